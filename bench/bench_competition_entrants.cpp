@@ -98,7 +98,7 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
         test::TestHome home;
         test::AppWindow app;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        competition::registerCompetitionScreens(shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         if (root == nullptr) {
             state.SkipWithError("the application did not start");
@@ -106,20 +106,20 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
         }
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
         shell::Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = test::competitionListFromStart(nav);
+        range::contest::CompetitionListScreen* list = test::competitionListFromStart(nav);
         if (list == nullptr) {
             state.SkipWithError("the competition list did not open");
             return;
         }
         list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
-        competition::CompetitionFormScreen* form = nullptr;
+        range::contest::CompetitionFormScreen* form = nullptr;
         test::waitUntil(
-            [&] { return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr; });
+            [&] { return (form = qobject_cast<range::contest::CompetitionFormScreen*>(nav->top())) != nullptr; });
         QTest::keyClicks(form->nameField(), QStringLiteral("Big Open"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        competition::EventSetupWizard* wizard = nullptr;
+        range::contest::EventSetupWizard* wizard = nullptr;
         test::waitUntil(
-            [&] { return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr; });
+            [&] { return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr; });
         wizard->rangeCard(10)->click();
         wizard->nextButton()->click();
         wizard->pairBox(training::EventType::airRifle10m, competition::Gender::men)->click();
@@ -132,15 +132,15 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
             return nav->top() == list && !list->isLoading() && !id.isEmpty();
         });
         QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
+        range::contest::CompetitionDetailScreen* detail = nullptr;
         test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
             return detail != nullptr && !detail->isLoading();
         });
         QTest::mouseClick(detail->findChild<QWidget*>(QStringLiteral("statCard_players")), Qt::LeftButton);
-        competition::CompetitionPlayersScreen* players = nullptr;
+        range::contest::CompetitionPlayersScreen* players = nullptr;
         test::waitUntil([&] {
-            players = qobject_cast<competition::CompetitionPlayersScreen*>(nav->top());
+            players = qobject_cast<range::contest::CompetitionPlayersScreen*>(nav->top());
             return players != nullptr && !players->isLoading();
         });
         const QString path = home.filePath(QStringLiteral("entries.csv"));

@@ -32,7 +32,7 @@ constexpr int kShotsPerLane = 60;
 constexpr int kWritesPerShot = 6;
 
 // The seam's two payloads for one match shot, as the controller builds them.
-void publishShot(competition::ControllerLivePublishing& live, int lane, int shot)
+void publishShot(range::contest::ControllerLivePublishing& live, int lane, int shot)
 {
     const double x = ((shot * 7 + lane) % 13) * 0.31 - 1.9;
     const double y = ((shot * 5 + lane) % 11) * 0.27 - 1.4;
@@ -65,7 +65,7 @@ void BM_LivePublishingPerShot(benchmark::State& state)
     for (auto _ : state) {
         competition::FirebasePushService push;
         push.configureFromDeployment(database.baseUrl());
-        competition::ControllerLivePublishing live(push);
+        range::contest::ControllerLivePublishing live(push);
         push.activateCompetition(QStringLiteral("bench"));
         database.clearRequests();
         QElapsedTimer total;

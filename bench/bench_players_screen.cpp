@@ -24,6 +24,7 @@
 
 using namespace tarvex;
 using namespace tarvex::competition;
+using namespace tarvex::range::contest;
 
 namespace
 {

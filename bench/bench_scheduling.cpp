@@ -122,16 +122,16 @@ void BM_PlanApplyAndFill(benchmark::State& state)
         state.PauseTiming();
         entrants.clear();
         state.ResumeTiming();
-        comp::DayPlanner planner(entrants.repo, entrants.competition);
-        comp::DayPlanner::Settings settings;
+        tarvex::range::contest::DayPlanner planner(entrants.repo, entrants.competition);
+        tarvex::range::contest::DayPlanner::Settings settings;
         settings.lanesPerRelay = kLanes;
         planner.setSettings(settings);
         run(planner.reloadDayPlanner());
-        comp::QuickScheduleOptions options;
+        tarvex::range::contest::QuickScheduleOptions options;
         options.lanesPerRelay = kLanes;
         options.relaysPerDay = 12;
         options.dayCount = static_cast<int>(planner.days().size());
-        const comp::SchedulePlan plan = comp::SchedulePlanner().planQuickSchedule(
+        const tarvex::range::contest::SchedulePlan plan = tarvex::range::contest::SchedulePlanner().planQuickSchedule(
             options, planner.playerCounts(), planner.relayGroups());
         run(planner.applySchedulePlan(plan));
         run(planner.autoFillRelays());

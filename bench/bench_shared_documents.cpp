@@ -42,9 +42,9 @@ namespace
 
 const QDateTime kMatchStart(QDate(2025, 3, 5), QTime(9, 0, 0));
 
-shell::MatchReportRequest sixtyShotMatch()
+players::ui::MatchReportRequest sixtyShotMatch()
 {
-    shell::MatchReportRequest request;
+    players::ui::MatchReportRequest request;
     request.generation = 2;
     request.matchMode = training::MatchMode::match60;
     request.startTime = kMatchStart;

@@ -36,10 +36,10 @@ void BM_UsbBackupRound(benchmark::State& state)
     QTemporaryDir volumes;
     const QString drive = volumes.filePath(QStringLiteral("PEN"));
     QDir().mkpath(drive + QStringLiteral("/Tarvex"));
-    storage::UsbBackupSources sources;
+    range::usb_backup::UsbBackupSources sources;
     sources.competitionFile
         = [](competition::Competition) -> QCoro::Task<QByteArray> { co_return QByteArray("x"); };
-    storage::UsbBackupService usb(volumes.path(), sources);
+    range::usb_backup::UsbBackupService usb(volumes.path(), sources);
     competition::Competition competition;
     competition.id = QStringLiteral("bench");
     competition.name = QStringLiteral("Bench");

@@ -8,7 +8,7 @@
 
 #include <stdexcept>
 
-namespace tarvex::reports
+namespace tarvex::competition
 {
 
 QString resultsFolderForExports(const QString& competitionName)
@@ -22,4 +22,4 @@ QString eventFileStem(const competition::CompEvent& event)
         event.matchNumber.value_or(event.id) + QLatin1Char('_') + competition::compEventShortLabel(event));
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::competition

@@ -4,13 +4,8 @@
 
 #include <QString>
 
-namespace tarvex::reports
+namespace tarvex::competition
 {
-
-// The file-name rule and the one results folder live beside the documents interface, where the
-// range controller reaches them too.
-using competition::resultsFolder;
-using competition::sanitizeFileName;
 
 // The competition exchange exports write into the same folder.
 QString resultsFolderForExports(const QString& competitionName);
@@ -19,4 +14,4 @@ QString resultsFolderForExports(const QString& competitionName);
 // the event's registration files.
 QString eventFileStem(const competition::CompEvent& event);
 
-} // namespace tarvex::reports
+} // namespace tarvex::competition

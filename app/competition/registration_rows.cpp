@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace tarvex::reports
+namespace tarvex::competition
 {
 
 QCoro::Task<QList<RegistrationRow>> getRegistrationRows(competition::CompetitionRepository& repository,
@@ -60,4 +60,4 @@ QCoro::Task<QList<RegistrationRow>> getRegistrationRows(competition::Competition
     co_return rows;
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::competition

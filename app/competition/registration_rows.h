@@ -12,7 +12,7 @@ namespace tarvex::competition
 class CompetitionRepository;
 }
 
-namespace tarvex::reports
+namespace tarvex::competition
 {
 
 // A player registered for an event, with the relay and lane of their place in the event's relays.
@@ -26,4 +26,4 @@ struct RegistrationRow {
 QCoro::Task<QList<RegistrationRow>> getRegistrationRows(competition::CompetitionRepository& repository,
     competition::Competition competition, competition::CompEvent event);
 
-} // namespace tarvex::reports
+} // namespace tarvex::competition

@@ -46,6 +46,7 @@ namespace tarvex::composition
 
 // The registry fills the shell's locator with the shell's own services among the others.
 using namespace tarvex::shell;
+using namespace tarvex::players;
 
 namespace
 {

@@ -1,6 +1,6 @@
 #include "pdf/ascii_for_pdf.h"
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 QString asciiForPdf(const QString& text)
@@ -30,4 +30,4 @@ QString asciiForPdf(const QString& text)
     return result.trimmed();
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

@@ -15,7 +15,7 @@
 #include <optional>
 #include <stdexcept>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 namespace
@@ -698,4 +698,4 @@ void PdfCanvas::restore()
     HPDF_Page_GRestore(static_cast<HPDF_Page>(m_page));
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 // The three standard PDF fonts; none is embedded.
@@ -97,4 +97,4 @@ private:
     friend class PdfDocument;
 };
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <optional>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 std::optional<PdfElement::Split> PdfElement::split(const PdfDocument&, double, double) const
@@ -515,4 +515,4 @@ PdfElementPtr pdfWrap(QList<PdfElementPtr> children, double spacing, double runS
     return std::make_shared<PdfWrapElement>(std::move(children), spacing, runSpacing);
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

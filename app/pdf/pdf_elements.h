@@ -11,7 +11,7 @@
 #include <memory>
 #include <optional>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 class PdfElement;
@@ -116,4 +116,4 @@ PdfElementPtr pdfWrap(QList<PdfElementPtr> children, double spacing, double runS
 QStringList wrapPdfText(
     const PdfDocument& document, const QString& text, const PdfTextStyle& style, double width);
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

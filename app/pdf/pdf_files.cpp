@@ -4,7 +4,7 @@
 #include "platform/download_files.h"
 #include "shell/bundled_pictures.h"
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 namespace
@@ -52,4 +52,4 @@ const std::optional<QImage>& pdfLogoPicture()
     return logoSlot();
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

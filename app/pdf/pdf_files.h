@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 struct SavedFile {
@@ -28,4 +28,4 @@ void pdfLogoAsset();
 // The shared slot: the transparent logo once pdfLogoAsset has loaded it.
 const std::optional<QImage>& pdfLogoPicture();
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

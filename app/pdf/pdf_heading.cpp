@@ -1,6 +1,6 @@
 #include "pdf/pdf_heading.h"
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 namespace
@@ -99,4 +99,4 @@ PdfElementPtr pdfJustifiedText(const QString& text, const PdfTextStyle& style)
     return std::make_shared<JustifiedParagraph>(text, style);
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

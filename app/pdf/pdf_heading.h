@@ -2,7 +2,7 @@
 
 #include "pdf/pdf_elements.h"
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 // A heading in the documents' own style (level 0: the document's title, level 1: a section) that is
@@ -12,4 +12,4 @@ PdfElementPtr pdfHeading(const QString& text, int level);
 // A paragraph whose wrapped lines, all but the last, are spread to the full width.
 PdfElementPtr pdfJustifiedText(const QString& text, const PdfTextStyle& style);
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 PdfPageTheme pdfPageTheme(const PdfPageFormat& format)
@@ -157,4 +157,4 @@ int addPdfMultiPage(PdfDocument& document, const PdfMultiPage& run)
     return count;
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

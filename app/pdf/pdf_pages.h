@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 // A4 in points, portrait unless landscape; its own margins are 2 cm on every side.
@@ -55,4 +55,4 @@ int addPdfMultiPage(PdfDocument& document, const PdfMultiPage& run);
 // a row stay together with the element after the last.
 PdfElementPtr pdfKeepWithNext(PdfElementPtr element, double following);
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

@@ -5,7 +5,7 @@
 #include <optional>
 #include <utility>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 namespace
@@ -354,4 +354,4 @@ PdfElementPtr buildPdfTable(const QStringList& headers, std::vector<std::vector<
     return std::make_shared<PdfTableElement>(std::move(data), 0, count);
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 // A table cell: a text, or an element placed in the cell as it is.
@@ -53,4 +53,4 @@ PdfElementPtr buildPdfTable(const QStringList& headers, std::vector<std::vector<
     const PdfTextStyle& cellStyle, const PdfTextStyle& headerStyle,
     const std::optional<QColor>& headerBackground, PdfTableOptions options = {});
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

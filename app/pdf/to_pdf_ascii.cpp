@@ -2,7 +2,7 @@
 
 #include <QStringView>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 QString toPdfAscii(const QString& text)
@@ -70,4 +70,4 @@ QString toPdfAscii(const QString& text)
     return folded;
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

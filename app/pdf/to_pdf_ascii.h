@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tarvex::reports
+namespace tarvex::pdf
 {
 
 // The text in plain ASCII for the standard fonts: a fixed set of signs spelled out (dashes "-", bullet
@@ -10,4 +10,4 @@ namespace tarvex::reports
 // other non-ASCII character dropped, accented letters and emoji included. Nothing is trimmed.
 QString toPdfAscii(const QString& text);
 
-} // namespace tarvex::reports
+} // namespace tarvex::pdf

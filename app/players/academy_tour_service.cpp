@@ -8,27 +8,27 @@
 
 #include <stdexcept>
 
-namespace tarvex::shell
+namespace tarvex::players
 {
 
 namespace
 {
 
-TrainingAppTrainingPreferences trainingSlotOf(const QString& stored)
+shell::TrainingAppTrainingPreferences trainingSlotOf(const QString& stored)
 {
-    return trainingPreferencesOf(decodePrefBlob(trainingPreferencesBlobCodec(), stored));
+    return shell::trainingPreferencesOf(shell::decodePrefBlob(shell::trainingPreferencesBlobCodec(), stored));
 }
 
-AcademyTourState markedSeen(const AcademyTourState& state, const QString& key)
+shell::AcademyTourState markedSeen(const shell::AcademyTourState& state, const QString& key)
 {
-    AcademyTourState next = state;
+    shell::AcademyTourState next = state;
     next.modeDetailsSeen.insert(key, true);
     return next;
 }
 
-AcademyTourState markedDismissed(const AcademyTourState& state)
+shell::AcademyTourState markedDismissed(const shell::AcademyTourState& state)
 {
-    AcademyTourState next = state;
+    shell::AcademyTourState next = state;
     next.tourDismissed = true;
     return next;
 }
@@ -64,7 +64,7 @@ bool AcademyTourService::shouldShowTour(const players::Player& player) const
     return isAcademyTourOpen(player);
 }
 
-AcademyTourState AcademyTourService::academyTourStateOf(const std::optional<players::Player>& player)
+shell::AcademyTourState AcademyTourService::academyTourStateOf(const std::optional<players::Player>& player)
 {
     if (!player) {
         return {};
@@ -91,11 +91,11 @@ QCoro::Task<QString> AcademyTourService::storeTourChange(QString playerId, TourC
             throw std::runtime_error(("no player row " + playerId).toStdString());
         }
         const Json& stored = rows.first()["trainingPreferences"];
-        TrainingPreferencesBlob blob = decodePrefBlob(trainingPreferencesBlobCodec(), stored);
-        TrainingAppTrainingPreferences slot = trainingPreferencesOf(blob);
+        shell::TrainingPreferencesBlob blob = shell::decodePrefBlob(shell::trainingPreferencesBlobCodec(), stored);
+        shell::TrainingAppTrainingPreferences slot = shell::trainingPreferencesOf(blob);
         slot.academyTour = change(slot.academyTour);
         blob.training = slot;
-        const QString text = encodePrefBlob(trainingPreferencesBlobCodec(), blob);
+        const QString text = shell::encodePrefBlob(shell::trainingPreferencesBlobCodec(), blob);
         Json values = Json::object();
         values["trainingPreferences"] = text;
         d.update(QStringLiteral("players"), values, QStringLiteral("id = ?"), { Json(playerId) });
@@ -122,7 +122,7 @@ QCoro::Task<players::Player> AcademyTourService::markModeSeen(players::Player pl
         co_return player;
     }
     co_return co_await changeOrKeep(
-        std::move(player), [modeKey](const AcademyTourState& state) { return markedSeen(state, modeKey); },
+        std::move(player), [modeKey](const shell::AcademyTourState& state) { return markedSeen(state, modeKey); },
         QStringLiteral("AcademyTourService.markModeSeen: update failed: "));
 }
 
@@ -140,12 +140,12 @@ QCoro::Task<std::optional<players::Player>> AcademyTourService::updateAcademyTou
     }
     if (!m_storesPlayers) {
         players::Player changed = *player;
-        TrainingPreferencesBlob blob
-            = decodePrefBlob(trainingPreferencesBlobCodec(), changed.trainingPreferences);
-        TrainingAppTrainingPreferences slot = trainingPreferencesOf(blob);
+        shell::TrainingPreferencesBlob blob
+            = shell::decodePrefBlob(shell::trainingPreferencesBlobCodec(), changed.trainingPreferences);
+        shell::TrainingAppTrainingPreferences slot = shell::trainingPreferencesOf(blob);
         slot.academyTour = change(slot.academyTour);
         blob.training = slot;
-        changed.trainingPreferences = encodePrefBlob(trainingPreferencesBlobCodec(), blob);
+        changed.trainingPreferences = shell::encodePrefBlob(shell::trainingPreferencesBlobCodec(), blob);
         co_return changed;
     }
     co_return co_await changeOrKeep(
@@ -165,7 +165,7 @@ QCoro::Task<std::optional<players::Player>> AcademyTourService::markModeSeenIfNe
         co_return player;
     }
     co_return co_await updateAcademyTourViaRepository(
-        std::move(player), [modeKey](const AcademyTourState& state) { return markedSeen(state, modeKey); });
+        std::move(player), [modeKey](const shell::AcademyTourState& state) { return markedSeen(state, modeKey); });
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players

@@ -16,7 +16,7 @@ namespace tarvex::storage
 class DatabaseHelper;
 } // namespace tarvex::storage
 
-namespace tarvex::shell
+namespace tarvex::players
 {
 
 // The Academy tour's memory shared by the home, the Academy hub and the tour
@@ -26,7 +26,7 @@ namespace tarvex::shell
 class AcademyTourService
 {
 public:
-    using TourChange = std::function<AcademyTourState(const AcademyTourState&)>;
+    using TourChange = std::function<shell::AcademyTourState(const shell::AcademyTourState&)>;
 
     // Without a database every write fails as a missing one does. The lane route writes only when
     // the players are stored (storesPlayers).
@@ -41,7 +41,7 @@ public:
     // True unless the player asked not to see the tour again.
     bool shouldShowTour(const players::Player& player) const;
     // The default state without a record; a stored state of the wrong shape reads as the default.
-    static AcademyTourState academyTourStateOf(const std::optional<players::Player>& player);
+    static shell::AcademyTourState academyTourStateOf(const std::optional<players::Player>& player);
     static bool isAcademyTourOpen(const std::optional<players::Player>& player);
 
     // Desktop route. Each changes only the tour entry of the stored training preferences, reading
@@ -71,4 +71,4 @@ private:
     bool m_storesPlayers;
 };
 
-} // namespace tarvex::shell
+} // namespace tarvex::players

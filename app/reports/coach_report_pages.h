@@ -7,15 +7,19 @@
 
 #include <optional>
 
+namespace tarvex::pdf
+{
+class PdfDocument;
+} // namespace tarvex::pdf
+
 namespace tarvex::reports
 {
 
-class PdfDocument;
 
 // The two coaching pages of the session report, appended to the document: page 1 the session's
 // instant analysis, page 2 its comparison with the player's performance records. Every block checks
 // its own inputs and prints nothing when they are missing. Answers the number of pages added (2).
-int buildCoachReportSections(PdfDocument& document, const analysis::RagRecordList& recordsByMode,
+int buildCoachReportSections(pdf::PdfDocument& document, const analysis::RagRecordList& recordsByMode,
     const std::optional<analysis::PlayerPerformanceRag>& commonRecord, const analysis::CoachingInput& input,
     const std::optional<analysis::PlayerPerformanceRag>& modeRecord,
     const analysis::CoachingSections& sections);

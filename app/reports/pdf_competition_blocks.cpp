@@ -63,16 +63,16 @@ QString competitionPdfDates(const competition::Competition& competition)
     return dates;
 }
 
-PdfElementPtr competitionPdfHeaderBlock(
+pdf::PdfElementPtr competitionPdfHeaderBlock(
     const competition::Competition& competition, const std::optional<QByteArray>& logo)
 {
-    const PdfTextStyle line { PdfFont::helvetica, 9.0, Qt::black };
-    QList<PdfElementPtr> lines { pdfText(competition.name, { PdfFont::helveticaBold, 14.0, Qt::black }),
-        pdfSpace(0.0, 2.0) };
+    const pdf::PdfTextStyle line { pdf::PdfFont::helvetica, 9.0, Qt::black };
+    QList<pdf::PdfElementPtr> lines { pdf::pdfText(competition.name, { pdf::PdfFont::helveticaBold, 14.0, Qt::black }),
+        pdf::pdfSpace(0.0, 2.0) };
     if (!filled(competition.venue).isEmpty()) {
-        lines.append(pdfText(*competition.venue, line));
+        lines.append(pdf::pdfText(*competition.venue, line));
     }
-    lines.append(pdfText(competitionPdfDates(competition) + QStringLiteral("  \u00B7  Level: ")
+    lines.append(pdf::pdfText(competitionPdfDates(competition) + QStringLiteral("  \u00B7  Level: ")
             + competition::competitionLevelLabel(competition.level),
         line));
     if (!filled(competition.organizerName).isEmpty()) {
@@ -80,15 +80,15 @@ PdfElementPtr competitionPdfHeaderBlock(
         if (!filled(competition.organizerPhone).isEmpty()) {
             organiser += QStringLiteral("  \u00B7  ") + *competition.organizerPhone;
         }
-        lines.append(pdfText(organiser, line));
+        lines.append(pdf::pdfText(organiser, line));
     }
-    QList<PdfRowItem> row;
+    QList<pdf::PdfRowItem> row;
     if (logo) {
-        row.append({ pdfImage(*logo, 56.0, 56.0) });
-        row.append({ pdfSpace(12.0, 0.0) });
+        row.append({ pdf::pdfImage(*logo, 56.0, 56.0) });
+        row.append({ pdf::pdfSpace(12.0, 0.0) });
     }
-    row.append({ pdfColumn(lines), 1.0 });
-    return pdfColumn({ pdfRow(row), pdfRule(1.0, kHeaderRuleGrey, 8.0, 8.0) });
+    row.append({ pdf::pdfColumn(lines), 1.0 });
+    return pdf::pdfColumn({ pdf::pdfRow(row), pdf::pdfRule(1.0, kHeaderRuleGrey, 8.0, 8.0) });
 }
 
 QString pdfFooterNames(const QStringList& names)
@@ -122,10 +122,10 @@ PdfFooter pdfPageFooter(const competition::Competition& competition, std::functi
         const QString generated = QStringLiteral("Generated ")
             + englishDate(now, QStringLiteral("dd MMM yyyy, HH:mm"))
             + QStringLiteral("   \u00B7   Page %1 of %2").arg(page).arg(pageCount);
-        return pdfColumn({ pdfSpace(0.0, 8.0), pdfRule(0.5, kFooterRuleGrey, 0.0, 4.0),
-                             pdfText(people, { PdfFont::helvetica, 8.0, Qt::black }, PdfTextAlign::left, 1),
-                             pdfText(generated, { PdfFont::helveticaOblique, 7.0, kFooterDarkGrey }),
-                             pdfText(credit, { PdfFont::helvetica, 6.5, kFooterLightGrey }) },
+        return pdf::pdfColumn({ pdf::pdfSpace(0.0, 8.0), pdf::pdfRule(0.5, kFooterRuleGrey, 0.0, 4.0),
+                             pdf::pdfText(people, { pdf::PdfFont::helvetica, 8.0, Qt::black }, pdf::PdfTextAlign::left, 1),
+                             pdf::pdfText(generated, { pdf::PdfFont::helveticaOblique, 7.0, kFooterDarkGrey }),
+                             pdf::pdfText(credit, { pdf::PdfFont::helvetica, 6.5, kFooterLightGrey }) },
             1.0);
     };
 }

@@ -17,24 +17,24 @@ const QColor kSnapshotBorder { 0xD0, 0xD0, 0xD0 };
 constexpr double kSnapshotMargin = 36.0;
 
 // The column on top and the foot line pinned to the bottom of the box.
-class SnapshotPageElement : public PdfElement
+class SnapshotPageElement : public pdf::PdfElement
 {
 public:
-    SnapshotPageElement(PdfElementPtr top, PdfElementPtr foot, double height)
+    SnapshotPageElement(pdf::PdfElementPtr top, pdf::PdfElementPtr foot, double height)
         : m_top(std::move(top))
         , m_foot(std::move(foot))
         , m_height(height)
     {
     }
 
-    QSizeF measure(const PdfDocument& document, double maxWidth) const override
+    QSizeF measure(const pdf::PdfDocument& document, double maxWidth) const override
     {
         const double content
             = m_top->measure(document, maxWidth).height() + m_foot->measure(document, maxWidth).height();
         return { maxWidth, std::max(m_height, content) };
     }
 
-    void paint(PdfCanvas& canvas, const QRectF& box) const override
+    void paint(pdf::PdfCanvas& canvas, const QRectF& box) const override
     {
         const QSizeF top = m_top->measure(canvas.document(), box.width());
         m_top->paint(canvas, QRectF(box.topLeft(), QSizeF(box.width(), top.height())));
@@ -44,61 +44,61 @@ public:
     }
 
 private:
-    PdfElementPtr m_top;
-    PdfElementPtr m_foot;
+    pdf::PdfElementPtr m_top;
+    pdf::PdfElementPtr m_foot;
     double m_height;
 };
 
-PdfElementPtr snapshotFigure(const QString& value, const QString& label)
+pdf::PdfElementPtr snapshotFigure(const QString& value, const QString& label)
 {
-    return pdfColumn({ pdfText(value, { PdfFont::helveticaBold, 18 }, PdfTextAlign::center),
-                         pdfText(label, { PdfFont::helvetica, 10, kSnapshotGrey }, PdfTextAlign::center) },
+    return pdf::pdfColumn({ pdf::pdfText(value, { pdf::PdfFont::helveticaBold, 18 }, pdf::PdfTextAlign::center),
+                         pdf::pdfText(label, { pdf::PdfFont::helvetica, 10, kSnapshotGrey }, pdf::PdfTextAlign::center) },
         2, true);
 }
 
 } // namespace
 
-PdfElementPtr buildPracticeSnapshot(const PracticeSnapshotValues& values, double contentHeight)
+pdf::PdfElementPtr buildPracticeSnapshot(const PracticeSnapshotValues& values, double contentHeight)
 {
     const QString when
         = QLocale(QLocale::English).toString(values.builtAt, QStringLiteral("d MMM yyyy \u00B7 h:mm AP"));
-    const PdfElementPtr stats = pdfBox(
-        pdfRow(
+    const pdf::PdfElementPtr stats = pdf::pdfBox(
+        pdf::pdfRow(
             { { snapshotFigure(QString::number(values.shots), QStringLiteral("Shots")), 1 },
                 { snapshotFigure(QString::number(values.total, 'f', 1), QStringLiteral("Total")), 1 },
                 { snapshotFigure(QString::number(values.bestSeries, 'f', 1), QStringLiteral("Best series")),
                     1 },
                 { snapshotFigure(QString::number(values.innerTens), QStringLiteral("Inner 10s")), 1 } },
-            0, 0, PdfMainAxis::spaceEvenly),
-        { std::nullopt, kSnapshotBorder, 0.75, 6, PdfEdgeInsets::all(12), std::nullopt, std::nullopt, 0,
+            0, 0, pdf::PdfMainAxis::spaceEvenly),
+        { std::nullopt, kSnapshotBorder, 0.75, 6, pdf::PdfEdgeInsets::all(12), std::nullopt, std::nullopt, 0,
             true });
-    QList<PdfElementPtr> top {
-        pdfText(QStringLiteral("Practice Snapshot"), { PdfFont::helveticaBold, 22 }),
-        pdfSpace(0, 4),
-        pdfText(values.shooterName, { PdfFont::helvetica, 16 }),
-        pdfText(
-            values.eventName.isEmpty() ? QStringLiteral(" ") : values.eventName, { PdfFont::helvetica, 12 }),
-        pdfText(when, { PdfFont::helvetica, 11, kSnapshotGrey }),
-        pdfSpace(0, 18),
+    QList<pdf::PdfElementPtr> top {
+        pdf::pdfText(QStringLiteral("Practice Snapshot"), { pdf::PdfFont::helveticaBold, 22 }),
+        pdf::pdfSpace(0, 4),
+        pdf::pdfText(values.shooterName, { pdf::PdfFont::helvetica, 16 }),
+        pdf::pdfText(
+            values.eventName.isEmpty() ? QStringLiteral(" ") : values.eventName, { pdf::PdfFont::helvetica, 12 }),
+        pdf::pdfText(when, { pdf::PdfFont::helvetica, 11, kSnapshotGrey }),
+        pdf::pdfSpace(0, 18),
     };
     if (!values.image.isEmpty()) {
-        top.append(pdfColumn({ pdfImage(values.image, 380, 380) }, 0, false, 0));
+        top.append(pdf::pdfColumn({ pdf::pdfImage(values.image, 380, 380) }, 0, false, 0));
     } else {
-        top.append(pdfSpace(380, 380));
+        top.append(pdf::pdfSpace(380, 380));
     }
-    top.append(pdfSpace(0, 18));
+    top.append(pdf::pdfSpace(0, 18));
     top.append(stats);
-    const PdfElementPtr foot = pdfText(QStringLiteral("Practice \u2014 not an official session."),
-        { PdfFont::helvetica, 10, kSnapshotGrey }, PdfTextAlign::center);
-    return std::make_shared<SnapshotPageElement>(pdfColumn(top), foot, contentHeight);
+    const pdf::PdfElementPtr foot = pdf::pdfText(QStringLiteral("Practice \u2014 not an official session."),
+        { pdf::PdfFont::helvetica, 10, kSnapshotGrey }, pdf::PdfTextAlign::center);
+    return std::make_shared<SnapshotPageElement>(pdf::pdfColumn(top), foot, contentHeight);
 }
 
 QByteArray practiceSnapshotPdf(const PracticeSnapshotValues& values)
 {
-    const PdfPageFormat format = PdfPageFormat::a4();
-    const PdfEdgeInsets margins = PdfEdgeInsets::all(kSnapshotMargin);
-    PdfDocument document;
-    addPdfPage(document, format, margins, buildPracticeSnapshot(values, format.height - margins.vertical()));
+    const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4();
+    const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(kSnapshotMargin);
+    pdf::PdfDocument document;
+    pdf::addPdfPage(document, format, margins, buildPracticeSnapshot(values, format.height - margins.vertical()));
     return document.save();
 }
 

@@ -28,7 +28,7 @@ struct PracticeSnapshotValues : PracticeSnapshotFigures {
 
 // The page's content for a content box of the given height: title, shooter, event, time,
 // picture, the four figures and the foot line at the bottom.
-PdfElementPtr buildPracticeSnapshot(const PracticeSnapshotValues& values, double contentHeight);
+pdf::PdfElementPtr buildPracticeSnapshot(const PracticeSnapshotValues& values, double contentHeight);
 // The one-page A4 document with 36 pt margins. Throws std::runtime_error when the writer fails.
 QByteArray practiceSnapshotPdf(const PracticeSnapshotValues& values);
 // The shooter name in lower case, runs outside a-z and 0-9 made one "_", no "_" at either end.

@@ -14,7 +14,7 @@ namespace tarvex::test
 {
 
 // The start screen's door 1, then the role card of the competitions: their list, loaded.
-inline competition::CompetitionListScreen* competitionListFromStart(shell::Navigator* nav)
+inline range::contest::CompetitionListScreen* competitionListFromStart(shell::Navigator* nav)
 {
     if (!waitUntil([&] { return qobject_cast<shell::ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000)) {
         return nullptr;
@@ -26,9 +26,9 @@ inline competition::CompetitionListScreen* competitionListFromStart(shell::Navig
         return nullptr;
     }
     QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
-    competition::CompetitionListScreen* list = nullptr;
+    range::contest::CompetitionListScreen* list = nullptr;
     waitUntil([&] {
-        list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+        list = qobject_cast<range::contest::CompetitionListScreen*>(nav->top());
         return list != nullptr && !list->isLoading();
     });
     return list != nullptr && !list->isLoading() ? list : nullptr;

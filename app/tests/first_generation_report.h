@@ -13,7 +13,7 @@ namespace tarvex::test
 
 // A stored 40-shot match of the guest, opened from the profile's session card: the first-generation
 // report, its coaching done.
-inline match_report::MatchReportScreen* openStoredMatch40(SoloTrainerApp& trainer, shell::MatchSelectorScreen& home)
+inline match_report::MatchReportScreen* openStoredMatch40(SoloTrainerApp& trainer, players::ui::MatchSelectorScreen& home)
 {
     training::Session match;
     match.playerId = QStringLiteral("builtin-guest");

@@ -87,9 +87,9 @@ struct RelayRunApp {
         });
         usbOfferAnswer.start();
         range::registerRangeDashboard();
-        comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        comp::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        comp::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(runApplication(app.host));
         quint16 discoveryPort = 0;
         quint16 probePort = 0;
@@ -195,7 +195,7 @@ struct RelayRunApp {
     }
 
     // COMPETITION MODE of the range-use chooser.
-    comp::CompSetupScreen* openWizard()
+    tarvex::range::contest::CompSetupScreen* openWizard()
     {
         nav()->replace(new RangeUseChooser);
         RangeUseChooser* chooser = nullptr;
@@ -204,9 +204,9 @@ struct RelayRunApp {
             return nullptr;
         }
         chooser->cards().at(1)->activate();
-        comp::CompSetupScreen* wizard = nullptr;
+        tarvex::range::contest::CompSetupScreen* wizard = nullptr;
         tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<comp::CompSetupScreen*>(nav()->top())) != nullptr; });
+            [&] { return (wizard = qobject_cast<tarvex::range::contest::CompSetupScreen*>(nav()->top())) != nullptr; });
         return wizard;
     }
 
@@ -306,7 +306,7 @@ struct RelayRunApp {
     }
 
     // Steps 1 to 3: the competition, the group, every listed target connected, CONTINUE.
-    bool connectAllAndContinue(comp::CompSetupScreen* wizard, int targetCount)
+    bool connectAllAndContinue(tarvex::range::contest::CompSetupScreen* wizard, int targetCount)
     {
         if (!tarvex::test::waitUntil([&] { return targetRows() == targetCount; }, 15000)) {
             return false;
@@ -373,9 +373,9 @@ struct RelayRunApp {
 
     // The seeded competition chosen in a new wizard, its targets connected and its relays made by the
     // wizard: the wizard at the review with its start button, or null.
-    comp::CompSetupScreen* createRelaysInWizard(int targetCount)
+    tarvex::range::contest::CompSetupScreen* createRelaysInWizard(int targetCount)
     {
-        comp::CompSetupScreen* wizard = openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = openWizard();
         if (wizard == nullptr
             || !tarvex::test::waitUntil([&] { return find(QStringLiteral("competitionCard")) != nullptr; })
             || !chooseCompetitionAndGroup()
@@ -403,7 +403,7 @@ struct RelayRunApp {
     }
 
     // Relays 1 to 3 of four lanes each for twelve players; the wizard at relay <number>'s review.
-    comp::CompSetupScreen* reviewRelay(
+    tarvex::range::contest::CompSetupScreen* reviewRelay(
         int number, QList<comp::Relay>& relays, const std::function<void()>& beforeList = {})
     {
         seedCompetition(12);
@@ -411,7 +411,7 @@ struct RelayRunApp {
         for (int i = 0; i < 3; ++i) {
             relays.append(addRelay(group, i + 1, 4, { 1, 2, 3, 4 }, i * 4));
         }
-        comp::CompSetupScreen* wizard = openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = openWizard();
         if (wizard == nullptr
             || !tarvex::test::waitUntil([&] { return find(QStringLiteral("competitionCard")) != nullptr; })) {
             return nullptr;
@@ -433,7 +433,7 @@ inline void endRelayRunApp()
 {
     QCoro::waitFor(range::leaveCompetitionMode(ServiceLocator::instance()));
     roleScreens() = {};
-    comp::competitionScreens() = {};
+    tarvex::range::contest::competitionScreens() = {};
     range::competitionDashboardPages() = {};
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();

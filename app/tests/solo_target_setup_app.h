@@ -110,7 +110,7 @@ struct LineClock {
 inline solo::HomeScreen* startSyncedPractice(
     SoloTrainerApp& app, const std::function<void(players::Player&)>& change)
 {
-    shell::MatchSelectorScreen* home = app.openSoloHome();
+    players::ui::MatchSelectorScreen* home = app.openSoloHome();
     if (home == nullptr) {
         return nullptr;
     }

@@ -46,7 +46,7 @@ namespace tarvex::test
 {
 
 using shell::AppRoot;
-using shell::MatchSelectorScreen;
+using players::ui::MatchSelectorScreen;
 using shell::ModalOverlay;
 using shell::ModeSelectionScreen;
 using shell::Navigator;
@@ -56,7 +56,7 @@ using training::MatchMode;
 // What a test case leaves behind in the process-wide slots of a running application.
 inline void endSoloTrainerApp()
 {
-    shell::soloHomeScreens() = {};
+    players::ui::soloHomeScreens() = {};
     shell::setSoloScreenFactory({});
     tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
@@ -129,7 +129,7 @@ struct SoloTrainerApp {
         solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines);
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        training::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
+        analysis::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(tarvex::runApplication(window->host));
         if (root == nullptr) {
             return nullptr;

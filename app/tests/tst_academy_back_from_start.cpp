@@ -80,7 +80,7 @@ struct AcademyRun {
     bool openHub(const QString& event, const QString& chipKey)
     {
         registerApplicationScreens(shell::ServiceLocator::instance());
-        shell::MatchSelectorScreen* home = trainer.openSoloHome([event] {
+        players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();
             timings->countdownTick = 20ms;
@@ -98,12 +98,12 @@ struct AcademyRun {
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
             || !trainer.clickWhenShown(QStringLiteral("academy_tour_close")) || !tarvex::test::waitUntil([&] {
-                   return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr;
+                   return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top()) != nullptr;
                })) {
             return false;
         }
         if (chipKey.isEmpty()) {
-            qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+            qobject_cast<players::ui::MatchSelectorScreen*>(nav->top())->startAcademy();
             if (!tarvex::test::waitUntil(
                     [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
                 return false;

@@ -23,9 +23,9 @@ namespace tst_academy_from_start
 using namespace tarvex;
 using tarvex::academy::AcademyHubPage;
 using tarvex::academy::AcademyTourDialog;
-using tarvex::shell::MatchSelectorScreen;
+using tarvex::players::ui::MatchSelectorScreen;
 using tarvex::shell::Navigator;
-using tarvex::shell::openAcademyTourPage;
+using tarvex::players::ui::openAcademyTourPage;
 using tarvex::shell::ServiceLocator;
 
 namespace

@@ -36,6 +36,7 @@ namespace tst_academy_lobbies_from_start
 using namespace tarvex;
 using namespace tarvex::academy;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 
 namespace
 {

@@ -52,7 +52,7 @@ using namespace tarvex;
 using tarvex::academy::AcademyHubPage;
 using tarvex::academy::ModuleStageCardView;
 using tarvex::academy::TxChallengerPage;
-using tarvex::shell::MatchSelectorScreen;
+using tarvex::players::ui::MatchSelectorScreen;
 using tarvex::shell::Navigator;
 using tarvex::shell::ServiceLocator;
 using tarvex::test::undrawnSymbols;
@@ -219,8 +219,8 @@ private Q_SLOTS:
     void cleanup()
     {
         modes::unregisterSoloModes();
-        shell::matchReportBuilder() = {};
-        shell::certificateBuilder() = {};
+        players::ui::matchReportBuilder() = {};
+        players::ui::certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
@@ -255,7 +255,7 @@ private Q_SLOTS:
         MatchSelectorScreen* home = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] { return (home = qobject_cast<MatchSelectorScreen*>(nav->top())) != nullptr; }));
-        auto* card = home->findChild<shell::AcademyEntryCard*>();
+        auto* card = home->findChild<players::ui::AcademyEntryCard*>();
         QVERIFY(card);
         QVERIFY2(card->description().startsWith(tourCount + QStringLiteral(" real ISSF competitions")),
             qPrintable(card->description() + QStringLiteral(" / the tour: ") + tourCount));

@@ -63,6 +63,7 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using tarvex::accounts::AccountChip;
 using tarvex::accounts::AccountScreen;
 using tarvex::accounts::SignInScreen;

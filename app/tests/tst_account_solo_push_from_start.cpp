@@ -80,7 +80,7 @@ private Q_SLOTS:
             std::make_shared<accounts::test::TestBrowser>());
         accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
 
-        shell::MatchSelectorScreen* soloHome = trainer.openSoloHome();
+        players::ui::MatchSelectorScreen* soloHome = trainer.openSoloHome();
         QVERIFY(soloHome != nullptr);
         const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
         QCoro::waitFor(

@@ -51,6 +51,7 @@ namespace tst_analysis_documents_from_start
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using training::MatchMode;
 using training::TargetType;
 

@@ -249,7 +249,7 @@ private Q_SLOTS:
         shell::roleScreens().laneDisplaySetup = {};
         lane_display::setSoloAcademyBuilder({});
         // The Academy's sounds go with its screens, while the application runs.
-        shell::soloHomeScreens() = {};
+        players::ui::soloHomeScreens() = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // Each case opens its own home's database.

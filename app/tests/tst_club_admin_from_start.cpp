@@ -50,6 +50,7 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using namespace tarvex::clubtest;
 
 namespace

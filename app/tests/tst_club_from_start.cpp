@@ -14,6 +14,8 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
+using namespace tarvex::players;
 using namespace tarvex::clubtest;
 
 class TstClubFromStart : public QObject

@@ -83,11 +83,11 @@ struct CompetitionsApp {
         = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
     AppRoot* root = nullptr;
     Navigator* nav = nullptr;
-    competition::CompetitionListScreen* list = nullptr;
+    range::contest::CompetitionListScreen* list = nullptr;
 
     bool start()
     {
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(runApplication(app.host));
         if (root == nullptr) {
             return false;
@@ -104,17 +104,17 @@ struct CompetitionsApp {
     QString createRifleCompetition(const QString& name)
     {
         list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
-        competition::CompetitionFormScreen* form = nullptr;
+        range::contest::CompetitionFormScreen* form = nullptr;
         if (!tarvex::test::waitUntil([&] {
-                return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
+                return (form = qobject_cast<range::contest::CompetitionFormScreen*>(nav->top())) != nullptr;
             })) {
             return {};
         }
         QTest::keyClicks(form->nameField(), name);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        competition::EventSetupWizard* wizard = nullptr;
+        range::contest::EventSetupWizard* wizard = nullptr;
         if (!tarvex::test::waitUntil([&] {
-                return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr;
+                return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr;
             })) {
             return {};
         }
@@ -140,20 +140,20 @@ struct CompetitionsApp {
 
     // The players screen of that competition, opened from the list through its detail; null when a
     // step does not come up.
-    competition::CompetitionPlayersScreen* openPlayers(const QString& id)
+    range::contest::CompetitionPlayersScreen* openPlayers(const QString& id)
     {
         QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
+        range::contest::CompetitionDetailScreen* detail = nullptr;
         if (!tarvex::test::waitUntil([&] {
-                detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+                detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
                 return detail != nullptr && !detail->isLoading();
             })) {
             return nullptr;
         }
         QTest::mouseClick(detail->findChild<QWidget*>(QStringLiteral("statCard_players")), Qt::LeftButton);
-        competition::CompetitionPlayersScreen* players = nullptr;
+        range::contest::CompetitionPlayersScreen* players = nullptr;
         if (!tarvex::test::waitUntil([&] {
-                players = qobject_cast<competition::CompetitionPlayersScreen*>(nav->top());
+                players = qobject_cast<range::contest::CompetitionPlayersScreen*>(nav->top());
                 return players != nullptr && !players->isLoading();
             })) {
             return nullptr;
@@ -202,26 +202,26 @@ private Q_SLOTS:
     {
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
+        range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
         QCOMPARE(list->titleBar()->title(), QStringLiteral("Manage Competitions"));
         QVERIFY(list->emptyState()->isVisible());
         QTest::mouseClick(
             list->emptyState()->findChild<QPushButton*>(QStringLiteral("createCompetition")), Qt::LeftButton);
 
-        competition::CompetitionFormScreen* form = nullptr;
+        range::contest::CompetitionFormScreen* form = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
+            return (form = qobject_cast<range::contest::CompetitionFormScreen*>(nav->top())) != nullptr;
         }));
         QTest::keyClicks(form->nameField(), QStringLiteral("Club Open"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        competition::EventSetupWizard* wizard = nullptr;
+        range::contest::EventSetupWizard* wizard = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr; }));
+            [&] { return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr; }));
         QCOMPARE(wizard->titleBar()->title(), QStringLiteral("Event Setup"));
 
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
@@ -266,7 +266,7 @@ private Q_SLOTS:
                      + ofThis),
             QStringLiteral("nr open -"));
 
-        competition::CompetitionPlayersScreen* players = started.openPlayers(id);
+        range::contest::CompetitionPlayersScreen* players = started.openPlayers(id);
         QVERIFY(players != nullptr);
         const auto snack = [&] {
             SnackBarMessenger* messenger = root->messenger();
@@ -276,10 +276,10 @@ private Q_SLOTS:
         // By hand: a man of 25 who shoots air rifle.
         QTest::mouseClick(
             players->titleBar()->findChild<QToolButton*>(QStringLiteral("addPlayer")), Qt::LeftButton);
-        competition::CompPlayerFormDialog* dialog = nullptr;
+        range::contest::CompPlayerFormDialog* dialog = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
             ModalOverlay* overlay = tarvex::test::openOverlay(app.window);
-            dialog = overlay ? overlay->findChild<competition::CompPlayerFormDialog*>() : nullptr;
+            dialog = overlay ? overlay->findChild<range::contest::CompPlayerFormDialog*>() : nullptr;
             return dialog != nullptr && !dialog->isLoading();
         }));
         QTest::keyClicks(dialog->findChild<QLineEdit*>(QStringLiteral("nameField")), QStringLiteral("Arun"));
@@ -354,7 +354,7 @@ private Q_SLOTS:
         QVERIFY(!id.isEmpty());
         const auto sql = [&](const QString& query) { return started.sql(query); };
         const QString ofThis = QStringLiteral(" WHERE competitionId = '%1'").arg(id);
-        competition::CompetitionPlayersScreen* players = started.openPlayers(id);
+        range::contest::CompetitionPlayersScreen* players = started.openPlayers(id);
         QVERIFY(players != nullptr);
         const auto importFile = [&](const QString& name, const QByteArray& csv) {
             const QString path = appHome.filePath(name);
@@ -418,7 +418,7 @@ private Q_SLOTS:
         QVERIFY(started.start());
         tarvex::test::AppWindow& app = started.app;
         Navigator* nav = started.nav;
-        competition::CompetitionListScreen* list = started.list;
+        range::contest::CompetitionListScreen* list = started.list;
         const std::shared_ptr<tarvex::shell::test::RecordingSystemActions>& actions = started.actions;
         const auto addItem
             = [&](const QString& name) { return list->addMenuButton()->menu()->findChild<QAction*>(name); };
@@ -445,9 +445,9 @@ private Q_SLOTS:
         const QString id = demos().first();
 
         QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
+        range::contest::CompetitionDetailScreen* detail = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
             return detail != nullptr && !detail->isLoading();
         }));
         detail->findChild<QToolButton*>(QStringLiteral("export"))
@@ -492,11 +492,11 @@ private Q_SLOTS:
         QVERIFY(started.start());
         QMainWindow& window = started.app.window;
         Navigator* nav = started.nav;
-        competition::CompetitionListScreen* list = started.list;
+        range::contest::CompetitionListScreen* list = started.list;
         list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
-        competition::CompetitionFormScreen* form = nullptr;
+        range::contest::CompetitionFormScreen* form = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            return (form = qobject_cast<competition::CompetitionFormScreen*>(nav->top())) != nullptr;
+            return (form = qobject_cast<range::contest::CompetitionFormScreen*>(nav->top())) != nullptr;
         }));
         auto* logo = form->findChild<QPushButton*>(QStringLiteral("logoBox"));
         QVERIFY(tarvex::test::waitUntil([&] { return logo->isVisible(); }));
@@ -511,9 +511,9 @@ private Q_SLOTS:
 
         QTest::keyClicks(form->nameField(), QStringLiteral("Readable Open"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        competition::EventSetupWizard* wizard = nullptr;
+        range::contest::EventSetupWizard* wizard = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<competition::EventSetupWizard*>(nav->top())) != nullptr; }));
+            [&] { return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr; }));
         wizard->rangeCard(10)->click();
         wizard->nextButton()->click();
         wizard->pairBox(training::EventType::airPistol10m, competition::Gender::men)->click();
@@ -528,9 +528,9 @@ private Q_SLOTS:
             return nav->top() == list && !list->isLoading() && !id.isEmpty();
         }));
         QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
+        range::contest::CompetitionDetailScreen* detail = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
             return detail != nullptr && !detail->isLoading();
         }));
         QPushButton* add = nullptr;

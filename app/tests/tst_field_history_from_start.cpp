@@ -32,6 +32,7 @@ namespace tst_field_history_from_start
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 
 namespace
 {

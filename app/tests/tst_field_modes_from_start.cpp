@@ -66,7 +66,7 @@ struct FieldDesk {
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
-        shell::MatchSelectorScreen* home = trainer.openSoloHome([] {
+        players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
             timings->countdownTick = 20ms;
@@ -82,11 +82,11 @@ struct FieldDesk {
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
             || !trainer.clickWhenShown(QStringLiteral("academy_tour_close")) || !tarvex::test::waitUntil([&] {
-                   return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr;
+                   return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top()) != nullptr;
                })) {
             return nullptr;
         }
-        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        qobject_cast<players::ui::MatchSelectorScreen*>(nav->top())->startAcademy();
         if (!tarvex::test::waitUntil(
                 [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
             return nullptr;

@@ -230,7 +230,7 @@ struct FinalsRange {
     explicit FinalsRange(bool competitionTargets = false)
         : competitionTargets(competitionTargets)
     {
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
         finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
     }
@@ -280,10 +280,10 @@ struct FinalsRange {
         if (openCompetitionList(nav) == nullptr) {
             return failed("the competition list did not open");
         }
-        competition::CompetitionListScreen* competitions = nullptr;
+        range::contest::CompetitionListScreen* competitions = nullptr;
         if (!test::waitUntil(
                 [&] {
-                    competitions = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+                    competitions = qobject_cast<range::contest::CompetitionListScreen*>(nav->top());
                     return competitions != nullptr && !competitions->isLoading()
                         && competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id)
                         != nullptr;
@@ -293,10 +293,10 @@ struct FinalsRange {
         }
         QTest::mouseClick(competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id),
             Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
+        range::contest::CompetitionDetailScreen* detail = nullptr;
         if (!test::waitUntil(
                 [&] {
-                    detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+                    detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
                     return detail != nullptr && !detail->isLoading();
                 },
                 15000)) {
@@ -390,7 +390,7 @@ private Q_SLOTS:
     {
         roleScreens().rangeDashboard = {};
         roleScreens().competitionList = {};
-        competition::competitionScreens() = competition::CompetitionScreens();
+        range::contest::competitionScreens() = range::contest::CompetitionScreens();
         range::competitionDashboardPages().practiceFinals = {};
         finals::finalsScreens() = finals::FinalsScreens();
         tarvex::test::settleLeftRunningWork();
@@ -759,7 +759,7 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
@@ -776,18 +776,18 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil(
             [&] { return (roles = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; }));
         QTest::mouseClick(roles->cardViews().at(3), Qt::LeftButton);
-        competition::CompetitionListScreen* competitions = nullptr;
+        range::contest::CompetitionListScreen* competitions = nullptr;
         QVERIFY(test::waitUntil([&] {
-            competitions = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+            competitions = qobject_cast<range::contest::CompetitionListScreen*>(nav->top());
             return competitions != nullptr && !competitions->isLoading()
                 && competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id)
                 != nullptr;
         }));
         QTest::mouseClick(competitions->findChild<QWidget*>(QStringLiteral("competitionCard_") + spring.id),
             Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
+        range::contest::CompetitionDetailScreen* detail = nullptr;
         QVERIFY(test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
             return detail != nullptr && !detail->isLoading();
         }));
         auto* finalsButton = detail->titleBar()->findChild<QToolButton*>(QStringLiteral("finals"));

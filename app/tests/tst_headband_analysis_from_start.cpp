@@ -74,7 +74,7 @@ private Q_SLOTS:
         // Exit leads back to the start screen; from there to the same shooter's home.
         QVERIFY(tarvex::test::waitUntil(
             [&] { return qobject_cast<shell::ModeSelectionScreen*>(app.nav->top()) != nullptr; }, 15000));
-        shell::MatchSelectorScreen* home = app.reachSoloHome();
+        players::ui::MatchSelectorScreen* home = app.reachSoloHome();
         QVERIFY(home);
         QVERIFY(tarvex::test::waitUntil([&] { return home->analysisButton()->isEnabled(); }));
         QTest::mouseClick(home->analysisButton(), Qt::LeftButton);

@@ -38,7 +38,7 @@ private Q_SLOTS:
     {
         QCOMPARE(qEnvironmentVariable("TARVEX_HEADBAND"), QStringLiteral("simulated"));
         tarvex::test::SoloTrainerApp app;
-        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
+        tarvex::players::ui::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
         QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
         tarvex::solo::HomeScreen* solo = app.soloScreen();
@@ -80,7 +80,7 @@ private Q_SLOTS:
     {
         using tarvex::biometrics::LiveHeadbandPanel;
         tarvex::test::SoloTrainerApp app(QSize(1920, 1080));
-        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
+        tarvex::players::ui::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
         QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
         tarvex::solo::HomeScreen* solo = app.soloScreen();
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QFETCH(QSize, window);
         tarvex::test::SoloTrainerApp app;
         app.shown().resize(window);
-        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
+        tarvex::players::ui::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
         {
             tarvex::PreferenceStore preferences;
@@ -226,7 +226,7 @@ private Q_SLOTS:
             preferences.setBool(QStringLiteral("vl_live_widget_visible"), false);
             preferences.sync();
         }
-        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
+        tarvex::players::ui::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
         QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
         tarvex::solo::HomeScreen* solo = app.soloScreen();

@@ -25,7 +25,7 @@ private Q_SLOTS:
     {
         QVERIFY(qEnvironmentVariable("TARVEX_HEADBAND").isEmpty());
         tarvex::test::SoloTrainerApp app;
-        tarvex::shell::MatchSelectorScreen* home = app.openSoloHome();
+        tarvex::players::ui::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
         QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));
         tarvex::solo::HomeScreen* solo = app.soloScreen();

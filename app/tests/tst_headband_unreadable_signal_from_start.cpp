@@ -67,8 +67,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::matchReportBuilder() = {};
-        shell::velorinAnalysisBuilder() = {};
+        players::ui::matchReportBuilder() = {};
+        players::ui::velorinAnalysisBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 

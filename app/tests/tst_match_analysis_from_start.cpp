@@ -43,6 +43,7 @@ namespace tst_match_analysis_from_start
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using training::MatchMode;
 using training::TargetType;
 

@@ -22,6 +22,7 @@ namespace tst_match_certificate_from_start
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using namespace std::chrono_literals;
 using tarvex::test::SoloTrainerApp;
 using training::MatchMode;
@@ -166,24 +167,24 @@ private Q_SLOTS:
         MatchSelectorScreen* home = trainer.reachSoloHome();
         QVERIFY(home);
 
-        const auto browse = [&](MatchMode mode) -> training::ModeSessionsScreen* {
+        const auto browse = [&](MatchMode mode) -> analysis::ModeSessionsScreen* {
             if (!trainer.chooseInModeDialog(*home, mode, QStringLiteral("matchModeDialogLoad"))) {
                 return nullptr;
             }
-            training::ModeSessionsScreen* browser = nullptr;
+            analysis::ModeSessionsScreen* browser = nullptr;
             tarvex::test::waitUntil([&] {
-                browser = qobject_cast<training::ModeSessionsScreen*>(trainer.nav->top());
+                browser = qobject_cast<analysis::ModeSessionsScreen*>(trainer.nav->top());
                 return browser && !browser->isLoading();
             });
             return browser && !browser->isLoading() ? browser : nullptr;
         };
-        training::ModeSessionsScreen* forty = browse(MatchMode::match40);
+        analysis::ModeSessionsScreen* forty = browse(MatchMode::match40);
         QVERIFY(forty);
         QVERIFY(forty->findChild<QWidget*>(QStringLiteral("sessionCard_") + sessionId) == nullptr);
         trainer.nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return trainer.nav->top() == home; }));
 
-        training::ModeSessionsScreen* sixty = browse(MatchMode::match60);
+        analysis::ModeSessionsScreen* sixty = browse(MatchMode::match60);
         QVERIFY(sixty);
         QWidget* card = sixty->findChild<QWidget*>(QStringLiteral("sessionCard_") + sessionId);
         QVERIFY(card);

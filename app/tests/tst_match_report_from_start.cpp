@@ -21,6 +21,7 @@ namespace tst_match_report_from_start
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using tarvex::test::SoloTrainerApp;
 using training::MatchMode;
 
@@ -210,9 +211,9 @@ private Q_SLOTS:
             ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
 
         QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogLoad")));
-        training::ModeSessionsScreen* browser = nullptr;
+        analysis::ModeSessionsScreen* browser = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            browser = qobject_cast<training::ModeSessionsScreen*>(trainer.nav->top());
+            browser = qobject_cast<analysis::ModeSessionsScreen*>(trainer.nav->top());
             return browser && !browser->isLoading();
         }));
         QWidget* card = browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + match.id);

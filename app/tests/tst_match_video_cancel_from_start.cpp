@@ -23,7 +23,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::matchReportBuilder() = {};
+        players::ui::matchReportBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 

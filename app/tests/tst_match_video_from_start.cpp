@@ -74,7 +74,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::matchReportBuilder() = {};
+        players::ui::matchReportBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();

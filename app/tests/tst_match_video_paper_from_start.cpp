@@ -24,7 +24,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::matchReportBuilder() = {};
+        players::ui::matchReportBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 
@@ -35,7 +35,7 @@ private Q_SLOTS:
         SoloTrainerApp app;
         host::FrameEncoderChannel writer;
         writer.registerOn(app.window->link.hostSide());
-        shell::MatchSelectorScreen* home
+        players::ui::MatchSelectorScreen* home
             = app.openSoloHome([] { tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m")); });
         QVERIFY(home);
         QVERIFY(app.chooseInModeDialog(

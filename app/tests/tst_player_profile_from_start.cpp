@@ -47,6 +47,7 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using training::MatchMode;
 using training::TargetType;
 

@@ -58,7 +58,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return app.app.window.size() == size; }));
         app.seedCompetition(2);
         QStringList found;
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(
             tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
@@ -89,9 +89,9 @@ private Q_SLOTS:
         QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
         found << lowContrastOn(app, QStringLiteral("end relay"));
         QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
-        comp::RelayResultsScreen* results = nullptr;
+        tarvex::range::contest::RelayResultsScreen* results = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (results = qobject_cast<comp::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
+            [&] { return (results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
             15000));
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
         found << lowContrastOn(app, QStringLiteral("results"));
@@ -125,17 +125,17 @@ private Q_SLOTS:
         }));
         QStringList found = lowContrastOn(app, QStringLiteral("competitions"));
         QTest::mouseClick(card, Qt::LeftButton);
-        comp::CompetitionDetailScreen* hub = nullptr;
+        tarvex::range::contest::CompetitionDetailScreen* hub = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            hub = qobject_cast<comp::CompetitionDetailScreen*>(nav->top());
+            hub = qobject_cast<tarvex::range::contest::CompetitionDetailScreen*>(nav->top());
             return hub != nullptr && !hub->isLoading();
         }));
         found << lowContrastOn(app, QStringLiteral("competition"));
 
         hub->tapStatCard(QStringLiteral("DAY PLANNER"));
-        comp::DayPlannerScreen* planner = nullptr;
+        tarvex::range::contest::DayPlannerScreen* planner = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            planner = qobject_cast<comp::DayPlannerScreen*>(nav->top());
+            planner = qobject_cast<tarvex::range::contest::DayPlannerScreen*>(nav->top());
             return planner != nullptr && !planner->planner().isLoading();
         }));
         QTest::mouseClick(planner->findChild<QPushButton*>(QStringLiteral("addRelaySlot")), Qt::LeftButton);
@@ -149,7 +149,7 @@ private Q_SLOTS:
 
         hub->tapStatCard(QStringLiteral("RELAYS"));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<comp::RelaySetupScreen*>(nav->top()) != nullptr; }));
+            [&] { return qobject_cast<tarvex::range::contest::RelaySetupScreen*>(nav->top()) != nullptr; }));
         QWidget* groupCard = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
             groupCard = nav->top()->findChild<QWidget*>(QStringLiteral("groupCard"));
@@ -157,9 +157,9 @@ private Q_SLOTS:
         }));
         found << lowContrastOn(app, QStringLiteral("relay set-up"));
         QTest::mouseClick(groupCard, Qt::LeftButton);
-        comp::RelayGroupScreen* board = nullptr;
+        tarvex::range::contest::RelayGroupScreen* board = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            board = qobject_cast<comp::RelayGroupScreen*>(nav->top());
+            board = qobject_cast<tarvex::range::contest::RelayGroupScreen*>(nav->top());
             return board != nullptr && !board->board().isLoading();
         }));
         found << lowContrastOn(app, QStringLiteral("relay group"));

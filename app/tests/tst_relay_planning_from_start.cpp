@@ -51,7 +51,7 @@ private Q_SLOTS:
     void cleanup()
     {
         roleScreens().competitionList = {};
-        competition::competitionScreens() = {};
+        range::contest::competitionScreens() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -60,8 +60,8 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        competition::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -89,16 +89,16 @@ private Q_SLOTS:
             return card != nullptr && card->isVisible();
         }));
         QTest::mouseClick(card, Qt::LeftButton);
-        competition::CompetitionDetailScreen* hub = nullptr;
+        range::contest::CompetitionDetailScreen* hub = nullptr;
         QVERIFY(test::waitUntil([&] {
-            hub = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            hub = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
             return hub != nullptr && !hub->isLoading();
         }));
 
         hub->tapStatCard(QStringLiteral("DAY PLANNER"));
-        competition::DayPlannerScreen* planner = nullptr;
+        range::contest::DayPlannerScreen* planner = nullptr;
         QVERIFY(test::waitUntil([&] {
-            planner = qobject_cast<competition::DayPlannerScreen*>(nav->top());
+            planner = qobject_cast<range::contest::DayPlannerScreen*>(nav->top());
             return planner != nullptr && !planner->planner().isLoading();
         }));
         QCOMPARE(planner->planner().days().size(), 2);
@@ -115,16 +115,16 @@ private Q_SLOTS:
 
         hub->tapStatCard(QStringLiteral("RELAYS"));
         QVERIFY(test::waitUntil(
-            [&] { return qobject_cast<competition::RelaySetupScreen*>(nav->top()) != nullptr; }));
+            [&] { return qobject_cast<range::contest::RelaySetupScreen*>(nav->top()) != nullptr; }));
         QWidget* groupCard = nullptr;
         QVERIFY(test::waitUntil([&] {
             groupCard = nav->top()->findChild<QWidget*>(QStringLiteral("groupCard"));
             return groupCard != nullptr && groupCard->isVisible();
         }));
         QTest::mouseClick(groupCard, Qt::LeftButton);
-        competition::RelayGroupScreen* group = nullptr;
+        range::contest::RelayGroupScreen* group = nullptr;
         QVERIFY(test::waitUntil([&] {
-            group = qobject_cast<competition::RelayGroupScreen*>(nav->top());
+            group = qobject_cast<range::contest::RelayGroupScreen*>(nav->top());
             return group != nullptr && !group->board().isLoading();
         }));
         QCOMPARE(group->board().group().id, rifles.id);
@@ -137,8 +137,8 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        competition::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -168,15 +168,15 @@ private Q_SLOTS:
             return card != nullptr && card->isVisible();
         }));
         QTest::mouseClick(card, Qt::LeftButton);
-        competition::CompetitionDetailScreen* hub = nullptr;
+        range::contest::CompetitionDetailScreen* hub = nullptr;
         QVERIFY(test::waitUntil([&] {
-            hub = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            hub = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
             return hub != nullptr && !hub->isLoading();
         }));
         hub->tapStatCard(QStringLiteral("DAY PLANNER"));
-        competition::DayPlannerScreen* planner = nullptr;
+        range::contest::DayPlannerScreen* planner = nullptr;
         QVERIFY(test::waitUntil([&] {
-            planner = qobject_cast<competition::DayPlannerScreen*>(nav->top());
+            planner = qobject_cast<range::contest::DayPlannerScreen*>(nav->top());
             return planner != nullptr && !planner->planner().isLoading();
         }));
         // The label drawn now: a redrawn board leaves its old one until it is deleted.

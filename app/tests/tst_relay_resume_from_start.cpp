@@ -87,10 +87,10 @@ private Q_SLOTS:
 
         // The application was killed: the next opening of the wizard asks.
         app.nav()->replace(new RangeUseChooser);
-        comp::CompSetupServices services = comp::CompSetupScreen::registeredServices();
+        tarvex::range::contest::CompSetupServices services = tarvex::range::contest::CompSetupScreen::registeredServices();
         services.recoveryTiming = scaledRecoveryTiming();
-        auto* wizard = new comp::CompSetupScreen(services, [] {
-            return comp::CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance());
+        auto* wizard = new tarvex::range::contest::CompSetupScreen(services, [] {
+            return tarvex::range::contest::CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance());
         });
         app.nav()->push(wizard);
         QVERIFY(app.waitForDialog(QStringLiteral("resumeDialog")));
@@ -166,7 +166,7 @@ private Q_SLOTS:
         done.relay = only;
         done.relayCount = 1;
         controller->setCompetitionContext(done);
-        auto* results = qobject_cast<comp::RelayResultsScreen*>(range::buildRelayResultsScreen(app.competition, only));
+        auto* results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(range::buildRelayResultsScreen(app.competition, only));
         QVERIFY(results != nullptr);
         app.nav()->push(results);
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
@@ -238,7 +238,7 @@ private Q_SLOTS:
         done.relayCount = 2;
         controller->setCompetitionContext(done);
         QWidget* page = range::buildRelayResultsScreen(app.competition, first);
-        auto* results = qobject_cast<comp::RelayResultsScreen*>(page);
+        auto* results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(page);
         QVERIFY(results != nullptr);
         app.nav()->push(results);
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
@@ -248,9 +248,9 @@ private Q_SLOTS:
         QVERIFY(app.click(QStringLiteral("loadRelayButton")));
 
         if (road == QStringLiteral("combined")) {
-            comp::CompSetupScreen* wizard = nullptr;
+            tarvex::range::contest::CompSetupScreen* wizard = nullptr;
             QVERIFY(tarvex::test::waitUntil([&] {
-                return (wizard = qobject_cast<comp::CompSetupScreen*>(app.nav()->top())) != nullptr;
+                return (wizard = qobject_cast<tarvex::range::contest::CompSetupScreen*>(app.nav()->top())) != nullptr;
             }));
             QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
             QCOMPARE(wizard->flow().state().selectedRelay->id, next.id);
@@ -352,7 +352,7 @@ private Q_SLOTS:
         RelayRunApp again(4, RelayRunApp::Start::restart);
         QVERIFY(again.root != nullptr);
         QVERIFY(again.waitForDialog(QStringLiteral("resumeDialog"), 15000));
-        auto* wizard = qobject_cast<comp::CompSetupScreen*>(again.nav()->top());
+        auto* wizard = qobject_cast<tarvex::range::contest::CompSetupScreen*>(again.nav()->top());
         QVERIFY(wizard != nullptr);
         QCOMPARE(again.dialogTexts(QStringLiteral("resumeDialog"), QStringLiteral("resumeRelay")),
             QStringList { QStringLiteral("Relay: #1") });

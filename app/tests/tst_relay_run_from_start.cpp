@@ -56,7 +56,7 @@ private Q_SLOTS:
         tarvex::test::FakeRealtimeDatabase live;
         QVERIFY(live.listen());
         ServiceLocator::instance().lookup<comp::FirebasePushService>()->configure(live.baseUrl());
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(
             tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
@@ -133,9 +133,9 @@ private Q_SLOTS:
         QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarEndRelay")));
         QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
         QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
-        comp::RelayResultsScreen* results = nullptr;
+        tarvex::range::contest::RelayResultsScreen* results = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (results = qobject_cast<comp::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
+            [&] { return (results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
             15000));
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
         // The relay's records: its signed scoresheets and its summary, both in the competition's one folder.
@@ -311,7 +311,7 @@ private Q_SLOTS:
         }
 
         // The event's leaderboard counts the four who fired.
-        app.nav()->push(comp::buildEventLeaderboardScreen(app.competition, app.event));
+        app.nav()->push(tarvex::range::contest::buildEventLeaderboardScreen(app.competition, app.event));
         QVERIFY(tarvex::test::waitUntil([&] {
             QWidget* fired = app.find(QStringLiteral("firedCounter"));
             auto* value = fired ? fired->findChild<QLabel*>(QStringLiteral("counterValue")) : nullptr;
@@ -349,9 +349,9 @@ private Q_SLOTS:
             { "Shooter 01" });
         QWidget* leaderboard = app.nav()->top();
         leaderboard->findChild<QAction*>(QStringLiteral("menu_entries"))->trigger();
-        comp::EventRegistrationsScreen* entries = nullptr;
+        tarvex::range::contest::EventRegistrationsScreen* entries = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
-            entries = qobject_cast<comp::EventRegistrationsScreen*>(app.nav()->top());
+            entries = qobject_cast<tarvex::range::contest::EventRegistrationsScreen*>(app.nav()->top());
             return entries != nullptr && !entries->isLoading();
         }));
         for (const bool internal : { true, false }) {
@@ -410,7 +410,7 @@ private Q_SLOTS:
         longName = longName.left(200);
         app.db().execute(QStringLiteral("UPDATE comp_players SET name = ? WHERE id = ?"),
             { Json(longName), Json(app.players.first().id) });
-        comp::CompSetupScreen* wizard = app.createRelaysInWizard(2);
+        tarvex::range::contest::CompSetupScreen* wizard = app.createRelaysInWizard(2);
         QVERIFY(wizard != nullptr);
         range::RangeDashboardScreen* dashboard = app.loadAnyway();
         QVERIFY(dashboard != nullptr);
@@ -500,7 +500,7 @@ private Q_SLOTS:
         RelayRunApp app(2);
         QVERIFY(app.started());
         app.seedCompetition(2);
-        comp::CompSetupScreen* wizard = app.createRelaysInWizard(2);
+        tarvex::range::contest::CompSetupScreen* wizard = app.createRelaysInWizard(2);
         QVERIFY(wizard != nullptr);
         range::RangeDashboardScreen* dashboard = app.loadAnyway();
         QVERIFY(dashboard != nullptr);
@@ -558,7 +558,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
         QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<comp::RelayResultsScreen*>(app.nav()->top()) != nullptr; }, 15000));
+            [&] { return qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top()) != nullptr; }, 15000));
         QVERIFY(controller->opsLog().recentOpsEvents().isEmpty());
         QCOMPARE(controller->opsLog().logFigures().ackFailures, 0);
     }
@@ -576,7 +576,7 @@ private Q_SLOTS:
         QVERIFY(app.started());
         QList<comp::Relay> relays;
         const int number = refusal == QStringLiteral("shooting") ? 3 : 1;
-        comp::CompSetupScreen* wizard = app.reviewRelay(number, relays, [&] {
+        tarvex::range::contest::CompSetupScreen* wizard = app.reviewRelay(number, relays, [&] {
             if (refusal == QStringLiteral("shooting")) {
                 app.db().execute(QStringLiteral("UPDATE relays SET status = 'active' WHERE relayNumber = 3"));
             }
@@ -633,7 +633,7 @@ private Q_SLOTS:
             target.setSetCompAnswer(tarvex::test::FakeTarget::SetCompAnswer::refuse);
         }
         QList<comp::Relay> relays;
-        comp::CompSetupScreen* wizard = app.reviewRelay(1, relays);
+        tarvex::range::contest::CompSetupScreen* wizard = app.reviewRelay(1, relays);
         QVERIFY(wizard != nullptr);
         QVERIFY(app.click(QStringLiteral("startButton")));
         QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
@@ -665,7 +665,7 @@ private Q_SLOTS:
         QVERIFY(app.started());
         app.seedCompetition(20);
         const comp::RelayGroup group = app.addGroup();
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(app.click(QStringLiteral("competitionCard")));
         QVERIFY(app.click(QStringLiteral("relayGroupCard")));
@@ -723,7 +723,7 @@ private Q_SLOTS:
         RelayRunApp app(2);
         QVERIFY(app.started());
         app.seedCompetition(2);
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(app.chooseCompetitionAndGroup());
         QVERIFY(tarvex::test::waitUntil([&] { return app.targetRows() == 2; }, 15000));
@@ -758,7 +758,7 @@ private Q_SLOTS:
         RelayRunApp app(2);
         QVERIFY(app.started());
         app.seedCompetition(2);
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(app.chooseCompetitionAndGroup());
         QVERIFY(tarvex::test::waitUntil([&] { return app.targetRows() == 2; }, 15000));
@@ -803,7 +803,7 @@ private Q_SLOTS:
         app.addRelay(group, 2, 4, { 1, 2, 3 }, 4);
         QHash<int, int> lanesByRelay { { 1, 4 }, { 2, 3 } };
         for (int opening = 0; opening < 2; ++opening) {
-            comp::CompSetupScreen* wizard = app.openWizard();
+            tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
             QVERIFY(wizard != nullptr);
             for (int pass = 0; pass < 2; ++pass) {
                 QVERIFY(app.click(QStringLiteral("competitionCard")));
@@ -831,7 +831,7 @@ private Q_SLOTS:
         app.seedCompetition(4);
         app.addGroup();
         app.addGroup(true);
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(app.click(QStringLiteral("competitionCard")));
         QVERIFY(tarvex::test::waitUntil([&] {

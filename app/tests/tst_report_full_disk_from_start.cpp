@@ -24,6 +24,7 @@ namespace tst_report_full_disk_from_start
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using tarvex::test::SoloTrainerApp;
 
 namespace

@@ -23,7 +23,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::velorinAnalysisBuilder() = {};
+        players::ui::velorinAnalysisBuilder() = {};
         test::SimulationRun::end();
     }
 

@@ -43,6 +43,7 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using training::MatchMode;
 
 namespace
@@ -93,9 +94,9 @@ private Q_SLOTS:
         }));
         QTest::mouseClick(tarvex::test::openOverlay(window)->findChild<QPushButton*>(QStringLiteral("matchModeDialogLoad")),
             Qt::LeftButton);
-        training::ModeSessionsScreen* browser = nullptr;
+        analysis::ModeSessionsScreen* browser = nullptr;
         QVERIFY(test::waitUntil([&] {
-            browser = qobject_cast<training::ModeSessionsScreen*>(nav->top());
+            browser = qobject_cast<analysis::ModeSessionsScreen*>(nav->top());
             return browser && !browser->isLoading();
         }));
         QWidget* card = browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + practice.id);

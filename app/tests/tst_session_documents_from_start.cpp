@@ -42,6 +42,7 @@ namespace tst_session_documents_from_start
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using tarvex::test::SoloTrainerApp;
 using training::MatchMode;
 

@@ -75,7 +75,7 @@ struct DesktopFinalsRace {
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
-        shell::MatchSelectorScreen* home = trainer.openSoloHome();
+        players::ui::MatchSelectorScreen* home = trainer.openSoloHome();
         if (home == nullptr || !home->selectedPlayer()) {
             return false;
         }
@@ -90,10 +90,10 @@ struct DesktopFinalsRace {
             return false;
         }
         if (!tarvex::test::waitUntil(
-                [&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+                [&] { return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
             return false;
         }
-        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        qobject_cast<players::ui::MatchSelectorScreen*>(nav->top())->startAcademy();
         if (!tarvex::test::waitUntil(
                 [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
             return false;
@@ -231,7 +231,7 @@ private Q_SLOTS:
         }
         QCOMPARE(page->result().opponent.name, medalist.name);
         const QDir downloads(Paths::downloads());
-        const QString fileName = reports::mode_results::shadowFinalsPdfFileName(page->result());
+        const QString fileName = mode_records::shadowFinalsPdfFileName(page->result());
         QVERIFY2(fileName.startsWith(QStringLiteral("ShadowFinals_vs_")), qPrintable(fileName));
         const QString first = downloads.filePath(fileName);
         QVERIFY(QFile::exists(first));

@@ -88,7 +88,7 @@ struct DesktopMatchRace {
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
-        shell::MatchSelectorScreen* home = trainer.openSoloHome([] {
+        players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
             timings->countdownTick = 20ms;
@@ -104,10 +104,10 @@ struct DesktopMatchRace {
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
             || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
-            || !tarvex::test::waitUntil([&] { return qobject_cast<shell::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+            || !tarvex::test::waitUntil([&] { return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
             return false;
         }
-        qobject_cast<shell::MatchSelectorScreen*>(nav->top())->startAcademy();
+        qobject_cast<players::ui::MatchSelectorScreen*>(nav->top())->startAcademy();
         if (!tarvex::test::waitUntil([&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
             return false;
         }
@@ -314,7 +314,7 @@ private Q_SLOTS:
             return (ok = shownMatchChild<QPushButton>(desk.trainer.shown(), QStringLiteral("exportCompleteOk"))) != nullptr;
         }, 20000));
         ok->click();
-        const QString fileName = reports::mode_results::shadowMatchPdfFileName(result);
+        const QString fileName = mode_records::shadowMatchPdfFileName(result);
         QCOMPARE(fileName, QStringLiteral("ShadowMatch_vs_") + QString(desk.opponent.name).replace(QLatin1Char(' '), QLatin1Char('_'))
                 + QStringLiteral(".pdf"));
         const QString path = QDir(Paths::downloads()).filePath(fileName);

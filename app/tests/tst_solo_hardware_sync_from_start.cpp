@@ -20,7 +20,7 @@ private Q_SLOTS:
         SoloTrainerApp app;
         shell::ServiceLocator::instance().registerInstance<solo::HardwareSyncTimings>(
             std::make_shared<solo::HardwareSyncTimings>(scaledSyncTimings()));
-        shell::MatchSelectorScreen* home = app.openSoloHome();
+        players::ui::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home != nullptr);
         storeGuest([](players::Player& guest) {
             shell::HardwarePreferences hardware;

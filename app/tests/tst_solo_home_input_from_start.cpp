@@ -9,6 +9,7 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using tarvex::test::SoloTrainerApp;
 using training::MatchMode;
 

@@ -11,6 +11,7 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using tarvex::test::SoloTrainerApp;
 using training::MatchMode;
 
@@ -71,9 +72,9 @@ private Q_SLOTS:
         QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
 
         QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogLoad")));
-        training::ModeSessionsScreen* browser = nullptr;
+        analysis::ModeSessionsScreen* browser = nullptr;
         QVERIFY(test::waitUntil([&] {
-            browser = qobject_cast<training::ModeSessionsScreen*>(trainer.nav->top());
+            browser = qobject_cast<analysis::ModeSessionsScreen*>(trainer.nav->top());
             return browser && !browser->isLoading();
         }));
         QWidget* card = browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + match.id);

@@ -8,7 +8,7 @@ namespace tst_solo_target_model_from_start
 namespace test = ::tarvex::test;
 
 using namespace tarvex;
-using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using tarvex::test::SoloTrainerApp;
 using training::MatchMode;
 

@@ -22,6 +22,7 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using tarvex::test::SoloTrainerApp;
 
 namespace

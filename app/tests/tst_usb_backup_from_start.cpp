@@ -60,7 +60,7 @@ QWidget* usbOverlayChild(QWidget& window, const QString& name)
 
 // The demonstration template made from the list: the new competition's id (an earlier case's
 // competitions may still be listed).
-QString usbDemoCompetition(QWidget& window, competition::CompetitionListScreen* list)
+QString usbDemoCompetition(QWidget& window, range::contest::CompetitionListScreen* list)
 {
     QStringList before;
     for (const competition::Competition& c : list->competitions()) {
@@ -87,13 +87,13 @@ QString usbDemoCompetition(QWidget& window, competition::CompetitionListScreen* 
 }
 
 // The competition's card tapped: its detail screen, loaded.
-competition::CompetitionDetailScreen* usbOpenDetail(
-    shell::Navigator* nav, competition::CompetitionListScreen* list, const QString& id)
+range::contest::CompetitionDetailScreen* usbOpenDetail(
+    shell::Navigator* nav, range::contest::CompetitionListScreen* list, const QString& id)
 {
     QTest::mouseClick(list->findChild<QWidget*>(QStringLiteral("competitionCard_") + id), Qt::LeftButton);
-    competition::CompetitionDetailScreen* detail = nullptr;
+    range::contest::CompetitionDetailScreen* detail = nullptr;
     const bool loaded = test::waitUntil([&] {
-        detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+        detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
         return detail != nullptr && !detail->isLoading();
     });
     return loaded ? detail : nullptr;
@@ -132,16 +132,16 @@ private Q_SLOTS:
         const QString drive = appHome.volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
         test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
+        range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
 
         const QString id = usbDemoCompetition(app.window, list);
         QVERIFY(!id.isEmpty());
-        competition::CompetitionDetailScreen* detail = usbOpenDetail(nav, list, id);
+        range::contest::CompetitionDetailScreen* detail = usbOpenDetail(nav, list, id);
         QVERIFY(detail != nullptr);
 
         auto* usbButton = detail->findChild<QToolButton*>(QStringLiteral("usbBackup"));
@@ -195,15 +195,15 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
+        range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
         const QString id = usbDemoCompetition(app.window, list);
         QVERIFY(!id.isEmpty());
-        competition::CompetitionDetailScreen* detail = usbOpenDetail(nav, list, id);
+        range::contest::CompetitionDetailScreen* detail = usbOpenDetail(nav, list, id);
         QVERIFY(detail != nullptr);
         detail->findChild<QToolButton*>(QStringLiteral("usbBackup"))->click();
         QWidget* message = usbOverlayChild(app.window, QStringLiteral("usbMessage"));
@@ -218,11 +218,11 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
-        competition::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
+        range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
         QVERIFY(list != nullptr);
         auto* restore = list->findChild<QToolButton*>(QStringLiteral("restoreFromUsb"));
         const auto snackText = [&] {
@@ -254,9 +254,9 @@ private Q_SLOTS:
         broken.close();
 
         restore->click();
-        storage::UsbResumeScreen* screen = nullptr;
+        range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(test::waitUntil(
-            [&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; }));
+            [&] { return (screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(nav->top())) != nullptr; }));
         QVERIFY(screen->showsList());
         QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("new"));
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("resumeTitle"))->text(),
@@ -289,10 +289,10 @@ private Q_SLOTS:
         {
             // A first start: the controller role stored and one competition made here.
             test::AppWindow first;
-            competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+            range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
             shell::AppRoot* root = QCoro::waitFor(runApplication(first.host));
             QVERIFY(root != nullptr);
-            competition::CompetitionListScreen* list
+            range::contest::CompetitionListScreen* list
                 = tarvex::test::competitionListFromStart(root->navigator());
             QVERIFY(list != nullptr);
             localId = usbDemoCompetition(first.window, list);
@@ -311,13 +311,13 @@ private Q_SLOTS:
         writeUsbTestBackup(pen, QStringLiteral("elsewhere"), 1700000000000);
 
         test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
-        storage::UsbResumeScreen* screen = nullptr;
+        range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(test::waitUntil(
             [&] {
-                return (screen = qobject_cast<storage::UsbResumeScreen*>(root->navigator()->top()))
+                return (screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(root->navigator()->top()))
                     != nullptr;
             },
             15000));

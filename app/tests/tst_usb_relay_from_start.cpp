@@ -24,7 +24,7 @@ namespace
 {
 
 // Step 2 with every target, one relay made for the players, START, loaded without lane displays.
-bool usbRelayStarted(RelayRunApp& app, comp::CompSetupScreen* wizard, int targets)
+bool usbRelayStarted(RelayRunApp& app, tarvex::range::contest::CompSetupScreen* wizard, int targets)
 {
     return app.connectAllAndContinue(wizard, targets) && app.waitForDialog(QStringLiteral("noRelaysDialog"))
         && app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create"))
@@ -52,7 +52,7 @@ private Q_SLOTS:
         app.seedCompetition(4);
         const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
             ServiceLocator::instance().lookup<range::UsbBackupService>());
         QVERIFY(usb);
         QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
@@ -60,7 +60,7 @@ private Q_SLOTS:
         usb->startDrivePolling();
         const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
 
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(
             tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
@@ -159,13 +159,13 @@ private Q_SLOTS:
         app.seedCompetition(2);
         const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
             ServiceLocator::instance().lookup<range::UsbBackupService>());
         QVERIFY(usb);
         QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
         QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
         const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(
             tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
         QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<comp::RelayResultsScreen*>(app.nav()->top()) != nullptr; }, 15000));
+            [&] { return qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top()) != nullptr; }, 15000));
         QVERIFY(tarvex::test::waitUntil([&] { return meta().value("activeRelayName", Json()).is_null(); }));
         QCOMPARE(meta().value("laneCount", 0), 2);
 
@@ -223,7 +223,7 @@ private Q_SLOTS:
         app.declineUsbOffer = false;
         app.seedCompetition(2);
         QVERIFY(QDir(m_home->volumesPath()).removeRecursively());
-        comp::CompSetupScreen* wizard = app.openWizard();
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(
             tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));

@@ -55,10 +55,10 @@ void resumeWriteJson(const QString& path, const Json& json)
 }
 
 // The competition's backup running on a drive at that path: the service, none when it did not start.
-std::shared_ptr<storage::UsbBackupService> resumeBackUpTo(
+std::shared_ptr<range::usb_backup::UsbBackupService> resumeBackUpTo(
     const QString& drive, const comp::Competition& competition)
 {
-    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+    auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
         ServiceLocator::instance().lookup<range::UsbBackupService>());
     if (!usb || !QDir().mkpath(drive) || !QCoro::waitFor(usb->selectUsbDrive(drive))
         || !QCoro::waitFor(usb->startCompetitionBackup(competition))) {
@@ -79,7 +79,7 @@ void resumeEndMachine()
 void resumeStoreControllerRole()
 {
     tarvex::test::AppWindow first;
-    comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
     AppRoot* root = QCoro::waitFor(runApplication(first.host));
     QVERIFY(root != nullptr);
     AppSettings settings;
@@ -88,7 +88,7 @@ void resumeStoreControllerRole()
     QVERIFY(QCoro::waitFor(
         ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
     roleScreens() = {};
-    comp::competitionScreens() = {};
+    tarvex::range::contest::competitionScreens() = {};
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
@@ -118,12 +118,12 @@ QString resumeLabel(QWidget* screen, const QString& name)
 }
 
 // Restore from USB on the list: the resume screen it opens, in its details view.
-storage::UsbResumeScreen* resumeScreenFromList(Navigator* nav, comp::CompetitionListScreen* list)
+range::usb_backup::UsbResumeScreen* resumeScreenFromList(Navigator* nav, tarvex::range::contest::CompetitionListScreen* list)
 {
     list->findChild<QToolButton*>(QStringLiteral("restoreFromUsb"))->click();
-    storage::UsbResumeScreen* screen = nullptr;
+    range::usb_backup::UsbResumeScreen* screen = nullptr;
     tarvex::test::waitUntil(
-        [&] { return (screen = qobject_cast<storage::UsbResumeScreen*>(nav->top())) != nullptr; });
+        [&] { return (screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(nav->top())) != nullptr; });
     return screen;
 }
 
@@ -149,9 +149,9 @@ private Q_SLOTS:
             QVERIFY(app.started());
             app.seedCompetition(2);
             const QString drive = homeA.volumesPath() + QStringLiteral("/PEN");
-            const std::shared_ptr<storage::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
+            const std::shared_ptr<range::usb_backup::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
             QVERIFY(usb);
-            comp::CompSetupScreen* wizard = app.openWizard();
+            tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
             QVERIFY(wizard != nullptr);
             QVERIFY(tarvex::test::waitUntil(
                 [&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
@@ -233,15 +233,15 @@ private Q_SLOTS:
 
         tarvex::test::AppWindow app;
         range::registerRangeDashboard();
-        comp::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        comp::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        comp::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
-        storage::UsbResumeScreen* screen = nullptr;
+        range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil(
             [&] {
-                return (screen = qobject_cast<storage::UsbResumeScreen*>(root->navigator()->top()))
+                return (screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(root->navigator()->top()))
                     != nullptr;
             },
             15000));
@@ -285,7 +285,7 @@ private Q_SLOTS:
         auto push = ServiceLocator::instance().lookup<comp::FirebasePushService>();
         QVERIFY(push->baseUrl().value_or(QString()) != QStringLiteral("http://127.0.0.9:9000"));
         // The backup goes on on the drive.
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
             ServiceLocator::instance().lookup<range::UsbBackupService>());
         QVERIFY(usb->isUsbBackupActive());
         QCOMPARE(usb->competitionFolder(), std::optional(folder));
@@ -354,16 +354,16 @@ private Q_SLOTS:
         const comp::RelayGroup group = app.addGroup();
         app.addRelay(group, 1, 2, { 1, 2 }, 0, comp::RelayStatus::active);
         const QString drive = home.volumesPath() + QStringLiteral("/PEN");
-        const std::shared_ptr<storage::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
+        const std::shared_ptr<range::usb_backup::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
         QVERIFY(usb);
         usb->stopUsbBackup();
         // Entered here after the backup: only the local copy has it.
         comp::CompPlayer late = comp::newCompPlayer(app.competition.id, QStringLiteral("Late Entry"));
         app.db().insert(QStringLiteral("comp_players"), comp::compPlayerToMap(late));
 
-        comp::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
+        tarvex::range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
         QVERIFY(list != nullptr);
-        storage::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
+        range::usb_backup::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
         QVERIFY(screen != nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return screen->existsLocally(); }));
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("existsWarning")) != nullptr);
@@ -398,7 +398,7 @@ private Q_SLOTS:
         QVERIFY(app.started());
         app.seedCompetition(2);
         const QString drive = home.volumesPath() + QStringLiteral("/PEN");
-        const std::shared_ptr<storage::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
+        const std::shared_ptr<range::usb_backup::UsbBackupService> usb = resumeBackUpTo(drive, app.competition);
         QVERIFY(usb);
         usb->stopUsbBackup();
         // Another machine's competition, whose file the pulled drive left half written.
@@ -417,9 +417,9 @@ private Q_SLOTS:
                 { "lastShotTimestamp", QDateTime::currentMSecsSinceEpoch() } });
         const QString before = app.dump();
 
-        comp::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
+        tarvex::range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(app.nav());
         QVERIFY(list != nullptr);
-        storage::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
+        range::usb_backup::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
         QVERIFY(screen != nullptr);
         QVERIFY(screen->showsList());
         for (QPushButton* card : screen->findChildren<QPushButton*>()) {

@@ -32,16 +32,16 @@ namespace
 {
 
 // From the solo home through the mode's stored sessions to the Match Report of one of them.
-match_report::MatchReportScreen* openStoredReport(SoloTrainerApp& app, shell::MatchSelectorScreen& home,
+match_report::MatchReportScreen* openStoredReport(SoloTrainerApp& app, players::ui::MatchSelectorScreen& home,
     training::MatchMode mode, const QString& sessionId)
 {
     if (!app.chooseInModeDialog(home, mode, QStringLiteral("matchModeDialogLoad"))) {
         return nullptr;
     }
-    training::ModeSessionsScreen* browser = nullptr;
+    analysis::ModeSessionsScreen* browser = nullptr;
     QWidget* card = nullptr;
     if (!tarvex::test::waitUntil([&] {
-            browser = qobject_cast<training::ModeSessionsScreen*>(app.nav->top());
+            browser = qobject_cast<analysis::ModeSessionsScreen*>(app.nav->top());
             card = browser && !browser->isLoading() ? browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + sessionId) : nullptr;
             return card != nullptr;
         }, 10000)) {
@@ -79,8 +79,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::matchReportBuilder() = {};
-        shell::velorinAnalysisBuilder() = {};
+        players::ui::matchReportBuilder() = {};
+        players::ui::velorinAnalysisBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 
@@ -165,7 +165,7 @@ private Q_SLOTS:
     void aSessionWithoutTheHeadbandShowsThePromotionAndReadsNothing()
     {
         SoloTrainerApp app;
-        shell::MatchSelectorScreen* home = app.openSoloHome();
+        players::ui::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home);
         training::Session match;
         match.playerId = QStringLiteral("builtin-guest");

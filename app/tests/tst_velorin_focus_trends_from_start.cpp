@@ -41,8 +41,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::matchReportBuilder() = {};
-        shell::velorinAnalysisBuilder() = {};
+        players::ui::matchReportBuilder() = {};
+        players::ui::velorinAnalysisBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 
@@ -50,7 +50,7 @@ private Q_SLOTS:
     {
         QCOMPARE(qEnvironmentVariable("TARVEX_HEADBAND"), QStringLiteral("simulated"));
         SoloTrainerApp app;
-        shell::MatchSelectorScreen* home
+        players::ui::MatchSelectorScreen* home
             = app.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m")); });
         QVERIFY(home);
         auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();

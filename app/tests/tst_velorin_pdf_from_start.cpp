@@ -46,8 +46,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::matchReportBuilder() = {};
-        shell::velorinAnalysisBuilder() = {};
+        players::ui::matchReportBuilder() = {};
+        players::ui::velorinAnalysisBuilder() = {};
         biometrics::velorinSessionPdfExport() = {};
         tarvex::test::endSoloTrainerApp();
     }
@@ -56,7 +56,7 @@ private Q_SLOTS:
     {
         QCOMPARE(qEnvironmentVariable("TARVEX_HEADBAND"), QStringLiteral("simulated"));
         SoloTrainerApp app;
-        shell::MatchSelectorScreen* home
+        players::ui::MatchSelectorScreen* home
             = app.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m")); });
         QVERIFY(home);
         QVERIFY(app.chooseInModeDialog(*home, training::MatchMode::practice, QStringLiteral("matchModeDialogStart")));

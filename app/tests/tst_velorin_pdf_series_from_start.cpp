@@ -54,8 +54,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        shell::matchReportBuilder() = {};
-        shell::velorinAnalysisBuilder() = {};
+        players::ui::matchReportBuilder() = {};
+        players::ui::velorinAnalysisBuilder() = {};
         biometrics::velorinSessionPdfExport() = {};
         tarvex::test::endSoloTrainerApp();
     }
@@ -66,7 +66,7 @@ private Q_SLOTS:
     {
         QCOMPARE(qEnvironmentVariable("TARVEX_HEADBAND"), QStringLiteral("simulated"));
         SoloTrainerApp app;
-        shell::MatchSelectorScreen* home = app.openSoloHome([] {
+        players::ui::MatchSelectorScreen* home = app.openSoloHome([] {
             tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m"));
             storage::Database* db
                 = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());

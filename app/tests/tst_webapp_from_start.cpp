@@ -78,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(database.listen());
         writeDeployment(database.baseUrl());
         test::AppWindow app;
-        competition::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -87,7 +87,7 @@ private Q_SLOTS:
 
         // The range controller's live writes go through the same client.
         auto live = ServiceLocator::instance().lookup<range::LivePublishing>();
-        QVERIFY(dynamic_cast<competition::ControllerLivePublishing*>(live.get()) != nullptr);
+        QVERIFY(dynamic_cast<range::contest::ControllerLivePublishing*>(live.get()) != nullptr);
         QVERIFY(live->isLivePublishingEnabled());
 
         competition::Competition stored = competition::newCompetition(
@@ -100,17 +100,17 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil(
             [&] { return (chooser = qobject_cast<RoleChooserScreen*>(nav->top())) != nullptr; }));
         QTest::mouseClick(chooser->cardViews().at(3), Qt::LeftButton);
-        competition::CompetitionListScreen* list = nullptr;
+        range::contest::CompetitionListScreen* list = nullptr;
         QVERIFY(test::waitUntil([&] {
-            list = qobject_cast<competition::CompetitionListScreen*>(nav->top());
+            list = qobject_cast<range::contest::CompetitionListScreen*>(nav->top());
             return list != nullptr && !list->isLoading() && list->competitions().size() == 1;
         }));
         auto* card = list->findChild<QWidget*>(QStringLiteral("competitionCard_") + stored.id);
         QVERIFY(card != nullptr);
         QTest::mouseClick(card, Qt::LeftButton);
-        competition::CompetitionDetailScreen* detail = nullptr;
+        range::contest::CompetitionDetailScreen* detail = nullptr;
         QVERIFY(test::waitUntil([&] {
-            detail = qobject_cast<competition::CompetitionDetailScreen*>(nav->top());
+            detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
             return detail != nullptr
                 && detail->findChild<QLabel*>(QStringLiteral("liveScoreboardLink")) != nullptr;
         }));

@@ -11,14 +11,14 @@ namespace tarvex::fuzz
 void usbSyncMeta(QByteArrayView input)
 {
     const QByteArray bytes(input.data(), input.size());
-    const std::optional<storage::CompetitionBackup> backup
-        = storage::parseSyncMeta(bytes, QStringLiteral("/x/c"));
+    const std::optional<range::usb_backup::CompetitionBackup> backup
+        = range::usb_backup::parseSyncMeta(bytes, QStringLiteral("/x/c"));
     if (!backup) {
         return;
     }
     promise(backup->folderPath == QLatin1String("/x/c"), "a backup lost its folder");
     promise(!backup->competitionName.isEmpty() || bytes.contains("competitionName"), "a backup has no name");
-    (void)storage::formatBackupAge(backup->lastSync);
+    (void)range::usb_backup::formatBackupAge(backup->lastSync);
 }
 
 } // namespace tarvex::fuzz

@@ -83,13 +83,13 @@ struct Host {
         ControllerParts parts;
         if (!usbVolumes.isEmpty()) {
             volumes = usbVolumes;
-            usb = std::make_unique<storage::UsbBackupService>(usbVolumes, usbSources());
+            usb = std::make_unique<range::usb_backup::UsbBackupService>(usbVolumes, usbSources());
             parts.usbBackup = usb.get();
         }
         if (!rtdb.isEmpty()) {
             push.configureFromDeployment(rtdb);
-            live = std::make_unique<competition::ControllerLivePublishing>(push);
-            competition::reportPublishingFailures(push, opsLog);
+            live = std::make_unique<range::contest::ControllerLivePublishing>(push);
+            range::contest::reportPublishingFailures(push, opsLog);
             parts.livePublishing = live.get();
         }
         parts.lanes = &lanes;
@@ -114,9 +114,9 @@ struct Host {
             = std::make_unique<CrashRecovery>(*controller, *resume, &scan, &competitions, recoveryTiming);
     }
 
-    storage::UsbBackupSources usbSources()
+    range::usb_backup::UsbBackupSources usbSources()
     {
-        storage::UsbBackupSources sources = competitionBackupSources(competitions);
+        range::usb_backup::UsbBackupSources sources = competitionBackupSources(competitions);
         sources.laneCount = [this] { return static_cast<int>(lanes.laneNumbers().size()); };
         return sources;
     }
@@ -239,9 +239,9 @@ struct Host {
     }
 
     QString volumes;
-    std::unique_ptr<storage::UsbBackupService> usb;
+    std::unique_ptr<range::usb_backup::UsbBackupService> usb;
     competition::FirebasePushService push;
-    std::unique_ptr<competition::ControllerLivePublishing> live;
+    std::unique_ptr<range::contest::ControllerLivePublishing> live;
     storage::DatabaseHelper helper;
     training::SessionStore store;
     HostPlayerAccess players;

@@ -35,7 +35,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
 namespace
@@ -60,7 +60,7 @@ QToolButton* modeBarButton(
 } // namespace
 
 ModeSessionsScreen::ModeSessionsScreen(
-    players::Player player, MatchMode mode, std::shared_ptr<SessionStore> store, QWidget* parent)
+    players::Player player, training::MatchMode mode, std::shared_ptr<training::SessionStore> store, QWidget* parent)
     : QWidget(parent)
     , m_player(std::move(player))
     , m_mode(mode)
@@ -68,7 +68,7 @@ ModeSessionsScreen::ModeSessionsScreen(
     setObjectName(QStringLiteral("modeSessionsScreen"));
     if (store) {
         m_store = std::move(store);
-        m_reader = std::make_unique<SessionReader>(*m_store);
+        m_reader = std::make_unique<training::SessionReader>(*m_store);
     }
 
     auto* root = new QVBoxLayout(this);
@@ -83,7 +83,7 @@ ModeSessionsScreen::ModeSessionsScreen(
         }
     });
     barLayout->addWidget(back);
-    auto* title = new QLabel(matchModeTitle(m_mode) + QStringLiteral(" Sessions"), bar);
+    auto* title = new QLabel(training::matchModeTitle(m_mode) + QStringLiteral(" Sessions"), bar);
     title->setObjectName(QStringLiteral("modeSessionsTitle"));
     title->setProperty("role", QStringLiteral("title"));
     barLayout->addWidget(title, 1);
@@ -197,7 +197,7 @@ QWidget* ModeSessionsScreen::buildEmptyState(bool completed, QWidget* parent)
     return box;
 }
 
-QWidget* ModeSessionsScreen::buildCard(const Session& session, QWidget* parent)
+QWidget* ModeSessionsScreen::buildCard(const training::Session& session, QWidget* parent)
 {
     const bool completed = isCompletedSession(session);
     auto* card = new QFrame(parent);
@@ -229,7 +229,7 @@ QWidget* ModeSessionsScreen::buildCard(const Session& session, QWidget* parent)
 
     auto* facts = new QHBoxLayout;
     auto* shots = new QLabel(
-        shell::formatCountOfTotal(plannedShotCount(m_mode), modeSessionShotsDone(m_mode, session)), card);
+        shell::formatCountOfTotal(training::plannedShotCount(m_mode), modeSessionShotsDone(m_mode, session)), card);
     shots->setObjectName(QStringLiteral("cardShots"));
     facts->addWidget(shots);
     if (!completed) {
@@ -268,7 +268,7 @@ void ModeSessionsScreen::rebuild()
             delete item;
         }
         int cards = 0;
-        for (const Session& session : m_sessions) {
+        for (const training::Session& session : m_sessions) {
             if (isCompletedSession(session) != (tab == 1)) {
                 continue;
             }
@@ -287,7 +287,7 @@ QCoro::Task<> ModeSessionsScreen::loadSessionsForResume()
         co_return;
     }
     try {
-        ResumeListResult result = co_await training::loadSessionsForResume(*m_reader, m_player.id, m_mode);
+        training::ResumeListResult result = co_await training::loadSessionsForResume(*m_reader, m_player.id, m_mode);
         if (!self) {
             co_return;
         }
@@ -313,7 +313,7 @@ QCoro::Task<> ModeSessionsScreen::loadSessionsForResume()
     }
 }
 
-QCoro::Task<> ModeSessionsScreen::deleteOne(Session session)
+QCoro::Task<> ModeSessionsScreen::deleteOne(training::Session session)
 {
     QPointer<ModeSessionsScreen> self(this);
     // Named: GCC 12 mishandles a braced temporary inside a co_await expression.
@@ -324,7 +324,7 @@ QCoro::Task<> ModeSessionsScreen::deleteOne(Session session)
     if (!self || !yes || !isShown() || !m_store) {
         co_return;
     }
-    std::shared_ptr<SessionStore> store = m_store;
+    std::shared_ptr<training::SessionStore> store = m_store;
     try {
         co_await store->deleteSession(session.id);
     } catch (const std::exception&) {
@@ -340,20 +340,20 @@ QCoro::Task<> ModeSessionsScreen::cleanEmptySessions()
 {
     QPointer<ModeSessionsScreen> self(this);
     setLoading(true);
-    const QString matchType = toStoredName(m_mode);
+    const QString matchType = training::toStoredName(m_mode);
     try {
         AppLogger::logSessionData(QString(), QStringLiteral("Attempting to clean empty sessions"),
             Json { { "playerId", m_player.id }, { "matchType", matchType } });
         if (!m_reader) {
             throw std::runtime_error("no session store");
         }
-        const QList<Session> sessions = co_await m_reader->scanSessionsForRecovery(m_player.id, m_mode);
+        const QList<training::Session> sessions = co_await m_reader->scanSessionsForRecovery(m_player.id, m_mode);
         if (!self) {
             co_return;
         }
-        QList<Session> empty;
-        for (const Session& session : sessions) {
-            if (isEmptySession(session)) {
+        QList<training::Session> empty;
+        for (const training::Session& session : sessions) {
+            if (training::isEmptySession(session)) {
                 empty.append(session);
             }
         }
@@ -377,9 +377,9 @@ QCoro::Task<> ModeSessionsScreen::cleanEmptySessions()
         }
         QPointer<shell::ModalOverlay> progress
             = openBlockingProgress(this, QStringLiteral("Deleting empty sessions..."));
-        std::shared_ptr<SessionStore> store = m_store;
+        std::shared_ptr<training::SessionStore> store = m_store;
         int deleted = 0;
-        for (const Session& session : empty) {
+        for (const training::Session& session : empty) {
             try {
                 co_await store->deleteSession(session.id);
                 ++deleted;
@@ -410,33 +410,33 @@ QCoro::Task<> ModeSessionsScreen::cleanEmptySessions()
     }
 }
 
-void ModeSessionsScreen::resume(const Session& session)
+void ModeSessionsScreen::resume(const training::Session& session)
 {
     shell::Navigator* nav = shell::Navigator::of(this);
     if (nav == nullptr) {
         return;
     }
-    SessionTimingPreset preset = resumePresetFor(session);
+    training::SessionTimingPreset preset = training::resumePresetFor(session);
     // Practice counts up on resume as it did when it started.
-    if (session.matchType == MatchMode::practice) {
-        preset.timerMode = TimerMode::countUp;
+    if (session.matchType == training::MatchMode::practice) {
+        preset.timerMode = training::TimerMode::countUp;
     }
     preset.player = std::make_shared<const players::Player>(m_player);
     shell::openSoloScreen(*nav, preset, session);
 }
 
-void ModeSessionsScreen::viewDetails(const Session& session)
+void ModeSessionsScreen::viewDetails(const training::Session& session)
 {
     shell::Navigator* nav = shell::Navigator::of(this);
     if (nav == nullptr) {
         return;
     }
-    shell::MatchReportRequest request = shell::matchReportRequestFor(2, session, m_player);
-    request.modeLabel = valueName(session.matchType);
+    players::ui::MatchReportRequest request = players::ui::matchReportRequestFor(2, session, m_player);
+    request.modeLabel = training::valueName(session.matchType);
     request.decimalScoring = !request.eventType || analysis::sessionUsesDecimal(*request.eventType, session.matchType);
-    shell::openMatchReport(*nav, request);
+    players::ui::openMatchReport(*nav, request);
 }
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis
 
 #include "moc_mode_sessions_screen.cpp"

@@ -19,9 +19,12 @@ class QVBoxLayout;
 
 namespace tarvex::training
 {
-
 class SessionReader;
 class SessionStore;
+} // namespace tarvex::training
+
+namespace tarvex::analysis
+{
 
 // The stored sessions of one player in one match mode, in progress and
 // completed, to resume, review, delete one by one or clean of empty ones.
@@ -32,13 +35,13 @@ class ModeSessionsScreen : public QWidget
 public:
     // Reads and deletes through the registered session store.
     // Without a store the screen lists nothing.
-    ModeSessionsScreen(players::Player player, MatchMode mode, std::shared_ptr<SessionStore> store,
+    ModeSessionsScreen(players::Player player, training::MatchMode mode, std::shared_ptr<training::SessionStore> store,
         QWidget* parent = nullptr);
     ~ModeSessionsScreen() override;
 
     bool isLoading() const { return m_loading; }
-    const QList<Session>& sessions() const { return m_sessions; }
-    MatchMode mode() const { return m_mode; }
+    const QList<training::Session>& sessions() const { return m_sessions; }
+    training::MatchMode mode() const { return m_mode; }
 
     QCoro::Task<> loadSessionsForResume();
     QCoro::Task<> cleanEmptySessions();
@@ -50,19 +53,19 @@ private:
     bool isShown() const;
     void setLoading(bool loading);
     void rebuild();
-    QWidget* buildCard(const Session& session, QWidget* parent);
+    QWidget* buildCard(const training::Session& session, QWidget* parent);
     QWidget* buildEmptyState(bool completed, QWidget* parent);
     void showSnack(const QString& text, const QColor& colour);
-    QCoro::Task<> deleteOne(Session session);
-    void resume(const Session& session);
-    void viewDetails(const Session& session);
+    QCoro::Task<> deleteOne(training::Session session);
+    void resume(const training::Session& session);
+    void viewDetails(const training::Session& session);
     void placeFloatingButton();
 
     players::Player m_player;
-    MatchMode m_mode;
-    std::shared_ptr<SessionStore> m_store;
-    std::unique_ptr<SessionReader> m_reader;
-    QList<Session> m_sessions;
+    training::MatchMode m_mode;
+    std::shared_ptr<training::SessionStore> m_store;
+    std::unique_ptr<training::SessionReader> m_reader;
+    QList<training::Session> m_sessions;
     bool m_loading = true;
 
     QTabWidget* m_tabs = nullptr;
@@ -71,4 +74,4 @@ private:
     QPushButton* m_cleanFloating = nullptr;
 };
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

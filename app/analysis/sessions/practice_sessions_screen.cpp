@@ -29,7 +29,7 @@
 #include <QStyle>
 #include <QToolButton>
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
 namespace
@@ -74,7 +74,7 @@ protected:
 
 } // namespace
 
-PracticeSessionsScreen::PracticeSessionsScreen(std::shared_ptr<SessionRepository> sessions,
+PracticeSessionsScreen::PracticeSessionsScreen(std::shared_ptr<training::SessionRepository> sessions,
     std::shared_ptr<players::PlayerRepository> players, std::shared_ptr<shell::SystemActions> actions,
     QWidget* parent)
     : QWidget(parent)
@@ -236,7 +236,7 @@ void PracticeSessionsScreen::refresh()
     rebuildRows();
 }
 
-QWidget* PracticeSessionsScreen::buildRow(const Session& session, QWidget* parent)
+QWidget* PracticeSessionsScreen::buildRow(const training::Session& session, QWidget* parent)
 {
     const bool selected = m_selection.contains(session.id);
     auto* row = new PracticeSessionRow;
@@ -305,7 +305,7 @@ void PracticeSessionsScreen::rebuildRows()
         return;
     }
     int index = 0;
-    for (const Session& session : m_sessions) {
+    for (const training::Session& session : m_sessions) {
         m_rows->insertWidget(index++, buildRow(session, m_rows->parentWidget()));
     }
     m_body->setCurrentIndex(practiceList);
@@ -323,7 +323,7 @@ QCoro::Task<> PracticeSessionsScreen::load()
     m_loading = true;
     refresh();
     std::shared_ptr<players::PlayerRepository> playersRepo = m_playerRepository;
-    std::shared_ptr<SessionRepository> sessionsRepo = m_sessionRepository;
+    std::shared_ptr<training::SessionRepository> sessionsRepo = m_sessionRepository;
     QList<players::Player> players;
     if (playersRepo) {
         players = co_await playersRepo->getRecentPlayers();
@@ -333,7 +333,7 @@ QCoro::Task<> PracticeSessionsScreen::load()
         byId.insert(player.id, player);
     }
     const PracticeSessionFilters filters = m_filters;
-    QList<Session> sessions;
+    QList<training::Session> sessions;
     if (sessionsRepo) {
         // Named: GCC 12 mishandles a temporary inside a co_await expression.
         const std::optional<QString> playerId
@@ -387,7 +387,7 @@ QCoro::Task<> PracticeSessionsScreen::pickPlayerFilter()
 QCoro::Task<> PracticeSessionsScreen::pickEventFilter()
 {
     QPointer<PracticeSessionsScreen> self(this);
-    const std::optional<EventType> picked = co_await pickEvent(this);
+    const std::optional<training::EventType> picked = co_await pickEvent(this);
     if (!self || !isShown()) {
         co_return;
     }
@@ -444,7 +444,7 @@ QCoro::Task<> PracticeSessionsScreen::deleteSelected()
     if (!self || !yes || !isShown()) {
         co_return;
     }
-    std::shared_ptr<SessionRepository> repository = m_sessionRepository;
+    std::shared_ptr<training::SessionRepository> repository = m_sessionRepository;
     if (repository) {
         for (const QString& id : ids) {
             // A failed delete is logged by the repository; the next id follows.
@@ -460,7 +460,7 @@ QCoro::Task<> PracticeSessionsScreen::deleteSelected()
 
 QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
 {
-    const QList<Session> exported = m_selection.selectedOf(m_sessions);
+    const QList<training::Session> exported = m_selection.selectedOf(m_sessions);
     if (exported.isEmpty()) {
         showSnack(QStringLiteral("Select at least one session"), shell::palette::secondary);
         co_return;
@@ -470,7 +470,7 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
         for (auto it = m_playersById.cbegin(); it != m_playersById.cend(); ++it) {
             names.insert(it.key(), it->name);
         }
-        const QByteArray csv = sessionsCsv(exported, names).toUtf8();
+        const QByteArray csv = training::sessionsCsv(exported, names).toUtf8();
         const QString path = Paths::temporary() + QStringLiteral("/practice_sessions_")
             + QLocale::c().toString(QDateTime::currentDateTime(), QStringLiteral("yyyyMMdd_HHmmss"))
             + QStringLiteral(".csv");
@@ -484,6 +484,6 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
     }
 }
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis
 
 #include "moc_practice_sessions_screen.cpp"

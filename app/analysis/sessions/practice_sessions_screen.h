@@ -30,8 +30,11 @@ class SystemActions;
 
 namespace tarvex::training
 {
-
 class SessionRepository;
+} // namespace tarvex::training
+
+namespace tarvex::analysis
+{
 
 // The range controller's browser of every stored session: up to five filters,
 // a selection to delete or to export as CSV through the share sheet.
@@ -43,13 +46,13 @@ public:
     // Reads through the registered session and player repositories.
     // Without the repositories the screen lists nothing and names no player. The date pickers and
     // the share sheet are the actions' (none: the desktop's own).
-    PracticeSessionsScreen(std::shared_ptr<SessionRepository> sessions,
+    PracticeSessionsScreen(std::shared_ptr<training::SessionRepository> sessions,
         std::shared_ptr<players::PlayerRepository> players, std::shared_ptr<shell::SystemActions> actions = nullptr,
         QWidget* parent = nullptr);
     ~PracticeSessionsScreen() override;
 
     bool isLoading() const { return m_loading; }
-    const QList<Session>& sessions() const { return m_sessions; }
+    const QList<training::Session>& sessions() const { return m_sessions; }
     const PracticeSessionFilters& filters() const { return m_filters; }
     const SessionSelection& selection() const { return m_selection; }
 
@@ -61,7 +64,7 @@ private:
     bool isShown() const;
     void refresh();
     void rebuildRows();
-    QWidget* buildRow(const Session& session, QWidget* parent);
+    QWidget* buildRow(const training::Session& session, QWidget* parent);
     void showSnack(const QString& text, const QColor& colour);
     void toggle(const QString& id);
     QCoro::Task<> pickPlayerFilter();
@@ -71,10 +74,10 @@ private:
     void clearFilter(int chip);
     QString playerName(const QString& playerId) const;
 
-    std::shared_ptr<SessionRepository> m_sessionRepository;
+    std::shared_ptr<training::SessionRepository> m_sessionRepository;
     std::shared_ptr<players::PlayerRepository> m_playerRepository;
     std::shared_ptr<shell::SystemActions> m_actions;
-    QList<Session> m_sessions;
+    QList<training::Session> m_sessions;
     QHash<QString, players::Player> m_playersById;
     SessionSelection m_selection;
     PracticeSessionFilters m_filters;
@@ -94,4 +97,4 @@ private:
     QVBoxLayout* m_rows = nullptr;
 };
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

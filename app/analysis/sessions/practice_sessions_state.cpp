@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
 QString PracticeSessionFilters::playerChipText() const
@@ -14,7 +14,7 @@ QString PracticeSessionFilters::playerChipText() const
 
 QString PracticeSessionFilters::eventChipText() const
 {
-    return event ? eventShortName(*event) : QStringLiteral("Event");
+    return event ? training::eventShortName(*event) : QStringLiteral("Event");
 }
 
 QString PracticeSessionFilters::fromChipText() const
@@ -64,26 +64,26 @@ void SessionSelection::remove(const QString& id)
     m_ids.removeOne(id);
 }
 
-void SessionSelection::selectAll(const QList<Session>& listed)
+void SessionSelection::selectAll(const QList<training::Session>& listed)
 {
     bool all = true;
-    for (const Session& session : listed) {
+    for (const training::Session& session : listed) {
         all = all && m_ids.contains(session.id);
     }
     m_ids.clear();
     if (all) {
         return;
     }
-    for (const Session& session : listed) {
+    for (const training::Session& session : listed) {
         m_ids.append(session.id);
     }
 }
 
-void SessionSelection::keepListed(const QList<Session>& listed)
+void SessionSelection::keepListed(const QList<training::Session>& listed)
 {
     QStringList kept;
     for (const QString& id : m_ids) {
-        for (const Session& session : listed) {
+        for (const training::Session& session : listed) {
             if (session.id == id) {
                 kept.append(id);
                 break;
@@ -93,10 +93,10 @@ void SessionSelection::keepListed(const QList<Session>& listed)
     m_ids = kept;
 }
 
-QList<Session> SessionSelection::selectedOf(const QList<Session>& listed) const
+QList<training::Session> SessionSelection::selectedOf(const QList<training::Session>& listed) const
 {
-    QList<Session> selected;
-    for (const Session& session : listed) {
+    QList<training::Session> selected;
+    for (const training::Session& session : listed) {
         if (m_ids.contains(session.id)) {
             selected.append(session);
         }
@@ -104,4 +104,4 @@ QList<Session> SessionSelection::selectedOf(const QList<Session>& listed) const
     return selected;
 }
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

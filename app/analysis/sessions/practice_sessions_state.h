@@ -11,13 +11,13 @@
 
 #include <optional>
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
 // The five filters of the practice sessions browser.
 struct PracticeSessionFilters {
     std::optional<players::Player> player;
-    std::optional<EventType> event;
+    std::optional<training::EventType> event;
     std::optional<QDateTime> from;
     std::optional<QDateTime> to;
     std::optional<double> minScore;
@@ -49,14 +49,14 @@ public:
     void remove(const QString& id);
     void clear() { m_ids.clear(); }
     // Empties the selection when every listed session is in it; else selects them all in list order.
-    void selectAll(const QList<Session>& listed);
+    void selectAll(const QList<training::Session>& listed);
     // Drops the ids of sessions no longer listed.
-    void keepListed(const QList<Session>& listed);
+    void keepListed(const QList<training::Session>& listed);
     // The listed sessions that are selected, in list order.
-    QList<Session> selectedOf(const QList<Session>& listed) const;
+    QList<training::Session> selectedOf(const QList<training::Session>& listed) const;
 
 private:
     QStringList m_ids;
 };
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

@@ -15,7 +15,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
 namespace
@@ -172,16 +172,16 @@ QCoro::Task<std::optional<players::Player>> pickPlayer(QWidget* context, QList<p
     co_return std::nullopt;
 }
 
-QCoro::Task<std::optional<EventType>> pickEvent(QWidget* context)
+QCoro::Task<std::optional<training::EventType>> pickEvent(QWidget* context)
 {
     shell::ModalBuilder builder = [](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("pickEventDialog"));
         auto* layout = new QVBoxLayout(content);
         layout->addWidget(storedDialogTitle(QStringLiteral("Pick event"), content));
-        for (EventType event : allValues<EventType>()) {
-            QPushButton* row = closingButton(eventFullName(event),
-                QStringLiteral("pickEvent_") + valueName(event), static_cast<int>(event), overlay, content);
+        for (training::EventType event : training::allValues<training::EventType>()) {
+            QPushButton* row = closingButton(training::eventFullName(event),
+                QStringLiteral("pickEvent_") + training::valueName(event), static_cast<int>(event), overlay, content);
             layout->addWidget(row);
         }
         return content;
@@ -190,7 +190,7 @@ QCoro::Task<std::optional<EventType>> pickEvent(QWidget* context)
     if (!picked) {
         co_return std::nullopt;
     }
-    co_return static_cast<EventType>(picked->toInt());
+    co_return static_cast<training::EventType>(picked->toInt());
 }
 
 std::optional<double> minimumScoreOf(const QString& text)
@@ -238,4 +238,4 @@ QCoro::Task<std::optional<double>> askMinimumScore(QWidget* context, std::option
     co_return minimumScoreOf(answer->toString().mid(1));
 }
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

@@ -17,7 +17,7 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
 // The dialogs of the stored-session browsers; each opens over the window of context.
@@ -42,10 +42,10 @@ QCoro::Task<std::optional<players::Player>> pickPlayer(QWidget* context, QList<p
 // The players the dialog lists for a search text.
 QList<players::Player> pickablePlayers(QList<players::Player> players, const QString& search);
 // "Pick event": the nine events by display name; dismissing gives none.
-QCoro::Task<std::optional<EventType>> pickEvent(QWidget* context);
+QCoro::Task<std::optional<training::EventType>> pickEvent(QWidget* context);
 // "Minimum total score": the field's text read as a number on "Apply"; none otherwise.
 QCoro::Task<std::optional<double>> askMinimumScore(QWidget* context, std::optional<double> current);
 // The minimum a field text gives: trimmed and read as a real; none when empty or not a number.
 std::optional<double> minimumScoreOf(const QString& text);
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

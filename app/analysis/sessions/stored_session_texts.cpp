@@ -9,13 +9,13 @@
 
 #include <cmath>
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
-QString modeSessionScoreText(const Session& session)
+QString modeSessionScoreText(const training::Session& session)
 {
-    const bool decimal = session.targetType == TargetType::airRifle
-        || (session.targetType == TargetType::airPistol && session.matchType == MatchMode::finals);
+    const bool decimal = session.targetType == training::TargetType::airRifle
+        || (session.targetType == training::TargetType::airPistol && session.matchType == training::MatchMode::finals);
     if (decimal) {
         return QString::number(session.totalDecimalScore, 'f', 1);
     }
@@ -27,31 +27,31 @@ QString sessionCardDateText(const QDateTime& start)
     return QLocale::c().toString(start, QStringLiteral("dd MMM yyyy, HH:mm"));
 }
 
-bool isCompletedSession(const Session& session)
+bool isCompletedSession(const training::Session& session)
 {
-    return session.status == kSessionComplete;
+    return session.status == training::kSessionComplete;
 }
 
-QString modeSessionHeadline(const QString& playerName, const Session& session)
+QString modeSessionHeadline(const QString& playerName, const training::Session& session)
 {
     const QString bullet = QStringLiteral(" \u2022 ");
-    return playerName + bullet + matchModeTitle(session.matchType) + bullet + modeSessionScoreText(session)
+    return playerName + bullet + training::matchModeTitle(session.matchType) + bullet + modeSessionScoreText(session)
         + QStringLiteral(" pts ")
         + (isCompletedSession(session) ? QStringLiteral("\u2713") : QStringLiteral("\u25B6")) + bullet
         + sessionCardDateText(session.startTime);
 }
 
-int modeSessionShotsDone(MatchMode screenMode, const Session& session)
+int modeSessionShotsDone(training::MatchMode screenMode, const training::Session& session)
 {
-    return plannedShotCount(screenMode) - session.shotsRemaining;
+    return training::plannedShotCount(screenMode) - session.shotsRemaining;
 }
 
-std::optional<double> modeSessionProgress(MatchMode screenMode, const Session& session)
+std::optional<double> modeSessionProgress(training::MatchMode screenMode, const training::Session& session)
 {
-    if (screenMode == MatchMode::practice) {
+    if (screenMode == training::MatchMode::practice) {
         return std::nullopt;
     }
-    return static_cast<double>(modeSessionShotsDone(screenMode, session)) / plannedShotCount(screenMode);
+    return static_cast<double>(modeSessionShotsDone(screenMode, session)) / training::plannedShotCount(screenMode);
 }
 
 QString sessionTimeLeftText(std::chrono::milliseconds remaining)
@@ -59,7 +59,7 @@ QString sessionTimeLeftText(std::chrono::milliseconds remaining)
     return formatClock(remaining);
 }
 
-QString practiceSessionScoreText(const Session& session)
+QString practiceSessionScoreText(const training::Session& session)
 {
     const double decimal = session.totalDecimalScore;
     // A value that is not a number counts as a decimal total.
@@ -67,12 +67,12 @@ QString practiceSessionScoreText(const Session& session)
     return shell::formatScoreLabel(static_cast<int>(std::llround(session.totalScore)), decimalOnly, decimal);
 }
 
-QString practiceSessionDetailLine(const Session& session)
+QString practiceSessionDetailLine(const training::Session& session)
 {
     const QString dot = QStringLiteral("  \u00B7  ");
     return QLocale::c().toString(session.startTime, QStringLiteral("yyyy-MM-dd HH:mm")) + dot
-        + matchModeTitle(session.matchType) + dot + QString::number(storedShotCount(session))
+        + training::matchModeTitle(session.matchType) + dot + QString::number(training::storedShotCount(session))
         + QStringLiteral(" shots") + dot + session.status;
 }
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

@@ -5,17 +5,17 @@
 #include "shell/service_locator.h"
 #include "training/session_store.h"
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
 void registerTrainingScreens(shell::ServiceLocator& locator)
 {
-    shell::soloHomeScreens().sessionBrowser
-        = [&locator](const players::Player& player, MatchMode mode) -> QWidget* {
-        std::shared_ptr<SessionStore> store
-            = locator.isRegistered<SessionStore>() ? locator.lookup<SessionStore>() : nullptr;
+    players::ui::soloHomeScreens().sessionBrowser
+        = [&locator](const players::Player& player, training::MatchMode mode) -> QWidget* {
+        std::shared_ptr<training::SessionStore> store
+            = locator.isRegistered<training::SessionStore>() ? locator.lookup<training::SessionStore>() : nullptr;
         return new ModeSessionsScreen(player, mode, std::move(store));
     };
 }
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

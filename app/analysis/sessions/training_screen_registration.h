@@ -5,10 +5,10 @@ namespace tarvex::shell
 class ServiceLocator;
 }
 
-namespace tarvex::training
+namespace tarvex::analysis
 {
 
 // Puts the stored-session browser by mode in as the solo home's "Load Sessions" page.
 void registerTrainingScreens(shell::ServiceLocator& locator);
 
-} // namespace tarvex::training
+} // namespace tarvex::analysis

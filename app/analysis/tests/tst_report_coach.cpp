@@ -503,7 +503,7 @@ private Q_SLOTS:
 
         // The coaching pages of the same analysis and records.
         QVERIFY(a.sections);
-        reports::PdfDocument document;
+        pdf::PdfDocument document;
         QCOMPARE(reports::buildCoachReportSections(document, context.records(), context.commonRecord(),
                      a.input, context.modeRecord(), *a.sections),
             2);

@@ -77,10 +77,10 @@ QCoro::Task<> finishPdfExport(QPointer<QWidget> screen, DocumentsSource source,
     if (!documents) {
         co_return;
     }
-    reports::SavedFile saved;
+    pdf::SavedFile saved;
     try {
         const QByteArray pdf = build(*documents);
-        saved = reports::savePdfToDownloads(pdf, fileName);
+        saved = pdf::savePdfToDownloads(pdf, fileName);
     } catch (const std::exception& error) {
         failExport(screen, error);
         co_return;

@@ -195,9 +195,9 @@ AnalysisPdfInputs AnalysisScreen::reportInputs(const QString& eventCode, bool us
     return inputs;
 }
 
-shell::MatchReportRequest AnalysisScreen::matchReportRequest(const training::Session& session)
+players::ui::MatchReportRequest AnalysisScreen::matchReportRequest(const training::Session& session)
 {
-    shell::MatchReportRequest request;
+    players::ui::MatchReportRequest request;
     request.sessionId = session.id;
     request.series = session.series;
     request.totalScore = session.totalScore;

@@ -85,7 +85,7 @@ protected:
     AnalysisPdfInputs reportInputs(const QString& eventCode, bool useDecimal) const;
     // The report of a stored session as every analysis screen opens it; the caller names the
     // generation, the player, the event, the target and the scoring.
-    static shell::MatchReportRequest matchReportRequest(const training::Session& session);
+    static players::ui::MatchReportRequest matchReportRequest(const training::Session& session);
 
     players::Player m_player;
     AnalysisScreenServices m_services;

@@ -10,10 +10,10 @@ namespace tarvex::analysis
 
 void registerAnalysisScreens(shell::ServiceLocator& locator)
 {
-    shell::soloHomeScreens().analysisDashboard = [&locator](const players::Player& player) -> QWidget* {
+    players::ui::soloHomeScreens().analysisDashboard = [&locator](const players::Player& player) -> QWidget* {
         return new MatchAnalysisScreen(player, AnalysisModeFilter::all, analysisScreenServices(locator));
     };
-    shell::soloHomeScreens().playerAnalysis = [&locator](const players::Player& player) -> QWidget* {
+    players::ui::soloHomeScreens().playerAnalysis = [&locator](const players::Player& player) -> QWidget* {
         return new PlayerAnalysisScreen(player, AnalysisModeFilter::all, analysisScreenServices(locator));
     };
 }

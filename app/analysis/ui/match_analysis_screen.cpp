@@ -321,14 +321,14 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
     // A player of several events shoots any of them: the report draws the session on its own face.
     const training::EventType event
         = training::sessionEventType(session->eventType, session->targetType, players::primaryEventType(m_player));
-    shell::MatchReportRequest request = matchReportRequest(*session);
+    players::ui::MatchReportRequest request = matchReportRequest(*session);
     request.generation = 1;
     request.targetType = players::targetTypeForEvent(event);
     request.decimalScoring = sessionUsesDecimal(event, session->matchType);
     request.player = player;
     request.eventType = event;
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        shell::openMatchReport(*nav, request);
+        players::ui::openMatchReport(*nav, request);
     }
 }
 

@@ -253,7 +253,7 @@ QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
     if (!self || !session) {
         co_return;
     }
-    shell::MatchReportRequest request = matchReportRequest(*session);
+    players::ui::MatchReportRequest request = matchReportRequest(*session);
     request.generation = 2;
     request.targetType = session->targetType;
     request.decimalScoring = reportUsesDecimal(session->matchType);
@@ -261,7 +261,7 @@ QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
     request.eventType
         = training::sessionEventType(session->eventType, session->targetType, players::primaryEventType(m_player));
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        shell::openMatchReport(*nav, request);
+        players::ui::openMatchReport(*nav, request);
     }
 }
 

@@ -7,11 +7,11 @@ namespace tarvex::biometrics
 
 std::optional<QImage> loadFilmLogo()
 {
-    reports::pdfLogoAsset();
-    if (std::optional<QImage> framed = reports::loadLogoAsset()) {
+    pdf::pdfLogoAsset();
+    if (std::optional<QImage> framed = pdf::loadLogoAsset()) {
         return framed;
     }
-    const std::optional<QImage>& transparent = reports::pdfLogoPicture();
+    const std::optional<QImage>& transparent = pdf::pdfLogoPicture();
     if (!transparent || transparent->isNull()) {
         return std::nullopt;
     }

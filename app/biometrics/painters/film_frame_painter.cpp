@@ -335,8 +335,8 @@ void FilmFramePainter::paintPaperCard(QPainter& painter, int shot) const
     painter.drawRoundedRect(card, 28, 28);
     painter.setBrush(QColor(0xF3, 0xEC, 0xD8));
     painter.drawRect(paper);
-    reports::pdfLogoAsset();
-    if (const std::optional<QImage>& logo = reports::pdfLogoPicture(); logo && !logo->isNull()) {
+    pdf::pdfLogoAsset();
+    if (const std::optional<QImage>& logo = pdf::pdfLogoPicture(); logo && !logo->isNull()) {
         const double logoWidth = 0.22 * paperWidth;
         const double logoHeight = logoWidth * logo->height() / std::max(1, logo->width());
         const QPointF centre(paper.center().x(), paper.bottom() - 0.11 * paperHeight);

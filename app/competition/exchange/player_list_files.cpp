@@ -125,7 +125,7 @@ QString sampleEntryCsv(const QList<CompEvent>& events)
 
 QString sampleEntryFileName(const QString& competitionName)
 {
-    return QStringLiteral("sample_import_") + reports::sanitizeFileName(competitionName)
+    return QStringLiteral("sample_import_") + competition::sanitizeFileName(competitionName)
         + QStringLiteral(".csv");
 }
 

@@ -411,15 +411,15 @@ QCoro::Task<QString> exportMatchResultsCsv(
 QCoro::Task<QString> buildRegistrationCsv(
     CompetitionRepository& repository, Competition competition, CompEvent event)
 {
-    const QList<reports::RegistrationRow> rows
-        = co_await reports::getRegistrationRows(repository, competition, event);
+    const QList<competition::RegistrationRow> rows
+        = co_await competition::getRegistrationRows(repository, competition, event);
     const int year = competition.startDate.date().year();
     QString text = QStringLiteral("Match,Event,Gender,Category,RuleSet,Relay,Lane,BIB,Name,DOB,NRAI_ID,Club,"
                                   "District,State,Country,Mobile,"
                                   "Email,Para,Deaf\n");
     const auto number
         = [](const std::optional<int>& value) { return value ? QString::number(*value) : QString(); };
-    for (const reports::RegistrationRow& row : rows) {
+    for (const competition::RegistrationRow& row : rows) {
         const CompPlayer& p = row.player;
         const QStringList fields { event.matchNumber.value_or(QString()),
             eventTypeDisplayName(event.eventType), genderLabel(event.gender),
@@ -436,8 +436,8 @@ QCoro::Task<QString> buildRegistrationCsv(
         }
         text += cells.join(QLatin1Char(',')) + QLatin1Char('\n');
     }
-    const QString path = reports::resultsFolderForExports(competition.name) + QLatin1Char('/')
-        + reports::eventFileStem(event) + QStringLiteral("_Registration.csv");
+    const QString path = competition::resultsFolderForExports(competition.name) + QLatin1Char('/')
+        + competition::eventFileStem(event) + QStringLiteral("_Registration.csv");
     writeExportFile(path, text.toUtf8());
     co_return path;
 }

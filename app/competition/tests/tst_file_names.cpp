@@ -12,7 +12,7 @@
 
 #include "tests/support/test_runner.h"
 
-using namespace tarvex::reports;
+using namespace tarvex::competition;
 
 class tst_FileNames : public QObject
 {

@@ -58,9 +58,9 @@ private Q_SLOTS:
         QVERIFY(locator.lookup<players::PlayerTransferService>() != nullptr);
         QVERIFY(locator.lookup<players::PlayerAutoBackup>() != nullptr);
         // The home, the Academy hub and the tour share one tour memory.
-        const auto tour = locator.lookup<tarvex::shell::AcademyTourService>();
+        const auto tour = locator.lookup<tarvex::players::AcademyTourService>();
         QVERIFY(tour != nullptr);
-        QCOMPARE(locator.lookup<tarvex::shell::AcademyTourService>().get(), tour.get());
+        QCOMPARE(locator.lookup<tarvex::players::AcademyTourService>().get(), tour.get());
         auto finalsRepository = locator.lookup<tarvex::finals::FinalsRepository>();
         QVERIFY(finalsRepository != nullptr);
         QCOMPARE(&finalsRepository->databaseHelper(), tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance()).get());

@@ -21,6 +21,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
 using tarvex::competition::Competition;
 using tarvex::competition::CompetitionLevel;
 using tarvex::test::PdfProbe;

@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 namespace
@@ -83,7 +83,7 @@ protected:
     {
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing, true);
-        const AnimationClock* clock = m_card->shimmerClock();
+        const shell::AnimationClock* clock = m_card->shimmerClock();
         const double sweep = clock != nullptr ? AcademyEntryCard::tileGlow(m_index, clock->value()) : 0.0;
         const double pulse = clock != nullptr ? AcademyEntryCard::tilePulse(clock->value()) : 0.0;
         const double glow = std::max(sweep, pulse);
@@ -107,7 +107,7 @@ protected:
             QColor::fromRgbF(0.82f, 0.60f, 0.13f, 26.0f / 255.0f), sweep));
         painter.drawRoundedRect(box, 6, 6);
 
-        QFont label(kArialFamily);
+        QFont label(shell::kArialFamily);
         label.setBold(true);
         // Small enough that the longest word fits on one line.
         int size = int(std::clamp(box.height() * 0.2, 10.0, 15.0));
@@ -125,11 +125,11 @@ protected:
         label.setPixelSize(size);
         const QFontMetricsF metrics(label);
         const bool enter = height() >= AcademyEntryCard::kTileEnterHeight && m_onMode != nullptr && *m_onMode;
-        QFont pillFont(kArialFamily);
+        QFont pillFont(shell::kArialFamily);
         pillFont.setBold(true);
         pillFont.setPixelSize(9);
         const double pillHeight = QFontMetricsF(pillFont).height() + 4;
-        const QStringList lines = elidedLines(m_tile.label, label, box.width() - 12, 2);
+        const QStringList lines = shell::elidedLines(m_tile.label, label, box.width() - 12, 2);
         const double textHeight = lines.size() * metrics.lineSpacing() + (enter ? pillHeight + 5 : 0);
         double y = box.center().y() - textHeight / 2;
         painter.setFont(label);
@@ -199,16 +199,16 @@ double AcademyEntryCard::tilePulse(double cycle)
     return smoothStep(f < 0.5 ? 2.0 * f : 2.0 * (1.0 - f));
 }
 
-AcademyEntryCard::AcademyEntryCard(MatchModeCardData data, FrameTicker* ticker, QWidget* parent)
-    : TappableCard(parent)
+AcademyEntryCard::AcademyEntryCard(MatchModeCardData data, shell::FrameTicker* ticker, QWidget* parent)
+    : shell::TappableCard(parent)
     , m_data(std::move(data))
-    , m_ticker(ticker != nullptr ? ticker : new RealTimeTicker(this))
-    , m_highlight(new AnimatedValue(m_ticker, kHighlightMs, curves::easeInOut, 0.0, this))
+    , m_ticker(ticker != nullptr ? ticker : new shell::RealTimeTicker(this))
+    , m_highlight(new shell::AnimatedValue(m_ticker, kHighlightMs, shell::curves::easeInOut, 0.0, this))
 {
     setObjectName(QStringLiteral("academyEntryCard"));
     setAccessibleName(m_data.title);
     setMinimumSize(80, 60);
-    connect(m_highlight, &AnimatedValue::valueChanged, this, [this] { update(); });
+    connect(m_highlight, &shell::AnimatedValue::valueChanged, this, [this] { update(); });
     const QList<AcademyModeTile>& tiles = modeTiles();
     for (int i = 0; i < tiles.size(); ++i) {
         auto* tile = new TileView(this, i, tiles.at(i), &m_onAcademyMode);
@@ -255,8 +255,8 @@ void AcademyEntryCard::updateShimmer()
 {
     const bool wanted = !m_locked && static_cast<bool>(m_onAcademyMode);
     if (wanted && m_shimmer == nullptr) {
-        m_shimmer = new AnimationClock(m_ticker, kCycleMs, this);
-        connect(m_shimmer, &AnimationClock::valueChanged, this, [this] {
+        m_shimmer = new shell::AnimationClock(m_ticker, kCycleMs, this);
+        connect(m_shimmer, &shell::AnimationClock::valueChanged, this, [this] {
             for (QWidget* tile : std::as_const(m_tiles)) {
                 if (tile->isVisible()) {
                     tile->update();
@@ -332,7 +332,7 @@ void AcademyEntryCard::mouseReleaseEvent(QMouseEvent* event)
 
 void AcademyEntryCard::resizeEvent(QResizeEvent* event)
 {
-    TappableCard::resizeEvent(event);
+    shell::TappableCard::resizeEvent(event);
     layoutTiles();
 }
 
@@ -372,13 +372,13 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
     for (int ring = 3; ring >= 1; --ring) {
         const double grow = ring * 1.8;
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(edge, int((lit() ? 60 : 36) / ring)));
+        painter.setBrush(shell::withAlpha(edge, int((lit() ? 60 : 36) / ring)));
         painter.drawRoundedRect(face.adjusted(-grow, -grow, grow, grow), kAcademyRadius + grow, kAcademyRadius + grow);
     }
     QPainterPath shape;
     shape.addRoundedRect(face, kAcademyRadius, kAcademyRadius);
     painter.fillPath(shape, kAcademyFace);
-    painter.fillPath(shape, withAlpha(kAcademyGold, 18));
+    painter.fillPath(shape, shell::withAlpha(kAcademyGold, 18));
     painter.setBrush(Qt::NoBrush);
     painter.setPen(QPen(edge, 1.5 + 0.5 * h));
     painter.drawPath(shape);
@@ -387,7 +387,7 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
     const double textWidth = std::max(1.0, face.width() - 2 * pad);
 
     // The "PRO" badge in the top right corner.
-    QFont badgeFont(kArialFamily);
+    QFont badgeFont(shell::kArialFamily);
     badgeFont.setBold(true);
     badgeFont.setPixelSize(11);
     const QFontMetricsF badgeMetrics(badgeFont);
@@ -409,11 +409,11 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
         const double block = icon + pad * 1.4 + 22 + 40 + 2 * 18 + 34;
         y = std::max(y, face.center().y() - block / 2);
     }
-    paintHomeIcon(painter, HomeIcon::schoolCap, QRectF(face.left() + pad, y, icon, icon),
+    shell::paintHomeIcon(painter, shell::HomeIcon::schoolCap, QRectF(face.left() + pad, y, icon, icon),
         m_locked ? kMuted : kAcademyGold);
     y += icon + pad * 0.5;
 
-    QFont taglineFont(kArialFamily);
+    QFont taglineFont(shell::kArialFamily);
     taglineFont.setBold(true);
     taglineFont.setPixelSize(int(std::clamp(face.width() * 0.025, 10.0, 14.0)));
     const QFontMetricsF taglineMetrics(taglineFont);
@@ -423,7 +423,7 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
         taglineMetrics.elidedText(tagline(), Qt::ElideRight, textWidth));
     y += taglineMetrics.lineSpacing();
 
-    QFont titleFont(kArialFamily);
+    QFont titleFont(shell::kArialFamily);
     titleFont.setBold(true);
     titleFont.setPixelSize(int(std::clamp(face.width() * 0.06, 16.0, 36.0)));
     const QFontMetricsF titleMetrics(titleFont);
@@ -433,17 +433,17 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
         titleMetrics.elidedText(m_data.title, Qt::ElideRight, textWidth));
     y += titleMetrics.lineSpacing();
 
-    QFont bodyFont(kArialFamily);
+    QFont bodyFont(shell::kArialFamily);
     bodyFont.setPixelSize(int(std::clamp(face.width() * 0.028, 11.0, 16.0)));
     const QFontMetricsF bodyMetrics(bodyFont);
     painter.setFont(bodyFont);
     painter.setPen(kMuted);
-    QFont pillFont(kArialFamily);
+    QFont pillFont(shell::kArialFamily);
     pillFont.setBold(true);
     pillFont.setPixelSize(12);
     const QFontMetricsF pillMetrics(pillFont);
     const double pillHeight = pillMetrics.height() + 10;
-    for (const QString& line : elidedLines(description(), bodyFont, textWidth, 2)) {
+    for (const QString& line : shell::elidedLines(description(), bodyFont, textWidth, 2)) {
         if (y + bodyMetrics.height() > bottom - pillHeight - 4) {
             break;
         }
@@ -462,11 +462,11 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
     painter.setPen(m_locked ? kText : QColor(Qt::black));
     painter.drawText(pill.adjusted(12, 0, -12 - arrow, 0), Qt::AlignVCenter | Qt::AlignLeft, pillLabel);
     if (!m_locked) {
-        paintHomeIcon(painter, HomeIcon::arrowDown,
+        shell::paintHomeIcon(painter, shell::HomeIcon::arrowDown,
             QRectF(pill.right() - 10 - arrow, pill.center().y() - arrow / 2, arrow, arrow), Qt::black);
     }
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui
 
 #include "moc_academy_entry_card.cpp"

@@ -13,9 +13,12 @@
 
 namespace tarvex::shell
 {
-
 class AnimatedValue;
 class FrameTicker;
+} // namespace tarvex::shell
+
+namespace tarvex::players::ui
+{
 
 // One of the Academy's modes as a tile on the entry card.
 struct AcademyModeTile {
@@ -29,7 +32,7 @@ struct AcademyModeTile {
 // Open, it invites the player in and, when tall enough, shows the eight mode
 // tiles in two rows of four, which light up one after another. Locked (the
 // player's event is not a 10 m air event), it says so and ignores taps.
-class AcademyEntryCard : public TappableCard
+class AcademyEntryCard : public shell::TappableCard
 {
     Q_OBJECT
 
@@ -40,7 +43,7 @@ public:
     static constexpr int kHighlightMs = 150;
 
     explicit AcademyEntryCard(
-        MatchModeCardData data, FrameTicker* ticker = nullptr, QWidget* parent = nullptr);
+        MatchModeCardData data, shell::FrameTicker* ticker = nullptr, QWidget* parent = nullptr);
 
     // The eight tiles, row by row.
     static const QList<AcademyModeTile>& modeTiles();
@@ -66,7 +69,7 @@ public:
     // The tile views, row by row; empty while no tiles are shown.
     QList<QWidget*> tileViews() const;
     // The running shimmer clock, null while the card is locked or has no tile action.
-    AnimationClock* shimmerClock() const { return m_shimmer; }
+    shell::AnimationClock* shimmerClock() const { return m_shimmer; }
     double highlight() const;
 
     // Title, tagline and pill texts as shown in the current state.
@@ -87,9 +90,9 @@ private:
     QRectF tilesArea() const;
 
     MatchModeCardData m_data;
-    FrameTicker* m_ticker;
-    AnimatedValue* m_highlight;
-    QPointer<AnimationClock> m_shimmer;
+    shell::FrameTicker* m_ticker;
+    shell::AnimatedValue* m_highlight;
+    QPointer<shell::AnimationClock> m_shimmer;
     std::function<void()> m_onTap;
     std::function<void(const QString&)> m_onAcademyMode;
     QList<QWidget*> m_tiles;
@@ -99,4 +102,4 @@ private:
     std::optional<int> m_competitions;
 };
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

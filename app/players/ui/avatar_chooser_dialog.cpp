@@ -51,7 +51,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
-        shell::paintRoundPicture(painter, box, m_picture);
+        players::ui::paintRoundPicture(painter, box, m_picture);
         if (m_ringed) {
             painter.setPen(QPen(kAvatarRingColour, kAvatarRingWidth));
             painter.setBrush(Qt::NoBrush);

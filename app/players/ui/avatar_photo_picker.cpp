@@ -167,7 +167,7 @@ void AvatarPhotoPicker::paintEvent(QPaintEvent*)
     if (m_kind == QStringLiteral("figure") || m_picture.isNull()) {
         paintPersonFigure(painter, circle, m_options.isMale);
     } else {
-        shell::paintRoundPicture(painter, circle, m_picture);
+        players::ui::paintRoundPicture(painter, circle, m_picture);
     }
     paintCameraBadge(painter, circle);
 }

@@ -57,7 +57,7 @@ CompleteProfileScreen::CompleteProfileScreen(
     column->setSpacing(10);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(shell::playerAvatar(m_player, 64, content));
+    header->addWidget(players::ui::playerAvatar(m_player, 64, content));
     auto* headerTexts = new QVBoxLayout;
     auto* name = new QLabel(m_player.name, content);
     name->setObjectName(QStringLiteral("completionName"));

@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 namespace
@@ -38,19 +38,19 @@ QColor mix(const QColor& a, const QColor& b, double t)
 } // namespace
 
 MatchModeCard::MatchModeCard(
-    training::MatchMode mode, MatchModeCardData data, FrameTicker* ticker, QWidget* parent)
-    : TappableCard(parent)
+    training::MatchMode mode, MatchModeCardData data, shell::FrameTicker* ticker, QWidget* parent)
+    : shell::TappableCard(parent)
     , m_mode(mode)
     , m_data(std::move(data))
-    , m_ticker(ticker != nullptr ? ticker : new RealTimeTicker(this))
-    , m_highlight(new AnimatedValue(m_ticker, kHighlightMs, curves::easeInOut, 0.0, this))
-    , m_pulse(new AnimationClock(m_ticker, kPulseMs, this))
+    , m_ticker(ticker != nullptr ? ticker : new shell::RealTimeTicker(this))
+    , m_highlight(new shell::AnimatedValue(m_ticker, kHighlightMs, shell::curves::easeInOut, 0.0, this))
+    , m_pulse(new shell::AnimationClock(m_ticker, kPulseMs, this))
 {
     setObjectName(QStringLiteral("matchModeCard_") + training::valueName(mode));
     setAccessibleName(m_data.title);
     setMinimumSize(60, 40);
-    connect(m_highlight, &AnimatedValue::valueChanged, this, [this] { update(); });
-    connect(m_pulse, &AnimationClock::valueChanged, this, [this] { update(); });
+    connect(m_highlight, &shell::AnimatedValue::valueChanged, this, [this] { update(); });
+    connect(m_pulse, &shell::AnimationClock::valueChanged, this, [this] { update(); });
 }
 
 void MatchModeCard::setSelected(bool selected)
@@ -105,7 +105,7 @@ void MatchModeCard::activate()
 
 void MatchModeCard::showEvent(QShowEvent* event)
 {
-    TappableCard::showEvent(event);
+    shell::TappableCard::showEvent(event);
     if (m_first && !m_focusTaken) {
         m_focusTaken = true;
         setFocus(Qt::OtherFocusReason);
@@ -128,7 +128,7 @@ QRectF MatchModeCard::faceRect() const
 
 QFont MatchModeCard::subtitleFont() const
 {
-    QFont font(kArialFamily);
+    QFont font(shell::kArialFamily);
     const QRectF face = faceRect();
     font.setPixelSize(
         int(std::clamp(std::min(face.width() * (m_lead ? 0.05 : 0.065), face.height() * 0.08), 11.0, 20.0)));
@@ -139,7 +139,7 @@ QStringList MatchModeCard::subtitleLines() const
 {
     const QRectF face = faceRect();
     const double pad = std::clamp(face.width() * 0.07, 10.0, 24.0);
-    return elidedLines(m_data.subtitle, subtitleFont(), face.width() - 2 * pad - 3, subtitleMaxLines());
+    return shell::elidedLines(m_data.subtitle, subtitleFont(), face.width() - 2 * pad - 3, subtitleMaxLines());
 }
 
 void MatchModeCard::paintEvent(QPaintEvent*)
@@ -156,20 +156,20 @@ void MatchModeCard::paintEvent(QPaintEvent*)
         for (int ring = 3; ring >= 1; --ring) {
             const double grow = ring * 1.8;
             painter.setPen(Qt::NoPen);
-            painter.setBrush(withAlpha(accentColour, int(h * pulse * 40 / ring)));
+            painter.setBrush(shell::withAlpha(accentColour, int(h * pulse * 40 / ring)));
             painter.drawRoundedRect(face.adjusted(-grow, -grow, grow, grow), kCardRadius + grow, kCardRadius + grow);
         }
     }
     if (h < 1.0) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(withAlpha(Qt::black, int((1.0 - h) * 40)));
+        painter.setBrush(shell::withAlpha(Qt::black, int((1.0 - h) * 40)));
         painter.drawRoundedRect(face.translated(0, 2.5), kCardRadius, kCardRadius);
     }
 
     QPainterPath shape;
     shape.addRoundedRect(face, kCardRadius, kCardRadius);
     painter.fillPath(shape, kCardFace);
-    painter.fillPath(shape, withAlpha(accentColour, lit() ? 34 : 22));
+    painter.fillPath(shape, shell::withAlpha(accentColour, lit() ? 34 : 22));
     painter.save();
     painter.setClipPath(shape);
     painter.fillRect(QRectF(face.left(), face.top(), 3, face.height()), accentColour);
@@ -182,12 +182,12 @@ void MatchModeCard::paintEvent(QPaintEvent*)
     const double left = face.left() + 3 + pad;
     const double textWidth = std::max(1.0, face.right() - pad - left);
 
-    QFont title(kArialFamily);
+    QFont title(shell::kArialFamily);
     title.setBold(true);
 
     if (!showsDetails()) {
         const double icon = std::clamp(face.height() * 0.45, 14.0, 24.0);
-        paintHomeIcon(
+        shell::paintHomeIcon(
             painter, m_data.icon, QRectF(left, face.center().y() - icon / 2, icon, icon), accentColour);
         title.setPixelSize(int(std::clamp(face.height() * 0.32, 11.0, 18.0)));
         painter.setFont(title);
@@ -204,10 +204,10 @@ void MatchModeCard::paintEvent(QPaintEvent*)
         std::max(24.0, face.height() * 0.2));
     const QRectF square(left, face.top() + pad, iconBox, iconBox);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(accentColour, 40));
+    painter.setBrush(shell::withAlpha(accentColour, 40));
     painter.drawRoundedRect(square, iconBox * 0.24, iconBox * 0.24);
     const double inset = iconBox * 0.2;
-    paintHomeIcon(painter, m_data.icon, square.adjusted(inset, inset, -inset, -inset), accentColour);
+    shell::paintHomeIcon(painter, m_data.icon, square.adjusted(inset, inset, -inset, -inset), accentColour);
 
     double y = square.bottom() + pad * 0.6;
     title.setPixelSize(
@@ -221,7 +221,7 @@ void MatchModeCard::paintEvent(QPaintEvent*)
 
     const QFont subtitle = subtitleFont();
     const QFontMetricsF subtitleMetrics(subtitle);
-    QFont pillFont(kArialFamily);
+    QFont pillFont(shell::kArialFamily);
     pillFont.setBold(true);
     pillFont.setPixelSize(11);
     const QFontMetricsF pillMetrics(pillFont);
@@ -249,6 +249,6 @@ void MatchModeCard::paintEvent(QPaintEvent*)
     painter.drawText(pill, Qt::AlignCenter, enter);
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui
 
 #include "moc_match_mode_card.cpp"

@@ -8,16 +8,19 @@
 
 namespace tarvex::shell
 {
-
 class AnimatedValue;
 class AnimationClock;
 class FrameTicker;
+} // namespace tarvex::shell
+
+namespace tarvex::players::ui
+{
 
 // A session card of the solo trainer home: an accent stripe along the left
 // edge on an accent-tinted face, the icon, title, subtitle and an "ENTER" pill;
 // a card under kDetailHeight shows only a small icon and the title. The
 // selected card wears a thick accent border and a glow that pulses.
-class MatchModeCard : public TappableCard
+class MatchModeCard : public shell::TappableCard
 {
     Q_OBJECT
 
@@ -26,7 +29,7 @@ public:
     static constexpr int kHighlightMs = 150;
     static constexpr int kPulseMs = 1600;
 
-    MatchModeCard(training::MatchMode mode, MatchModeCardData data, FrameTicker* ticker = nullptr,
+    MatchModeCard(training::MatchMode mode, MatchModeCardData data, shell::FrameTicker* ticker = nullptr,
         QWidget* parent = nullptr);
 
     training::MatchMode mode() const { return m_mode; }
@@ -65,9 +68,9 @@ private:
 
     training::MatchMode m_mode;
     MatchModeCardData m_data;
-    FrameTicker* m_ticker;
-    AnimatedValue* m_highlight;
-    AnimationClock* m_pulse;
+    shell::FrameTicker* m_ticker;
+    shell::AnimatedValue* m_highlight;
+    shell::AnimationClock* m_pulse;
     std::function<void()> m_onTap;
     bool m_selected = false;
     bool m_lead = false;
@@ -75,4 +78,4 @@ private:
     bool m_focusTaken = false;
 };
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

@@ -6,7 +6,7 @@
 
 #include <numeric>
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 using training::MatchMode;
@@ -99,7 +99,7 @@ QHash<MatchMode, QRectF> MatchModeCardPanel::layoutFor(const QList<MatchMode>& m
 }
 
 MatchModeCardPanel::MatchModeCardPanel(QList<MatchMode> modes, std::optional<MatchMode> selected,
-    const CardDataProvider& cardData, bool academyAvailable, Callbacks callbacks, FrameTicker* ticker,
+    const CardDataProvider& cardData, bool academyAvailable, Callbacks callbacks, shell::FrameTicker* ticker,
     QWidget* parent)
     : QWidget(parent)
     , m_modes(std::move(modes))
@@ -178,6 +178,6 @@ void MatchModeCardPanel::relayout()
     }
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui
 
 #include "moc_match_mode_card_panel.cpp"

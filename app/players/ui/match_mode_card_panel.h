@@ -14,9 +14,13 @@
 
 namespace tarvex::shell
 {
+class FrameTicker;
+} // namespace tarvex::shell
+
+namespace tarvex::players::ui
+{
 
 class AcademyEntryCard;
-class FrameTicker;
 class MatchModeCard;
 
 // Lays out the session cards of the solo trainer home: the leading card (the
@@ -39,7 +43,7 @@ public:
 
     MatchModeCardPanel(QList<training::MatchMode> modes, std::optional<training::MatchMode> selected,
         const CardDataProvider& cardData, bool academyAvailable, Callbacks callbacks,
-        FrameTicker* ticker = nullptr, QWidget* parent = nullptr);
+        shell::FrameTicker* ticker = nullptr, QWidget* parent = nullptr);
 
     // Wide (columns) when the width exceeds 1.1 times the height; else stacked.
     static bool isWide(QSizeF size);
@@ -67,4 +71,4 @@ private:
     AcademyEntryCard* m_academy = nullptr;
 };
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

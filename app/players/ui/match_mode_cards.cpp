@@ -2,7 +2,7 @@
 
 #include "players/player.h"
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 using training::EventType;
@@ -19,21 +19,21 @@ const QString kFortyTitle = QStringLiteral("40 Shot Match");
 const QString kFinalsTitle = QStringLiteral("Finals");
 const QString kAcademyTitle = QStringLiteral("Tarvex Academy");
 
-HomeIcon iconOf(MatchMode mode)
+shell::HomeIcon iconOf(MatchMode mode)
 {
     switch (mode) {
     case MatchMode::practice:
-        return HomeIcon::target;
+        return shell::HomeIcon::target;
     case MatchMode::match40:
-        return HomeIcon::medal;
+        return shell::HomeIcon::medal;
     case MatchMode::match60:
-        return HomeIcon::trophy;
+        return shell::HomeIcon::trophy;
     case MatchMode::finals:
-        return HomeIcon::stars;
+        return shell::HomeIcon::stars;
     case MatchMode::txAcademy:
-        return HomeIcon::schoolCap;
+        return shell::HomeIcon::schoolCap;
     default:
-        return HomeIcon::target;
+        return shell::HomeIcon::target;
     }
 }
 
@@ -148,4 +148,4 @@ bool isAcademyAvailable(const std::optional<players::Player>& player)
     return player && isTenMetreAir(players::primaryEventType(*player));
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

@@ -15,14 +15,14 @@ namespace tarvex::players
 struct Player;
 }
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 // What a session card of the solo trainer home says; its mode dialog says the same.
 struct MatchModeCardData {
     QString title;
     QString subtitle;
-    HomeIcon icon = HomeIcon::target;
+    shell::HomeIcon icon = shell::HomeIcon::target;
 
     bool operator==(const MatchModeCardData&) const = default;
 };
@@ -45,4 +45,4 @@ QColor matchModeAccent(training::MatchMode mode);
 // The Academy serves the 10 m air events only, judged by the event the player trains in.
 bool isAcademyAvailable(const std::optional<players::Player>& player);
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

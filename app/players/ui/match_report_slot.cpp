@@ -5,7 +5,7 @@
 #include "players/player_labels.h"
 #include "training/event_rules.h"
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 MatchReportRequest matchReportRequestFor(
@@ -38,11 +38,11 @@ std::function<QWidget*(const MatchReportRequest& request)>& matchReportBuilder()
     return builder;
 }
 
-void openMatchReport(Navigator& navigator, const MatchReportRequest& request)
+void openMatchReport(shell::Navigator& navigator, const MatchReportRequest& request)
 {
     const auto& builder = matchReportBuilder();
     QWidget* page = builder ? builder(request) : nullptr;
-    navigator.push(page != nullptr ? page : new NotAvailablePage(QStringLiteral("Match report")));
+    navigator.push(page != nullptr ? page : new shell::NotAvailablePage(QStringLiteral("Match report")));
 }
 
 std::function<QWidget*(const CertificateRequest& request)>& certificateBuilder()
@@ -51,11 +51,11 @@ std::function<QWidget*(const CertificateRequest& request)>& certificateBuilder()
     return builder;
 }
 
-void openCertificate(Navigator& navigator, const CertificateRequest& request)
+void openCertificate(shell::Navigator& navigator, const CertificateRequest& request)
 {
     const auto& builder = certificateBuilder();
     QWidget* page = builder ? builder(request) : nullptr;
-    navigator.push(page != nullptr ? page : new NotAvailablePage(QStringLiteral("Certificate")));
+    navigator.push(page != nullptr ? page : new shell::NotAvailablePage(QStringLiteral("Certificate")));
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

@@ -18,8 +18,11 @@
 
 namespace tarvex::shell
 {
-
 class Navigator;
+} // namespace tarvex::shell
+
+namespace tarvex::players::ui
+{
 
 // What a screen hands the Match Report when it opens a stored session.
 struct MatchReportRequest {
@@ -59,7 +62,7 @@ MatchReportRequest matchReportRequestFor(
 std::function<QWidget*(const MatchReportRequest& request)>& matchReportBuilder();
 
 // Pushes the report onto the navigator.
-void openMatchReport(Navigator& navigator, const MatchReportRequest& request);
+void openMatchReport(shell::Navigator& navigator, const MatchReportRequest& request);
 
 // What the solo screen hands the certificate of a completed match.
 struct CertificateRequest {
@@ -74,6 +77,6 @@ struct CertificateRequest {
 // The certificate page's builder, put in by the report module; without one the certificate opens a
 // page that says it is not available yet.
 std::function<QWidget*(const CertificateRequest& request)>& certificateBuilder();
-void openCertificate(Navigator& navigator, const CertificateRequest& request);
+void openCertificate(shell::Navigator& navigator, const CertificateRequest& request);
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

@@ -37,7 +37,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 using players::Player;
@@ -58,12 +58,12 @@ bool isTenMetreAirEvent(const std::optional<EventType>& event)
 }
 
 QPushButton* dialogButton(
-    const QString& text, const QString& name, const QString& value, ModalOverlay* overlay, QWidget* parent)
+    const QString& text, const QString& name, const QString& value, shell::ModalOverlay* overlay, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setProperty("flat", true);
-    QPointer<ModalOverlay> where(overlay);
+    QPointer<shell::ModalOverlay> where(overlay);
     QObject::connect(button, &QPushButton::clicked, parent, [where, value] {
         if (where) {
             if (value.isEmpty()) {
@@ -76,8 +76,8 @@ QPushButton* dialogButton(
     return button;
 }
 
-QPushButton* optionRow(const QString& name, HomeIcon icon, const QString& title, const QString& subtitle,
-    const QString& value, ModalOverlay* overlay, QWidget* parent)
+QPushButton* optionRow(const QString& name, shell::HomeIcon icon, const QString& title, const QString& subtitle,
+    const QString& value, shell::ModalOverlay* overlay, QWidget* parent)
 {
     auto* row = new QPushButton(parent);
     row->setObjectName(name);
@@ -87,7 +87,7 @@ QPushButton* optionRow(const QString& name, HomeIcon icon, const QString& title,
     layout->setContentsMargins(16, 8, 16, 8);
     layout->setSpacing(16);
     auto* picture = new QLabel(row);
-    picture->setPixmap(homeIcon(icon, appDialogColours::tileIcon, 24).pixmap(24, 24));
+    picture->setPixmap(shell::homeIcon(icon, shell::appDialogColours::tileIcon, 24).pixmap(24, 24));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* heading = new QLabel(title, row);
@@ -100,7 +100,7 @@ QPushButton* optionRow(const QString& name, HomeIcon icon, const QString& title,
     layout->addWidget(picture);
     layout->addLayout(texts, 1);
     row->setMinimumHeight(layout->sizeHint().height());
-    QPointer<ModalOverlay> where(overlay);
+    QPointer<shell::ModalOverlay> where(overlay);
     QObject::connect(row, &QPushButton::clicked, parent, [where, value] {
         if (where) {
             where->close(value);
@@ -125,8 +125,8 @@ MatchSelectorScreen::MatchSelectorScreen(
     , m_options(std::move(options))
 {
     setObjectName(m_inputPlayer ? keyFor(m_inputPlayer->id) : QStringLiteral("match_selector"));
-    m_options.actions = orDesktopSystemActions(std::move(m_options.actions));
-    appThemeData(this);
+    m_options.actions = shell::orDesktopSystemActions(std::move(m_options.actions));
+    shell::appThemeData(this);
     setAttribute(Qt::WA_StyledBackground, true);
 
     auto* root = new QVBoxLayout(this);
@@ -160,7 +160,7 @@ MatchSelectorScreen::MatchSelectorScreen(
     names->addWidget(m_playerName);
     names->addWidget(m_playerCategory);
     auto* arrow = new QLabel(m_playerButton);
-    arrow->setPixmap(homeIcon(HomeIcon::arrowDown, kMutedInk, 18).pixmap(18, 18));
+    arrow->setPixmap(shell::homeIcon(shell::HomeIcon::arrowDown, kMutedInk, 18).pixmap(18, 18));
     playerLayout->addWidget(m_avatarSlot);
     playerLayout->addLayout(names);
     playerLayout->addWidget(arrow);
@@ -193,7 +193,7 @@ MatchSelectorScreen::MatchSelectorScreen(
     m_analysis->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_analysis->setAutoRaise(true);
     connect(m_analysis, &QToolButton::clicked, this, [this] {
-        Navigator* nav = navigator();
+        shell::Navigator* nav = navigator();
         if (m_selectedPlayer && nav != nullptr) {
             openAnalysisDashboard(*nav, *m_selectedPlayer);
         }
@@ -205,8 +205,8 @@ MatchSelectorScreen::MatchSelectorScreen(
     m_help->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     m_help->setAutoRaise(true);
     connect(m_help, &QToolButton::clicked, this, [this] {
-        if (Navigator* nav = navigator()) {
-            nav->push(new HelpGuideScreen(m_options.actions, m_options.contact));
+        if (shell::Navigator* nav = navigator()) {
+            nav->push(new shell::HelpGuideScreen(m_options.actions, m_options.contact));
         }
     });
 
@@ -228,7 +228,7 @@ MatchSelectorScreen::MatchSelectorScreen(
     noPlayerLayout->addStretch(1);
     auto* addIcon = new QLabel(m_noPlayer);
     addIcon->setObjectName(QStringLiteral("noPlayerIcon"));
-    addIcon->setPixmap(homeIcon(HomeIcon::personAdd, kMutedInk, 96).pixmap(96, 96));
+    addIcon->setPixmap(shell::homeIcon(shell::HomeIcon::personAdd, kMutedInk, 96).pixmap(96, 96));
     addIcon->setAlignment(Qt::AlignCenter);
     auto* prompt = new QLabel(tr("Select a player to continue"), m_noPlayer);
     prompt->setObjectName(QStringLiteral("noPlayerTitle"));
@@ -265,17 +265,17 @@ QString MatchSelectorScreen::keyFor(const QString& playerId)
 
 bool MatchSelectorScreen::isAcademyAvailable() const
 {
-    return shell::isAcademyAvailable(m_selectedPlayer);
+    return players::ui::isAcademyAvailable(m_selectedPlayer);
 }
 
 bool MatchSelectorScreen::isShown() const
 {
-    return isOnNavigator(this);
+    return shell::isOnNavigator(this);
 }
 
-Navigator* MatchSelectorScreen::navigator() const
+shell::Navigator* MatchSelectorScreen::navigator() const
 {
-    return Navigator::of(this);
+    return shell::Navigator::of(this);
 }
 
 void MatchSelectorScreen::showEvent(QShowEvent* event)
@@ -366,8 +366,8 @@ void MatchSelectorScreen::rebuildHeader()
         m_avatarSlot->layout()->addWidget(playerAvatar(*m_selectedPlayer, 40, m_avatarSlot));
         m_avatarSlot->show();
         m_playerName->setText(m_selectedPlayer->name);
-        m_playerCategory->setText(shell::eventFullName(*m_selectedPlayer) + QStringLiteral(" \u2022 ")
-            + shell::playerCategoryLabel(*m_selectedPlayer));
+        m_playerCategory->setText(players::ui::eventFullName(*m_selectedPlayer) + QStringLiteral(" \u2022 ")
+            + players::ui::playerCategoryLabel(*m_selectedPlayer));
         m_playerCategory->show();
     } else {
         m_avatarSlot->hide();
@@ -404,16 +404,16 @@ void MatchSelectorScreen::rebuildBody()
 
 void MatchSelectorScreen::applyMetrics()
 {
-    const ResponsiveMetrics metrics = ResponsiveMetrics::of(this);
+    const shell::ResponsiveMetrics metrics = shell::ResponsiveMetrics::of(this);
     const double pad = metrics.pagePadding() * 0.5;
     layout()->setContentsMargins(int(pad), int(pad * 0.6), int(pad), int(pad));
     m_panelLayout->setContentsMargins(int(metrics.cardPadding()), int(metrics.cardPadding()),
         int(metrics.cardPadding()), int(metrics.cardPadding()));
 
     const int icon = int(metrics.iconSize());
-    m_analysis->setIcon(homeIcon(HomeIcon::chart, kInk, icon));
+    m_analysis->setIcon(shell::homeIcon(shell::HomeIcon::chart, kInk, icon));
     m_analysis->setIconSize(QSize(icon, icon));
-    m_help->setIcon(homeIcon(HomeIcon::book, kInk, icon));
+    m_help->setIcon(shell::homeIcon(shell::HomeIcon::book, kInk, icon));
     m_help->setIconSize(QSize(icon, icon));
 
     QFont name = m_playerName->font();
@@ -431,8 +431,8 @@ void MatchSelectorScreen::applyMetrics()
     m_titleText->setFont(title);
     m_titleText->setMaximumHeight(QFontMetrics(title).lineSpacing() * 2);
     const int logo = int(metrics.largeIconSize());
-    DoorIllustration::loadLogo();
-    if (const QImage* image = DoorIllustration::logo()) {
+    shell::DoorIllustration::loadLogo();
+    if (const QImage* image = shell::DoorIllustration::logo()) {
         m_logo->setPixmap(
             QPixmap::fromImage(image->scaled(logo, logo, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
     }
@@ -472,8 +472,8 @@ bool MatchSelectorScreen::eventFilter(QObject* watched, QEvent* event)
 
 void MatchSelectorScreen::showError(const QString& text)
 {
-    if (SnackBarMessenger* messenger = SnackBarMessenger::of(this)) {
-        messenger->showSnackBar(text, palette::error, kSnackBarMs);
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this)) {
+        messenger->showSnackBar(text, shell::palette::error, kSnackBarMs);
     }
 }
 
@@ -503,7 +503,7 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
     QPointer<MatchSelectorScreen> self(this);
     const MatchModeCardData data = matchModeCardData(mode, players::primaryEventType(*m_selectedPlayer));
     // Named, not a temporary of the co_await expression: GCC destroys such temporaries twice.
-    ModalBuilder builder = [data, mode](ModalOverlay* overlay) {
+    shell::ModalBuilder builder = [data, mode](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("matchModeDialog"));
         auto* layout = new QVBoxLayout(content);
@@ -511,7 +511,7 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
         layout->setSpacing(12);
         auto* titleRow = new QHBoxLayout;
         auto* icon = new QLabel(content);
-        icon->setPixmap(homeIcon(data.icon, matchModeAccent(mode), 28).pixmap(28, 28));
+        icon->setPixmap(shell::homeIcon(data.icon, matchModeAccent(mode), 28).pixmap(28, 28));
         auto* title = new QLabel(data.title, content);
         title->setObjectName(QStringLiteral("matchModeDialogTitle"));
         title->setProperty("role", QStringLiteral("title"));
@@ -528,11 +528,11 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
             dialogButton(tr("Cancel"), QStringLiteral("matchModeDialogCancel"), QString(), overlay, content));
         QPushButton* load = dialogButton(tr("Load Sessions"), QStringLiteral("matchModeDialogLoad"),
             QStringLiteral("load"), overlay, content);
-        load->setIcon(homeIcon(HomeIcon::history, appDialogColours::textButton, 18));
+        load->setIcon(shell::homeIcon(shell::HomeIcon::history, shell::appDialogColours::textButton, 18));
         buttons->addWidget(load);
         QPushButton* start = dialogButton(tr("Start Match"), QStringLiteral("matchModeDialogStart"),
             QStringLiteral("start"), overlay, content);
-        start->setIcon(homeIcon(HomeIcon::play, appDialogColours::textButton, 18));
+        start->setIcon(shell::homeIcon(shell::HomeIcon::play, shell::appDialogColours::textButton, 18));
         QFont bold = start->font();
         bold.setBold(true);
         start->setFont(bold);
@@ -540,7 +540,7 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
         layout->addLayout(buttons);
         return content;
     };
-    const std::optional<QVariant> choice = co_await showAppDialog(this, std::move(builder));
+    const std::optional<QVariant> choice = co_await shell::showAppDialog(this, std::move(builder));
     if (!self || !self->isShown() || !choice) {
         co_return;
     }
@@ -554,7 +554,7 @@ QCoro::Task<> MatchSelectorScreen::showMatchModeDialog(MatchMode mode)
 
 void MatchSelectorScreen::loadSessionsForMode()
 {
-    Navigator* nav = navigator();
+    shell::Navigator* nav = navigator();
     if (!m_selectedPlayer || !m_selectedMode || nav == nullptr) {
         return;
     }
@@ -576,7 +576,7 @@ QCoro::Task<> MatchSelectorScreen::startSelectedMode()
     const Player player = *m_selectedPlayer;
     std::optional<training::Session> resume;
     QPointer<MatchSelectorScreen> self(this);
-    const SoloResumeHooks& hooks = soloResumeHooks();
+    const shell::SoloResumeHooks& hooks = shell::soloResumeHooks();
     if (hooks.latestInProgress) {
         const std::optional<training::Session> open = co_await hooks.latestInProgress(player.id, mode);
         if (!self || !isShown()) {
@@ -584,11 +584,11 @@ QCoro::Task<> MatchSelectorScreen::startSelectedMode()
         }
         if (open) {
             const MatchModeCardData data = matchModeCardData(mode, players::primaryEventType(player));
-            const std::optional<ResumeChoice> choice = co_await askResumeSession(this, *open, data.title);
+            const std::optional<shell::ResumeChoice> choice = co_await shell::askResumeSession(this, *open, data.title);
             if (!self || !isShown() || !choice) {
                 co_return;
             }
-            if (*choice == ResumeChoice::continueSession) {
+            if (*choice == shell::ResumeChoice::continueSession) {
                 resume = open;
             } else if (hooks.abandon) {
                 co_await hooks.abandon(*open);
@@ -598,16 +598,16 @@ QCoro::Task<> MatchSelectorScreen::startSelectedMode()
             }
         }
     }
-    Navigator* nav = navigator();
+    shell::Navigator* nav = navigator();
     if (nav == nullptr) {
         co_return;
     }
-    openSoloScreen(*nav, players::timingPresetForPlayer(mode, player), resume);
+    shell::openSoloScreen(*nav, players::timingPresetForPlayer(mode, player), resume);
 }
 
 void MatchSelectorScreen::startAcademy()
 {
-    Navigator* nav = navigator();
+    shell::Navigator* nav = navigator();
     if (!m_selectedPlayer || nav == nullptr) {
         return;
     }
@@ -638,7 +638,7 @@ void MatchSelectorScreen::maybeOpenAcademyTour()
     if (!isTenMetreAirEvent(m_selectedPlayer->eventType)) {
         return;
     }
-    if (!AcademyTourService::isAcademyTourOpen(m_selectedPlayer)) {
+    if (!players::AcademyTourService::isAcademyTourOpen(m_selectedPlayer)) {
         return;
     }
     m_tourOpened = true;
@@ -648,7 +648,7 @@ void MatchSelectorScreen::maybeOpenAcademyTour()
 void MatchSelectorScreen::openAcademyTour(
     const std::optional<Player>& player, const std::optional<QString>& modeKey)
 {
-    Navigator* nav = navigator();
+    shell::Navigator* nav = navigator();
     if (!player || !isShown() || nav == nullptr) {
         return;
     }
@@ -672,7 +672,7 @@ QCoro::Task<> MatchSelectorScreen::showPlayerOptions()
         co_return;
     }
     QPointer<MatchSelectorScreen> self(this);
-    const std::optional<QVariant> choice = co_await showAppDialog(this, [](ModalOverlay* overlay) {
+    const std::optional<QVariant> choice = co_await shell::showAppDialog(this, [](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("playerOptionsDialog"));
         auto* layout = new QVBoxLayout(content);
@@ -684,10 +684,10 @@ QCoro::Task<> MatchSelectorScreen::showPlayerOptions()
         title->setContentsMargins(24, 0, 24, 8);
         layout->addWidget(title);
         layout->addWidget(
-            optionRow(QStringLiteral("playerOptionsProfile"), HomeIcon::person, tr("View Profile"),
+            optionRow(QStringLiteral("playerOptionsProfile"), shell::HomeIcon::person, tr("View Profile"),
                 tr("View player details and statistics"), QStringLiteral("profile"), overlay, content));
         layout->addWidget(
-            optionRow(QStringLiteral("playerOptionsChange"), HomeIcon::group, tr("Change Player"),
+            optionRow(QStringLiteral("playerOptionsChange"), shell::HomeIcon::group, tr("Change Player"),
                 tr("Select a different player"), QStringLiteral("change"), overlay, content));
         auto* buttons = new QHBoxLayout;
         buttons->setContentsMargins(24, 8, 24, 0);
@@ -701,7 +701,7 @@ QCoro::Task<> MatchSelectorScreen::showPlayerOptions()
         co_return;
     }
     if (choice->toString() == QLatin1String("profile")) {
-        Navigator* nav = navigator();
+        shell::Navigator* nav = navigator();
         if (m_selectedPlayer && nav != nullptr) {
             openPlayerProfile(*nav, *m_selectedPlayer);
         }
@@ -712,11 +712,11 @@ QCoro::Task<> MatchSelectorScreen::showPlayerOptions()
 
 void MatchSelectorScreen::openPlayersHub()
 {
-    Navigator* nav = navigator();
+    shell::Navigator* nav = navigator();
     if (!isShown() || nav == nullptr) {
         return;
     }
-    nav->replace(buildPlayersHubScreen());
+    nav->replace(shell::buildPlayersHubScreen());
 }
 
 void MatchSelectorScreen::requestBack()
@@ -726,9 +726,9 @@ void MatchSelectorScreen::requestBack()
 
 QCoro::Task<> MatchSelectorScreen::showContactInformation()
 {
-    co_await showHomeContactInformation(this, m_options.actions, m_options.contact);
+    co_await shell::showHomeContactInformation(this, m_options.actions, m_options.contact);
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui
 
 #include "moc_match_selector_screen.cpp"

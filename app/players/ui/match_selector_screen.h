@@ -20,16 +20,20 @@ class QVBoxLayout;
 namespace tarvex::players
 {
 class PlayerRepository;
+class AcademyTourService;
 }
 
 namespace tarvex::shell
 {
-
-class AcademyTourService;
 class FrameTicker;
-class MatchModeCardPanel;
 class Navigator;
 class SystemActions;
+} // namespace tarvex::shell
+
+namespace tarvex::players::ui
+{
+
+class MatchModeCardPanel;
 
 // The start screen of solo training: who is about to shoot, the kinds of
 // session that suit the shooter's event, and the ways on to the profile,
@@ -44,15 +48,15 @@ public:
 
     struct Options {
         // Null: the cards' own wall clocks.
-        FrameTicker* ticker = nullptr;
+        shell::FrameTicker* ticker = nullptr;
         // Null: the desktop's own actions.
-        std::shared_ptr<SystemActions> actions;
-        SupportContact contact = SupportContact::fromBuild();
+        std::shared_ptr<shell::SystemActions> actions;
+        shell::SupportContact contact = shell::SupportContact::fromBuild();
         // Where a screen opened without a player finds the most recently active one; null
         // reports that the player list cannot be read.
         std::shared_ptr<players::PlayerRepository> players;
         // The tour's memory, told the player's field before the tour opens; null tells nothing.
-        std::shared_ptr<AcademyTourService> tour;
+        std::shared_ptr<players::AcademyTourService> tour;
     };
 
     // Without a player the most recently active one is selected; with a mode
@@ -105,7 +109,7 @@ private:
     void rebuildHeader();
     void rebuildBody();
     void applyMetrics();
-    Navigator* navigator() const;
+    shell::Navigator* navigator() const;
     void showError(const QString& text);
 
     std::optional<players::Player> m_inputPlayer;
@@ -132,4 +136,4 @@ private:
     MatchModeCardPanel* m_panel = nullptr;
 };
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

@@ -49,7 +49,7 @@ QWidget* mergeProfileCard(const QString& tag, const QColor& tagColour, const Pla
     column->addWidget(mergeLabel(tag, QStringLiteral("cardTag"),
                           QStringLiteral("color: %1; font-weight: 700;").arg(tagColour.name()), card),
         0, Qt::AlignHCenter);
-    column->addWidget(shell::playerAvatar(player, 56, card), 0, Qt::AlignHCenter);
+    column->addWidget(players::ui::playerAvatar(player, 56, card), 0, Qt::AlignHCenter);
     auto* name
         = mergeLabel(player.name, QStringLiteral("cardName"), QStringLiteral("font-weight: 700;"), card);
     name->setAlignment(Qt::AlignCenter);
@@ -369,7 +369,7 @@ QWidget* MergeProfilesScreen::selectPage()
         row->setCursor(Qt::PointingHandCursor);
         auto* layout = new QHBoxLayout(row);
         layout->setContentsMargins(8, 6, 8, 6);
-        layout->addWidget(shell::playerAvatar(player, 44, row));
+        layout->addWidget(players::ui::playerAvatar(player, 44, row));
         auto* texts = new QVBoxLayout;
         texts->addWidget(mergeLabel(
             player.name, QStringLiteral("candidateName"), QStringLiteral("font-weight: 700;"), row));
@@ -408,7 +408,7 @@ QWidget* MergeProfilesScreen::pinPage()
     page->setObjectName(QStringLiteral("mergePinPage"));
     auto* column = new QVBoxLayout(page);
     const Player& chosen = *m_chosen;
-    column->addWidget(shell::playerAvatar(chosen, 72, page), 0, Qt::AlignHCenter);
+    column->addWidget(players::ui::playerAvatar(chosen, 72, page), 0, Qt::AlignHCenter);
     column->addWidget(mergeLabel(chosen.name, QStringLiteral("pinName"),
                           QStringLiteral("font-weight: 700; font-size: 17px;"), page),
         0, Qt::AlignHCenter);

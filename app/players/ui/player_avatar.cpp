@@ -9,7 +9,7 @@
 
 #include <cmath>
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 namespace
@@ -40,7 +40,7 @@ PlayerAvatar::PlayerAvatar(const std::optional<QString>& photoPath, const std::o
             return;
         }
     }
-    m_sourcePath = bundledPicturePath(avatarAssetFor(avatarKey, playerId));
+    m_sourcePath = shell::bundledPicturePath(shell::avatarAssetFor(avatarKey, playerId));
     m_source = readImage(m_sourcePath);
 }
 
@@ -106,6 +106,6 @@ QWidget* playerAvatar(const players::Player& player, double diameter, QWidget* p
     return new PlayerAvatar(player.photoPath, player.avatarId, player.id, diameter, parent);
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui
 
 #include "moc_player_avatar.cpp"

@@ -10,7 +10,7 @@ namespace tarvex::players
 struct Player;
 }
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 // A player's round picture: the photo when it can be read, else the
@@ -48,4 +48,4 @@ QWidget* playerAvatar(const players::Player& player, double diameter, QWidget* p
 // scaled to cover it and centred.
 void paintRoundPicture(QPainter& painter, const QRectF& square, const QImage& image);
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

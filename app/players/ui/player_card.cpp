@@ -40,7 +40,7 @@ PlayerCard::PlayerCard(const Player& player, bool selectionMode, bool selected, 
         connect(check, &QCheckBox::clicked, this, [this] { Q_EMIT selectionToggled(); });
         layout->addWidget(check);
     }
-    layout->addWidget(shell::playerAvatar(player, 52, this));
+    layout->addWidget(players::ui::playerAvatar(player, 52, this));
 
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

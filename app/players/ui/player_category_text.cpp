@@ -2,7 +2,7 @@
 
 #include "players/player_labels.h"
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 QString playerAgeClass(const players::Player& player, const QDate& today)
@@ -20,4 +20,4 @@ QString playerCategoryLabel(const players::Player& player, const QDate& today)
     return players::playerCategoryLabel(player, today);
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

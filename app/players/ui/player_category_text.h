@@ -8,7 +8,7 @@ namespace tarvex::players
 struct Player;
 }
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 // By the current year minus the birth year: "Super Masters" (70 and over),
@@ -24,4 +24,4 @@ QString eventFullName(const players::Player& player, const QDate& today = QDate:
 // class unless it is "Senior".
 QString playerCategoryLabel(const players::Player& player, const QDate& today = QDate::currentDate());
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

@@ -116,7 +116,7 @@ PlayerScreenServices PlayerScreenServices::fromRegistry(shell::ServiceLocator& l
     }
     services.players = loggedLookup<PlayerRepository>(locator);
     services.files = loggedLookup<PlayerFileService>(locator);
-    services.tour = loggedLookup<shell::AcademyTourService>(locator);
+    services.tour = loggedLookup<players::AcademyTourService>(locator);
     services.profile = ProfileServices::registered(locator);
     services.actions = shell::registeredSystemActions(locator);
     services.preferences = std::make_shared<PreferenceStore>();

@@ -39,10 +39,14 @@ class DatabaseHelper;
 
 namespace tarvex::shell
 {
-class AcademyTourService;
 class Navigator;
 class SystemActions;
 } // namespace tarvex::shell
+
+namespace tarvex::players
+{
+class AcademyTourService;
+} // namespace tarvex::players
 
 namespace tarvex::shell
 {
@@ -63,7 +67,7 @@ struct PlayerScreenServices {
     std::shared_ptr<shell::SystemActions> actions;
     std::shared_ptr<PreferenceStore> preferences;
     // Handed to the match selection the chosen player goes to.
-    std::shared_ptr<shell::AcademyTourService> tour;
+    std::shared_ptr<players::AcademyTourService> tour;
     PlayerFlowTimings timings {};
     // Empty: the players' own last-activity update.
     std::function<QCoro::Task<>(QString playerId)> updateLastActive;

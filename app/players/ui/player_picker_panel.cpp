@@ -293,7 +293,7 @@ QWidget* PlayerPickerPanel::playerRow(const Player& player, QWidget* parent)
                                       " border-radius: 8px; }"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(6, 4, 6, 4);
-    line->addWidget(shell::playerAvatar(player, 36, row));
+    line->addWidget(players::ui::playerAvatar(player, 36, row));
     auto* texts = new QVBoxLayout;
     texts->setSpacing(0);
     texts->addWidget(playerLabel(
@@ -323,7 +323,7 @@ QWidget* PlayerPickerPanel::playerRow(const Player& player, QWidget* parent)
     for (QLabel* label : row->findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    for (QWidget* avatar : row->findChildren<shell::PlayerAvatar*>()) {
+    for (QWidget* avatar : row->findChildren<players::ui::PlayerAvatar*>()) {
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     // Measured with the style sheet's fonts and paddings, which apply only once polished.

@@ -155,7 +155,7 @@ void PlayerProfileScreen::rebuild()
     auto* header = new QWidget(m_body);
     header->setObjectName(QStringLiteral("profileHeader"));
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->addWidget(shell::playerAvatar(m_player, 72, header));
+    headerRow->addWidget(players::ui::playerAvatar(m_player, 72, header));
     auto* names = new QVBoxLayout;
     names->addWidget(playerLabel(m_player.name, QStringLiteral("profileName"),
         QStringLiteral("font-size: 22px; font-weight: 700;"), header));
@@ -226,7 +226,7 @@ void PlayerProfileScreen::rebuild()
     connect(analysis, &QPushButton::clicked, this, [self] {
         if (self) {
             if (shell::Navigator* navigator = shell::Navigator::of(self)) {
-                shell::openPlayerAnalysis(*navigator, self->m_player);
+                players::ui::openPlayerAnalysis(*navigator, self->m_player);
             }
         }
     });

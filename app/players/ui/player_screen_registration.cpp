@@ -10,7 +10,7 @@ namespace tarvex::players
 void registerPlayerScreens(shell::ServiceLocator& locator)
 {
     // The profile screen's factory reads the registry; the screen gets what it uses.
-    shell::soloHomeScreens().playerProfile = [&locator](const Player& player) -> QWidget* {
+    players::ui::soloHomeScreens().playerProfile = [&locator](const Player& player) -> QWidget* {
         return new PlayerStatsScreen(player, ProfileServices::registered(locator));
     };
 }

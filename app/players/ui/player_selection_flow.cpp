@@ -159,10 +159,10 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
         if (nav == nullptr) {
             throw std::runtime_error("No navigator");
         }
-        shell::MatchSelectorScreen::Options options;
+        players::ui::MatchSelectorScreen::Options options;
         options.tour = services.tour;
         options.actions = services.actions;
-        nav->replace(new shell::MatchSelectorScreen(player, std::nullopt, std::move(options)));
+        nav->replace(new players::ui::MatchSelectorScreen(player, std::nullopt, std::move(options)));
     } catch (const std::exception& e) {
         debugLog(kSelectionTag, QStringLiteral("\n=== Error in Player Selection ==="));
         debugLog(kSelectionTag, QStringLiteral("Error: ") + errorText(e));

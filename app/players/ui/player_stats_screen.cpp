@@ -54,9 +54,9 @@ public:
         setFixedSize(size, size);
         QWidget* picture = nullptr;
         if (pending && QImageReader(*pending).canRead()) {
-            picture = new shell::PlayerAvatar(pending, player.avatarId, player.id, side, this);
+            picture = new players::ui::PlayerAvatar(pending, player.avatarId, player.id, side, this);
         } else {
-            picture = shell::playerAvatar(player, side, this);
+            picture = players::ui::playerAvatar(player, side, this);
         }
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
         auto* badge = new QLabel(QStringLiteral("\U0001F4F7"), this);
@@ -262,7 +262,7 @@ void PlayerStatsScreen::rebuild()
     connect(analysis, &QPushButton::clicked, this, [self] {
         if (self) {
             if (shell::Navigator* navigator = shell::Navigator::of(self)) {
-                shell::openPlayerAnalysis(*navigator, self->m_player);
+                players::ui::openPlayerAnalysis(*navigator, self->m_player);
             }
         }
     });

@@ -71,7 +71,7 @@ QHBoxLayout* playerSessionsHeader(
     const Player& player, double avatarSize, const QString& prefix, QWidget* parent)
 {
     auto* header = new QHBoxLayout;
-    header->addWidget(shell::playerAvatar(player, avatarSize, parent));
+    header->addWidget(players::ui::playerAvatar(player, avatarSize, parent));
     auto* names = new QVBoxLayout;
     names->addWidget(playerLabel(player.name, prefix + QStringLiteral("Name"),
         QStringLiteral("font-size: 20px; font-weight: 700;"), parent));

@@ -113,7 +113,7 @@ void openSessionReport(QWidget* from, const training::Session& session, const Pl
     if (navigator == nullptr) {
         return;
     }
-    shell::MatchReportRequest request = shell::matchReportRequestFor(generation, session, player);
+    players::ui::MatchReportRequest request = players::ui::matchReportRequestFor(generation, session, player);
     const training::MatchMode mode = session.matchType;
     if (generation >= 2) {
         request.decimalScoring = mode == training::MatchMode::finals
@@ -124,7 +124,7 @@ void openSessionReport(QWidget* from, const training::Session& session, const Pl
         request.decimalScoring
             = training::usesDecimalScoring(*request.eventType, mode, false, mode != training::MatchMode::match40);
     }
-    shell::openMatchReport(*navigator, request);
+    players::ui::openMatchReport(*navigator, request);
 }
 
 } // namespace tarvex::players

@@ -3,15 +3,15 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 namespace
 {
 
-void pushOrNotAvailable(Navigator& navigator, QWidget* page, const QString& title)
+void pushOrNotAvailable(shell::Navigator& navigator, QWidget* page, const QString& title)
 {
-    navigator.push(page != nullptr ? page : new NotAvailablePage(title));
+    navigator.push(page != nullptr ? page : new shell::NotAvailablePage(title));
 }
 
 } // namespace
@@ -22,32 +22,32 @@ SoloHomeScreens& soloHomeScreens()
     return screens;
 }
 
-void openAnalysisDashboard(Navigator& navigator, const players::Player& player)
+void openAnalysisDashboard(shell::Navigator& navigator, const players::Player& player)
 {
     const auto& builder = soloHomeScreens().analysisDashboard;
     pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Analysis"));
 }
 
-void openPlayerAnalysis(Navigator& navigator, const players::Player& player)
+void openPlayerAnalysis(shell::Navigator& navigator, const players::Player& player)
 {
     const auto& builder = soloHomeScreens().playerAnalysis;
     pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Analysis"));
 }
 
-void openPlayerProfile(Navigator& navigator, const players::Player& player)
+void openPlayerProfile(shell::Navigator& navigator, const players::Player& player)
 {
     const auto& builder = soloHomeScreens().playerProfile;
     pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Player profile"));
 }
 
-void openSessionBrowser(Navigator& navigator, const players::Player& player, training::MatchMode mode)
+void openSessionBrowser(shell::Navigator& navigator, const players::Player& player, training::MatchMode mode)
 {
     const auto& builder = soloHomeScreens().sessionBrowser;
     pushOrNotAvailable(
         navigator, builder ? builder(player, mode) : nullptr, QStringLiteral("Saved sessions"));
 }
 
-void openAcademyTourPage(Navigator& navigator, const players::Player& player,
+void openAcademyTourPage(shell::Navigator& navigator, const players::Player& player,
     SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey)
 {
     const auto& builder = soloHomeScreens().academyTour;
@@ -55,14 +55,14 @@ void openAcademyTourPage(Navigator& navigator, const players::Player& player,
         QStringLiteral("Academy tour"));
 }
 
-void openAcademyHub(Navigator& navigator, const players::Player& player)
+void openAcademyHub(shell::Navigator& navigator, const players::Player& player)
 {
     const auto& builder = soloHomeScreens().academyHub;
     if (QWidget* hub = builder ? builder(player) : nullptr) {
         navigator.replace(hub);
         return;
     }
-    navigator.push(new NotAvailablePage(QStringLiteral("TX Academy")));
+    navigator.push(new shell::NotAvailablePage(QStringLiteral("TX Academy")));
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

@@ -12,8 +12,11 @@
 
 namespace tarvex::shell
 {
-
 class Navigator;
+} // namespace tarvex::shell
+
+namespace tarvex::players::ui
+{
 
 // Builders of the pages the solo trainer home opens that belong to modules
 // above the shell. A module puts its builder in when it starts; without one
@@ -45,13 +48,13 @@ struct SoloHomeScreens {
 SoloHomeScreens& soloHomeScreens();
 
 // Each opens its page on top of the navigator's top screen.
-void openAnalysisDashboard(Navigator& navigator, const players::Player& player);
-void openPlayerProfile(Navigator& navigator, const players::Player& player);
-void openPlayerAnalysis(Navigator& navigator, const players::Player& player);
-void openSessionBrowser(Navigator& navigator, const players::Player& player, training::MatchMode mode);
-void openAcademyTourPage(Navigator& navigator, const players::Player& player,
+void openAnalysisDashboard(shell::Navigator& navigator, const players::Player& player);
+void openPlayerProfile(shell::Navigator& navigator, const players::Player& player);
+void openPlayerAnalysis(shell::Navigator& navigator, const players::Player& player);
+void openSessionBrowser(shell::Navigator& navigator, const players::Player& player, training::MatchMode mode);
+void openAcademyTourPage(shell::Navigator& navigator, const players::Player& player,
     SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey);
 // Replaces the top screen with the Academy hub; may raise what the builder raises.
-void openAcademyHub(Navigator& navigator, const players::Player& player);
+void openAcademyHub(shell::Navigator& navigator, const players::Player& player);
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

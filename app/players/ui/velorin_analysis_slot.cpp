@@ -3,7 +3,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 
-namespace tarvex::shell
+namespace tarvex::players::ui
 {
 
 std::function<QWidget*(const VelorinAnalysisRequest& request)>& velorinAnalysisBuilder()
@@ -12,11 +12,11 @@ std::function<QWidget*(const VelorinAnalysisRequest& request)>& velorinAnalysisB
     return builder;
 }
 
-void openVelorinAnalysis(Navigator& navigator, const VelorinAnalysisRequest& request)
+void openVelorinAnalysis(shell::Navigator& navigator, const VelorinAnalysisRequest& request)
 {
     const auto& builder = velorinAnalysisBuilder();
     QWidget* page = builder ? builder(request) : nullptr;
-    navigator.push(page != nullptr ? page : new NotAvailablePage(QStringLiteral("Velorin Analysis")));
+    navigator.push(page != nullptr ? page : new shell::NotAvailablePage(QStringLiteral("Velorin Analysis")));
 }
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

@@ -12,8 +12,11 @@
 
 namespace tarvex::shell
 {
-
 class Navigator;
+} // namespace tarvex::shell
+
+namespace tarvex::players::ui
+{
 
 // What the Match Report and the saved-match review hand the Velorin Analysis of one stored session.
 struct VelorinAnalysisRequest {
@@ -31,6 +34,6 @@ struct VelorinAnalysisRequest {
 std::function<QWidget*(const VelorinAnalysisRequest& request)>& velorinAnalysisBuilder();
 
 // Pushes the analysis onto the navigator.
-void openVelorinAnalysis(Navigator& navigator, const VelorinAnalysisRequest& request);
+void openVelorinAnalysis(shell::Navigator& navigator, const VelorinAnalysisRequest& request);
 
-} // namespace tarvex::shell
+} // namespace tarvex::players::ui

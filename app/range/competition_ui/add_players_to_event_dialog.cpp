@@ -11,11 +11,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 AddPlayersToEventDialog::AddPlayersToEventDialog(
-    QList<CompPlayer> candidates, CompEvent event, shell::ModalOverlay* overlay, QWidget* parent)
+    QList<competition::CompPlayer> candidates, competition::CompEvent event, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_candidates(std::move(candidates))
 {
@@ -43,14 +43,14 @@ AddPlayersToEventDialog::AddPlayersToEventDialog(
     rebuild();
 }
 
-QCoro::Task<std::optional<QList<CompPlayer>>> AddPlayersToEventDialog::choose(
-    QWidget* context, QList<CompPlayer> candidates, CompEvent event)
+QCoro::Task<std::optional<QList<competition::CompPlayer>>> AddPlayersToEventDialog::choose(
+    QWidget* context, QList<competition::CompPlayer> candidates, competition::CompEvent event)
 {
-    auto chosen = std::make_shared<QList<CompPlayer>>();
+    auto chosen = std::make_shared<QList<competition::CompPlayer>>();
     shell::ModalBuilder builder = [candidates, event, chosen](shell::ModalOverlay* overlay) {
         auto* dialog = new AddPlayersToEventDialog(candidates, event, overlay);
         QObject::connect(dialog, &AddPlayersToEventDialog::addPressed, overlay,
-            [chosen](const QList<CompPlayer>& players) { *chosen = players; });
+            [chosen](const QList<competition::CompPlayer>& players) { *chosen = players; });
         return dialog;
     };
     const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
@@ -60,14 +60,14 @@ QCoro::Task<std::optional<QList<CompPlayer>>> AddPlayersToEventDialog::choose(
     co_return *chosen;
 }
 
-QList<CompPlayer> AddPlayersToEventDialog::visibleCandidates() const
+QList<competition::CompPlayer> AddPlayersToEventDialog::visibleCandidates() const
 {
     if (m_search.isEmpty()) {
         return m_candidates;
     }
     const QString q = m_search.toLower();
-    QList<CompPlayer> visible;
-    for (const CompPlayer& player : m_candidates) {
+    QList<competition::CompPlayer> visible;
+    for (const competition::CompPlayer& player : m_candidates) {
         if (player.name.toLower().contains(q)
             || (player.bibNumber && QString::number(*player.bibNumber).contains(q))) {
             visible << player;
@@ -76,10 +76,10 @@ QList<CompPlayer> AddPlayersToEventDialog::visibleCandidates() const
     return visible;
 }
 
-QList<CompPlayer> AddPlayersToEventDialog::chosen() const
+QList<competition::CompPlayer> AddPlayersToEventDialog::chosen() const
 {
-    QList<CompPlayer> chosen;
-    for (const CompPlayer& player : m_candidates) {
+    QList<competition::CompPlayer> chosen;
+    for (const competition::CompPlayer& player : m_candidates) {
         if (m_selected.contains(player.id)) {
             chosen << player;
         }
@@ -105,11 +105,11 @@ void AddPlayersToEventDialog::toggle(const QString& playerId)
 
 void AddPlayersToEventDialog::selectAllOrNone()
 {
-    const QList<CompPlayer> visible = visibleCandidates();
+    const QList<competition::CompPlayer> visible = visibleCandidates();
     if (m_selected.size() == visible.size()) {
         m_selected.clear();
     } else {
-        for (const CompPlayer& player : visible) {
+        for (const competition::CompPlayer& player : visible) {
             m_selected.insert(player.id);
         }
     }
@@ -118,7 +118,7 @@ void AddPlayersToEventDialog::selectAllOrNone()
 
 void AddPlayersToEventDialog::rebuild()
 {
-    const QList<CompPlayer> visible = visibleCandidates();
+    const QList<competition::CompPlayer> visible = visibleCandidates();
     m_count->setText(QStringLiteral("%1 available").arg(visible.size()));
     m_selectAll->setText(
         m_selected.size() == visible.size() ? QStringLiteral("Deselect All") : QStringLiteral("Select All"));
@@ -126,7 +126,7 @@ void AddPlayersToEventDialog::rebuild()
     m_add->setEnabled(!m_selected.isEmpty());
     retireItems(m_rows, 1);
     int index = 0;
-    for (const CompPlayer& player : visible) {
+    for (const competition::CompPlayer& player : visible) {
         auto* box = new QCheckBox(m_list);
         box->setObjectName(QStringLiteral("candidate_") + player.id);
         const QString club = player.club.value_or(QString());
@@ -140,6 +140,6 @@ void AddPlayersToEventDialog::rebuild()
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_add_players_to_event_dialog.cpp"

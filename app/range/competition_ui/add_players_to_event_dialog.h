@@ -19,7 +19,7 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Picks several of the given candidates for one event; stores nothing.
@@ -28,27 +28,27 @@ class AddPlayersToEventDialog : public QWidget
     Q_OBJECT
 
 public:
-    AddPlayersToEventDialog(QList<CompPlayer> candidates, CompEvent event, shell::ModalOverlay* overlay,
+    AddPlayersToEventDialog(QList<competition::CompPlayer> candidates, competition::CompEvent event, shell::ModalOverlay* overlay,
         QWidget* parent = nullptr);
 
     // Opens the dialog over the window of context; the chosen candidates, none when cancelled.
-    static QCoro::Task<std::optional<QList<CompPlayer>>> choose(
-        QWidget* context, QList<CompPlayer> candidates, CompEvent event);
+    static QCoro::Task<std::optional<QList<competition::CompPlayer>>> choose(
+        QWidget* context, QList<competition::CompPlayer> candidates, competition::CompEvent event);
 
-    QList<CompPlayer> visibleCandidates() const;
-    QList<CompPlayer> chosen() const;
+    QList<competition::CompPlayer> visibleCandidates() const;
+    QList<competition::CompPlayer> chosen() const;
     void setSearchText(const QString& text);
     void toggle(const QString& playerId);
     void selectAllOrNone();
 
 Q_SIGNALS:
     // The add button was pressed with these players; the dialog closes next.
-    void addPressed(const QList<CompPlayer>& players);
+    void addPressed(const QList<competition::CompPlayer>& players);
 
 private:
     void rebuild();
 
-    QList<CompPlayer> m_candidates;
+    QList<competition::CompPlayer> m_candidates;
     QSet<QString> m_selected;
     QString m_search;
     QLineEdit* m_searchField;
@@ -59,4 +59,4 @@ private:
     QWidget* m_list;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -17,7 +17,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -49,9 +49,9 @@ bool isPlausibleAge(std::optional<int> age)
 
 } // namespace
 
-QList<ParticipantCategory> offeredCategories(std::optional<ParticipantCategory> automatic)
+QList<competition::ParticipantCategory> offeredCategories(std::optional<competition::ParticipantCategory> automatic)
 {
-    using C = ParticipantCategory;
+    using C = competition::ParticipantCategory;
     if (!automatic) {
         return {};
     }
@@ -76,7 +76,7 @@ QList<ParticipantCategory> offeredCategories(std::optional<ParticipantCategory> 
 }
 
 CompPlayerFormDialog::CompPlayerFormDialog(CompetitionUiServices services, QString competitionId,
-    std::optional<CompPlayer> player, shell::ModalOverlay* overlay, QWidget* parent)
+    std::optional<competition::CompPlayer> player, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_competitionId(std::move(competitionId))
@@ -84,7 +84,7 @@ CompPlayerFormDialog::CompPlayerFormDialog(CompetitionUiServices services, QStri
     , m_overlay(overlay)
 {
     setObjectName(QStringLiteral("compPlayerFormDialog"));
-    const CompPlayer initial = m_player.value_or(CompPlayer {});
+    const competition::CompPlayer initial = m_player.value_or(competition::CompPlayer {});
     m_isMale = m_player ? initial.isMale : true;
     m_dob = initial.dob;
 
@@ -173,11 +173,11 @@ CompPlayerFormDialog::CompPlayerFormDialog(CompetitionUiServices services, QStri
         row->addWidget(
             makeLabel(QStringLiteral("distanceLabel"), QStringLiteral("%1m").arg(distance), content));
         for (const training::EventType type : training::allValues<training::EventType>()) {
-            if (eventDistance(type) != distance) {
+            if (competition::eventDistance(type) != distance) {
                 continue;
             }
             auto* chip = makeButton(
-                QStringLiteral("eventType_") + training::valueName(type), disciplineLabel(type), content);
+                QStringLiteral("eventType_") + training::valueName(type), competition::disciplineLabel(type), content);
             chip->setCheckable(true);
             connect(chip, &QPushButton::clicked, this, [this, type] { toggleEventType(type); });
             row->addWidget(chip);
@@ -276,7 +276,7 @@ QLineEdit* CompPlayerFormDialog::field(
 QCoro::Task<> CompPlayerFormDialog::load()
 {
     QPointer<CompPlayerFormDialog> self(this);
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     if (!m_player) {
         const int bib = co_await repository.getNextBibNumber(m_competitionId);
         if (!self) {
@@ -284,31 +284,31 @@ QCoro::Task<> CompPlayerFormDialog::load()
         }
         m_bib->setText(QString::number(bib));
     }
-    QList<CompEvent> events = co_await repository.getCompEvents(m_competitionId);
+    QList<competition::CompEvent> events = co_await repository.getCompEvents(m_competitionId);
     if (!self) {
         co_return;
     }
     QSet<QString> registered;
     if (m_player) {
-        const QList<CompRegistration> registrations = co_await repository.getRegistrations(m_competitionId);
+        const QList<competition::CompRegistration> registrations = co_await repository.getRegistrations(m_competitionId);
         if (!self) {
             co_return;
         }
-        for (const CompRegistration& registration : registrations) {
+        for (const competition::CompRegistration& registration : registrations) {
             if (registration.playerId == m_player->id) {
                 registered.insert(registration.compEventId);
             }
         }
-        for (const CompEvent& event : events) {
+        for (const competition::CompEvent& event : events) {
             if (!registered.contains(event.id)) {
                 continue;
             }
             if (!m_eventTypes.contains(event.eventType)) {
                 m_eventTypes.append(event.eventType);
             }
-            const ParticipantCategory c = event.participantCategory;
-            if (c != ParticipantCategory::para && c != ParticipantCategory::deaf
-                && c != ParticipantCategory::services && !m_categories.contains(c)) {
+            const competition::ParticipantCategory c = event.participantCategory;
+            if (c != competition::ParticipantCategory::para && c != competition::ParticipantCategory::deaf
+                && c != competition::ParticipantCategory::services && !m_categories.contains(c)) {
                 m_categories.append(c);
             }
         }
@@ -317,7 +317,7 @@ QCoro::Task<> CompPlayerFormDialog::load()
     // that no event has would leave the athlete registered to nothing.
     if (!m_player && !events.isEmpty()
         && std::all_of(events.cbegin(), events.cend(),
-            [&](const CompEvent& event) { return event.ruleSet == events.first().ruleSet; })) {
+            [&](const competition::CompEvent& event) { return event.ruleSet == events.first().ruleSet; })) {
         m_ruleSet = training::valueName(events.first().ruleSet);
     }
     m_events = std::move(events);
@@ -349,7 +349,7 @@ void CompPlayerFormDialog::recalculateCategory()
         refresh();
         return;
     }
-    m_automatic = categoryForAge(currentYear() - m_dob->date().year());
+    m_automatic = competition::categoryForAge(currentYear() - m_dob->date().year());
     if (!m_categories.contains(*m_automatic)) {
         m_categories.append(*m_automatic);
     }
@@ -362,7 +362,7 @@ QString CompPlayerFormDialog::autoCategoryHintText() const
         return QStringLiteral("Add DOB for automatic category");
     }
     const int age = currentYear() - m_dob->date().year();
-    return QStringLiteral("%1 (age %2)").arg(categoryLabel(categoryForAge(age))).arg(age);
+    return QStringLiteral("%1 (age %2)").arg(competition::categoryLabel(competition::categoryForAge(age))).arg(age);
 }
 
 QCoro::Task<> CompPlayerFormDialog::pickDateOfBirth()
@@ -389,7 +389,7 @@ void CompPlayerFormDialog::toggleEventType(training::EventType type)
     syncRegistrations();
 }
 
-void CompPlayerFormDialog::toggleCategory(ParticipantCategory category)
+void CompPlayerFormDialog::toggleCategory(competition::ParticipantCategory category)
 {
     if (m_automatic && category == *m_automatic) {
         refresh();
@@ -425,10 +425,10 @@ QCoro::Task<> CompPlayerFormDialog::syncRegistrations()
     }
     QPointer<CompPlayerFormDialog> self(this);
     m_syncing = true;
-    const Gender gender = m_isMale ? Gender::men : Gender::women;
+    const competition::Gender gender = m_isMale ? competition::Gender::men : competition::Gender::women;
     QStringList wanted;
-    const auto want = [&](training::EventType type, ParticipantCategory category) {
-        for (const CompEvent& event : m_events) {
+    const auto want = [&](training::EventType type, competition::ParticipantCategory category) {
+        for (const competition::CompEvent& event : m_events) {
             if (event.eventType == type && event.participantCategory == category && event.gender == gender
                 && !wanted.contains(event.id)) {
                 wanted.append(event.id);
@@ -436,14 +436,14 @@ QCoro::Task<> CompPlayerFormDialog::syncRegistrations()
         }
     };
     for (const training::EventType type : m_eventTypes) {
-        for (const ParticipantCategory category : m_categories) {
+        for (const competition::ParticipantCategory category : m_categories) {
             want(type, category);
         }
         if (m_para->isChecked()) {
-            want(type, ParticipantCategory::para);
+            want(type, competition::ParticipantCategory::para);
         }
         if (m_deaf->isChecked()) {
-            want(type, ParticipantCategory::deaf);
+            want(type, competition::ParticipantCategory::deaf);
         }
     }
     const QSet<QString> previous = m_registered;
@@ -452,7 +452,7 @@ QCoro::Task<> CompPlayerFormDialog::syncRegistrations()
     const auto repository = m_services.repository;
     for (const QString& eventId : wanted) {
         if (!previous.contains(eventId)) {
-            const CompRegistration registration { std::nullopt, competitionId, eventId, playerId,
+            const competition::CompRegistration registration { std::nullopt, competitionId, eventId, playerId,
                 QDateTime::currentDateTime() };
             co_await repository->registerPlayer(registration);
         }
@@ -490,7 +490,7 @@ std::optional<PlayerFormResult> CompPlayerFormDialog::submitPlayerForm()
         dob = QDateTime(QDate(currentYear() - *age, 1, 1), QTime(0, 0));
     }
     // Built from the form, so a field emptied here is stored as none.
-    CompPlayer player = m_player ? *m_player : newCompPlayer(m_competitionId, name);
+    competition::CompPlayer player = m_player ? *m_player : competition::newCompPlayer(m_competitionId, name);
     player.name = name;
     player.dob = dob;
     player.isMale = m_isMale;
@@ -516,7 +516,7 @@ void CompPlayerFormDialog::refresh()
         m_dob ? QStringLiteral("DOB: ") + formatDayMonthYear(*m_dob) : QStringLiteral("Tap to set DOB *"));
     m_autoBox->setVisible(m_automatic.has_value());
     if (m_automatic) {
-        m_autoBox->setText(QStringLiteral("NRAI Category: ") + categoryLabel(*m_automatic));
+        m_autoBox->setText(QStringLiteral("NRAI Category: ") + competition::categoryLabel(*m_automatic));
     }
     for (const training::EventType type : training::allValues<training::EventType>()) {
         if (auto* chip = findChild<QPushButton*>(QStringLiteral("eventType_") + training::valueName(type))) {
@@ -529,8 +529,8 @@ void CompPlayerFormDialog::refresh()
             chip->setChecked(m_ruleSet == QLatin1String(value));
         }
     }
-    const QList<ParticipantCategory> offered = m_para->isChecked() || m_deaf->isChecked()
-        ? QList<ParticipantCategory> {}
+    const QList<competition::ParticipantCategory> offered = m_para->isChecked() || m_deaf->isChecked()
+        ? QList<competition::ParticipantCategory> {}
         : offeredCategories(m_automatic);
     m_categorySection->setVisible(!offered.isEmpty());
     m_categoryCount->setText(
@@ -541,9 +541,9 @@ void CompPlayerFormDialog::refresh()
         retire(item->widget());
         delete item;
     }
-    for (const ParticipantCategory category : offered) {
+    for (const competition::ParticipantCategory category : offered) {
         auto* chip = makeButton(QStringLiteral("category_") + training::valueName(category),
-            categoryLabel(category), m_categoryChips);
+            competition::categoryLabel(category), m_categoryChips);
         chip->setCheckable(true);
         chip->setChecked(m_categories.contains(category));
         const bool locked = m_automatic && category == *m_automatic;
@@ -555,7 +555,7 @@ void CompPlayerFormDialog::refresh()
         chips->addWidget(chip);
     }
     m_lockedLine->setText(m_automatic
-            ? categoryLabel(*m_automatic) + QStringLiteral(" is your age category (locked)")
+            ? competition::categoryLabel(*m_automatic) + QStringLiteral(" is your age category (locked)")
             : QString());
     m_registrationSection->setVisible(m_player.has_value() && !m_loading);
     if (m_player && !m_loading) {
@@ -575,13 +575,13 @@ void CompPlayerFormDialog::rebuildRegistrations()
             QStringLiteral("No events in this competition"), m_registrationSection));
         return;
     }
-    for (const CompEvent& event : m_events) {
+    for (const competition::CompEvent& event : m_events) {
         const bool registered = m_registered.contains(event.id);
         const QString text
             = QStringLiteral("%1 %2 %3 %4 %5")
-                  .arg(event.matchNumber.value_or(QStringLiteral("—")), eventTypeShortCode(event.eventType),
-                      event.gender == Gender::men ? QStringLiteral("M") : QStringLiteral("W"),
-                      categoryShortLabel(event.participantCategory), ruleSetLabel(event.ruleSet));
+                  .arg(event.matchNumber.value_or(QStringLiteral("—")), competition::eventTypeShortCode(event.eventType),
+                      event.gender == competition::Gender::men ? QStringLiteral("M") : QStringLiteral("W"),
+                      competition::categoryShortLabel(event.participantCategory), competition::ruleSetLabel(event.ruleSet));
         auto* row = makeLabel(QStringLiteral("registration_") + event.id,
             (registered ? QStringLiteral("\u2714 ") : QStringLiteral("\u25CB ")) + text,
             m_registrationSection, 0, false,
@@ -592,7 +592,7 @@ void CompPlayerFormDialog::rebuildRegistrations()
 }
 
 QCoro::Task<std::optional<PlayerFormResult>> askForPlayer(
-    QWidget* context, CompetitionUiServices services, QString competitionId, std::optional<CompPlayer> player)
+    QWidget* context, CompetitionUiServices services, QString competitionId, std::optional<competition::CompPlayer> player)
 {
     shell::ModalBuilder builder = [services, competitionId, player](shell::ModalOverlay* overlay) {
         return new CompPlayerFormDialog(services, competitionId, player, overlay);
@@ -604,6 +604,6 @@ QCoro::Task<std::optional<PlayerFormResult>> askForPlayer(
     co_return answer->value<PlayerFormResult>();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_comp_player_form_dialog.cpp"

@@ -21,18 +21,18 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // What "Add" or "Save" hands back: the athlete, the disciplines chosen and the rule set ("issf"/"nr").
 struct PlayerFormResult {
-    CompPlayer player;
+    competition::CompPlayer player;
     QList<training::EventType> eventTypes;
     QString ruleSet;
 };
 
 // The categories an athlete of that automatic category may also enter, their own first.
-QList<ParticipantCategory> offeredCategories(std::optional<ParticipantCategory> automatic);
+QList<competition::ParticipantCategory> offeredCategories(std::optional<competition::ParticipantCategory> automatic);
 
 // Adds an athlete to a competition or edits one; while editing, every change of a discipline, a
 // category, Para or Deaf re-syncs the athlete's registrations at once.
@@ -42,19 +42,19 @@ class CompPlayerFormDialog : public QWidget
 
 public:
     CompPlayerFormDialog(CompetitionUiServices services, QString competitionId,
-        std::optional<CompPlayer> player, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+        std::optional<competition::CompPlayer> player, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     bool isSyncing() const { return m_syncing; }
     const std::optional<QDateTime>& dateOfBirth() const { return m_dob; }
-    std::optional<ParticipantCategory> automaticCategory() const { return m_automatic; }
-    const QList<ParticipantCategory>& chosenCategories() const { return m_categories; }
+    std::optional<competition::ParticipantCategory> automaticCategory() const { return m_automatic; }
+    const QList<competition::ParticipantCategory>& chosenCategories() const { return m_categories; }
     const QList<training::EventType>& chosenEventTypes() const { return m_eventTypes; }
     const QSet<QString>& registeredEventIds() const { return m_registered; }
     QString autoCategoryHintText() const;
 
     void toggleEventType(training::EventType type);
-    void toggleCategory(ParticipantCategory category);
+    void toggleCategory(competition::ParticipantCategory category);
     void setPara(bool on);
     void setDeaf(bool on);
     QCoro::Task<> pickDateOfBirth();
@@ -75,7 +75,7 @@ private:
 
     CompetitionUiServices m_services;
     QString m_competitionId;
-    std::optional<CompPlayer> m_player;
+    std::optional<competition::CompPlayer> m_player;
     shell::ModalOverlay* m_overlay;
     QLineEdit* m_name;
     QLineEdit* m_bib;
@@ -104,17 +104,17 @@ private:
     std::optional<QDateTime> m_dob;
     QList<training::EventType> m_eventTypes;
     QString m_ruleSet = QStringLiteral("issf");
-    QList<ParticipantCategory> m_categories;
-    std::optional<ParticipantCategory> m_automatic;
-    QList<CompEvent> m_events;
+    QList<competition::ParticipantCategory> m_categories;
+    std::optional<competition::ParticipantCategory> m_automatic;
+    QList<competition::CompEvent> m_events;
     QSet<QString> m_registered;
     bool m_loading = true;
     bool m_syncing = false;
 };
 
 QCoro::Task<std::optional<PlayerFormResult>> askForPlayer(QWidget* context, CompetitionUiServices services,
-    QString competitionId, std::optional<CompPlayer> player);
+    QString competitionId, std::optional<competition::CompPlayer> player);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
-Q_DECLARE_METATYPE(tarvex::competition::PlayerFormResult)
+Q_DECLARE_METATYPE(tarvex::range::contest::PlayerFormResult)

@@ -13,7 +13,7 @@
 
 #include <exception>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -42,9 +42,9 @@ QCoro::Task<bool> reprinted(QPointer<QWidget> screen, std::function<QCoro::Task<
     co_return true;
 }
 
-Relay relayFromRow(const Json& row)
+competition::Relay relayFromRow(const Json& row)
 {
-    Relay relay;
+    competition::Relay relay;
     relay.id = jsonString(row, "id");
     relay.relayGroupId = jsonString(row, "relayGroupId");
     relay.relayNumber = int(jsonInt(row, "relayNumber", 0));
@@ -55,10 +55,10 @@ Relay relayFromRow(const Json& row)
 
 } // namespace
 
-QCoro::Task<> CompetitionDetailScreen::changeCompetitionStatus(CompetitionStatus status)
+QCoro::Task<> CompetitionDetailScreen::changeCompetitionStatus(competition::CompetitionStatus status)
 {
     QPointer<CompetitionDetailScreen> self(this);
-    Competition updated = m_competition;
+    competition::Competition updated = m_competition;
     updated.status = status;
     updated.updatedAt = QDateTime::currentDateTime();
     const bool stored = co_await m_services.repository->updateCompetition(updated);
@@ -98,13 +98,13 @@ QCoro::Task<> CompetitionDetailScreen::closeRegistration()
     if (!self) {
         co_return;
     }
-    co_await self->changeCompetitionStatus(CompetitionStatus::active);
+    co_await self->changeCompetitionStatus(competition::CompetitionStatus::active);
 }
 
 QCoro::Task<> CompetitionDetailScreen::openEventSetup()
 {
     QPointer<CompetitionDetailScreen> self(this);
-    QList<CompEvent> events = co_await m_services.repository->getCompEvents(m_competition.id);
+    QList<competition::CompEvent> events = co_await m_services.repository->getCompEvents(m_competition.id);
     if (!isStillShown(self.data())) {
         co_return;
     }
@@ -129,7 +129,7 @@ QCoro::Task<> CompetitionDetailScreen::addEvents()
     const auto repository = m_services.repository;
     const auto publisher = m_services.publisher;
     for (int j = 0; j < drafts->size(); ++j) {
-        const CompEvent event = compEventFromDraft(competitionId, drafts->at(j), j);
+        const competition::CompEvent event = compEventFromDraft(competitionId, drafts->at(j), j);
         co_await repository->insertCompEvent(event);
         publisher->pushEvents(competitionId, event, 0);
     }
@@ -138,7 +138,7 @@ QCoro::Task<> CompetitionDetailScreen::addEvents()
     }
 }
 
-QCoro::Task<> CompetitionDetailScreen::editEvent(CompEvent event)
+QCoro::Task<> CompetitionDetailScreen::editEvent(competition::CompEvent event)
 {
     QPointer<CompetitionDetailScreen> self(this);
     const std::optional<EventDraft> draft = co_await askForEventChanges(this, event);
@@ -147,7 +147,7 @@ QCoro::Task<> CompetitionDetailScreen::editEvent(CompEvent event)
     }
     const bool weighty = draft->matchType != event.matchType || draft->gender != event.gender
         || draft->ruleSet != event.ruleSet;
-    if (weighty && event.status != CompEventStatus::pending) {
+    if (weighty && event.status != competition::CompEventStatus::pending) {
         ConfirmQuestion question;
         question.title = QStringLiteral("Warning");
         question.text
@@ -160,7 +160,7 @@ QCoro::Task<> CompetitionDetailScreen::editEvent(CompEvent event)
             co_return;
         }
     }
-    CompEvent updated = event;
+    competition::CompEvent updated = event;
     updated.matchType = draft->matchType;
     updated.gender = draft->gender;
     updated.participantCategory = draft->category;
@@ -177,13 +177,13 @@ QCoro::Task<> CompetitionDetailScreen::editEvent(CompEvent event)
     co_await self->loadCompetitionDetail();
 }
 
-QCoro::Task<> CompetitionDetailScreen::deleteEvent(CompEvent event)
+QCoro::Task<> CompetitionDetailScreen::deleteEvent(competition::CompEvent event)
 {
     QPointer<CompetitionDetailScreen> self(this);
     const int n = m_registrationCounts.value(event.id, 0);
     ConfirmQuestion question;
     question.title = QStringLiteral("Delete Event");
-    question.text = QStringLiteral("Delete \"%1\"?").arg(compEventTitle(event));
+    question.text = QStringLiteral("Delete \"%1\"?").arg(competition::compEventTitle(event));
     if (n >= 1) {
         question.text
             += QStringLiteral("\n\nThis will also remove %1 registrations and all relay data.").arg(n);
@@ -197,7 +197,7 @@ QCoro::Task<> CompetitionDetailScreen::deleteEvent(CompEvent event)
     bool deleted = false;
     try {
         deleted = co_await m_services.repository->deleteCompEvent(event.id);
-    } catch (const RelaysLockedException& error) {
+    } catch (const competition::RelaysLockedException& error) {
         if (isStillShown(self.data())) {
             showLockedRefusal(error);
         }
@@ -231,7 +231,7 @@ QCoro::Task<> CompetitionDetailScreen::deleteCompetitionFromDetail()
     bool deleted = false;
     try {
         deleted = co_await m_services.repository->deleteCompetition(id);
-    } catch (const RelaysLockedException& error) {
+    } catch (const competition::RelaysLockedException& error) {
         if (isStillShown(self.data())) {
             showLockedRefusal(error);
         }
@@ -246,7 +246,7 @@ QCoro::Task<> CompetitionDetailScreen::deleteCompetitionFromDetail()
     }
 }
 
-void CompetitionDetailScreen::showLockedRefusal(const RelaysLockedException& error)
+void CompetitionDetailScreen::showLockedRefusal(const competition::RelaysLockedException& error)
 {
     showSnack(this, error.message() + QStringLiteral(" Unlock the relays first."), snackColours::failure);
 }
@@ -258,7 +258,7 @@ QCoro::Task<> CompetitionDetailScreen::showReprintSheet()
     if (!isStillShown(self.data())) {
         co_return;
     }
-    const QList<CompEvent> events = m_events;
+    const QList<competition::CompEvent> events = m_events;
     shell::ModalBuilder builder = [rows, events](shell::ModalOverlay* overlay) {
         return new ReprintPdfsSheet(rows, events, overlay);
     };
@@ -278,10 +278,10 @@ QCoro::Task<> CompetitionDetailScreen::showReprintSheet()
     }
 }
 
-QCoro::Task<> CompetitionDetailScreen::reprintMatch(CompEvent event)
+QCoro::Task<> CompetitionDetailScreen::reprintMatch(competition::CompEvent event)
 {
     QPointer<CompetitionDetailScreen> self(this);
-    const Competition competition = m_competition;
+    const competition::Competition competition = m_competition;
     const auto documents = m_services.documents;
     const auto actions = m_services.actions;
     QString path;
@@ -292,34 +292,34 @@ QCoro::Task<> CompetitionDetailScreen::reprintMatch(CompEvent event)
         co_return;
     }
     actions->share(path,
-        competition.name + QStringLiteral(" — ") + event.matchNumber.value_or(compEventShortLabel(event))
+        competition.name + QStringLiteral(" — ") + event.matchNumber.value_or(competition::compEventShortLabel(event))
             + QStringLiteral(" Results"));
 }
 
 QCoro::Task<> CompetitionDetailScreen::reprintRelaySummary(Json row)
 {
     QPointer<CompetitionDetailScreen> self(this);
-    CompetitionRepository& repository = *m_services.repository;
-    const Competition competition = m_competition;
+    competition::CompetitionRepository& repository = *m_services.repository;
+    const competition::Competition competition = m_competition;
     const QString groupId = jsonString(row, "relayGroupId");
-    const std::optional<RelayGroup> group = co_await repository.getRelayGroup(groupId);
-    const QList<CompEvent> events = co_await repository.getCompEvents(competition.id);
+    const std::optional<competition::RelayGroup> group = co_await repository.getRelayGroup(groupId);
+    const QList<competition::CompEvent> events = co_await repository.getCompEvents(competition.id);
     if (!self || !group || events.isEmpty()) {
         co_return;
     }
-    CompEvent event = events.first();
-    for (const CompEvent& candidate : events) {
+    competition::CompEvent event = events.first();
+    for (const competition::CompEvent& candidate : events) {
         if (training::valueName(candidate.eventType) == group->eventType) {
             event = candidate;
             break;
         }
     }
-    const Relay relay = relayFromRow(row);
+    const competition::Relay relay = relayFromRow(row);
     const auto documents = m_services.documents;
     const auto actions = m_services.actions;
     const std::function<QCoro::Task<>()> work = [&]() -> QCoro::Task<> {
         const QList<Json> scoreboard = co_await repository.getScoreboard(relay.id);
-        const QList<Relay> relays = co_await repository.getRelaysForGroup(group->id);
+        const QList<competition::Relay> relays = co_await repository.getRelaysForGroup(group->id);
         co_await shareRelayResultsPdf(
             *documents, *actions, event, competition, relay, scoreboard, int(relays.size()));
     };
@@ -333,13 +333,13 @@ QCoro::Task<> CompetitionDetailScreen::reprintRelaySummary(Json row)
 QCoro::Task<> CompetitionDetailScreen::reprintRelayScoresheets(Json row)
 {
     QPointer<CompetitionDetailScreen> self(this);
-    const Competition competition = m_competition;
+    const competition::Competition competition = m_competition;
     const QString groupId = jsonString(row, "relayGroupId");
-    const std::optional<RelayGroup> group = co_await m_services.repository->getRelayGroup(groupId);
+    const std::optional<competition::RelayGroup> group = co_await m_services.repository->getRelayGroup(groupId);
     if (!self || !group) {
         co_return;
     }
-    const Relay relay = relayFromRow(row);
+    const competition::Relay relay = relayFromRow(row);
     const auto documents = m_services.documents;
     QString path;
     const std::function<QCoro::Task<>()> work
@@ -354,4 +354,4 @@ QCoro::Task<> CompetitionDetailScreen::reprintRelayScoresheets(Json row)
         this, QStringLiteral("Relay %1 scoresheets shared").arg(relay.relayNumber), snackColours::success);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -27,7 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -45,27 +45,27 @@ QString plural(int n, const QString& word)
 }
 
 struct StepText {
-    CompetitionStatus status;
+    competition::CompetitionStatus status;
     const char* label;
     const char* icon;
 };
 
 constexpr std::array<StepText, 4> kSteps { {
-    { CompetitionStatus::created, "Setup", "\u2699" },
-    { CompetitionStatus::registration, "Registration", "\U0001F464" },
-    { CompetitionStatus::active, "Relay Setup", "\u25A6" },
-    { CompetitionStatus::completed, "Completed", "\U0001F3C6" },
+    { competition::CompetitionStatus::created, "Setup", "\u2699" },
+    { competition::CompetitionStatus::registration, "Registration", "\U0001F464" },
+    { competition::CompetitionStatus::active, "Relay Setup", "\u25A6" },
+    { competition::CompetitionStatus::completed, "Completed", "\U0001F3C6" },
 } };
 
 } // namespace
 
-RelayStatus relayStatusFromRow(const Json& row)
+competition::RelayStatus relayStatusFromRow(const Json& row)
 {
-    return enumFromName<RelayStatus>(jsonString(row, "status", QStringLiteral("pending")));
+    return competition::enumFromName<competition::RelayStatus>(jsonString(row, "status", QStringLiteral("pending")));
 }
 
 CompetitionDetailScreen::CompetitionDetailScreen(
-    CompetitionUiServices services, Competition competition, QWidget* parent)
+    CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : CompetitionResultScreen(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
@@ -178,13 +178,13 @@ QCoro::Task<> CompetitionDetailScreen::loadCompetitionDetail()
     QPointer<CompetitionDetailScreen> self(this);
     m_loading = true;
     rebuild();
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     const QString id = m_competition.id;
-    std::optional<Competition> stored = co_await repository.getCompetition(id);
+    std::optional<competition::Competition> stored = co_await repository.getCompetition(id);
     if (!self) {
         co_return;
     }
-    QList<CompEvent> events = co_await repository.getCompEvents(id);
+    QList<competition::CompEvent> events = co_await repository.getCompEvents(id);
     if (!self) {
         co_return;
     }
@@ -196,7 +196,7 @@ QCoro::Task<> CompetitionDetailScreen::loadCompetitionDetail()
     if (!self) {
         co_return;
     }
-    const CompetitionCounts relayCounts = co_await repository.getCompetitionCounts(id);
+    const competition::CompetitionCounts relayCounts = co_await repository.getCompetitionCounts(id);
     if (!self) {
         co_return;
     }
@@ -232,8 +232,8 @@ void CompetitionDetailScreen::rebuild()
         column->addWidget(live);
     }
     column->addWidget(statCards(body));
-    if (m_competition.status == CompetitionStatus::registration
-        || m_competition.status == CompetitionStatus::active) {
+    if (m_competition.status == competition::CompetitionStatus::registration
+        || m_competition.status == competition::CompetitionStatus::active) {
         column->addWidget(startButton(body));
     }
     column->addWidget(summaryBar(body));
@@ -430,7 +430,7 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
     actions->setObjectName(QStringLiteral("statusActions"));
     auto* column = new QVBoxLayout(actions);
     switch (m_competition.status) {
-    case CompetitionStatus::created: {
+    case competition::CompetitionStatus::created: {
         auto* line = new QWidget(actions);
         line->setObjectName(QStringLiteral("createdLine"));
         auto* lineLayout = new QHBoxLayout(line);
@@ -444,18 +444,18 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
         auto* open = makeButton(
             QStringLiteral("openRegistration"), QStringLiteral("Open Registration"), actions, kBlue);
         connect(open, &QPushButton::clicked, this,
-            [this] { changeCompetitionStatus(CompetitionStatus::registration); });
+            [this] { changeCompetitionStatus(competition::CompetitionStatus::registration); });
         column->addWidget(open);
         break;
     }
-    case CompetitionStatus::registration: {
+    case competition::CompetitionStatus::registration: {
         auto* close = makeButton(QStringLiteral("closeRegistration"),
             QStringLiteral("\U0001F512 Close Registration & Set Up Relays"), actions, kGreen);
         connect(close, &QPushButton::clicked, this, [this] { closeRegistration(); });
         column->addWidget(close);
         break;
     }
-    case CompetitionStatus::active: {
+    case competition::CompetitionStatus::active: {
         auto* row = new QHBoxLayout;
         auto* relays
             = makeButton(QStringLiteral("setUpRelays"), QStringLiteral("Set Up Relays"), actions, kOrange);
@@ -464,13 +464,13 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
         auto* complete = makeButton(QStringLiteral("completeCompetition"), QStringLiteral("Complete"),
             actions, QColor(0x61, 0x61, 0x61));
         connect(complete, &QPushButton::clicked, this,
-            [this] { changeCompetitionStatus(CompetitionStatus::completed); });
+            [this] { changeCompetitionStatus(competition::CompetitionStatus::completed); });
         row->addWidget(relays, 1);
         row->addWidget(complete);
         column->addLayout(row);
         break;
     }
-    case CompetitionStatus::completed:
+    case competition::CompetitionStatus::completed:
         break;
     }
     return actions;
@@ -479,7 +479,7 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
 QCoro::Task<> CompetitionDetailScreen::fillCreatedLine(QPointer<QWidget> line)
 {
     // Its own query on every rebuild; the rebuild does not wait for it.
-    const QList<CompEvent> events = co_await m_services.repository->getCompEvents(m_competition.id);
+    const QList<competition::CompEvent> events = co_await m_services.repository->getCompEvents(m_competition.id);
     if (!line || events.isEmpty()) {
         co_return;
     }
@@ -506,8 +506,8 @@ QWidget* CompetitionDetailScreen::eventsSection(QWidget* parent)
     header->addWidget(makeLabel(QStringLiteral("eventsCount"), QStringLiteral("(%1)").arg(m_events.size()),
         section, 0, false, kGrey));
     header->addStretch(1);
-    const bool editable = m_competition.status == CompetitionStatus::created
-        || m_competition.status == CompetitionStatus::registration;
+    const bool editable = m_competition.status == competition::CompetitionStatus::created
+        || m_competition.status == competition::CompetitionStatus::registration;
     if (editable) {
         auto* add = makeButton(QStringLiteral("addEventsButton"), QStringLiteral("\u2295"), section);
         // An orange sign on no face: the buttons' usual orange face would swallow it.
@@ -530,13 +530,13 @@ QWidget* CompetitionDetailScreen::eventsSection(QWidget* parent)
         v->addWidget(add, 0, Qt::AlignCenter);
         column->addWidget(empty);
     }
-    for (const CompEvent& event : m_events) {
+    for (const competition::CompEvent& event : m_events) {
         column->addWidget(eventCard(event, section));
     }
     return section;
 }
 
-QWidget* CompetitionDetailScreen::eventCard(const CompEvent& event, QWidget* parent)
+QWidget* CompetitionDetailScreen::eventCard(const competition::CompEvent& event, QWidget* parent)
 {
     auto* card = new TapCard(
         [this, event] { openAndReload(buildEventLeaderboardScreen(m_competition, event), false); }, parent);
@@ -544,8 +544,8 @@ QWidget* CompetitionDetailScreen::eventCard(const CompEvent& event, QWidget* par
     auto* column = new QVBoxLayout(card);
     auto* first = new QHBoxLayout;
     first->addWidget(
-        makeLabel(QStringLiteral("eventShortLabel"), compEventShortLabel(event), card, 11, true, kOrange));
-    auto* title = makeLabel(QStringLiteral("eventTitle"), compEventTitle(event), card, 0, true);
+        makeLabel(QStringLiteral("eventShortLabel"), competition::compEventShortLabel(event), card, 11, true, kOrange));
+    auto* title = makeLabel(QStringLiteral("eventTitle"), competition::compEventTitle(event), card, 0, true);
     title->setMinimumWidth(40);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     first->addWidget(title, 1);
@@ -553,8 +553,8 @@ QWidget* CompetitionDetailScreen::eventCard(const CompEvent& event, QWidget* par
         first->addWidget(makeLabel(QStringLiteral("finalsChip"), QStringLiteral("Finals"), card, 11, true,
             QColor(0xA3, 0x71, 0xF7)));
     }
-    if (m_competition.status == CompetitionStatus::created
-        || m_competition.status == CompetitionStatus::registration) {
+    if (m_competition.status == competition::CompetitionStatus::created
+        || m_competition.status == competition::CompetitionStatus::registration) {
         auto* edit = makeButton(QStringLiteral("editEvent"), QStringLiteral("\u270E"), card);
         connect(edit, &QPushButton::clicked, this, [this, event] { editEvent(event); });
         auto* remove = makeButton(QStringLiteral("deleteEvent"), QStringLiteral("\U0001F5D1"), card);
@@ -567,7 +567,7 @@ QWidget* CompetitionDetailScreen::eventCard(const CompEvent& event, QWidget* par
     column->addLayout(first);
     auto* second = new QHBoxLayout;
     second->addWidget(makeLabel(
-        QStringLiteral("eventMatch"), QStringLiteral("Match: ") + matchTypeLabel(event.matchType), card));
+        QStringLiteral("eventMatch"), QStringLiteral("Match: ") + competition::matchTypeLabel(event.matchType), card));
     const int n = m_registrationCounts.value(event.id, 0);
     auto* link = makeButton(QStringLiteral("registrationLink"),
         plural(n, QStringLiteral("player")) + QStringLiteral(" registered"), card);
@@ -606,7 +606,7 @@ void CompetitionDetailScreen::openPage(QWidget* screen)
 
 QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
 {
-    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(m_services.usbBackup);
+    auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(m_services.usbBackup);
     if (!usb) {
         openPage(new shell::NotAvailablePage(QStringLiteral("USB backup")));
         co_return;
@@ -614,8 +614,8 @@ QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
     QPointer<CompetitionDetailScreen> self(this);
     auto* button = m_bar->findChild<QToolButton*>(QStringLiteral("usbBackup"));
     if (!usb->isUsbBackupActive()) {
-        const std::optional<Competition> competition = m_competition;
-        const bool taken = co_await storage::setUpUsbBackup(this, usb, competition);
+        const std::optional<competition::Competition> competition = m_competition;
+        const bool taken = co_await range::usb_backup::setUpUsbBackup(this, usb, competition);
         if (self && taken) {
             m_usbBackupActive = true;
             button->setToolTip(QStringLiteral("USB Backup Active"));
@@ -623,13 +623,13 @@ QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
         }
         co_return;
     }
-    const bool stopped = co_await storage::disconnectUsbBackup(this, usb);
+    const bool stopped = co_await range::usb_backup::disconnectUsbBackup(this, usb);
     if (self && stopped) {
         m_usbBackupActive = false;
         button->setToolTip(QStringLiteral("Setup USB Backup"));
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_competition_detail_screen.cpp"

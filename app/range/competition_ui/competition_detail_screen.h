@@ -15,7 +15,7 @@ class QScrollArea;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // The home of one competition: its header, counts, status steps and events, and the door to every
@@ -26,12 +26,12 @@ class CompetitionDetailScreen : public CompetitionResultScreen
 
 public:
     CompetitionDetailScreen(
-        CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+        CompetitionUiServices services, competition::Competition competition, QWidget* parent = nullptr);
 
     QCoro::Task<> loadCompetitionDetail();
 
-    const Competition& competition() const { return m_competition; }
-    const QList<CompEvent>& events() const { return m_events; }
+    const competition::Competition& competition() const { return m_competition; }
+    const QList<competition::CompEvent>& events() const { return m_events; }
     bool isLoading() const { return m_loading; }
     int unassigned() const;
     CompetitionTitleBar* titleBar() const { return m_bar; }
@@ -39,12 +39,12 @@ public:
     void tapStatCard(const QString& label);
 
     // The actions.
-    QCoro::Task<> changeCompetitionStatus(CompetitionStatus status);
+    QCoro::Task<> changeCompetitionStatus(competition::CompetitionStatus status);
     QCoro::Task<> closeRegistration();
     QCoro::Task<> openEventSetup();
     QCoro::Task<> addEvents();
-    QCoro::Task<> editEvent(CompEvent event);
-    QCoro::Task<> deleteEvent(CompEvent event);
+    QCoro::Task<> editEvent(competition::CompEvent event);
+    QCoro::Task<> deleteEvent(competition::CompEvent event);
     QCoro::Task<> deleteCompetitionFromDetail();
     QCoro::Task<> showReprintSheet();
     QCoro::Task<> toggleUsbBackup();
@@ -58,22 +58,22 @@ private:
     QWidget* statusSteps(QWidget* parent);
     QWidget* statusActions(QWidget* parent);
     QWidget* eventsSection(QWidget* parent);
-    QWidget* eventCard(const CompEvent& event, QWidget* parent);
+    QWidget* eventCard(const competition::CompEvent& event, QWidget* parent);
     QCoro::Task<> fillCreatedLine(QPointer<QWidget> line);
     // Opens the screen and reloads when it closes; only while still shown when asked so.
     QCoro::Task<> openAndReload(QWidget* screen, bool onlyWhenShown);
     void openPage(QWidget* screen);
-    void showLockedRefusal(const RelaysLockedException& error);
-    QCoro::Task<> reprintMatch(CompEvent event);
+    void showLockedRefusal(const competition::RelaysLockedException& error);
+    QCoro::Task<> reprintMatch(competition::CompEvent event);
     QCoro::Task<> reprintRelaySummary(Json row);
     QCoro::Task<> reprintRelayScoresheets(Json row);
 
     CompetitionUiServices m_services;
-    Competition m_competition;
-    QList<CompEvent> m_events;
+    competition::Competition m_competition;
+    QList<competition::CompEvent> m_events;
     QHash<QString, int> m_registrationCounts;
     int m_playerCount = 0;
-    CompetitionCounts m_counts;
+    competition::CompetitionCounts m_counts;
     bool m_loading = true;
     bool m_usbBackupActive = false;
     CompetitionTitleBar* m_bar;
@@ -82,6 +82,6 @@ private:
 };
 
 // A relay status from a row's status text; pending when missing or unknown.
-RelayStatus relayStatusFromRow(const Json& row);
+competition::RelayStatus relayStatusFromRow(const Json& row);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -21,7 +21,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -50,7 +50,7 @@ QWidget* okDialog(shell::ModalOverlay* overlay, const QString& objectName,
 
 } // namespace
 
-void showImportSummary(QWidget* screen, const EntryImportResult& result, int totalAthletes)
+void showImportSummary(QWidget* screen, const competition::EntryImportResult& result, int totalAthletes)
 {
     shell::openAppDialog(
         screen,
@@ -130,7 +130,7 @@ void showImportSummary(QWidget* screen, const EntryImportResult& result, int tot
 }
 
 QCoro::Task<> importEntryFileFlow(
-    CompetitionPlayersScreen* screen, CompetitionUiServices services, Competition competition)
+    CompetitionPlayersScreen* screen, CompetitionUiServices services, competition::Competition competition)
 {
     QPointer<CompetitionPlayersScreen> self(screen);
     QList<shell::PickedFile> picked;
@@ -144,9 +144,9 @@ QCoro::Task<> importEntryFileFlow(
     if (picked.isEmpty()) {
         co_return;
     }
-    EntryListImporter importer(*services.repository, services.repository->databaseHelper());
+    competition::EntryListImporter importer(*services.repository, services.repository->databaseHelper());
     const QString path = picked.first().path;
-    const EntryFileOutcome outcome = co_await importEntryFile(importer, competition, path);
+    const competition::EntryFileOutcome outcome = co_await competition::importEntryFile(importer, competition, path);
     if (!self) {
         co_return;
     }
@@ -167,25 +167,25 @@ QCoro::Task<> importEntryFileFlow(
 }
 
 QCoro::Task<> exportPlayersCsvFlow(
-    CompetitionPlayersScreen* screen, CompetitionUiServices services, Competition competition)
+    CompetitionPlayersScreen* screen, CompetitionUiServices services, competition::Competition competition)
 {
     if (screen->players().isEmpty()) {
         co_return;
     }
     QPointer<CompetitionPlayersScreen> self(screen);
-    const QList<CompPlayer> players = screen->players();
+    const QList<competition::CompPlayer> players = screen->players();
     try {
-        const QString text = co_await buildPlayersCsv(*services.repository, competition, players);
+        const QString text = co_await competition::buildPlayersCsv(*services.repository, competition, players);
         if (!self) {
             co_return;
         }
         const std::optional<QString> path = services.actions->saveFile(QStringLiteral("Save Players CSV"),
-            Paths::documents() + QLatin1Char('/') + playersFileName(competition.name),
+            Paths::documents() + QLatin1Char('/') + competition::playersFileName(competition.name),
             QStringLiteral("CSV files (*.csv)"));
         if (!path) {
             co_return;
         }
-        writeExportFile(*path, text.toUtf8());
+        competition::writeExportFile(*path, text.toUtf8());
         showSnack(screen, QStringLiteral("Saved to ") + *path, snackColours::success);
     } catch (const std::exception& e) {
         if (self) {
@@ -195,11 +195,11 @@ QCoro::Task<> exportPlayersCsvFlow(
     }
 }
 
-QCoro::Task<> saveSampleCsvFlow(QWidget* screen, CompetitionUiServices services, Competition competition)
+QCoro::Task<> saveSampleCsvFlow(QWidget* screen, CompetitionUiServices services, competition::Competition competition)
 {
     QPointer<QWidget> self(screen);
     try {
-        const QString path = co_await saveSampleCsv(*services.repository, competition);
+        const QString path = co_await competition::saveSampleCsv(*services.repository, competition);
         if (self) {
             showSnack(screen, QStringLiteral("Sample CSV saved to ") + path, snackColours::success, 5000);
         }
@@ -212,11 +212,11 @@ QCoro::Task<> saveSampleCsvFlow(QWidget* screen, CompetitionUiServices services,
 }
 
 QCoro::Task<> exportCompetitionFileFlow(
-    QWidget* screen, CompetitionUiServices services, Competition competition, bool full)
+    QWidget* screen, CompetitionUiServices services, competition::Competition competition, bool full)
 {
     QPointer<QWidget> self(screen);
     try {
-        CompetitionFileService service(*services.repository);
+        competition::CompetitionFileService service(*services.repository);
         const QString path = co_await service.exportCompetitionFile(competition, full);
         if (!self) {
             co_return;
@@ -252,8 +252,8 @@ QCoro::Task<> importCompetitionFileFlow(
             showSnack(screen, QStringLiteral("Please select a .txc file"), snackColours::failure);
             co_return;
         }
-        CompetitionFileService service(*services.repository);
-        const std::optional<Competition> made = co_await service.importCompetitionFile(path);
+        competition::CompetitionFileService service(*services.repository);
+        const std::optional<competition::Competition> made = co_await service.importCompetitionFile(path);
         if (!self) {
             co_return;
         }
@@ -274,7 +274,7 @@ QCoro::Task<> importCompetitionFileFlow(
     }
 }
 
-void showScheduleImportDetails(QWidget* screen, const ScheduleImportResult& result)
+void showScheduleImportDetails(QWidget* screen, const competition::ScheduleImportResult& result)
 {
     shell::openAppDialog(
         screen,
@@ -284,7 +284,7 @@ void showScheduleImportDetails(QWidget* screen, const ScheduleImportResult& resu
                     layout->addWidget(makeLabel(
                         QStringLiteral("dialogTitle"), QStringLiteral("Import details"), content, 16, true));
                     layout->addWidget(makeLabel(
-                        QStringLiteral("summary"), scheduleImportSummary(result), content, 0, true));
+                        QStringLiteral("summary"), competition::scheduleImportSummary(result), content, 0, true));
                     QStringList lines;
                     if (!result.errors.isEmpty()) {
                         layout->addWidget(makeLabel(QStringLiteral("errorsHeading"),
@@ -319,7 +319,7 @@ void showScheduleImportDetails(QWidget* screen, const ScheduleImportResult& resu
         true);
 }
 
-QCoro::Task<> reimportRelaySchedule(QWidget* screen, CompetitionUiServices services, Competition competition,
+QCoro::Task<> reimportRelaySchedule(QWidget* screen, CompetitionUiServices services, competition::Competition competition,
     std::function<QCoro::Task<>()> reload)
 {
     QPointer<QWidget> self(screen);
@@ -348,10 +348,10 @@ QCoro::Task<> reimportRelaySchedule(QWidget* screen, CompetitionUiServices servi
         co_return;
     }
     showSnack(screen, QStringLiteral("Importing relay schedule…"), QColor(0x21, 0x96, 0xF3), 2000);
-    RelayScheduleImporter importer(*services.repository, services.repository->databaseHelper());
+    competition::RelayScheduleImporter importer(*services.repository, services.repository->databaseHelper());
     const QString competitionId = competition.id;
     const QString path = picked.first().path;
-    ScheduleImportResult result;
+    competition::ScheduleImportResult result;
     try {
         result = co_await importer.importRelayScheduleFile(competitionId, path);
     } catch (const std::exception& e) {
@@ -370,7 +370,7 @@ QCoro::Task<> reimportRelaySchedule(QWidget* screen, CompetitionUiServices servi
     }
     if (result.errors.isEmpty()) {
         showSnack(
-            screen, QStringLiteral("Imported: ") + scheduleImportSummary(result), snackColours::success);
+            screen, QStringLiteral("Imported: ") + competition::scheduleImportSummary(result), snackColours::success);
     } else {
         showSnack(screen, QStringLiteral("Import finished with errors: ") + result.errors.first(),
             snackColours::failure);
@@ -380,4 +380,4 @@ QCoro::Task<> reimportRelaySchedule(QWidget* screen, CompetitionUiServices servi
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -22,7 +22,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -149,7 +149,7 @@ QDate CompetitionFormScreen::lastPickableDate()
 }
 
 CompetitionFormScreen::CompetitionFormScreen(
-    CompetitionUiServices services, std::optional<Competition> editing, QWidget* parent)
+    CompetitionUiServices services, std::optional<competition::Competition> editing, QWidget* parent)
     : CompetitionResultScreen(parent)
     , m_services(std::move(services))
     , m_editing(std::move(editing))
@@ -157,7 +157,7 @@ CompetitionFormScreen::CompetitionFormScreen(
           m_editing ? QStringLiteral("Edit Competition") : QStringLiteral("Create Competition"), this))
 {
     setObjectName(QStringLiteral("competitionFormScreen"));
-    const Competition initial = m_editing.value_or(Competition {});
+    const competition::Competition initial = m_editing.value_or(competition::Competition {});
     m_start = m_editing ? initial.startDate : QDateTime::currentDateTime();
     m_end = m_editing ? initial.endDate : std::nullopt;
     m_logo = m_editing ? initial.logoPath : std::nullopt;
@@ -318,7 +318,7 @@ void CompetitionFormScreen::pickCompetitionLogo()
         debugPrint(QStringLiteral("[CompetitionForm] Logo refused: larger than 16 MB"));
         return;
     }
-    const QString folder = competitionLogoFolder();
+    const QString folder = competition::competitionLogoFolder();
     if (!QDir().mkpath(folder)) {
         return;
     }
@@ -333,9 +333,9 @@ void CompetitionFormScreen::pickCompetitionLogo()
     refreshLogo();
 }
 
-Competition CompetitionFormScreen::formCompetition() const
+competition::Competition CompetitionFormScreen::formCompetition() const
 {
-    Competition competition = m_editing ? *m_editing : newCompetition(m_name->text().trimmed(), m_start);
+    competition::Competition competition = m_editing ? *m_editing : competition::newCompetition(m_name->text().trimmed(), m_start);
     competition.name = m_name->text().trimmed();
     competition.venue = trimmedOrNone(m_venue->text());
     competition.organizerName = trimmedOrNone(m_organizerName->text());
@@ -343,7 +343,7 @@ Competition CompetitionFormScreen::formCompetition() const
     competition.notes = trimmedOrNone(m_notes->toPlainText());
     competition.startDate = m_start;
     competition.endDate = m_end;
-    competition.level = static_cast<CompetitionLevel>(m_level->currentIndex());
+    competition.level = static_cast<competition::CompetitionLevel>(m_level->currentIndex());
     competition.useDecimalScoringForAR = m_decimal->isChecked();
     competition.useIssf40Shot = m_issf40->isChecked();
     competition.logoPath = m_logo;
@@ -368,7 +368,7 @@ QCoro::Task<> CompetitionFormScreen::saveCompetition()
     }
     QPointer<CompetitionFormScreen> self(this);
     setSaving(true);
-    const Competition competition = formCompetition();
+    const competition::Competition competition = formCompetition();
     bool stored = false;
     if (m_editing) {
         stored = co_await m_services.repository->updateCompetition(competition);
@@ -395,7 +395,7 @@ QCoro::Task<> CompetitionFormScreen::saveCompetition()
     }
     m_services.publisher->hideSchedule(competition.id);
     // The form stays underneath the wizard and closes with it.
-    auto* wizard = new EventSetupWizard(m_services, competition, QList<CompEvent>());
+    auto* wizard = new EventSetupWizard(m_services, competition, QList<competition::CompEvent>());
     co_await pushAndWait(this, wizard);
     if (!self) {
         co_return;
@@ -431,6 +431,6 @@ void CompetitionFormScreen::refreshLogo()
     m_removeLogo->setVisible(m_logo.has_value());
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_competition_form_screen.cpp"

@@ -18,7 +18,7 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Up to ten names of officials, one field each; hands the trimmed, non-empty names on every change.
@@ -59,7 +59,7 @@ class CompetitionFormScreen : public CompetitionResultScreen
 
 public:
     CompetitionFormScreen(
-        CompetitionUiServices services, std::optional<Competition> editing, QWidget* parent = nullptr);
+        CompetitionUiServices services, std::optional<competition::Competition> editing, QWidget* parent = nullptr);
 
     QCoro::Task<> saveCompetition();
     QCoro::Task<> pickCompetitionDate(bool start);
@@ -82,10 +82,10 @@ private:
     void refreshDates();
     void refreshLogo();
     void setSaving(bool saving);
-    Competition formCompetition() const;
+    competition::Competition formCompetition() const;
 
     CompetitionUiServices m_services;
-    std::optional<Competition> m_editing;
+    std::optional<competition::Competition> m_editing;
     CompetitionTitleBar* m_bar;
     QPushButton* m_save;
     QProgressBar* m_savingIndicator;
@@ -114,4 +114,4 @@ private:
     bool m_saving = false;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -31,7 +31,7 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -49,35 +49,35 @@ QLabel* logoLabel(const QString& path, int size, QWidget* parent)
 
 } // namespace
 
-QString competitionStatusText(CompetitionStatus status)
+QString competitionStatusText(competition::CompetitionStatus status)
 {
     switch (status) {
-    case CompetitionStatus::registration:
+    case competition::CompetitionStatus::registration:
         return QStringLiteral("Registration Open");
-    case CompetitionStatus::active:
+    case competition::CompetitionStatus::active:
         return QStringLiteral("In Progress");
-    case CompetitionStatus::completed:
+    case competition::CompetitionStatus::completed:
         return QStringLiteral("Completed");
     default:
         return QStringLiteral("Created");
     }
 }
 
-QColor competitionStatusColour(CompetitionStatus status)
+QColor competitionStatusColour(competition::CompetitionStatus status)
 {
     switch (status) {
-    case CompetitionStatus::registration:
+    case competition::CompetitionStatus::registration:
         return QColor(0x21, 0x96, 0xF3);
-    case CompetitionStatus::active:
+    case competition::CompetitionStatus::active:
         return QColor(0x4C, 0xAF, 0x50);
-    case CompetitionStatus::completed:
+    case competition::CompetitionStatus::completed:
         return QColor(0xFF, 0x98, 0x00);
     default:
         return QColor(0x9E, 0x9E, 0x9E);
     }
 }
 
-QLabel* statusChip(CompetitionStatus status, QWidget* parent)
+QLabel* statusChip(competition::CompetitionStatus status, QWidget* parent)
 {
     const QColor colour = competitionStatusColour(status);
     QColor tint = colour;
@@ -167,7 +167,7 @@ QCoro::Task<> CompetitionListScreen::loadCompetitionsList()
     QPointer<CompetitionListScreen> self(this);
     m_loading = true;
     rebuild();
-    QList<Competition> list = co_await m_services.repository->getCompetitions();
+    QList<competition::Competition> list = co_await m_services.repository->getCompetitions();
     if (!self) {
         co_return;
     }
@@ -208,19 +208,19 @@ namespace
 
 // A template's first publication: the full sync and the results backfill, as "Sync everything to
 // web" does; the builder logs the outcome.
-CompetitionTemplateBuilder::FullSync templateWebSync(const CompetitionUiServices& services)
+competition::CompetitionTemplateBuilder::FullSync templateWebSync(const CompetitionUiServices& services)
 {
-    std::shared_ptr<FirebaseCompetitionSyncService> publisher = services.publisher;
-    std::shared_ptr<CompetitionRepository> repository = services.repository;
+    std::shared_ptr<competition::FirebaseCompetitionSyncService> publisher = services.publisher;
+    std::shared_ptr<competition::CompetitionRepository> repository = services.repository;
     return [publisher, repository](QString competitionId) -> QCoro::Task<> {
         if (!publisher || !publisher->isSyncConfigured()) {
             throw std::runtime_error("no live results database is configured");
         }
-        const std::optional<Competition> competition = co_await repository->getCompetition(competitionId);
+        const std::optional<competition::Competition> competition = co_await repository->getCompetition(competitionId);
         if (!competition) {
             throw std::runtime_error("the competition is gone");
         }
-        const Competition value = *competition;
+        const competition::Competition value = *competition;
         const int failed = co_await publisher->syncEverything(value);
         if (failed > 0) {
             throw std::runtime_error(std::to_string(failed) + " writes failed");
@@ -233,15 +233,15 @@ CompetitionTemplateBuilder::FullSync templateWebSync(const CompetitionUiServices
 QCoro::Task<> CompetitionListScreen::createFromTemplate()
 {
     QPointer<CompetitionListScreen> self(this);
-    const std::optional<CompetitionTemplate> chosen = co_await chooseCompetitionTemplate(this);
+    const std::optional<competition::CompetitionTemplate> chosen = co_await chooseCompetitionTemplate(this);
     if (!self || !chosen) {
         co_return;
     }
     m_loading = true;
     rebuild();
-    CompetitionTemplateBuilder builder(*m_services.repository, templateWebSync(m_services));
-    const CompetitionTemplate value = *chosen;
-    const std::optional<Competition> made = co_await builder.createFromTemplate(value);
+    competition::CompetitionTemplateBuilder builder(*m_services.repository, templateWebSync(m_services));
+    const competition::CompetitionTemplate value = *chosen;
+    const std::optional<competition::Competition> made = co_await builder.createFromTemplate(value);
     if (!self) {
         co_return;
     }
@@ -259,7 +259,7 @@ QCoro::Task<> CompetitionListScreen::createFromTemplate()
     }
 }
 
-QCoro::Task<> CompetitionListScreen::openCompetition(Competition competition)
+QCoro::Task<> CompetitionListScreen::openCompetition(competition::Competition competition)
 {
     QPointer<CompetitionListScreen> self(this);
     auto* detail = new CompetitionDetailScreen(m_services, competition);
@@ -275,7 +275,7 @@ namespace
 // RESUME COMPETITION: the operator's answers first, then the resume, shown as it goes; on success the
 // range dashboard takes the screen's place, on failure the screen offers BACK and RETRY.
 QCoro::Task<> resumeCompetitionFromUsb(std::function<std::shared_ptr<range::UsbResumeService>()> usbResume,
-    QPointer<storage::UsbResumeScreen> screen, storage::CompetitionBackup backup)
+    QPointer<range::usb_backup::UsbResumeScreen> screen, range::usb_backup::CompetitionBackup backup)
 {
     if (!screen || !usbResume) {
         co_return;
@@ -332,15 +332,15 @@ QCoro::Task<> resumeCompetitionFromUsb(std::function<std::shared_ptr<range::UsbR
 
 } // namespace
 
-QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFirst,
-    std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository,
+QWidget* buildUsbResumeScreen(const QList<range::usb_backup::CompetitionBackup>& newestFirst,
+    std::function<void(shell::Navigator&)> leave, std::shared_ptr<competition::CompetitionRepository> repository,
     std::function<std::shared_ptr<range::UsbResumeService>()> usbResume)
 {
-    storage::UsbResumeScreen::Actions actions;
+    range::usb_backup::UsbResumeScreen::Actions actions;
     actions.existsLocally = [repository](QString id, std::function<void(bool)> answer) {
-        [](std::shared_ptr<CompetitionRepository> records, QString competitionId,
+        [](std::shared_ptr<competition::CompetitionRepository> records, QString competitionId,
             std::function<void(bool)> reply) -> QCoro::Task<> {
-            const bool exists = co_await competitionExists(std::move(records), competitionId);
+            const bool exists = co_await competition::competitionExists(std::move(records), competitionId);
             reply(exists);
         }(repository, std::move(id), std::move(answer));
     };
@@ -351,16 +351,16 @@ QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFir
             leave(*nav);
         }
     };
-    actions.resume = [screenSlot, usbResume = std::move(usbResume)](storage::CompetitionBackup backup) {
-        if (auto* screen = qobject_cast<storage::UsbResumeScreen*>(screenSlot->data())) {
+    actions.resume = [screenSlot, usbResume = std::move(usbResume)](range::usb_backup::CompetitionBackup backup) {
+        if (auto* screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(screenSlot->data())) {
             resumeCompetitionFromUsb(usbResume, screen, std::move(backup));
         }
     };
-    std::optional<QList<storage::CompetitionBackup>> list;
+    std::optional<QList<range::usb_backup::CompetitionBackup>> list;
     if (newestFirst.size() >= 2) {
         list = newestFirst;
     }
-    auto* screen = new storage::UsbResumeScreen(newestFirst.first(), list, std::move(actions));
+    auto* screen = new range::usb_backup::UsbResumeScreen(newestFirst.first(), list, std::move(actions));
     *screenSlot = screen;
     return screen;
 }
@@ -369,14 +369,14 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(
     shell::ServiceLocator& locator, std::function<void(shell::Navigator&)> leave)
 {
     const CompetitionUiServices services = CompetitionUiServices::registered(locator);
-    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(services.usbBackup);
+    auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(services.usbBackup);
     if (!usb) {
         co_return nullptr;
     }
-    QList<storage::CompetitionBackup> offered;
-    for (const storage::CompetitionBackup& backup :
-        storage::findCompetitionBackups(usb->listRemovableVolumes())) {
-        const bool local = co_await competitionExists(services.repository, backup.competitionId);
+    QList<range::usb_backup::CompetitionBackup> offered;
+    for (const range::usb_backup::CompetitionBackup& backup :
+        range::usb_backup::findCompetitionBackups(usb->listRemovableVolumes())) {
+        const bool local = co_await competition::competitionExists(services.repository, backup.competitionId);
         if (!local) {
             offered.append(backup);
         }
@@ -384,7 +384,7 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(
     if (offered.isEmpty()) {
         co_return nullptr;
     }
-    storage::sortBackupsNewestFirst(offered);
+    range::usb_backup::sortBackupsNewestFirst(offered);
     if (!leave) {
         leave = [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); };
     }
@@ -394,19 +394,19 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(
 QCoro::Task<> CompetitionListScreen::restoreFromUsb()
 {
     const QColor warning(0xFF, 0x98, 0x00);
-    auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(m_services.usbBackup);
+    auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(m_services.usbBackup);
     const QStringList volumes = usb ? usb->listRemovableVolumes() : QStringList();
     if (volumes.isEmpty()) {
         showSnack(
             this, QStringLiteral("No USB drive detected. Insert a USB pen drive and try again."), warning);
         co_return;
     }
-    QList<storage::CompetitionBackup> backups = storage::findCompetitionBackups(volumes);
+    QList<range::usb_backup::CompetitionBackup> backups = range::usb_backup::findCompetitionBackups(volumes);
     if (backups.isEmpty()) {
         showSnack(this, QStringLiteral("No competition backups found on USB drive."), warning);
         co_return;
     }
-    storage::sortBackupsNewestFirst(backups);
+    range::usb_backup::sortBackupsNewestFirst(backups);
     QPointer<CompetitionListScreen> self(this);
     QWidget* screen = buildUsbResumeScreen(
         backups, [](shell::Navigator& nav) { nav.pop(); }, m_services.repository, m_services.usbResume);
@@ -437,12 +437,12 @@ void CompetitionListScreen::rebuild()
         return;
     }
     int row = 0;
-    for (const Competition& competition : m_competitions) {
+    for (const competition::Competition& competition : m_competitions) {
         m_cardLayout->insertWidget(row++, cardFor(competition));
     }
 }
 
-QWidget* CompetitionListScreen::cardFor(const Competition& competition)
+QWidget* CompetitionListScreen::cardFor(const competition::Competition& competition)
 {
     auto* card = new TapCard([this, competition] { openCompetition(competition); }, m_cards);
     card->setObjectName(QStringLiteral("competitionCard_") + competition.id);
@@ -465,6 +465,6 @@ QWidget* CompetitionListScreen::cardFor(const Competition& competition)
     return card;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_competition_list_screen.cpp"

@@ -20,7 +20,7 @@ namespace tarvex::shell
 class Navigator;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Where competition management starts: every competition on this machine, newest start first.
@@ -33,7 +33,7 @@ public:
 
     QCoro::Task<> loadCompetitionsList();
     bool isLoading() const { return m_loading; }
-    const QList<Competition>& competitions() const { return m_competitions; }
+    const QList<competition::Competition>& competitions() const { return m_competitions; }
     CompetitionTitleBar* titleBar() const { return m_bar; }
     QWidget* emptyState() const { return m_empty; }
     QToolButton* addMenuButton() const { return m_add; }
@@ -44,11 +44,11 @@ public:
 private:
     QCoro::Task<> openForm();
     QCoro::Task<> createFromTemplate();
-    QCoro::Task<> openCompetition(Competition competition);
+    QCoro::Task<> openCompetition(competition::Competition competition);
     QCoro::Task<> restoreFromUsb();
     void openNotAvailable(const QString& title);
     void rebuild();
-    QWidget* cardFor(const Competition& competition);
+    QWidget* cardFor(const competition::Competition& competition);
 
     CompetitionUiServices m_services;
     CompetitionTitleBar* m_bar;
@@ -59,20 +59,20 @@ private:
     QVBoxLayout* m_cardLayout;
     QWidget* m_empty;
     bool m_loading = true;
-    QList<Competition> m_competitions;
+    QList<competition::Competition> m_competitions;
 };
 
 // The chip of a status: its text and colour.
-QString competitionStatusText(CompetitionStatus status);
-QColor competitionStatusColour(CompetitionStatus status);
+QString competitionStatusText(competition::CompetitionStatus status);
+QColor competitionStatusColour(competition::CompetitionStatus status);
 
 // The resume screen over backups sorted newest first; leave is its SKIP and CANCEL.
-QWidget* buildUsbResumeScreen(const QList<storage::CompetitionBackup>& newestFirst,
-    std::function<void(shell::Navigator&)> leave, std::shared_ptr<CompetitionRepository> repository,
+QWidget* buildUsbResumeScreen(const QList<range::usb_backup::CompetitionBackup>& newestFirst,
+    std::function<void(shell::Navigator&)> leave, std::shared_ptr<competition::CompetitionRepository> repository,
     std::function<std::shared_ptr<range::UsbResumeService>()> usbResume);
 // At a range-controller start: the resume screen over the drives' backups of competitions this
 // machine does not hold, or none; leave opens what the start would have opened without it.
 QCoro::Task<QWidget*> usbResumeOfferAtStart(
     shell::ServiceLocator& locator, std::function<void(shell::Navigator&)> leave);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

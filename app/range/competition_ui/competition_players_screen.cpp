@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -36,7 +36,7 @@ QString playersText(int n)
 } // namespace
 
 CompetitionPlayersScreen::CompetitionPlayersScreen(
-    CompetitionUiServices services, Competition competition, QWidget* parent)
+    CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
@@ -140,7 +140,7 @@ QCoro::Task<> CompetitionPlayersScreen::loadCompetitionPlayers()
     QPointer<CompetitionPlayersScreen> self(this);
     m_loading = true;
     rebuild();
-    QList<CompPlayer> players = co_await m_services.repository->getCompPlayers(m_competition.id);
+    QList<competition::CompPlayer> players = co_await m_services.repository->getCompPlayers(m_competition.id);
     if (!self) {
         co_return;
     }
@@ -152,11 +152,11 @@ QCoro::Task<> CompetitionPlayersScreen::loadCompetitionPlayers()
     }
 }
 
-QList<CompPlayer> CompetitionPlayersScreen::visiblePlayers() const
+QList<competition::CompPlayer> CompetitionPlayersScreen::visiblePlayers() const
 {
-    QList<CompPlayer> visible;
-    for (const CompPlayer& player : m_players) {
-        if (matchesPlayerSearch(player, m_search->text())) {
+    QList<competition::CompPlayer> visible;
+    for (const competition::CompPlayer& player : m_players) {
+        if (competition::matchesPlayerSearch(player, m_search->text())) {
             visible.append(player);
         }
     }
@@ -184,11 +184,11 @@ void CompetitionPlayersScreen::toggleSelected(const QString& playerId)
 
 void CompetitionPlayersScreen::selectAllOrNone()
 {
-    const QList<CompPlayer> visible = visiblePlayers();
+    const QList<competition::CompPlayer> visible = visiblePlayers();
     if (m_selected.size() == visible.size()) {
         m_selected.clear();
     } else {
-        for (const CompPlayer& player : visible) {
+        for (const competition::CompPlayer& player : visible) {
             if (!m_selected.contains(player.id)) {
                 m_selected.append(player.id);
             }
@@ -199,7 +199,7 @@ void CompetitionPlayersScreen::selectAllOrNone()
 
 void CompetitionPlayersScreen::rebuild()
 {
-    const QList<CompPlayer> visible = visiblePlayers();
+    const QList<competition::CompPlayer> visible = visiblePlayers();
     m_bar->setTitle(m_selectionMode ? QStringLiteral("%1 selected").arg(m_selected.size())
                                     : QStringLiteral("Players - ") + m_competition.name);
     m_closeSelection->setText(m_selectionMode ? QStringLiteral("\u2715") : QStringLiteral("\u2190"));
@@ -220,14 +220,14 @@ void CompetitionPlayersScreen::rebuild()
     if (m_loading) {
         return;
     }
-    const bool open = m_competition.status == CompetitionStatus::registration;
+    const bool open = m_competition.status == competition::CompetitionStatus::registration;
     m_bannerText->setText(open ? QStringLiteral("\U0001F513 Registration OPEN")
                                : QStringLiteral("\U0001F512 Registration CLOSED"));
     m_bannerText->setStyleSheet(open ? QStringLiteral("color: #4CAF50;") : QStringLiteral("color: #8B949E;"));
     m_bannerNote->setVisible(!open);
     m_countLine->setText(playersText(int(visible.size())));
     const auto men
-        = std::count_if(m_players.begin(), m_players.end(), [](const CompPlayer& p) { return p.isMale; });
+        = std::count_if(m_players.begin(), m_players.end(), [](const competition::CompPlayer& p) { return p.isMale; });
     m_genderCounts->setVisible(hasPlayers);
     m_genderCounts->setText(QStringLiteral("M: %1 | W: %2").arg(men).arg(m_players.size() - men));
 
@@ -237,7 +237,7 @@ void CompetitionPlayersScreen::rebuild()
     m_empty->setVisible(visible.isEmpty());
 }
 
-QWidget* CompetitionPlayersScreen::playerCard(const CompPlayer& player, QWidget* parent)
+QWidget* CompetitionPlayersScreen::playerCard(const competition::CompPlayer& player, QWidget* parent)
 {
     auto* card = new TapCard(
         [this, player] {
@@ -289,7 +289,7 @@ QWidget* CompetitionPlayersScreen::playerCard(const CompPlayer& player, QWidget*
             parts.append(*part);
         }
     }
-    parts.append(genderCategoryLabel(player, QDate::currentDate().year()));
+    parts.append(competition::genderCategoryLabel(player, QDate::currentDate().year()));
     if (player.isPara) {
         parts.append(QStringLiteral("Para"));
     }
@@ -313,7 +313,7 @@ QCoro::Task<> CompetitionPlayersScreen::addCompPlayer()
     if (!self || !result) {
         co_return;
     }
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     co_await repository.insertCompPlayer(result->player);
     QStringList names;
     for (const training::EventType type : result->eventTypes) {
@@ -323,7 +323,7 @@ QCoro::Task<> CompetitionPlayersScreen::addCompPlayer()
     const std::optional<QStringList> typeNames
         = names.isEmpty() ? std::nullopt : std::optional<QStringList>(names);
     const std::optional<QString> ruleSet = result->ruleSet;
-    const LateRegistration made = co_await repository.lateRegisterPlayerToEvents(
+    const competition::LateRegistration made = co_await repository.lateRegisterPlayerToEvents(
         m_competition.id, result->player.id, typeNames, ruleSet);
     if (!self) {
         co_return;
@@ -341,7 +341,7 @@ QCoro::Task<> CompetitionPlayersScreen::addCompPlayer()
     co_await self->loadCompetitionPlayers();
 }
 
-QCoro::Task<> CompetitionPlayersScreen::editCompPlayer(CompPlayer player)
+QCoro::Task<> CompetitionPlayersScreen::editCompPlayer(competition::CompPlayer player)
 {
     QPointer<CompetitionPlayersScreen> self(this);
     const std::optional<PlayerFormResult> result
@@ -349,7 +349,7 @@ QCoro::Task<> CompetitionPlayersScreen::editCompPlayer(CompPlayer player)
     if (!self || !result) {
         co_return;
     }
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     const QString competitionId = m_competition.id;
     const int year = m_competition.startDate.date().year();
     co_await repository.updateCompPlayer(result->player);
@@ -378,8 +378,8 @@ QCoro::Task<> CompetitionPlayersScreen::editCompPlayer(CompPlayer player)
     }
     const auto publisher = m_services.publisher;
     publisher->pushAllPlayers(competitionId, year);
-    const QList<CompEvent> events = co_await repository.getCompEvents(competitionId);
-    for (const CompEvent& event : events) {
+    const QList<competition::CompEvent> events = co_await repository.getCompEvents(competitionId);
+    for (const competition::CompEvent& event : events) {
         const int count = co_await repository.countRegistrationsForEvent(event.id);
         publisher->pushEvents(competitionId, event, count);
     }
@@ -388,7 +388,7 @@ QCoro::Task<> CompetitionPlayersScreen::editCompPlayer(CompPlayer player)
     }
 }
 
-QCoro::Task<> CompetitionPlayersScreen::deletePlayer(CompPlayer player)
+QCoro::Task<> CompetitionPlayersScreen::deletePlayer(competition::CompPlayer player)
 {
     QPointer<CompetitionPlayersScreen> self(this);
     ConfirmQuestion question;
@@ -439,6 +439,6 @@ QCoro::Task<> CompetitionPlayersScreen::deleteSelectedPlayers()
     co_await self->loadCompetitionPlayers();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_competition_players_screen.cpp"

@@ -15,7 +15,7 @@ class QPushButton;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 class LazyCardList;
@@ -27,12 +27,12 @@ class CompetitionPlayersScreen : public QWidget
 
 public:
     CompetitionPlayersScreen(
-        CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+        CompetitionUiServices services, competition::Competition competition, QWidget* parent = nullptr);
 
     QCoro::Task<> loadCompetitionPlayers();
     bool isLoading() const { return m_loading; }
-    const QList<CompPlayer>& players() const { return m_players; }
-    QList<CompPlayer> visiblePlayers() const;
+    const QList<competition::CompPlayer>& players() const { return m_players; }
+    QList<competition::CompPlayer> visiblePlayers() const;
     bool isSelectionMode() const { return m_selectionMode; }
     const QStringList& selectedIds() const { return m_selected; }
     CompetitionTitleBar* titleBar() const { return m_bar; }
@@ -42,17 +42,17 @@ public:
     void toggleSelected(const QString& playerId);
     void selectAllOrNone();
     QCoro::Task<> addCompPlayer();
-    QCoro::Task<> editCompPlayer(CompPlayer player);
-    QCoro::Task<> deletePlayer(CompPlayer player);
+    QCoro::Task<> editCompPlayer(competition::CompPlayer player);
+    QCoro::Task<> deletePlayer(competition::CompPlayer player);
     QCoro::Task<> deleteSelectedPlayers();
 
 private:
     void rebuild();
-    QWidget* playerCard(const CompPlayer& player, QWidget* parent);
+    QWidget* playerCard(const competition::CompPlayer& player, QWidget* parent);
 
     CompetitionUiServices m_services;
-    Competition m_competition;
-    QList<CompPlayer> m_players;
+    competition::Competition m_competition;
+    QList<competition::CompPlayer> m_players;
     bool m_loading = true;
     bool m_selectionMode = false;
     QStringList m_selected;
@@ -76,4 +76,4 @@ private:
     QWidget* m_empty;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

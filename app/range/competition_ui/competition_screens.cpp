@@ -3,7 +3,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -28,49 +28,49 @@ CompetitionScreens& competitionScreens()
     return screens;
 }
 
-QWidget* buildRelaySetupScreen(const Competition& competition)
+QWidget* buildRelaySetupScreen(const competition::Competition& competition)
 {
     return buildCompetitionPage(competitionScreens().relaySetup, QStringLiteral("Relay setup"), competition);
 }
 
-QWidget* buildDayPlannerScreen(const Competition& competition)
+QWidget* buildDayPlannerScreen(const competition::Competition& competition)
 {
     return buildCompetitionPage(competitionScreens().dayPlanner, QStringLiteral("Day planner"), competition);
 }
 
-QWidget* buildRelaysScreen(const Competition& competition)
+QWidget* buildRelaysScreen(const competition::Competition& competition)
 {
     return buildCompetitionPage(competitionScreens().relays, QStringLiteral("Relays"), competition);
 }
 
-QWidget* buildShooterMovementScreen(const Competition& competition)
+QWidget* buildShooterMovementScreen(const competition::Competition& competition)
 {
     return buildCompetitionPage(
         competitionScreens().shooterMovement, QStringLiteral("Shooter movement"), competition);
 }
 
-QWidget* buildMatchesScreen(const Competition& competition)
+QWidget* buildMatchesScreen(const competition::Competition& competition)
 {
     return buildCompetitionPage(competitionScreens().matches, QStringLiteral("Matches"), competition);
 }
 
-QWidget* buildMatchListScreen(const Competition& competition)
+QWidget* buildMatchListScreen(const competition::Competition& competition)
 {
     return buildCompetitionPage(competitionScreens().matchList, QStringLiteral("Match list"), competition);
 }
 
-QWidget* buildFinalsScreen(const Competition& competition)
+QWidget* buildFinalsScreen(const competition::Competition& competition)
 {
     return buildCompetitionPage(competitionScreens().finals, QStringLiteral("Finals"), competition);
 }
 
-QWidget* buildEventLeaderboardScreen(const Competition& competition, const CompEvent& event)
+QWidget* buildEventLeaderboardScreen(const competition::Competition& competition, const competition::CompEvent& event)
 {
     return buildCompetitionPage(
         competitionScreens().eventLeaderboard, QStringLiteral("Event leaderboard"), competition, event);
 }
 
-QWidget* buildEventRegistrationsScreen(const Competition& competition, const CompEvent& event)
+QWidget* buildEventRegistrationsScreen(const competition::Competition& competition, const competition::CompEvent& event)
 {
     return buildCompetitionPage(
         competitionScreens().eventRegistrations, QStringLiteral("Event registrations"), competition, event);
@@ -86,7 +86,7 @@ QWidget* buildRelayRunScreen()
     return shell::buildCompetitionRelayRunScreen();
 }
 
-QWidget* buildRelayRunScreen(const Competition& competition, const RelayGroup& group, const Relay& relay)
+QWidget* buildRelayRunScreen(const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay)
 {
     if (const auto& builder = competitionScreens().relayRunAt) {
         if (QWidget* screen = builder(competition, group, relay)) {
@@ -96,4 +96,4 @@ QWidget* buildRelayRunScreen(const Competition& competition, const RelayGroup& g
     return buildRelayRunScreen();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

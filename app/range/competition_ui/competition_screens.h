@@ -6,7 +6,7 @@
 
 #include <functional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Builders of the competition pages that other modules provide. A module puts its builder in
@@ -14,11 +14,11 @@ namespace tarvex::competition
 // which open the shell's "<Name> is not available yet." page while a slot is empty (or its
 // builder returns null).
 struct CompetitionScreens {
-    using ForCompetition = std::function<QWidget*(const Competition& competition)>;
-    using ForEvent = std::function<QWidget*(const Competition& competition, const CompEvent& event)>;
+    using ForCompetition = std::function<QWidget*(const competition::Competition& competition)>;
+    using ForEvent = std::function<QWidget*(const competition::Competition& competition, const competition::CompEvent& event)>;
     using Plain = std::function<QWidget*()>;
     using ForRelay = std::function<QWidget*(
-        const Competition& competition, const RelayGroup& group, const Relay& relay)>;
+        const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay)>;
 
     // The relay groups of a competition and their relays ("Relay setup").
     ForCompetition relaySetup;
@@ -47,16 +47,16 @@ struct CompetitionScreens {
 // The one process-wide set of slots.
 CompetitionScreens& competitionScreens();
 
-QWidget* buildRelaySetupScreen(const Competition& competition);
-QWidget* buildDayPlannerScreen(const Competition& competition);
-QWidget* buildRelaysScreen(const Competition& competition);
-QWidget* buildShooterMovementScreen(const Competition& competition);
-QWidget* buildMatchesScreen(const Competition& competition);
-QWidget* buildMatchListScreen(const Competition& competition);
-QWidget* buildFinalsScreen(const Competition& competition);
-QWidget* buildEventLeaderboardScreen(const Competition& competition, const CompEvent& event);
-QWidget* buildEventRegistrationsScreen(const Competition& competition, const CompEvent& event);
+QWidget* buildRelaySetupScreen(const competition::Competition& competition);
+QWidget* buildDayPlannerScreen(const competition::Competition& competition);
+QWidget* buildRelaysScreen(const competition::Competition& competition);
+QWidget* buildShooterMovementScreen(const competition::Competition& competition);
+QWidget* buildMatchesScreen(const competition::Competition& competition);
+QWidget* buildMatchListScreen(const competition::Competition& competition);
+QWidget* buildFinalsScreen(const competition::Competition& competition);
+QWidget* buildEventLeaderboardScreen(const competition::Competition& competition, const competition::CompEvent& event);
+QWidget* buildEventRegistrationsScreen(const competition::Competition& competition, const competition::CompEvent& event);
 QWidget* buildRelayRunScreen();
-QWidget* buildRelayRunScreen(const Competition& competition, const RelayGroup& group, const Relay& relay);
+QWidget* buildRelayRunScreen(const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -8,7 +8,7 @@
 #include "range/competition_ui/matches_screen.h"
 #include "shell/ui/role_screens.h"
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 void registerCompetitionScreens(shell::ServiceLocator& locator)
@@ -20,20 +20,20 @@ void registerCompetitionScreens(shell::ServiceLocator& locator)
         return usbResumeOfferAtStart(locator, std::move(leave));
     };
     CompetitionScreens& screens = competitionScreens();
-    screens.matches = [&locator](const Competition& competition) -> QWidget* {
+    screens.matches = [&locator](const competition::Competition& competition) -> QWidget* {
         return new MatchesScreen(CompetitionUiServices::registered(locator), competition);
     };
-    screens.matchList = [&locator](const Competition& competition) -> QWidget* {
+    screens.matchList = [&locator](const competition::Competition& competition) -> QWidget* {
         return new MatchListScreen(CompetitionUiServices::registered(locator), competition);
     };
     screens.eventLeaderboard
-        = [&locator](const Competition& competition, const CompEvent& event) -> QWidget* {
+        = [&locator](const competition::Competition& competition, const competition::CompEvent& event) -> QWidget* {
         return new EventLeaderboardScreen(CompetitionUiServices::registered(locator), competition, event);
     };
     screens.eventRegistrations
-        = [&locator](const Competition& competition, const CompEvent& event) -> QWidget* {
+        = [&locator](const competition::Competition& competition, const competition::CompEvent& event) -> QWidget* {
         return new EventRegistrationsScreen(CompetitionUiServices::registered(locator), competition, event);
     };
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -5,10 +5,10 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Puts the competitions list in as the role chooser's competitions screen.
 void registerCompetitionScreens(shell::ServiceLocator& locator);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -25,7 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -47,13 +47,13 @@ std::shared_ptr<T> registeredOr(shell::ServiceLocator& locator, Default makeDefa
 CompetitionUiServices CompetitionUiServices::registered(shell::ServiceLocator& locator)
 {
     CompetitionUiServices services;
-    services.repository = locator.lookup<CompetitionRepository>();
-    services.publisher = registeredOr<FirebaseCompetitionSyncService>(
-        locator, [] { return std::make_shared<FirebaseCompetitionSyncService>(); });
+    services.repository = locator.lookup<competition::CompetitionRepository>();
+    services.publisher = registeredOr<competition::FirebaseCompetitionSyncService>(
+        locator, [] { return std::make_shared<competition::FirebaseCompetitionSyncService>(); });
     services.usbBackup = registeredOr<range::UsbBackupService>(
         locator, [] { return std::make_shared<range::InactiveUsbBackup>(); });
-    services.documents = registeredOr<CompetitionDocuments>(
-        locator, [] { return std::make_shared<CompetitionDocuments>(); });
+    services.documents = registeredOr<competition::CompetitionDocuments>(
+        locator, [] { return std::make_shared<competition::CompetitionDocuments>(); });
     services.actions = shell::registeredSystemActions(locator);
     services.usbResume = [&locator]() -> std::shared_ptr<range::UsbResumeService> {
         if (!locator.isRegistered<range::UsbResumeService>()) {
@@ -353,6 +353,6 @@ QPushButton* addCancelAndConfirm(QVBoxLayout* layout, QWidget* owner, shell::Mod
     return confirm;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_competition_ui_support.cpp"

@@ -38,17 +38,20 @@ class UsbResumeService;
 
 namespace tarvex::competition
 {
-
 class CompetitionDocuments;
 class CompetitionRepository;
 class FirebaseCompetitionSyncService;
+} // namespace tarvex::competition
+
+namespace tarvex::range::contest
+{
 
 // What the competition screens read and write through; a screen hands it to the screens it opens.
 struct CompetitionUiServices {
-    std::shared_ptr<CompetitionRepository> repository;
-    std::shared_ptr<FirebaseCompetitionSyncService> publisher;
+    std::shared_ptr<competition::CompetitionRepository> repository;
+    std::shared_ptr<competition::FirebaseCompetitionSyncService> publisher;
     std::shared_ptr<range::UsbBackupService> usbBackup;
-    std::shared_ptr<CompetitionDocuments> documents;
+    std::shared_ptr<competition::CompetitionDocuments> documents;
     std::shared_ptr<shell::SystemActions> actions;
     // The drive backup's resume, found when a resume starts: building it reaches the cloud's secret
     // store. None when nothing registered it.
@@ -178,4 +181,4 @@ QVBoxLayout* addScrollingRows(QVBoxLayout* layout, QWidget* owner, int height, Q
 QPushButton* addCancelAndConfirm(QVBoxLayout* layout, QWidget* owner, shell::ModalOverlay* overlay,
     const QString& confirmName, std::function<void()> onConfirm);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

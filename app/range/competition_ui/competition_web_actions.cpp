@@ -16,7 +16,7 @@
 
 #include <exception>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -41,7 +41,7 @@ QString webSyncOutcomeText(int failedWrites)
         .arg(failedWrites == 1 ? QString() : QStringLiteral("s"));
 }
 
-QCoro::Task<> syncCompetitionToWeb(QWidget* screen, CompetitionUiServices services, Competition competition)
+QCoro::Task<> syncCompetitionToWeb(QWidget* screen, CompetitionUiServices services, competition::Competition competition)
 {
     QPointer<QWidget> shown(screen);
     showSnack(screen, QStringLiteral("Syncing everything to webapp..."), QColor(), 2000);
@@ -86,7 +86,7 @@ QCoro::Task<bool> askDeleteFromFirebase(QWidget* context, QString competitionNam
 }
 
 QCoro::Task<> deleteCompetitionWebCopy(
-    QWidget* screen, CompetitionUiServices services, Competition competition)
+    QWidget* screen, CompetitionUiServices services, competition::Competition competition)
 {
     QPointer<QWidget> shown(screen);
     const QString host = services.publisher->webHostName();
@@ -119,7 +119,7 @@ QCoro::Task<> deleteCompetitionWebCopy(
     showSnack(shown.data(), QStringLiteral("Removed from ") + host, snackColours::success);
 }
 
-QCoro::Task<bool> askDeleteOrphans(QWidget* context, QList<WebCompetitionEntry> orphans, QString host)
+QCoro::Task<bool> askDeleteOrphans(QWidget* context, QList<competition::WebCompetitionEntry> orphans, QString host)
 {
     const qsizetype count = orphans.size();
     shell::ModalBuilder builder = [orphans, host, count](shell::ModalOverlay* overlay) {
@@ -143,7 +143,7 @@ QCoro::Task<bool> askDeleteOrphans(QWidget* context, QList<WebCompetitionEntry> 
         layout->addWidget(text);
         QWidget* list = nullptr;
         QVBoxLayout* rows = addScrollingRows(layout, content, 220, &list);
-        for (const WebCompetitionEntry& orphan : orphans) {
+        for (const competition::WebCompetitionEntry& orphan : orphans) {
             rows->insertWidget(rows->count() - 1,
                 makeLabel(QStringLiteral("orphanRow"), QStringLiteral("\u2022 ") + orphan.name, list));
         }
@@ -156,11 +156,11 @@ QCoro::Task<bool> askDeleteOrphans(QWidget* context, QList<WebCompetitionEntry> 
 }
 
 QCoro::Task<> cleanupOrphanWebCompetitions(
-    QWidget* screen, CompetitionUiServices services, QList<Competition> localCompetitions)
+    QWidget* screen, CompetitionUiServices services, QList<competition::Competition> localCompetitions)
 {
     QPointer<QWidget> shown(screen);
     showSnack(screen, QStringLiteral("Reading webapp competitions from Firebase..."), QColor(), 2000);
-    const QList<WebCompetitionEntry> listed = co_await services.publisher->listCompetitionsOnWebapp();
+    const QList<competition::WebCompetitionEntry> listed = co_await services.publisher->listCompetitionsOnWebapp();
     if (!isStillShown(shown)) {
         co_return;
     }
@@ -169,11 +169,11 @@ QCoro::Task<> cleanupOrphanWebCompetitions(
         co_return;
     }
     QSet<QString> local;
-    for (const Competition& competition : std::as_const(localCompetitions)) {
+    for (const competition::Competition& competition : std::as_const(localCompetitions)) {
         local.insert(competition.id);
     }
-    QList<WebCompetitionEntry> orphans;
-    for (const WebCompetitionEntry& entry : listed) {
+    QList<competition::WebCompetitionEntry> orphans;
+    for (const competition::WebCompetitionEntry& entry : listed) {
         if (!local.contains(entry.id)) {
             orphans.append(entry);
         }
@@ -193,7 +193,7 @@ QCoro::Task<> cleanupOrphanWebCompetitions(
     }
     showSnack(shown.data(), QStringLiteral("Deleting orphans from Firebase..."), snackColours::notice, 2000);
     int deleted = 0;
-    for (const WebCompetitionEntry& orphan : std::as_const(orphans)) {
+    for (const competition::WebCompetitionEntry& orphan : std::as_const(orphans)) {
         try {
             const bool removed = co_await services.publisher->removeCompetitionFromWeb(orphan.id);
             if (removed) {
@@ -220,14 +220,14 @@ QCoro::Task<> cleanupOrphanWebCompetitions(
 }
 
 QWidget* liveScoreboardCard(
-    QWidget* parent, const CompetitionUiServices& services, const Competition& competition)
+    QWidget* parent, const CompetitionUiServices& services, const competition::Competition& competition)
 {
     const std::optional<QString> host
         = services.publisher ? services.publisher->liveSiteHost() : std::nullopt;
     if (!host) {
         return nullptr;
     }
-    const QString link = liveScoreboardLink(*host, competition.id);
+    const QString link = competition::liveScoreboardLink(*host, competition.id);
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("liveScoreboardCard"));
     card->setFrameShape(QFrame::StyledPanel);
@@ -270,4 +270,4 @@ QWidget* liveScoreboardCard(
     return card;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

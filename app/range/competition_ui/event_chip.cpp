@@ -5,12 +5,12 @@
 #include <QHBoxLayout>
 #include <QScrollArea>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 EventChip::EventChip(training::EventType eventType, QWidget* parent)
-    : QLabel(eventTypeShortCode(eventType), parent)
-    , m_colour(eventWeaponLabel(eventType) == QLatin1String("Rifle") ? QColor(0x58, 0xA6, 0xFF)
+    : QLabel(competition::eventTypeShortCode(eventType), parent)
+    , m_colour(competition::eventWeaponLabel(eventType) == QLatin1String("Rifle") ? QColor(0x58, 0xA6, 0xFF)
                                                                      : QColor(0xFF, 0x6B, 0x35))
 {
     setObjectName(QStringLiteral("eventChip"));
@@ -50,6 +50,6 @@ FilterChipRow::FilterChipRow(const QString& label, const QList<QWidget*>& chips,
     row->addWidget(scroll, 1);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_event_chip.cpp"

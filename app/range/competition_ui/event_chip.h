@@ -7,7 +7,7 @@
 #include <QList>
 #include <QWidget>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // One event as a small rounded chip: its short code, blue for rifles and orange for pistols.
@@ -33,4 +33,4 @@ public:
     FilterChipRow(const QString& label, const QList<QWidget*>& chips, QWidget* parent = nullptr);
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

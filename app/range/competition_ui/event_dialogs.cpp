@@ -13,7 +13,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -49,16 +49,16 @@ void markChips(QWidget* root, const QString& prefix, const std::function<bool(E)
 }
 
 // The "Rule Set" and "Match Type" rows both event dialogs show.
-void addRuleAndMatchRows(QVBoxLayout* layout, QWidget* content, const std::function<void(RuleSet)>& onRule,
+void addRuleAndMatchRows(QVBoxLayout* layout, QWidget* content, const std::function<void(competition::RuleSet)>& onRule,
     const std::function<void(training::MatchMode)>& onMatch)
 {
     layout->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content, 0, true));
-    layout->addWidget(chipRow<RuleSet>(
-        QStringLiteral("rule_"), training::allValues<RuleSet>(), ruleSetLabel, onRule, content));
+    layout->addWidget(chipRow<competition::RuleSet>(
+        QStringLiteral("rule_"), training::allValues<competition::RuleSet>(), competition::ruleSetLabel, onRule, content));
     layout->addWidget(
         makeLabel(QStringLiteral("matchHeading"), QStringLiteral("Match Type"), content, 0, true));
     layout->addWidget(chipRow<training::MatchMode>(QStringLiteral("match_"),
-        { training::MatchMode::match40, training::MatchMode::match60 }, matchTypeLabel, onMatch, content));
+        { training::MatchMode::match40, training::MatchMode::match60 }, competition::matchTypeLabel, onMatch, content));
 }
 
 QPushButton* closingButton(const QString& objectName, const QString& text, QWidget* parent)
@@ -78,29 +78,29 @@ template <typename E> void toggleKeepingOne(QList<E>& chosen, E value)
     }
 }
 
-training::MatchMode defaultMatchType(RuleSet ruleSet, bool useIssf40Shot)
+training::MatchMode defaultMatchType(competition::RuleSet ruleSet, bool useIssf40Shot)
 {
-    return ruleSet == RuleSet::nr || useIssf40Shot ? training::MatchMode::match40
+    return ruleSet == competition::RuleSet::nr || useIssf40Shot ? training::MatchMode::match40
                                                    : training::MatchMode::match60;
 }
 
 } // namespace
 
-CompEvent compEventFromDraft(const QString& competitionId, const EventDraft& draft, int index)
+competition::CompEvent compEventFromDraft(const QString& competitionId, const EventDraft& draft, int index)
 {
-    CompEvent event = newCompEvent(
+    competition::CompEvent event = competition::newCompEvent(
         competitionId, draft.eventType, draft.matchType, draft.gender, draft.category, draft.ruleSet);
     event.id
         = QString::number(QDateTime::currentMSecsSinceEpoch()) + QLatin1Char('_') + QString::number(index);
     event.matchNumber = draft.matchNumber;
     event.finalsEnabled = draft.finalsEnabled;
-    event.status = CompEventStatus::pending;
+    event.status = competition::CompEventStatus::pending;
     event.createdAt = QDateTime::currentDateTime();
     return event;
 }
 
 AddEventsDialog::AddEventsDialog(
-    QList<CompEvent> existing, bool useIssf40Shot, shell::ModalOverlay* overlay, QWidget* parent)
+    QList<competition::CompEvent> existing, bool useIssf40Shot, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_existing(std::move(existing))
     , m_useIssf40Shot(useIssf40Shot)
@@ -119,16 +119,16 @@ AddEventsDialog::AddEventsDialog(
     layout->addWidget(
         makeLabel(QStringLiteral("typeHeading"), QStringLiteral("Event Type"), content, 0, true));
     layout->addWidget(chipRow<training::EventType>(
-        QStringLiteral("type_"), training::allValues<training::EventType>(), eventTypeShortCode,
+        QStringLiteral("type_"), training::allValues<training::EventType>(), competition::eventTypeShortCode,
         [this](training::EventType t) { selectEventType(t); }, content));
     addRuleAndMatchRows(
-        layout, content, [this](RuleSet r) { selectRuleSet(r); },
+        layout, content, [this](competition::RuleSet r) { selectRuleSet(r); },
         [this](training::MatchMode m) { selectMatchType(m); });
     layout->addWidget(makeLabel(
         QStringLiteral("genderHeading"), QStringLiteral("Gender (select one or both)"), content, 0, true));
-    layout->addWidget(chipRow<Gender>(
-        QStringLiteral("gender_"), training::allValues<Gender>(), genderLabel,
-        [this](Gender g) { toggleGender(g); }, content));
+    layout->addWidget(chipRow<competition::Gender>(
+        QStringLiteral("gender_"), training::allValues<competition::Gender>(), competition::genderLabel,
+        [this](competition::Gender g) { toggleGender(g); }, content));
     auto* categoriesHead = new QHBoxLayout;
     categoriesHead->addWidget(
         makeLabel(QStringLiteral("categoryHeading"), QStringLiteral("Categories"), content, 0, true), 1);
@@ -136,9 +136,9 @@ AddEventsDialog::AddEventsDialog(
     connect(m_allCategories, &QPushButton::clicked, this, [this] { toggleAllCategories(); });
     categoriesHead->addWidget(m_allCategories);
     layout->addLayout(categoriesHead);
-    layout->addWidget(chipRow<ParticipantCategory>(
-        QStringLiteral("category_"), training::allValues<ParticipantCategory>(), categoryLabel,
-        [this](ParticipantCategory c) { toggleCategory(c); }, content));
+    layout->addWidget(chipRow<competition::ParticipantCategory>(
+        QStringLiteral("category_"), training::allValues<competition::ParticipantCategory>(), competition::categoryLabel,
+        [this](competition::ParticipantCategory c) { toggleCategory(c); }, content));
     m_finals = new QCheckBox(QStringLiteral("Enable Finals"), content);
     m_finals->setObjectName(QStringLiteral("finalsSwitch"));
     layout->addWidget(m_finals);
@@ -170,9 +170,9 @@ AddEventsDialog::AddEventsDialog(
     refresh();
 }
 
-bool AddEventsDialog::isDuplicateEvent(Gender gender, ParticipantCategory category) const
+bool AddEventsDialog::isDuplicateEvent(competition::Gender gender, competition::ParticipantCategory category) const
 {
-    return std::any_of(m_existing.begin(), m_existing.end(), [&](const CompEvent& e) {
+    return std::any_of(m_existing.begin(), m_existing.end(), [&](const competition::CompEvent& e) {
         return e.eventType == m_eventType && e.gender == gender && e.participantCategory == category
             && e.ruleSet == m_ruleSet;
     });
@@ -181,8 +181,8 @@ bool AddEventsDialog::isDuplicateEvent(Gender gender, ParticipantCategory catego
 QList<EventDraft> AddEventsDialog::drafts() const
 {
     QList<EventDraft> drafts;
-    for (const Gender gender : m_genders) {
-        for (const ParticipantCategory category : m_categories) {
+    for (const competition::Gender gender : m_genders) {
+        for (const competition::ParticipantCategory category : m_categories) {
             if (!isDuplicateEvent(gender, category)) {
                 drafts.append(EventDraft { m_eventType, m_matchType, gender, category, m_ruleSet,
                     std::nullopt, m_finals->isChecked() });
@@ -197,9 +197,9 @@ QStringList AddEventsDialog::previewLines() const
     QStringList lines;
     for (const EventDraft& d : drafts()) {
         lines.append(QStringLiteral("  %1 %2 %3 %4 (%5)")
-                         .arg(genderLabel(d.gender), eventTypeShortCode(d.eventType))
-                         .arg(shotCountForMatch(d.matchType))
-                         .arg(categoryLabel(d.category), ruleSetLabel(d.ruleSet)));
+                         .arg(competition::genderLabel(d.gender), competition::eventTypeShortCode(d.eventType))
+                         .arg(competition::shotCountForMatch(d.matchType))
+                         .arg(competition::categoryLabel(d.category), competition::ruleSetLabel(d.ruleSet)));
     }
     return lines;
 }
@@ -210,7 +210,7 @@ void AddEventsDialog::selectEventType(training::EventType type)
     refresh();
 }
 
-void AddEventsDialog::selectRuleSet(RuleSet ruleSet)
+void AddEventsDialog::selectRuleSet(competition::RuleSet ruleSet)
 {
     m_ruleSet = ruleSet;
     m_matchType = defaultMatchType(ruleSet, m_useIssf40Shot);
@@ -219,7 +219,7 @@ void AddEventsDialog::selectRuleSet(RuleSet ruleSet)
 
 void AddEventsDialog::selectMatchType(training::MatchMode matchType)
 {
-    if (m_ruleSet == RuleSet::nr && matchType == training::MatchMode::match60) {
+    if (m_ruleSet == competition::RuleSet::nr && matchType == training::MatchMode::match60) {
         refresh();
         return;
     }
@@ -227,13 +227,13 @@ void AddEventsDialog::selectMatchType(training::MatchMode matchType)
     refresh();
 }
 
-void AddEventsDialog::toggleGender(Gender gender)
+void AddEventsDialog::toggleGender(competition::Gender gender)
 {
     toggleKeepingOne(m_genders, gender);
     refresh();
 }
 
-void AddEventsDialog::toggleCategory(ParticipantCategory category)
+void AddEventsDialog::toggleCategory(competition::ParticipantCategory category)
 {
     toggleKeepingOne(m_categories, category);
     refresh();
@@ -241,11 +241,11 @@ void AddEventsDialog::toggleCategory(ParticipantCategory category)
 
 void AddEventsDialog::toggleAllCategories()
 {
-    const QList<ParticipantCategory> all = training::allValues<ParticipantCategory>();
+    const QList<competition::ParticipantCategory> all = training::allValues<competition::ParticipantCategory>();
     if (m_categories.size() == all.size()) {
-        m_categories = { ParticipantCategory::open };
+        m_categories = { competition::ParticipantCategory::open };
     } else {
-        for (const ParticipantCategory category : all) {
+        for (const competition::ParticipantCategory category : all) {
             if (!m_categories.contains(category)) {
                 m_categories.append(category);
             }
@@ -258,19 +258,19 @@ void AddEventsDialog::refresh()
 {
     markChips<training::EventType>(
         this, QStringLiteral("type_"), [this](training::EventType t) { return t == m_eventType; });
-    markChips<RuleSet>(this, QStringLiteral("rule_"), [this](RuleSet r) { return r == m_ruleSet; });
+    markChips<competition::RuleSet>(this, QStringLiteral("rule_"), [this](competition::RuleSet r) { return r == m_ruleSet; });
     markChips<training::MatchMode>(
         this, QStringLiteral("match_"), [this](training::MatchMode m) { return m == m_matchType; });
-    markChips<Gender>(this, QStringLiteral("gender_"), [this](Gender g) { return m_genders.contains(g); });
-    markChips<ParticipantCategory>(this, QStringLiteral("category_"),
-        [this](ParticipantCategory c) { return m_categories.contains(c); });
+    markChips<competition::Gender>(this, QStringLiteral("gender_"), [this](competition::Gender g) { return m_genders.contains(g); });
+    markChips<competition::ParticipantCategory>(this, QStringLiteral("category_"),
+        [this](competition::ParticipantCategory c) { return m_categories.contains(c); });
     if (auto* sixty = findChild<QPushButton*>(QStringLiteral("match_match60"))) {
-        const bool locked = m_ruleSet == RuleSet::nr;
+        const bool locked = m_ruleSet == competition::RuleSet::nr;
         sixty->setEnabled(!locked);
         sixty->setStyleSheet(
             locked ? QStringLiteral("QPushButton { color: rgba(128,128,128,77); }") : QString());
     }
-    m_allCategories->setText(m_categories.size() == int(training::valueCount<ParticipantCategory>())
+    m_allCategories->setText(m_categories.size() == int(training::valueCount<competition::ParticipantCategory>())
             ? QStringLiteral("Deselect All")
             : QStringLiteral("Select All"));
     const int count = newEventCount();
@@ -281,7 +281,7 @@ void AddEventsDialog::refresh()
     m_add->setText(count > 0 ? QStringLiteral("Add %1").arg(count) : QStringLiteral("Add"));
 }
 
-EditEventDialog::EditEventDialog(CompEvent event, shell::ModalOverlay* overlay, QWidget* parent)
+EditEventDialog::EditEventDialog(competition::CompEvent event, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_event(std::move(event))
     , m_ruleSet(m_event.ruleSet)
@@ -292,7 +292,7 @@ EditEventDialog::EditEventDialog(CompEvent event, shell::ModalOverlay* overlay, 
     setObjectName(QStringLiteral("editEventDialog"));
     auto* outer = new QVBoxLayout(this);
     outer->addWidget(makeLabel(QStringLiteral("dialogTitle"),
-        QStringLiteral("Edit ") + eventTypeShortCode(m_event.eventType), this, 18, true));
+        QStringLiteral("Edit ") + competition::eventTypeShortCode(m_event.eventType), this, 18, true));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     auto* content = new QWidget;
@@ -305,17 +305,17 @@ EditEventDialog::EditEventDialog(CompEvent event, shell::ModalOverlay* overlay, 
     m_matchNumber->setObjectName(QStringLiteral("matchNumberField"));
     layout->addWidget(m_matchNumber);
     addRuleAndMatchRows(
-        layout, content, [this](RuleSet r) { selectRuleSet(r); },
+        layout, content, [this](competition::RuleSet r) { selectRuleSet(r); },
         [this](training::MatchMode m) { selectMatchType(m); });
     layout->addWidget(makeLabel(QStringLiteral("genderHeading"), QStringLiteral("Gender"), content, 0, true));
-    layout->addWidget(chipRow<Gender>(
-        QStringLiteral("gender_"), training::allValues<Gender>(), genderLabel,
-        [this](Gender g) { selectGender(g); }, content));
+    layout->addWidget(chipRow<competition::Gender>(
+        QStringLiteral("gender_"), training::allValues<competition::Gender>(), competition::genderLabel,
+        [this](competition::Gender g) { selectGender(g); }, content));
     layout->addWidget(
         makeLabel(QStringLiteral("categoryHeading"), QStringLiteral("Category"), content, 0, true));
-    layout->addWidget(chipRow<ParticipantCategory>(
-        QStringLiteral("category_"), training::allValues<ParticipantCategory>(), categoryLabel,
-        [this](ParticipantCategory c) { selectCategory(c); }, content));
+    layout->addWidget(chipRow<competition::ParticipantCategory>(
+        QStringLiteral("category_"), training::allValues<competition::ParticipantCategory>(), competition::categoryLabel,
+        [this](competition::ParticipantCategory c) { selectCategory(c); }, content));
     m_finals = new QCheckBox(QStringLiteral("Enable Finals"), content);
     m_finals->setObjectName(QStringLiteral("finalsSwitch"));
     m_finals->setChecked(m_event.finalsEnabled);
@@ -343,7 +343,7 @@ EventDraft EditEventDialog::draft() const
         number.isEmpty() ? std::nullopt : std::optional<QString>(number), m_finals->isChecked() };
 }
 
-void EditEventDialog::selectRuleSet(RuleSet ruleSet)
+void EditEventDialog::selectRuleSet(competition::RuleSet ruleSet)
 {
     m_ruleSet = ruleSet;
     refresh();
@@ -355,13 +355,13 @@ void EditEventDialog::selectMatchType(training::MatchMode matchType)
     refresh();
 }
 
-void EditEventDialog::selectGender(Gender gender)
+void EditEventDialog::selectGender(competition::Gender gender)
 {
     m_gender = gender;
     refresh();
 }
 
-void EditEventDialog::selectCategory(ParticipantCategory category)
+void EditEventDialog::selectCategory(competition::ParticipantCategory category)
 {
     m_category = category;
     refresh();
@@ -369,16 +369,16 @@ void EditEventDialog::selectCategory(ParticipantCategory category)
 
 void EditEventDialog::refresh()
 {
-    markChips<RuleSet>(this, QStringLiteral("rule_"), [this](RuleSet r) { return r == m_ruleSet; });
+    markChips<competition::RuleSet>(this, QStringLiteral("rule_"), [this](competition::RuleSet r) { return r == m_ruleSet; });
     markChips<training::MatchMode>(
         this, QStringLiteral("match_"), [this](training::MatchMode m) { return m == m_matchType; });
-    markChips<Gender>(this, QStringLiteral("gender_"), [this](Gender g) { return g == m_gender; });
-    markChips<ParticipantCategory>(
-        this, QStringLiteral("category_"), [this](ParticipantCategory c) { return c == m_category; });
+    markChips<competition::Gender>(this, QStringLiteral("gender_"), [this](competition::Gender g) { return g == m_gender; });
+    markChips<competition::ParticipantCategory>(
+        this, QStringLiteral("category_"), [this](competition::ParticipantCategory c) { return c == m_category; });
 }
 
 QCoro::Task<std::optional<QList<EventDraft>>> askForNewEvents(
-    QWidget* context, QList<CompEvent> existing, bool useIssf40Shot)
+    QWidget* context, QList<competition::CompEvent> existing, bool useIssf40Shot)
 {
     shell::ModalBuilder builder = [existing, useIssf40Shot](shell::ModalOverlay* overlay) {
         return new AddEventsDialog(existing, useIssf40Shot, overlay);
@@ -390,7 +390,7 @@ QCoro::Task<std::optional<QList<EventDraft>>> askForNewEvents(
     co_return answer->value<QList<EventDraft>>();
 }
 
-QCoro::Task<std::optional<EventDraft>> askForEventChanges(QWidget* context, CompEvent event)
+QCoro::Task<std::optional<EventDraft>> askForEventChanges(QWidget* context, competition::CompEvent event)
 {
     shell::ModalBuilder builder
         = [event](shell::ModalOverlay* overlay) { return new EditEventDialog(event, overlay); };
@@ -401,6 +401,6 @@ QCoro::Task<std::optional<EventDraft>> askForEventChanges(QWidget* context, Comp
     co_return answer->value<EventDraft>();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_event_dialogs.cpp"

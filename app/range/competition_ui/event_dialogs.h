@@ -18,22 +18,22 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // The choices for one event, as the event dialogs hand them back.
 struct EventDraft {
     training::EventType eventType = training::EventType::airRifle10m;
     training::MatchMode matchType = training::MatchMode::match60;
-    Gender gender = Gender::men;
-    ParticipantCategory category = ParticipantCategory::open;
-    RuleSet ruleSet = RuleSet::issf;
+    competition::Gender gender = competition::Gender::men;
+    competition::ParticipantCategory category = competition::ParticipantCategory::open;
+    competition::RuleSet ruleSet = competition::RuleSet::issf;
     std::optional<QString> matchNumber;
     bool finalsEnabled = false;
 };
 
 // A new pending event of the competition from a draft; its id is the time and the draft's index.
-CompEvent compEventFromDraft(const QString& competitionId, const EventDraft& draft, int index);
+competition::CompEvent compEventFromDraft(const QString& competitionId, const EventDraft& draft, int index);
 
 // "Add Events": one event type, rule set and match type, one or both genders and any categories;
 // every combination the competition lacks becomes a draft. Stores nothing.
@@ -42,23 +42,23 @@ class AddEventsDialog : public QWidget
     Q_OBJECT
 
 public:
-    AddEventsDialog(QList<CompEvent> existing, bool useIssf40Shot, shell::ModalOverlay* overlay,
+    AddEventsDialog(QList<competition::CompEvent> existing, bool useIssf40Shot, shell::ModalOverlay* overlay,
         QWidget* parent = nullptr);
 
-    bool isDuplicateEvent(Gender gender, ParticipantCategory category) const;
+    bool isDuplicateEvent(competition::Gender gender, competition::ParticipantCategory category) const;
     int newEventCount() const { return int(drafts().size()); }
     QList<EventDraft> drafts() const;
 
     void selectEventType(training::EventType type);
-    void selectRuleSet(RuleSet ruleSet);
+    void selectRuleSet(competition::RuleSet ruleSet);
     void selectMatchType(training::MatchMode matchType);
-    void toggleGender(Gender gender);
-    void toggleCategory(ParticipantCategory category);
+    void toggleGender(competition::Gender gender);
+    void toggleCategory(competition::ParticipantCategory category);
     void toggleAllCategories();
 
     training::MatchMode matchType() const { return m_matchType; }
-    const QList<Gender>& genders() const { return m_genders; }
-    const QList<ParticipantCategory>& categories() const { return m_categories; }
+    const QList<competition::Gender>& genders() const { return m_genders; }
+    const QList<competition::ParticipantCategory>& categories() const { return m_categories; }
     QPushButton* addButton() const { return m_add; }
     QLabel* previewTitle() const { return m_previewTitle; }
     QStringList previewLines() const;
@@ -66,13 +66,13 @@ public:
 private:
     void refresh();
 
-    QList<CompEvent> m_existing;
+    QList<competition::CompEvent> m_existing;
     bool m_useIssf40Shot;
     training::EventType m_eventType = training::EventType::airRifle10m;
-    RuleSet m_ruleSet = RuleSet::issf;
+    competition::RuleSet m_ruleSet = competition::RuleSet::issf;
     training::MatchMode m_matchType;
-    QList<Gender> m_genders { Gender::men };
-    QList<ParticipantCategory> m_categories { ParticipantCategory::open };
+    QList<competition::Gender> m_genders { competition::Gender::men };
+    QList<competition::ParticipantCategory> m_categories { competition::ParticipantCategory::open };
     QCheckBox* m_finals;
     QPushButton* m_allCategories;
     QWidget* m_preview;
@@ -87,32 +87,32 @@ class EditEventDialog : public QWidget
     Q_OBJECT
 
 public:
-    EditEventDialog(CompEvent event, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    EditEventDialog(competition::CompEvent event, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
 
     EventDraft draft() const;
     QLineEdit* matchNumberField() const { return m_matchNumber; }
-    void selectRuleSet(RuleSet ruleSet);
+    void selectRuleSet(competition::RuleSet ruleSet);
     void selectMatchType(training::MatchMode matchType);
-    void selectGender(Gender gender);
-    void selectCategory(ParticipantCategory category);
+    void selectGender(competition::Gender gender);
+    void selectCategory(competition::ParticipantCategory category);
 
 private:
     void refresh();
 
-    CompEvent m_event;
-    RuleSet m_ruleSet;
+    competition::CompEvent m_event;
+    competition::RuleSet m_ruleSet;
     training::MatchMode m_matchType;
-    Gender m_gender;
-    ParticipantCategory m_category;
+    competition::Gender m_gender;
+    competition::ParticipantCategory m_category;
     QLineEdit* m_matchNumber;
     QCheckBox* m_finals;
 };
 
 // The dialogs over the window of context; none when cancelled or dismissed.
 QCoro::Task<std::optional<QList<EventDraft>>> askForNewEvents(
-    QWidget* context, QList<CompEvent> existing, bool useIssf40Shot);
-QCoro::Task<std::optional<EventDraft>> askForEventChanges(QWidget* context, CompEvent event);
+    QWidget* context, QList<competition::CompEvent> existing, bool useIssf40Shot);
+QCoro::Task<std::optional<EventDraft>> askForEventChanges(QWidget* context, competition::CompEvent event);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
-Q_DECLARE_METATYPE(tarvex::competition::EventDraft)
+Q_DECLARE_METATYPE(tarvex::range::contest::EventDraft)

@@ -19,7 +19,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -41,9 +41,9 @@ QColor placeColour(int place)
 
 QString nameLine(const Json& row)
 {
-    const QString name = rowHas(row, "name") ? rowText(row, "name") : QStringLiteral("Unknown");
-    if (rowHas(row, "bibNumber")) {
-        return QStringLiteral("%1 · %2").arg(qint64(rowNumber(row, "bibNumber"))).arg(name);
+    const QString name = competition::rowHas(row, "name") ? competition::rowText(row, "name") : QStringLiteral("Unknown");
+    if (competition::rowHas(row, "bibNumber")) {
+        return QStringLiteral("%1 · %2").arg(qint64(competition::rowNumber(row, "bibNumber"))).arg(name);
     }
     return name;
 }
@@ -64,12 +64,12 @@ QWidget* counter(
 } // namespace
 
 EventLeaderboardScreen::EventLeaderboardScreen(
-    CompetitionUiServices services, Competition competition, CompEvent event, QWidget* parent)
+    CompetitionUiServices services, competition::Competition competition, competition::CompEvent event, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
     , m_event(std::move(event))
-    , m_bar(new CompetitionTitleBar(m_event.matchNumber.value_or(compEventShortLabel(m_event)), this))
+    , m_bar(new CompetitionTitleBar(m_event.matchNumber.value_or(competition::compEventShortLabel(m_event)), this))
     , m_spinner(new QProgressBar(this))
     , m_body(new QWidget(this))
 {
@@ -102,14 +102,14 @@ EventLeaderboardScreen::EventLeaderboardScreen(
 
 bool EventLeaderboardScreen::useDecimalScores() const
 {
-    return usesDecimalOnly(m_competition, m_event);
+    return competition::usesDecimalOnly(m_competition, m_event);
 }
 
 QList<Json> EventLeaderboardScreen::firedRows() const
 {
     QList<Json> fired;
     for (const Json& row : m_rows) {
-        if (rowNumber(row, "shotsFired") > 0) {
+        if (competition::rowNumber(row, "shotsFired") > 0) {
             fired << row;
         }
     }
@@ -149,8 +149,8 @@ QCoro::Task<> EventLeaderboardScreen::runMenuEntry(QString key)
     }
     const bool startList = key == QLatin1String("startlist");
     const QString kind = startList ? QStringLiteral("Start List") : QStringLiteral("Results");
-    const Competition competition = m_competition;
-    const CompEvent event = m_event;
+    const competition::Competition competition = m_competition;
+    const competition::CompEvent event = m_event;
     const auto documents = m_services.documents;
     const auto actions = m_services.actions;
     try {
@@ -164,7 +164,7 @@ QCoro::Task<> EventLeaderboardScreen::runMenuEntry(QString key)
             co_return;
         }
         const QString subject = competition.name + QStringLiteral(" — ")
-            + event.matchNumber.value_or(compEventShortLabel(event)) + QLatin1Char(' ') + kind;
+            + event.matchNumber.value_or(competition::compEventShortLabel(event)) + QLatin1Char(' ') + kind;
         if (!actions || !actions->share(path, subject)) {
             throw std::runtime_error("the document could not be shared");
         }
@@ -187,9 +187,9 @@ void EventLeaderboardScreen::rebuild()
     QList<Json> assigned;
     QList<Json> unassigned;
     for (const Json& row : m_rows) {
-        if (!rowHas(row, "assignmentId")) {
+        if (!competition::rowHas(row, "assignmentId")) {
             unassigned << row;
-        } else if (rowNumber(row, "shotsFired") <= 0) {
+        } else if (competition::rowNumber(row, "shotsFired") <= 0) {
             assigned << row;
         }
     }
@@ -198,9 +198,9 @@ void EventLeaderboardScreen::rebuild()
     header->setObjectName(QStringLiteral("headerCard"));
     auto* headerLayout = new QVBoxLayout(header);
     headerLayout->addWidget(
-        makeLabel(QStringLiteral("eventTitle"), compEventTitle(m_event), header, 16, true));
+        makeLabel(QStringLiteral("eventTitle"), competition::compEventTitle(m_event), header, 16, true));
     headerLayout->addWidget(makeLabel(QStringLiteral("eventLine"),
-        m_competition.name + QStringLiteral(" · ") + matchTypeLabel(m_event.matchType), header));
+        m_competition.name + QStringLiteral(" · ") + competition::matchTypeLabel(m_event.matchType), header));
     auto* counters = new QHBoxLayout;
     counters->addWidget(counter(QStringLiteral("registeredCounter"), int(m_rows.size()),
         QStringLiteral("Registered"), QColor(Qt::white), header));
@@ -233,10 +233,10 @@ void EventLeaderboardScreen::rebuild()
     }
     if (!assigned.isEmpty()) {
         std::stable_sort(assigned.begin(), assigned.end(), [](const Json& a, const Json& b) {
-            if (rowNumber(a, "relayNumber") != rowNumber(b, "relayNumber")) {
-                return rowNumber(a, "relayNumber") < rowNumber(b, "relayNumber");
+            if (competition::rowNumber(a, "relayNumber") != competition::rowNumber(b, "relayNumber")) {
+                return competition::rowNumber(a, "relayNumber") < competition::rowNumber(b, "relayNumber");
             }
-            return rowNumber(a, "laneNumber") < rowNumber(b, "laneNumber");
+            return competition::rowNumber(a, "laneNumber") < competition::rowNumber(b, "laneNumber");
         });
         section(QStringLiteral("assignedSection"), QStringLiteral("⏳ Assigned — not yet fired"),
             QString::number(assigned.size()));
@@ -246,7 +246,7 @@ void EventLeaderboardScreen::rebuild()
     }
     if (!unassigned.isEmpty()) {
         std::stable_sort(unassigned.begin(), unassigned.end(),
-            [](const Json& a, const Json& b) { return rowText(a, "name") < rowText(b, "name"); });
+            [](const Json& a, const Json& b) { return competition::rowText(a, "name") < competition::rowText(b, "name"); });
         section(QStringLiteral("unassignedSection"), QStringLiteral("⚪ Unassigned"),
             QString::number(unassigned.size()));
         for (const Json& row : unassigned) {
@@ -261,7 +261,7 @@ QWidget* EventLeaderboardScreen::leaderboardRow(const Json& row, int position, Q
     auto* card = new QWidget(parent);
     card->setObjectName(QStringLiteral("leaderboardRow"));
     auto* layout = new QHBoxLayout(card);
-    const QString status = rowText(row, "status");
+    const QString status = competition::rowText(row, "status");
     const bool out = status == QLatin1String("dns") || status == QLatin1String("dnf");
     layout->addWidget(makeLabel(QStringLiteral("place"),
         out ? QString() : QStringLiteral("#%1").arg(position), card, 14, true, placeColour(position)));
@@ -282,19 +282,19 @@ QWidget* EventLeaderboardScreen::leaderboardRow(const Json& row, int position, Q
     nameRow->addStretch(1);
     texts->addLayout(nameRow);
     QStringList below;
-    if (!rowText(row, "club").isEmpty()) {
-        below << rowText(row, "club");
+    if (!competition::rowText(row, "club").isEmpty()) {
+        below << competition::rowText(row, "club");
     }
-    if (rowHas(row, "relayNumber")) {
-        below << QStringLiteral("R%1").arg(qint64(rowNumber(row, "relayNumber")));
+    if (competition::rowHas(row, "relayNumber")) {
+        below << QStringLiteral("R%1").arg(qint64(competition::rowNumber(row, "relayNumber")));
     }
     texts->addWidget(makeLabel(QStringLiteral("clubLine"), below.join(QStringLiteral(" · ")), card, 10));
     layout->addLayout(texts, 1);
     layout->addWidget(makeLabel(QStringLiteral("score"),
-        scoreText(useDecimalScores(), rowNumber(row, "totalScore"), rowNumber(row, "totalDecimalScore")),
+        scoreText(useDecimalScores(), competition::rowNumber(row, "totalScore"), competition::rowNumber(row, "totalDecimalScore")),
         card, 14, true, QColor(0xFF, 0x98, 0x00)));
     layout->addWidget(makeLabel(
-        QStringLiteral("innerTens"), QStringLiteral("%1x").arg(qint64(rowNumber(row, "innerTens"))), card));
+        QStringLiteral("innerTens"), QStringLiteral("%1x").arg(qint64(competition::rowNumber(row, "innerTens"))), card));
     return card;
 }
 
@@ -305,15 +305,15 @@ QWidget* EventLeaderboardScreen::waitingRow(const Json& row, QWidget* parent)
     auto* layout = new QHBoxLayout(card);
     auto* texts = new QVBoxLayout;
     texts->addWidget(makeLabel(QStringLiteral("nameLine"), nameLine(row), card, 0, true));
-    if (!rowText(row, "club").isEmpty()) {
-        texts->addWidget(makeLabel(QStringLiteral("clubLine"), rowText(row, "club"), card, 10));
+    if (!competition::rowText(row, "club").isEmpty()) {
+        texts->addWidget(makeLabel(QStringLiteral("clubLine"), competition::rowText(row, "club"), card, 10));
     }
     layout->addLayout(texts, 1);
-    if (rowHas(row, "assignmentId")) {
+    if (competition::rowHas(row, "assignmentId")) {
         layout->addWidget(makeLabel(QStringLiteral("laneChip"),
             QStringLiteral("Relay %1 · Lane %2")
-                .arg(qint64(rowNumber(row, "relayNumber")))
-                .arg(qint64(rowNumber(row, "laneNumber"))),
+                .arg(qint64(competition::rowNumber(row, "relayNumber")))
+                .arg(qint64(competition::rowNumber(row, "laneNumber"))),
             card, 10, false, QColor(0x21, 0x96, 0xF3)));
     } else {
         layout->addWidget(makeLabel(
@@ -322,6 +322,6 @@ QWidget* EventLeaderboardScreen::waitingRow(const Json& row, QWidget* parent)
     return card;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_event_leaderboard_screen.cpp"

@@ -12,7 +12,7 @@ class QProgressBar;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // One event at a glance: registered, assigned and fired counts, the leaderboard and who waits.
@@ -22,7 +22,7 @@ class EventLeaderboardScreen : public QWidget
 
 public:
     EventLeaderboardScreen(
-        CompetitionUiServices services, Competition competition, CompEvent event, QWidget* parent = nullptr);
+        CompetitionUiServices services, competition::Competition competition, competition::CompEvent event, QWidget* parent = nullptr);
 
     QCoro::Task<> load();
     // "startlist", "results" or "entries".
@@ -37,8 +37,8 @@ private:
     QWidget* waitingRow(const Json& row, QWidget* parent);
 
     CompetitionUiServices m_services;
-    Competition m_competition;
-    CompEvent m_event;
+    competition::Competition m_competition;
+    competition::CompEvent m_event;
     QList<Json> m_rows;
     bool m_loading = true;
     CompetitionTitleBar* m_bar;
@@ -47,4 +47,4 @@ private:
     QVBoxLayout* m_content;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

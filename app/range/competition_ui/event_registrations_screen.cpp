@@ -27,7 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -60,13 +60,13 @@ QString dayMonthYear(const QDateTime& time)
 
 } // namespace
 
-QString registrationExportBaseName(const CompEvent& event)
+QString registrationExportBaseName(const competition::CompEvent& event)
 {
-    return reports::eventFileStem(event);
+    return competition::eventFileStem(event);
 }
 
 EventRegistrationsScreen::EventRegistrationsScreen(
-    CompetitionUiServices services, Competition competition, CompEvent event, QWidget* parent)
+    CompetitionUiServices services, competition::Competition competition, competition::CompEvent event, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
@@ -79,8 +79,8 @@ EventRegistrationsScreen::EventRegistrationsScreen(
     auto* layout = layOutScreen(this, m_bar, false);
     m_subtitle = makeLabel(QStringLiteral("screenSubtitle"),
         QStringLiteral("%1 %2 (%3)")
-            .arg(genderLabel(m_event.gender), categoryLabel(m_event.participantCategory),
-                m_event.ruleSet == RuleSet::nr ? QStringLiteral("NR") : QStringLiteral("ISSF")),
+            .arg(competition::genderLabel(m_event.gender), competition::categoryLabel(m_event.participantCategory),
+                m_event.ruleSet == competition::RuleSet::nr ? QStringLiteral("NR") : QStringLiteral("ISSF")),
         this, 11, false, QColor(0x8B, 0x93, 0xA1));
     layout->addWidget(m_subtitle);
     connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] {
@@ -149,7 +149,7 @@ EventRegistrationsScreen::EventRegistrationsScreen(
 
 QString EventRegistrationsScreen::eventLabel() const
 {
-    return m_event.matchNumber.value_or(eventTypeShortCode(m_event.eventType));
+    return m_event.matchNumber.value_or(competition::eventTypeShortCode(m_event.eventType));
 }
 
 QCoro::Task<> EventRegistrationsScreen::loadEventRegistrations()
@@ -159,7 +159,7 @@ QCoro::Task<> EventRegistrationsScreen::loadEventRegistrations()
     rebuild();
     const QString eventId = m_event.id;
     const auto repository = m_services.repository;
-    QList<CompPlayer> players = co_await repository->getRegisteredPlayersForEvent(eventId);
+    QList<competition::CompPlayer> players = co_await repository->getRegisteredPlayersForEvent(eventId);
     if (!self) {
         co_return;
     }
@@ -171,11 +171,11 @@ QCoro::Task<> EventRegistrationsScreen::loadEventRegistrations()
     }
 }
 
-QList<CompPlayer> EventRegistrationsScreen::visiblePlayers() const
+QList<competition::CompPlayer> EventRegistrationsScreen::visiblePlayers() const
 {
-    QList<CompPlayer> visible;
-    for (const CompPlayer& player : m_players) {
-        if (matchesPlayerSearch(player, m_search->text())) {
+    QList<competition::CompPlayer> visible;
+    for (const competition::CompPlayer& player : m_players) {
+        if (competition::matchesPlayerSearch(player, m_search->text())) {
             visible << player;
         }
     }
@@ -203,11 +203,11 @@ void EventRegistrationsScreen::toggleSelected(const QString& playerId)
 
 void EventRegistrationsScreen::selectAllOrNone()
 {
-    const QList<CompPlayer> visible = visiblePlayers();
+    const QList<competition::CompPlayer> visible = visiblePlayers();
     if (m_selected.size() == visible.size()) {
         m_selected.clear();
     } else {
-        for (const CompPlayer& player : visible) {
+        for (const competition::CompPlayer& player : visible) {
             if (!m_selected.contains(player.id)) {
                 m_selected << player.id;
             }
@@ -218,7 +218,7 @@ void EventRegistrationsScreen::selectAllOrNone()
 
 void EventRegistrationsScreen::rebuild()
 {
-    const QList<CompPlayer> visible = visiblePlayers();
+    const QList<competition::CompPlayer> visible = visiblePlayers();
     if (m_selectionMode) {
         m_bar->setTitle(QStringLiteral("%1 selected").arg(m_selected.size()));
         m_bar->backButton()->setText(QStringLiteral("\u2715"));
@@ -243,7 +243,7 @@ void EventRegistrationsScreen::rebuild()
     m_empty->setVisible(visible.isEmpty());
     m_list->parentWidget()->parentWidget()->setVisible(!visible.isEmpty());
     int position = 0;
-    for (const CompPlayer& player : visible) {
+    for (const competition::CompPlayer& player : visible) {
         const QString id = player.id;
         auto* card = new TapCard(
             [this, id, player] {
@@ -294,7 +294,7 @@ void EventRegistrationsScreen::rebuild()
     }
 }
 
-void EventRegistrationsScreen::showPlayerDetails(const CompPlayer& player)
+void EventRegistrationsScreen::showPlayerDetails(const competition::CompPlayer& player)
 {
     const int year = m_competition.startDate.date().year();
     QList<std::pair<QString, QString>> rows;
@@ -309,7 +309,7 @@ void EventRegistrationsScreen::showPlayerDetails(const CompPlayer& player)
     if (player.dob) {
         rows.append({ QStringLiteral("DOB"), dayMonthYear(*player.dob) });
     }
-    rows.append({ QStringLiteral("Category"), genderCategoryLabel(player, year) });
+    rows.append({ QStringLiteral("Category"), competition::genderCategoryLabel(player, year) });
     for (const auto& [label, value] :
         { std::pair { "Club", player.club }, std::pair { "District", player.district },
             std::pair { "State", player.state }, std::pair { "Mobile", player.mobile } }) {
@@ -355,29 +355,29 @@ QCoro::Task<> EventRegistrationsScreen::addPlayersToEvent()
     QPointer<EventRegistrationsScreen> self(this);
     const auto repository = m_services.repository;
     const QString competitionId = m_competition.id;
-    const QList<CompPlayer> all = co_await repository->getCompPlayers(competitionId);
+    const QList<competition::CompPlayer> all = co_await repository->getCompPlayers(competitionId);
     if (!self) {
         co_return;
     }
     QSet<QString> registered;
-    for (const CompPlayer& player : m_players) {
+    for (const competition::CompPlayer& player : m_players) {
         registered.insert(player.id);
     }
-    QList<CompPlayer> candidates;
-    for (const CompPlayer& player : all) {
-        if (!registered.contains(player.id) && player.isMale == (m_event.gender == Gender::men)) {
+    QList<competition::CompPlayer> candidates;
+    for (const competition::CompPlayer& player : all) {
+        if (!registered.contains(player.id) && player.isMale == (m_event.gender == competition::Gender::men)) {
             candidates << player;
         }
     }
-    const CompEvent event = m_event;
-    const std::optional<QList<CompPlayer>> chosen
+    const competition::CompEvent event = m_event;
+    const std::optional<QList<competition::CompPlayer>> chosen
         = co_await AddPlayersToEventDialog::choose(this, candidates, event);
     if (!self || !chosen || chosen->isEmpty()) {
         co_return;
     }
     const auto publisher = m_services.publisher;
-    for (const CompPlayer& player : *chosen) {
-        const CompRegistration registration { std::nullopt, competitionId, event.id, player.id,
+    for (const competition::CompPlayer& player : *chosen) {
+        const competition::CompRegistration registration { std::nullopt, competitionId, event.id, player.id,
             QDateTime::currentDateTime() };
         co_await repository->registerPlayer(registration);
         if (publisher) {
@@ -446,8 +446,8 @@ QCoro::Task<> EventRegistrationsScreen::downloadPrintout(QString value)
             progressGuard->close(false);
         }
     };
-    const Competition competition = m_competition;
-    const CompEvent event = m_event;
+    const competition::Competition competition = m_competition;
+    const competition::CompEvent event = m_event;
     const auto repository = m_services.repository;
     const auto documents = m_services.documents;
     QString label;
@@ -460,13 +460,13 @@ QCoro::Task<> EventRegistrationsScreen::downloadPrintout(QString value)
             path = co_await documents->registrationList(competition, event, internal);
         } else if (value == QLatin1String("reg_csv")) {
             label = QStringLiteral("Registration CSV");
-            path = co_await buildRegistrationCsv(*repository, competition, event);
+            path = co_await competition::buildRegistrationCsv(*repository, competition, event);
         } else if (value == QLatin1String("results_pdf")) {
             label = QStringLiteral("Match Results PDF");
             path = co_await documents->matchResults(competition, event);
         } else {
             label = QStringLiteral("Match Results CSV");
-            path = co_await exportMatchResultsCsv(*repository, competition, event);
+            path = co_await competition::exportMatchResultsCsv(*repository, competition, event);
         }
     } catch (const std::exception& e) {
         eventRegLine(QStringLiteral("Download failed for %1: %2\n").arg(value, tarvex::errorText(e)));
@@ -497,6 +497,6 @@ void EventRegistrationsScreen::shareSavedFile(const QString& path)
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_event_registrations_screen.cpp"

@@ -13,11 +13,11 @@ class QProgressBar;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "101_101_AR_10m_60_M_Jr_ISSF": match number (or id), "_" and the short label, made safe.
-QString registrationExportBaseName(const CompEvent& event);
+QString registrationExportBaseName(const competition::CompEvent& event);
 
 // The players registered for one event: add, unregister, details and the event's downloads.
 class EventRegistrationsScreen : public QWidget
@@ -26,7 +26,7 @@ class EventRegistrationsScreen : public QWidget
 
 public:
     EventRegistrationsScreen(
-        CompetitionUiServices services, Competition competition, CompEvent event, QWidget* parent = nullptr);
+        CompetitionUiServices services, competition::Competition competition, competition::CompEvent event, QWidget* parent = nullptr);
 
     QCoro::Task<> loadEventRegistrations();
     QCoro::Task<> addPlayersToEvent();
@@ -36,23 +36,23 @@ public:
     void shareSavedFile(const QString& path);
 
     bool isLoading() const { return m_loading; }
-    const QList<CompPlayer>& players() const { return m_players; }
-    QList<CompPlayer> visiblePlayers() const;
+    const QList<competition::CompPlayer>& players() const { return m_players; }
+    QList<competition::CompPlayer> visiblePlayers() const;
     bool isSelectionMode() const { return m_selectionMode; }
     const QStringList& selectedIds() const { return m_selected; }
     void setSelectionMode(bool on);
     void toggleSelected(const QString& playerId);
     void selectAllOrNone();
-    void showPlayerDetails(const CompPlayer& player);
+    void showPlayerDetails(const competition::CompPlayer& player);
 
 private:
     void rebuild();
     QString eventLabel() const;
 
     CompetitionUiServices m_services;
-    Competition m_competition;
-    CompEvent m_event;
-    QList<CompPlayer> m_players;
+    competition::Competition m_competition;
+    competition::CompEvent m_event;
+    QList<competition::CompPlayer> m_players;
     bool m_loading = true;
     bool m_selectionMode = false;
     QStringList m_selected;
@@ -72,4 +72,4 @@ private:
     QWidget* m_empty;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

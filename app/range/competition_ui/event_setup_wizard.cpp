@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -34,7 +34,7 @@ constexpr std::array<RangeCardText, 3> kRangeCards { {
     { 50, "50m", "Rifle Prone, Rifle 3P,\nFree Pistol" },
 } };
 
-QString pairName(training::EventType type, Gender gender)
+QString pairName(training::EventType type, competition::Gender gender)
 {
     return QStringLiteral("pair_") + training::valueName(type) + QLatin1Char('_')
         + training::valueName(gender);
@@ -43,7 +43,7 @@ QString pairName(training::EventType type, Gender gender)
 } // namespace
 
 EventSetupWizard::EventSetupWizard(
-    CompetitionUiServices services, Competition competition, QList<CompEvent> existing, QWidget* parent)
+    CompetitionUiServices services, competition::Competition competition, QList<competition::CompEvent> existing, QWidget* parent)
     : CompetitionResultScreen(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
@@ -53,9 +53,9 @@ EventSetupWizard::EventSetupWizard(
     , m_pages(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("eventSetupWizard"));
-    for (const CompEvent& event : existing) {
+    for (const competition::CompEvent& event : existing) {
         m_existing.append({ event.eventType, event.gender });
-        m_ranges.insert(eventDistance(event.eventType));
+        m_ranges.insert(competition::eventDistance(event.eventType));
     }
     auto* layout = layOutScreen(this, m_bar, false);
     connect(m_bar, &CompetitionTitleBar::backRequested, this, [this] {
@@ -119,7 +119,7 @@ QPushButton* EventSetupWizard::rangeCard(int distance) const
     return nullptr;
 }
 
-QCheckBox* EventSetupWizard::pairBox(training::EventType type, Gender gender) const
+QCheckBox* EventSetupWizard::pairBox(training::EventType type, competition::Gender gender) const
 {
     return m_eventList->findChild<QCheckBox*>(pairName(type, gender));
 }
@@ -129,7 +129,7 @@ void EventSetupWizard::toggleRange(int distance)
     if (m_ranges.contains(distance)) {
         m_ranges.remove(distance);
         m_picked.removeIf(
-            [distance](const EventPair& pair) { return eventDistance(pair.first) == distance; });
+            [distance](const EventPair& pair) { return competition::eventDistance(pair.first) == distance; });
     } else {
         m_ranges.insert(distance);
     }
@@ -154,7 +154,7 @@ void EventSetupWizard::goToRangeStep()
     refresh();
 }
 
-void EventSetupWizard::toggleEventGender(training::EventType type, Gender gender, bool ticked)
+void EventSetupWizard::toggleEventGender(training::EventType type, competition::Gender gender, bool ticked)
 {
     const EventPair pair { type, gender };
     if (m_existing.contains(pair)) {
@@ -188,12 +188,12 @@ void EventSetupWizard::rebuildEventStep()
         grid->addWidget(makeLabel(QStringLiteral("headerWomen"), QStringLiteral("Women"), section), 1, 2);
         int row = 2;
         for (const training::EventType type : training::allValues<training::EventType>()) {
-            if (eventDistance(type) != distance) {
+            if (competition::eventDistance(type) != distance) {
                 continue;
             }
-            grid->addWidget(makeLabel(QStringLiteral("discipline"), disciplineLabel(type), section), row, 0);
+            grid->addWidget(makeLabel(QStringLiteral("discipline"), competition::disciplineLabel(type), section), row, 0);
             int column = 1;
-            for (const Gender gender : { Gender::men, Gender::women }) {
+            for (const competition::Gender gender : { competition::Gender::men, competition::Gender::women }) {
                 auto* box = new QCheckBox(section);
                 box->setObjectName(pairName(type, gender));
                 const bool existing = m_existing.contains({ type, gender });
@@ -247,6 +247,6 @@ void EventSetupWizard::refresh()
                                  : (m_hadEvents ? QStringLiteral("ADD EVENTS") : QStringLiteral("CREATE")));
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_event_setup_wizard.cpp"

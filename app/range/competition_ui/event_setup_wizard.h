@@ -14,10 +14,10 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
-using EventPair = std::pair<training::EventType, Gender>;
+using EventPair = std::pair<training::EventType, competition::Gender>;
 
 // Two steps: the ranges the competition uses, then the genders of every discipline of those ranges;
 // one open-category event per ticked pair. True after a creation.
@@ -26,7 +26,7 @@ class EventSetupWizard : public CompetitionResultScreen
     Q_OBJECT
 
 public:
-    EventSetupWizard(CompetitionUiServices services, Competition competition, QList<CompEvent> existing,
+    EventSetupWizard(CompetitionUiServices services, competition::Competition competition, QList<competition::CompEvent> existing,
         QWidget* parent = nullptr);
 
     int step() const { return m_step; }
@@ -35,7 +35,7 @@ public:
     QPushButton* createButton() const { return m_create; }
     QPushButton* rangeCard(int distance) const;
     // The check box of a pair on the events step; null while its range is not shown.
-    QCheckBox* pairBox(training::EventType type, Gender gender) const;
+    QCheckBox* pairBox(training::EventType type, competition::Gender gender) const;
     const QSet<int>& selectedRanges() const { return m_ranges; }
     const QList<EventPair>& pickedPairs() const { return m_picked; }
     bool isCreating() const { return m_creating; }
@@ -43,7 +43,7 @@ public:
     void toggleRange(int distance);
     void goToEventStep();
     void goToRangeStep();
-    void toggleEventGender(training::EventType type, Gender gender, bool ticked);
+    void toggleEventGender(training::EventType type, competition::Gender gender, bool ticked);
     QCoro::Task<> createPickedEvents();
 
 private:
@@ -51,7 +51,7 @@ private:
     void refresh();
 
     CompetitionUiServices m_services;
-    Competition m_competition;
+    competition::Competition m_competition;
     bool m_hadEvents;
     QList<EventPair> m_existing;
     QSet<int> m_ranges;
@@ -67,4 +67,4 @@ private:
     QPushButton* m_create;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

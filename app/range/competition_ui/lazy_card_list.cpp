@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -95,6 +95,6 @@ void LazyCardList::scrollContentsBy(int dx, int dy)
     fill();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_lazy_card_list.cpp"

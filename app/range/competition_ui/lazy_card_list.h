@@ -5,7 +5,7 @@
 #include <functional>
 #include <map>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // A scrolling column of equally tall cards that builds only the cards in view (and a few
@@ -47,4 +47,4 @@ private:
     std::map<int, QWidget*> m_built;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

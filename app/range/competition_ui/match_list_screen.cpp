@@ -27,11 +27,11 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
-MatchCard::MatchCard(CompetitionUiServices services, CompEvent event, std::optional<RelayGroup> group,
-    int registrationCount, Competition competition, QWidget* parent)
+MatchCard::MatchCard(CompetitionUiServices services, competition::CompEvent event, std::optional<competition::RelayGroup> group,
+    int registrationCount, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_event(std::move(event))
@@ -51,7 +51,7 @@ QCoro::Task<> MatchCard::loadMatchProgress()
     if (m_group) {
         const QString groupId = m_group->id;
         const auto repository = m_services.repository;
-        const RelayGroupProgress progress = co_await repository->getRelayGroupProgress(groupId);
+        const competition::RelayGroupProgress progress = co_await repository->getRelayGroupProgress(groupId);
         if (!self) {
             co_return;
         }
@@ -77,13 +77,13 @@ void MatchCard::rebuild()
     auto* textLayout = new QVBoxLayout(texts);
     textLayout->setContentsMargins(0, 0, 0, 0);
     textLayout->addWidget(makeLabel(QStringLiteral("eventLine"),
-        eventTypeDisplayName(m_event.eventType) + QLatin1Char(' ')
-            + QString::number(shotCountForMatch(m_event.matchType)),
+        competition::eventTypeDisplayName(m_event.eventType) + QLatin1Char(' ')
+            + QString::number(competition::shotCountForMatch(m_event.matchType)),
         texts, 0, true));
     textLayout->addWidget(makeLabel(QStringLiteral("categoryLine"),
         QStringLiteral("%1 %2 (%3)")
-            .arg(genderLabel(m_event.gender), categoryLabel(m_event.participantCategory),
-                ruleSetLabel(m_event.ruleSet)),
+            .arg(competition::genderLabel(m_event.gender), competition::categoryLabel(m_event.participantCategory),
+                competition::ruleSetLabel(m_event.ruleSet)),
         texts, 10));
     if (m_registrationCount > 0) {
         textLayout->addWidget(
@@ -127,8 +127,8 @@ void MatchCard::tap()
         }
         return;
     }
-    const CompEvent event = m_event;
-    const Competition competition = m_competition;
+    const competition::CompEvent event = m_event;
+    const competition::Competition competition = m_competition;
     const auto repository = m_services.repository;
     const int total = m_totalRelays;
     const int completed = m_completedRelays;
@@ -138,7 +138,7 @@ void MatchCard::tap()
     });
 }
 
-MatchListScreen::MatchListScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
+MatchListScreen::MatchListScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
@@ -200,8 +200,8 @@ QCoro::Task<> MatchListScreen::loadMatchList()
     rebuild();
     const QString competitionId = m_competition.id;
     const auto repository = m_services.repository;
-    const QList<CompEvent> events = co_await repository->getCompEvents(competitionId);
-    const QList<RelayGroup> groups = co_await repository->getRelayGroups(competitionId);
+    const QList<competition::CompEvent> events = co_await repository->getCompEvents(competitionId);
+    const QList<competition::RelayGroup> groups = co_await repository->getRelayGroups(competitionId);
     const QHash<QString, int> counts = co_await repository->countRegistrationsByEvent(competitionId);
     if (!self) {
         co_return;
@@ -213,7 +213,7 @@ QCoro::Task<> MatchListScreen::loadMatchList()
     rebuild();
 }
 
-QList<CompEvent> MatchListScreen::listed() const
+QList<competition::CompEvent> MatchListScreen::listed() const
 {
     return listedMatches(m_events, m_counts, m_filter);
 }
@@ -230,7 +230,7 @@ void MatchListScreen::clearEventTypeFilter()
     rebuild();
 }
 
-void MatchListScreen::toggleRuleSet(RuleSet ruleSet)
+void MatchListScreen::toggleRuleSet(competition::RuleSet ruleSet)
 {
     if (m_filter.ruleSet == ruleSet) {
         m_filter.ruleSet.reset();
@@ -240,7 +240,7 @@ void MatchListScreen::toggleRuleSet(RuleSet ruleSet)
     rebuild();
 }
 
-void MatchListScreen::toggleGender(Gender gender)
+void MatchListScreen::toggleGender(competition::Gender gender)
 {
     if (m_filter.gender == gender) {
         m_filter.gender.reset();
@@ -265,7 +265,7 @@ QList<MatchCard*> MatchListScreen::cards() const
 
 void MatchListScreen::rebuild()
 {
-    const QList<CompEvent> shown = listed();
+    const QList<competition::CompEvent> shown = listed();
     m_bar->setTitle(QStringLiteral("Matches (%1/%2)").arg(shown.size()).arg(m_events.size()));
     m_csvButton->setEnabled(!m_events.isEmpty());
     m_pdfButton->setEnabled(!m_events.isEmpty());
@@ -285,29 +285,29 @@ void MatchListScreen::rebuild()
     chip(QStringLiteral("chip_all"), QStringLiteral("All"), !m_filter.eventType,
         [this] { clearEventTypeFilter(); });
     QList<training::EventType> types;
-    for (const CompEvent& event : m_events) {
+    for (const competition::CompEvent& event : m_events) {
         if (!types.contains(event.eventType)) {
             types << event.eventType;
         }
     }
     std::sort(types.begin(), types.end(), [](training::EventType a, training::EventType b) {
-        return eventTypeDisplayName(a) < eventTypeDisplayName(b);
+        return competition::eventTypeDisplayName(a) < competition::eventTypeDisplayName(b);
     });
     for (const training::EventType type : types) {
-        chip(QStringLiteral("chip_") + training::valueName(type), eventTypeShortCode(type),
+        chip(QStringLiteral("chip_") + training::valueName(type), competition::eventTypeShortCode(type),
             m_filter.eventType == type, [this, type] { setEventTypeFilter(type); });
     }
-    chip(QStringLiteral("chip_issf"), QStringLiteral("ISSF"), m_filter.ruleSet == RuleSet::issf,
-        [this] { toggleRuleSet(RuleSet::issf); });
-    chip(QStringLiteral("chip_nr"), QStringLiteral("NR"), m_filter.ruleSet == RuleSet::nr,
-        [this] { toggleRuleSet(RuleSet::nr); });
-    chip(QStringLiteral("chip_men"), QStringLiteral("Men"), m_filter.gender == Gender::men,
-        [this] { toggleGender(Gender::men); });
-    chip(QStringLiteral("chip_women"), QStringLiteral("Women"), m_filter.gender == Gender::women,
-        [this] { toggleGender(Gender::women); });
+    chip(QStringLiteral("chip_issf"), QStringLiteral("ISSF"), m_filter.ruleSet == competition::RuleSet::issf,
+        [this] { toggleRuleSet(competition::RuleSet::issf); });
+    chip(QStringLiteral("chip_nr"), QStringLiteral("NR"), m_filter.ruleSet == competition::RuleSet::nr,
+        [this] { toggleRuleSet(competition::RuleSet::nr); });
+    chip(QStringLiteral("chip_men"), QStringLiteral("Men"), m_filter.gender == competition::Gender::men,
+        [this] { toggleGender(competition::Gender::men); });
+    chip(QStringLiteral("chip_women"), QStringLiteral("Women"), m_filter.gender == competition::Gender::women,
+        [this] { toggleGender(competition::Gender::women); });
 
     int registrations = 0;
-    for (const CompEvent& event : shown) {
+    for (const competition::CompEvent& event : shown) {
         registrations += m_counts.value(event.id);
     }
     m_summary->setText(QStringLiteral("%1 events   %2 registrations").arg(shown.size()).arg(registrations));
@@ -330,9 +330,9 @@ void MatchListScreen::rebuild()
         m_rows->addStretch(1);
         return;
     }
-    for (const CompEvent& event : shown) {
-        std::optional<RelayGroup> group;
-        for (const RelayGroup& each : m_groups) {
+    for (const competition::CompEvent& event : shown) {
+        std::optional<competition::RelayGroup> group;
+        for (const competition::RelayGroup& each : m_groups) {
             if (each.eventType == training::valueName(event.eventType)) {
                 group = each;
                 break;
@@ -348,10 +348,10 @@ QCoro::Task<> MatchListScreen::exportAllResultsCsv()
 {
     QPointer<MatchListScreen> self(this);
     const auto repository = m_services.repository;
-    const Competition competition = m_competition;
-    const QList<CompEvent> events = m_events;
+    const competition::Competition competition = m_competition;
+    const QList<competition::CompEvent> events = m_events;
     try {
-        const QString path = co_await buildResultsCsv(*repository, competition, events);
+        const QString path = co_await competition::buildResultsCsv(*repository, competition, events);
         if (self && m_services.actions) {
             m_services.actions->share(path, competition.name + QStringLiteral(" — All Results"));
         }
@@ -366,8 +366,8 @@ QCoro::Task<> MatchListScreen::exportAllResultsCsv()
 QCoro::Task<> MatchListScreen::exportSelectedResultsPdfs()
 {
     QPointer<MatchListScreen> self(this);
-    const QList<CompEvent> events = m_events;
-    const std::optional<QList<CompEvent>> chosen = co_await ResultsPdfExportDialog::choose(this, events);
+    const QList<competition::CompEvent> events = m_events;
+    const std::optional<QList<competition::CompEvent>> chosen = co_await ResultsPdfExportDialog::choose(this, events);
     if (!self || !chosen || chosen->isEmpty()) {
         co_return;
     }
@@ -393,15 +393,15 @@ QCoro::Task<> MatchListScreen::exportSelectedResultsPdfs()
         },
         false);
     QPointer<shell::ModalOverlay> progressGuard(progress);
-    const Competition competition = m_competition;
+    const competition::Competition competition = m_competition;
     const auto documents = m_services.documents;
     const auto repository = m_services.repository;
     QString folder;
     int written = 0;
     try {
-        folder = resultsFolder(competition.name);
+        folder = competition::resultsFolder(competition.name);
         const QHash<QString, int> registrations = co_await repository->countRegistrationsByEvent(competition.id);
-        for (const CompEvent& event : *chosen) {
+        for (const competition::CompEvent& event : *chosen) {
             ++*started;
             if (bar) {
                 bar->setValue(*started);
@@ -455,6 +455,6 @@ void MatchListScreen::shareResultsFolder(const QString& folder)
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_match_list_screen.cpp"

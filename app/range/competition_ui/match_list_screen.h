@@ -15,7 +15,7 @@ class QProgressBar;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // One listed match: its number, its event, its relay progress and whether its result is final.
@@ -24,15 +24,15 @@ class MatchCard : public QWidget
     Q_OBJECT
 
 public:
-    MatchCard(CompetitionUiServices services, CompEvent event, std::optional<RelayGroup> group,
-        int registrationCount, Competition competition, QWidget* parent = nullptr);
+    MatchCard(CompetitionUiServices services, competition::CompEvent event, std::optional<competition::RelayGroup> group,
+        int registrationCount, competition::Competition competition, QWidget* parent = nullptr);
 
     QCoro::Task<> loadMatchProgress();
     bool isLoaded() const { return m_loaded; }
     bool isFinal() const { return m_loaded && m_totalRelays >= 1 && m_completedRelays >= m_totalRelays; }
     int totalRelays() const { return m_totalRelays; }
     int completedRelays() const { return m_completedRelays; }
-    const CompEvent& matchEvent() const { return m_event; }
+    const competition::CompEvent& matchEvent() const { return m_event; }
     void tap();
 
 protected:
@@ -42,10 +42,10 @@ private:
     void rebuild();
 
     CompetitionUiServices m_services;
-    CompEvent m_event;
-    std::optional<RelayGroup> m_group;
+    competition::CompEvent m_event;
+    std::optional<competition::RelayGroup> m_group;
     int m_registrationCount;
-    Competition m_competition;
+    competition::Competition m_competition;
     int m_totalRelays = 0;
     int m_completedRelays = 0;
     bool m_loaded = false;
@@ -57,18 +57,18 @@ class MatchListScreen : public QWidget
     Q_OBJECT
 
 public:
-    MatchListScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+    MatchListScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent = nullptr);
 
     QCoro::Task<> loadMatchList();
     QCoro::Task<> exportAllResultsCsv();
     QCoro::Task<> exportSelectedResultsPdfs();
     void shareResultsFolder(const QString& folder);
     bool isLoading() const { return m_loading; }
-    QList<CompEvent> listed() const;
+    QList<competition::CompEvent> listed() const;
     void setEventTypeFilter(training::EventType type);
     void clearEventTypeFilter();
-    void toggleRuleSet(RuleSet ruleSet);
-    void toggleGender(Gender gender);
+    void toggleRuleSet(competition::RuleSet ruleSet);
+    void toggleGender(competition::Gender gender);
     void clearFilters();
     QList<MatchCard*> cards() const;
 
@@ -76,9 +76,9 @@ private:
     void rebuild();
 
     CompetitionUiServices m_services;
-    Competition m_competition;
-    QList<CompEvent> m_events;
-    QList<RelayGroup> m_groups;
+    competition::Competition m_competition;
+    QList<competition::CompEvent> m_events;
+    QList<competition::RelayGroup> m_groups;
     QHash<QString, int> m_counts;
     bool m_loading = true;
     MatchListFilter m_filter;
@@ -95,4 +95,4 @@ private:
     QVBoxLayout* m_rows;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

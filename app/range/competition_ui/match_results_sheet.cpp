@@ -15,7 +15,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -30,8 +30,8 @@ QColor podiumColour(int place)
 
 } // namespace
 
-MatchResultsSheet::MatchResultsSheet(CompEvent event, Competition competition,
-    std::shared_ptr<CompetitionRepository> repository, int totalRelays, int completedRelays, bool isFinal,
+MatchResultsSheet::MatchResultsSheet(competition::CompEvent event, competition::Competition competition,
+    std::shared_ptr<competition::CompetitionRepository> repository, int totalRelays, int completedRelays, bool isFinal,
     QWidget* parent)
     : QWidget(parent)
     , m_event(std::move(event))
@@ -48,7 +48,7 @@ MatchResultsSheet::MatchResultsSheet(CompEvent event, Competition competition,
     auto* badge = new QHBoxLayout;
     badge->addWidget(makeLabel(
         QStringLiteral("matchBadge"), m_event.matchNumber.value_or(QStringLiteral("--")), this, 14, true));
-    auto* title = makeLabel(QStringLiteral("matchTitle"), compEventTitle(m_event), this, 13, true);
+    auto* title = makeLabel(QStringLiteral("matchTitle"), competition::compEventTitle(m_event), this, 13, true);
     title->setWordWrap(true);
     badge->addWidget(title, 1);
     layout->addLayout(badge);
@@ -107,7 +107,7 @@ QCoro::Task<> MatchResultsSheet::load()
 
 QString MatchResultsSheet::categoryOf(const Json& row) const
 {
-    return rowHas(row, "dob") ? ageCategoryOptions(m_competition, row["dob"]) : QString();
+    return competition::rowHas(row, "dob") ? competition::ageCategoryOptions(m_competition, row["dob"]) : QString();
 }
 
 QStringList MatchResultsSheet::resultCategories() const
@@ -184,11 +184,11 @@ void MatchResultsSheet::rebuild()
         return;
     }
     const QList<int> ranks = resultRanks(shown);
-    const bool decimal = usesDecimalOnly(m_competition, m_event);
+    const bool decimal = competition::usesDecimalOnly(m_competition, m_event);
     for (int i = 0; i < shown.size(); ++i) {
         const Json& row = shown.at(i);
         const int place = ranks.at(i);
-        const bool dnf = rowText(row, "status") == QLatin1String("dnf");
+        const bool dnf = competition::rowText(row, "status") == QLatin1String("dnf");
         const bool podium = m_isFinal && place >= 1 && place <= 3;
         auto* line = new QWidget(m_rowsHost);
         line->setObjectName(QStringLiteral("resultRow"));
@@ -206,16 +206,16 @@ void MatchResultsSheet::rebuild()
         layout->addWidget(makeLabel(QStringLiteral("rankCell"), rank, line, 0, !dnf && place <= 3,
             podium ? podiumColour(place) : QColor()));
         QString bib = QStringLiteral("--");
-        if (rowHas(row, "bibNumber")) {
-            bib = QString::number(qint64(rowNumber(row, "bibNumber")));
-        } else if (rowHas(row, "playerBib")) {
-            bib = QString::number(qint64(rowNumber(row, "playerBib")));
+        if (competition::rowHas(row, "bibNumber")) {
+            bib = QString::number(qint64(competition::rowNumber(row, "bibNumber")));
+        } else if (competition::rowHas(row, "playerBib")) {
+            bib = QString::number(qint64(competition::rowNumber(row, "playerBib")));
         }
         layout->addWidget(makeLabel(QStringLiteral("bibCell"), bib, line));
         auto* names = new QVBoxLayout;
         auto* nameRow = new QHBoxLayout;
         nameRow->addWidget(makeLabel(QStringLiteral("nameCell"),
-            rowHas(row, "name") ? rowText(row, "name") : QStringLiteral("Unknown"), line, 0, false,
+            competition::rowHas(row, "name") ? competition::rowText(row, "name") : QStringLiteral("Unknown"), line, 0, false,
             dnf ? QColor(Qt::gray) : QColor()));
         if (dnf) {
             nameRow->addWidget(makeLabel(
@@ -225,12 +225,12 @@ void MatchResultsSheet::rebuild()
         names->addLayout(nameRow);
         QStringList club;
         for (const char* key : { "club", "district" }) {
-            if (!rowText(row, key).isEmpty()) {
-                club << rowText(row, key);
+            if (!competition::rowText(row, key).isEmpty()) {
+                club << competition::rowText(row, key);
             }
         }
-        if (club.size() < 2 && !rowText(row, "state").isEmpty()) {
-            club << rowText(row, "state");
+        if (club.size() < 2 && !competition::rowText(row, "state").isEmpty()) {
+            club << competition::rowText(row, "state");
         }
         if (!club.isEmpty()) {
             names->addWidget(
@@ -239,17 +239,17 @@ void MatchResultsSheet::rebuild()
         layout->addLayout(names, 1);
         QString score = QStringLiteral("--");
         if (!dnf) {
-            score = decimal ? QString::number(rowNumber(row, "totalDecimalScore"), 'f', 1)
+            score = decimal ? QString::number(competition::rowNumber(row, "totalDecimalScore"), 'f', 1)
                             : QStringLiteral("%1 (%2)")
-                                  .arg(qint64(rowNumber(row, "totalScore")))
-                                  .arg(QString::number(rowNumber(row, "totalDecimalScore"), 'f', 1));
+                                  .arg(qint64(competition::rowNumber(row, "totalScore")))
+                                  .arg(QString::number(competition::rowNumber(row, "totalDecimalScore"), 'f', 1));
         }
         layout->addWidget(makeLabel(QStringLiteral("scoreCell"), score, line), 0, Qt::AlignRight);
         layout->addWidget(
             makeLabel(QStringLiteral("xCell"),
-                dnf ? QString() : QStringLiteral("%1x").arg(qint64(rowNumber(row, "innerTens"))), line),
+                dnf ? QString() : QStringLiteral("%1x").arg(qint64(competition::rowNumber(row, "innerTens"))), line),
             0, Qt::AlignRight);
-        const qint64 relay = qint64(rowNumber(row, "relayNumber"));
+        const qint64 relay = qint64(competition::rowNumber(row, "relayNumber"));
         layout->addWidget(
             makeLabel(QStringLiteral("relayCell"), relay >= 1 ? QString::number(relay) : QString(), line), 0,
             Qt::AlignRight);
@@ -258,6 +258,6 @@ void MatchResultsSheet::rebuild()
     m_rows->addStretch(1);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_match_results_sheet.cpp"

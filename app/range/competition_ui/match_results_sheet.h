@@ -15,8 +15,11 @@ class QVBoxLayout;
 
 namespace tarvex::competition
 {
-
 class CompetitionRepository;
+} // namespace tarvex::competition
+
+namespace tarvex::range::contest
+{
 
 // The ranked results of one match with relay progress and an age-category filter; changes nothing.
 class MatchResultsSheet : public QWidget
@@ -24,8 +27,8 @@ class MatchResultsSheet : public QWidget
     Q_OBJECT
 
 public:
-    MatchResultsSheet(CompEvent event, Competition competition,
-        std::shared_ptr<CompetitionRepository> repository, int totalRelays, int completedRelays, bool isFinal,
+    MatchResultsSheet(competition::CompEvent event, competition::Competition competition,
+        std::shared_ptr<competition::CompetitionRepository> repository, int totalRelays, int completedRelays, bool isFinal,
         QWidget* parent = nullptr);
 
     QCoro::Task<> load();
@@ -39,9 +42,9 @@ private:
     void rebuild();
     QString categoryOf(const Json& row) const;
 
-    CompEvent m_event;
-    Competition m_competition;
-    std::shared_ptr<CompetitionRepository> m_repository;
+    competition::CompEvent m_event;
+    competition::Competition m_competition;
+    std::shared_ptr<competition::CompetitionRepository> m_repository;
     int m_totalRelays;
     int m_completedRelays;
     bool m_isFinal;
@@ -54,4 +57,4 @@ private:
     QWidget* m_rowsHost;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 QString scoreText(bool useDecimal, double totalScore, double totalDecimalScore)
@@ -16,16 +16,16 @@ QString scoreText(bool useDecimal, double totalScore, double totalDecimalScore)
     return QStringLiteral("%1 (%2)").arg(qint64(totalScore)).arg(QString::number(totalDecimalScore, 'f', 1));
 }
 
-QList<Json> leaderboardOrder(QList<Json> fired, RuleSet ruleSet)
+QList<Json> leaderboardOrder(QList<Json> fired, competition::RuleSet ruleSet)
 {
-    const char* total = ruleSet == RuleSet::nr ? "totalScore" : "totalDecimalScore";
+    const char* total = ruleSet == competition::RuleSet::nr ? "totalScore" : "totalDecimalScore";
     std::stable_sort(fired.begin(), fired.end(), [total](const Json& a, const Json& b) {
-        const double ta = rowNumber(a, total);
-        const double tb = rowNumber(b, total);
+        const double ta = competition::rowNumber(a, total);
+        const double tb = competition::rowNumber(b, total);
         if (ta != tb) {
             return ta > tb;
         }
-        return rowNumber(a, "innerTens") > rowNumber(b, "innerTens");
+        return competition::rowNumber(a, "innerTens") > competition::rowNumber(b, "innerTens");
     });
     return fired;
 }
@@ -35,7 +35,7 @@ QList<int> resultRanks(const QList<Json>& shown)
     QList<int> ranks;
     int place = 0;
     for (const Json& row : shown) {
-        if (rowText(row, "status") == QLatin1String("dnf")) {
+        if (competition::rowText(row, "status") == QLatin1String("dnf")) {
             ranks << 0;
         } else {
             ranks << ++place;
@@ -44,12 +44,12 @@ QList<int> resultRanks(const QList<Json>& shown)
     return ranks;
 }
 
-QList<CompEvent> listedMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
+QList<competition::CompEvent> listedMatches(const QList<competition::CompEvent>& events, const QHash<QString, int>& registrationCounts,
     const MatchListFilter& filter)
 {
-    QList<CompEvent> listed;
+    QList<competition::CompEvent> listed;
     const QString q = filter.searchText.toLower();
-    for (const CompEvent& event : events) {
+    for (const competition::CompEvent& event : events) {
         if (registrationCounts.value(event.id) <= 0
             || (filter.eventType && event.eventType != *filter.eventType)
             || (filter.ruleSet && event.ruleSet != *filter.ruleSet)
@@ -57,37 +57,37 @@ QList<CompEvent> listedMatches(const QList<CompEvent>& events, const QHash<QStri
             continue;
         }
         if (!q.isEmpty() && !event.matchNumber.value_or(QString()).toLower().contains(q)
-            && !compEventTitle(event).toLower().contains(q)) {
+            && !competition::compEventTitle(event).toLower().contains(q)) {
             continue;
         }
         listed << event;
     }
-    std::stable_sort(listed.begin(), listed.end(), [](const CompEvent& a, const CompEvent& b) {
+    std::stable_sort(listed.begin(), listed.end(), [](const competition::CompEvent& a, const competition::CompEvent& b) {
         return a.matchNumber.value_or(QString()) < b.matchNumber.value_or(QString());
     });
     return listed;
 }
 
-bool compareMatches(const CompEvent& a, const CompEvent& b)
+bool compareMatches(const competition::CompEvent& a, const competition::CompEvent& b)
 {
     const QString na = a.matchNumber.value_or(QStringLiteral("zzzz"));
     const QString nb = b.matchNumber.value_or(QStringLiteral("zzzz"));
     if (na != nb) {
         return na < nb;
     }
-    return compEventTitle(a) < compEventTitle(b);
+    return competition::compEventTitle(a) < competition::compEventTitle(b);
 }
 
-QList<CompEvent> visibleMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
+QList<competition::CompEvent> visibleMatches(const QList<competition::CompEvent>& events, const QHash<QString, int>& registrationCounts,
     bool hideEmpty, MatchesFilterKey key, const QString& searchText)
 {
-    QList<CompEvent> visible;
+    QList<competition::CompEvent> visible;
     const QString q = searchText.toLower();
-    for (const CompEvent& event : events) {
+    for (const competition::CompEvent& event : events) {
         if (hideEmpty && registrationCounts.value(event.id) <= 0) {
             continue;
         }
-        const QString code = eventTypeShortCode(event.eventType);
+        const QString code = competition::eventTypeShortCode(event.eventType);
         const QString name = training::valueName(event.eventType);
         bool kept = true;
         switch (key) {
@@ -100,18 +100,18 @@ QList<CompEvent> visibleMatches(const QList<CompEvent>& events, const QHash<QStr
             kept = code.contains(QLatin1String("AP")) || name.contains(QLatin1String("Pistol"));
             break;
         case MatchesFilterKey::issf:
-            kept = event.ruleSet == RuleSet::issf;
+            kept = event.ruleSet == competition::RuleSet::issf;
             break;
         case MatchesFilterKey::nr:
-            kept = event.ruleSet == RuleSet::nr;
+            kept = event.ruleSet == competition::RuleSet::nr;
             break;
         }
         if (!kept) {
             continue;
         }
         if (!q.isEmpty() && !event.matchNumber.value_or(QString()).toLower().contains(q)
-            && !compEventTitle(event).toLower().contains(q)
-            && !compEventShortLabel(event).toLower().contains(q)) {
+            && !competition::compEventTitle(event).toLower().contains(q)
+            && !competition::compEventShortLabel(event).toLower().contains(q)) {
             continue;
         }
         visible << event;
@@ -119,4 +119,4 @@ QList<CompEvent> visibleMatches(const QList<CompEvent>& events, const QHash<QStr
     return visible;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

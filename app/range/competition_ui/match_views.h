@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "580.3" with decimal scores, else "572 (590.1)".
@@ -18,7 +18,7 @@ QString scoreText(bool useDecimal, double totalScore, double totalDecimalScore);
 
 // The leaderboard's fired rows in the event's ranking: NR by integer total, else by decimal total,
 // then by inner tens (as getMatchResults ranks them).
-QList<Json> leaderboardOrder(QList<Json> fired, RuleSet ruleSet);
+QList<Json> leaderboardOrder(QList<Json> fired, competition::RuleSet ruleSet);
 
 // Places of shown result rows: 0 for "dnf", else the count of non-"dnf" rows up to this one.
 QList<int> resultRanks(const QList<Json>& shown);
@@ -26,17 +26,17 @@ QList<int> resultRanks(const QList<Json>& shown);
 // The match list: events with registrations, through the filters and the search, by match number.
 struct MatchListFilter {
     std::optional<training::EventType> eventType;
-    std::optional<RuleSet> ruleSet;
-    std::optional<Gender> gender;
+    std::optional<competition::RuleSet> ruleSet;
+    std::optional<competition::Gender> gender;
     QString searchText;
 };
-QList<CompEvent> listedMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
+QList<competition::CompEvent> listedMatches(const QList<competition::CompEvent>& events, const QHash<QString, int>& registrationCounts,
     const MatchListFilter& filter);
 
 // The Matches screen's order: match numbers as text ("zzzz" without one), then titles.
-bool compareMatches(const CompEvent& a, const CompEvent& b);
+bool compareMatches(const competition::CompEvent& a, const competition::CompEvent& b);
 enum class MatchesFilterKey { all, ar, ap, issf, nr };
-QList<CompEvent> visibleMatches(const QList<CompEvent>& events, const QHash<QString, int>& registrationCounts,
+QList<competition::CompEvent> visibleMatches(const QList<competition::CompEvent>& events, const QHash<QString, int>& registrationCounts,
     bool hideEmpty, MatchesFilterKey key, const QString& searchText);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -25,7 +25,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -51,7 +51,7 @@ constexpr FilterChip kMatchesChips[] = {
 };
 
 // A row that opens on a tap and offers edit and delete after a long press.
-QWidget* matchRow(const CompEvent& event, int count, QWidget* parent, std::function<void()> open,
+QWidget* matchRow(const competition::CompEvent& event, int count, QWidget* parent, std::function<void()> open,
     std::function<void()> edit, std::function<void()> remove)
 {
     auto* card = new TapCard(open, parent, [parent, edit, remove] {
@@ -70,10 +70,10 @@ QWidget* matchRow(const CompEvent& event, int count, QWidget* parent, std::funct
     layout->addWidget(makeLabel(
         QStringLiteral("matchBadge"), event.matchNumber.value_or(QStringLiteral("—")), card, 13, true));
     auto* texts = new QVBoxLayout;
-    texts->addWidget(makeLabel(QStringLiteral("matchTitle"), compEventTitle(event), card, 0, true));
+    texts->addWidget(makeLabel(QStringLiteral("matchTitle"), competition::compEventTitle(event), card, 0, true));
     texts->addWidget(makeLabel(QStringLiteral("matchLine"),
-        QStringList { eventTypeDisplayName(event.eventType), matchTypeLabel(event.matchType),
-            ruleSetLabel(event.ruleSet) }
+        QStringList { competition::eventTypeDisplayName(event.eventType), competition::matchTypeLabel(event.matchType),
+            competition::ruleSetLabel(event.ruleSet) }
             .join(QStringLiteral("  ·  ")),
         card, 10));
     layout->addLayout(texts, 1);
@@ -90,7 +90,7 @@ QWidget* matchRow(const CompEvent& event, int count, QWidget* parent, std::funct
 
 } // namespace
 
-MatchesScreen::MatchesScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
+MatchesScreen::MatchesScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
@@ -156,7 +156,7 @@ QCoro::Task<> MatchesScreen::loadMatches()
     rebuild();
     const QString competitionId = m_competition.id;
     const auto repository = m_services.repository;
-    QList<CompEvent> events = co_await repository->getCompEvents(competitionId);
+    QList<competition::CompEvent> events = co_await repository->getCompEvents(competitionId);
     const QHash<QString, int> counts = co_await repository->countRegistrationsByEvent(competitionId);
     if (!self) {
         co_return;
@@ -168,7 +168,7 @@ QCoro::Task<> MatchesScreen::loadMatches()
     rebuild();
 }
 
-QList<CompEvent> MatchesScreen::visible() const
+QList<competition::CompEvent> MatchesScreen::visible() const
 {
     return visibleMatches(m_events, m_counts, m_hideEmpty, m_key, m_search->text());
 }
@@ -200,7 +200,7 @@ void MatchesScreen::rebuild()
             button->setChecked(chip.key == m_key);
         }
     }
-    const QList<CompEvent> shown = visible();
+    const QList<competition::CompEvent> shown = visible();
     m_countLine->setText(QStringLiteral("%1 active / %2 total").arg(shown.size()).arg(m_events.size()));
     retireItems(m_rows);
     if (shown.isEmpty()) {
@@ -209,7 +209,7 @@ void MatchesScreen::rebuild()
         m_rows->addWidget(makeLabel(QStringLiteral("emptyText"), QStringLiteral("No matches found"), m_list),
             0, Qt::AlignCenter);
     }
-    for (const CompEvent& event : shown) {
+    for (const competition::CompEvent& event : shown) {
         m_rows->addWidget(matchRow(
             event, m_counts.value(event.id), m_list, [this, event] { openEventRegistrations(event); },
             [this, event] { editEventRules(event); }, [this, event] { confirmDeleteEvent(event); }));
@@ -217,7 +217,7 @@ void MatchesScreen::rebuild()
     m_rows->addStretch(1);
 }
 
-QCoro::Task<> MatchesScreen::openEventRegistrations(CompEvent event)
+QCoro::Task<> MatchesScreen::openEventRegistrations(competition::CompEvent event)
 {
     QPointer<MatchesScreen> self(this);
     QWidget* registrations = buildEventRegistrationsScreen(m_competition, event);
@@ -227,27 +227,27 @@ QCoro::Task<> MatchesScreen::openEventRegistrations(CompEvent event)
     }
 }
 
-QCoro::Task<> MatchesScreen::editEventRules(CompEvent event)
+QCoro::Task<> MatchesScreen::editEventRules(competition::CompEvent event)
 {
     QPointer<MatchesScreen> self(this);
-    auto ruleSet = std::make_shared<RuleSet>(event.ruleSet);
+    auto ruleSet = std::make_shared<competition::RuleSet>(event.ruleSet);
     auto matchType = std::make_shared<training::MatchMode>(event.matchType);
     shell::ModalBuilder builder = [event, ruleSet, matchType](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("editRulesSheet"));
         auto* layout = new QVBoxLayout(content);
-        layout->addWidget(makeLabel(QStringLiteral("sheetTitle"), compEventTitle(event), content, 0, true));
+        layout->addWidget(makeLabel(QStringLiteral("sheetTitle"), competition::compEventTitle(event), content, 0, true));
         layout->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content));
         auto* rules = new QHBoxLayout;
         QList<QPushButton*> ruleButtons;
         for (const auto& [name, value] :
-            { std::pair { "NR", RuleSet::nr }, std::pair { "ISSF", RuleSet::issf } }) {
+            { std::pair { "NR", competition::RuleSet::nr }, std::pair { "ISSF", competition::RuleSet::issf } }) {
             auto* button = makeButton(
                 QStringLiteral("rule_") + QString::fromLatin1(name), QString::fromLatin1(name), content);
             button->setCheckable(true);
             button->setChecked(*ruleSet == value);
             ruleButtons << button;
-            const RuleSet chosen = value;
+            const competition::RuleSet chosen = value;
             QObject::connect(button, &QPushButton::clicked, content, [ruleSet, chosen, ruleButtons, button] {
                 *ruleSet = chosen;
                 for (QPushButton* each : ruleButtons) {
@@ -287,7 +287,7 @@ QCoro::Task<> MatchesScreen::editEventRules(CompEvent event)
     if (!self || !answer || !answer->toBool() || !shell::isOnNavigator(this)) {
         co_return;
     }
-    CompEvent copy = event;
+    competition::CompEvent copy = event;
     copy.ruleSet = *ruleSet;
     copy.matchType = *matchType;
     const auto repository = m_services.repository;
@@ -302,13 +302,13 @@ QCoro::Task<> MatchesScreen::editEventRules(CompEvent event)
     }
 }
 
-QCoro::Task<> MatchesScreen::confirmDeleteEvent(CompEvent event)
+QCoro::Task<> MatchesScreen::confirmDeleteEvent(competition::CompEvent event)
 {
     QPointer<MatchesScreen> self(this);
     const int n = m_counts.value(event.id);
     ConfirmQuestion question;
     question.title = QStringLiteral("Delete Event");
-    question.text = QStringLiteral("Delete \"%1\"?").arg(compEventTitle(event));
+    question.text = QStringLiteral("Delete \"%1\"?").arg(competition::compEventTitle(event));
     if (n >= 1) {
         question.text
             += QStringLiteral("\n\nThis will also remove %1 registrations and all relay data.").arg(n);
@@ -323,7 +323,7 @@ QCoro::Task<> MatchesScreen::confirmDeleteEvent(CompEvent event)
     const QString eventId = event.id;
     try {
         co_await repository->deleteCompEvent(eventId);
-    } catch (const RelaysLockedException& e) {
+    } catch (const competition::RelaysLockedException& e) {
         if (self) {
             showSnack(this, e.message() + QStringLiteral(" Unlock the relays first."), snackColours::failure);
         }
@@ -353,7 +353,7 @@ QCoro::Task<> MatchesScreen::bulkSaveMatchResults()
         co_return;
     }
     QPointer<MatchesScreen> self(this);
-    const QList<CompEvent> events = m_events;
+    const QList<competition::CompEvent> events = m_events;
     const int total = int(events.size());
     m_bulkCancelled = false;
     QPointer<QProgressBar> bar;
@@ -386,12 +386,12 @@ QCoro::Task<> MatchesScreen::bulkSaveMatchResults()
         },
         false);
     QPointer<shell::ModalOverlay> dialogGuard(dialog);
-    const Competition competition = m_competition;
+    const competition::Competition competition = m_competition;
     const auto documents = m_services.documents;
     QStringList saved;
     try {
         int handled = 0;
-        for (const CompEvent& event : events) {
+        for (const competition::CompEvent& event : events) {
             if (!self || m_bulkCancelled) {
                 break;
             }
@@ -448,6 +448,6 @@ void MatchesScreen::revealResultsFolder(const QString& folder)
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_matches_screen.cpp"

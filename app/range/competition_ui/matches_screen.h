@@ -15,7 +15,7 @@ class QProgressBar;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Every match of a competition with its registrations: open, edit, delete, add events, and the
@@ -25,19 +25,19 @@ class MatchesScreen : public QWidget
     Q_OBJECT
 
 public:
-    MatchesScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+    MatchesScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent = nullptr);
 
     QCoro::Task<> loadMatches();
-    QCoro::Task<> openEventRegistrations(CompEvent event);
-    QCoro::Task<> editEventRules(CompEvent event);
-    QCoro::Task<> confirmDeleteEvent(CompEvent event);
+    QCoro::Task<> openEventRegistrations(competition::CompEvent event);
+    QCoro::Task<> editEventRules(competition::CompEvent event);
+    QCoro::Task<> confirmDeleteEvent(competition::CompEvent event);
     QCoro::Task<> addMoreEvents();
     QCoro::Task<> bulkSaveMatchResults();
     void revealResultsFolder(const QString& folder);
 
     bool isLoading() const { return m_loading; }
-    const QList<CompEvent>& events() const { return m_events; }
-    QList<CompEvent> visible() const;
+    const QList<competition::CompEvent>& events() const { return m_events; }
+    QList<competition::CompEvent> visible() const;
     void setFilterKey(MatchesFilterKey key);
     void setHideEmpty(bool on);
     // Sets the cancel flag of a running bulk run (its dialog's Cancel).
@@ -47,8 +47,8 @@ private:
     void rebuild();
 
     CompetitionUiServices m_services;
-    Competition m_competition;
-    QList<CompEvent> m_events;
+    competition::Competition m_competition;
+    QList<competition::CompEvent> m_events;
     QHash<QString, int> m_counts;
     bool m_loading = true;
     bool m_hideEmpty = true;
@@ -66,4 +66,4 @@ private:
     QVBoxLayout* m_rows;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -12,14 +12,14 @@
 
 #include <stdexcept>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
-QString relayResultsShareName(const Competition& competition, const CompEvent& event, const Relay& relay)
+QString relayResultsShareName(const competition::Competition& competition, const competition::CompEvent& event, const competition::Relay& relay)
 {
     // A name from an imported file must not steer where the copy goes.
-    return reports::sanitizeFileName(competition.name) + QLatin1Char('_')
-        + eventTypeShortCode(event.eventType) + QStringLiteral("_Relay%1_Results.pdf").arg(relay.relayNumber);
+    return competition::sanitizeFileName(competition.name) + QLatin1Char('_')
+        + competition::eventTypeShortCode(event.eventType) + QStringLiteral("_Relay%1_Results.pdf").arg(relay.relayNumber);
 }
 
 void shareDocumentBytes(shell::SystemActions& actions, const QByteArray& bytes, const QString& fileName)
@@ -33,12 +33,12 @@ void shareDocumentBytes(shell::SystemActions& actions, const QByteArray& bytes, 
     actions.share(path, fileName);
 }
 
-QCoro::Task<> shareRelayResultsPdf(CompetitionDocuments& documents, shell::SystemActions& actions,
-    CompEvent event, Competition competition, Relay relay, QList<Json> scoreboardRows, int relayCount)
+QCoro::Task<> shareRelayResultsPdf(competition::CompetitionDocuments& documents, shell::SystemActions& actions,
+    competition::CompEvent event, competition::Competition competition, competition::Relay relay, QList<Json> scoreboardRows, int relayCount)
 {
     const QByteArray bytes = co_await documents.relayResultsBytes(
         event, competition, relay, std::move(scoreboardRows), relayCount);
     shareDocumentBytes(actions, bytes, relayResultsShareName(competition, event, relay));
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

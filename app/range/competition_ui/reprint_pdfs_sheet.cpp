@@ -11,11 +11,11 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 ReprintPdfsSheet::ReprintPdfsSheet(
-    QList<Json> relayRows, QList<CompEvent> events, shell::ModalOverlay* overlay, QWidget* parent)
+    QList<Json> relayRows, QList<competition::CompEvent> events, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("reprintPdfsSheet"));
@@ -67,9 +67,9 @@ ReprintPdfsSheet::ReprintPdfsSheet(
         column->addWidget(makeLabel(QStringLiteral("noEvents"), QStringLiteral("No events"), content));
     }
     for (int i = 0; i < events.size(); ++i) {
-        const CompEvent& event = events.at(i);
+        const competition::CompEvent& event = events.at(i);
         auto* line = makeButton(QStringLiteral("matchRow_%1").arg(i),
-            event.matchNumber.value_or(compEventShortLabel(event)) + QLatin1Char('\n') + compEventTitle(event)
+            event.matchNumber.value_or(competition::compEventShortLabel(event)) + QLatin1Char('\n') + competition::compEventTitle(event)
                 + QStringLiteral(" · Results PDF") + QStringLiteral("   \U0001F5A8"),
             content);
         line->setFlat(true);
@@ -79,6 +79,6 @@ ReprintPdfsSheet::ReprintPdfsSheet(
     column->addStretch(1);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_reprint_pdfs_sheet.cpp"

@@ -12,7 +12,7 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // What a tap on the reprint sheet asks for: a relay row's summary or scoresheets, or an event's results.
@@ -28,10 +28,10 @@ class ReprintPdfsSheet : public QWidget
     Q_OBJECT
 
 public:
-    ReprintPdfsSheet(QList<Json> relayRows, QList<CompEvent> events, shell::ModalOverlay* overlay,
+    ReprintPdfsSheet(QList<Json> relayRows, QList<competition::CompEvent> events, shell::ModalOverlay* overlay,
         QWidget* parent = nullptr);
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
-Q_DECLARE_METATYPE(tarvex::competition::ReprintChoice)
+Q_DECLARE_METATYPE(tarvex::range::contest::ReprintChoice)

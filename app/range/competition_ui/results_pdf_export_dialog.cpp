@@ -11,16 +11,16 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 ResultsPdfExportDialog::ResultsPdfExportDialog(
-    QList<CompEvent> events, shell::ModalOverlay* overlay, QWidget* parent)
+    QList<competition::CompEvent> events, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_events(std::move(events))
 {
     setObjectName(QStringLiteral("resultsPdfExportDialog"));
-    for (const CompEvent& event : m_events) {
+    for (const competition::CompEvent& event : m_events) {
         m_selected.insert(event.id);
     }
     auto* layout = new QVBoxLayout(this);
@@ -48,14 +48,14 @@ ResultsPdfExportDialog::ResultsPdfExportDialog(
     rebuild();
 }
 
-QCoro::Task<std::optional<QList<CompEvent>>> ResultsPdfExportDialog::choose(
-    QWidget* context, QList<CompEvent> events)
+QCoro::Task<std::optional<QList<competition::CompEvent>>> ResultsPdfExportDialog::choose(
+    QWidget* context, QList<competition::CompEvent> events)
 {
-    auto chosen = std::make_shared<QList<CompEvent>>();
+    auto chosen = std::make_shared<QList<competition::CompEvent>>();
     shell::ModalBuilder builder = [events, chosen](shell::ModalOverlay* overlay) {
         auto* dialog = new ResultsPdfExportDialog(events, overlay);
         QObject::connect(dialog, &ResultsPdfExportDialog::exportPressed, overlay,
-            [chosen](const QList<CompEvent>& list) { *chosen = list; });
+            [chosen](const QList<competition::CompEvent>& list) { *chosen = list; });
         return dialog;
     };
     const std::optional<QVariant> answer = co_await shell::showAppDialog(context, std::move(builder));
@@ -65,22 +65,22 @@ QCoro::Task<std::optional<QList<CompEvent>>> ResultsPdfExportDialog::choose(
     co_return *chosen;
 }
 
-QList<CompEvent> ResultsPdfExportDialog::visibleEvents() const
+QList<competition::CompEvent> ResultsPdfExportDialog::visibleEvents() const
 {
-    QList<CompEvent> visible;
-    for (const CompEvent& event : m_events) {
-        if (m_filter == RuleFilter::all || (m_filter == RuleFilter::issf && event.ruleSet == RuleSet::issf)
-            || (m_filter == RuleFilter::nr && event.ruleSet == RuleSet::nr)) {
+    QList<competition::CompEvent> visible;
+    for (const competition::CompEvent& event : m_events) {
+        if (m_filter == RuleFilter::all || (m_filter == RuleFilter::issf && event.ruleSet == competition::RuleSet::issf)
+            || (m_filter == RuleFilter::nr && event.ruleSet == competition::RuleSet::nr)) {
             visible << event;
         }
     }
     return visible;
 }
 
-QList<CompEvent> ResultsPdfExportDialog::chosen() const
+QList<competition::CompEvent> ResultsPdfExportDialog::chosen() const
 {
-    QList<CompEvent> chosen;
-    for (const CompEvent& event : m_events) {
+    QList<competition::CompEvent> chosen;
+    for (const competition::CompEvent& event : m_events) {
         if (m_selected.contains(event.id)) {
             chosen << event;
         }
@@ -106,12 +106,12 @@ void ResultsPdfExportDialog::toggle(const QString& eventId)
 
 void ResultsPdfExportDialog::selectAllOrNone()
 {
-    const QList<CompEvent> visible = visibleEvents();
+    const QList<competition::CompEvent> visible = visibleEvents();
     int chosenVisible = 0;
-    for (const CompEvent& event : visible) {
+    for (const competition::CompEvent& event : visible) {
         chosenVisible += m_selected.contains(event.id) ? 1 : 0;
     }
-    for (const CompEvent& event : visible) {
+    for (const competition::CompEvent& event : visible) {
         if (chosenVisible == visible.size()) {
             m_selected.remove(event.id);
         } else {
@@ -123,9 +123,9 @@ void ResultsPdfExportDialog::selectAllOrNone()
 
 void ResultsPdfExportDialog::rebuild()
 {
-    const QList<CompEvent> visible = visibleEvents();
+    const QList<competition::CompEvent> visible = visibleEvents();
     int chosenVisible = 0;
-    for (const CompEvent& event : visible) {
+    for (const competition::CompEvent& event : visible) {
         chosenVisible += m_selected.contains(event.id) ? 1 : 0;
     }
     for (const auto& [key, filter] : { std::pair { "all", RuleFilter::all },
@@ -141,14 +141,14 @@ void ResultsPdfExportDialog::rebuild()
     m_export->setEnabled(n > 0);
     retireItems(m_rows, 1);
     int index = 0;
-    for (const CompEvent& event : visible) {
+    for (const competition::CompEvent& event : visible) {
         auto* box = new QCheckBox(m_list);
         box->setObjectName(QStringLiteral("event_") + event.id);
         box->setText(event.matchNumber.value_or(QStringLiteral("—")) + QLatin1Char(' ')
-            + eventTypeShortCode(event.eventType) + QLatin1Char('\n')
+            + competition::eventTypeShortCode(event.eventType) + QLatin1Char('\n')
             + QStringLiteral("%1 %2 (%3)")
-                  .arg(genderLabel(event.gender), categoryLabel(event.participantCategory),
-                      ruleSetLabel(event.ruleSet)));
+                  .arg(competition::genderLabel(event.gender), competition::categoryLabel(event.participantCategory),
+                      competition::ruleSetLabel(event.ruleSet)));
         box->setChecked(m_selected.contains(event.id));
         const QString id = event.id;
         connect(box, &QCheckBox::clicked, this, [this, id] { toggle(id); });
@@ -156,6 +156,6 @@ void ResultsPdfExportDialog::rebuild()
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_results_pdf_export_dialog.cpp"

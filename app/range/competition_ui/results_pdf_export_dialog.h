@@ -17,7 +17,7 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Chooses the matches whose results PDFs are written; all start chosen.
@@ -28,23 +28,23 @@ class ResultsPdfExportDialog : public QWidget
 public:
     enum class RuleFilter { all, issf, nr };
 
-    ResultsPdfExportDialog(QList<CompEvent> events, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    ResultsPdfExportDialog(QList<competition::CompEvent> events, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
 
-    static QCoro::Task<std::optional<QList<CompEvent>>> choose(QWidget* context, QList<CompEvent> events);
+    static QCoro::Task<std::optional<QList<competition::CompEvent>>> choose(QWidget* context, QList<competition::CompEvent> events);
 
-    QList<CompEvent> visibleEvents() const;
-    QList<CompEvent> chosen() const;
+    QList<competition::CompEvent> visibleEvents() const;
+    QList<competition::CompEvent> chosen() const;
     void setRuleFilter(RuleFilter filter);
     void toggle(const QString& eventId);
     void selectAllOrNone();
 
 Q_SIGNALS:
-    void exportPressed(const QList<CompEvent>& events);
+    void exportPressed(const QList<competition::CompEvent>& events);
 
 private:
     void rebuild();
 
-    QList<CompEvent> m_events;
+    QList<competition::CompEvent> m_events;
     QSet<QString> m_selected;
     RuleFilter m_filter = RuleFilter::all;
     QPushButton* m_selectAll;
@@ -53,4 +53,4 @@ private:
     QVBoxLayout* m_rows;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

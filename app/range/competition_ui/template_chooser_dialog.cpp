@@ -8,10 +8,10 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
-QCoro::Task<std::optional<CompetitionTemplate>> chooseCompetitionTemplate(QWidget* context)
+QCoro::Task<std::optional<competition::CompetitionTemplate>> chooseCompetitionTemplate(QWidget* context)
 {
     shell::ModalBuilder builder = [](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
@@ -19,11 +19,11 @@ QCoro::Task<std::optional<CompetitionTemplate>> chooseCompetitionTemplate(QWidge
         auto* layout = new QVBoxLayout(content);
         layout->addWidget(
             makeLabel(QStringLiteral("dialogTitle"), QStringLiteral("Choose Template"), content, 16, true));
-        for (const CompetitionTemplate value : competitionTemplates()) {
-            const TemplateRow row = templateRow(value);
+        for (const competition::CompetitionTemplate value : competition::competitionTemplates()) {
+            const competition::TemplateRow row = competition::templateRow(value);
             auto* card
                 = new TapCard([overlay, value] { overlay->close(QVariant::fromValue(int(value))); }, content);
-            card->setObjectName(QStringLiteral("template_") + templateName(value));
+            card->setObjectName(QStringLiteral("template_") + competition::templateName(value));
             auto* line = new QHBoxLayout(card);
             line->addWidget(
                 makeLabel(QStringLiteral("copyIcon"), QStringLiteral("\U0001F4CB"), card, 20), 0, Qt::AlignTop);
@@ -47,7 +47,7 @@ QCoro::Task<std::optional<CompetitionTemplate>> chooseCompetitionTemplate(QWidge
         co_return std::nullopt;
     }
     const int index = answer->toInt();
-    for (const CompetitionTemplate value : competitionTemplates()) {
+    for (const competition::CompetitionTemplate value : competition::competitionTemplates()) {
         if (int(value) == index) {
             co_return value;
         }
@@ -55,4 +55,4 @@ QCoro::Task<std::optional<CompetitionTemplate>> chooseCompetitionTemplate(QWidge
     co_return std::nullopt;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -8,11 +8,11 @@
 
 class QWidget;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Choose Template": one row per built-in template and "Cancel". The chosen template, none when
 // cancelled or dismissed.
-QCoro::Task<std::optional<CompetitionTemplate>> chooseCompetitionTemplate(QWidget* context);
+QCoro::Task<std::optional<competition::CompetitionTemplate>> chooseCompetitionTemplate(QWidget* context);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

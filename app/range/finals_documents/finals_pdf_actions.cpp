@@ -13,7 +13,7 @@
 #include <QPointer>
 #include <QWidget>
 
-namespace tarvex::reports
+namespace tarvex::range
 {
 
 namespace
@@ -25,7 +25,7 @@ QCoro::Task<> exportFinalsResultPdf(shell::ServiceLocator& locator, QWidget* con
     if (!screen || !shell::isOnNavigator(screen)) {
         co_return;
     }
-    showStatusSnack(screen, QStringLiteral("Generating results PDF\u2026"));
+    reports::showStatusSnack(screen, QStringLiteral("Generating results PDF\u2026"));
     try {
         const auto competitions = locator.lookup<competition::CompetitionRepository>();
         const auto finalsRepository = locator.lookup<finals::FinalsRepository>();
@@ -39,7 +39,7 @@ QCoro::Task<> exportFinalsResultPdf(shell::ServiceLocator& locator, QWidget* con
         }
     } catch (const std::exception& error) {
         if (screen && shell::isOnNavigator(screen)) {
-            showStatusSnack(screen, QStringLiteral("PDF generation failed: ") + errorText(error), true);
+            reports::showStatusSnack(screen, QStringLiteral("PDF generation failed: ") + errorText(error), true);
         }
     }
 }
@@ -51,7 +51,7 @@ QCoro::Task<> exportFinalsDetailedReport(
     if (!screen || !shell::isOnNavigator(screen)) {
         co_return;
     }
-    showStatusSnack(screen, QStringLiteral("Generating detailed report PDF\u2026"));
+    reports::showStatusSnack(screen, QStringLiteral("Generating detailed report PDF\u2026"));
     try {
         const auto competitions = locator.lookup<competition::CompetitionRepository>();
         const auto finalsRepository = locator.lookup<finals::FinalsRepository>();
@@ -65,7 +65,7 @@ QCoro::Task<> exportFinalsDetailedReport(
         }
     } catch (const std::exception& error) {
         if (screen && shell::isOnNavigator(screen)) {
-            showStatusSnack(screen, QStringLiteral("PDF generation failed: ") + errorText(error), true);
+            reports::showStatusSnack(screen, QStringLiteral("PDF generation failed: ") + errorText(error), true);
         }
     }
 }
@@ -83,4 +83,4 @@ void registerFinalsDocuments(shell::ServiceLocator& locator)
     };
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::range

@@ -5,11 +5,11 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
-namespace tarvex::reports
+namespace tarvex::range
 {
 
 // Fills the finals list's two PDF slots, the result sheet and the detailed report: each is written
 // into the competition's results folder and handed to the share sheet.
 void registerFinalsDocuments(shell::ServiceLocator& locator);
 
-} // namespace tarvex::reports
+} // namespace tarvex::range

@@ -248,7 +248,7 @@ void FinalsCommandBar::send(FinalsCommand command)
 QCoro::Task<> FinalsCommandBar::closePressed()
 {
     QPointer<FinalsCommandBar> self(this);
-    competition::ConfirmQuestion question;
+    range::contest::ConfirmQuestion question;
     question.yesColour = kConfirmRed;
     FinalsCommand command = FinalsCommand::timeExpired;
     if (m_view.closesWindow) {
@@ -264,7 +264,7 @@ QCoro::Task<> FinalsCommandBar::closePressed()
         question.yesLabel = QStringLiteral("End Final");
         command = FinalsCommand::stop;
     }
-    const bool yes = co_await competition::askQuestion(this, std::move(question));
+    const bool yes = co_await range::contest::askQuestion(this, std::move(question));
     if (self && yes) {
         self->send(command);
     }
@@ -273,12 +273,12 @@ QCoro::Task<> FinalsCommandBar::closePressed()
 QCoro::Task<> FinalsCommandBar::abortPressed()
 {
     QPointer<FinalsCommandBar> self(this);
-    competition::ConfirmQuestion question;
+    range::contest::ConfirmQuestion question;
     question.title = QStringLiteral("Abort final?");
     question.text = QStringLiteral("This stops the final by Jury decision and cannot be undone.");
     question.yesLabel = QStringLiteral("Abort");
     question.yesColour = kConfirmRed;
-    const bool yes = co_await competition::askQuestion(this, std::move(question));
+    const bool yes = co_await range::contest::askQuestion(this, std::move(question));
     if (self && yes) {
         self->send(FinalsCommand::abort);
     }
@@ -304,17 +304,17 @@ QCoro::Task<> FinalsCommandBar::transferPressed()
     const QString from = QString::number(choice->fromLane);
     const QString to = QString::number(choice->toLane);
     if (!done.moved) {
-        competition::showSnack(self,
+        range::contest::showSnack(self,
             QStringLiteral("Transfer refused — final must be paused and lane %1 must be free.").arg(to),
             kTransferRed, kTransferNoticeMs);
     } else if (done.restoreFailed) {
-        competition::showSnack(self,
+        range::contest::showSnack(self,
             QStringLiteral("Transferred L%1 → L%2, but target L%2 did not take the shots back — check it "
                            "before RESUME.")
                 .arg(from, to),
             kTransferOrange, kTransferNoticeMs);
     } else {
-        competition::showSnack(self,
+        range::contest::showSnack(self,
             QStringLiteral("Transferred L%1 → L%2. RESUME re-arms the new lane.").arg(from, to), kTransferGreen,
             kTransferNoticeMs);
     }

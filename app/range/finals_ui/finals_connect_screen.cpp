@@ -22,8 +22,8 @@ namespace tarvex::finals
 namespace
 {
 
-using competition::makeButton;
-using competition::makeLabel;
+using range::contest::makeButton;
+using range::contest::makeLabel;
 
 const QColor kConnectGreen { 0x3F, 0xB9, 0x50 };
 const QColor kConnectOrange { 0xFF, 0x98, 0x00 };
@@ -92,13 +92,13 @@ FinalsConnectServices FinalsConnectServices::registered(shell::ServiceLocator& l
 
 FinalsConnectScreen::FinalsConnectScreen(
     FinalsConnectServices services, QList<int> finalistLanes, const QString& title, QWidget* parent)
-    : competition::CompetitionResultScreen(parent)
+    : range::contest::CompetitionResultScreen(parent)
     , m_services(std::move(services))
     , m_finalists(std::move(finalistLanes))
 {
     setObjectName(QStringLiteral("finalsConnectScreen"));
-    auto* bar = new competition::CompetitionTitleBar(QStringLiteral("Connect Targets — ") + title, this);
-    QVBoxLayout* layout = competition::layOutScreen(this, bar);
+    auto* bar = new range::contest::CompetitionTitleBar(QStringLiteral("Connect Targets — ") + title, this);
+    QVBoxLayout* layout = range::contest::layOutScreen(this, bar);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     auto* holder = new QWidget(scroll);
@@ -168,9 +168,9 @@ QCoro::Task<> FinalsConnectScreen::connectTarget(target::DiscoveredDevice device
     try {
         const bool connected = co_await controller->links().registerTargetSocket(device);
         if (self && !connected) {
-            competition::showSnack(this,
+            range::contest::showSnack(this,
                 QStringLiteral("Could not connect Lane %1 (%2).").arg(lane).arg(address),
-                competition::snackColours::failure, 4000);
+                range::contest::snackColours::failure, 4000);
         }
     } catch (const std::exception& e) {
         finalsConnectLine(QStringLiteral("connect failed: ") + QString::fromUtf8(e.what()));
@@ -222,7 +222,7 @@ void FinalsConnectScreen::rebuild()
 {
     if (m_content != nullptr) {
         m_column->removeWidget(m_content);
-        competition::retire(m_content);
+        range::contest::retire(m_content);
     }
     m_content = new QWidget;
     auto* column = new QVBoxLayout(m_content);

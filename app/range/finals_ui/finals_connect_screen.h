@@ -58,7 +58,7 @@ struct FinalsConnectServices {
 
 // Connects the finalists' targets before a final starts or resumes: the finalist lanes by itself
 // as their targets are seen, any other by hand; the connected others are the spares of a transfer.
-class FinalsConnectScreen : public competition::CompetitionResultScreen
+class FinalsConnectScreen : public range::contest::CompetitionResultScreen
 {
     Q_OBJECT
 

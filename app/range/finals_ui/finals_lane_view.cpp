@@ -296,8 +296,8 @@ void FinalsLaneView::buildTools(QLayout* column)
     QToolButton* paper = tool(QStringLiteral("PAPER TEST"), "laneViewPaperTest", std::nullopt);
     connect(paper, &QToolButton::clicked, this, [this, send, lane] {
         send(lane, Json { { "TEST", 6 } });
-        competition::showSnack(this, QStringLiteral("Paper test sent to L%1").arg(lane),
-            competition::snackColours::success, kPaperTestSnackMs);
+        range::contest::showSnack(this, QStringLiteral("Paper test sent to L%1").arg(lane),
+            range::contest::snackColours::success, kPaperTestSnackMs);
     });
     if (m_inputs.motorAction) {
         QToolButton* motor = tool(QStringLiteral("MOTOR"), "laneViewMotor", target::ConnectionIcon::tools);
@@ -328,11 +328,11 @@ QCoro::Task<> FinalsLaneView::runSync(
         co_return;
     }
     if (recovered == 0) {
-        competition::showSnack(view, QStringLiteral("Lane %1 in sync").arg(lane),
-            competition::snackColours::success, kSyncSnackMs);
+        range::contest::showSnack(view, QStringLiteral("Lane %1 in sync").arg(lane),
+            range::contest::snackColours::success, kSyncSnackMs);
     } else {
-        competition::showSnack(view, QStringLiteral("Lane %1: recovered %2 shots").arg(lane).arg(recovered),
-            competition::snackColours::notice, kSyncSnackMs);
+        range::contest::showSnack(view, QStringLiteral("Lane %1: recovered %2 shots").arg(lane).arg(recovered),
+            range::contest::snackColours::notice, kSyncSnackMs);
     }
 }
 

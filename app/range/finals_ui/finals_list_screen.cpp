@@ -36,8 +36,8 @@ namespace tarvex::finals
 namespace
 {
 
-using competition::snackColours::failure;
-using competition::snackColours::success;
+using range::contest::snackColours::failure;
+using range::contest::snackColours::success;
 
 constexpr int kFinalsSnackMs = 4000;
 const QList<training::EventType> kFinalsCardEvents { training::EventType::airPistol10m,
@@ -109,13 +109,13 @@ FinalsListScreen::FinalsListScreen(
     : QWidget(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
-    , m_bar(new competition::CompetitionTitleBar(QStringLiteral("Finals — Champion of Champions"), this))
+    , m_bar(new range::contest::CompetitionTitleBar(QStringLiteral("Finals — Champion of Champions"), this))
     , m_spinner(new QProgressBar(this))
     , m_body(new QWidget(this))
     , m_cards(new QVBoxLayout(m_body))
 {
     setObjectName(QStringLiteral("finalsListScreen"));
-    QVBoxLayout* layout = competition::layOutScreen(this, m_bar);
+    QVBoxLayout* layout = range::contest::layOutScreen(this, m_bar);
     m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
     m_spinner->setRange(0, 0);
     m_spinner->setMaximumWidth(120);
@@ -154,7 +154,7 @@ void FinalsListScreen::rebuild()
 {
     m_spinner->setVisible(m_loading);
     m_body->setVisible(!m_loading);
-    competition::retireItems(m_cards, 1);
+    range::contest::retireItems(m_cards, 1);
     int at = 0;
     for (const training::EventType event : kFinalsCardEvents) {
         m_cards->insertWidget(at++, makeCard(event));
@@ -168,21 +168,21 @@ QWidget* FinalsListScreen::makeCard(training::EventType event)
     if (final) {
         onTap = [this, final] { open(*final); };
     }
-    auto* card = new competition::TapCard(onTap, m_body);
+    auto* card = new range::contest::TapCard(onTap, m_body);
     card->setObjectName(QStringLiteral("finalCard_") + training::toStoredName(event));
     card->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(card);
     const bool pistol = event == training::EventType::airPistol10m;
-    row->addWidget(competition::makeLabel(QStringLiteral("cardIcon"),
+    row->addWidget(range::contest::makeLabel(QStringLiteral("cardIcon"),
         pistol ? QStringLiteral("\U0001F52B") : QStringLiteral("\U0001F3AF"), card, 22));
     auto* texts = new QVBoxLayout;
-    texts->addWidget(competition::makeLabel(
+    texts->addWidget(range::contest::makeLabel(
         QStringLiteral("cardTitle"), eventLabel(event) + QStringLiteral(" Final"), card, 15, true));
-    texts->addWidget(competition::makeLabel(QStringLiteral("cardStatus"), finalStatusLine(final), card));
+    texts->addWidget(range::contest::makeLabel(QStringLiteral("cardStatus"), finalStatusLine(final), card));
     row->addLayout(texts, 1);
     if (!final) {
         QPushButton* createButton
-            = competition::makeButton(QStringLiteral("createButton"), QStringLiteral("Create"), card);
+            = range::contest::makeButton(QStringLiteral("createButton"), QStringLiteral("Create"), card);
         connect(createButton, &QPushButton::clicked, this, [this, event] { create(event); });
         row->addWidget(createButton);
         return card;
@@ -202,7 +202,7 @@ QWidget* FinalsListScreen::makeCard(training::EventType event)
     menuButton->setMenu(menu);
     menuButton->setEnabled(!menu->isEmpty());
     row->addWidget(menuButton);
-    row->addWidget(competition::makeLabel(QStringLiteral("cardArrow"), QStringLiteral("\u203A"), card, 18));
+    row->addWidget(range::contest::makeLabel(QStringLiteral("cardArrow"), QStringLiteral("\u203A"), card, 18));
     return card;
 }
 
@@ -257,7 +257,7 @@ QCoro::Task<> FinalsListScreen::open(Final final)
         co_return;
     }
     if (!session) {
-        competition::showSnack(this, resumeFailureText(QString()), failure, kFinalsSnackMs);
+        range::contest::showSnack(this, resumeFailureText(QString()), failure, kFinalsSnackMs);
         co_return;
     }
     const QString refusal = co_await session->resumeFinal(final.id);
@@ -265,7 +265,7 @@ QCoro::Task<> FinalsListScreen::open(Final final)
         co_return;
     }
     if (!refusal.isEmpty()) {
-        competition::showSnack(this, resumeFailureText(refusal), failure, kFinalsSnackMs);
+        range::contest::showSnack(this, resumeFailureText(refusal), failure, kFinalsSnackMs);
         co_return;
     }
     co_await openFinalsLiveControl(this, title);
@@ -298,7 +298,7 @@ QCoro::Task<> FinalsListScreen::afterSetup(std::optional<Final> made)
                     co_return;
                 }
             } else {
-                competition::showSnack(this,
+                range::contest::showSnack(this,
                     QStringLiteral("Could not start the final — the connected targets did not ACK. Check "
                                    "power/network and try again."),
                     failure, kFinalsSnackMs);
@@ -346,7 +346,7 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
         if (build) {
             build(this, final);
         } else {
-            competition::showSnack(this,
+            range::contest::showSnack(this,
                 (detailed ? QStringLiteral("Detailed Report PDF") : QStringLiteral("Result PDF"))
                     + QStringLiteral(" is not available yet."),
                 failure, kFinalsSnackMs);
@@ -363,7 +363,7 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
         if (!self) {
             co_return;
         }
-        competition::showSnack(this,
+        range::contest::showSnack(this,
             lock ? QStringLiteral("Final locked \U0001F512") : QStringLiteral("Final unlocked"), success,
             kFinalsSnackMs);
         co_return;
@@ -371,14 +371,14 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
     if (value != QLatin1String("delete")) {
         co_return;
     }
-    competition::ConfirmQuestion question;
+    range::contest::ConfirmQuestion question;
     question.title = QStringLiteral("Delete this final?");
     question.text
         = QStringLiteral("Removes the final, its finalists and its shot log so you can create it again "
                          "from scratch. The qualification results are untouched.");
     question.yesLabel = QStringLiteral("Delete");
     question.yesColour = failure;
-    const bool yes = co_await competition::askQuestion(this, question);
+    const bool yes = co_await range::contest::askQuestion(this, question);
     if (!self || !yes) {
         co_return;
     }
@@ -390,7 +390,7 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
         co_await repository->deleteFinal(final.id);
     } catch (const FinalLockedException&) {
         if (self) {
-            competition::showSnack(
+            range::contest::showSnack(
                 this, QStringLiteral("This final is locked. Unlock it first."), failure, kFinalsSnackMs);
         }
         co_return;
@@ -406,7 +406,7 @@ QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* contex
     PracticeFinalsHome home(
         locator.lookup<competition::CompetitionRepository>(), locator.lookup<players::PlayerRepository>());
     const competition::Competition practice = co_await home.ensurePracticeFinalsHome();
-    if (!competition::isStillShown(shown)) {
+    if (!range::contest::isStillShown(shown)) {
         co_return;
     }
     if (shell::Navigator* nav = shell::Navigator::of(shown.data())) {
@@ -445,7 +445,7 @@ void registerFinalsScreens(shell::ServiceLocator& locator)
 {
     // Put in before the registry holds the finals services: each builder finds them as it builds.
     shell::roleScreens().interruptedFinalOffer = [&locator] { return interruptedFinalList(locator); };
-    competition::competitionScreens().finals
+    range::contest::competitionScreens().finals
         = [&locator](const competition::Competition& competition) -> QWidget* {
         return new FinalsListScreen(FinalsListServices::registered(locator), competition);
     };
@@ -465,19 +465,19 @@ void registerFinalsScreens(shell::ServiceLocator& locator)
             });
         }
         auto saved = std::make_shared<std::optional<Final>>();
-        QObject::connect(screen, &competition::CompetitionResultScreen::finished, screen,
+        QObject::connect(screen, &range::contest::CompetitionResultScreen::finished, screen,
             [screen, saved](bool) { *saved = screen->saved(); });
-        co_await competition::pushAndWait(context, screen);
+        co_await range::contest::pushAndWait(context, screen);
         co_return *saved;
     };
     finalsScreens().connect
         = [&locator](QWidget* context, QList<int> lanes, QString title) -> QCoro::Task<bool> {
         auto* screen
             = new FinalsConnectScreen(FinalsConnectServices::registered(locator), std::move(lanes), title);
-        co_return co_await competition::pushAndWait(context, screen);
+        co_return co_await range::contest::pushAndWait(context, screen);
     };
     finalsScreens().liveControl = [&locator](QWidget* context, QString title) -> QCoro::Task<> {
-        co_await competition::pushAndWait(
+        co_await range::contest::pushAndWait(
             context, new FinalsLiveControlScreen(FinalsLiveControlServices::registered(locator), title));
     };
     range::competitionDashboardPages().practiceFinals

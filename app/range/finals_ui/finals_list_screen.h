@@ -20,7 +20,7 @@ class ServiceLocator;
 class QProgressBar;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 class CompetitionTitleBar;
 }
@@ -85,7 +85,7 @@ private:
     competition::Competition m_competition;
     QList<Final> m_finals;
     bool m_loading = true;
-    competition::CompetitionTitleBar* m_bar;
+    range::contest::CompetitionTitleBar* m_bar;
     QProgressBar* m_spinner;
     QWidget* m_body;
     QVBoxLayout* m_cards;

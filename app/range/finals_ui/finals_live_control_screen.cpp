@@ -146,16 +146,16 @@ FinalsToolLanes finalsToolLanes(const std::optional<FinalsEngineState>& state, Q
 
 FinalsLiveControlScreen::FinalsLiveControlScreen(
     FinalsLiveControlServices services, const QString& title, QWidget* parent)
-    : competition::CompetitionResultScreen(parent)
+    : range::contest::CompetitionResultScreen(parent)
     , m_services(std::move(services))
 {
     setObjectName(QStringLiteral("finalsLiveControlScreen"));
     if (m_services.settings && m_services.settings->cached()) {
         m_perWindowConfirm = m_services.settings->cached()->finalsConfirmGateEnabled;
     }
-    m_bar = new competition::CompetitionTitleBar(title + QStringLiteral(" — Live"), this);
-    QVBoxLayout* layout = competition::layOutScreen(this, m_bar, false);
-    connect(m_bar, &competition::CompetitionTitleBar::backRequested, this, [this] { leave(); });
+    m_bar = new range::contest::CompetitionTitleBar(title + QStringLiteral(" — Live"), this);
+    QVBoxLayout* layout = range::contest::layOutScreen(this, m_bar, false);
+    connect(m_bar, &range::contest::CompetitionTitleBar::backRequested, this, [this] { leave(); });
     m_body = new QHBoxLayout;
     m_body->setContentsMargins(0, 0, 0, 0);
     m_body->setSpacing(0);
@@ -487,7 +487,7 @@ void FinalsLiveControlScreen::toggleOperationsPanel()
 
 void FinalsLiveControlScreen::notice(const QString& text, const QColor& colour, int durationMs)
 {
-    competition::showSnack(this, text, colour, durationMs);
+    range::contest::showSnack(this, text, colour, durationMs);
 }
 
 QCoro::Task<> FinalsLiveControlScreen::runTest(bool led)

@@ -77,7 +77,7 @@ FinalsToolLanes finalsToolLanes(const std::optional<FinalsEngineState>& state, Q
 // The range officer's screen while a final runs: the console in the middle, the range's status and
 // target tools in the title bar, the TV, lane display and operations panels beside it, and the
 // prompts of the final over it.
-class FinalsLiveControlScreen : public competition::CompetitionResultScreen
+class FinalsLiveControlScreen : public range::contest::CompetitionResultScreen
 {
     Q_OBJECT
 
@@ -86,7 +86,7 @@ public:
         FinalsLiveControlServices services, const QString& title, QWidget* parent = nullptr);
     ~FinalsLiveControlScreen() override;
 
-    competition::CompetitionTitleBar* titleBar() const { return m_bar; }
+    range::contest::CompetitionTitleBar* titleBar() const { return m_bar; }
     FinalsConsole* console() const { return m_console; }
     FinalsPromptWatchers* watchers() const { return m_watchers; }
     bool autoZoom() const { return m_autoZoom; }
@@ -117,7 +117,7 @@ private:
     bool isShown() const;
 
     FinalsLiveControlServices m_services;
-    competition::CompetitionTitleBar* m_bar;
+    range::contest::CompetitionTitleBar* m_bar;
     QStackedWidget* m_stack;
     QLabel* m_noFinal;
     FinalsConsole* m_console = nullptr;

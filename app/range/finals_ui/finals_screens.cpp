@@ -35,7 +35,7 @@ QCoro::Task<std::optional<Final>> openFinalsSetup(QWidget* context, competition:
     if (finalsScreens().setup) {
         co_return co_await finalsScreens().setup(context, std::move(competition), event, std::move(existing));
     }
-    co_await competition::pushAndWait(context, new shell::NotAvailablePage(QStringLiteral("Finals setup")));
+    co_await range::contest::pushAndWait(context, new shell::NotAvailablePage(QStringLiteral("Finals setup")));
     co_return std::nullopt;
 }
 
@@ -44,7 +44,7 @@ QCoro::Task<bool> openFinalsConnect(QWidget* context, QList<int> lanes, QString 
     if (finalsScreens().connect) {
         co_return co_await finalsScreens().connect(context, std::move(lanes), std::move(title));
     }
-    co_await competition::pushAndWait(
+    co_await range::contest::pushAndWait(
         context, new shell::NotAvailablePage(QStringLiteral("Finals target connection")));
     co_return false;
 }
@@ -55,7 +55,7 @@ QCoro::Task<> openFinalsLiveControl(QWidget* context, QString title)
         co_await finalsScreens().liveControl(context, std::move(title));
         co_return;
     }
-    co_await competition::pushAndWait(
+    co_await range::contest::pushAndWait(
         context, new shell::NotAvailablePage(QStringLiteral("Finals live control")));
 }
 

@@ -20,8 +20,8 @@ namespace tarvex::finals
 namespace
 {
 
-using competition::makeButton;
-using competition::makeLabel;
+using range::contest::makeButton;
+using range::contest::makeLabel;
 
 constexpr int kSetupSnackMs = 4000;
 
@@ -227,7 +227,7 @@ void AddNrFinalistSheet::addFreeText()
 FinalsSetupScreen::FinalsSetupScreen(std::shared_ptr<competition::CompetitionRepository> competitions,
     std::shared_ptr<FinalsRepository> finals, competition::Competition competition, training::EventType event,
     std::optional<Final> existing, QWidget* parent)
-    : competition::CompetitionResultScreen(parent)
+    : range::contest::CompetitionResultScreen(parent)
     , m_competitions(std::move(competitions))
     , m_finals(std::move(finals))
     , m_competition(competition)
@@ -242,9 +242,9 @@ FinalsSetupScreen::FinalsSetupScreen(std::shared_ptr<competition::CompetitionRep
     , m_confirm(makeButton(QStringLiteral("confirmButton"), QStringLiteral("\u2713 Confirm Top 8"), m_body))
 {
     setObjectName(QStringLiteral("finalsSetupScreen"));
-    auto* bar = new competition::CompetitionTitleBar(
+    auto* bar = new range::contest::CompetitionTitleBar(
         eventLabel(event) + QStringLiteral(" Final — Finalists"), this);
-    QVBoxLayout* layout = competition::layOutScreen(this, bar);
+    QVBoxLayout* layout = range::contest::layOutScreen(this, bar);
     m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
     m_spinner->setRange(0, 0);
     m_spinner->setMaximumWidth(120);
@@ -405,7 +405,7 @@ QCoro::Task<> FinalsSetupScreen::confirm()
     }
     const QString refusal = m_model.validate();
     if (!refusal.isEmpty()) {
-        competition::showSnack(this, refusal, competition::snackColours::failure, kSetupSnackMs);
+        range::contest::showSnack(this, refusal, range::contest::snackColours::failure, kSetupSnackMs);
         co_return;
     }
     setSaving(true);
@@ -437,8 +437,8 @@ QCoro::Task<> FinalsSetupScreen::confirm()
     }
     if (!failure.isEmpty()) {
         setSaving(false);
-        competition::showSnack(this, QStringLiteral("Failed to confirm: ") + failure,
-            competition::snackColours::failure, kSetupSnackMs);
+        range::contest::showSnack(this, QStringLiteral("Failed to confirm: ") + failure,
+            range::contest::snackColours::failure, kSetupSnackMs);
         co_return;
     }
     // Practice finals are training: they stay on this machine.

@@ -72,7 +72,7 @@ private:
 
 // Who shoots a final and on which lane: the top qualifiers, NR finalists, start order and lanes,
 // saved with the final in one transaction.
-class FinalsSetupScreen : public competition::CompetitionResultScreen
+class FinalsSetupScreen : public range::contest::CompetitionResultScreen
 {
     Q_OBJECT
 

@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace tarvex::reports
+namespace tarvex::range
 {
 
 QList<range::LaneState> rankedPracticeLanes(QList<range::LaneState> lanes)
@@ -76,4 +76,4 @@ QString practiceFileStem(const QString& title)
     return stem;
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::range

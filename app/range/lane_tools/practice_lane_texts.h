@@ -6,7 +6,7 @@
 #include <QList>
 #include <QString>
 
-namespace tarvex::reports
+namespace tarvex::range
 {
 
 // The lanes best first by decimal total, whatever scoring they show; equal totals keep their order.
@@ -28,4 +28,4 @@ QString practiceMomentText(const QDateTime& moment);
 // Every character other than A-Z, a-z, 0-9, "_" and "-" becomes one "_".
 QString practiceFileStem(const QString& title);
 
-} // namespace tarvex::reports
+} // namespace tarvex::range

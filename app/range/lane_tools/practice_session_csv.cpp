@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace tarvex::reports
+namespace tarvex::range
 {
 
 QString csvLine(const QStringList& fields)
@@ -53,4 +53,4 @@ QString practiceSessionCsv(
     return csv;
 }
 
-} // namespace tarvex::reports
+} // namespace tarvex::range

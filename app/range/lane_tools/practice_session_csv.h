@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-namespace tarvex::reports
+namespace tarvex::range
 {
 
 // The fields joined with ",", each quoted when it needs it, and a line feed.
@@ -18,4 +18,4 @@ QString csvLine(const QStringList& fields);
 QString practiceSessionCsv(
     const QList<range::LaneState>& lanes, const QDateTime& moment, const QString& title);
 
-} // namespace tarvex::reports
+} // namespace tarvex::range

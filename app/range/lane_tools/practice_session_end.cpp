@@ -36,17 +36,17 @@ void makePostSessionPdfs(PostSessionPdfChoice choice, const QList<LaneState>& la
     };
     if (choice == PostSessionPdfChoice::both || choice == PostSessionPdfChoice::perShooterOnly) {
         step(QStringLiteral("Scoresheets PDF failed: "),
-            [&] { reports::exportPracticeScoresheets(lanes, moment, title, actions); });
+            [&] { range::exportPracticeScoresheets(lanes, moment, title, actions); });
     }
     if (choice == PostSessionPdfChoice::both || choice == PostSessionPdfChoice::leaderboardOnly) {
         step(QStringLiteral("Leaderboard PDF failed: "),
-            [&] { reports::exportSquadLeaderboard(lanes, moment, title, actions); });
+            [&] { range::exportSquadLeaderboard(lanes, moment, title, actions); });
     }
 }
 
 QList<LaneState> summaryResultLanes(const LaneManager& lanes)
 {
-    return reports::rankedPracticeLanes(lanes.getConfiguredLanes());
+    return range::rankedPracticeLanes(lanes.getConfiguredLanes());
 }
 
 QString summaryRangeLabel(std::optional<shell::RangeType> range)
@@ -56,7 +56,7 @@ QString summaryRangeLabel(std::optional<shell::RangeType> range)
 
 QString writeSquadCsvFile(const QString& csv, const QString& title, const QDateTime& now)
 {
-    const QString name = reports::practiceFileStem(title) + QStringLiteral("_Squad_")
+    const QString name = range::practiceFileStem(title) + QStringLiteral("_Squad_")
         + now.toString(QStringLiteral("yyyyMMdd_HHmmss")) + QStringLiteral(".csv");
     const QString path = QDir(Paths::temporary()).filePath(name);
     writeExportedFile(path, csv.toUtf8());
@@ -66,7 +66,7 @@ QString writeSquadCsvFile(const QString& csv, const QString& title, const QDateT
 void exportSquadCsv(
     const QList<LaneState>& lanes, const QString& title, const QDateTime& now, shell::SystemActions& actions)
 {
-    const QString path = writeSquadCsvFile(reports::practiceSessionCsv(lanes, now, title), title, now);
+    const QString path = writeSquadCsvFile(range::practiceSessionCsv(lanes, now, title), title, now);
     if (!actions.share(path, title + QStringLiteral(" \u2014 Squad CSV"))) {
         throw std::runtime_error(("could not share " + path).toStdString());
     }

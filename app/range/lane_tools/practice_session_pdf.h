@@ -14,7 +14,7 @@ namespace tarvex::shell
 class SystemActions;
 }
 
-namespace tarvex::reports
+namespace tarvex::range
 {
 
 enum class PracticeDocumentKind { scoresheet, leaderboard };
@@ -24,13 +24,13 @@ enum class PracticeDocumentKind { scoresheet, leaderboard };
 namespace PracticeSessionPdf
 {
 
-PdfElementPtr buildPracticeHeader(const QDateTime& moment, const QString& title, PracticeDocumentKind kind);
+pdf::PdfElementPtr buildPracticeHeader(const QDateTime& moment, const QString& title, PracticeDocumentKind kind);
 // The clock gives the footer's time (the current time when empty).
-PdfElementPtr buildPracticeFooter(int page, int pageCount, const std::function<QDateTime()>& clock = {});
-PdfElementPtr buildSignatureBox(const QString& label);
-PdfElementPtr buildShooterScoresheetPage(
+pdf::PdfElementPtr buildPracticeFooter(int page, int pageCount, const std::function<QDateTime()>& clock = {});
+pdf::PdfElementPtr buildSignatureBox(const QString& label);
+pdf::PdfElementPtr buildShooterScoresheetPage(
     const range::LaneState& lane, const QDateTime& moment, const QString& title);
-PdfElementPtr buildSquadLeaderboardTable(const QList<range::LaneState>& lanes);
+pdf::PdfElementPtr buildSquadLeaderboardTable(const QList<range::LaneState>& lanes);
 
 QByteArray practiceScoresheetsPdf(
     const QList<range::LaneState>& lanes, const QDateTime& moment, const QString& title);
@@ -49,4 +49,4 @@ void exportSquadLeaderboard(const QList<range::LaneState>& lanes, const QDateTim
 using PracticeSessionPdf::exportPracticeScoresheets;
 using PracticeSessionPdf::exportSquadLeaderboard;
 
-} // namespace tarvex::reports
+} // namespace tarvex::range

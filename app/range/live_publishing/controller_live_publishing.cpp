@@ -4,7 +4,7 @@
 
 #include <QPointer>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -35,10 +35,10 @@ QString publishingStatusText(int status)
 
 } // namespace
 
-void reportPublishingFailures(FirebasePushService& push, range::OpsLog& opsLog)
+void reportPublishingFailures(competition::FirebasePushService& push, range::OpsLog& opsLog)
 {
     QPointer<range::OpsLog> log(&opsLog);
-    QObject::connect(&push, &FirebasePushService::writeFailed, &opsLog,
+    QObject::connect(&push, &competition::FirebasePushService::writeFailed, &opsLog,
         [log](const QString& path, int status, std::optional<int> retryInMs) {
             if (!log) {
                 return;
@@ -50,7 +50,7 @@ void reportPublishingFailures(FirebasePushService& push, range::OpsLog& opsLog)
                 true);
         });
     QObject::connect(
-        &push, &FirebasePushService::writeDelivered, &opsLog, [log](const QString& path, int retries) {
+        &push, &competition::FirebasePushService::writeDelivered, &opsLog, [log](const QString& path, int retries) {
             if (log) {
                 log->logPublishingWrite(QStringLiteral("Live results write delivered after %1 retries: %2")
                                             .arg(retries)
@@ -60,14 +60,14 @@ void reportPublishingFailures(FirebasePushService& push, range::OpsLog& opsLog)
         });
 }
 
-ControllerLivePublishing::ControllerLivePublishing(FirebasePushService& push)
+ControllerLivePublishing::ControllerLivePublishing(competition::FirebasePushService& push)
     : m_push(push)
 {
 }
 
 void ControllerLivePublishing::pushLeaderboardEntry(const Json& payload)
 {
-    LeaderboardShot shot;
+    competition::LeaderboardShot shot;
     shot.bib = optionalInt(payload, "bibNumber");
     shot.category = nonEmpty(payload, "category");
     shot.club = nonEmpty(payload, "club");
@@ -93,13 +93,13 @@ void ControllerLivePublishing::pushLeaderboardEntry(const Json& payload)
     shot.isInnerTen = jsonBool(payload, "isInnerTen");
     shot.innerTenCount = static_cast<int>(jsonInt(payload, "innerTenCount"));
     shot.gender = nonEmpty(payload, "gender");
-    FirebasePushService* push = &m_push;
+    competition::FirebasePushService* push = &m_push;
     m_writes.enqueue(laneKey(shot.lane), [push, shot] { return push->pushLeaderboardEntry(shot); });
 }
 
 void ControllerLivePublishing::pushLaneShot(const Json& payload)
 {
-    LaneShot shot;
+    competition::LaneShot shot;
     shot.isInnerTen = jsonBool(payload, "isInnerTen");
     shot.isSighting = jsonBool(payload, "isSighting");
     shot.lane = static_cast<int>(jsonInt(payload, "lane"));
@@ -109,7 +109,7 @@ void ControllerLivePublishing::pushLaneShot(const Json& payload)
     shot.score = static_cast<int>(jsonDouble(payload, "score"));
     shot.x = jsonDouble(payload, "x");
     shot.y = jsonDouble(payload, "y");
-    FirebasePushService* push = &m_push;
+    competition::FirebasePushService* push = &m_push;
     m_writes.enqueue(laneKey(shot.lane), [push, shot] { return push->pushLaneShot(shot); });
 }
 
@@ -120,12 +120,12 @@ void ControllerLivePublishing::pushRelayFinalized(
 }
 
 void ControllerLivePublishing::setActiveCompetition(
-    const CompEvent& event, const Competition& competition, int laneCount, bool writeConfig)
+    const competition::CompEvent& event, const competition::Competition& competition, int laneCount, bool writeConfig)
 {
     // Active at once, so the relay's writes that follow name it; each event flag waits for the
     // configuration node before it.
     m_push.activateCompetition(competition.id);
-    FirebasePushService* push = &m_push;
+    competition::FirebasePushService* push = &m_push;
     m_writes.enqueue(QStringLiteral("config"), [push, event, competition, laneCount, writeConfig] {
         return push->writeCompetitionConfig(event, competition, laneCount, writeConfig);
     });
@@ -139,7 +139,7 @@ void ControllerLivePublishing::pushRelayStarted(const Json& relay)
 
 void ControllerLivePublishing::pushLaneShooter(const Json& lane)
 {
-    LaneShooter shooter;
+    competition::LaneShooter shooter;
     shooter.bib = optionalInt(lane, "bibNumber");
     shooter.district = nonEmpty(lane, "district");
     shooter.state = nonEmpty(lane, "state");
@@ -148,7 +148,7 @@ void ControllerLivePublishing::pushLaneShooter(const Json& lane)
     shooter.relayNumber = static_cast<int>(jsonInt(lane, "relayNumber", 1));
     shooter.shooterId = jsonString(lane, "playerId");
     shooter.shooterName = jsonString(lane, "name");
-    FirebasePushService* push = &m_push;
+    competition::FirebasePushService* push = &m_push;
     // The clear, then the shooter, both ahead of the lane's first shot.
     m_writes.enqueue(
         laneKey(shooter.lane), [push, number = shooter.lane] { return push->clearLane(number); });
@@ -179,4 +179,4 @@ void ControllerLivePublishing::backfillResults(const QString&)
     // backfill's event flags.
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -11,12 +11,12 @@ namespace tarvex::range
 class OpsLog;
 } // namespace tarvex::range
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // The push service's failed writes, its retries and their outcome as operations log events (a
 // warning lights the dashboard's operations badge).
-void reportPublishingFailures(FirebasePushService& push, range::OpsLog& opsLog);
+void reportPublishingFailures(competition::FirebasePushService& push, range::OpsLog& opsLog);
 
 // The range controller's cloud triggers, sent through the push service. A lane's writes go out
 // in the order the controller made them (one queue per lane) and the configuration node before
@@ -27,10 +27,10 @@ public:
     // The full site sync and results backfill a relay start asks for (one after the other).
     using CompetitionAction = std::function<void(const QString& competitionId)>;
 
-    explicit ControllerLivePublishing(FirebasePushService& push);
+    explicit ControllerLivePublishing(competition::FirebasePushService& push);
 
     void setWebappPublish(CompetitionAction publish) { m_publish = std::move(publish); }
-    SerialWrites& writes() { return m_writes; }
+    competition::SerialWrites& writes() { return m_writes; }
 
     bool isLivePublishingEnabled() const override { return m_push.isLivePublishingEnabled(); }
     void pushLaneShot(const Json& payload) override;
@@ -38,7 +38,7 @@ public:
     void pushRelayFinalized(
         const QString& event, const QString& relayId, int relayNumber, const QList<Json>& rows) override;
     void setActiveCompetition(
-        const CompEvent& event, const Competition& competition, int laneCount, bool writeConfig) override;
+        const competition::CompEvent& event, const competition::Competition& competition, int laneCount, bool writeConfig) override;
     void pushRelayStarted(const Json& relay) override;
     void pushLaneShooter(const Json& lane) override;
     void pushCompetitionStats(const Json& stats) override;
@@ -48,9 +48,9 @@ public:
 private:
     static QString laneKey(int lane) { return QStringLiteral("lane/%1").arg(lane); }
 
-    FirebasePushService& m_push;
-    SerialWrites m_writes;
+    competition::FirebasePushService& m_push;
+    competition::SerialWrites m_writes;
     CompetitionAction m_publish;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -85,7 +85,7 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
     auto publisher = locator.isRegistered<competition::FirebasePushService>()
         ? locator.lookup<competition::FirebasePushService>()
         : nullptr;
-    storage::UsbBackupSources sources = competitionBackupSources(*competitions);
+    range::usb_backup::UsbBackupSources sources = competitionBackupSources(*competitions);
     sources.laneCount = [lanes] { return static_cast<int>(lanes->laneNumbers().size()); };
     QPointer<competition::FirebasePushService> publishing = publisher.get();
     sources.publishingTarget = [publishing] {
@@ -114,7 +114,7 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
         }
         return targets;
     };
-    auto usb = std::make_shared<storage::UsbBackupService>(Paths::removableVolumes(), std::move(sources));
+    auto usb = std::make_shared<range::usb_backup::UsbBackupService>(Paths::removableVolumes(), std::move(sources));
     return std::shared_ptr<UsbBackupService>(
         usb.get(), [usb, competitions, lanes, timer, publisher](UsbBackupService*) mutable { usb.reset(); });
 }
@@ -246,8 +246,8 @@ void registerRangeServices(shell::ServiceLocator& locator)
     // into the operations log.
     locator.registerLazySingleton<LivePublishing>([&locator] {
         auto push = locator.lookup<competition::FirebasePushService>();
-        competition::reportPublishingFailures(*push, *locator.lookup<OpsLog>());
-        auto live = std::make_shared<competition::ControllerLivePublishing>(*push);
+        range::contest::reportPublishingFailures(*push, *locator.lookup<OpsLog>());
+        auto live = std::make_shared<range::contest::ControllerLivePublishing>(*push);
         return std::shared_ptr<LivePublishing>(
             live.get(), [live, push](LivePublishing*) mutable { live.reset(); });
     });
@@ -370,7 +370,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<UsbResumeService>([&locator] {
         shell::ServiceLocator* where = &locator;
         auto competition = locator.lookup<competition::CompetitionRepository>();
-        auto usb = std::dynamic_pointer_cast<storage::UsbBackupService>(locator.lookup<UsbBackupService>());
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(locator.lookup<UsbBackupService>());
         auto publishing = locator.isRegistered<shell::LivePublishingControl>()
             ? locator.lookup<shell::LivePublishingControl>()
             : nullptr;

@@ -21,7 +21,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -59,7 +59,7 @@ CompSetupFlow::CompSetupFlow(CompSetupServices services, CompSetupPrompts prompt
     start.services = m_services;
     start.prompts = m_prompts;
     start.focusRelay = [this] { return focusRelay(); };
-    start.relayCount = [this](const Relay& relay) { return relayCountFor(relay); };
+    start.relayCount = [this](const competition::Relay& relay) { return relayCountFor(relay); };
     start.closed = [this] { return m_closed; };
     start.message = [this](const QString& text, SetupMessageKind kind) { message(text, kind); };
     m_startSequence = std::make_unique<RelayStartSequence>(std::move(start), m_state);
@@ -97,7 +97,7 @@ QString CompSetupFlow::stepLabel() const
     return compSetupStepLabel(m_state.currentStep);
 }
 
-std::optional<Relay> CompSetupFlow::focusRelay() const
+std::optional<competition::Relay> CompSetupFlow::focusRelay() const
 {
     if (m_state.selectedRelay) {
         return m_state.selectedRelay;
@@ -139,8 +139,8 @@ QCoro::Task<> CompSetupFlow::open(CompSetupInputs inputs)
     if (!self || m_closed || !inputs.competition) {
         co_return;
     }
-    Competition chosen = *inputs.competition;
-    for (const Competition& one : std::as_const(m_state.competitions)) {
+    competition::Competition chosen = *inputs.competition;
+    for (const competition::Competition& one : std::as_const(m_state.competitions)) {
         if (one.id == chosen.id) {
             chosen = one;
             break;
@@ -158,13 +158,13 @@ QCoro::Task<> CompSetupFlow::loadCompetitions()
     QPointer<CompSetupFlow> self(this);
     m_state.isLoading = true;
     update();
-    const QList<Competition> all = co_await m_services.repository->getCompetitions();
+    const QList<competition::Competition> all = co_await m_services.repository->getCompetitions();
     if (!self) {
         co_return;
     }
     m_state.competitions.clear();
-    for (const Competition& competition : all) {
-        if (competition.status != CompetitionStatus::completed) {
+    for (const competition::Competition& competition : all) {
+        if (competition.status != competition::CompetitionStatus::completed) {
             m_state.competitions.append(competition);
         }
     }
@@ -172,7 +172,7 @@ QCoro::Task<> CompSetupFlow::loadCompetitions()
     update();
 }
 
-QCoro::Task<> CompSetupFlow::chooseCompetition(Competition competition)
+QCoro::Task<> CompSetupFlow::chooseCompetition(competition::Competition competition)
 {
     m_state.selectedCompetition = competition;
     m_state.selectedGroup.reset();
@@ -189,21 +189,21 @@ QCoro::Task<> CompSetupFlow::loadRelayGroups()
     if (!m_state.selectedCompetition) {
         co_return;
     }
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     const QString competitionId = m_state.selectedCompetition->id;
     m_state.isLoading = true;
     update();
-    QList<RelayGroup> groups = co_await repository.getRelayGroups(competitionId);
+    QList<competition::RelayGroup> groups = co_await repository.getRelayGroups(competitionId);
     if (!self) {
         co_return;
     }
-    const QList<CompEvent> events = co_await repository.getCompEvents(competitionId);
+    const QList<competition::CompEvent> events = co_await repository.getCompEvents(competitionId);
     if (!self) {
         co_return;
     }
     if (groups.isEmpty()) {
         QStringList types;
-        for (const CompEvent& event : events) {
+        for (const competition::CompEvent& event : events) {
             const QString name = training::valueName(event.eventType);
             if (!types.contains(name)) {
                 types.append(name);
@@ -227,7 +227,7 @@ QCoro::Task<> CompSetupFlow::loadRelayGroups()
     const std::optional<shell::RangeType> range
         = m_services.controller ? m_services.controller->selectedRange() : std::nullopt;
     m_state.relayGroups.clear();
-    for (const RelayGroup& group : std::as_const(groups)) {
+    for (const competition::RelayGroup& group : std::as_const(groups)) {
         if (groupFitsRange(groupEventType(group), range)) {
             m_state.relayGroups.append(group);
         }
@@ -235,12 +235,12 @@ QCoro::Task<> CompSetupFlow::loadRelayGroups()
     m_state.relayChoices.clear();
     m_state.expandedRelayIds.clear();
     m_state.previewAssignments.clear();
-    for (const RelayGroup& group : std::as_const(m_state.relayGroups)) {
-        const QList<Relay> relays = co_await repository.getRelaysForGroup(group.id);
+    for (const competition::RelayGroup& group : std::as_const(m_state.relayGroups)) {
+        const QList<competition::Relay> relays = co_await repository.getRelaysForGroup(group.id);
         if (!self) {
             co_return;
         }
-        for (const Relay& relay : relays) {
+        for (const competition::Relay& relay : relays) {
             m_state.relayChoices.append({ group, relay });
         }
     }
@@ -265,12 +265,12 @@ QCoro::Task<> CompSetupFlow::loadRelayGroups()
         if (!self) {
             co_return;
         }
-        const QList<CompRegistration> registrations = co_await repository.getRegistrations(competitionId);
+        const QList<competition::CompRegistration> registrations = co_await repository.getRegistrations(competitionId);
         if (!self) {
             co_return;
         }
-        for (const CompRegistration& registration : registrations) {
-            for (const CompEvent& event : events) {
+        for (const competition::CompRegistration& registration : registrations) {
+            for (const competition::CompEvent& event : events) {
                 if (event.id == registration.compEventId) {
                     m_state.playerEvents[registration.playerId].append(event);
                     break;
@@ -285,16 +285,16 @@ QCoro::Task<> CompSetupFlow::loadRelayGroups()
 QCoro::Task<> CompSetupFlow::loadGroupPlayers()
 {
     QPointer<CompSetupFlow> self(this);
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     const QString competitionId = m_state.selectedCompetition->id;
     const QString eventTypeName = m_state.selectedGroup->eventType;
     m_state.selectedEvent.reset();
-    const QList<CompEvent> events = co_await repository.getCompEvents(competitionId);
+    const QList<competition::CompEvent> events = co_await repository.getCompEvents(competitionId);
     if (!self) {
         co_return;
     }
     const training::EventType type = groupEventType(*m_state.selectedGroup);
-    for (const CompEvent& event : events) {
+    for (const competition::CompEvent& event : events) {
         if (event.eventType == type) {
             m_state.selectedEvent = event;
             break;
@@ -307,7 +307,7 @@ QCoro::Task<> CompSetupFlow::loadGroupPlayers()
     m_state.playersById = co_await repository.getCompPlayerMap(competitionId);
 }
 
-QCoro::Task<bool> CompSetupFlow::enterTargetStep(RelayGroup group, std::optional<Relay> relay)
+QCoro::Task<bool> CompSetupFlow::enterTargetStep(competition::RelayGroup group, std::optional<competition::Relay> relay)
 {
     QPointer<CompSetupFlow> self(this);
     m_state.selectedGroup = group;
@@ -323,7 +323,7 @@ QCoro::Task<bool> CompSetupFlow::enterTargetStep(RelayGroup group, std::optional
     co_return true;
 }
 
-QCoro::Task<> CompSetupFlow::openPreselected(Competition competition, RelayGroup group, Relay relay)
+QCoro::Task<> CompSetupFlow::openPreselected(competition::Competition competition, competition::RelayGroup group, competition::Relay relay)
 {
     m_state.selectedCompetition = competition;
     const bool shown = co_await enterTargetStep(group, relay);
@@ -337,7 +337,7 @@ QCoro::Task<> CompSetupFlow::openPreselected(Competition competition, RelayGroup
     update();
 }
 
-QCoro::Task<> CompSetupFlow::chooseRelay(RelayGroup group, std::optional<Relay> relay)
+QCoro::Task<> CompSetupFlow::chooseRelay(competition::RelayGroup group, std::optional<competition::Relay> relay)
 {
     if (!m_state.selectedCompetition) {
         co_return;
@@ -350,7 +350,7 @@ QCoro::Task<> CompSetupFlow::chooseRelay(RelayGroup group, std::optional<Relay> 
     startScan();
 }
 
-QCoro::Task<> CompSetupFlow::toggleRelayDetails(Relay relay)
+QCoro::Task<> CompSetupFlow::toggleRelayDetails(competition::Relay relay)
 {
     QPointer<CompSetupFlow> self(this);
     if (m_state.expandedRelayIds.contains(relay.id)) {
@@ -359,12 +359,12 @@ QCoro::Task<> CompSetupFlow::toggleRelayDetails(Relay relay)
         co_return;
     }
     if (!m_state.previewAssignments.contains(relay.id)) {
-        QList<Assignment> lanes = co_await m_services.repository->getAssignmentsForRelay(relay.id);
+        QList<competition::Assignment> lanes = co_await m_services.repository->getAssignmentsForRelay(relay.id);
         if (!self) {
             co_return;
         }
         std::stable_sort(lanes.begin(), lanes.end(),
-            [](const Assignment& a, const Assignment& b) { return a.laneNumber < b.laneNumber; });
+            [](const competition::Assignment& a, const competition::Assignment& b) { return a.laneNumber < b.laneNumber; });
         m_state.previewAssignments.insert(relay.id, lanes);
     }
     if (!m_closed) {
@@ -373,15 +373,15 @@ QCoro::Task<> CompSetupFlow::toggleRelayDetails(Relay relay)
     }
 }
 
-QCoro::Task<QString> CompSetupFlow::relayGroupSummary(RelayGroup group)
+QCoro::Task<QString> CompSetupFlow::relayGroupSummary(competition::RelayGroup group)
 {
     QPointer<CompSetupFlow> self(this);
-    const RelayGroupStats stats = co_await m_services.repository->getRelayGroupStats(group.id);
+    const competition::RelayGroupStats stats = co_await m_services.repository->getRelayGroupStats(group.id);
     if (!self) {
         co_return QString();
     }
     if (stats.playerCount < 1) {
-        const QList<CompPlayer> players
+        const QList<competition::CompPlayer> players
             = co_await m_services.repository->getPlayersForRelayGroup(group.competitionId, group.eventType);
         if (players.isEmpty()) {
             co_return QStringLiteral("No players registered");
@@ -401,7 +401,7 @@ QCoro::Task<QHash<QString, int>> CompSetupFlow::loadRelayLaneCounts()
     QHash<QString, int> counts;
     const auto choices = m_state.relayChoices;
     for (const auto& choice : choices) {
-        const QList<Assignment> lanes
+        const QList<competition::Assignment> lanes
             = co_await m_services.repository->getAssignmentsForRelay(choice.second.id);
         if (!self) {
             co_return counts;
@@ -593,10 +593,10 @@ QCoro::Task<> CompSetupFlow::connectSelectedTargets()
 QCoro::Task<> CompSetupFlow::loadAssignments()
 {
     QPointer<CompSetupFlow> self(this);
-    QHash<QString, QList<Assignment>> byRelay;
-    const QList<Relay> relays = m_state.relays;
-    for (const Relay& relay : relays) {
-        QList<Assignment> lanes = co_await m_services.repository->getAssignmentsForRelay(relay.id);
+    QHash<QString, QList<competition::Assignment>> byRelay;
+    const QList<competition::Relay> relays = m_state.relays;
+    for (const competition::Relay& relay : relays) {
+        QList<competition::Assignment> lanes = co_await m_services.repository->getAssignmentsForRelay(relay.id);
         if (!self) {
             co_return;
         }
@@ -616,10 +616,10 @@ QCoro::Task<> CompSetupFlow::distributePlayersToLanes()
         lanes.append(laneOfDevice(device));
     }
     std::sort(lanes.begin(), lanes.end());
-    const QList<CompPlayer> players = sortPlayersForLanes(m_state.groupPlayers);
+    const QList<competition::CompPlayer> players = sortPlayersForLanes(m_state.groupPlayers);
     qsizetype next = 0;
-    const QList<Relay> relays = m_state.relays;
-    for (const Relay& relay : relays) {
+    const QList<competition::Relay> relays = m_state.relays;
+    for (const competition::Relay& relay : relays) {
         co_await m_services.repository->deleteAssignments(relay.id);
         if (!self) {
             co_return;
@@ -628,11 +628,11 @@ QCoro::Task<> CompSetupFlow::distributePlayersToLanes()
             if (next >= players.size()) {
                 break;
             }
-            Assignment assignment;
+            competition::Assignment assignment;
             assignment.relayId = relay.id;
             assignment.playerId = players[next].id;
             assignment.laneNumber = lane;
-            assignment.status = AssignmentStatus::assigned;
+            assignment.status = competition::AssignmentStatus::assigned;
             assignment.bibNumber = players[next].bibNumber;
             co_await m_services.repository->insertAssignment(assignment);
             if (!self) {
@@ -653,7 +653,7 @@ QCoro::Task<> CompSetupFlow::continueWithTargets()
     if (!m_state.selectedGroup) {
         co_return;
     }
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     const QString groupId = m_state.selectedGroup->id;
     m_state.isLoading = true;
     update();
@@ -663,7 +663,7 @@ QCoro::Task<> CompSetupFlow::continueWithTargets()
         m_state.isLoading = false;
         update();
     };
-    const QList<Relay> existing = co_await repository.getRelaysForGroup(groupId);
+    const QList<competition::Relay> existing = co_await repository.getRelaysForGroup(groupId);
     if (!self || m_closed) {
         co_return;
     }
@@ -710,7 +710,7 @@ QCoro::Task<> CompSetupFlow::continueWithTargets()
         if (rebuild) {
             try {
                 m_state.relays = co_await repository.createRelaysForGroup(players, groupId, targets);
-            } catch (const RelaysLockedException& refused) {
+            } catch (const competition::RelaysLockedException& refused) {
                 if (self) {
                     message(refused.message(), SetupMessageKind::error);
                     stopHere();
@@ -736,7 +736,7 @@ QCoro::Task<> CompSetupFlow::continueWithTargets()
         co_await loadAssignments();
     } else {
         m_state.relays.clear();
-        for (const Relay& relay : existing) {
+        for (const competition::Relay& relay : existing) {
             if (relay.id == m_state.selectedRelay->id) {
                 m_state.relays.append(relay);
             }
@@ -747,7 +747,7 @@ QCoro::Task<> CompSetupFlow::continueWithTargets()
         }
         if (!m_state.relays.isEmpty()
             && m_state.assignmentsByRelay.value(m_state.relays.first().id).isEmpty()) {
-            const Relay relay = m_state.relays.first();
+            const competition::Relay relay = m_state.relays.first();
             m_state.isLoading = false;
             update();
             co_await openLaneAssignment(relay);
@@ -766,7 +766,7 @@ QCoro::Task<> CompSetupFlow::continueWithTargets()
     update();
 }
 
-QCoro::Task<> CompSetupFlow::openLaneAssignment(Relay relay)
+QCoro::Task<> CompSetupFlow::openLaneAssignment(competition::Relay relay)
 {
     QPointer<CompSetupFlow> self(this);
     QList<int> lanes;
@@ -799,13 +799,13 @@ QCoro::Task<> CompSetupFlow::reloadAssignments()
     co_await loadAssignments();
 }
 
-QCoro::Task<> CompSetupFlow::markAssignmentDns(Assignment assignment)
+QCoro::Task<> CompSetupFlow::markAssignmentDns(competition::Assignment assignment)
 {
     QPointer<CompSetupFlow> self(this);
     if (!assignment.id) {
         co_return;
     }
-    co_await m_services.repository->updateAssignmentStatus(*assignment.id, AssignmentStatus::dns);
+    co_await m_services.repository->updateAssignmentStatus(*assignment.id, competition::AssignmentStatus::dns);
     if (!self) {
         co_return;
     }
@@ -816,19 +816,19 @@ QCoro::Task<> CompSetupFlow::markAssignmentDns(Assignment assignment)
     }
 }
 
-void CompSetupFlow::pickSwapSource(Assignment assignment)
+void CompSetupFlow::pickSwapSource(competition::Assignment assignment)
 {
     m_state.swapSource = assignment;
     update();
 }
 
-QCoro::Task<> CompSetupFlow::tapRosterRow(Assignment assignment)
+QCoro::Task<> CompSetupFlow::tapRosterRow(competition::Assignment assignment)
 {
     QPointer<CompSetupFlow> self(this);
-    if (assignment.status == AssignmentStatus::dns || !m_state.swapSource) {
+    if (assignment.status == competition::AssignmentStatus::dns || !m_state.swapSource) {
         co_return;
     }
-    const Assignment source = *m_state.swapSource;
+    const competition::Assignment source = *m_state.swapSource;
     if (source.id == assignment.id) {
         m_state.swapSource.reset();
         update();
@@ -849,7 +849,7 @@ QCoro::Task<> CompSetupFlow::tapRosterRow(Assignment assignment)
     update();
 }
 
-int CompSetupFlow::relayCountFor(const Relay& relay) const
+int CompSetupFlow::relayCountFor(const competition::Relay& relay) const
 {
     Q_UNUSED(relay);
     // One chosen relay still counts the relays of its group, so the results read "Relay 3 of 8".
@@ -878,18 +878,18 @@ QCoro::Task<> CompSetupFlow::start()
 QCoro::Task<> CompSetupFlow::startFresh(Json activeRelay)
 {
     QPointer<CompSetupFlow> self(this);
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     const QString relayId = jsonText(activeRelay, "relayId");
     const QString groupId = jsonText(activeRelay, "relayGroupId");
     if (!relayId.isEmpty() && !groupId.isEmpty()) {
-        const QList<Relay> relays = co_await repository.getRelaysForGroup(groupId);
+        const QList<competition::Relay> relays = co_await repository.getRelaysForGroup(groupId);
         if (!self) {
             co_return;
         }
-        for (const Relay& relay : relays) {
+        for (const competition::Relay& relay : relays) {
             if (relay.id == relayId) {
-                Relay ended = relay;
-                ended.status = RelayStatus::completed;
+                competition::Relay ended = relay;
+                ended.status = competition::RelayStatus::completed;
                 ended.completedAt = QDateTime::currentDateTime();
                 co_await repository.updateRelay(ended);
                 break;
@@ -900,14 +900,14 @@ QCoro::Task<> CompSetupFlow::startFresh(Json activeRelay)
         }
     }
     if (!relayId.isEmpty()) {
-        const QList<Assignment> lanes = co_await repository.getAssignmentsForRelay(relayId);
+        const QList<competition::Assignment> lanes = co_await repository.getAssignmentsForRelay(relayId);
         if (!self) {
             co_return;
         }
-        for (const Assignment& lane : lanes) {
+        for (const competition::Assignment& lane : lanes) {
             if (lane.id
-                && (lane.status == AssignmentStatus::assigned || lane.status == AssignmentStatus::shooting)) {
-                co_await repository.updateAssignmentStatus(*lane.id, AssignmentStatus::dnf);
+                && (lane.status == competition::AssignmentStatus::assigned || lane.status == competition::AssignmentStatus::shooting)) {
+                co_await repository.updateAssignmentStatus(*lane.id, competition::AssignmentStatus::dnf);
                 if (!self) {
                     co_return;
                 }
@@ -968,6 +968,6 @@ QCoro::Task<> CompSetupFlow::resumeAndReconnect()
     co_await recovery->recoverCrashedRelay();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_comp_setup_flow.cpp"

@@ -39,35 +39,39 @@ class RelayResume;
 
 namespace tarvex::competition
 {
-
 class CompetitionRepository;
+} // namespace tarvex::competition
+
+namespace tarvex::range::contest
+{
+
 class RelayStartSequence;
 
 // What the wizard opens with; all optional.
 struct CompSetupInputs {
-    std::optional<Competition> competition;
-    std::optional<RelayGroup> relayGroup;
-    std::optional<Relay> relay;
+    std::optional<competition::Competition> competition;
+    std::optional<competition::RelayGroup> relayGroup;
+    std::optional<competition::Relay> relay;
 };
 
 // The wizard's state record.
 struct CompSetupState {
     int currentStep = 0;
-    QList<Competition> competitions;
-    QList<RelayGroup> relayGroups;
-    QList<CompPlayer> groupPlayers;
-    QList<Relay> relays;
-    QHash<QString, QList<Assignment>> assignmentsByRelay;
-    QHash<QString, CompPlayer> playersById;
-    QList<std::pair<RelayGroup, Relay>> relayChoices;
+    QList<competition::Competition> competitions;
+    QList<competition::RelayGroup> relayGroups;
+    QList<competition::CompPlayer> groupPlayers;
+    QList<competition::Relay> relays;
+    QHash<QString, QList<competition::Assignment>> assignmentsByRelay;
+    QHash<QString, competition::CompPlayer> playersById;
+    QList<std::pair<competition::RelayGroup, competition::Relay>> relayChoices;
     QSet<QString> expandedRelayIds;
-    QHash<QString, QList<Assignment>> previewAssignments;
-    QHash<QString, CompPlayer> competitionPlayers;
-    QHash<QString, QList<CompEvent>> playerEvents;
-    std::optional<Competition> selectedCompetition;
-    std::optional<RelayGroup> selectedGroup;
-    std::optional<Relay> selectedRelay;
-    std::optional<CompEvent> selectedEvent;
+    QHash<QString, QList<competition::Assignment>> previewAssignments;
+    QHash<QString, competition::CompPlayer> competitionPlayers;
+    QHash<QString, QList<competition::CompEvent>> playerEvents;
+    std::optional<competition::Competition> selectedCompetition;
+    std::optional<competition::RelayGroup> selectedGroup;
+    std::optional<competition::Relay> selectedRelay;
+    std::optional<competition::CompEvent> selectedEvent;
     QSet<QString> selectedTargetIps;
     QMap<QString, target::DiscoveredDevice> connectedTargets;
     bool isConnecting = false;
@@ -76,7 +80,7 @@ struct CompSetupState {
     int expectedTargetCount = 0;
     int reconnectedTargetCount = 0;
     bool usbBackupActive = false;
-    std::optional<Assignment> swapSource;
+    std::optional<competition::Assignment> swapSource;
     bool isLoading = true;
 };
 
@@ -92,7 +96,7 @@ struct CompSetupPrompts {
     std::function<QCoro::Task<std::optional<QString>>(int expected, int found, int players)> targetMismatch;
     std::function<QCoro::Task<>()> openRelaySetup;
     // True when the lanes were saved.
-    std::function<QCoro::Task<bool>(Relay relay, QList<int> lanes)> openLaneAssignment;
+    std::function<QCoro::Task<bool>(competition::Relay relay, QList<int> lanes)> openLaneAssignment;
     std::function<void(const QString& text, SetupMessageKind kind, int durationMs)> message;
     // Awaited by START before the dashboard: the drive backup offer.
     std::function<QCoro::Task<>()> usbPreStart;
@@ -103,7 +107,7 @@ struct CompSetupPrompts {
 // The services the wizard works with; the competition session and the lane displays are looked up
 // when START runs.
 struct CompSetupServices {
-    std::shared_ptr<CompetitionRepository> repository;
+    std::shared_ptr<competition::CompetitionRepository> repository;
     std::shared_ptr<range::ControllerService> controller;
     QPointer<target::NetworkScan> scanner;
     std::function<range::CompSession*()> session;
@@ -131,18 +135,18 @@ public:
     QString title() const;
     QString stepLabel() const;
     // The relay START loads: the selected one, else the first of the list.
-    std::optional<Relay> focusRelay() const;
+    std::optional<competition::Relay> focusRelay() const;
     range::CrashRecovery* recovery() const { return m_recovery.get(); }
 
     QCoro::Task<> open(CompSetupInputs inputs);
     QCoro::Task<> loadCompetitions();
-    QCoro::Task<> chooseCompetition(Competition competition);
+    QCoro::Task<> chooseCompetition(competition::Competition competition);
     QCoro::Task<> loadRelayGroups();
-    QCoro::Task<> openPreselected(Competition competition, RelayGroup group, Relay relay);
+    QCoro::Task<> openPreselected(competition::Competition competition, competition::RelayGroup group, competition::Relay relay);
     // A whole group (no relay) or one relay of it.
-    QCoro::Task<> chooseRelay(RelayGroup group, std::optional<Relay> relay);
-    QCoro::Task<> toggleRelayDetails(Relay relay);
-    QCoro::Task<QString> relayGroupSummary(RelayGroup group);
+    QCoro::Task<> chooseRelay(competition::RelayGroup group, std::optional<competition::Relay> relay);
+    QCoro::Task<> toggleRelayDetails(competition::Relay relay);
+    QCoro::Task<QString> relayGroupSummary(competition::RelayGroup group);
     QCoro::Task<QHash<QString, int>> loadRelayLaneCounts();
     // False when the step refused to go back (resume at steps 3 and 4).
     bool back();
@@ -161,10 +165,10 @@ public:
     QCoro::Task<> continueWithTargets();
 
     // Step 4.
-    QCoro::Task<> openLaneAssignment(Relay relay);
-    QCoro::Task<> markAssignmentDns(Assignment assignment);
-    void pickSwapSource(Assignment assignment);
-    QCoro::Task<> tapRosterRow(Assignment assignment);
+    QCoro::Task<> openLaneAssignment(competition::Relay relay);
+    QCoro::Task<> markAssignmentDns(competition::Assignment assignment);
+    void pickSwapSource(competition::Assignment assignment);
+    QCoro::Task<> tapRosterRow(competition::Assignment assignment);
     QCoro::Task<> start();
     bool isStarting() const { return m_starting; }
 
@@ -183,11 +187,11 @@ private:
     void message(const QString& text, SetupMessageKind kind, int durationMs = 4000);
     QCoro::Task<> loadGroupPlayers();
     // The group (and relay) chosen, its event and players loaded, step 3; false when the screen went.
-    QCoro::Task<bool> enterTargetStep(RelayGroup group, std::optional<Relay> relay);
+    QCoro::Task<bool> enterTargetStep(competition::RelayGroup group, std::optional<competition::Relay> relay);
     QCoro::Task<> loadAssignments();
     QCoro::Task<> distributePlayersToLanes();
     QCoro::Task<> reloadAssignments();
-    int relayCountFor(const Relay& relay) const;
+    int relayCountFor(const competition::Relay& relay) const;
 
     CompSetupServices m_services;
     CompSetupPrompts m_prompts;
@@ -199,4 +203,4 @@ private:
     int m_groupRelayCount = 0;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -11,7 +11,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -58,7 +58,7 @@ QCoro::Task<> RelayResultsFlow::loadResults()
         Q_EMIT changed();
         co_return;
     }
-    CompetitionRepository& repository = *m_services.repository;
+    competition::CompetitionRepository& repository = *m_services.repository;
     m_relayResults = co_await repository.getScoreboard(m_relay->id);
     if (!self) {
         co_return;
@@ -72,8 +72,8 @@ QCoro::Task<> RelayResultsFlow::loadResults()
         co_return;
     }
     m_nextRelay.reset();
-    for (const Relay& relay : std::as_const(m_groupRelays)) {
-        if (relay.status == RelayStatus::pending
+    for (const competition::Relay& relay : std::as_const(m_groupRelays)) {
+        if (relay.status == competition::RelayStatus::pending
             && (!m_nextRelay || relay.relayNumber < m_nextRelay->relayNumber)) {
             m_nextRelay = relay;
         }
@@ -84,7 +84,7 @@ QCoro::Task<> RelayResultsFlow::loadResults()
             co_return;
         }
         std::stable_sort(m_nextAssignments.begin(), m_nextAssignments.end(),
-            [](const Assignment& a, const Assignment& b) { return a.laneNumber < b.laneNumber; });
+            [](const competition::Assignment& a, const competition::Assignment& b) { return a.laneNumber < b.laneNumber; });
         if (m_competition) {
             m_playersById = co_await repository.getCompPlayerMap(m_competition->id);
             if (!self) {
@@ -98,7 +98,7 @@ QCoro::Task<> RelayResultsFlow::loadResults()
     }
 }
 
-QCoro::Task<range::RelayLoadResult> RelayResultsFlow::startSpecificRelay(Relay relay)
+QCoro::Task<range::RelayLoadResult> RelayResultsFlow::startSpecificRelay(competition::Relay relay)
 {
     QPointer<RelayResultsFlow> self(this);
     std::shared_ptr<range::ControllerService> controller = m_services.controller;
@@ -107,19 +107,19 @@ QCoro::Task<range::RelayLoadResult> RelayResultsFlow::startSpecificRelay(Relay r
         co_return range::RelayLoadResult {};
     }
     QPointer<range::CompSession> sessionGuard(session);
-    const Competition competition = *m_competition;
-    const CompEvent event = *m_event;
+    const competition::Competition competition = *m_competition;
+    const competition::CompEvent event = *m_event;
     const int total = m_totalRelays;
-    CompetitionRepository& repository = *m_services.repository;
-    const QList<Assignment> assignments = co_await repository.getAssignmentsForRelay(relay.id);
+    competition::CompetitionRepository& repository = *m_services.repository;
+    const QList<competition::Assignment> assignments = co_await repository.getAssignmentsForRelay(relay.id);
     if (!self || !sessionGuard) {
         co_return range::RelayLoadResult {};
     }
-    const QHash<QString, CompPlayer> players = co_await repository.getCompPlayerMap(competition.id);
+    const QHash<QString, competition::CompPlayer> players = co_await repository.getCompPlayerMap(competition.id);
     if (!self || !sessionGuard) {
         co_return range::RelayLoadResult {};
     }
-    const QHash<QString, CompEvent> perPlayer
+    const QHash<QString, competition::CompEvent> perPlayer
         = co_await session->resolveMixedWeapon(assignments, competition.id, event.eventType);
     if (!self || !sessionGuard) {
         co_return range::RelayLoadResult {};
@@ -129,7 +129,7 @@ QCoro::Task<range::RelayLoadResult> RelayResultsFlow::startSpecificRelay(Relay r
         co_return range::RelayLoadResult {};
     }
     range::LaneManager& lanes = controller->lanes();
-    for (const Assignment& assignment : assignments) {
+    for (const competition::Assignment& assignment : assignments) {
         const auto player = players.constFind(assignment.playerId);
         const range::LaneState* lane = lanes.lanePointer(assignment.laneNumber);
         if (player == players.constEnd() || lane == nullptr || !lane->connected) {
@@ -147,7 +147,7 @@ QCoro::Task<> RelayResultsFlow::loadNextRelay()
     if (!m_nextRelay || m_loadingRelay) {
         co_return;
     }
-    const Relay next = *m_nextRelay;
+    const competition::Relay next = *m_nextRelay;
     const int number = next.relayNumber;
     if (!m_competition || !m_event) {
         relayResultsLog(QStringLiteral("Load Relay %1 aborted — activeCompetition=%2 activeCompEvent=%3")
@@ -162,7 +162,7 @@ QCoro::Task<> RelayResultsFlow::loadNextRelay()
         }
         co_return;
     }
-    const std::optional<RelayGroup> group = co_await m_services.repository->getRelayGroup(next.relayGroupId);
+    const std::optional<competition::RelayGroup> group = co_await m_services.repository->getRelayGroup(next.relayGroupId);
     if (!self || m_closed) {
         co_return;
     }
@@ -270,14 +270,14 @@ QCoro::Task<> RelayResultsFlow::printScoresheets()
     if (!m_competition || !m_relay || !m_services.repository || !m_services.documents) {
         co_return;
     }
-    const Competition competition = *m_competition;
-    const Relay relay = *m_relay;
-    const QList<RelayGroup> groups = co_await m_services.repository->getRelayGroups(competition.id);
+    const competition::Competition competition = *m_competition;
+    const competition::Relay relay = *m_relay;
+    const QList<competition::RelayGroup> groups = co_await m_services.repository->getRelayGroups(competition.id);
     if (!self) {
         co_return;
     }
-    std::optional<RelayGroup> group;
-    for (const RelayGroup& one : groups) {
+    std::optional<competition::RelayGroup> group;
+    for (const competition::RelayGroup& one : groups) {
         if (one.id == relay.relayGroupId) {
             group = one;
             break;
@@ -287,7 +287,7 @@ QCoro::Task<> RelayResultsFlow::printScoresheets()
         co_return;
     }
     try {
-        std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+        std::shared_ptr<competition::CompetitionDocuments> documents = m_services.documents;
         const QString file = co_await documents->relayScoresheets(competition, relay, *group);
         if (self && !m_closed && m_prompts.share) {
             m_prompts.share(file,
@@ -306,12 +306,12 @@ QCoro::Task<QString> RelayResultsFlow::exportResultsCsv(bool combined)
     if (!m_competition || !m_event || !m_services.repository) {
         co_return QString();
     }
-    const Competition competition = *m_competition;
-    const CompEvent event = *m_event;
+    const competition::Competition competition = *m_competition;
+    const competition::CompEvent event = *m_event;
     const bool wholeEvent = combined || !m_relay;
     const QList<Json> rows = wholeEvent ? m_eventResults : m_relayResults;
     try {
-        SeriesMap series;
+        competition::SeriesMap series;
         for (const Json& row : rows) {
             if (row.contains("assignmentId") && row["assignmentId"].is_number()) {
                 const qint64 id = row["assignmentId"].get<qint64>();
@@ -321,22 +321,22 @@ QCoro::Task<QString> RelayResultsFlow::exportResultsCsv(bool combined)
                 }
             }
         }
-        const QString longName = eventTypeDisplayName(event.eventType);
-        const QString matchType = matchTypeLabel(event.matchType);
+        const QString longName = competition::eventTypeDisplayName(event.eventType);
+        const QString matchType = competition::matchTypeLabel(event.matchType);
         const bool decimal = decimalDisplay();
         QString text;
         QString suffix;
         if (wholeEvent) {
-            text = buildCompetitionResultsCsv(competition.startDate, competition.name, longName, matchType,
+            text = competition::buildCompetitionResultsCsv(competition.startDate, competition.name, longName, matchType,
                 rows, series, decimal, competition.venue);
             suffix = QStringLiteral("Combined");
         } else {
-            text = buildRelayResultsCsv(competition.name, longName, matchType, m_relay->relayNumber, rows,
+            text = competition::buildRelayResultsCsv(competition.name, longName, matchType, m_relay->relayNumber, rows,
                 series, m_totalRelays, decimal, competition.venue);
             suffix = QStringLiteral("Relay%1").arg(m_relay->relayNumber);
         }
-        const QString shortCode = eventTypeShortCode(event.eventType);
-        const QString path = saveCsvExport(text, competition.name, shortCode, suffix);
+        const QString shortCode = competition::eventTypeShortCode(event.eventType);
+        const QString path = competition::saveCsvExport(text, competition.name, shortCode, suffix);
         if (!m_closed && m_prompts.share) {
             m_prompts.share(path, QStringLiteral("%1 — %2 Results").arg(competition.name, shortCode));
         }
@@ -349,6 +349,6 @@ QCoro::Task<QString> RelayResultsFlow::exportResultsCsv(bool combined)
     co_return QString();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_results_flow.cpp"

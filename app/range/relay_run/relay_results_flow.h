@@ -23,15 +23,18 @@ class ControllerService;
 
 namespace tarvex::competition
 {
-
 class CompetitionDocuments;
 class CompetitionRepository;
+} // namespace tarvex::competition
+
+namespace tarvex::range::contest
+{
 
 struct RelayResultsServices {
-    std::shared_ptr<CompetitionRepository> repository;
+    std::shared_ptr<competition::CompetitionRepository> repository;
     std::shared_ptr<range::ControllerService> controller;
     std::function<range::CompSession*()> session;
-    std::shared_ptr<CompetitionDocuments> documents;
+    std::shared_ptr<competition::CompetitionDocuments> documents;
     // Leaves competition mode (resets and drops the controller).
     std::function<QCoro::Task<>()> leaveCompetitionMode;
 };
@@ -43,7 +46,7 @@ struct RelayResultsPrompts {
     std::function<QCoro::Task<bool>(QString lanes)> confirmPartial;
     // "Relay <N> did not start": true for "Retry".
     std::function<QCoro::Task<bool>(int relayNumber, QMap<int, QString> failures)> offerRetry;
-    std::function<void(Competition competition, RelayGroup group, Relay relay)> openWizard;
+    std::function<void(competition::Competition competition, competition::RelayGroup group, competition::Relay relay)> openWizard;
     std::function<void()> openDashboard;
     std::function<void()> showRoleChoice;
     std::function<void(const QString& path, const QString& subject)> share;
@@ -62,22 +65,22 @@ public:
     RelayResultsFlow(RelayResultsServices services, RelayResultsPrompts prompts, QObject* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
-    const std::optional<Competition>& competition() const { return m_competition; }
-    const std::optional<CompEvent>& compEvent() const { return m_event; }
-    const std::optional<Relay>& relay() const { return m_relay; }
+    const std::optional<competition::Competition>& competition() const { return m_competition; }
+    const std::optional<competition::CompEvent>& compEvent() const { return m_event; }
+    const std::optional<competition::Relay>& relay() const { return m_relay; }
     int totalRelays() const { return m_totalRelays; }
     const QList<Json>& relayResults() const { return m_relayResults; }
     const QList<Json>& eventResults() const { return m_eventResults; }
-    const QList<Relay>& groupRelays() const { return m_groupRelays; }
-    const std::optional<Relay>& nextRelay() const { return m_nextRelay; }
-    const QList<Assignment>& nextAssignments() const { return m_nextAssignments; }
-    const QHash<QString, CompPlayer>& playersById() const { return m_playersById; }
+    const QList<competition::Relay>& groupRelays() const { return m_groupRelays; }
+    const std::optional<competition::Relay>& nextRelay() const { return m_nextRelay; }
+    const QList<competition::Assignment>& nextAssignments() const { return m_nextAssignments; }
+    const QHash<QString, competition::CompPlayer>& playersById() const { return m_playersById; }
     bool decimalDisplay() const { return useDecimalDisplay(m_competition, m_event); }
     QString title() const;
 
     QCoro::Task<> loadResults();
     QCoro::Task<> loadNextRelay();
-    QCoro::Task<range::RelayLoadResult> startSpecificRelay(Relay relay);
+    QCoro::Task<range::RelayLoadResult> startSpecificRelay(competition::Relay relay);
     QCoro::Task<> finishEvent();
     QCoro::Task<> printScoresheets();
     // The combined table when asked or without a relay, else the relay's; the file's path, empty on failure.
@@ -91,19 +94,19 @@ Q_SIGNALS:
 private:
     RelayResultsServices m_services;
     RelayResultsPrompts m_prompts;
-    std::optional<Competition> m_competition;
-    std::optional<CompEvent> m_event;
-    std::optional<Relay> m_relay;
+    std::optional<competition::Competition> m_competition;
+    std::optional<competition::CompEvent> m_event;
+    std::optional<competition::Relay> m_relay;
     int m_totalRelays = 0;
     QList<Json> m_relayResults;
     QList<Json> m_eventResults;
-    QList<Relay> m_groupRelays;
-    std::optional<Relay> m_nextRelay;
-    QList<Assignment> m_nextAssignments;
-    QHash<QString, CompPlayer> m_playersById;
+    QList<competition::Relay> m_groupRelays;
+    std::optional<competition::Relay> m_nextRelay;
+    QList<competition::Assignment> m_nextAssignments;
+    QHash<QString, competition::CompPlayer> m_playersById;
     bool m_loading = true;
     bool m_closed = false;
     bool m_loadingRelay = false;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

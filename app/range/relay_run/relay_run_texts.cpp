@@ -6,17 +6,17 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
-QString relayStatusLabel(RelayStatus status)
+QString relayStatusLabel(competition::RelayStatus status)
 {
     switch (status) {
-    case RelayStatus::pending:
+    case competition::RelayStatus::pending:
         return QStringLiteral("Pending");
-    case RelayStatus::active:
+    case competition::RelayStatus::active:
         return QStringLiteral("Shooting");
-    case RelayStatus::completed:
+    case competition::RelayStatus::completed:
         return QStringLiteral("Completed");
     }
     return QStringLiteral("Pending");
@@ -43,7 +43,7 @@ QString compSetupStepLabel(int step)
     return QStringLiteral("Step %1 of 4").arg(step + 1);
 }
 
-training::EventType groupEventType(const RelayGroup& group)
+training::EventType groupEventType(const competition::RelayGroup& group)
 {
     return training::tryFromValueName<training::EventType>(group.eventType)
         .value_or(training::EventType::airRifle10m);
@@ -54,7 +54,7 @@ bool groupFitsRange(training::EventType eventType, std::optional<shell::RangeTyp
     if (!range) {
         return true;
     }
-    const int distance = eventDistance(eventType);
+    const int distance = competition::eventDistance(eventType);
     switch (*range) {
     case shell::RangeType::range10m:
         return distance == 10;
@@ -107,7 +107,7 @@ QString startCountsMessage(int started, int failed)
     return QStringLiteral("%1 lanes started, %2 failed").arg(started).arg(failed);
 }
 
-QString relayAlreadyRunningText(const Relay& relay)
+QString relayAlreadyRunningText(const competition::Relay& relay)
 {
     return QStringLiteral("Relay %1 is already %2")
         .arg(relay.relayNumber)
@@ -150,9 +150,9 @@ QString noRelaysText(int players, int relays, int targets)
         .arg(targets);
 }
 
-QList<CompPlayer> sortPlayersForLanes(QList<CompPlayer> players)
+QList<competition::CompPlayer> sortPlayersForLanes(QList<competition::CompPlayer> players)
 {
-    std::stable_sort(players.begin(), players.end(), [](const CompPlayer& a, const CompPlayer& b) {
+    std::stable_sort(players.begin(), players.end(), [](const competition::CompPlayer& a, const competition::CompPlayer& b) {
         if (a.bibNumber.has_value() != b.bibNumber.has_value()) {
             return a.bibNumber.has_value();
         }
@@ -164,7 +164,7 @@ QList<CompPlayer> sortPlayersForLanes(QList<CompPlayer> players)
     return players;
 }
 
-QString startButtonLabel(const std::optional<Relay>& selected, const QList<Relay>& relays)
+QString startButtonLabel(const std::optional<competition::Relay>& selected, const QList<competition::Relay>& relays)
 {
     if (selected) {
         return QStringLiteral("START RELAY %1").arg(selected->relayNumber);
@@ -184,9 +184,9 @@ RelayLoadOutcome classifyRelayLoad(const range::RelayLoadResult& result)
                                      : RelayLoadOutcome::blockedAllFailed;
 }
 
-bool useDecimalDisplay(const std::optional<Competition>& competition, const std::optional<CompEvent>& event)
+bool useDecimalDisplay(const std::optional<competition::Competition>& competition, const std::optional<competition::CompEvent>& event)
 {
-    return competition && event && event->ruleSet != RuleSet::nr
+    return competition && event && event->ruleSet != competition::RuleSet::nr
         && event->eventType == training::EventType::airRifle10m && competition->useDecimalScoringForAR;
 }
 
@@ -204,4 +204,4 @@ QString paddedBib(std::optional<int> bib)
     return bib ? QStringLiteral("%1").arg(*bib, 3, 10, QLatin1Char('0')) : QString();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -9,17 +9,17 @@
 
 #include <optional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Pending", "Shooting", "Completed".
-QString relayStatusLabel(RelayStatus status);
+QString relayStatusLabel(competition::RelayStatus status);
 // The wizard's app-bar title of a step (0 to 3).
 QString compSetupStepTitle(int step, bool relayChoicesOffered);
 // "Step <n> of 4".
 QString compSetupStepLabel(int step);
 // The event type of a relay group's stored name; airRifle10m when it names none.
-training::EventType groupEventType(const RelayGroup& group);
+training::EventType groupEventType(const competition::RelayGroup& group);
 // Whether a group of the event type is shot on a range of the type.
 bool groupFitsRange(training::EventType eventType, std::optional<shell::RangeType> range);
 // "Air Pistol", "Air Rifle", "Pistol", "Rifle" or none, from the stored event type name.
@@ -31,7 +31,7 @@ QString connectSummary(int succeeded, int failed);
 // "<started> lanes started, <failed> failed".
 QString startCountsMessage(int started, int failed);
 // "Relay <n> is already <status>".
-QString relayAlreadyRunningText(const Relay& relay);
+QString relayAlreadyRunningText(const competition::Relay& relay);
 
 struct MismatchTexts {
     bool missing = false;
@@ -44,19 +44,19 @@ QString noRelaysText(int players, int relays, int targets);
 int relaysNeeded(int players, int targets);
 
 // By bib number, players without one last; equal bibs and players without one by name.
-QList<CompPlayer> sortPlayersForLanes(QList<CompPlayer> players);
+QList<competition::CompPlayer> sortPlayersForLanes(QList<competition::CompPlayer> players);
 
 // The START button of the review step.
-QString startButtonLabel(const std::optional<Relay>& selected, const QList<Relay>& relays);
+QString startButtonLabel(const std::optional<competition::Relay>& selected, const QList<competition::Relay>& relays);
 
 enum class RelayLoadOutcome { goLive, confirmPartial, blockedAllFailed, blockedNothingStarted };
 RelayLoadOutcome classifyRelayLoad(const range::RelayLoadResult& result);
 
 // True for an ISSF 10 m air rifle event of a competition that scores air rifle in decimals.
-bool useDecimalDisplay(const std::optional<Competition>& competition, const std::optional<CompEvent>& event);
+bool useDecimalDisplay(const std::optional<competition::Competition>& competition, const std::optional<competition::CompEvent>& event);
 // "589.3" with decimal display, else "567 (589.3)".
 QString formatResultScore(double totalScore, double decimalScore, bool decimalDisplay);
 // "007"; empty without a number.
 QString paddedBib(std::optional<int> bib);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 RelayStartSequence::RelayStartSequence(Parts parts, const CompSetupState& state, QObject* parent)
@@ -22,7 +22,7 @@ RelayStartSequence::RelayStartSequence(Parts parts, const CompSetupState& state,
 {
 }
 
-QStringList RelayStartSequence::missingLaneDisplayLines(const QList<Assignment>& shooters) const
+QStringList RelayStartSequence::missingLaneDisplayLines(const QList<competition::Assignment>& shooters) const
 {
     QStringList lines;
     range::LaneDisplayRegistry* registry
@@ -32,7 +32,7 @@ QStringList RelayStartSequence::missingLaneDisplayLines(const QList<Assignment>&
     }
     const qint64 now = m_parts.services.laneDisplayClockMs ? m_parts.services.laneDisplayClockMs()
                                                            : QDateTime::currentMSecsSinceEpoch();
-    for (const Assignment& shooter : shooters) {
+    for (const competition::Assignment& shooter : shooters) {
         qint64 newest = -1;
         for (const range::LaneDisplayClientPtr& client : registry->clientsForLane(shooter.laneNumber)) {
             newest = std::max(newest, client->lastSeenMs);
@@ -47,20 +47,20 @@ QStringList RelayStartSequence::missingLaneDisplayLines(const QList<Assignment>&
 QCoro::Task<> RelayStartSequence::run()
 {
     QPointer<RelayStartSequence> self(this);
-    const std::optional<Relay> focus = m_parts.focusRelay();
+    const std::optional<competition::Relay> focus = m_parts.focusRelay();
     std::shared_ptr<range::ControllerService> controller = m_parts.services.controller;
     range::CompSession* session = m_parts.services.session ? m_parts.services.session() : nullptr;
     if (!focus || !controller || session == nullptr || !m_state.selectedCompetition) {
         co_return;
     }
     QPointer<range::CompSession> sessionGuard(session);
-    const Relay relay = *focus;
+    const competition::Relay relay = *focus;
     // Every refusal comes before the controller is reset, so it leaves a running relay alone.
-    if (relay.status == RelayStatus::active || relay.status == RelayStatus::completed) {
+    if (relay.status == competition::RelayStatus::active || relay.status == competition::RelayStatus::completed) {
         m_parts.message(relayAlreadyRunningText(relay), SetupMessageKind::warning);
         co_return;
     }
-    const QList<Assignment> all = m_state.assignmentsByRelay.value(relay.id);
+    const QList<competition::Assignment> all = m_state.assignmentsByRelay.value(relay.id);
     if (all.isEmpty()) {
         co_return;
     }
@@ -69,15 +69,15 @@ QCoro::Task<> RelayStartSequence::run()
             QStringLiteral("No matching event found for this relay group"), SetupMessageKind::error);
         co_return;
     }
-    const CompEvent event = *m_state.selectedEvent;
-    const Competition competition = *m_state.selectedCompetition;
-    QList<Assignment> shooters;
-    for (const Assignment& assignment : all) {
-        if (assignment.status != AssignmentStatus::dns) {
+    const competition::CompEvent event = *m_state.selectedEvent;
+    const competition::Competition competition = *m_state.selectedCompetition;
+    QList<competition::Assignment> shooters;
+    for (const competition::Assignment& assignment : all) {
+        if (assignment.status != competition::AssignmentStatus::dns) {
             shooters.append(assignment);
         }
     }
-    const QHash<QString, CompEvent> perPlayer
+    const QHash<QString, competition::CompEvent> perPlayer
         = co_await session->resolveMixedWeapon(shooters, competition.id, event.eventType);
     if (!self || m_parts.closed() || !sessionGuard) {
         co_return;
@@ -97,7 +97,7 @@ QCoro::Task<> RelayStartSequence::run()
         co_return;
     }
     range::LaneManager& lanes = controller->lanes();
-    for (const Assignment& shooter : std::as_const(shooters)) {
+    for (const competition::Assignment& shooter : std::as_const(shooters)) {
         const auto player = m_state.playersById.constFind(shooter.playerId);
         const range::LaneState* lane = lanes.lanePointer(shooter.laneNumber);
         if (player == m_state.playersById.constEnd() || lane == nullptr || !lane->connected) {
@@ -106,23 +106,23 @@ QCoro::Task<> RelayStartSequence::run()
         session->configureLaneFor(
             shooter.laneNumber, *player, perPlayer.value(shooter.playerId, event), competition);
     }
-    if (event.status != CompEventStatus::active) {
-        CompEvent stored = event;
-        stored.status = CompEventStatus::active;
+    if (event.status != competition::CompEventStatus::active) {
+        competition::CompEvent stored = event;
+        stored.status = competition::CompEventStatus::active;
         co_await m_parts.services.repository->updateCompEvent(stored);
         if (!self) {
             co_return;
         }
     }
-    if (competition.status != CompetitionStatus::active) {
-        Competition stored = competition;
-        stored.status = CompetitionStatus::active;
+    if (competition.status != competition::CompetitionStatus::active) {
+        competition::Competition stored = competition;
+        stored.status = competition::CompetitionStatus::active;
         co_await m_parts.services.repository->updateCompetition(stored);
         if (!self) {
             co_return;
         }
     }
-    Relay loaded = relay;
+    competition::Relay loaded = relay;
     loaded.targetCount = static_cast<int>(m_state.connectedTargets.size());
     const int relayCount = m_parts.relayCount(relay);
     if (!sessionGuard) {
@@ -150,6 +150,6 @@ QCoro::Task<> RelayStartSequence::run()
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_start_sequence.cpp"

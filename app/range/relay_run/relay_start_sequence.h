@@ -11,7 +11,7 @@
 #include <functional>
 #include <optional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // START of the relay run: the refusals that come before anything changes (a running or finished
@@ -27,9 +27,9 @@ public:
         CompSetupServices services;
         CompSetupPrompts prompts;
         // The relay START loads, as the wizard's state holds it now.
-        std::function<std::optional<Relay>()> focusRelay;
+        std::function<std::optional<competition::Relay>()> focusRelay;
         // "Relay n of count": the relays the results count for this relay.
-        std::function<int(const Relay&)> relayCount;
+        std::function<int(const competition::Relay&)> relayCount;
         // True once the wizard's screen went away.
         std::function<bool()> closed;
         std::function<void(const QString& text, SetupMessageKind kind)> message;
@@ -39,11 +39,11 @@ public:
 
     QCoro::Task<> run();
     // "Lane 4 — no Lane Display connected" for each shooter's lane no Lane Display was seen on for 30 s.
-    QStringList missingLaneDisplayLines(const QList<Assignment>& shooters) const;
+    QStringList missingLaneDisplayLines(const QList<competition::Assignment>& shooters) const;
 
 private:
     Parts m_parts;
     const CompSetupState& m_state;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

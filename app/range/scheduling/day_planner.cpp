@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <array>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -29,22 +29,22 @@ QString carryKey(const QString& relayGroupId, int relayNumber)
     return relayGroupId + QLatin1Char('#') + QString::number(relayNumber);
 }
 
-bool keepsItsPlayers(const Relay& relay)
+bool keepsItsPlayers(const competition::Relay& relay)
 {
-    return relay.status != RelayStatus::pending || relay.isLocked;
+    return relay.status != competition::RelayStatus::pending || relay.isLocked;
 }
 
-QDateTime dateOfDay(const Competition& competition, int dayNumber)
+QDateTime dateOfDay(const competition::Competition& competition, int dayNumber)
 {
     return competition.startDate.addDays(dayNumber - 1);
 }
 
 } // namespace
 
-QStringList teamNames(const QList<CompPlayer>& players)
+QStringList teamNames(const QList<competition::CompPlayer>& players)
 {
     QSet<QString> names;
-    for (const CompPlayer& player : players) {
+    for (const competition::CompPlayer& player : players) {
         if (const std::optional<QString> name = player.district ? player.district : player.club) {
             if (*name != QStringLiteral("Unknown")) {
                 names.insert(*name);
@@ -76,10 +76,10 @@ QString plannerDayLabel(const QDateTime& dateTime)
                 kPlannerWeekdays[static_cast<size_t>(std::clamp(date.dayOfWeek(), 1, 7) - 1)]));
 }
 
-QList<Json> plannerScheduleRows(const QList<ScheduleDay>& days, const QList<RelayGroup>& groups)
+QList<Json> plannerScheduleRows(const QList<ScheduleDay>& days, const QList<competition::RelayGroup>& groups)
 {
-    QHash<QString, RelayGroup> byId;
-    for (const RelayGroup& group : groups) {
+    QHash<QString, competition::RelayGroup> byId;
+    for (const competition::RelayGroup& group : groups) {
         byId.insert(group.id, group);
     }
     QList<Json> rows;
@@ -96,11 +96,11 @@ QList<Json> plannerScheduleRows(const QList<ScheduleDay>& days, const QList<Rela
                       .value_or(training::EventType::airRifle10m)
                 : training::EventType::airRifle10m;
             relays.push_back(Json {
-                { "relayGroupName", known ? relayGroupDisplayName(*group) : QString() },
+                { "relayGroupName", known ? competition::relayGroupDisplayName(*group) : QString() },
                 { "relayNumber", slot.relay->relayNumber },
                 { "relayId", slot.relay->id },
                 { "scheduledTime", slot.relay->scheduledTime.value_or(QString()) },
-                { "eventDisplayName", known ? eventTypeDisplayName(type) : QString() },
+                { "eventDisplayName", known ? competition::eventTypeDisplayName(type) : QString() },
                 { "laneCount", slot.relay->targetCount },
                 { "status", training::valueName(slot.relay->status) },
             });
@@ -111,7 +111,7 @@ QList<Json> plannerScheduleRows(const QList<ScheduleDay>& days, const QList<Rela
     return rows;
 }
 
-DayPlanner::DayPlanner(CompetitionRepository& repository, Competition competition, QObject* parent)
+DayPlanner::DayPlanner(competition::CompetitionRepository& repository, competition::Competition competition, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
     , m_competition(std::move(competition))
@@ -201,7 +201,7 @@ QHash<QString, int> DayPlanner::uncoveredPlayers() const
 int DayPlanner::totalPlayers() const
 {
     int total = 0;
-    for (const RelayGroup& group : m_relayGroups) {
+    for (const competition::RelayGroup& group : m_relayGroups) {
         total += m_playerCounts.value(group.id);
     }
     return total;
@@ -215,7 +215,7 @@ QCoro::Task<> DayPlanner::reloadDayPlanner()
     if (!m_repository) {
         co_return;
     }
-    QList<RelayGroup> groups = co_await m_repository->getRelayGroups(m_competition.id);
+    QList<competition::RelayGroup> groups = co_await m_repository->getRelayGroups(m_competition.id);
     if (!self || !m_repository) {
         co_return;
     }
@@ -235,7 +235,7 @@ QCoro::Task<> DayPlanner::reloadDayPlanner()
         co_return;
     }
     if (days.isEmpty()) {
-        for (const CompetitionDay& day : competitionDays(m_competition)) {
+        for (const competition::CompetitionDay& day : competition::competitionDays(m_competition)) {
             days.append(ScheduleDay { day.dayNumber, day.date, {} });
         }
     }
@@ -250,18 +250,18 @@ QCoro::Task<QList<ScheduleDay>> DayPlanner::loadScheduleBoard()
     if (!m_repository) {
         co_return {};
     }
-    const QList<RelayEntry> entries = co_await m_repository->getRelaysWithAssignmentCounts(m_competition.id);
+    const QList<competition::RelayEntry> entries = co_await m_repository->getRelaysWithAssignmentCounts(m_competition.id);
     if (!self) {
         co_return {};
     }
     // Group by group in the loaded order, each group's relays by number, then per day by number.
-    QHash<QString, QList<RelayEntry>> byGroup;
-    for (const RelayEntry& entry : entries) {
+    QHash<QString, QList<competition::RelayEntry>> byGroup;
+    for (const competition::RelayEntry& entry : entries) {
         byGroup[entry.group.id].append(entry);
     }
     QMap<int, ScheduleDay> days;
-    for (const RelayGroup& group : m_relayGroups) {
-        for (const RelayEntry& entry : byGroup.value(group.id)) {
+    for (const competition::RelayGroup& group : m_relayGroups) {
+        for (const competition::RelayEntry& entry : byGroup.value(group.id)) {
             const int number = entry.relay.scheduledDay.value_or(1);
             auto day = days.find(number);
             if (day == days.end()) {
@@ -287,9 +287,9 @@ QCoro::Task<PendingRelayCount> DayPlanner::pendingRelayCount()
     if (!m_repository) {
         co_return {};
     }
-    const QList<RelayEntry> entries = co_await m_repository->getRelaysWithAssignmentCounts(m_competition.id);
+    const QList<competition::RelayEntry> entries = co_await m_repository->getRelaysWithAssignmentCounts(m_competition.id);
     PendingRelayCount count;
-    for (const RelayEntry& entry : entries) {
+    for (const competition::RelayEntry& entry : entries) {
         if (!keepsItsPlayers(entry.relay)) {
             ++count.relays;
             count.assignments += entry.assignmentCount;
@@ -301,7 +301,7 @@ QCoro::Task<PendingRelayCount> DayPlanner::pendingRelayCount()
 QString DayPlanner::freshRelayId(const QString& relayGroupId, int relayNumber, QSet<QString>& taken) const
 {
     // Two relays of one group and number (per-day numbering) made in one millisecond must differ.
-    const QString base = relayIdNow(relayGroupId, relayNumber);
+    const QString base = competition::relayIdNow(relayGroupId, relayNumber);
     QString id = base;
     for (int serial = 2; taken.contains(id); ++serial) {
         id = base + QLatin1Char('_') + QString::number(serial);
@@ -326,8 +326,8 @@ QCoro::Task<> DayPlanner::afterWrite()
 QCoro::Task<ScheduleNotice> DayPlanner::applySchedulePlan(SchedulePlan plan)
 {
     QPointer<DayPlanner> self(this);
-    const QList<RelayGroup> groups = m_relayGroups;
-    for (const RelayGroup& group : groups) {
+    const QList<competition::RelayGroup> groups = m_relayGroups;
+    for (const competition::RelayGroup& group : groups) {
         co_await m_repository->deletePendingRelays(group.id);
         if (!self || !m_repository) {
             co_return {};
@@ -342,7 +342,7 @@ QCoro::Task<ScheduleNotice> DayPlanner::applySchedulePlan(SchedulePlan plan)
         }
     }
     for (const PlannedRelay& planned : plan.relays) {
-        Relay relay = newRelay(planned.relayGroupId, planned.relayNumber);
+        competition::Relay relay = competition::newRelay(planned.relayGroupId, planned.relayNumber);
         relay.id = freshRelayId(planned.relayGroupId, planned.relayNumber, taken);
         relay.targetCount = m_settings.lanesPerRelay;
         relay.scheduledDay = planned.day;
@@ -393,15 +393,15 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
     }
     // The players of a relay that goes are set aside by group and number, those of a kept relay by
     // its id; both are seated again as a save seats them (same lane and status, totals zero).
-    QHash<QString, QList<Assignment>> carried;
-    QHash<QString, QList<Assignment>> keptPlayers;
+    QHash<QString, QList<competition::Assignment>> carried;
+    QHash<QString, QList<competition::Assignment>> keptPlayers;
     QList<QString> dropped;
     for (const QString& groupId : groupIds) {
-        const QList<Relay> relays = co_await m_repository->getRelaysForGroup(groupId);
+        const QList<competition::Relay> relays = co_await m_repository->getRelaysForGroup(groupId);
         if (!self || !m_repository) {
             co_return rebuilt;
         }
-        for (const Relay& relay : relays) {
+        for (const competition::Relay& relay : relays) {
             // Locked and running relays stay as they are, players included.
             if (keepsItsPlayers(relay)) {
                 continue;
@@ -413,7 +413,7 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
             if (!carryAssignments) {
                 continue;
             }
-            QList<Assignment> held = co_await m_repository->getAssignmentsForRelay(relay.id);
+            QList<competition::Assignment> held = co_await m_repository->getAssignmentsForRelay(relay.id);
             if (!self || !m_repository) {
                 co_return rebuilt;
             }
@@ -427,8 +427,8 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
             }
         }
     }
-    const auto seatAgain = [](QList<Assignment> players, const QString& relayId, QList<Assignment>& into) {
-        for (Assignment& assignment : players) {
+    const auto seatAgain = [](QList<competition::Assignment> players, const QString& relayId, QList<competition::Assignment>& into) {
+        for (competition::Assignment& assignment : players) {
             assignment.id.reset();
             assignment.relayId = relayId;
             assignment.totalScore = 0.0;
@@ -444,7 +444,7 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
             co_return rebuilt;
         }
     }
-    QList<Assignment> again;
+    QList<competition::Assignment> again;
     int overall = 1;
     for (const ScheduleDay& day : board) {
         int local = 0;
@@ -460,7 +460,7 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
                 continue;
             }
             if (slot.relay && kept.contains(slot.relay->id)) {
-                Relay relay = *slot.relay;
+                competition::Relay relay = *slot.relay;
                 kept.remove(relay.id);
                 relay.relayNumber = number;
                 relay.scheduledDay = day.dayNumber;
@@ -479,7 +479,7 @@ QCoro::Task<DayPlanner::Rebuilt> DayPlanner::rebuildSchedule(bool carryAssignmen
                 }
                 continue;
             }
-            Relay relay = newRelay(*slot.relayGroupId, number);
+            competition::Relay relay = competition::newRelay(*slot.relayGroupId, number);
             relay.id = freshRelayId(*slot.relayGroupId, number, taken);
             relay.targetCount = m_settings.lanesPerRelay;
             relay.scheduledDay = day.dayNumber;
@@ -532,23 +532,23 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
     }
     // Each group's free players are read once; a player placed by an earlier relay of any group is
     // passed over, as a fresh read for every relay would.
-    QHash<QString, QList<CompPlayer>> candidates;
+    QHash<QString, QList<competition::CompPlayer>> candidates;
     QHash<QString, qsizetype> cursor;
     QSet<QString> placed;
-    QList<Assignment> rows;
-    for (const Relay& relay : rebuilt.created) {
+    QList<competition::Assignment> rows;
+    for (const competition::Relay& relay : rebuilt.created) {
         if (!candidates.contains(relay.relayGroupId)) {
-            QList<CompPlayer> free = co_await m_repository->getUnassignedPlayers(relay.relayGroupId);
+            QList<competition::CompPlayer> free = co_await m_repository->getUnassignedPlayers(relay.relayGroupId);
             if (!self || !m_repository) {
                 co_return {};
             }
             candidates.insert(relay.relayGroupId, std::move(free));
         }
-        const QList<CompPlayer>& pool = candidates[relay.relayGroupId];
+        const QList<competition::CompPlayer>& pool = candidates[relay.relayGroupId];
         qsizetype& next = cursor[relay.relayGroupId];
-        QList<CompPlayer> seated;
+        QList<competition::CompPlayer> seated;
         while (next < pool.size() && seated.size() < m_settings.lanesPerRelay) {
-            const CompPlayer& player = pool[next++];
+            const competition::CompPlayer& player = pool[next++];
             if (!placed.contains(player.id)) {
                 seated.append(player);
             }
@@ -557,8 +557,8 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
             continue;
         }
         int lane = 0;
-        for (const CompPlayer& player : distributeFairly(seated, DistributeBy::district)) {
-            Assignment assignment;
+        for (const competition::CompPlayer& player : distributeFairly(seated, DistributeBy::district)) {
+            competition::Assignment assignment;
             assignment.relayId = relay.id;
             assignment.playerId = player.id;
             assignment.laneNumber = ++lane;
@@ -568,12 +568,12 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
         }
     }
     // One batch for the whole deal: the players' event types are read once.
-    const QList<Assignment> stored = co_await m_repository->insertAssignments(rows);
+    const QList<competition::Assignment> stored = co_await m_repository->insertAssignments(rows);
     if (!self || !m_repository) {
         co_return {};
     }
     QSet<QString> filled;
-    for (const Assignment& assignment : stored) {
+    for (const competition::Assignment& assignment : stored) {
         filled.insert(assignment.relayId);
     }
     const auto players = stored.size();
@@ -583,11 +583,11 @@ QCoro::Task<ScheduleNotice> DayPlanner::autoFillRelays()
         co_return {};
     }
     if (publishing.publisher) {
-        const QList<RelayGroup> groups = m_relayGroups;
-        for (const RelayGroup& group : groups) {
-            const QList<Relay> groupRelays = co_await m_repository->getRelaysForGroup(group.id);
-            QHash<QString, QList<Assignment>> byRelay;
-            for (const Relay& relay : groupRelays) {
+        const QList<competition::RelayGroup> groups = m_relayGroups;
+        for (const competition::RelayGroup& group : groups) {
+            const QList<competition::Relay> groupRelays = co_await m_repository->getRelaysForGroup(group.id);
+            QHash<QString, QList<competition::Assignment>> byRelay;
+            for (const competition::Relay& relay : groupRelays) {
                 if (!self || !m_repository) {
                     co_return {};
                 }
@@ -614,8 +614,8 @@ QCoro::Task<ScheduleNotice> DayPlanner::shuffleAllGroups()
     FairDistributor distributor(*m_repository);
     int total = 0;
     int refused = 0;
-    const QList<RelayGroup> groups = m_relayGroups;
-    for (const RelayGroup& group : groups) {
+    const QList<competition::RelayGroup> groups = m_relayGroups;
+    for (const competition::RelayGroup& group : groups) {
         const ShuffleResult result = co_await distributor.shufflePlayers(DistributeBy::district, group.id);
         if (!self || !m_repository) {
             co_return {};
@@ -635,6 +635,6 @@ QCoro::Task<ScheduleNotice> DayPlanner::shuffleAllGroups()
         ScheduleNotice::Tone::success };
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_day_planner.cpp"

@@ -16,8 +16,11 @@
 
 namespace tarvex::competition
 {
-
 class CompetitionRepository;
+} // namespace tarvex::competition
+
+namespace tarvex::range::contest
+{
 
 // What an action tells the user when it ends.
 struct ScheduleNotice {
@@ -37,10 +40,10 @@ QString scheduleDayLabel(const ScheduleDay& day);
 // "7 Mar, Fri".
 QString plannerDayLabel(const QDateTime& date);
 // The districts of the players (the club for a player without one), without "Unknown", ascending.
-QStringList teamNames(const QList<CompPlayer>& players);
+QStringList teamNames(const QList<competition::CompPlayer>& players);
 
 // The day-by-day rows of the timetable handed to the publisher.
-QList<Json> plannerScheduleRows(const QList<ScheduleDay>& days, const QList<RelayGroup>& groups);
+QList<Json> plannerScheduleRows(const QList<ScheduleDay>& days, const QList<competition::RelayGroup>& groups);
 
 // The day planner of one competition: its settings and board (kept only while it is open), and the
 // four actions that write the schedule. The screen lays it out and asks the questions.
@@ -56,13 +59,13 @@ public:
         bool continuousNumbering = true;
     };
 
-    DayPlanner(CompetitionRepository& repository, Competition competition, QObject* parent = nullptr);
+    DayPlanner(competition::CompetitionRepository& repository, competition::Competition competition, QObject* parent = nullptr);
 
-    const Competition& competition() const { return m_competition; }
+    const competition::Competition& competition() const { return m_competition; }
     const Settings& settings() const { return m_settings; }
     void setSettings(const Settings& settings);
     bool isLoading() const { return m_loading; }
-    const QList<RelayGroup>& relayGroups() const { return m_relayGroups; }
+    const QList<competition::RelayGroup>& relayGroups() const { return m_relayGroups; }
     const QHash<QString, int>& playerCounts() const { return m_playerCounts; }
     const QHash<QString, int>& assignedCounts() const { return m_assignedCounts; }
     const QList<ScheduleDay>& days() const { return m_days; }
@@ -99,21 +102,21 @@ Q_SIGNALS:
 
 private:
     struct Rebuilt {
-        QList<Relay> created;
+        QList<competition::Relay> created;
         bool ok = false;
     };
     QCoro::Task<Rebuilt> rebuildSchedule(bool carryAssignments);
     QCoro::Task<> afterWrite();
     QString freshRelayId(const QString& relayGroupId, int relayNumber, QSet<QString>& taken) const;
 
-    QPointer<CompetitionRepository> m_repository;
-    Competition m_competition;
+    QPointer<competition::CompetitionRepository> m_repository;
+    competition::Competition m_competition;
     Settings m_settings;
     bool m_loading = true;
-    QList<RelayGroup> m_relayGroups;
+    QList<competition::RelayGroup> m_relayGroups;
     QHash<QString, int> m_playerCounts;
     QHash<QString, int> m_assignedCounts;
     QList<ScheduleDay> m_days;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -9,10 +9,10 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
-QString fairTeamKey(const CompPlayer& player, DistributeBy by)
+QString fairTeamKey(const competition::CompPlayer& player, DistributeBy by)
 {
     const QString unknown = QStringLiteral("Unknown");
     switch (by) {
@@ -32,11 +32,11 @@ namespace
 {
 
 // Teams by size, largest first; equal sizes in the order their first players come in.
-QList<std::pair<QString, int>> fairnessTeamCounts(const QList<CompPlayer>& players)
+QList<std::pair<QString, int>> fairnessTeamCounts(const QList<competition::CompPlayer>& players)
 {
     QList<std::pair<QString, int>> counts;
     QHash<QString, qsizetype> at;
-    for (const CompPlayer& player : players) {
+    for (const competition::CompPlayer& player : players) {
         const QString key = fairTeamKey(player, DistributeBy::district);
         const auto found = at.constFind(key);
         if (found == at.constEnd()) {
@@ -53,7 +53,7 @@ QList<std::pair<QString, int>> fairnessTeamCounts(const QList<CompPlayer>& playe
 
 } // namespace
 
-FairnessScore fairnessScore(const QList<CompPlayer>& players)
+FairnessScore fairnessScore(const QList<competition::CompPlayer>& players)
 {
     const QList<std::pair<QString, int>> counts = fairnessTeamCounts(players);
     const int largest = counts.isEmpty() ? 0 : counts.first().second;
@@ -63,7 +63,7 @@ FairnessScore fairnessScore(const QList<CompPlayer>& players)
     return largest <= 4 ? FairnessScore::fair : FairnessScore::poor;
 }
 
-QString fairnessSummary(const QList<CompPlayer>& players)
+QString fairnessSummary(const QList<competition::CompPlayer>& players)
 {
     if (players.isEmpty()) {
         return QStringLiteral("No players");
@@ -75,7 +75,7 @@ QString fairnessSummary(const QList<CompPlayer>& players)
     return parts.join(QStringLiteral(", "));
 }
 
-QList<CompPlayer> distributeFairly(const QList<CompPlayer>& players, DistributeBy by)
+QList<competition::CompPlayer> distributeFairly(const QList<competition::CompPlayer>& players, DistributeBy by)
 {
     if (players.size() < 2) {
         return players;
@@ -95,7 +95,7 @@ QList<CompPlayer> distributeFairly(const QList<CompPlayer>& players, DistributeB
     }
     std::stable_sort(teams.begin(), teams.end(),
         [](const QList<qsizetype>& a, const QList<qsizetype>& b) { return a.size() > b.size(); });
-    QList<CompPlayer> result;
+    QList<competition::CompPlayer> result;
     result.reserve(players.size());
     // Sorted largest first, so a pass ends at the first team that has run out.
     for (qsizetype pass = 0; result.size() < players.size(); ++pass) {
@@ -114,30 +114,30 @@ QString shuffleRefusalText(int players)
     return QStringLiteral("Not enough lanes on pending relays to shuffle %1 players").arg(players);
 }
 
-int relayLaneCount(const Relay& relay)
+int relayLaneCount(const competition::Relay& relay)
 {
     return relay.targetCount > 0 ? relay.targetCount : 20;
 }
 
 QCoro::Task<ShuffleResult> FairDistributor::shufflePlayers(DistributeBy by, QString relayGroupId)
 {
-    QPointer<CompetitionRepository> repository(&m_repository);
-    const std::optional<RelayGroup> group = co_await repository->getRelayGroup(relayGroupId);
+    QPointer<competition::CompetitionRepository> repository(&m_repository);
+    const std::optional<competition::RelayGroup> group = co_await repository->getRelayGroup(relayGroupId);
     if (!repository || !group) {
         co_return {};
     }
     // Locked relays keep their players: only the open pending ones are dealt again.
-    QList<Relay> pending;
-    for (const Relay& relay : co_await repository->getRelaysForGroup(relayGroupId)) {
-        if (relay.status == RelayStatus::pending && !relay.isLocked) {
+    QList<competition::Relay> pending;
+    for (const competition::Relay& relay : co_await repository->getRelaysForGroup(relayGroupId)) {
+        if (relay.status == competition::RelayStatus::pending && !relay.isLocked) {
             pending.append(relay);
         }
     }
     if (!repository || pending.isEmpty()) {
         co_return {};
     }
-    QList<Assignment> held;
-    for (const Relay& relay : pending) {
+    QList<competition::Assignment> held;
+    for (const competition::Relay& relay : pending) {
         held += co_await repository->getAssignmentsForRelay(relay.id);
         if (!repository) {
             co_return {};
@@ -146,20 +146,20 @@ QCoro::Task<ShuffleResult> FairDistributor::shufflePlayers(DistributeBy by, QStr
     if (held.isEmpty()) {
         co_return {};
     }
-    const QHash<QString, CompPlayer> byId = co_await repository->getCompPlayerMap(group->competitionId);
+    const QHash<QString, competition::CompPlayer> byId = co_await repository->getCompPlayerMap(group->competitionId);
     if (!repository) {
         co_return {};
     }
-    QList<CompPlayer> players;
+    QList<competition::CompPlayer> players;
     players.reserve(held.size());
-    for (const Assignment& assignment : held) {
+    for (const competition::Assignment& assignment : held) {
         const auto found = byId.constFind(assignment.playerId);
         if (found != byId.constEnd()) {
             players.append(*found);
         }
     }
     int lanes = 0;
-    for (const Relay& relay : pending) {
+    for (const competition::Relay& relay : pending) {
         lanes += relayLaneCount(relay);
     }
     if (lanes < players.size()) {
@@ -167,19 +167,19 @@ QCoro::Task<ShuffleResult> FairDistributor::shufflePlayers(DistributeBy by, QStr
         debugPrint(QStringLiteral("[FairDistributor] ") + text);
         co_return ShuffleResult { 0, static_cast<int>(players.size()) };
     }
-    const QList<CompPlayer> ordered = distributeFairly(players, by);
-    for (const Relay& relay : pending) {
+    const QList<competition::CompPlayer> ordered = distributeFairly(players, by);
+    for (const competition::Relay& relay : pending) {
         co_await repository->deleteAssignments(relay.id);
         if (!repository) {
             co_return {};
         }
     }
-    QList<Assignment> dealt;
+    QList<competition::Assignment> dealt;
     dealt.reserve(ordered.size());
     qsizetype next = 0;
-    for (const Relay& relay : pending) {
+    for (const competition::Relay& relay : pending) {
         for (int lane = 1; lane <= relayLaneCount(relay) && next < ordered.size(); ++lane, ++next) {
-            Assignment assignment;
+            competition::Assignment assignment;
             assignment.relayId = relay.id;
             assignment.playerId = ordered[next].id;
             assignment.laneNumber = lane;
@@ -187,8 +187,8 @@ QCoro::Task<ShuffleResult> FairDistributor::shufflePlayers(DistributeBy by, QStr
             dealt.append(assignment);
         }
     }
-    const QList<Assignment> stored = co_await repository->insertAssignments(dealt);
+    const QList<competition::Assignment> stored = co_await repository->insertAssignments(dealt);
     co_return ShuffleResult { static_cast<int>(stored.size()), 0 };
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

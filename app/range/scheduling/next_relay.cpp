@@ -5,11 +5,11 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 NextRelay::NextRelay(
-    CompetitionRepository& repository, QString groupId, QList<int> laneNumbers, QObject* parent)
+    competition::CompetitionRepository& repository, QString groupId, QList<int> laneNumbers, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
     , m_groupId(std::move(groupId))
@@ -20,7 +20,7 @@ NextRelay::NextRelay(
 QList<int> NextRelay::shownLanes() const
 {
     QSet<int> lanes(m_laneNumbers.cbegin(), m_laneNumbers.cend());
-    for (const Assignment& assignment : m_assignments) {
+    for (const competition::Assignment& assignment : m_assignments) {
         lanes.insert(assignment.laneNumber);
     }
     QList<int> shown(lanes.cbegin(), lanes.cend());
@@ -28,9 +28,9 @@ QList<int> NextRelay::shownLanes() const
     return shown;
 }
 
-std::optional<Assignment> NextRelay::assignmentOn(int lane) const
+std::optional<competition::Assignment> NextRelay::assignmentOn(int lane) const
 {
-    for (const Assignment& assignment : m_assignments) {
+    for (const competition::Assignment& assignment : m_assignments) {
         if (assignment.laneNumber == lane) {
             return assignment;
         }
@@ -44,7 +44,7 @@ ShooterPickerInputs NextRelay::pickerInputs() const
         m_referenceYear.value_or(QDate::currentDate().year()) };
 }
 
-std::optional<QString> NextRelay::moveQuestion(const MovableShooter& shooter, int lane) const
+std::optional<QString> NextRelay::moveQuestion(const competition::MovableShooter& shooter, int lane) const
 {
     if (!m_nextRelay || !shooter.relayId || *shooter.relayId == m_nextRelay->id) {
         return std::nullopt;
@@ -69,17 +69,17 @@ QCoro::Task<> NextRelay::loadNextRelay()
     m_loading = true;
     Q_EMIT changed();
     const QString groupId = m_groupId;
-    const std::optional<RelayGroup> group = co_await m_repository->getRelayGroup(groupId);
+    const std::optional<competition::RelayGroup> group = co_await m_repository->getRelayGroup(groupId);
     if (!self || !m_repository) {
         co_return;
     }
-    const QList<Relay> relays = co_await m_repository->getRelaysForGroup(groupId);
+    const QList<competition::Relay> relays = co_await m_repository->getRelaysForGroup(groupId);
     if (!self || !m_repository) {
         co_return;
     }
-    std::optional<Relay> next;
-    for (const Relay& relay : relays) {
-        if (relay.status == RelayStatus::pending && (!next || relay.relayNumber < next->relayNumber)) {
+    std::optional<competition::Relay> next;
+    for (const competition::Relay& relay : relays) {
+        if (relay.status == competition::RelayStatus::pending && (!next || relay.relayNumber < next->relayNumber)) {
             next = relay;
         }
     }
@@ -88,12 +88,12 @@ QCoro::Task<> NextRelay::loadNextRelay()
     m_assignments.clear();
     if (next) {
         const QString relayId = next->id;
-        QList<Assignment> assignments = co_await m_repository->getAssignmentsForRelay(relayId);
+        QList<competition::Assignment> assignments = co_await m_repository->getAssignmentsForRelay(relayId);
         if (!self || !m_repository) {
             co_return;
         }
         std::stable_sort(assignments.begin(), assignments.end(),
-            [](const Assignment& a, const Assignment& b) { return a.laneNumber < b.laneNumber; });
+            [](const competition::Assignment& a, const competition::Assignment& b) { return a.laneNumber < b.laneNumber; });
         m_assignments = assignments;
         m_shooters = co_await m_repository->getMovableShootersForRelay(groupId);
         if (!self || !m_repository) {
@@ -113,7 +113,7 @@ QCoro::Task<> NextRelay::loadNextRelay()
             if (!self || !m_repository) {
                 co_return;
             }
-            const std::optional<Competition> competition
+            const std::optional<competition::Competition> competition
                 = co_await m_repository->getCompetition(competitionId);
             if (!self) {
                 co_return;
@@ -150,7 +150,7 @@ QCoro::Task<bool> NextRelay::assignLane(ShooterPick pick, int lane)
 QCoro::Task<> NextRelay::removeLane(int lane)
 {
     QPointer<NextRelay> self(this);
-    const std::optional<Assignment> assignment = assignmentOn(lane);
+    const std::optional<competition::Assignment> assignment = assignmentOn(lane);
     if (!m_repository || !assignment || !assignment->id) {
         co_return;
     }
@@ -191,7 +191,7 @@ QCoro::Task<> NextRelay::createNextRelay()
     const int targetCount = static_cast<int>(m_laneNumbers.size());
     // Numbered one above the group's highest; a failure clears creating and goes on to the caller.
     try {
-        const Relay made = co_await m_repository->createNextRelay(groupId, targetCount);
+        const competition::Relay made = co_await m_repository->createNextRelay(groupId, targetCount);
         Q_UNUSED(made);
     } catch (...) {
         if (self) {
@@ -211,6 +211,6 @@ QCoro::Task<> NextRelay::createNextRelay()
     Q_EMIT changed();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_next_relay.cpp"

@@ -12,7 +12,7 @@
 
 #include <optional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // The next pending relay of one group while another is on the range, lane by lane.
@@ -21,26 +21,26 @@ class NextRelay : public QObject
     Q_OBJECT
 
 public:
-    NextRelay(CompetitionRepository& repository, QString groupId, QList<int> laneNumbers,
+    NextRelay(competition::CompetitionRepository& repository, QString groupId, QList<int> laneNumbers,
         QObject* parent = nullptr);
 
     const QString& groupId() const { return m_groupId; }
     const QList<int>& laneNumbers() const { return m_laneNumbers; }
     bool isLoading() const { return m_loading; }
     bool isCreating() const { return m_creating; }
-    const std::optional<RelayGroup>& group() const { return m_group; }
-    const std::optional<Relay>& nextRelay() const { return m_nextRelay; }
-    const QList<Assignment>& assignments() const { return m_assignments; }
-    const QHash<QString, CompPlayer>& playersById() const { return m_playersById; }
-    const QList<MovableShooter>& shooters() const { return m_shooters; }
+    const std::optional<competition::RelayGroup>& group() const { return m_group; }
+    const std::optional<competition::Relay>& nextRelay() const { return m_nextRelay; }
+    const QList<competition::Assignment>& assignments() const { return m_assignments; }
+    const QHash<QString, competition::CompPlayer>& playersById() const { return m_playersById; }
+    const QList<competition::MovableShooter>& shooters() const { return m_shooters; }
 
     // The given lanes and every assigned lane, each once, ascending.
     QList<int> shownLanes() const;
-    std::optional<Assignment> assignmentOn(int lane) const;
+    std::optional<competition::Assignment> assignmentOn(int lane) const;
     ShooterPickerInputs pickerInputs() const;
     // "Move <name> (BIB <b>) from Relay <from> -> Relay <R>, lane <L>?" when the shooter sits on
     // another pending relay; nothing when no question is needed.
-    std::optional<QString> moveQuestion(const MovableShooter& shooter, int lane) const;
+    std::optional<QString> moveQuestion(const competition::MovableShooter& shooter, int lane) const;
 
     QCoro::Task<> loadNextRelay();
     // False when the lane was taken meanwhile.
@@ -54,19 +54,19 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QPointer<CompetitionRepository> m_repository;
+    QPointer<competition::CompetitionRepository> m_repository;
     QString m_groupId;
     QList<int> m_laneNumbers;
     bool m_loading = true;
     bool m_creating = false;
-    std::optional<RelayGroup> m_group;
-    std::optional<Relay> m_nextRelay;
-    QList<Assignment> m_assignments;
-    QHash<QString, CompPlayer> m_playersById;
-    QList<MovableShooter> m_shooters;
+    std::optional<competition::RelayGroup> m_group;
+    std::optional<competition::Relay> m_nextRelay;
+    QList<competition::Assignment> m_assignments;
+    QHash<QString, competition::CompPlayer> m_playersById;
+    QList<competition::MovableShooter> m_shooters;
     QHash<QString, QList<training::EventType>> m_eventTypesByPlayer;
-    QHash<QString, QSet<RuleSet>> m_ruleSetsByPlayer;
+    QHash<QString, QSet<competition::RuleSet>> m_ruleSetsByPlayer;
     std::optional<int> m_referenceYear;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

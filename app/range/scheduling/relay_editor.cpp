@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 using training::EventType;
@@ -34,14 +34,14 @@ QString validateRelayEntries(const QList<RelayEditorEntry>& entries)
     return {};
 }
 
-int competitionReferenceYear(const Competition& competition)
+int competitionReferenceYear(const competition::Competition& competition)
 {
     return competition.startDate.isValid() ? competition.startDate.date().year()
                                            : QDate::currentDate().year();
 }
 
-RelayEditor::RelayEditor(CompetitionRepository& repository, Competition competition, RelayGroup group,
-    std::optional<Relay> relay, QObject* parent)
+RelayEditor::RelayEditor(competition::CompetitionRepository& repository, competition::Competition competition, competition::RelayGroup group,
+    std::optional<competition::Relay> relay, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
     , m_competition(std::move(competition))
@@ -57,7 +57,7 @@ QCoro::Task<> RelayEditor::loadRelayEditorData()
         co_return;
     }
     const QString competitionId = m_competition.id;
-    QList<MovableShooter> shooters = co_await m_repository->getMovableShootersForCompetition(competitionId);
+    QList<competition::MovableShooter> shooters = co_await m_repository->getMovableShootersForCompetition(competitionId);
     if (!self || !m_repository) {
         co_return;
     }
@@ -66,7 +66,7 @@ QCoro::Task<> RelayEditor::loadRelayEditorData()
     if (!self || !m_repository) {
         co_return;
     }
-    QHash<QString, QSet<RuleSet>> ruleSets
+    QHash<QString, QSet<competition::RuleSet>> ruleSets
         = co_await m_repository->getRegisteredRuleSetsByPlayer(competitionId);
     if (!self || !m_repository) {
         co_return;
@@ -74,15 +74,15 @@ QCoro::Task<> RelayEditor::loadRelayEditorData()
     QList<RelayEditorEntry> entries;
     if (m_relay) {
         const QString relayId = m_relay->id;
-        const QList<Assignment> assignments = co_await m_repository->getAssignmentsForRelay(relayId);
+        const QList<competition::Assignment> assignments = co_await m_repository->getAssignmentsForRelay(relayId);
         if (!self) {
             co_return;
         }
-        QHash<QString, MovableShooter> byPlayer;
-        for (const MovableShooter& shooter : shooters) {
+        QHash<QString, competition::MovableShooter> byPlayer;
+        for (const competition::MovableShooter& shooter : shooters) {
             byPlayer.insert(shooter.player.id, shooter);
         }
-        for (const Assignment& assignment : assignments) {
+        for (const competition::Assignment& assignment : assignments) {
             const auto found = byPlayer.constFind(assignment.playerId);
             if (found == byPlayer.constEnd()) {
                 continue;
@@ -133,7 +133,7 @@ bool RelayEditor::laneUsedByOther(int targetNumber, int exceptIndex) const
     return false;
 }
 
-QString RelayEditor::addEntry(const MovableShooter& shooter, EventType eventType, int targetNumber)
+QString RelayEditor::addEntry(const competition::MovableShooter& shooter, EventType eventType, int targetNumber)
 {
     if (targetNumber < 1) {
         return {};
@@ -190,9 +190,9 @@ QCoro::Task<QString> RelayEditor::saveRelay()
     QPointer<RelayEditor> self(this);
     m_saving = true;
     Q_EMIT changed();
-    QList<Assignment> rows;
+    QList<competition::Assignment> rows;
     for (const RelayEditorEntry& entry : m_entries) {
-        Assignment assignment;
+        competition::Assignment assignment;
         assignment.playerId = entry.shooter.player.id;
         assignment.laneNumber = entry.targetNumber;
         assignment.bibNumber = entry.shooter.player.bibNumber;
@@ -200,8 +200,8 @@ QCoro::Task<QString> RelayEditor::saveRelay()
         rows.append(assignment);
     }
     const QString groupId = m_group.id;
-    const std::optional<Relay> relay = m_relay;
-    const RelayEditSave saved = co_await m_repository->saveRelayEntries(groupId, relay, rows);
+    const std::optional<competition::Relay> relay = m_relay;
+    const competition::RelayEditSave saved = co_await m_repository->saveRelayEntries(groupId, relay, rows);
     if (!self) {
         co_return {};
     }
@@ -215,6 +215,6 @@ QCoro::Task<QString> RelayEditor::saveRelay()
     co_return {};
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_editor.cpp"

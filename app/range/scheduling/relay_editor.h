@@ -11,13 +11,13 @@
 
 #include <optional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // One shooter placed on one target of a hand-built relay.
 struct RelayEditorEntry {
     int targetNumber = 1;
-    MovableShooter shooter;
+    competition::MovableShooter shooter;
     training::EventType eventType = training::EventType::airRifle10m;
 };
 
@@ -32,12 +32,12 @@ class RelayEditor : public QObject
     Q_OBJECT
 
 public:
-    RelayEditor(CompetitionRepository& repository, Competition competition, RelayGroup group,
-        std::optional<Relay> relay, QObject* parent = nullptr);
+    RelayEditor(competition::CompetitionRepository& repository, competition::Competition competition, competition::RelayGroup group,
+        std::optional<competition::Relay> relay, QObject* parent = nullptr);
 
-    const Competition& competition() const { return m_competition; }
-    const RelayGroup& group() const { return m_group; }
-    const std::optional<Relay>& relay() const { return m_relay; }
+    const competition::Competition& competition() const { return m_competition; }
+    const competition::RelayGroup& group() const { return m_group; }
+    const std::optional<competition::Relay>& relay() const { return m_relay; }
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return m_saving; }
     const QList<RelayEditorEntry>& entries() const { return m_entries; }
@@ -48,7 +48,7 @@ public:
     // The event a pick places the shooter in: the picked one, else the only available one.
     std::optional<training::EventType> eventTypeForPick(const ShooterPick& pick) const;
     // Empty when added, else the message to show.
-    QString addEntry(const MovableShooter& shooter, training::EventType eventType, int targetNumber);
+    QString addEntry(const competition::MovableShooter& shooter, training::EventType eventType, int targetNumber);
     QString changeTargetNumber(int index, int targetNumber);
     void removeEntry(int index);
     // Empty when stored; the validation text or "Save failed: …" otherwise.
@@ -63,19 +63,19 @@ private:
     void sortEntries();
     bool laneUsedByOther(int targetNumber, int exceptIndex) const;
 
-    QPointer<CompetitionRepository> m_repository;
-    Competition m_competition;
-    RelayGroup m_group;
-    std::optional<Relay> m_relay;
+    QPointer<competition::CompetitionRepository> m_repository;
+    competition::Competition m_competition;
+    competition::RelayGroup m_group;
+    std::optional<competition::Relay> m_relay;
     bool m_loading = true;
     bool m_saving = false;
-    QList<MovableShooter> m_shooters;
+    QList<competition::MovableShooter> m_shooters;
     QHash<QString, QList<training::EventType>> m_availableEventTypes;
-    QHash<QString, QSet<RuleSet>> m_ruleSets;
+    QHash<QString, QSet<competition::RuleSet>> m_ruleSets;
     QList<RelayEditorEntry> m_entries;
 };
 
 // The year ages are taken against: the competition's start, else this year.
-int competitionReferenceYear(const Competition& competition);
+int competitionReferenceYear(const competition::Competition& competition);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

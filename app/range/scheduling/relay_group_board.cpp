@@ -11,7 +11,7 @@
 #include <algorithm>
 #include <set>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -25,9 +25,9 @@ double rankingFigure(const Json& row, const char* key)
 
 } // namespace
 
-QList<Json> combinedRankingOrder(QList<Json> rows, RuleSet ruleSet)
+QList<Json> combinedRankingOrder(QList<Json> rows, competition::RuleSet ruleSet)
 {
-    const char* total = ruleSet == RuleSet::nr ? "totalScore" : "totalDecimalScore";
+    const char* total = ruleSet == competition::RuleSet::nr ? "totalScore" : "totalDecimalScore";
     std::stable_sort(rows.begin(), rows.end(), [total](const Json& a, const Json& b) {
         const double totalA = rankingFigure(a, total);
         const double totalB = rankingFigure(b, total);
@@ -73,13 +73,13 @@ QString relayTimeText(const QTime& time)
 }
 
 RelayGroupBoard::RelayGroupBoard(
-    CompetitionRepository& repository, Competition competition, RelayGroup group, QObject* parent)
+    competition::CompetitionRepository& repository, competition::Competition competition, competition::RelayGroup group, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
     , m_competition(std::move(competition))
     , m_group(std::move(group))
 {
-    shuffle = [](QList<CompPlayer> players) {
+    shuffle = [](QList<competition::CompPlayer> players) {
         std::shuffle(players.begin(), players.end(), *QRandomGenerator::global());
         return players;
     };
@@ -97,13 +97,13 @@ void RelayGroupBoard::cancelSwap()
     Q_EMIT changed();
 }
 
-QList<Relay> RelayGroupBoard::visibleRelays() const
+QList<competition::Relay> RelayGroupBoard::visibleRelays() const
 {
     if (m_dayFilter == 0) {
         return m_relays;
     }
-    QList<Relay> shown;
-    for (const Relay& relay : m_relays) {
+    QList<competition::Relay> shown;
+    for (const competition::Relay& relay : m_relays) {
         if (relay.scheduledDay == m_dayFilter) {
             shown.append(relay);
         }
@@ -111,16 +111,16 @@ QList<Relay> RelayGroupBoard::visibleRelays() const
     return shown;
 }
 
-QList<CompPlayer> RelayGroupBoard::unassignedPlayers() const
+QList<competition::CompPlayer> RelayGroupBoard::unassignedPlayers() const
 {
     QSet<QString> placed;
-    for (const QList<Assignment>& lanes : m_assignments) {
-        for (const Assignment& assignment : lanes) {
+    for (const QList<competition::Assignment>& lanes : m_assignments) {
+        for (const competition::Assignment& assignment : lanes) {
             placed.insert(assignment.playerId);
         }
     }
-    QList<CompPlayer> free;
-    for (const CompPlayer& player : m_players) {
+    QList<competition::CompPlayer> free;
+    for (const competition::CompPlayer& player : m_players) {
         if (!placed.contains(player.id)) {
             free.append(player);
         }
@@ -131,7 +131,7 @@ QList<CompPlayer> RelayGroupBoard::unassignedPlayers() const
 int RelayGroupBoard::assignedCount() const
 {
     int count = 0;
-    for (const QList<Assignment>& lanes : m_assignments) {
+    for (const QList<competition::Assignment>& lanes : m_assignments) {
         count += static_cast<int>(lanes.size());
     }
     return count;
@@ -140,7 +140,7 @@ int RelayGroupBoard::assignedCount() const
 QList<int> RelayGroupBoard::relayDaysInUse() const
 {
     std::set<int> days;
-    for (const Relay& relay : m_relays) {
+    for (const competition::Relay& relay : m_relays) {
         if (relay.scheduledDay) {
             days.insert(*relay.scheduledDay);
         }
@@ -150,7 +150,7 @@ QList<int> RelayGroupBoard::relayDaysInUse() const
 
 int RelayGroupBoard::dayCount() const
 {
-    return competitionDayCount(m_competition);
+    return competition::competitionDayCount(m_competition);
 }
 
 QList<RelayDayChip> RelayGroupBoard::dayChips() const
@@ -160,7 +160,7 @@ QList<RelayDayChip> RelayGroupBoard::dayChips() const
     };
     const auto relaysOn = [this](int day) {
         return std::count_if(m_relays.begin(), m_relays.end(),
-            [day](const Relay& relay) { return relay.scheduledDay == day; });
+            [day](const competition::Relay& relay) { return relay.scheduledDay == day; });
     };
     QList<RelayDayChip> chips { { label(QStringLiteral("All"), m_relays.size()), 0 } };
     const QList<int> inUse = relayDaysInUse();
@@ -175,10 +175,10 @@ QList<RelayDayChip> RelayGroupBoard::dayChips() const
     return chips;
 }
 
-QList<CompPlayer> RelayGroupBoard::seatedPlayers(const Relay& relay) const
+QList<competition::CompPlayer> RelayGroupBoard::seatedPlayers(const competition::Relay& relay) const
 {
-    QList<CompPlayer> seated;
-    for (const Assignment& assignment : m_assignments.value(relay.id)) {
+    QList<competition::CompPlayer> seated;
+    for (const competition::Assignment& assignment : m_assignments.value(relay.id)) {
         if (const auto found = m_playersById.constFind(assignment.playerId);
             found != m_playersById.constEnd()) {
             seated.append(*found);
@@ -187,20 +187,20 @@ QList<CompPlayer> RelayGroupBoard::seatedPlayers(const Relay& relay) const
     return seated;
 }
 
-FairnessScore RelayGroupBoard::relayFairness(const Relay& relay) const
+FairnessScore RelayGroupBoard::relayFairness(const competition::Relay& relay) const
 {
     return fairnessScore(seatedPlayers(relay));
 }
 
-QString RelayGroupBoard::relayFairnessSummary(const Relay& relay) const
+QString RelayGroupBoard::relayFairnessSummary(const competition::Relay& relay) const
 {
     return fairnessSummary(seatedPlayers(relay));
 }
 
-std::optional<int> RelayGroupBoard::nextFreeLane(const Relay& relay) const
+std::optional<int> RelayGroupBoard::nextFreeLane(const competition::Relay& relay) const
 {
     QSet<int> used;
-    for (const Assignment& assignment : m_assignments.value(relay.id)) {
+    for (const competition::Assignment& assignment : m_assignments.value(relay.id)) {
         used.insert(assignment.laneNumber);
     }
     int lane = 1;
@@ -222,7 +222,7 @@ QCoro::Task<> RelayGroupBoard::loadRelayGroupData()
     m_loading = true;
     Q_EMIT changed();
     try {
-        const QList<CompPlayer> players = co_await m_repository->getFilteredPlayers(m_competition.id,
+        const QList<competition::CompPlayer> players = co_await m_repository->getFilteredPlayers(m_competition.id,
             m_group.filterGender, m_group.filterIncludeDeaf, m_group.filterIncludePara, m_group.filterRuleSet,
             m_group.filterWeapon);
         if (!self || !m_repository) {
@@ -230,24 +230,24 @@ QCoro::Task<> RelayGroupBoard::loadRelayGroupData()
         }
         m_players = players;
         m_playersById.clear();
-        for (const CompPlayer& player : players) {
+        for (const competition::CompPlayer& player : players) {
             m_playersById.insert(player.id, player);
         }
-        QList<Relay> relays = co_await m_repository->getRelaysForGroup(m_group.id);
+        QList<competition::Relay> relays = co_await m_repository->getRelaysForGroup(m_group.id);
         if (!self || !m_repository) {
             co_return;
         }
         std::stable_sort(relays.begin(), relays.end(),
-            [](const Relay& a, const Relay& b) { return a.relayNumber < b.relayNumber; });
+            [](const competition::Relay& a, const competition::Relay& b) { return a.relayNumber < b.relayNumber; });
         m_relays = relays;
-        QHash<QString, QList<Assignment>> byRelay;
-        for (const Relay& relay : relays) {
-            QList<Assignment> lanes = co_await m_repository->getAssignmentsForRelay(relay.id);
+        QHash<QString, QList<competition::Assignment>> byRelay;
+        for (const competition::Relay& relay : relays) {
+            QList<competition::Assignment> lanes = co_await m_repository->getAssignmentsForRelay(relay.id);
             if (!self || !m_repository) {
                 co_return;
             }
             std::stable_sort(lanes.begin(), lanes.end(),
-                [](const Assignment& a, const Assignment& b) { return a.laneNumber < b.laneNumber; });
+                [](const competition::Assignment& a, const competition::Assignment& b) { return a.laneNumber < b.laneNumber; });
             byRelay.insert(relay.id, lanes);
         }
         m_assignments = byRelay;
@@ -279,10 +279,10 @@ QCoro::Task<> RelayGroupBoard::addRelay(int targetCount, std::optional<int> day)
         co_return;
     }
     int highest = 0;
-    for (const Relay& relay : m_relays) {
+    for (const competition::Relay& relay : m_relays) {
         highest = std::max(highest, relay.relayNumber);
     }
-    Relay relay = newRelay(m_group.id, highest + 1);
+    competition::Relay relay = competition::newRelay(m_group.id, highest + 1);
     relay.targetCount = targetCount;
     relay.scheduledDay = day;
     co_await m_repository->insertRelay(relay);
@@ -305,13 +305,13 @@ QCoro::Task<ScheduleNotice> RelayGroupBoard::autoAssignPlayers(int targetCount)
     Q_EMIT changed();
     ScheduleNotice notice;
     try {
-        const QList<Relay> made = co_await m_repository->createRelaysForGroup(
+        const QList<competition::Relay> made = co_await m_repository->createRelaysForGroup(
             static_cast<int>(m_players.size()), m_group.id, targetCount);
         if (!self || !m_repository) {
             co_return {};
         }
         co_await m_repository->insertAssignments(dealOntoLanes(made, shuffle(m_players), targetCount));
-    } catch (const RelaysLockedException& locked) {
+    } catch (const competition::RelaysLockedException& locked) {
         debugPrint(QStringLiteral("[RelayGroupScreen] Auto-assign error: ") + locked.message());
         notice
             = { QStringLiteral("Error creating relays: ") + locked.message(), ScheduleNotice::Tone::error };
@@ -346,11 +346,11 @@ QCoro::Task<ScheduleNotice> RelayGroupBoard::shuffleRelayPlayers(DistributeBy by
         ScheduleNotice::Tone::neutral };
 }
 
-QCoro::Task<bool> RelayGroupBoard::storeNumbers(QList<Relay> ordered, int base)
+QCoro::Task<bool> RelayGroupBoard::storeNumbers(QList<competition::Relay> ordered, int base)
 {
     QPointer<RelayGroupBoard> self(this);
     for (qsizetype j = 0; j < ordered.size(); ++j) {
-        Relay relay = ordered[j];
+        competition::Relay relay = ordered[j];
         const int number = base + static_cast<int>(j);
         if (relay.relayNumber == number) {
             continue;
@@ -389,11 +389,11 @@ QCoro::Task<bool> RelayGroupBoard::reorderRelays(int from, int to)
         co_return false;
     }
     m_reordering = true;
-    QList<Relay> ordered = m_relays;
-    const Relay moved = ordered.takeAt(from);
+    QList<competition::Relay> ordered = m_relays;
+    const competition::Relay moved = ordered.takeAt(from);
     ordered.insert(to, moved);
     int base = m_relays.first().relayNumber;
-    for (const Relay& relay : m_relays) {
+    for (const competition::Relay& relay : m_relays) {
         base = std::min(base, relay.relayNumber);
     }
     const bool stored = co_await storeNumbers(ordered, base);
@@ -409,13 +409,13 @@ QCoro::Task<bool> RelayGroupBoard::reorderRelays(int from, int to)
     co_return true;
 }
 
-QCoro::Task<ScheduleNotice> RelayGroupBoard::changeRelayNumber(Relay relay, int number)
+QCoro::Task<ScheduleNotice> RelayGroupBoard::changeRelayNumber(competition::Relay relay, int number)
 {
     QPointer<RelayGroupBoard> self(this);
     if (!m_repository || number == relay.relayNumber) {
         co_return {};
     }
-    for (const Relay& other : m_relays) {
+    for (const competition::Relay& other : m_relays) {
         if (other.id != relay.id && other.relayNumber == number) {
             co_return ScheduleNotice { QStringLiteral("Relay %1 already exists in this group").arg(number),
                 ScheduleNotice::Tone::error };
@@ -429,7 +429,7 @@ QCoro::Task<ScheduleNotice> RelayGroupBoard::changeRelayNumber(Relay relay, int 
     co_return {};
 }
 
-QCoro::Task<> RelayGroupBoard::changeRelayDay(Relay relay, std::optional<int> day)
+QCoro::Task<> RelayGroupBoard::changeRelayDay(competition::Relay relay, std::optional<int> day)
 {
     QPointer<RelayGroupBoard> self(this);
     if (!m_repository) {
@@ -442,7 +442,7 @@ QCoro::Task<> RelayGroupBoard::changeRelayDay(Relay relay, std::optional<int> da
     }
 }
 
-QCoro::Task<> RelayGroupBoard::setRelayTime(Relay relay, QTime time)
+QCoro::Task<> RelayGroupBoard::setRelayTime(competition::Relay relay, QTime time)
 {
     QPointer<RelayGroupBoard> self(this);
     if (!m_repository) {
@@ -456,13 +456,13 @@ QCoro::Task<> RelayGroupBoard::setRelayTime(Relay relay, QTime time)
 }
 
 QCoro::Task<> RelayGroupBoard::addPlayerToRelay(
-    Relay relay, CompPlayer player, int lane, std::optional<training::EventType> eventType)
+    competition::Relay relay, competition::CompPlayer player, int lane, std::optional<training::EventType> eventType)
 {
     QPointer<RelayGroupBoard> self(this);
     if (!m_repository) {
         co_return;
     }
-    Assignment assignment;
+    competition::Assignment assignment;
     assignment.relayId = relay.id;
     assignment.playerId = player.id;
     assignment.laneNumber = lane;
@@ -474,7 +474,7 @@ QCoro::Task<> RelayGroupBoard::addPlayerToRelay(
     }
 }
 
-QCoro::Task<> RelayGroupBoard::removeAssignment(Assignment assignment)
+QCoro::Task<> RelayGroupBoard::removeAssignment(competition::Assignment assignment)
 {
     QPointer<RelayGroupBoard> self(this);
     if (!m_repository || !assignment.id) {
@@ -486,7 +486,7 @@ QCoro::Task<> RelayGroupBoard::removeAssignment(Assignment assignment)
     }
 }
 
-QCoro::Task<ScheduleNotice> RelayGroupBoard::onAssignmentTap(Assignment assignment)
+QCoro::Task<ScheduleNotice> RelayGroupBoard::onAssignmentTap(competition::Assignment assignment)
 {
     QPointer<RelayGroupBoard> self(this);
     if (!m_swapSource) {
@@ -499,7 +499,7 @@ QCoro::Task<ScheduleNotice> RelayGroupBoard::onAssignmentTap(Assignment assignme
         cancelSwap();
         co_return {};
     }
-    const Assignment source = *m_swapSource;
+    const competition::Assignment source = *m_swapSource;
     if (!m_repository || !source.id || !assignment.id) {
         co_return {};
     }
@@ -517,6 +517,6 @@ QCoro::Task<ScheduleNotice> RelayGroupBoard::onAssignmentTap(Assignment assignme
     co_return ScheduleNotice { QStringLiteral("Players swapped"), ScheduleNotice::Tone::neutral };
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_group_board.cpp"

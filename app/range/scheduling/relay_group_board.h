@@ -19,12 +19,12 @@
 #include <functional>
 #include <optional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Scoreboard rows of several relays ranked together by the match's rule: the whole-number total
 // under NR, the decimal total under ISSF, then inner tens, all descending.
-QList<Json> combinedRankingOrder(QList<Json> rows, RuleSet ruleSet);
+QList<Json> combinedRankingOrder(QList<Json> rows, competition::RuleSet ruleSet);
 
 // "#007", "#1234", "—" without a number.
 QString relayBibText(std::optional<int> bib);
@@ -45,33 +45,33 @@ class RelayGroupBoard : public QObject
     Q_OBJECT
 
 public:
-    RelayGroupBoard(CompetitionRepository& repository, Competition competition, RelayGroup group,
+    RelayGroupBoard(competition::CompetitionRepository& repository, competition::Competition competition, competition::RelayGroup group,
         QObject* parent = nullptr);
 
-    const Competition& competition() const { return m_competition; }
-    const RelayGroup& group() const { return m_group; }
+    const competition::Competition& competition() const { return m_competition; }
+    const competition::RelayGroup& group() const { return m_group; }
     bool isLoading() const { return m_loading; }
-    const QList<CompPlayer>& players() const { return m_players; }
-    const QHash<QString, CompPlayer>& playersById() const { return m_playersById; }
-    const QList<Relay>& relays() const { return m_relays; }
-    QList<Assignment> assignmentsOf(const QString& relayId) const { return m_assignments.value(relayId); }
-    const QHash<QString, QList<Assignment>>& assignmentsByRelay() const { return m_assignments; }
+    const QList<competition::CompPlayer>& players() const { return m_players; }
+    const QHash<QString, competition::CompPlayer>& playersById() const { return m_playersById; }
+    const QList<competition::Relay>& relays() const { return m_relays; }
+    QList<competition::Assignment> assignmentsOf(const QString& relayId) const { return m_assignments.value(relayId); }
+    const QHash<QString, QList<competition::Assignment>>& assignmentsByRelay() const { return m_assignments; }
     int dayFilter() const { return m_dayFilter; }
     void setDayFilter(int day);
-    const std::optional<Assignment>& swapSource() const { return m_swapSource; }
+    const std::optional<competition::Assignment>& swapSource() const { return m_swapSource; }
     void cancelSwap();
     bool isReordering() const { return m_reordering; }
 
-    QList<Relay> visibleRelays() const;
-    QList<CompPlayer> unassignedPlayers() const;
+    QList<competition::Relay> visibleRelays() const;
+    QList<competition::CompPlayer> unassignedPlayers() const;
     int assignedCount() const;
     QList<int> relayDaysInUse() const;
     int dayCount() const;
     QList<RelayDayChip> dayChips() const;
-    FairnessScore relayFairness(const Relay& relay) const;
-    QString relayFairnessSummary(const Relay& relay) const;
+    FairnessScore relayFairness(const competition::Relay& relay) const;
+    QString relayFairnessSummary(const competition::Relay& relay) const;
     // The smallest free lane from 1; none when the relay's lanes are all taken.
-    std::optional<int> nextFreeLane(const Relay& relay) const;
+    std::optional<int> nextFreeLane(const competition::Relay& relay) const;
 
     QCoro::Task<> loadRelayGroupData();
     QCoro::Task<> addRelay(int targetCount, std::optional<int> day);
@@ -82,39 +82,39 @@ public:
     // False when the drop was ignored.
     QCoro::Task<bool> reorderRelays(int from, int to);
     // Refuses a number another relay of the group has.
-    QCoro::Task<ScheduleNotice> changeRelayNumber(Relay relay, int number);
-    QCoro::Task<> changeRelayDay(Relay relay, std::optional<int> day);
-    QCoro::Task<> setRelayTime(Relay relay, QTime time);
+    QCoro::Task<ScheduleNotice> changeRelayNumber(competition::Relay relay, int number);
+    QCoro::Task<> changeRelayDay(competition::Relay relay, std::optional<int> day);
+    QCoro::Task<> setRelayTime(competition::Relay relay, QTime time);
     QCoro::Task<> addPlayerToRelay(
-        Relay relay, CompPlayer player, int lane, std::optional<training::EventType> eventType);
-    QCoro::Task<> removeAssignment(Assignment assignment);
+        competition::Relay relay, competition::CompPlayer player, int lane, std::optional<training::EventType> eventType);
+    QCoro::Task<> removeAssignment(competition::Assignment assignment);
     // The message the tap gives, empty when it only cleared the selection.
-    QCoro::Task<ScheduleNotice> onAssignmentTap(Assignment assignment);
+    QCoro::Task<ScheduleNotice> onAssignmentTap(competition::Assignment assignment);
 
     SchedulePublishing publishing;
     // Deals the players in a new order before they take their lanes (random unless a test sets it).
-    std::function<QList<CompPlayer>(QList<CompPlayer>)> shuffle;
+    std::function<QList<competition::CompPlayer>(QList<competition::CompPlayer>)> shuffle;
 
 Q_SIGNALS:
     void changed();
 
 private:
     // The relay's players that are loaded, in lane order.
-    QList<CompPlayer> seatedPlayers(const Relay& relay) const;
+    QList<competition::CompPlayer> seatedPlayers(const competition::Relay& relay) const;
     QCoro::Task<> reloadAndPublish();
-    QCoro::Task<bool> storeNumbers(QList<Relay> ordered, int base);
+    QCoro::Task<bool> storeNumbers(QList<competition::Relay> ordered, int base);
 
-    QPointer<CompetitionRepository> m_repository;
-    Competition m_competition;
-    RelayGroup m_group;
+    QPointer<competition::CompetitionRepository> m_repository;
+    competition::Competition m_competition;
+    competition::RelayGroup m_group;
     bool m_loading = true;
-    QList<CompPlayer> m_players;
-    QHash<QString, CompPlayer> m_playersById;
-    QList<Relay> m_relays;
-    QHash<QString, QList<Assignment>> m_assignments;
+    QList<competition::CompPlayer> m_players;
+    QHash<QString, competition::CompPlayer> m_playersById;
+    QList<competition::Relay> m_relays;
+    QHash<QString, QList<competition::Assignment>> m_assignments;
     int m_dayFilter = 0;
-    std::optional<Assignment> m_swapSource;
+    std::optional<competition::Assignment> m_swapSource;
     bool m_reordering = false;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -32,7 +32,7 @@ RelayListRow RelayListRow::fromRow(const Json& row)
     item.relayNumber = intOfRow(row, "relayNumber");
     const Json status = row.value("status", Json());
     item.status
-        = status.is_string() ? enumFromName<RelayStatus>(status.get<QString>()) : RelayStatus::pending;
+        = status.is_string() ? competition::enumFromName<competition::RelayStatus>(status.get<QString>()) : competition::RelayStatus::pending;
     item.targetCount = intOfRow(row, "targetCount");
     item.isLocked = intOfRow(row, "isLocked") == 1;
     item.relayGroupId
@@ -51,9 +51,9 @@ RelayListRow RelayListRow::fromRow(const Json& row)
     return item;
 }
 
-Relay RelayListRow::relay() const
+competition::Relay RelayListRow::relay() const
 {
-    Relay relay;
+    competition::Relay relay;
     relay.id = id;
     relay.relayGroupId = relayGroupId;
     relay.relayNumber = relayNumber;
@@ -62,7 +62,7 @@ Relay RelayListRow::relay() const
     return relay;
 }
 
-RelayList::RelayList(CompetitionRepository& repository, Competition competition, QObject* parent)
+RelayList::RelayList(competition::CompetitionRepository& repository, competition::Competition competition, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
     , m_competition(std::move(competition))
@@ -81,7 +81,7 @@ int RelayList::assignedCount() const
 int RelayList::liveCount() const
 {
     return static_cast<int>(std::count_if(m_rows.cbegin(), m_rows.cend(),
-        [](const RelayListRow& row) { return row.status == RelayStatus::active; }));
+        [](const RelayListRow& row) { return row.status == competition::RelayStatus::active; }));
 }
 
 int RelayList::nextCombinedRelayNumber() const
@@ -101,7 +101,7 @@ QCoro::Task<> RelayList::loadRelayList()
     if (!m_repository) {
         co_return;
     }
-    std::optional<RelayGroup> combined;
+    std::optional<competition::RelayGroup> combined;
     try {
         combined = co_await m_repository->getOrCreateCombinedGroup(m_competition.id);
     } catch (const std::exception& e) {
@@ -136,7 +136,7 @@ QCoro::Task<ScheduleNotice> RelayList::deleteRelayWithReason(RelayListRow row, Q
     bool deleted = false;
     try {
         deleted = co_await m_repository->deleteRelay(row.id);
-    } catch (const RelaysLockedException& locked) {
+    } catch (const competition::RelaysLockedException& locked) {
         co_return ScheduleNotice { locked.message(), ScheduleNotice::Tone::error };
     }
     if (!self) {
@@ -177,6 +177,6 @@ QCoro::Task<ScheduleNotice> RelayList::setRelayLock(RelayListRow row, bool locke
         ScheduleNotice::Tone::neutral };
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_list.cpp"

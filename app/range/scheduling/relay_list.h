@@ -14,14 +14,17 @@
 
 namespace tarvex::competition
 {
-
 class CompetitionRepository;
+} // namespace tarvex::competition
+
+namespace tarvex::range::contest
+{
 
 // One relay of the list, read from its row.
 struct RelayListRow {
     QString id;
     int relayNumber = 0;
-    RelayStatus status = RelayStatus::pending;
+    competition::RelayStatus status = competition::RelayStatus::pending;
     int targetCount = 0;
     bool isLocked = false;
     QString relayGroupId;
@@ -32,7 +35,7 @@ struct RelayListRow {
 
     static RelayListRow fromRow(const Json& row);
     // The relay the row stands for: id, group, number, target count and status.
-    Relay relay() const;
+    competition::Relay relay() const;
 };
 
 // Every relay of a competition, combined-group relays first, with lock and deletion.
@@ -41,11 +44,11 @@ class RelayList : public QObject
     Q_OBJECT
 
 public:
-    RelayList(CompetitionRepository& repository, Competition competition, QObject* parent = nullptr);
+    RelayList(competition::CompetitionRepository& repository, competition::Competition competition, QObject* parent = nullptr);
 
-    const Competition& competition() const { return m_competition; }
+    const competition::Competition& competition() const { return m_competition; }
     bool isLoading() const { return m_loading; }
-    const std::optional<RelayGroup>& combinedGroup() const { return m_combinedGroup; }
+    const std::optional<competition::RelayGroup>& combinedGroup() const { return m_combinedGroup; }
     const QList<RelayListRow>& rows() const { return m_rows; }
     int assignedCount() const;
     int liveCount() const;
@@ -60,11 +63,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QPointer<CompetitionRepository> m_repository;
-    Competition m_competition;
+    QPointer<competition::CompetitionRepository> m_repository;
+    competition::Competition m_competition;
     bool m_loading = true;
-    std::optional<RelayGroup> m_combinedGroup;
+    std::optional<competition::RelayGroup> m_combinedGroup;
     QList<RelayListRow> m_rows;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 std::optional<QString> restrictingChoice(const QString& choice)
@@ -16,13 +16,13 @@ std::optional<QString> restrictingChoice(const QString& choice)
     return choice == QStringLiteral("both") ? std::nullopt : std::optional(choice);
 }
 
-QList<Assignment> dealOntoLanes(const QList<Relay>& relays, const QList<CompPlayer>& players, int lanes)
+QList<competition::Assignment> dealOntoLanes(const QList<competition::Relay>& relays, const QList<competition::CompPlayer>& players, int lanes)
 {
-    QList<Assignment> rows;
+    QList<competition::Assignment> rows;
     qsizetype next = 0;
-    for (const Relay& relay : relays) {
+    for (const competition::Relay& relay : relays) {
         for (int lane = 1; lane <= lanes && next < players.size(); ++lane, ++next) {
-            Assignment assignment;
+            competition::Assignment assignment;
             assignment.relayId = relay.id;
             assignment.playerId = players[next].id;
             assignment.laneNumber = lane;
@@ -33,12 +33,12 @@ QList<Assignment> dealOntoLanes(const QList<Relay>& relays, const QList<CompPlay
     return rows;
 }
 
-RelaySetup::RelaySetup(CompetitionRepository& repository, Competition competition, QObject* parent)
+RelaySetup::RelaySetup(competition::CompetitionRepository& repository, competition::Competition competition, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
     , m_competition(std::move(competition))
 {
-    shuffle = [](QList<CompPlayer> players) {
+    shuffle = [](QList<competition::CompPlayer> players) {
         std::shuffle(players.begin(), players.end(), *QRandomGenerator::global());
         return players;
     };
@@ -75,7 +75,7 @@ int RelaySetup::plannedRelayCount() const
 int RelaySetup::totalRelays() const
 {
     int total = 0;
-    for (const RelayGroupStats& stats : m_stats) {
+    for (const competition::RelayGroupStats& stats : m_stats) {
         total += stats.relayCount;
     }
     return total;
@@ -84,7 +84,7 @@ int RelaySetup::totalRelays() const
 int RelaySetup::totalAssigned() const
 {
     int total = 0;
-    for (const RelayGroupStats& stats : m_stats) {
+    for (const competition::RelayGroupStats& stats : m_stats) {
         total += stats.playerCount;
     }
     return total;
@@ -93,7 +93,7 @@ int RelaySetup::totalAssigned() const
 int RelaySetup::totalCompleted() const
 {
     int total = 0;
-    for (const RelayGroupStats& stats : m_stats) {
+    for (const competition::RelayGroupStats& stats : m_stats) {
         total += stats.completedRelays;
     }
     return total;
@@ -110,7 +110,7 @@ int RelaySetup::totalUnassigned() const
 
 bool RelaySetup::groupIsDone(const QString& groupId) const
 {
-    const RelayGroupStats stats = statsOf(groupId);
+    const competition::RelayGroupStats stats = statsOf(groupId);
     return stats.relayCount >= 1 && stats.completedRelays >= stats.relayCount;
 }
 
@@ -118,17 +118,17 @@ QCoro::Task<QSet<QString>> RelaySetup::playersHoldingLanes()
 {
     QPointer<RelaySetup> self(this);
     QSet<QString> holding;
-    const QList<RelayGroup> groups = co_await m_repository->getRelayGroups(m_competition.id);
-    for (const RelayGroup& group : groups) {
+    const QList<competition::RelayGroup> groups = co_await m_repository->getRelayGroups(m_competition.id);
+    for (const competition::RelayGroup& group : groups) {
         if (!self || !m_repository) {
             co_return holding;
         }
-        const QList<Relay> relays = co_await m_repository->getRelaysForGroup(group.id);
-        for (const Relay& relay : relays) {
+        const QList<competition::Relay> relays = co_await m_repository->getRelaysForGroup(group.id);
+        for (const competition::Relay& relay : relays) {
             if (!self || !m_repository) {
                 co_return holding;
             }
-            for (const Assignment& assignment : co_await m_repository->getAssignmentsForRelay(relay.id)) {
+            for (const competition::Assignment& assignment : co_await m_repository->getAssignmentsForRelay(relay.id)) {
                 holding.insert(assignment.playerId);
             }
         }
@@ -147,16 +147,16 @@ QCoro::Task<> RelaySetup::loadRelaySetup()
     m_loading = true;
     Q_EMIT changed();
     const RelayFilters filters = m_filters;
-    const QList<CompPlayer> filtered = co_await m_repository->getFilteredPlayers(m_competition.id,
+    const QList<competition::CompPlayer> filtered = co_await m_repository->getFilteredPlayers(m_competition.id,
         restrictingChoice(filters.gender), filters.includeDeaf, filters.includePara,
         restrictingChoice(filters.ruleSet), restrictingChoice(filters.weapon));
     if (!self || !m_repository) {
         co_return;
     }
-    const QList<RelayGroup> groups = co_await m_repository->getRelayGroups(m_competition.id);
-    QHash<QString, RelayGroupStats> stats;
+    const QList<competition::RelayGroup> groups = co_await m_repository->getRelayGroups(m_competition.id);
+    QHash<QString, competition::RelayGroupStats> stats;
     QHash<QString, int> unassignedByGroup;
-    for (const RelayGroup& group : groups) {
+    for (const competition::RelayGroup& group : groups) {
         if (!self || !m_repository) {
             co_return;
         }
@@ -179,7 +179,7 @@ QCoro::Task<> RelaySetup::loadRelaySetup()
         co_return;
     }
     m_unassigned.clear();
-    for (const CompPlayer& player : filtered) {
+    for (const competition::CompPlayer& player : filtered) {
         if (!holding.contains(player.id)) {
             m_unassigned.append(player);
         }
@@ -194,10 +194,10 @@ QCoro::Task<> RelaySetup::loadRelaySetup()
 }
 
 QCoro::Task<std::optional<RelaySetup::Dealt>> RelaySetup::createAndDeal(
-    QString eventType, std::optional<QString> weapon, QList<CompPlayer> players, int lanes)
+    QString eventType, std::optional<QString> weapon, QList<competition::CompPlayer> players, int lanes)
 {
     QPointer<RelaySetup> self(this);
-    const std::optional<RelayGroup> group = co_await m_repository->createFilteredRelayGroup(m_competition.id,
+    const std::optional<competition::RelayGroup> group = co_await m_repository->createFilteredRelayGroup(m_competition.id,
         eventType, m_filters.gender, m_filters.includeDeaf, m_filters.includePara, m_filters.ruleSet, weapon);
     if (!self || !m_repository || !group) {
         co_return std::nullopt;
@@ -205,12 +205,12 @@ QCoro::Task<std::optional<RelaySetup::Dealt>> RelaySetup::createAndDeal(
     if (players.isEmpty()) {
         co_return Dealt {};
     }
-    const QList<Relay> relays
+    const QList<competition::Relay> relays
         = co_await m_repository->createRelaysForGroup(static_cast<int>(players.size()), group->id, lanes);
     if (!self || !m_repository) {
         co_return std::nullopt;
     }
-    const QList<Assignment> rows = dealOntoLanes(relays, shuffle(players), lanes);
+    const QList<competition::Assignment> rows = dealOntoLanes(relays, shuffle(players), lanes);
     const auto assigned = static_cast<int>((co_await m_repository->insertAssignments(rows)).size());
     if (!self) {
         co_return std::nullopt;
@@ -219,15 +219,15 @@ QCoro::Task<std::optional<RelaySetup::Dealt>> RelaySetup::createAndDeal(
     co_return Dealt { static_cast<int>(relays.size()), assigned };
 }
 
-QCoro::Task<> RelaySetup::publishGroup(RelayGroup group)
+QCoro::Task<> RelaySetup::publishGroup(competition::RelayGroup group)
 {
     QPointer<RelaySetup> self(this);
     if (!publishing.publisher || !m_repository) {
         co_return;
     }
-    const QList<Relay> relays = co_await m_repository->getRelaysForGroup(group.id);
-    QHash<QString, QList<Assignment>> byRelay;
-    for (const Relay& relay : relays) {
+    const QList<competition::Relay> relays = co_await m_repository->getRelaysForGroup(group.id);
+    QHash<QString, QList<competition::Assignment>> byRelay;
+    for (const competition::Relay& relay : relays) {
         if (!self || !m_repository) {
             co_return;
         }
@@ -251,7 +251,7 @@ QCoro::Task<QList<ScheduleNotice>> RelaySetup::createRelaysFromFilters()
                                                                QStringLiteral("airRifle10m") },
             { QStringLiteral("Pistol"), QStringLiteral("airPistol10m") } };
         for (const auto& [weapon, eventType] : weapons) {
-            const QList<CompPlayer> matching = co_await m_repository->getFilteredPlayers(m_competition.id,
+            const QList<competition::CompPlayer> matching = co_await m_repository->getFilteredPlayers(m_competition.id,
                 restrictingChoice(m_filters.gender), m_filters.includeDeaf, m_filters.includePara,
                 restrictingChoice(m_filters.ruleSet), weapon);
             if (!self || !m_repository) {
@@ -262,8 +262,8 @@ QCoro::Task<QList<ScheduleNotice>> RelaySetup::createRelaysFromFilters()
             if (!self || !m_repository) {
                 co_return notices;
             }
-            QList<CompPlayer> free;
-            for (const CompPlayer& player : matching) {
+            QList<competition::CompPlayer> free;
+            for (const competition::CompPlayer& player : matching) {
                 if (!holding.contains(player.id)) {
                     free.append(player);
                 }
@@ -282,7 +282,7 @@ QCoro::Task<QList<ScheduleNotice>> RelaySetup::createRelaysFromFilters()
             }
         }
     } else {
-        const QList<CompPlayer> players = m_unassigned;
+        const QList<competition::CompPlayer> players = m_unassigned;
         const QString eventType = m_filters.weapon == QStringLiteral("Rifle")
             ? QStringLiteral("airRifle10m")
             : QStringLiteral("airPistol10m");
@@ -303,7 +303,7 @@ QCoro::Task<QList<ScheduleNotice>> RelaySetup::createRelaysFromFilters()
     co_return notices;
 }
 
-QCoro::Task<ScheduleNotice> RelaySetup::deleteRelayGroup(RelayGroup group)
+QCoro::Task<ScheduleNotice> RelaySetup::deleteRelayGroup(competition::RelayGroup group)
 {
     QPointer<RelaySetup> self(this);
     if (!m_repository) {
@@ -312,7 +312,7 @@ QCoro::Task<ScheduleNotice> RelaySetup::deleteRelayGroup(RelayGroup group)
     bool deleted = false;
     try {
         deleted = co_await m_repository->deleteRelayGroup(group.id);
-    } catch (const RelaysLockedException& locked) {
+    } catch (const competition::RelaysLockedException& locked) {
         co_return ScheduleNotice { locked.message() + QStringLiteral(" Unlock the relays first."),
             ScheduleNotice::Tone::error };
     }
@@ -322,7 +322,7 @@ QCoro::Task<ScheduleNotice> RelaySetup::deleteRelayGroup(RelayGroup group)
     if (!deleted) {
         // The group and its published schedule stay.
         co_return ScheduleNotice {
-            QStringLiteral("Could not delete \"%1\"").arg(relayGroupDisplayName(group)),
+            QStringLiteral("Could not delete \"%1\"").arg(competition::relayGroupDisplayName(group)),
             ScheduleNotice::Tone::error
         };
     }
@@ -330,10 +330,10 @@ QCoro::Task<ScheduleNotice> RelaySetup::deleteRelayGroup(RelayGroup group)
         publishing.publisher->deleteRelayGroupFromWeb(m_competition.id, group.id);
     }
     co_await loadRelaySetup();
-    co_return ScheduleNotice { QStringLiteral("Deleted \"%1\"").arg(relayGroupDisplayName(group)),
+    co_return ScheduleNotice { QStringLiteral("Deleted \"%1\"").arg(competition::relayGroupDisplayName(group)),
         ScheduleNotice::Tone::error };
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_setup.cpp"

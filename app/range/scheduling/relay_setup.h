@@ -15,7 +15,7 @@
 
 #include <functional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 struct RelayFilters {
@@ -33,9 +33,9 @@ class RelaySetup : public QObject
     Q_OBJECT
 
 public:
-    RelaySetup(CompetitionRepository& repository, Competition competition, QObject* parent = nullptr);
+    RelaySetup(competition::CompetitionRepository& repository, competition::Competition competition, QObject* parent = nullptr);
 
-    const Competition& competition() const { return m_competition; }
+    const competition::Competition& competition() const { return m_competition; }
     const RelayFilters& filters() const { return m_filters; }
     void setFilters(const RelayFilters& filters);
     const QString& lanesText() const { return m_lanesText; }
@@ -43,9 +43,9 @@ public:
     void setLanesText(const QString& text);
 
     bool isLoading() const { return m_loading; }
-    const QList<CompPlayer>& unassignedMatching() const { return m_unassigned; }
-    const QList<RelayGroup>& groups() const { return m_groups; }
-    RelayGroupStats statsOf(const QString& groupId) const { return m_stats.value(groupId); }
+    const QList<competition::CompPlayer>& unassignedMatching() const { return m_unassigned; }
+    const QList<competition::RelayGroup>& groups() const { return m_groups; }
+    competition::RelayGroupStats statsOf(const QString& groupId) const { return m_stats.value(groupId); }
     int unassignedOf(const QString& groupId) const { return m_unassignedByGroup.value(groupId); }
     int playerTotal() const { return m_playerTotal; }
 
@@ -61,11 +61,11 @@ public:
     QCoro::Task<> loadRelaySetup();
     // The notices of what was made, in order.
     QCoro::Task<QList<ScheduleNotice>> createRelaysFromFilters();
-    QCoro::Task<ScheduleNotice> deleteRelayGroup(RelayGroup group);
+    QCoro::Task<ScheduleNotice> deleteRelayGroup(competition::RelayGroup group);
 
     SchedulePublishing publishing;
     // Deals the players in a new order before they take their lanes (random unless a test sets it).
-    std::function<QList<CompPlayer>(QList<CompPlayer>)> shuffle;
+    std::function<QList<competition::CompPlayer>(QList<competition::CompPlayer>)> shuffle;
 
 Q_SIGNALS:
     void changed();
@@ -76,27 +76,27 @@ private:
         int assigned = 0;
     };
     QCoro::Task<std::optional<Dealt>> createAndDeal(
-        QString eventType, std::optional<QString> weapon, QList<CompPlayer> players, int lanes);
+        QString eventType, std::optional<QString> weapon, QList<competition::CompPlayer> players, int lanes);
     QCoro::Task<QSet<QString>> playersHoldingLanes();
-    QCoro::Task<> publishGroup(RelayGroup group);
+    QCoro::Task<> publishGroup(competition::RelayGroup group);
 
-    QPointer<CompetitionRepository> m_repository;
-    Competition m_competition;
+    QPointer<competition::CompetitionRepository> m_repository;
+    competition::Competition m_competition;
     RelayFilters m_filters;
     QString m_lanesText = QStringLiteral("10");
     bool m_loading = true;
     int m_loadSerial = 0;
-    QList<CompPlayer> m_unassigned;
-    QList<RelayGroup> m_groups;
-    QHash<QString, RelayGroupStats> m_stats;
+    QList<competition::CompPlayer> m_unassigned;
+    QList<competition::RelayGroup> m_groups;
+    QHash<QString, competition::RelayGroupStats> m_stats;
     QHash<QString, int> m_unassignedByGroup;
     int m_playerTotal = 0;
 };
 
 // The players in turn on lanes 1 to lanes of each relay, while players remain.
-QList<Assignment> dealOntoLanes(const QList<Relay>& relays, const QList<CompPlayer>& players, int lanes);
+QList<competition::Assignment> dealOntoLanes(const QList<competition::Relay>& relays, const QList<competition::CompPlayer>& players, int lanes);
 
 // "both" stands for no filter.
 std::optional<QString> restrictingChoice(const QString& choice);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -4,23 +4,23 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
 {
 
-bool isRifleGroup(const RelayGroup& group)
+bool isRifleGroup(const competition::RelayGroup& group)
 {
     return group.filterWeapon == QStringLiteral("Rifle");
 }
 
-bool isNrGroup(const RelayGroup& group)
+bool isNrGroup(const competition::RelayGroup& group)
 {
     return group.filterRuleSet == QStringLiteral("nr");
 }
 
-bool isIssfGroup(const RelayGroup& group)
+bool isIssfGroup(const competition::RelayGroup& group)
 {
     return group.filterRuleSet == QStringLiteral("issf");
 }
@@ -78,16 +78,16 @@ QString scheduleModeText(ScheduleMode mode)
 }
 
 SchedulePlan SchedulePlanner::planQuickSchedule(const QuickScheduleOptions& options,
-    const QHash<QString, int>& playerCounts, const QList<RelayGroup>& groups) const
+    const QHash<QString, int>& playerCounts, const QList<competition::RelayGroup>& groups) const
 {
     return buildSchedulePlan(orderEventGroups(options.mode, groups, playerCounts), options);
 }
 
 QList<GroupCount> SchedulePlanner::orderEventGroups(
-    ScheduleMode mode, const QList<RelayGroup>& groups, const QHash<QString, int>& playerCounts) const
+    ScheduleMode mode, const QList<competition::RelayGroup>& groups, const QHash<QString, int>& playerCounts) const
 {
     QList<GroupCount> kept;
-    for (const RelayGroup& group : groups) {
+    for (const competition::RelayGroup& group : groups) {
         const int count = playerCounts.value(group.id, 0);
         if (count >= 1) {
             kept.append(GroupCount { group, count });
@@ -251,7 +251,7 @@ QString plannerSlotTime(const QString& firstRelayTime, int changeoverMinutes, in
     return slotStartTime(firstRelayTime, changeoverMinutes, timeIndex);
 }
 
-QHash<QString, int> uncoveredPlayersByGroup(const QList<ScheduleDay>& days, const QList<RelayGroup>& groups,
+QHash<QString, int> uncoveredPlayersByGroup(const QList<ScheduleDay>& days, const QList<competition::RelayGroup>& groups,
     const QHash<QString, int>& playerCounts, int lanesPerRelay)
 {
     QHash<QString, int> inUse;
@@ -263,7 +263,7 @@ QHash<QString, int> uncoveredPlayersByGroup(const QList<ScheduleDay>& days, cons
         }
     }
     QHash<QString, int> uncovered;
-    for (const RelayGroup& group : groups) {
+    for (const competition::RelayGroup& group : groups) {
         const int count = playerCounts.value(group.id, 0);
         if (count >= 1) {
             const long long left = count - static_cast<long long>(inUse.value(group.id)) * lanesPerRelay;
@@ -273,4 +273,4 @@ QHash<QString, int> uncoveredPlayersByGroup(const QList<ScheduleDay>& days, cons
     return uncovered;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 enum class ScheduleMode { mixed, grouped, byRuleSet };
@@ -29,7 +29,7 @@ struct QuickScheduleOptions {
 };
 
 struct GroupCount {
-    RelayGroup group;
+    competition::RelayGroup group;
     int count = 0;
 };
 
@@ -55,9 +55,9 @@ class SchedulePlanner
 {
 public:
     SchedulePlan planQuickSchedule(const QuickScheduleOptions& options,
-        const QHash<QString, int>& playerCounts, const QList<RelayGroup>& groups) const;
+        const QHash<QString, int>& playerCounts, const QList<competition::RelayGroup>& groups) const;
     QList<GroupCount> orderEventGroups(
-        ScheduleMode mode, const QList<RelayGroup>& groups, const QHash<QString, int>& playerCounts) const;
+        ScheduleMode mode, const QList<competition::RelayGroup>& groups, const QHash<QString, int>& playerCounts) const;
     SchedulePlan buildSchedulePlan(
         const QList<GroupCount>& ordered, const QuickScheduleOptions& options) const;
 };
@@ -75,7 +75,7 @@ QString dayEndEstimate(const QString& firstRelayTime, int changeoverMinutes, int
 
 // One slot of the day planner: a stored relay or a new one, naming a relay group or empty.
 struct ScheduleSlot {
-    std::optional<Relay> relay;
+    std::optional<competition::Relay> relay;
     std::optional<QString> relayGroupId;
     int assignedCount = 0;
 
@@ -98,7 +98,7 @@ QString plannerSlotTime(const QString& firstRelayTime, int changeoverMinutes, in
 // Numbers of every slot at once, day by day (the same as plannerRelayNumber, in one pass).
 QList<QList<int>> plannerRelayNumbers(const QList<ScheduleDay>& days, bool continuousNumbering);
 
-QHash<QString, int> uncoveredPlayersByGroup(const QList<ScheduleDay>& days, const QList<RelayGroup>& groups,
+QHash<QString, int> uncoveredPlayersByGroup(const QList<ScheduleDay>& days, const QList<competition::RelayGroup>& groups,
     const QHash<QString, int>& playerCounts, int lanesPerRelay);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

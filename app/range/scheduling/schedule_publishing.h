@@ -5,13 +5,13 @@
 
 #include <memory>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Where the relay screens hand on a change, never waiting: the live-results copy and the USB
 // backup. Either may be missing (tests, or nothing set up).
 struct SchedulePublishing {
-    std::shared_ptr<FirebaseCompetitionSyncService> publisher;
+    std::shared_ptr<competition::FirebaseCompetitionSyncService> publisher;
     std::shared_ptr<range::UsbBackupService> usbBackup;
 
     void syncUsbBackup() const
@@ -22,4 +22,4 @@ struct SchedulePublishing {
     }
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <exception>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -21,7 +21,7 @@ void movementLine(const QString& text)
     debugPrint(QStringLiteral("[ShooterMovement] ") + text);
 }
 
-QString relayStatusName(RelayStatus status)
+QString relayStatusName(competition::RelayStatus status)
 {
     return training::valueName(status);
 }
@@ -53,7 +53,7 @@ QString textForm(ShooterMovementAction action)
     return QStringLiteral("ShooterMovementAction.") + QLatin1String(names[static_cast<int>(action)]);
 }
 
-ShooterMovementService::ShooterMovementService(CompetitionRepository& repository, QObject* parent)
+ShooterMovementService::ShooterMovementService(competition::CompetitionRepository& repository, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
 {
@@ -67,7 +67,7 @@ Json ShooterMovementService::movementRow(ShooterMovementAction action, std::opti
         { "action", movementActionName(action) }, { "fromRelayId", fromRelayId }, { "fromLane", fromLane },
         { "toRelayId", toRelayId ? Json(*toRelayId) : Json() }, { "toLane", toLane ? Json(*toLane) : Json() },
         { "reason", reason }, { "performedBy", "operator" },
-        { "performedAt", compDateText(QDateTime::currentDateTime()) } };
+        { "performedAt", competition::compDateText(QDateTime::currentDateTime()) } };
 }
 
 QCoro::Task<std::optional<FoundShooter>> ShooterMovementService::findShooterByBib(
@@ -77,12 +77,12 @@ QCoro::Task<std::optional<FoundShooter>> ShooterMovementService::findShooterByBi
     if (!m_repository) {
         co_return std::nullopt;
     }
-    const QList<CompPlayer> players = co_await m_repository->getCompPlayers(competitionId);
+    const QList<competition::CompPlayer> players = co_await m_repository->getCompPlayers(competitionId);
     if (!self || !m_repository) {
         co_return std::nullopt;
     }
     const auto found = std::find_if(players.cbegin(), players.cend(),
-        [bibNumber](const CompPlayer& player) { return player.bibNumber == bibNumber; });
+        [bibNumber](const competition::CompPlayer& player) { return player.bibNumber == bibNumber; });
     if (found == players.cend()) {
         co_return std::nullopt;
     }
@@ -92,16 +92,16 @@ QCoro::Task<std::optional<FoundShooter>> ShooterMovementService::findShooterByBi
         co_return std::nullopt;
     }
     // Pending with the lowest relay number, else the running one, else the newest row.
-    const std::pair<Assignment, std::optional<Relay>>* chosen = nullptr;
+    const std::pair<competition::Assignment, std::optional<competition::Relay>>* chosen = nullptr;
     for (const auto& entry : placed) {
-        if (entry.second && entry.second->status == RelayStatus::pending
+        if (entry.second && entry.second->status == competition::RelayStatus::pending
             && (!chosen || entry.second->relayNumber < chosen->second->relayNumber)) {
             chosen = &entry;
         }
     }
     if (!chosen) {
         for (const auto& entry : placed) {
-            if (entry.second && entry.second->status == RelayStatus::active) {
+            if (entry.second && entry.second->status == competition::RelayStatus::active) {
                 chosen = &entry;
                 break;
             }
@@ -118,7 +118,7 @@ QCoro::Task<std::optional<FoundShooter>> ShooterMovementService::findShooterByBi
 }
 
 QCoro::Task<MovementResult> ShooterMovementService::write(
-    Assignment assignment, Json audit, MovementStep step)
+    competition::Assignment assignment, Json audit, MovementStep step)
 {
     QString notUpdated = QStringLiteral("Failed to update assignment");
     QString failurePrefix = QStringLiteral("Status update failed: ");
@@ -134,7 +134,7 @@ QCoro::Task<MovementResult> ShooterMovementService::write(
     if (!m_repository) {
         co_return MovementResult::refused(notUpdated);
     }
-    const AssignmentWrite written = co_await m_repository->updateAssignmentWithMovement(assignment, audit);
+    const competition::AssignmentWrite written = co_await m_repository->updateAssignmentWithMovement(assignment, audit);
     if (!written.error.isEmpty()) {
         movementLine(logPrefix + written.error);
         co_return MovementResult::refused(failurePrefix + written.error);
@@ -146,17 +146,17 @@ QCoro::Task<MovementResult> ShooterMovementService::write(
 }
 
 QCoro::Task<MovementResult> ShooterMovementService::markStatus(
-    ShooterMovementAction action, Assignment assignment, QString competitionId, QString reason)
+    ShooterMovementAction action, competition::Assignment assignment, QString competitionId, QString reason)
 {
-    AssignmentStatus status = AssignmentStatus::dns;
+    competition::AssignmentStatus status = competition::AssignmentStatus::dns;
     if (action == ShooterMovementAction::dnf) {
-        status = AssignmentStatus::dnf;
+        status = competition::AssignmentStatus::dnf;
     } else if (action != ShooterMovementAction::dns && action != ShooterMovementAction::withdraw) {
         co_return MovementResult::refused(QStringLiteral("Invalid action for markStatus"));
     }
     const QString stored
         = action == ShooterMovementAction::withdraw ? QStringLiteral("Withdrawn \u2014 ") + reason : reason;
-    Assignment updated = assignment;
+    competition::Assignment updated = assignment;
     updated.status = status;
     updated.endReason = stored;
     const Json audit = movementRow(
@@ -165,7 +165,7 @@ QCoro::Task<MovementResult> ShooterMovementService::markStatus(
     co_return co_await write(updated, audit, step);
 }
 
-QCoro::Task<std::optional<Relay>> ShooterMovementService::relayById(QString relayId)
+QCoro::Task<std::optional<competition::Relay>> ShooterMovementService::relayById(QString relayId)
 {
     if (!m_repository) {
         co_return std::nullopt;
@@ -174,31 +174,31 @@ QCoro::Task<std::optional<Relay>> ShooterMovementService::relayById(QString rela
 }
 
 QCoro::Task<MovementResult> ShooterMovementService::swapLane(
-    Assignment assignment, QString competitionId, int newLane, QString reason)
+    competition::Assignment assignment, QString competitionId, int newLane, QString reason)
 {
     QPointer<ShooterMovementService> self(this);
-    const std::optional<Relay> relay = co_await relayById(assignment.relayId);
+    const std::optional<competition::Relay> relay = co_await relayById(assignment.relayId);
     if (!self || !m_repository || !relay) {
         co_return MovementResult::refused(QStringLiteral("Relay not found"));
     }
-    if (relay->status != RelayStatus::pending) {
+    if (relay->status != competition::RelayStatus::pending) {
         co_return MovementResult::refused(QStringLiteral(
             "Cannot swap lane \u2014 relay %1 is already %2. Use live-fire lane transfer instead.")
                                               .arg(relay->relayNumber)
                                               .arg(relayStatusName(relay->status)));
     }
-    const QList<Assignment> onRelay = co_await m_repository->getAssignmentsForRelay(relay->id);
+    const QList<competition::Assignment> onRelay = co_await m_repository->getAssignmentsForRelay(relay->id);
     if (!self) {
         co_return MovementResult::refused(QStringLiteral("Relay not found"));
     }
-    for (const Assignment& other : onRelay) {
+    for (const competition::Assignment& other : onRelay) {
         if (other.laneNumber == newLane) {
             co_return MovementResult::refused(QStringLiteral("Lane %1 is already occupied on relay %2")
                                                   .arg(newLane)
                                                   .arg(relay->relayNumber));
         }
     }
-    Assignment updated = assignment;
+    competition::Assignment updated = assignment;
     updated.laneNumber = newLane;
     const Json audit = movementRow(ShooterMovementAction::swapLane, assignment.bibNumber, competitionId,
         assignment.laneNumber, assignment.relayId, reason, relay->id, newLane);
@@ -207,41 +207,41 @@ QCoro::Task<MovementResult> ShooterMovementService::swapLane(
 }
 
 QCoro::Task<MovementResult> ShooterMovementService::moveToRelay(
-    Assignment assignment, QString competitionId, QString reason, int newLane, QString destinationRelayId)
+    competition::Assignment assignment, QString competitionId, QString reason, int newLane, QString destinationRelayId)
 {
     QPointer<ShooterMovementService> self(this);
-    const std::optional<Relay> source = co_await relayById(assignment.relayId);
+    const std::optional<competition::Relay> source = co_await relayById(assignment.relayId);
     if (!self || !source) {
         co_return MovementResult::refused(QStringLiteral("Source relay not found"));
     }
-    if (source->status != RelayStatus::pending) {
+    if (source->status != competition::RelayStatus::pending) {
         co_return MovementResult::refused(
             QStringLiteral("Cannot move \u2014 source relay %1 is already %2. Use lane transfer instead.")
                 .arg(source->relayNumber)
                 .arg(relayStatusName(source->status)));
     }
-    const std::optional<Relay> destination = co_await relayById(destinationRelayId);
+    const std::optional<competition::Relay> destination = co_await relayById(destinationRelayId);
     if (!self || !m_repository || !destination) {
         co_return MovementResult::refused(QStringLiteral("Destination relay not found"));
     }
-    if (destination->status != RelayStatus::pending) {
+    if (destination->status != competition::RelayStatus::pending) {
         co_return MovementResult::refused(
             QStringLiteral("Cannot move \u2014 destination relay %1 is already %2")
                 .arg(destination->relayNumber)
                 .arg(relayStatusName(destination->status)));
     }
-    const QList<Assignment> onDestination = co_await m_repository->getAssignmentsForRelay(destination->id);
+    const QList<competition::Assignment> onDestination = co_await m_repository->getAssignmentsForRelay(destination->id);
     if (!self) {
         co_return MovementResult::refused(QStringLiteral("Destination relay not found"));
     }
-    for (const Assignment& other : onDestination) {
+    for (const competition::Assignment& other : onDestination) {
         if (other.laneNumber == newLane) {
             co_return MovementResult::refused(QStringLiteral("Lane %1 on relay %2 is already occupied")
                                                   .arg(newLane)
                                                   .arg(destination->relayNumber));
         }
     }
-    Assignment updated = assignment;
+    competition::Assignment updated = assignment;
     updated.relayId = destination->id;
     updated.laneNumber = newLane;
     const Json audit = movementRow(ShooterMovementAction::moveRelay, assignment.bibNumber, competitionId,
@@ -256,12 +256,12 @@ QCoro::Task<QList<int>> ShooterMovementService::freeLanes(QString relayId)
     if (!m_repository) {
         co_return {};
     }
-    const QList<Assignment> onRelay = co_await m_repository->getAssignmentsForRelay(relayId);
+    const QList<competition::Assignment> onRelay = co_await m_repository->getAssignmentsForRelay(relayId);
     if (!self) {
         co_return {};
     }
     QSet<int> taken;
-    for (const Assignment& assignment : onRelay) {
+    for (const competition::Assignment& assignment : onRelay) {
         taken.insert(assignment.laneNumber);
     }
     QList<int> free;
@@ -273,7 +273,7 @@ QCoro::Task<QList<int>> ShooterMovementService::freeLanes(QString relayId)
     co_return free;
 }
 
-QCoro::Task<QList<RelayEntry>> ShooterMovementService::listMovementTargets(QString competitionId)
+QCoro::Task<QList<competition::RelayEntry>> ShooterMovementService::listMovementTargets(QString competitionId)
 {
     if (!m_repository) {
         co_return {};
@@ -281,6 +281,6 @@ QCoro::Task<QList<RelayEntry>> ShooterMovementService::listMovementTargets(QStri
     co_return co_await m_repository->getRelaysWithAssignmentCounts(competitionId);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_shooter_movement_service.cpp"

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 enum class ShooterMovementAction { moveRelay, swapLane, dns, dnf, withdraw, unassign };
@@ -30,9 +30,9 @@ struct MovementResult {
 };
 
 struct FoundShooter {
-    CompPlayer player;
-    std::optional<Assignment> assignment;
-    std::optional<Relay> relay;
+    competition::CompPlayer player;
+    std::optional<competition::Assignment> assignment;
+    std::optional<competition::Relay> relay;
 };
 
 // The highest lane any lane picker offers.
@@ -45,19 +45,19 @@ class ShooterMovementService : public QObject
     Q_OBJECT
 
 public:
-    explicit ShooterMovementService(CompetitionRepository& repository, QObject* parent = nullptr);
+    explicit ShooterMovementService(competition::CompetitionRepository& repository, QObject* parent = nullptr);
 
     // The player's assignment on the pending relay with the lowest number, else the active one,
     // else the most recent.
     QCoro::Task<std::optional<FoundShooter>> findShooterByBib(int bibNumber, QString competitionId);
     QCoro::Task<MovementResult> markStatus(
-        ShooterMovementAction action, Assignment assignment, QString competitionId, QString reason);
+        ShooterMovementAction action, competition::Assignment assignment, QString competitionId, QString reason);
     QCoro::Task<MovementResult> swapLane(
-        Assignment assignment, QString competitionId, int newLane, QString reason);
-    QCoro::Task<MovementResult> moveToRelay(Assignment assignment, QString competitionId, QString reason,
+        competition::Assignment assignment, QString competitionId, int newLane, QString reason);
+    QCoro::Task<MovementResult> moveToRelay(competition::Assignment assignment, QString competitionId, QString reason,
         int newLane, QString destinationRelayId);
     QCoro::Task<QList<int>> freeLanes(QString relayId);
-    QCoro::Task<QList<RelayEntry>> listMovementTargets(QString competitionId);
+    QCoro::Task<QList<competition::RelayEntry>> listMovementTargets(QString competitionId);
 
     // The audit row of one change; the to-fields stay null for status changes.
     static Json movementRow(ShooterMovementAction action, std::optional<int> bibNumber,
@@ -65,12 +65,12 @@ public:
         std::optional<QString> toRelayId = std::nullopt, std::optional<int> toLane = std::nullopt);
 
 private:
-    QCoro::Task<std::optional<Relay>> relayById(QString relayId);
+    QCoro::Task<std::optional<competition::Relay>> relayById(QString relayId);
     enum class MovementStep { status, swap, move };
     // Writes the assignment with its audit row; the failure text names the step.
-    QCoro::Task<MovementResult> write(Assignment assignment, Json audit, MovementStep step);
+    QCoro::Task<MovementResult> write(competition::Assignment assignment, Json audit, MovementStep step);
 
-    QPointer<CompetitionRepository> m_repository;
+    QPointer<competition::CompetitionRepository> m_repository;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

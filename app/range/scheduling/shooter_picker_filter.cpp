@@ -5,17 +5,17 @@
 
 #include <algorithm>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 using training::EventType;
 
-ShooterPickerInputs unplacedShooterInputs(const QList<MovableShooter>& shooters, const QSet<QString>& placed,
+ShooterPickerInputs unplacedShooterInputs(const QList<competition::MovableShooter>& shooters, const QSet<QString>& placed,
     const QHash<QString, QList<training::EventType>>& eventTypesByPlayer,
-    const QHash<QString, QSet<RuleSet>>& ruleSetsByPlayer, int referenceYear)
+    const QHash<QString, QSet<competition::RuleSet>>& ruleSetsByPlayer, int referenceYear)
 {
     ShooterPickerInputs inputs;
-    for (const MovableShooter& shooter : shooters) {
+    for (const competition::MovableShooter& shooter : shooters) {
         if (!placed.contains(shooter.player.id)) {
             inputs.shooters.append(shooter);
         }
@@ -29,7 +29,7 @@ ShooterPickerInputs unplacedShooterInputs(const QList<MovableShooter>& shooters,
 QList<EventType> shooterWeaponOptions(const ShooterPickerInputs& inputs)
 {
     QList<EventType> options;
-    for (const MovableShooter& shooter : inputs.shooters) {
+    for (const competition::MovableShooter& shooter : inputs.shooters) {
         for (const EventType type : inputs.eventTypesByPlayer.value(shooter.player.id)) {
             if (!options.contains(type)) {
                 options.append(type);
@@ -37,15 +37,15 @@ QList<EventType> shooterWeaponOptions(const ShooterPickerInputs& inputs)
         }
     }
     std::sort(options.begin(), options.end(),
-        [](EventType a, EventType b) { return eventTypeShortCode(a) < eventTypeShortCode(b); });
+        [](EventType a, EventType b) { return competition::eventTypeShortCode(a) < competition::eventTypeShortCode(b); });
     return options;
 }
 
-QList<RuleSet> shooterRuleOptions(const ShooterPickerInputs& inputs)
+QList<competition::RuleSet> shooterRuleOptions(const ShooterPickerInputs& inputs)
 {
-    QList<RuleSet> options;
-    for (const RuleSet rule : training::allValues<RuleSet>()) {
-        for (const MovableShooter& shooter : inputs.shooters) {
+    QList<competition::RuleSet> options;
+    for (const competition::RuleSet rule : training::allValues<competition::RuleSet>()) {
+        for (const competition::MovableShooter& shooter : inputs.shooters) {
             if (inputs.ruleSetsByPlayer.value(shooter.player.id).contains(rule)) {
                 options.append(rule);
                 break;
@@ -55,14 +55,14 @@ QList<RuleSet> shooterRuleOptions(const ShooterPickerInputs& inputs)
     return options;
 }
 
-QList<ParticipantCategory> shooterCategoryOptions(const ShooterPickerInputs& inputs)
+QList<competition::ParticipantCategory> shooterCategoryOptions(const ShooterPickerInputs& inputs)
 {
-    QSet<ParticipantCategory> present;
-    for (const MovableShooter& shooter : inputs.shooters) {
-        present.insert(categoryForPlayer(shooter.player, inputs.referenceYear));
+    QSet<competition::ParticipantCategory> present;
+    for (const competition::MovableShooter& shooter : inputs.shooters) {
+        present.insert(competition::categoryForPlayer(shooter.player, inputs.referenceYear));
     }
-    QList<ParticipantCategory> options;
-    for (const ParticipantCategory category : training::allValues<ParticipantCategory>()) {
+    QList<competition::ParticipantCategory> options;
+    for (const competition::ParticipantCategory category : training::allValues<competition::ParticipantCategory>()) {
         if (present.contains(category)) {
             options.append(category);
         }
@@ -76,15 +76,15 @@ int hiddenElsewhereCount(const ShooterPickerInputs& inputs, const ShooterPickerF
         return 0;
     }
     return static_cast<int>(std::count_if(inputs.shooters.cbegin(), inputs.shooters.cend(),
-        [](const MovableShooter& shooter) { return shooter.relayId.has_value(); }));
+        [](const competition::MovableShooter& shooter) { return shooter.relayId.has_value(); }));
 }
 
-QList<MovableShooter> visibleShooters(const ShooterPickerInputs& inputs, const ShooterPickerFilter& filter)
+QList<competition::MovableShooter> visibleShooters(const ShooterPickerInputs& inputs, const ShooterPickerFilter& filter)
 {
     const QString q = filter.query.trimmed().toLower();
-    QList<MovableShooter> visible;
-    for (const MovableShooter& shooter : inputs.shooters) {
-        const CompPlayer& player = shooter.player;
+    QList<competition::MovableShooter> visible;
+    for (const competition::MovableShooter& shooter : inputs.shooters) {
+        const competition::CompPlayer& player = shooter.player;
         if (!filter.showAssignedElsewhere && shooter.relayId) {
             continue;
         }
@@ -94,7 +94,7 @@ QList<MovableShooter> visibleShooters(const ShooterPickerInputs& inputs, const S
         if (filter.ruleSet && !inputs.ruleSetsByPlayer.value(player.id).contains(*filter.ruleSet)) {
             continue;
         }
-        if (filter.category && categoryForPlayer(player, inputs.referenceYear) != *filter.category) {
+        if (filter.category && competition::categoryForPlayer(player, inputs.referenceYear) != *filter.category) {
             continue;
         }
         if (!q.isEmpty() && !player.name.toLower().contains(q)
@@ -106,7 +106,7 @@ QList<MovableShooter> visibleShooters(const ShooterPickerInputs& inputs, const S
     return visible;
 }
 
-QString shooterPickerSubtitle(const MovableShooter& shooter)
+QString shooterPickerSubtitle(const competition::MovableShooter& shooter)
 {
     QStringList parts;
     if (shooter.player.bibNumber) {
@@ -128,4 +128,4 @@ QString assignedElsewhereLabel(int hidden)
                        : QStringLiteral("Assigned elsewhere (%1)").arg(hidden);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

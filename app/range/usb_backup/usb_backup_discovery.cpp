@@ -8,7 +8,7 @@
 #include <cmath>
 #include <limits>
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 namespace
@@ -130,4 +130,4 @@ QString formatBackupAge(const std::optional<QDateTime>& time, const QDateTime& n
     return QStringLiteral("%1h %2m ago").arg(minutes / 60).arg(minutes % 60);
 }
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup

@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 // One competition backup found on a drive, from its sync_meta.json.
@@ -43,4 +43,4 @@ void sortBackupsNewestFirst(QList<CompetitionBackup>& backups);
 QString formatBackupAge(
     const std::optional<QDateTime>& time, const QDateTime& now = QDateTime::currentDateTime());
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup

@@ -19,7 +19,7 @@
 #include <exception>
 #include <stdexcept>
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 namespace
@@ -434,7 +434,7 @@ void UsbBackupService::openUsbShotDb()
         return;
     }
     const QString path = *m_competitionFolder + QStringLiteral("/live_shots.db");
-    auto db = std::make_unique<Database>(path, false);
+    auto db = std::make_unique<storage::Database>(path, false);
     if (db->queryValue(QStringLiteral("PRAGMA user_version")).get<int>() < 1) {
         db->execute(QString::fromLatin1(kUsbShotsSchema));
         db->execute(QStringLiteral("PRAGMA user_version = 1"));
@@ -701,7 +701,7 @@ void UsbBackupService::flushShotQueue()
     std::vector<Json> rows;
     rows.swap(m_queue);
     try {
-        m_liveShotsDb->transaction([&rows](Database& db) {
+        m_liveShotsDb->transaction([&rows](storage::Database& db) {
             for (const Json& row : rows) {
                 db.insert(QStringLiteral("usb_shots"), row);
             }
@@ -862,6 +862,6 @@ QList<Json> readUsbShotRows(const QString& path)
     }
 }
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup
 
 #include "moc_usb_backup_service.cpp"

@@ -19,8 +19,11 @@
 
 namespace tarvex::storage
 {
-
 class Database;
+} // namespace tarvex::storage
+
+namespace tarvex::range::usb_backup
+{
 
 enum class UsbStatus { inactive, ready, syncing, synced, error };
 
@@ -126,7 +129,7 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void statusChanged(tarvex::storage::UsbStatus status);
+    void statusChanged(tarvex::range::usb_backup::UsbStatus status);
 
 private:
     void setStatus(UsbStatus status);
@@ -166,7 +169,7 @@ private:
     std::optional<competition::CompEvent> m_activeEvent;
     std::optional<competition::Relay> m_activeRelay;
     std::optional<QString> m_volumePath;
-    std::unique_ptr<Database> m_liveShotsDb;
+    std::unique_ptr<storage::Database> m_liveShotsDb;
     std::vector<Json> m_queue;
     bool m_flushScheduled = false;
     bool m_detecting = false;
@@ -189,6 +192,6 @@ QList<Json> readUsbShotRows(const QString& path);
 // file. Raises with the reason on failure.
 void writeFileReplacing(const QString& path, const QByteArray& bytes);
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup
 
-Q_DECLARE_METATYPE(tarvex::storage::UsbStatus)
+Q_DECLARE_METATYPE(tarvex::range::usb_backup::UsbStatus)

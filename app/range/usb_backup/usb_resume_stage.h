@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 // Where a resume from a drive is, in the order it goes.
@@ -16,4 +16,4 @@ inline QString resumeStageText(ResumeStage stage)
     return QStringLiteral("ResumeStage.") + QLatin1String(names[static_cast<int>(stage)]);
 }
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup

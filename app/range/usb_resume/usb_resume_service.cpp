@@ -149,9 +149,9 @@ training::MatchPhase phaseNamed(const QString& name)
 
 } // namespace
 
-storage::UsbBackupSources competitionBackupSources(competition::CompetitionRepository& repository)
+range::usb_backup::UsbBackupSources competitionBackupSources(competition::CompetitionRepository& repository)
 {
-    storage::UsbBackupSources sources;
+    range::usb_backup::UsbBackupSources sources;
     competition::CompetitionRepository* competitions = &repository;
     sources.competitionFile = [competitions](competition::Competition c) -> QCoro::Task<QByteArray> {
         competition::CompetitionFileService files(*competitions);
@@ -180,7 +180,7 @@ qint64 UsbResumeService::nowMs() const
     return m_parts.clockMs ? m_parts.clockMs() : QDateTime::currentMSecsSinceEpoch();
 }
 
-void UsbResumeService::setStage(storage::ResumeStage stage, const QString& message)
+void UsbResumeService::setStage(range::usb_backup::ResumeStage stage, const QString& message)
 {
     m_stage = stage;
     m_message = message;
@@ -195,7 +195,7 @@ void UsbResumeService::setMessage(const QString& message)
 
 void UsbResumeService::failUsbResume(const QString& message)
 {
-    setStage(storage::ResumeStage::failed, message);
+    setStage(range::usb_backup::ResumeStage::failed, message);
 }
 
 QCoro::Task<UsbResumeQuestions> UsbResumeService::questionsFor(QString folder)
@@ -255,7 +255,7 @@ QCoro::Task<bool> UsbResumeService::resumeFromUsb(QString folder, UsbResumeChoic
 QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices choices)
 {
     QPointer<UsbResumeService> self(this);
-    setStage(storage::ResumeStage::importing, QStringLiteral("Importing competition data..."));
+    setStage(range::usb_backup::ResumeStage::importing, QStringLiteral("Importing competition data..."));
     const std::optional<QString> imported = co_await importCompetitionFromUsb(folder, choices);
     if (!self) {
         co_return false;
@@ -290,14 +290,14 @@ QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices c
         co_return false;
     }
 
-    setStage(storage::ResumeStage::connecting, QStringLiteral("Connecting to targets..."));
+    setStage(range::usb_backup::ResumeStage::connecting, QStringLiteral("Connecting to targets..."));
     const auto [connected, total] = co_await reconnectUsbLanes(folder);
     if (partsGone()) {
         co_return false;
     }
     setMessage(QStringLiteral("Connected %1/%2 targets").arg(connected).arg(total));
 
-    setStage(storage::ResumeStage::reconciling, QStringLiteral("Re-establishing firmware sessions..."));
+    setStage(range::usb_backup::ResumeStage::reconciling, QStringLiteral("Re-establishing firmware sessions..."));
     co_await liveResume->resumeTargetsAfterRestart();
     if (partsGone()) {
         co_return false;
@@ -314,7 +314,7 @@ QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices c
     setMessage(
         sum < 1 ? QStringLiteral("All shots in sync") : QStringLiteral("Recovered %1 missed shots").arg(sum));
 
-    setStage(storage::ResumeStage::resumingServices, QStringLiteral("Resuming services..."));
+    setStage(range::usb_backup::ResumeStage::resumingServices, QStringLiteral("Resuming services..."));
     restoreUsbTimerState(folder);
     restoreUsbFirebasePath(folder, choices.takeDriveDatabase);
     restoreUsbTvConfigs(folder);
@@ -328,14 +328,14 @@ QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices c
     const QString name = liveController->competitionContext().competition
         ? liveController->competitionContext().competition->name
         : QString();
-    setStage(storage::ResumeStage::complete, QStringLiteral("Competition resumed successfully"));
+    setStage(range::usb_backup::ResumeStage::complete, QStringLiteral("Competition resumed successfully"));
     resumeLog(QStringLiteral("Resume complete: ") + name);
     co_return true;
 }
 
 QCoro::Task<> UsbResumeService::reattachBackup(QString folder)
 {
-    storage::UsbBackupService* usb = m_parts.usbBackup;
+    range::usb_backup::UsbBackupService* usb = m_parts.usbBackup;
     ControllerService* controller = m_parts.controller ? m_parts.controller() : nullptr;
     const qsizetype marker = folder.indexOf(QStringLiteral("/Tarvex/"));
     if (usb == nullptr || controller == nullptr || marker < 0) {
@@ -344,7 +344,7 @@ QCoro::Task<> UsbResumeService::reattachBackup(QString folder)
     const QString drive = folder.left(marker);
     const CompetitionContext context = controller->competitionContext();
     QPointer<UsbResumeService> self(this);
-    QPointer<storage::UsbBackupService> backup(usb);
+    QPointer<range::usb_backup::UsbBackupService> backup(usb);
     co_await backup->selectUsbDrive(drive);
     if (!self || !backup) {
         co_return;
@@ -436,7 +436,7 @@ QCoro::Task<int> UsbResumeService::importUsbLiveShots(QString path)
 {
     QList<Json> rows;
     try {
-        rows = storage::readUsbShotRows(path);
+        rows = range::usb_backup::readUsbShotRows(path);
     } catch (const std::exception& e) {
         resumeLog(QStringLiteral("live_shots.db import failed: ") + errorText(e));
         co_return 0;

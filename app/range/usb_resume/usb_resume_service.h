@@ -24,17 +24,17 @@ namespace tarvex::shell
 class LivePublishingControl;
 } // namespace tarvex::shell
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 class UsbBackupService;
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup
 
 namespace tarvex::range
 {
 
 // What the drive backup reads from the competition repository: the competition file with its shots,
 // the shot count and the stored shots as rows.
-storage::UsbBackupSources competitionBackupSources(competition::CompetitionRepository& repository);
+range::usb_backup::UsbBackupSources competitionBackupSources(competition::CompetitionRepository& repository);
 
 class CompSession;
 class ControllerService;
@@ -48,7 +48,7 @@ struct UsbResumeParts {
     std::function<ControllerService*()> controller;
     std::function<CompSession*()> session;
     std::function<RelayResume*()> relayResume;
-    storage::UsbBackupService* usbBackup = nullptr;
+    range::usb_backup::UsbBackupService* usbBackup = nullptr;
     shell::LivePublishingControl* publishing = nullptr;
     TimerService* timer = nullptr;
     // Milliseconds since the epoch; the wall clock when empty.
@@ -83,7 +83,7 @@ class UsbResumeService : public QObject
 public:
     explicit UsbResumeService(UsbResumeParts parts, QObject* parent = nullptr);
 
-    const std::optional<storage::ResumeStage>& stage() const { return m_stage; }
+    const std::optional<range::usb_backup::ResumeStage>& stage() const { return m_stage; }
     const QString& message() const { return m_message; }
 
     QCoro::Task<UsbResumeQuestions> questionsFor(QString folder);
@@ -108,12 +108,12 @@ private:
     QCoro::Task<bool> runResume(QString folder, UsbResumeChoices choices);
     QCoro::Task<bool> reconnectLaneTarget(QString address, int lane);
     QCoro::Task<> reattachBackup(QString folder);
-    void setStage(storage::ResumeStage stage, const QString& message);
+    void setStage(range::usb_backup::ResumeStage stage, const QString& message);
     void setMessage(const QString& message);
     qint64 nowMs() const;
 
     UsbResumeParts m_parts;
-    std::optional<storage::ResumeStage> m_stage;
+    std::optional<range::usb_backup::ResumeStage> m_stage;
     QString m_message;
 };
 

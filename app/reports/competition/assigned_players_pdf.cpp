@@ -18,6 +18,7 @@ namespace tarvex::competition_reports
 {
 
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
 
 namespace
 {

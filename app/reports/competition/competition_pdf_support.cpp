@@ -11,14 +11,14 @@
 namespace tarvex::competition_reports
 {
 
-reports::PdfTextStyle plainText(double size, const QColor& colour)
+pdf::PdfTextStyle plainText(double size, const QColor& colour)
 {
-    return { reports::PdfFont::helvetica, size, colour };
+    return { pdf::PdfFont::helvetica, size, colour };
 }
 
-reports::PdfTextStyle boldText(double size, const QColor& colour)
+pdf::PdfTextStyle boldText(double size, const QColor& colour)
 {
-    return { reports::PdfFont::helveticaBold, size, colour };
+    return { pdf::PdfFont::helveticaBold, size, colour };
 }
 
 std::optional<qint64> rowNumber(const Json& row, const char* key)

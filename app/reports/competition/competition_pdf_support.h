@@ -13,8 +13,8 @@
 namespace tarvex::competition_reports
 {
 
-reports::PdfTextStyle plainText(double size, const QColor& colour = Qt::black);
-reports::PdfTextStyle boldText(double size, const QColor& colour = Qt::black);
+pdf::PdfTextStyle plainText(double size, const QColor& colour = Qt::black);
+pdf::PdfTextStyle boldText(double size, const QColor& colour = Qt::black);
 
 // A number of a row map; missing, null or text counts as 0.
 qint64 rowInt(const Json& row, const char* key);

@@ -20,6 +20,7 @@ namespace tarvex::competition_reports
 {
 
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
 using competition::Competition;
 using competition::CompEvent;
 

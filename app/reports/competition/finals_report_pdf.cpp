@@ -21,6 +21,7 @@ namespace tarvex::competition_reports
 {
 
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
 using finals::FinalsEntry;
 using finals::FinalsShot;
 

@@ -17,6 +17,8 @@ namespace tarvex::competition_reports::RegistrationPdf
 {
 
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
+using namespace tarvex::competition;
 using competition::Competition;
 using competition::CompEvent;
 

@@ -40,20 +40,20 @@ bool hasFiredScore(const Json& row);
 // The series columns of a table when nothing was fired.
 int plannedSeriesCount(training::EventType eventType, training::MatchMode matchType);
 
-reports::PdfElementPtr signatureBlock(const competition::Competition& competition);
-reports::PdfElementPtr buildIntermediateBanner(const QString& line);
+pdf::PdfElementPtr signatureBlock(const competition::Competition& competition);
+pdf::PdfElementPtr buildIntermediateBanner(const QString& line);
 
-reports::PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series,
+pdf::PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series,
     const competition::CompEvent& event, const competition::Competition& competition, bool byLane,
     bool withRelay);
 
-reports::PdfElementPtr relayResultsHeader(const competition::CompEvent& event,
+pdf::PdfElementPtr relayResultsHeader(const competition::CompEvent& event,
     const competition::Competition& competition, const std::optional<QByteArray>& logo,
     const competition::Relay& relay, int relayCount);
-reports::PdfElementPtr combinedResultsHeader(const competition::CompEvent& event,
+pdf::PdfElementPtr combinedResultsHeader(const competition::CompEvent& event,
     const competition::Competition& competition, const std::optional<QByteArray>& logo, int relayCount,
     const QList<Json>& rows);
-QList<reports::PdfElementPtr> combinedResultsBody(const QList<Json>& rows, const SeriesMap& series,
+QList<pdf::PdfElementPtr> combinedResultsBody(const QList<Json>& rows, const SeriesMap& series,
     const competition::CompEvent& event, const competition::Competition& competition);
 
 // One read of the series per row that has an assignment id.

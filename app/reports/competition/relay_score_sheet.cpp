@@ -23,6 +23,7 @@ namespace tarvex::competition_reports
 {
 
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
 using competition::Assignment;
 using competition::Competition;
 using competition::CompPlayer;

@@ -19,6 +19,7 @@ namespace tarvex::competition_reports::SchedulePdf
 {
 
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
 using competition::Assignment;
 using competition::Competition;
 using competition::CompPlayer;

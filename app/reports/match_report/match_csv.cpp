@@ -39,7 +39,7 @@ QString fileNamePart(const QString& text)
 {
     QString part = text;
     part.replace(QLatin1Char(' '), QLatin1Char('_'));
-    return reports::sanitizeFileName(part);
+    return competition::sanitizeFileName(part);
 }
 
 void csvLog(const QString& line)

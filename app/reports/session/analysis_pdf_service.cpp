@@ -25,14 +25,14 @@ const QColor kFooterRule { 0xE0, 0xE0, 0xE0 };
 const QString kSeparator = QStringLiteral("  |  ");
 
 // A dot in a session's colour: a box whose corner radius makes it round.
-PdfElementPtr colourDot(const QColor& colour)
+pdf::PdfElementPtr colourDot(const QColor& colour)
 {
-    PdfBoxStyle style;
+    pdf::PdfBoxStyle style;
     style.background = colour;
     style.width = 8.0;
     style.height = 8.0;
     style.radius = 4.0;
-    return pdfBox(nullptr, style);
+    return pdf::pdfBox(nullptr, style);
 }
 
 QString number(double value, int decimals)
@@ -42,85 +42,85 @@ QString number(double value, int decimals)
 
 } // namespace
 
-PdfTextStyle analysisStyle(PdfFont font, double size, const QColor& colour)
+pdf::PdfTextStyle analysisStyle(pdf::PdfFont font, double size, const QColor& colour)
 {
     return { font, size, colour };
 }
 
-PdfTextStyle sectionHeadingStyle()
+pdf::PdfTextStyle sectionHeadingStyle()
 {
-    return { PdfFont::helveticaBold, 13.0, kDarkGrey };
+    return { pdf::PdfFont::helveticaBold, 13.0, kDarkGrey };
 }
 
-PdfTextStyle pageSubtitleStyle()
+pdf::PdfTextStyle pageSubtitleStyle()
 {
-    return { PdfFont::helvetica, 10.0, kMidGrey };
+    return { pdf::PdfFont::helvetica, 10.0, kMidGrey };
 }
 
-PdfTextStyle valueStyle()
+pdf::PdfTextStyle valueStyle()
 {
-    return { PdfFont::helvetica, 9.0, Qt::black };
+    return { pdf::PdfFont::helvetica, 9.0, Qt::black };
 }
 
-PdfTextStyle labelStyle()
+pdf::PdfTextStyle labelStyle()
 {
-    return { PdfFont::helvetica, 10.0, kMidGrey };
+    return { pdf::PdfFont::helvetica, 10.0, kMidGrey };
 }
 
-PdfElementPtr sectionHeading(const QString& text)
+pdf::PdfElementPtr sectionHeading(const QString& text)
 {
-    PdfBoxStyle style;
+    pdf::PdfBoxStyle style;
     style.padding = { 0.0, 6.0, 0.0, 4.0 };
-    return pdfBox(pdfText(text, sectionHeadingStyle()), style);
+    return pdf::pdfBox(pdf::pdfText(text, sectionHeadingStyle()), style);
 }
 
-PdfElementPtr analysisTable(const QStringList& headers, std::vector<std::vector<PdfCell>> rows,
+pdf::PdfElementPtr analysisTable(const QStringList& headers, std::vector<std::vector<pdf::PdfCell>> rows,
     const QList<double>& shares, bool labelColumn, const QList<int>& greyRows)
 {
-    PdfTableOptions options;
-    options.cellPadding = PdfEdgeInsets::symmetric(4.0, 2.5);
+    pdf::PdfTableOptions options;
+    options.cellPadding = pdf::PdfEdgeInsets::symmetric(4.0, 2.5);
     options.gridColour = kGrid;
     options.gridWidth = 0.5;
-    options.cellAlignment = PdfAlignment::centerLeft();
+    options.cellAlignment = pdf::PdfAlignment::centerLeft();
     for (qsizetype c = 0; c < shares.size(); ++c) {
-        options.columnWidths.insert(static_cast<int>(c), PdfColumnWidth::flex(shares[c]));
-        options.columnAlignments.insert(static_cast<int>(c), PdfAlignment::centerLeft());
+        options.columnWidths.insert(static_cast<int>(c), pdf::PdfColumnWidth::flex(shares[c]));
+        options.columnAlignments.insert(static_cast<int>(c), pdf::PdfAlignment::centerLeft());
     }
-    options.cellTextStyle = [labelColumn, greyRows](int column, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
+    options.cellTextStyle = [labelColumn, greyRows](int column, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfTextStyle> {
         if ((labelColumn && column == 0) || greyRows.contains(row)) {
             return labelStyle();
         }
         return std::nullopt;
     };
     if (!greyRows.isEmpty()) {
-        options.cellDecoration = [greyRows](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+        options.cellDecoration = [greyRows](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
             if (greyRows.contains(row)) {
-                return PdfCellDecoration { kTotalRow, std::nullopt, 0.0 };
+                return pdf::PdfCellDecoration { kTotalRow, std::nullopt, 0.0 };
             }
             return std::nullopt;
         };
     }
-    const PdfTextStyle header { PdfFont::helveticaBold, 9.0, Qt::white };
-    return buildPdfTable(headers, std::move(rows), valueStyle(), header,
+    const pdf::PdfTextStyle header { pdf::PdfFont::helveticaBold, 9.0, Qt::white };
+    return pdf::buildPdfTable(headers, std::move(rows), valueStyle(), header,
         headers.isEmpty() ? std::nullopt : std::optional<QColor>(kDarkGrey), options);
 }
 
-PdfElementPtr labelValueTable(const QList<std::pair<QString, QString>>& rows)
+pdf::PdfElementPtr labelValueTable(const QList<std::pair<QString, QString>>& rows)
 {
     // Rows of two framed cells: a table without a header row, so none is drawn empty above them.
-    PdfBoxStyle cell;
+    pdf::PdfBoxStyle cell;
     cell.border = kGrid;
     cell.borderWidth = 0.5;
-    cell.padding = PdfEdgeInsets::symmetric(4.0, 2.5);
+    cell.padding = pdf::PdfEdgeInsets::symmetric(4.0, 2.5);
     cell.expand = true;
-    cell.alignment = PdfAlignment::centerLeft();
-    cell.minHeight = PdfDocument::lineHeight(labelStyle()) + cell.padding.vertical();
-    QList<PdfElementPtr> lines;
+    cell.alignment = pdf::PdfAlignment::centerLeft();
+    cell.minHeight = pdf::PdfDocument::lineHeight(labelStyle()) + cell.padding.vertical();
+    QList<pdf::PdfElementPtr> lines;
     for (const auto& [label, value] : rows) {
-        lines << pdfRow({ { pdfBox(pdfText(label, labelStyle()), cell), 1.0 },
-            { pdfBox(pdfText(value, valueStyle()), cell), 1.0 } });
+        lines << pdf::pdfRow({ { pdf::pdfBox(pdf::pdfText(label, labelStyle()), cell), 1.0 },
+            { pdf::pdfBox(pdf::pdfText(value, valueStyle()), cell), 1.0 } });
     }
-    return pdfColumn(lines);
+    return pdf::pdfColumn(lines);
 }
 
 PdfCircle pdfEnclosingCircle(const QList<QPointF>& points, const QColor& colour)
@@ -157,52 +157,52 @@ QString analysisFooterText(const QDate& today)
     return QStringLiteral("Generated by Tarvex | ") + pdfDate(today.startOfDay(), QStringLiteral("dd MMM yyyy"));
 }
 
-PdfElementPtr analysisPdfHeaderBlock(const AnalysisHeaderInputs& inputs)
+pdf::PdfElementPtr analysisPdfHeaderBlock(const AnalysisHeaderInputs& inputs)
 {
-    QList<PdfRowItem> first;
+    QList<pdf::PdfRowItem> first;
     if (inputs.photo) {
-        first.append({ pdfImage(*inputs.photo, 40.0, 40.0), 0.0 });
+        first.append({ pdf::pdfImage(*inputs.photo, 40.0, 40.0), 0.0 });
     }
-    first.append({ pdfText(inputs.title, { PdfFont::helveticaBold, 18.0, Qt::white }), 1.0 });
+    first.append({ pdf::pdfText(inputs.title, { pdf::PdfFont::helveticaBold, 18.0, Qt::white }), 1.0 });
     if (inputs.logo) {
-        first.append({ pdfImage(*inputs.logo, 32.0, 32.0), 0.0 });
+        first.append({ pdf::pdfImage(*inputs.logo, 32.0, 32.0), 0.0 });
     }
-    QList<PdfElementPtr> lines { pdfRow(first, 10.0) };
-    const PdfTextStyle subtitle { PdfFont::helvetica, 11.0, kHeaderMuted };
-    const PdfTextStyle small { PdfFont::helvetica, 10.0, kHeaderMuted };
-    QList<PdfRowItem> second {
-        { pdfText(analysisSubtitle(inputs.playerName, inputs.club, inputs.eventName), subtitle), 1.0 }
+    QList<pdf::PdfElementPtr> lines { pdf::pdfRow(first, 10.0) };
+    const pdf::PdfTextStyle subtitle { pdf::PdfFont::helvetica, 11.0, kHeaderMuted };
+    const pdf::PdfTextStyle small { pdf::PdfFont::helvetica, 10.0, kHeaderMuted };
+    QList<pdf::PdfRowItem> second {
+        { pdf::pdfText(analysisSubtitle(inputs.playerName, inputs.club, inputs.eventName), subtitle), 1.0 }
     };
     if (!inputs.sessions.isEmpty()) {
         const auto [earliest, latest] = std::minmax_element(inputs.sessions.cbegin(), inputs.sessions.cend(),
             [](const analysis::SessionAnalysis& a, const analysis::SessionAnalysis& b) { return a.startTime < b.startTime; });
         const QString range = pdfDate(earliest->startTime, QStringLiteral("dd MMM yyyy")) + QStringLiteral(" - ")
             + pdfDate(latest->startTime, QStringLiteral("dd MMM yyyy"));
-        second.append({ pdfText(range, small, PdfTextAlign::right), 0.0 });
+        second.append({ pdf::pdfText(range, small, pdf::PdfTextAlign::right), 0.0 });
     }
-    lines.append(pdfRow(second, 8.0, 0.0, PdfMainAxis::spaceBetween));
+    lines.append(pdf::pdfRow(second, 8.0, 0.0, pdf::PdfMainAxis::spaceBetween));
     if (const auto coach = analysisCoachLine(inputs.coachName)) {
-        lines.append(pdfText(*coach, small));
+        lines.append(pdf::pdfText(*coach, small));
     }
-    PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     box.background = kHeaderFill;
     box.radius = 8.0;
-    box.padding = PdfEdgeInsets::all(14.0);
+    box.padding = pdf::PdfEdgeInsets::all(14.0);
     box.expand = true;
-    PdfBoxStyle after;
+    pdf::PdfBoxStyle after;
     after.padding = { 0.0, 0.0, 0.0, 10.0 };
-    return pdfBox(pdfBox(pdfColumn(lines, 6.0), box), after);
+    return pdf::pdfBox(pdf::pdfBox(pdf::pdfColumn(lines, 6.0), box), after);
 }
 
-PdfElementPtr analysisPdfFooterBlock(const QString& footerText)
+pdf::PdfElementPtr analysisPdfFooterBlock(const QString& footerText)
 {
-    return pdfColumn({ pdfRule(1.0, kFooterRule, 6.0, 4.0),
-        pdfRow({ { pdfText(footerText, { PdfFont::helvetica, 8.0, kFooterGrey }), 1.0 },
-                   { pdfText(QStringLiteral("tarvex.app"), { PdfFont::helveticaBold, 8.0, kMidGrey }), 0.0 } },
-            8.0, 0.0, PdfMainAxis::spaceBetween) });
+    return pdf::pdfColumn({ pdf::pdfRule(1.0, kFooterRule, 6.0, 4.0),
+        pdf::pdfRow({ { pdf::pdfText(footerText, { pdf::PdfFont::helvetica, 8.0, kFooterGrey }), 1.0 },
+                   { pdf::pdfText(QStringLiteral("tarvex.app"), { pdf::PdfFont::helveticaBold, 8.0, kMidGrey }), 0.0 } },
+            8.0, 0.0, pdf::PdfMainAxis::spaceBetween) });
 }
 
-PdfElementPtr sessionComparisonTable(const QList<analysis::SessionAnalysis>& sessions, bool useDecimal)
+pdf::PdfElementPtr sessionComparisonTable(const QList<analysis::SessionAnalysis>& sessions, bool useDecimal)
 {
     QStringList headers { QString() };
     QList<double> shares { 2.0 };
@@ -211,13 +211,13 @@ PdfElementPtr sessionComparisonTable(const QList<analysis::SessionAnalysis>& ses
         shares << 1.5;
     }
     const auto row = [&](const QString& name, const std::function<QString(const analysis::SessionAnalysis&)>& value) {
-        std::vector<PdfCell> cells { name };
+        std::vector<pdf::PdfCell> cells { name };
         for (const analysis::SessionAnalysis& session : sessions) {
             cells.push_back(value(session));
         }
         return cells;
     };
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     rows.push_back(row(QStringLiteral("Total Score"), [useDecimal](const analysis::SessionAnalysis& s) {
         return useDecimal ? number(s.totalDecimalScore, 1) : number(s.totalScore, 0);
     }));
@@ -233,7 +233,7 @@ PdfElementPtr sessionComparisonTable(const QList<analysis::SessionAnalysis>& ses
         return s.avgInterval > 0.0 ? number(s.avgInterval, 1) : QStringLiteral("-");
     }));
     rows.push_back(row(QStringLiteral("Shots Fired"), [](const analysis::SessionAnalysis& s) { return QString::number(s.shotsFired); }));
-    return pdfColumn({ sectionHeading(QStringLiteral("Session Comparison")),
+    return pdf::pdfColumn({ sectionHeading(QStringLiteral("Session Comparison")),
         analysisTable(headers, std::move(rows), shares, true) });
 }
 
@@ -246,26 +246,26 @@ QString groupSizeLegendText(const analysis::SessionAnalysis& session)
     return QStringLiteral("- ") + number(2.0 * pdfEnclosingCircle(points, {}).radius, 1) + QStringLiteral("mm");
 }
 
-PdfElementPtr sessionLegend(const QList<analysis::SessionAnalysis>& sessions, bool withGroupSize)
+pdf::PdfElementPtr sessionLegend(const QList<analysis::SessionAnalysis>& sessions, bool withGroupSize)
 {
     // Lines of a fixed number of items, so that a long legend continues on the next page.
     const qsizetype perLine = withGroupSize ? 5 : 8;
-    QList<PdfElementPtr> lines;
-    QList<PdfElementPtr> items;
+    QList<pdf::PdfElementPtr> lines;
+    QList<pdf::PdfElementPtr> items;
     for (qsizetype i = 0; i < sessions.size(); ++i) {
         QString text = pdfDate(sessions[i].startTime, QStringLiteral("MMM d"));
         if (withGroupSize) {
             text += QStringLiteral(" ") + groupSizeLegendText(sessions[i]);
         }
-        items.append(pdfRow({ { colourDot(sessionPdfColour(static_cast<int>(i))), 0.0 },
-                                { pdfText(text, valueStyle()), 0.0 } },
+        items.append(pdf::pdfRow({ { colourDot(sessionPdfColour(static_cast<int>(i))), 0.0 },
+                                { pdf::pdfText(text, valueStyle()), 0.0 } },
             4.0));
         if (items.size() == perLine || i + 1 == sessions.size()) {
-            lines.append(pdfWrap(items, 12.0, 4.0));
+            lines.append(pdf::pdfWrap(items, 12.0, 4.0));
             items.clear();
         }
     }
-    return pdfColumn({ pdfSpace(0.0, 6.0), pdfColumn(lines, 4.0) });
+    return pdf::pdfColumn({ pdf::pdfSpace(0.0, 6.0), pdf::pdfColumn(lines, 4.0) });
 }
 
 QString pdfMatchTypeName(training::MatchMode mode)
@@ -313,39 +313,39 @@ QString sessionDateForPdf(const analysis::SessionAnalysis& session)
     return pdfDate(session.startTime, QStringLiteral("MMM d, yyyy"));
 }
 
-PdfElementPtr analysisPageTop(const QString& title, const QString& subtitle, const std::optional<QString>& coachLine)
+pdf::PdfElementPtr analysisPageTop(const QString& title, const QString& subtitle, const std::optional<QString>& coachLine)
 {
-    QList<PdfElementPtr> lines { pdfText(title, { PdfFont::helveticaBold, 18.0, kDarkGrey }),
-        pdfText(subtitle, pageSubtitleStyle()) };
+    QList<pdf::PdfElementPtr> lines { pdf::pdfText(title, { pdf::PdfFont::helveticaBold, 18.0, kDarkGrey }),
+        pdf::pdfText(subtitle, pageSubtitleStyle()) };
     if (coachLine) {
-        lines << pdfText(*coachLine, pageSubtitleStyle());
+        lines << pdf::pdfText(*coachLine, pageSubtitleStyle());
     }
-    PdfBoxStyle after;
+    pdf::PdfBoxStyle after;
     after.padding = { 0.0, 0.0, 0.0, 8.0 };
-    return pdfBox(pdfColumn(lines, 3.0), after);
+    return pdf::pdfBox(pdf::pdfColumn(lines, 3.0), after);
 }
 
-int addAnalysisPages(PdfDocument& document, const PdfElementPtr& top, const QList<PdfElementPtr>& body,
+int addAnalysisPages(pdf::PdfDocument& document, const pdf::PdfElementPtr& top, const QList<pdf::PdfElementPtr>& body,
     const QString& footerText)
 {
-    PdfMultiPage run;
-    run.format = PdfPageFormat::a4();
-    run.margins = PdfEdgeInsets::all(kAnalysisPageMargin);
-    run.header = [top](int page) { return page == 1 ? top : pdfSpace(0.0, 0.0); };
-    const PdfElementPtr footer = analysisPdfFooterBlock(footerText);
+    pdf::PdfMultiPage run;
+    run.format = pdf::PdfPageFormat::a4();
+    run.margins = pdf::PdfEdgeInsets::all(kAnalysisPageMargin);
+    run.header = [top](int page) { return page == 1 ? top : pdf::pdfSpace(0.0, 0.0); };
+    const pdf::PdfElementPtr footer = analysisPdfFooterBlock(footerText);
     run.footer = [footer](int, int) { return footer; };
     run.body = body;
-    return addPdfMultiPage(document, run);
+    return pdf::addPdfMultiPage(document, run);
 }
 
-void buildComparisonPage(PdfDocument& document, const ComparisonPageInputs& inputs)
+void buildComparisonPage(pdf::PdfDocument& document, const ComparisonPageInputs& inputs)
 {
     // Only the latest sessions fit across the page; the screen lists them newest first.
     const QList<analysis::SessionAnalysis> shown = inputs.header.sessions.mid(0, kMaxTableSessions);
-    QList<PdfElementPtr> body { sessionComparisonTable(shown, inputs.useDecimal) };
+    QList<pdf::PdfElementPtr> body { sessionComparisonTable(shown, inputs.useDecimal) };
     if (inputs.overlay) {
         body << sectionHeading(QStringLiteral("Shot Overlay"));
-        body << pdfColumn({ pdfImage(*inputs.overlay, 250.0, 250.0) }, 0.0, false, 0.0);
+        body << pdf::pdfColumn({ pdf::pdfImage(*inputs.overlay, 250.0, 250.0) }, 0.0, false, 0.0);
         body << sessionLegend(shown, true);
     }
     addAnalysisPages(document, analysisPdfHeaderBlock(inputs.header), body, inputs.footerText);

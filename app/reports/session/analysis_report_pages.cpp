@@ -28,24 +28,24 @@ QString percentOf(int count, int total)
     return total < 1 ? QStringLiteral("0.0%") : fixed(100.0 * count / total, 1) + QStringLiteral("%");
 }
 
-PdfElementPtr pageTop(const AnalysisReportInputs& inputs, const QString& title, const QString& subtitle)
+pdf::PdfElementPtr pageTop(const AnalysisReportInputs& inputs, const QString& title, const QString& subtitle)
 {
     return analysisPageTop(title, subtitle, inputs.coachLine);
 }
 
-PdfElementPtr centred(const PdfElementPtr& element)
+pdf::PdfElementPtr centred(const pdf::PdfElementPtr& element)
 {
-    return pdfColumn({ element }, 0.0, false, 0.0);
+    return pdf::pdfColumn({ element }, 0.0, false, 0.0);
 }
 
-PdfElementPtr space(double height)
+pdf::PdfElementPtr space(double height)
 {
-    return pdfSpace(0.0, height);
+    return pdf::pdfSpace(0.0, height);
 }
 
-PdfElementPtr centredSubtitle(const QString& text)
+pdf::PdfElementPtr centredSubtitle(const QString& text)
 {
-    return pdfText(text, pageSubtitleStyle(), PdfTextAlign::center);
+    return pdf::pdfText(text, pageSubtitleStyle(), pdf::PdfTextAlign::center);
 }
 
 QString scoreText(double decimalScore, double integerScore, bool useDecimal)
@@ -53,7 +53,7 @@ QString scoreText(double decimalScore, double integerScore, bool useDecimal)
     return useDecimal ? fixed(decimalScore, 1) : fixed(integerScore, 0);
 }
 
-PdfElementPtr summaryStatisticsTable(const AnalysisReportInputs& inputs)
+pdf::PdfElementPtr summaryStatisticsTable(const AnalysisReportInputs& inputs)
 {
     const analysis::AnalysisSummary& s = inputs.summary;
     const int d = inputs.useDecimal ? 1 : 0;
@@ -63,7 +63,7 @@ PdfElementPtr summaryStatisticsTable(const AnalysisReportInputs& inputs)
     } else if (s.trend == analysis::ScoreTrend::declining) {
         trend = QStringLiteral("Declining \u2198");
     }
-    return pdfColumn({ sectionHeading(QStringLiteral("Summary Statistics")),
+    return pdf::pdfColumn({ sectionHeading(QStringLiteral("Summary Statistics")),
         labelValueTable({ { QStringLiteral("Total Sessions"), QString::number(s.sessionCount) },
             { QStringLiteral("Completed"), QString::number(s.completedCount) },
             { QStringLiteral("Unfinished"), QString::number(s.unfinishedCount) },
@@ -72,30 +72,30 @@ PdfElementPtr summaryStatisticsTable(const AnalysisReportInputs& inputs)
             { QStringLiteral("Personal Best"), fixed(s.bestScore, d) },
             { QStringLiteral("Inner 10 Rate"), fixed(s.innerTenRate, 1) + QStringLiteral("%") },
             { QStringLiteral("Completion Rate"), fixed(s.completionRate, 0) + QStringLiteral("%") },
-            { QStringLiteral("Trend"), asciiForPdf(trend) } }) });
+            { QStringLiteral("Trend"), pdf::asciiForPdf(trend) } }) });
 }
 
-PdfElementPtr sessionHistoryTable(const AnalysisReportInputs& inputs)
+pdf::PdfElementPtr sessionHistoryTable(const AnalysisReportInputs& inputs)
 {
     const QList<analysis::SessionAnalysis>& sessions = inputs.sessions;
     const qsizetype n = sessions.size();
     const QString heading = n <= kHistoryRows
         ? QStringLiteral("Session History (%1)").arg(n)
         : QStringLiteral("Session History (latest %1 of %2)").arg(kHistoryRows).arg(n);
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     for (qsizetype i = std::max<qsizetype>(0, n - kHistoryRows); i < n; ++i) {
         const analysis::SessionAnalysis& session = sessions[i];
         rows.push_back({ sessionDateForPdf(session), pdfMatchTypeName(session.matchType),
             scoreText(session.totalDecimalScore, session.totalScore, inputs.useDecimal), sessionHistoryStatus(session) });
     }
-    return pdfColumn({ sectionHeading(heading),
+    return pdf::pdfColumn({ sectionHeading(heading),
         analysisTable({ QStringLiteral("Date"), QStringLiteral("Match Type"), QStringLiteral("Score"), QStringLiteral("Status") },
             std::move(rows), { 2.0, 2.0, 1.5, 2.0 }, false) });
 }
 
-PdfElementPtr ringDistributionTable(const analysis::RingDistribution& rings)
+pdf::PdfElementPtr ringDistributionTable(const analysis::RingDistribution& rings)
 {
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     rows.push_back({ QStringLiteral("X (Inner 10)"), QString::number(rings.innerTens), percentOf(rings.innerTens, rings.total) });
     for (int ring = 10; ring >= 0; --ring) {
         const int count = rings.counts.value(ring, 0);
@@ -105,15 +105,15 @@ PdfElementPtr ringDistributionTable(const analysis::RingDistribution& rings)
     }
     rows.push_back({ QStringLiteral("Total"), QString::number(rings.total), QStringLiteral("100%") });
     const int totalRow = static_cast<int>(rows.size());
-    return pdfColumn({ sectionHeading(QStringLiteral("Ring Distribution")),
+    return pdf::pdfColumn({ sectionHeading(QStringLiteral("Ring Distribution")),
         analysisTable({ QStringLiteral("Ring"), QStringLiteral("Count"), QStringLiteral("%") }, std::move(rows),
             { 1.0, 1.5, 1.5 }, false, { totalRow }) });
 }
 
-PdfElementPtr fatigueTable(const analysis::SeriesPositionStats& fatigue, bool useDecimal)
+pdf::PdfElementPtr fatigueTable(const analysis::SeriesPositionStats& fatigue, bool useDecimal)
 {
     const int d = useDecimal ? 2 : 0;
-    return pdfColumn({ sectionHeading(QStringLiteral("Fatigue Analysis")),
+    return pdf::pdfColumn({ sectionHeading(QStringLiteral("Fatigue Analysis")),
         labelValueTable({ { QStringLiteral("First Half Avg"), fixed(fatigue.firstHalfAvg, d) },
             { QStringLiteral("Second Half Avg"), fixed(fatigue.secondHalfAvg, d) },
             { QStringLiteral("Drop"), fixed(fatigue.changePercent, 1) + QStringLiteral("%") },
@@ -122,12 +122,12 @@ PdfElementPtr fatigueTable(const analysis::SeriesPositionStats& fatigue, bool us
             { QStringLiteral("Lowest Series #"), QString::number(fatigue.worstPosition + 1) } }) });
 }
 
-std::optional<PdfElementPtr> notableSeriesTable(const analysis::SeriesExtremes& notable, bool useDecimal)
+std::optional<pdf::PdfElementPtr> notableSeriesTable(const analysis::SeriesExtremes& notable, bool useDecimal)
 {
     if (!notable.best && !notable.worst) {
         return std::nullopt;
     }
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     const auto add = [&](const QString& name, const analysis::SeriesExtreme& entry) {
         rows.push_back({ name, fixed(entry.value, useDecimal ? 1 : 0), sessionLabelForPdf(entry) });
     };
@@ -137,12 +137,12 @@ std::optional<PdfElementPtr> notableSeriesTable(const analysis::SeriesExtremes& 
     if (notable.worst) {
         add(QStringLiteral("Lowest"), *notable.worst);
     }
-    return pdfColumn({ sectionHeading(QStringLiteral("Notable Series")),
+    return pdf::pdfColumn({ sectionHeading(QStringLiteral("Notable Series")),
         analysisTable({ QString(), QStringLiteral("Score"), QStringLiteral("Description") }, std::move(rows),
             { 1.0, 1.5, 3.0 }, true) });
 }
 
-std::optional<PdfElementPtr> practiceVsCompetitionTable(const QList<analysis::SessionAnalysis>& sessions)
+std::optional<pdf::PdfElementPtr> practiceVsCompetitionTable(const QList<analysis::SessionAnalysis>& sessions)
 {
     QList<analysis::SessionAnalysis> practice;
     QList<analysis::SessionAnalysis> competition;
@@ -154,20 +154,20 @@ std::optional<PdfElementPtr> practiceVsCompetitionTable(const QList<analysis::Se
     }
     const double p = perShotAverage(practice);
     const double c = perShotAverage(competition);
-    return pdfColumn({ sectionHeading(QStringLiteral("Practice vs Competition")),
+    return pdf::pdfColumn({ sectionHeading(QStringLiteral("Practice vs Competition")),
         labelValueTable({ { QStringLiteral("Practice Per-Shot Avg"), fixed(p, 2) },
             { QStringLiteral("Competition Per-Shot Avg"), fixed(c, 2) },
             { QStringLiteral("Difference"), fixed(c - p, 2) } }) });
 }
 
-PdfElementPtr seriesScoreTable(const QList<analysis::SeriesAnalysis>& series, bool useDecimal)
+pdf::PdfElementPtr seriesScoreTable(const QList<analysis::SeriesAnalysis>& series, bool useDecimal)
 {
     QMap<int, int> counts;
     for (const analysis::SeriesAnalysis& one : series) {
         counts[useDecimal ? static_cast<int>(std::round(one.decimalTotal)) : one.total] += 1;
     }
     const int n = static_cast<int>(series.size());
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     const QList<int> keys = counts.keys();
     for (auto key = keys.crbegin(); key != keys.crend(); ++key) {
         const int count = counts.value(*key);
@@ -175,7 +175,7 @@ PdfElementPtr seriesScoreTable(const QList<analysis::SeriesAnalysis>& series, bo
     }
     rows.push_back({ QStringLiteral("Total"), QString::number(n), QStringLiteral("100%") });
     const int totalRow = static_cast<int>(rows.size());
-    return pdfColumn({ sectionHeading(QStringLiteral("Series Score Distribution (%1 series)").arg(n)),
+    return pdf::pdfColumn({ sectionHeading(QStringLiteral("Series Score Distribution (%1 series)").arg(n)),
         analysisTable({ QStringLiteral("Series Score"), QStringLiteral("Count"), QStringLiteral("%") }, std::move(rows),
             { 1.5, 1.0, 1.0 }, false, { totalRow }) });
 }
@@ -197,9 +197,9 @@ QString clockLabel(int hour)
     }
 }
 
-PdfElementPtr clockPositionTable(const analysis::ClockDistribution& clock)
+pdf::PdfElementPtr clockPositionTable(const analysis::ClockDistribution& clock)
 {
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     for (int step = 0; step < 12; ++step) {
         const int hour = step == 0 ? 12 : step;
         const int count = clock.counts.value(hour, 0);
@@ -209,26 +209,26 @@ PdfElementPtr clockPositionTable(const analysis::ClockDistribution& clock)
     }
     rows.push_back({ QStringLiteral("Total"), QString::number(clock.total), QStringLiteral("100%") });
     const int totalRow = static_cast<int>(rows.size());
-    return pdfColumn({ sectionHeading(QStringLiteral("Clock Position Distribution (%1 shots)").arg(clock.total)),
+    return pdf::pdfColumn({ sectionHeading(QStringLiteral("Clock Position Distribution (%1 shots)").arg(clock.total)),
         analysisTable({ QStringLiteral("Position"), QStringLiteral("Count"), QStringLiteral("%") }, std::move(rows),
             { 2.5, 1.0, 1.0 }, false, { totalRow }) });
 }
 
 // The full and the magnified view of one picture kind, with what goes under each.
-QList<PdfElementPtr> targetViews(
+QList<pdf::PdfElementPtr> targetViews(
     const std::optional<QByteArray>& full, const std::optional<QByteArray>& magnified, const QString& under)
 {
     const double side = magnified ? kTwoViewBox : kTargetBox;
-    QList<PdfElementPtr> body { sectionHeading(QStringLiteral("Full View")) };
+    QList<pdf::PdfElementPtr> body { sectionHeading(QStringLiteral("Full View")) };
     if (full) {
-        body << centred(pdfImage(*full, side, side));
+        body << centred(pdf::pdfImage(*full, side, side));
     }
     if (!under.isEmpty()) {
         body << centredSubtitle(under);
     }
     if (magnified) {
         body << sectionHeading(QStringLiteral("Magnified - Inner Rings (3x)"));
-        body << centred(pdfImage(*magnified, side, side));
+        body << centred(pdf::pdfImage(*magnified, side, side));
         if (!under.isEmpty()) {
             body << centredSubtitle(under);
         }
@@ -276,9 +276,9 @@ QString approximateCountText(int count, bool exact)
     return (exact ? QString() : QStringLiteral("~")) + QString::number(count);
 }
 
-void buildPerformanceSummaryPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildPerformanceSummaryPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
-    QList<PdfElementPtr> body { summaryStatisticsTable(inputs) };
+    QList<pdf::PdfElementPtr> body { summaryStatisticsTable(inputs) };
     if (inputs.focus) {
         body << velorinFocusBanner(*inputs.focus);
     }
@@ -286,9 +286,9 @@ void buildPerformanceSummaryPage(PdfDocument& document, const AnalysisReportInpu
     addAnalysisPages(document, analysisPdfHeaderBlock(inputs.header), body, inputs.footerText);
 }
 
-void buildDetailedAnalysisPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildDetailedAnalysisPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
-    QList<PdfElementPtr> body;
+    QList<pdf::PdfElementPtr> body;
     if (inputs.rings) {
         body << ringDistributionTable(*inputs.rings) << space(16.0);
     }
@@ -306,25 +306,25 @@ void buildDetailedAnalysisPage(PdfDocument& document, const AnalysisReportInputs
     addAnalysisPages(document, pageTop(inputs, QStringLiteral("Detailed Analysis"), inputs.subtitle), body, inputs.footerText);
 }
 
-void buildShotHeatmapPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildShotHeatmapPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
     addAnalysisPages(document, pageTop(inputs, QStringLiteral("Shot Heatmap"), inputs.subtitle),
         targetViews(inputs.heatmap, inputs.heatmapMagnified, inputs.spreadText), inputs.footerText);
 }
 
-void buildVisualAnalysisPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildVisualAnalysisPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
-    QList<PdfElementPtr> body;
+    QList<pdf::PdfElementPtr> body;
     if (inputs.clockChart) {
-        body << sectionHeading(QStringLiteral("Clock Position Distribution")) << centred(pdfImage(*inputs.clockChart, 240.0, 240.0));
+        body << sectionHeading(QStringLiteral("Clock Position Distribution")) << centred(pdf::pdfImage(*inputs.clockChart, 240.0, 240.0));
     }
     if (inputs.groupSizeTrend) {
-        body << sectionHeading(QStringLiteral("Group Size Trend")) << centred(pdfImage(*inputs.groupSizeTrend, 500.0, 180.0));
+        body << sectionHeading(QStringLiteral("Group Size Trend")) << centred(pdf::pdfImage(*inputs.groupSizeTrend, 500.0, 180.0));
     }
     addAnalysisPages(document, pageTop(inputs, QStringLiteral("Visual Analysis"), inputs.subtitle), body, inputs.footerText);
 }
 
-void buildAllSessionsComparisonPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildAllSessionsComparisonPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
     const qsizetype m = inputs.competitionSessions.size();
     const QList<analysis::SessionAnalysis> latest = inputs.competitionSessions.mid(std::max<qsizetype>(0, m - kLatestCompared));
@@ -335,9 +335,9 @@ void buildAllSessionsComparisonPage(PdfDocument& document, const AnalysisReportI
         { sessionComparisonTable(latest, inputs.useDecimal) }, inputs.footerText);
 }
 
-void buildDistributionAnalysisPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildDistributionAnalysisPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
-    QList<PdfElementPtr> body;
+    QList<pdf::PdfElementPtr> body;
     if (!inputs.scoredSeries.isEmpty()) {
         body << seriesScoreTable(inputs.scoredSeries, inputs.useDecimal) << space(20.0);
     }
@@ -347,31 +347,31 @@ void buildDistributionAnalysisPage(PdfDocument& document, const AnalysisReportIn
     addAnalysisPages(document, pageTop(inputs, QStringLiteral("Distribution Analysis"), inputs.subtitle), body, inputs.footerText);
 }
 
-void buildShotOverlayPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildShotOverlayPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
-    QList<PdfElementPtr> body = targetViews(inputs.overlay, inputs.overlayMagnified, QString());
+    QList<pdf::PdfElementPtr> body = targetViews(inputs.overlay, inputs.overlayMagnified, QString());
     body << sessionLegend(inputs.competitionSessions, false);
     addAnalysisPages(document, pageTop(inputs, QStringLiteral("Shot Overlay"), inputs.subtitle), body, inputs.footerText);
 }
 
-void buildSessionSpreadPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildSessionSpreadPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
-    QList<PdfElementPtr> body = targetViews(inputs.spread, inputs.spreadMagnified, QString());
+    QList<pdf::PdfElementPtr> body = targetViews(inputs.spread, inputs.spreadMagnified, QString());
     body << sessionLegend(inputs.competitionSessions, true);
     addAnalysisPages(document, pageTop(inputs, QStringLiteral("Session Spread"), inputs.subtitle), body, inputs.footerText);
 }
 
-void buildCoachInsightPage(PdfDocument& document, const AnalysisReportInputs& inputs)
+void buildCoachInsightPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs)
 {
     if (!inputs.coach) {
         return;
     }
-    QList<PdfElementPtr> body { pdfText(asciiForPdf(inputs.coach->headline), sectionHeadingStyle()), space(6.0),
-        pdfText(asciiForPdf(inputs.coach->summary), valueStyle()) };
+    QList<pdf::PdfElementPtr> body { pdf::pdfText(pdf::asciiForPdf(inputs.coach->headline), sectionHeadingStyle()), space(6.0),
+        pdf::pdfText(pdf::asciiForPdf(inputs.coach->summary), valueStyle()) };
     if (!inputs.coach->actionItems.isEmpty()) {
         body << sectionHeading(QStringLiteral("Action Items"));
         for (const QString& item : inputs.coach->actionItems) {
-            body << pdfText(QStringLiteral("- ") + asciiForPdf(item), valueStyle());
+            body << pdf::pdfText(QStringLiteral("- ") + pdf::asciiForPdf(item), valueStyle());
         }
     }
     addAnalysisPages(document, pageTop(inputs, QStringLiteral("Coach Insight"), inputs.subtitle), body, inputs.footerText);

@@ -47,15 +47,15 @@ struct AnalysisReportInputs {
 bool hasClockData(const AnalysisReportInputs& inputs);
 
 // Each adds its page (or pages, when the content runs longer than one) to the document.
-void buildPerformanceSummaryPage(PdfDocument& document, const AnalysisReportInputs& inputs);
-void buildDetailedAnalysisPage(PdfDocument& document, const AnalysisReportInputs& inputs);
-void buildShotHeatmapPage(PdfDocument& document, const AnalysisReportInputs& inputs);
-void buildVisualAnalysisPage(PdfDocument& document, const AnalysisReportInputs& inputs);
-void buildAllSessionsComparisonPage(PdfDocument& document, const AnalysisReportInputs& inputs);
-void buildDistributionAnalysisPage(PdfDocument& document, const AnalysisReportInputs& inputs);
-void buildShotOverlayPage(PdfDocument& document, const AnalysisReportInputs& inputs);
-void buildSessionSpreadPage(PdfDocument& document, const AnalysisReportInputs& inputs);
-void buildCoachInsightPage(PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildPerformanceSummaryPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildDetailedAnalysisPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildShotHeatmapPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildVisualAnalysisPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildAllSessionsComparisonPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildDistributionAnalysisPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildShotOverlayPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildSessionSpreadPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
+void buildCoachInsightPage(pdf::PdfDocument& document, const AnalysisReportInputs& inputs);
 
 QString sessionHistoryStatus(const analysis::SessionAnalysis& session);
 // Decimal totals over shots fired, whatever the scoring flag; 0 without shots.

@@ -6,7 +6,7 @@
 #include <QImage>
 #include <QPainter>
 
-namespace tarvex::biometrics
+namespace tarvex::reports::session
 {
 
 std::optional<reports::session::FocusScoreAnalysis> focusScoreReportAnalysis(
@@ -15,17 +15,17 @@ std::optional<reports::session::FocusScoreAnalysis> focusScoreReportAnalysis(
     if (reportPoints.isEmpty()) {
         return std::nullopt;
     }
-    QList<FocusScorePoint> points;
+    QList<biometrics::FocusScorePoint> points;
     for (const reports::session::FocusScorePoint& point : reportPoints) {
         points.append({ point.focus, point.decimalScore, point.innerTen });
     }
-    const CorrelationResult correlation = correlateFocusWithScore(points);
+    const biometrics::CorrelationResult correlation = biometrics::correlateFocusWithScore(points);
     QImage image(QSize(1200, 600), QImage::Format_ARGB32_Premultiplied);
     image.setDevicePixelRatio(2.0);
     image.fill(Qt::white);
     {
         QPainter painter(&image);
-        FocusScoreChartPainter(points, correlation, 10).paint(painter, QSizeF(600, 300));
+        biometrics::FocusScoreChartPainter(points, correlation, 10).paint(painter, QSizeF(600, 300));
     }
     QByteArray png;
     QBuffer buffer(&png);
@@ -42,4 +42,4 @@ void provideFocusScoreReportChart()
     reports::session::focusScoreSource() = focusScoreReportAnalysis;
 }
 
-} // namespace tarvex::biometrics
+} // namespace tarvex::reports::session

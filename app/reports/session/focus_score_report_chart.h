@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace tarvex::biometrics
+namespace tarvex::reports::session
 {
 
 // The analysis PDF's focus-versus-score chart, drawn by the headband's painter; none without points.
@@ -16,4 +16,4 @@ std::optional<reports::session::FocusScoreAnalysis> focusScoreReportAnalysis(
 // Puts the headband's chart back as the analysis PDF's focus-versus-score source.
 void provideFocusScoreReportChart();
 
-} // namespace tarvex::biometrics
+} // namespace tarvex::reports::session

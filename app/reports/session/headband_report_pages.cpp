@@ -53,9 +53,9 @@ QString bandText(const std::pair<double, int>& band)
     return band.second < 1 ? QStringLiteral("N/A") : QString::number(band.first, 'f', 1);
 }
 
-PdfElementPtr biometricSessionsTable(const QList<analysis::BiometricTrendPoint>& sorted)
+pdf::PdfElementPtr biometricSessionsTable(const QList<analysis::BiometricTrendPoint>& sorted)
 {
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     for (qsizetype i = 0; i < std::min<qsizetype>(sorted.size(), kBiometricTableRows); ++i) {
         const analysis::BiometricTrendPoint& row = sorted[i];
         rows.push_back({ pdfDate(QDateTime::fromSecsSinceEpoch(row.sessionStart), QStringLiteral("dd MMM yyyy")),
@@ -72,7 +72,7 @@ PdfElementPtr biometricSessionsTable(const QList<analysis::BiometricTrendPoint>&
 FocusScoreSource& focusScoreSource()
 {
     // The headband's own chart unless someone puts another source in its place.
-    static FocusScoreSource source = biometrics::focusScoreReportAnalysis;
+    static FocusScoreSource source = reports::session::focusScoreReportAnalysis;
     return source;
 }
 
@@ -108,25 +108,25 @@ int focusStability(const QList<FocusScorePoint>& points)
     return static_cast<int>(std::round(100.0 * std::exp(-spread / 15.0)));
 }
 
-PdfElementPtr velorinFocusBanner(const FocusPageInputs& inputs)
+pdf::PdfElementPtr velorinFocusBanner(const FocusPageInputs& inputs)
 {
     const QString line = QStringLiteral("Avg Focus: %1%  |  Correlation: r=%2 (%3)  |  %4 shots with focus data")
                              .arg(averageFocusPercent(inputs))
                              .arg(QString::number(inputs.analysis.correlation.r, 'f', 2),
-                                 asciiForPdf(inputs.analysis.correlation.label))
+                                 pdf::asciiForPdf(inputs.analysis.correlation.label))
                              .arg(inputs.points.size());
-    PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     box.background = QColor(0xEE, 0xF2, 0xFF);
     box.border = QColor(0xC7, 0xD2, 0xFE);
     box.borderWidth = 0.5;
     box.radius = 6.0;
-    box.padding = PdfEdgeInsets::symmetric(10.0, 8.0);
+    box.padding = pdf::PdfEdgeInsets::symmetric(10.0, 8.0);
     box.expand = true;
-    PdfBoxStyle around;
+    pdf::PdfBoxStyle around;
     around.padding = { 0.0, 8.0, 0.0, 4.0 };
-    return pdfBox(pdfBox(pdfRow({ { pdfText(QStringLiteral("Velorin"), sectionHeadingStyle()), 0.0 },
-                                     { pdfText(line, pageSubtitleStyle(), PdfTextAlign::right), 1.0 } },
-                             10.0, 0.0, PdfMainAxis::spaceBetween),
+    return pdf::pdfBox(pdf::pdfBox(pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Velorin"), sectionHeadingStyle()), 0.0 },
+                                     { pdf::pdfText(line, pageSubtitleStyle(), pdf::PdfTextAlign::right), 1.0 } },
+                             10.0, 0.0, pdf::PdfMainAxis::spaceBetween),
                       box),
         around);
 }
@@ -157,7 +157,7 @@ QList<QPair<QString, QByteArray>> biometricTrendCharts(const QList<analysis::Bio
     return charts;
 }
 
-void buildFocusAnalysisPage(PdfDocument& document, const FocusPageInputs& inputs, const QString& subtitle,
+void buildFocusAnalysisPage(pdf::PdfDocument& document, const FocusPageInputs& inputs, const QString& subtitle,
     const std::optional<QString>& coachLine, const QString& footerText)
 {
     const auto high = bandAverage(inputs.points, [](double focus) { return focus >= 70.0; });
@@ -168,25 +168,25 @@ void buildFocusAnalysisPage(PdfDocument& document, const FocusPageInputs& inputs
     const int highSeconds = static_cast<int>(std::round(summaryNumber(inputs.summary, "high_focus_samples", 0.0) / 10.0));
     const int totalSeconds = static_cast<int>(std::round(summaryNumber(inputs.summary, "total_samples", 1.0) / 10.0));
     const FocusCorrelation& correlation = inputs.analysis.correlation;
-    const QList<PdfElementPtr> body { sectionHeading(QStringLiteral("Focus-Score Correlation")),
-        pdfColumn({ pdfImage(inputs.analysis.chart, 500.0, 350.0) }, 0.0, false, 0.0),
+    const QList<pdf::PdfElementPtr> body { sectionHeading(QStringLiteral("Focus-Score Correlation")),
+        pdf::pdfColumn({ pdf::pdfImage(inputs.analysis.chart, 500.0, 350.0) }, 0.0, false, 0.0),
         sectionHeading(QStringLiteral("Focus Summary")),
         labelValueTable({ { QStringLiteral("Avg Focus"), QStringLiteral("%1%").arg(averageFocusPercent(inputs)) },
             { QStringLiteral("Stability"), QStringLiteral("%1%").arg(focusStability(inputs.points)) },
             { QStringLiteral("Total Blinks"), approximateCountText(blinks, exact) },
             { QStringLiteral("High Focus Time"), QStringLiteral("%1s (of %2s)").arg(highSeconds).arg(totalSeconds) },
-            { asciiForPdf(QStringLiteral("Avg Score @ High Focus (\u226570%)")), bandText(high) },
+            { pdf::asciiForPdf(QStringLiteral("Avg Score @ High Focus (\u226570%)")), bandText(high) },
             { QStringLiteral("Avg Score @ Low Focus (<50%)"), bandText(low) },
             { QStringLiteral("Correlation"),
                 QStringLiteral("r = ") + QString::number(correlation.r, 'f', 2) + QStringLiteral(" (")
-                    + asciiForPdf(correlation.label) + QStringLiteral(")") } }) };
+                    + pdf::asciiForPdf(correlation.label) + QStringLiteral(")") } }) };
     addAnalysisPages(document, analysisPageTop(QStringLiteral("Velorin Focus Analysis"), subtitle, coachLine), body,
         footerText);
 }
 
-void buildBiometricsSection(PdfDocument& document, const BiometricSectionInputs& inputs)
+void buildBiometricsSection(pdf::PdfDocument& document, const BiometricSectionInputs& inputs)
 {
-    QList<PdfElementPtr> body;
+    QList<pdf::PdfElementPtr> body;
     if (!inputs.sessions.isEmpty()) {
         QList<analysis::BiometricTrendPoint> sorted = inputs.sessions;
         std::stable_sort(sorted.begin(), sorted.end(),
@@ -194,12 +194,12 @@ void buildBiometricsSection(PdfDocument& document, const BiometricSectionInputs&
         body << sectionHeading(QStringLiteral("Session Biometrics")) << biometricSessionsTable(sorted);
     }
     for (const auto& [title, picture] : inputs.trendCharts) {
-        body << sectionHeading(title) << pdfColumn({ pdfImage(picture, 450.0, 175.0) }, 0.0, false, 0.0);
+        body << sectionHeading(title) << pdf::pdfColumn({ pdf::pdfImage(picture, 450.0, 175.0) }, 0.0, false, 0.0);
     }
     if (!inputs.verdicts.isEmpty()) {
         body << sectionHeading(QStringLiteral("Biometric Verdicts"));
         for (const QString& verdict : inputs.verdicts) {
-            body << pdfText(QStringLiteral("- ") + asciiForPdf(verdict), valueStyle());
+            body << pdf::pdfText(QStringLiteral("- ") + pdf::asciiForPdf(verdict), valueStyle());
         }
     }
     addAnalysisPages(document, analysisPageTop(QStringLiteral("Velorin Biometrics"), inputs.subtitle, inputs.coachLine),

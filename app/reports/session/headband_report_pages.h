@@ -54,7 +54,7 @@ int averageFocusPercent(const FocusPageInputs& inputs);
 int focusStability(const QList<FocusScorePoint>& points);
 
 // The light "Velorin" strip of the first page.
-PdfElementPtr velorinFocusBanner(const FocusPageInputs& inputs);
+pdf::PdfElementPtr velorinFocusBanner(const FocusPageInputs& inputs);
 
 struct BiometricSectionInputs {
     QList<analysis::BiometricTrendPoint> sessions {};
@@ -69,9 +69,9 @@ struct BiometricSectionInputs {
 // "Focus Trend", ... : each chart present when a row has its value, 900 × 350.
 QList<QPair<QString, QByteArray>> biometricTrendCharts(const QList<analysis::BiometricTrendPoint>& rows);
 
-void buildFocusAnalysisPage(PdfDocument& document, const FocusPageInputs& inputs, const QString& subtitle,
+void buildFocusAnalysisPage(pdf::PdfDocument& document, const FocusPageInputs& inputs, const QString& subtitle,
     const std::optional<QString>& coachLine, const QString& footerText);
 // The flowing "Velorin Biometrics" section, the footer on each of its pages.
-void buildBiometricsSection(PdfDocument& document, const BiometricSectionInputs& inputs);
+void buildBiometricsSection(pdf::PdfDocument& document, const BiometricSectionInputs& inputs);
 
 } // namespace tarvex::reports::session

@@ -21,38 +21,38 @@ const QColor kPerfDark(0x1F, 0x29, 0x37);
 const QColor kPerfMuted(0x6B, 0x72, 0x80);
 const QColor kPerfBorder(0xE5, 0xE7, 0xEB);
 
-PdfElementPtr perfText(const QString& text, bool bold, double size, const QColor& colour = QColor(0x1F, 0x29, 0x37),
-    PdfTextAlign align = PdfTextAlign::left)
+pdf::PdfElementPtr perfText(const QString& text, bool bold, double size, const QColor& colour = QColor(0x1F, 0x29, 0x37),
+    pdf::PdfTextAlign align = pdf::PdfTextAlign::left)
 {
-    return pdfText(text, bold ? boldTextStyle(size, colour) : regularTextStyle(size, colour), align);
+    return pdf::pdfText(text, bold ? boldTextStyle(size, colour) : regularTextStyle(size, colour), align);
 }
 
-PdfElementPtr perfBox(
-    PdfElementPtr child, const QColor& fill, std::optional<QColor> border = std::nullopt, double padding = 10.0)
+pdf::PdfElementPtr perfBox(
+    pdf::PdfElementPtr child, const QColor& fill, std::optional<QColor> border = std::nullopt, double padding = 10.0)
 {
-    PdfBoxStyle style;
+    pdf::PdfBoxStyle style;
     style.background = fill;
     style.border = border;
     style.borderWidth = 0.5;
     style.radius = 6.0;
-    style.padding = PdfEdgeInsets::all(padding);
+    style.padding = pdf::PdfEdgeInsets::all(padding);
     style.expand = true;
-    return pdfBox(std::move(child), style);
+    return pdf::pdfBox(std::move(child), style);
 }
 
-PdfElementPtr statRow(const QString& name, const QString& value, const QColor& marker)
+pdf::PdfElementPtr statRow(const QString& name, const QString& value, const QColor& marker)
 {
-    return pdfRow({ { paintedBlock(QSizeF(6, 6), [marker](PdfCanvas& canvas, const QRectF& box) {
+    return pdf::pdfRow({ { paintedBlock(QSizeF(6, 6), [marker](pdf::PdfCanvas& canvas, const QRectF& box) {
                         canvas.fillCircle(box.center(), 3.0, marker);
                     }) },
-        { perfText(name, false, 9), 1.0 }, { perfText(value, true, 9, kPerfDark, PdfTextAlign::right) } },
+        { perfText(name, false, 9), 1.0 }, { perfText(value, true, 9, kPerfDark, pdf::PdfTextAlign::right) } },
         4.0);
 }
 
 // A 200 x 200 framed box with the picture of every shot, or a circle that names the shot count.
-PdfElementPtr buildAllShotsBlock(const std::optional<QByteArray>& picture, int shotCount)
+pdf::PdfElementPtr buildAllShotsBlock(const std::optional<QByteArray>& picture, int shotCount)
 {
-    return paintedBlock(QSizeF(200, 200), [picture, shotCount](PdfCanvas& canvas, const QRectF& box) {
+    return paintedBlock(QSizeF(200, 200), [picture, shotCount](pdf::PdfCanvas& canvas, const QRectF& box) {
         canvas.strokeRect(box, kPerfDark, 2.0, 4.0);
         const QRectF inner(box.center().x() - 90, box.center().y() - 90, 180, 180);
         if (!picture || !canvas.drawImage(*picture, inner)) {
@@ -67,32 +67,32 @@ PdfElementPtr buildAllShotsBlock(const std::optional<QByteArray>& picture, int s
     });
 }
 
-PdfElementPtr seriesCells(const training::Series& series, int row, bool decimals)
+pdf::PdfElementPtr seriesCells(const training::Series& series, int row, bool decimals)
 {
-    QList<PdfRowItem> cells;
+    QList<pdf::PdfRowItem> cells;
     for (qsizetype i = 5 * row; i < std::min<qsizetype>(series.shots.size(), 5 * row + 5); ++i) {
         const training::Shot& shot = series.shots[i];
-        PdfElementPtr cell;
+        pdf::PdfElementPtr cell;
         if (decimals) {
-            cell = perfText(oneDecimal(shot.decimalScore), false, 8, kPerfMuted, PdfTextAlign::center);
+            cell = perfText(oneDecimal(shot.decimalScore), false, 8, kPerfMuted, pdf::PdfTextAlign::center);
         } else {
-            cell = pdfColumn({ perfText(QString::number(shot.score) + (shot.isInnerTen ? QStringLiteral("*") : QString()),
-                                   true, 10, kPerfDark, PdfTextAlign::center),
+            cell = pdf::pdfColumn({ perfText(QString::number(shot.score) + (shot.isInnerTen ? QStringLiteral("*") : QString()),
+                                   true, 10, kPerfDark, pdf::PdfTextAlign::center),
                 perfText(QString::number(solo::shotClockHour(shot.x, shot.y)) + QStringLiteral("'o"), true, 8, kPerfMuted,
-                    PdfTextAlign::center) });
+                    pdf::PdfTextAlign::center) });
         }
-        PdfBoxStyle style;
+        pdf::PdfBoxStyle style;
         style.width = 35;
-        cells.append({ pdfBox(cell, style) });
+        cells.append({ pdf::pdfBox(cell, style) });
     }
-    return pdfRow(cells, 0.0, -1.0);
+    return pdf::pdfRow(cells, 0.0, -1.0);
 }
 
-PdfElementPtr buildSeriesCard(int number, const training::Series& series, bool useDecimal,
+pdf::PdfElementPtr buildSeriesCard(int number, const training::Series& series, bool useDecimal,
     const std::optional<QByteArray>& picture)
 {
     const int count = static_cast<int>(series.shots.size());
-    const PdfElementPtr target = paintedBlock(QSizeF(60, 60), [picture, count](PdfCanvas& canvas, const QRectF& box) {
+    const pdf::PdfElementPtr target = paintedBlock(QSizeF(60, 60), [picture, count](pdf::PdfCanvas& canvas, const QRectF& box) {
         if (!picture || !canvas.drawImage(*picture, box)) {
             canvas.fillCircle(box.center(), 29, Qt::white);
             canvas.strokeCircle(box.center(), 29, QColor(0xDC, 0x26, 0x26), 0.5);
@@ -102,19 +102,19 @@ PdfElementPtr buildSeriesCard(int number, const training::Series& series, bool u
         canvas.fillRect(QRectF(box.left() + 2, box.top() + 2, 14, 10), kPerfDark, 2.0);
         canvas.drawText(QString::number(count), boldTextStyle(6, Qt::white), QPointF(box.left() + 4, box.top() + 3));
     });
-    QList<PdfElementPtr> lines { pdfRow({ { perfText(QStringLiteral("Series: ") + QString::number(number), true, 12), 1.0 },
-        { perfText(QStringLiteral("Total: ") + seriesTotalText(series, useDecimal), true, 12, kPerfDark, PdfTextAlign::right) } }) };
+    QList<pdf::PdfElementPtr> lines { pdf::pdfRow({ { perfText(QStringLiteral("Series: ") + QString::number(number), true, 12), 1.0 },
+        { perfText(QStringLiteral("Total: ") + seriesTotalText(series, useDecimal), true, 12, kPerfDark, pdf::PdfTextAlign::right) } }) };
     const int rows = (count + 4) / 5;
     for (int row = 0; row < rows; ++row) {
         lines << seriesCells(series, row, false);
     }
     if (useDecimal) {
-        lines << pdfSpace(0, 2);
+        lines << pdf::pdfSpace(0, 2);
         for (int row = 0; row < rows; ++row) {
             lines << seriesCells(series, row, true);
         }
     }
-    return pdfRow({ { target }, { pdfColumn(lines, 1.0), 1.0 } }, 8.0, -1.0);
+    return pdf::pdfRow({ { target }, { pdf::pdfColumn(lines, 1.0), 1.0 } }, 8.0, -1.0);
 }
 
 QString sessionScoreLine(bool useDecimal, double integerTotal, double decimalTotal, int shots)
@@ -126,35 +126,35 @@ QString sessionScoreLine(bool useDecimal, double integerTotal, double decimalTot
         + QString::number(shots) + QLatin1Char('x');
 }
 
-PdfElementPtr summaryColumn(const PerformancePageData& d)
+pdf::PdfElementPtr summaryColumn(const PerformancePageData& d)
 {
     const int shots = static_cast<int>(d.shots.size());
     int tens = 0;
     for (const training::Shot& shot : d.shots) {
         tens += shot.decimalScore >= 10.0 ? 1 : 0;
     }
-    const PdfElementPtr total = perfBox(pdfColumn({ pdfText(QStringLiteral("TOTAL SCORE"), tracked(boldTextStyle(12, Qt::white), 1.2), PdfTextAlign::center),
+    const pdf::PdfElementPtr total = perfBox(pdf::pdfColumn({ pdf::pdfText(QStringLiteral("TOTAL SCORE"), tracked(boldTextStyle(12, Qt::white), 1.2), pdf::PdfTextAlign::center),
                                                        perfText(sessionScoreLine(d.useDecimal, d.integerTotal, d.decimalTotal, shots), true, 20,
-                                                           Qt::white, PdfTextAlign::center),
+                                                           Qt::white, pdf::PdfTextAlign::center),
                                                        perfText(QStringLiteral("Avg: ") + oneDecimal(d.average), false, 11, Qt::white,
-                                                           PdfTextAlign::center) },
+                                                           pdf::PdfTextAlign::center) },
                                             2.0),
         QColor(0x37, 0x41, 0x51));
-    const PdfElementPtr shotData = perfBox(
-        pdfColumn({ pdfText(QStringLiteral("SHOT DATA"), tracked(boldTextStyle(10), 0.8)),
+    const pdf::PdfElementPtr shotData = perfBox(
+        pdf::pdfColumn({ pdf::pdfText(QStringLiteral("SHOT DATA"), tracked(boldTextStyle(10), 0.8)),
                       statRow(QStringLiteral("Shots"), QString::number(shots) + QLatin1Char('/') + QString::number(d.expectedShots),
                           QColor(0x3B, 0x82, 0xF6)),
                       statRow(QStringLiteral("Inner 10s"), QString::number(d.innerTens), QColor(0x10, 0xB9, 0x81)),
                       statRow(QStringLiteral("Tens"), QString::number(tens), QColor(0xF5, 0x9E, 0x0B)) },
             4.0),
         QColor(0xF9, 0xFA, 0xFB), kPerfBorder, 6.0);
-    QList<PdfElementPtr> group { pdfText(QStringLiteral("GROUP ANALYSIS"), tracked(boldTextStyle(10), 0.8)) };
+    QList<pdf::PdfElementPtr> group { pdf::pdfText(QStringLiteral("GROUP ANALYSIS"), tracked(boldTextStyle(10), 0.8)) };
     if (shots == 0) {
-        group << perfBox(perfText(QStringLiteral("No shots fired\nfor analysis"), false, 9, kPerfDark, PdfTextAlign::center),
+        group << perfBox(perfText(QStringLiteral("No shots fired\nfor analysis"), false, 9, kPerfDark, pdf::PdfTextAlign::center),
             QColor(0xFE, 0xF3, 0xC7));
     } else {
         const QPointF mpi = training::meanPointOfImpact(d.shots);
-        QList<PdfElementPtr> lines { perfText(QStringLiteral("MPI (Mean Point of Impact)"), true, 8),
+        QList<pdf::PdfElementPtr> lines { perfText(QStringLiteral("MPI (Mean Point of Impact)"), true, 8),
             perfText(QStringLiteral("X = ") + QString::number(mpi.x(), 'f', 2) + QStringLiteral("mm, Y = ")
                     + QString::number(mpi.y(), 'f', 2) + QStringLiteral("mm"),
                 true, 9) };
@@ -164,16 +164,16 @@ PdfElementPtr summaryColumn(const PerformancePageData& d)
         }
         lines << statRow(QStringLiteral("Mean Radius"), oneDecimal(meanRadiusMm(d.shots)) + QStringLiteral(" mm"),
             QColor(0x7C, 0x3A, 0xED));
-        group << perfBox(pdfColumn(lines, 2.0), QColor(0xEF, 0xF6, 0xFF), std::nullopt, 4.0);
+        group << perfBox(pdf::pdfColumn(lines, 2.0), QColor(0xEF, 0xF6, 0xFF), std::nullopt, 4.0);
     }
-    const PdfElementPtr groupBox = perfBox(pdfColumn(group, 4.0), QColor(0xF9, 0xFA, 0xFB), kPerfBorder, 6.0);
-    return pdfColumn({ total, pdfRow({ { shotData, 1.0 }, { groupBox, 1.0 } }, 8.0, -1.0) }, 8.0);
+    const pdf::PdfElementPtr groupBox = perfBox(pdf::pdfColumn(group, 4.0), QColor(0xF9, 0xFA, 0xFB), kPerfBorder, 6.0);
+    return pdf::pdfColumn({ total, pdf::pdfRow({ { shotData, 1.0 }, { groupBox, 1.0 } }, 8.0, -1.0) }, 8.0);
 }
 
-PdfElementPtr seriesTable(const SessionSummaryData& d)
+pdf::PdfElementPtr seriesTable(const SessionSummaryData& d)
 {
     if (d.shots.isEmpty()) {
-        return pdfSpace(0, 0);
+        return pdf::pdfSpace(0, 0);
     }
     const int columns = seriesTableShotColumns(d.series);
     const double side = seriesTablePictureSide(static_cast<int>(d.series.size()));
@@ -181,13 +181,13 @@ PdfElementPtr seriesTable(const SessionSummaryData& d)
     for (int j = 1; j <= columns; ++j) {
         headers << QString::number(j);
     }
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     const int seriesCount = static_cast<int>(d.series.size());
     for (qsizetype r = 0; r < d.series.size(); ++r) {
         const training::Series& series = d.series[r];
         const std::optional<QByteArray> picture = r < d.seriesPictures.size() ? d.seriesPictures[r] : std::nullopt;
-        std::vector<PdfCell> row;
-        row.emplace_back(picture ? pdfImage(*picture, side, side) : pdfSpace(side, side));
+        std::vector<pdf::PdfCell> row;
+        row.emplace_back(picture ? pdf::pdfImage(*picture, side, side) : pdf::pdfSpace(side, side));
         int innerTens = 0;
         for (const training::Shot& shot : series.shots) {
             innerTens += shot.isInnerTen ? 1 : 0;
@@ -196,7 +196,7 @@ PdfElementPtr seriesTable(const SessionSummaryData& d)
         const int mark = seriesMark(value, d.bestTotal, d.lowestTotal, seriesCount);
         const QColor totalColour = mark > 0 ? QColor(0x15, 0x80, 0x3D) : (mark < 0 ? QColor(0xB9, 0x1C, 0x1C) : kPerfDark);
         const double average = series.shots.isEmpty() ? 0.0 : value / series.shots.size();
-        row.emplace_back(pdfColumn({ perfText(QStringLiteral("Series ") + QString::number(series.index + 1), true, 9),
+        row.emplace_back(pdf::pdfColumn({ perfText(QStringLiteral("Series ") + QString::number(series.index + 1), true, 9),
             perfText(seriesTotalText(series, d.useDecimal), true, 11, totalColour),
             perfText(QString::number(innerTens) + QStringLiteral("x  \u00B7  avg ") + oneDecimal(average), false, 7) }));
         for (int j = 0; j < columns; ++j) {
@@ -205,40 +205,40 @@ PdfElementPtr seriesTable(const SessionSummaryData& d)
                 continue;
             }
             const training::Shot& shot = series.shots[j];
-            QList<PdfElementPtr> cell {
+            QList<pdf::PdfElementPtr> cell {
                 perfText((d.useDecimal ? oneDecimal(shot.decimalScore) : QString::number(shot.score))
                         + (shot.isInnerTen ? QStringLiteral("*") : QString()),
-                    true, 9, kPerfDark, PdfTextAlign::center),
+                    true, 9, kPerfDark, pdf::PdfTextAlign::center),
                 perfText(QString::number(solo::shotClockHour(shot.x, shot.y)) + QStringLiteral("'o"), false, 7, kPerfDark,
-                    PdfTextAlign::center)
+                    pdf::PdfTextAlign::center)
             };
             if (d.hasHeadbandData && shot.focusLevel) {
                 cell << perfText(QStringLiteral("F") + wholeNumber(*shot.focusLevel), false, 7, QColor(0x25, 0x63, 0xEB),
-                    PdfTextAlign::center);
+                    pdf::PdfTextAlign::center);
             }
-            row.emplace_back(pdfColumn(cell));
+            row.emplace_back(pdf::pdfColumn(cell));
         }
         rows.push_back(std::move(row));
     }
-    PdfTableOptions options;
-    options.columnWidths.insert(0, PdfColumnWidth::fixed(side + 8));
-    options.columnWidths.insert(1, PdfColumnWidth::flex(1.9));
+    pdf::PdfTableOptions options;
+    options.columnWidths.insert(0, pdf::PdfColumnWidth::fixed(side + 8));
+    options.columnWidths.insert(1, pdf::PdfColumnWidth::flex(1.9));
     for (int j = 0; j < columns; ++j) {
-        options.columnWidths.insert(2 + j, PdfColumnWidth::flex(1.0));
+        options.columnWidths.insert(2 + j, pdf::PdfColumnWidth::flex(1.0));
     }
     options.cellHeight = side + 8;
-    options.cellPadding = PdfEdgeInsets::all(4.0);
-    options.cellAlignment = PdfAlignment::center();
-    options.columnAlignments.insert(1, PdfAlignment::centerLeft());
+    options.cellPadding = pdf::PdfEdgeInsets::all(4.0);
+    options.cellAlignment = pdf::PdfAlignment::center();
+    options.columnAlignments.insert(1, pdf::PdfAlignment::centerLeft());
     options.gridColour = kPerfBorder;
     options.gridWidth = 0.5;
-    options.cellDecoration = [](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellDecoration = [](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         if (row % 2 == 0) {
-            return PdfCellDecoration { QColor(0xF9, 0xFA, 0xFB), std::nullopt, 0.0 };
+            return pdf::PdfCellDecoration { QColor(0xF9, 0xFA, 0xFB), std::nullopt, 0.0 };
         }
         return std::nullopt;
     };
-    return buildPdfTable(headers, std::move(rows), regularTextStyle(8), boldTextStyle(8, Qt::white), QColor(0x37, 0x41, 0x51),
+    return pdf::buildPdfTable(headers, std::move(rows), regularTextStyle(8), boldTextStyle(8, Qt::white), QColor(0x37, 0x41, 0x51),
         options);
 }
 
@@ -272,59 +272,59 @@ int seriesTableShotColumns(const QList<training::Series>& series)
     return static_cast<int>(longest);
 }
 
-void addPerformancePage(PdfDocument& document, const PerformancePageData& d)
+void addPerformancePage(pdf::PdfDocument& document, const PerformancePageData& d)
 {
-    QList<PdfRowItem> headerLeft;
+    QList<pdf::PdfRowItem> headerLeft;
     if (d.logo) {
-        headerLeft.append({ pdfImage(*d.logo, 40, 40) });
-        headerLeft.append({ pdfSpace(10, 0) });
+        headerLeft.append({ pdf::pdfImage(*d.logo, 40, 40) });
+        headerLeft.append({ pdf::pdfSpace(10, 0) });
     }
-    headerLeft.append({ pdfColumn({ perfText(QStringLiteral("TARVEX"), true, 18, Qt::white),
+    headerLeft.append({ pdf::pdfColumn({ perfText(QStringLiteral("TARVEX"), true, 18, Qt::white),
         perfText(QStringLiteral("Shooting Performance Report"), false, 10, Qt::white) }, 0.0, false) });
-    const PdfElementPtr header = perfBox(
-        pdfRow({ { pdfRow(headerLeft) },
-            { pdfColumn({ perfText(d.playerName.toUpper(), true, 16, Qt::white, PdfTextAlign::right),
+    const pdf::PdfElementPtr header = perfBox(
+        pdf::pdfRow({ { pdf::pdfRow(headerLeft) },
+            { pdf::pdfColumn({ perfText(d.playerName.toUpper(), true, 16, Qt::white, pdf::PdfTextAlign::right),
                   perfText(reportDateText(d.sessionDate) + QLatin1Char(' ') + reportTimeText(d.sessionDate), false, 10, Qt::white,
-                      PdfTextAlign::right) }),
+                      pdf::PdfTextAlign::right) }),
                 1.0 } }),
         QColor(0x37, 0x41, 0x51));
     QStringList totals;
     for (const training::Series& series : d.series) {
         totals << seriesTotalText(series, d.useDecimal);
     }
-    QList<PdfElementPtr> seriesColumn { perfBox(pdfRow({ { perfText(QStringLiteral("Series totals:"), true, 10) },
-                                                          { perfText(totals.join(QStringLiteral("  ")), false, 9, kPerfDark, PdfTextAlign::right), 1.0 } }),
+    QList<pdf::PdfElementPtr> seriesColumn { perfBox(pdf::pdfRow({ { perfText(QStringLiteral("Series totals:"), true, 10) },
+                                                          { perfText(totals.join(QStringLiteral("  ")), false, 9, kPerfDark, pdf::PdfTextAlign::right), 1.0 } }),
         QColor(0xF9, 0xFA, 0xFB), kPerfBorder) };
     for (qsizetype i = 0; i < d.series.size(); ++i) {
-        seriesColumn << pdfSpace(0, 15)
+        seriesColumn << pdf::pdfSpace(0, 15)
                      << buildSeriesCard(static_cast<int>(i + 1), d.series[i], d.useDecimal,
                             i < d.seriesPictures.size() ? d.seriesPictures[i] : std::nullopt);
     }
-    const PdfElementPtr left
-        = pdfColumn({ buildAllShotsBlock(d.allShotsPicture, static_cast<int>(d.shots.size())), summaryColumn(d) }, 10.0, false, 0.0);
-    const PdfElementPtr body = pdfColumn({ header, pdfSpace(0, 12), pdfRow({ { left, 2.0 }, { pdfColumn(seriesColumn), 3.0 } }, 12.0, -1.0) });
-    const PdfElementPtr footer = pdfColumn({ pdfRule(0.5, kPerfBorder, 0.0, 4.0),
-        pdfRow({ { perfText(QStringLiteral("Generated by Tarvex App"), false, 8), 1.0 },
-            { perfText(publisherAddress(), true, 8, kPerfDark, PdfTextAlign::right) } }) });
+    const pdf::PdfElementPtr left
+        = pdf::pdfColumn({ buildAllShotsBlock(d.allShotsPicture, static_cast<int>(d.shots.size())), summaryColumn(d) }, 10.0, false, 0.0);
+    const pdf::PdfElementPtr body = pdf::pdfColumn({ header, pdf::pdfSpace(0, 12), pdf::pdfRow({ { left, 2.0 }, { pdf::pdfColumn(seriesColumn), 3.0 } }, 12.0, -1.0) });
+    const pdf::PdfElementPtr footer = pdf::pdfColumn({ pdf::pdfRule(0.5, kPerfBorder, 0.0, 4.0),
+        pdf::pdfRow({ { perfText(QStringLiteral("Generated by Tarvex App"), false, 8), 1.0 },
+            { perfText(publisherAddress(), true, 8, kPerfDark, pdf::PdfTextAlign::right) } }) });
     addFixedPage(document, kPerformanceMarginFirst, body, footer);
 }
 
-void addSessionSummaryPage(PdfDocument& document, const SessionSummaryData& d)
+void addSessionSummaryPage(pdf::PdfDocument& document, const SessionSummaryData& d)
 {
     const int shots = static_cast<int>(d.shots.size());
     const double main = d.useDecimal ? d.decimalTotal : std::round(d.integerTotal);
-    const PdfElementPtr score = totalScoreCard(d.durationText, scoreOutOfText(d.useDecimal, d.expectedShots, main, shots),
+    const pdf::PdfElementPtr score = totalScoreCard(d.durationText, scoreOutOfText(d.useDecimal, d.expectedShots, main, shots),
         d.useDecimal ? QStringLiteral("Integer: ") + wholeNumber(d.integerTotal) : QStringLiteral("Decimal: ") + oneDecimal(d.decimalTotal),
         { { oneDecimal(d.average), QStringLiteral("Avg") }, { QString::number(d.innerTens), QStringLiteral("Inner 10s") },
             { QString::number(d.tens), QStringLiteral("10s") },
             { shell::formatCountOfTotal(d.expectedShots, shots), QStringLiteral("Shots") } });
-    const PdfElementPtr group = lightPanel(pdfColumn({ sectionTitle(QStringLiteral("Group analysis")),
+    const pdf::PdfElementPtr group = lightPanel(pdf::pdfColumn({ sectionTitle(QStringLiteral("Group analysis")),
         metricLine(QStringLiteral("MPI"),
             QStringLiteral("X ") + oneDecimal(d.mpi.x()) + QStringLiteral("mm   Y ") + oneDecimal(d.mpi.y()) + QStringLiteral("mm")),
         metricLine(QStringLiteral("Group size"), oneDecimal(d.groupSize) + QStringLiteral(" mm")),
         metricLine(QStringLiteral("Mean radius"), oneDecimal(d.meanRadius) + QStringLiteral(" mm")) }, 3.0));
     const std::optional<QByteArray> all = d.allShotsPicture;
-    const PdfElementPtr allShots = paintedBlock(QSizeF(190, 190), [all](PdfCanvas& canvas, const QRectF& box) {
+    const pdf::PdfElementPtr allShots = paintedBlock(QSizeF(190, 190), [all](pdf::PdfCanvas& canvas, const QRectF& box) {
         if (all) {
             canvas.clipTo(box);
             canvas.drawImage(*all, box);
@@ -339,15 +339,15 @@ void addSessionSummaryPage(PdfDocument& document, const SessionSummaryData& d)
     }
     legend << std::pair<std::optional<QColor>, QString> { kPerfDark, QStringLiteral("* inner ten") }
            << std::pair<std::optional<QColor>, QString> { kPerfMuted, QStringLiteral("n'o = clock position") };
-    const PdfElementPtr body = pdfColumn({ reportHeaderCard(d.coachName.isEmpty() ? std::nullopt : std::optional<QString>(d.coachName),
+    const pdf::PdfElementPtr body = pdf::pdfColumn({ reportHeaderCard(d.coachName.isEmpty() ? std::nullopt : std::optional<QString>(d.coachName),
                                                reportDateText(d.sessionDate) + QStringLiteral("  ") + reportTimeText(d.sessionDate),
                                                { d.eventTitle, d.club, d.modeLabel }, d.logo, d.playerName,
                                                QStringLiteral("Session Summary")),
-        pdfSpace(0, 12),
-        pdfRow({ { pdfColumn({ score, pdfSpace(0, 8), group }), 3.0 },
-                   { pdfColumn({ sectionTitle(QStringLiteral("All shots")), pdfSpace(0, 4), allShots }, 0.0, false, 0.0), 2.0 } },
+        pdf::pdfSpace(0, 12),
+        pdf::pdfRow({ { pdf::pdfColumn({ score, pdf::pdfSpace(0, 8), group }), 3.0 },
+                   { pdf::pdfColumn({ sectionTitle(QStringLiteral("All shots")), pdf::pdfSpace(0, 4), allShots }, 0.0, false, 0.0), 2.0 } },
             12.0, -1.0),
-        pdfSpace(0, 12), sectionTitle(QStringLiteral("Series")), pdfSpace(0, 4), seriesTable(d), pdfSpace(0, 6), legendRow(legend) });
+        pdf::pdfSpace(0, 12), sectionTitle(QStringLiteral("Series")), pdf::pdfSpace(0, 4), seriesTable(d), pdf::pdfSpace(0, 6), legendRow(legend) });
     addFixedPage(document, kPerformanceMarginSecond, body, reportFooterLine(reportDateText(d.sessionDate)));
 }
 

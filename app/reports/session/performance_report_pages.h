@@ -42,7 +42,7 @@ struct PerformancePageData {
 };
 
 // Generation 1: the header, the all-shots block with the three boxes, the series cards, the footer.
-void addPerformancePage(PdfDocument& document, const PerformancePageData& data);
+void addPerformancePage(pdf::PdfDocument& document, const PerformancePageData& data);
 
 struct SessionSummaryData {
     QString playerName {};
@@ -74,7 +74,7 @@ struct SessionSummaryData {
 };
 
 // Generation 2: "Session Summary".
-void addSessionSummaryPage(PdfDocument& document, const SessionSummaryData& data);
+void addSessionSummaryPage(pdf::PdfDocument& document, const SessionSummaryData& data);
 
 // The picture side of the series table's target cells for the number of series.
 double seriesTablePictureSide(int seriesCount);

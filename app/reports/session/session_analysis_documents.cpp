@@ -91,14 +91,14 @@ std::optional<QByteArray> loadPlayerPhoto(const std::optional<QString>& path)
 
 std::optional<QByteArray> loadReportLogo()
 {
-    pdfLogoAsset();
-    const std::optional<QImage>& logo = pdfLogoPicture();
+    pdf::pdfLogoAsset();
+    const std::optional<QImage>& logo = pdf::pdfLogoPicture();
     return logo ? pngOf(*logo) : std::nullopt;
 }
 
 QByteArray SessionAnalysisDocuments::buildComparisonPdf(const analysis::ComparisonPdfInputs& inputs)
 {
-    PdfDocument document;
+    pdf::PdfDocument document;
     ComparisonPageInputs page;
     page.header = headerInputs(QStringLiteral("Tarvex - Session Comparison"), inputs.playerName, inputs.club,
         inputs.eventLabel, inputs.coachName, inputs.photoPath, inputs.sessions);
@@ -111,7 +111,7 @@ QByteArray SessionAnalysisDocuments::buildComparisonPdf(const analysis::Comparis
 
 QByteArray SessionAnalysisDocuments::buildAnalysisPdf(const analysis::AnalysisPdfInputs& inputs)
 {
-    PdfDocument document;
+    pdf::PdfDocument document;
     AnalysisReportInputs report;
     report.sessions = oldestFirst(inputs.analyses);
     report.header = headerInputs(QStringLiteral("Tarvex - Performance Report"), inputs.playerName, inputs.club,

@@ -68,7 +68,7 @@ std::pair<double, double> bestAndLowest(const QList<training::Series>& series, b
 
 QString pdfSafe(const QString& text)
 {
-    return asciiForPdf(text);
+    return pdf::asciiForPdf(text);
 }
 
 // The header and score fields every single-page document takes from the report input.
@@ -107,7 +107,7 @@ QByteArray buildSessionReportPdf(const SessionReportInput& input)
     if (generation < 2 && (!input.player || !input.eventType)) {
         throw std::runtime_error("Bad state: the session report needs the player and the event");
     }
-    PdfDocument document;
+    pdf::PdfDocument document;
     document.setInformation(QStringLiteral("Session Report"), QStringLiteral("Tarvex"));
 
     SessionReportContext c;
@@ -251,7 +251,7 @@ QByteArray buildSessionSummaryDocument(const SessionReportInput& input)
     const auto [best, lowest] = bestAndLowest(d.series, d.useDecimal);
     d.bestTotal = best;
     d.lowestTotal = lowest;
-    PdfDocument document;
+    pdf::PdfDocument document;
     document.setInformation(QStringLiteral("Session Summary"), QStringLiteral("Tarvex"));
     addSessionSummaryPage(document, d);
     return document.save();
@@ -273,7 +273,7 @@ QByteArray buildPerformanceReportDocument(const SessionReportInput& input)
     for (const training::Series& series : input.series) {
         d.seriesPictures.append(renderReportTargetImage(series.shots, input.targetType, 60));
     }
-    PdfDocument document;
+    pdf::PdfDocument document;
     document.setInformation(QStringLiteral("Shooting Performance Report"), QStringLiteral("Tarvex"));
     addPerformancePage(document, d);
     return document.save();
@@ -288,7 +288,7 @@ QByteArray buildShotAnalysisDocument(const SessionReportInput& input)
     d.scoreCounts = counts.scores;
     d.clockCounts = counts.clock;
     d.logo = input.logo;
-    PdfDocument document;
+    pdf::PdfDocument document;
     document.setInformation(QStringLiteral("Shot Analysis Report"), QStringLiteral("Tarvex"));
     addShotAnalysisPage(document, d);
     return document.save();

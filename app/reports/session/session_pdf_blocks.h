@@ -22,34 +22,34 @@ inline constexpr double kA4Height = 841.89;
 // The publisher's address printed at the right of the footers.
 QString publisherAddress();
 
-PdfTextStyle boldTextStyle(double size, const QColor& colour = QColor(0x1F, 0x29, 0x37));
-PdfTextStyle regularTextStyle(double size, const QColor& colour = QColor(0x1F, 0x29, 0x37));
+pdf::PdfTextStyle boldTextStyle(double size, const QColor& colour = QColor(0x1F, 0x29, 0x37));
+pdf::PdfTextStyle regularTextStyle(double size, const QColor& colour = QColor(0x1F, 0x29, 0x37));
 // The style with that many points of extra space after each character.
-PdfTextStyle tracked(PdfTextStyle style, double letterSpacing);
+pdf::PdfTextStyle tracked(pdf::PdfTextStyle style, double letterSpacing);
 
 // An element of a fixed size drawn by the function into the box it is given.
-PdfElementPtr paintedBlock(QSizeF size, std::function<void(PdfCanvas&, const QRectF&)> draw);
+pdf::PdfElementPtr paintedBlock(QSizeF size, std::function<void(pdf::PdfCanvas&, const QRectF&)> draw);
 
 // One A4 portrait page with the margin: the body from the top, the footer (when given) at its foot.
-void addFixedPage(PdfDocument& document, double margin, const PdfElementPtr& body, const PdfElementPtr& footer);
+void addFixedPage(pdf::PdfDocument& document, double margin, const pdf::PdfElementPtr& body, const pdf::PdfElementPtr& footer);
 // The height left inside the margins of an A4 page.
 double fixedPageHeight(double margin);
 
 // The square picture box of both generations: the picture scaled to fit and centred, or "No target
 // data" without one.
-PdfElementPtr imageBox(const std::optional<QByteArray>& picture, double side);
+pdf::PdfElementPtr imageBox(const std::optional<QByteArray>& picture, double side);
 
 // Second-generation blocks.
-PdfElementPtr reportHeaderCard(const std::optional<QString>& coachName, const QString& dateTimeText,
+pdf::PdfElementPtr reportHeaderCard(const std::optional<QString>& coachName, const QString& dateTimeText,
     const QStringList& headerTexts, const std::optional<QByteArray>& logo, const QString& playerName,
     const QString& subtitle);
-PdfElementPtr totalScoreCard(const QString& cornerText, const QString& mainText, const QString& secondaryText,
+pdf::PdfElementPtr totalScoreCard(const QString& cornerText, const QString& mainText, const QString& secondaryText,
     const QList<std::pair<QString, QString>>& stats);
-PdfElementPtr statBox(const QString& value, const QString& label);
-PdfElementPtr sectionTitle(const QString& text);
-PdfElementPtr lightPanel(PdfElementPtr content);
-PdfElementPtr metricLine(const QString& label, const QString& value);
-PdfElementPtr legendRow(const QList<std::pair<std::optional<QColor>, QString>>& items);
-PdfElementPtr reportFooterLine(const QString& dateText);
+pdf::PdfElementPtr statBox(const QString& value, const QString& label);
+pdf::PdfElementPtr sectionTitle(const QString& text);
+pdf::PdfElementPtr lightPanel(pdf::PdfElementPtr content);
+pdf::PdfElementPtr metricLine(const QString& label, const QString& value);
+pdf::PdfElementPtr legendRow(const QList<std::pair<std::optional<QColor>, QString>>& items);
+pdf::PdfElementPtr reportFooterLine(const QString& dateText);
 
 } // namespace tarvex::reports::session

@@ -27,7 +27,7 @@ QString blanksToUnderscores(const QString& text)
 // A name part the user typed: its blanks as the documents write them, then nothing that steers a path.
 QString safeNamePart(const QString& text)
 {
-    return sanitizeFileName(blanksToUnderscores(text));
+    return competition::sanitizeFileName(blanksToUnderscores(text));
 }
 
 QString twoDigitNumber(int value)

@@ -83,14 +83,14 @@ struct SessionReportContext {
 QString seriesPageCaption(int first, int end);
 int seriesPageCount(int patternSeriesCount);
 
-void addSummaryPage(PdfDocument& document, const SessionReportContext& context);
+void addSummaryPage(pdf::PdfDocument& document, const SessionReportContext& context);
 // The pattern series from first up to (not including) end.
-void addSeriesPage(PdfDocument& document, const SessionReportContext& context, int first, int end);
-void addAnalysisPage(PdfDocument& document, const SessionReportContext& context);
+void addSeriesPage(pdf::PdfDocument& document, const SessionReportContext& context, int first, int end);
+void addAnalysisPage(pdf::PdfDocument& document, const SessionReportContext& context);
 
 // Blocks the single-page report reuses.
-PdfElementPtr groupAnalysisBox(int shotCount, QPointF mpi, double groupSize, double meanRadius, ShotSpread spread);
-PdfElementPtr buildSeriesSummaryTable(const QList<training::Series>& patternSeries, bool useDecimal,
+pdf::PdfElementPtr groupAnalysisBox(int shotCount, QPointF mpi, double groupSize, double meanRadius, ShotSpread spread);
+pdf::PdfElementPtr buildSeriesSummaryTable(const QList<training::Series>& patternSeries, bool useDecimal,
     double bestValue, double lowestValue, int generation);
 // The series value of the scoring mode.
 double seriesValue(const training::Series& series, bool useDecimal);

@@ -15,26 +15,26 @@ namespace
 const QColor kAnalysisBlue(0x1E, 0x3A, 0x8A);
 const QColor kRingBorder(0x37, 0x41, 0x51);
 
-PdfElementPtr blueText(const QString& text, bool bold, double size, const QColor& colour = QColor(0x1F, 0x29, 0x37),
-    PdfTextAlign align = PdfTextAlign::left)
+pdf::PdfElementPtr blueText(const QString& text, bool bold, double size, const QColor& colour = QColor(0x1F, 0x29, 0x37),
+    pdf::PdfTextAlign align = pdf::PdfTextAlign::left)
 {
-    return pdfText(text, bold ? boldTextStyle(size, colour) : regularTextStyle(size, colour), align);
+    return pdf::pdfText(text, bold ? boldTextStyle(size, colour) : regularTextStyle(size, colour), align);
 }
 
-PdfElementPtr badge(const QString& text, const QColor& textColour, const QColor& fill, const QColor& border)
+pdf::PdfElementPtr badge(const QString& text, const QColor& textColour, const QColor& fill, const QColor& border)
 {
-    PdfBoxStyle style;
+    pdf::PdfBoxStyle style;
     style.background = fill;
     style.border = border;
     style.borderWidth = 1.0;
     style.radius = 4.0;
-    style.padding = PdfEdgeInsets::symmetric(6, 3);
-    return pdfBox(blueText(text, true, 10, textColour), style);
+    style.padding = pdf::PdfEdgeInsets::symmetric(6, 3);
+    return pdf::pdfBox(blueText(text, true, 10, textColour), style);
 }
 
-void drawCentredLines(PdfCanvas& canvas, const QStringList& lines, const PdfTextStyle& style, QPointF centre)
+void drawCentredLines(pdf::PdfCanvas& canvas, const QStringList& lines, const pdf::PdfTextStyle& style, QPointF centre)
 {
-    const double height = PdfDocument::lineHeight(style);
+    const double height = pdf::PdfDocument::lineHeight(style);
     double top = centre.y() - height * lines.size() / 2.0;
     for (const QString& line : lines) {
         const double width = canvas.document().textWidth(line, style);
@@ -43,10 +43,10 @@ void drawCentredLines(PdfCanvas& canvas, const QStringList& lines, const PdfText
     }
 }
 
-PdfElementPtr ringChart(const QList<RingEntry>& rings, bool noShots, const std::function<QColor(int)>& colourOf,
+pdf::PdfElementPtr ringChart(const QList<RingEntry>& rings, bool noShots, const std::function<QColor(int)>& colourOf,
     const QString& centreLabel)
 {
-    return paintedBlock(QSizeF(200, 200), [=](PdfCanvas& canvas, const QRectF& box) {
+    return paintedBlock(QSizeF(200, 200), [=](pdf::PdfCanvas& canvas, const QRectF& box) {
         const QPointF centre = box.center();
         canvas.fillCircle(centre, 100, QColor(0xF3, 0xF4, 0xF6));
         if (noShots) {
@@ -70,9 +70,9 @@ PdfElementPtr ringChart(const QList<RingEntry>& rings, bool noShots, const std::
     });
 }
 
-PdfElementPtr legendItem(const QString& text, const QColor& colour)
+pdf::PdfElementPtr legendItem(const QString& text, const QColor& colour)
 {
-    return pdfRow({ { paintedBlock(QSizeF(12, 12), [colour](PdfCanvas& canvas, const QRectF& box) {
+    return pdf::pdfRow({ { paintedBlock(QSizeF(12, 12), [colour](pdf::PdfCanvas& canvas, const QRectF& box) {
                         canvas.fillCircle(box.center(), 6, colour);
                     }) },
                       { blueText(text, false, 10) } },
@@ -186,54 +186,54 @@ std::optional<QString> clockLegendText(const QMap<int, int>& clockCounts, int ro
         + percentText(count, shotCount) + QLatin1Char(')');
 }
 
-void addShotAnalysisPage(PdfDocument& document, const ShotAnalysisPageData& d)
+void addShotAnalysisPage(pdf::PdfDocument& document, const ShotAnalysisPageData& d)
 {
     const int shots = static_cast<int>(d.shots.size());
     const bool none = shots == 0;
-    QList<PdfRowItem> headerLeft;
+    QList<pdf::PdfRowItem> headerLeft;
     if (d.logo) {
-        headerLeft.append({ pdfImage(*d.logo, 40, 40) });
-        headerLeft.append({ pdfSpace(10, 0) });
+        headerLeft.append({ pdf::pdfImage(*d.logo, 40, 40) });
+        headerLeft.append({ pdf::pdfSpace(10, 0) });
     }
-    headerLeft.append({ pdfColumn({ blueText(QStringLiteral("TARVEX"), true, 18, Qt::white),
+    headerLeft.append({ pdf::pdfColumn({ blueText(QStringLiteral("TARVEX"), true, 18, Qt::white),
         blueText(QStringLiteral("Shot Analysis Report"), false, 10, Qt::white) }, 0.0, false) });
-    PdfBoxStyle headerStyle;
+    pdf::PdfBoxStyle headerStyle;
     headerStyle.background = kAnalysisBlue;
     headerStyle.radius = 8.0;
-    headerStyle.padding = PdfEdgeInsets::all(14);
+    headerStyle.padding = pdf::PdfEdgeInsets::all(14);
     headerStyle.expand = true;
-    const PdfElementPtr header = pdfBox(
-        pdfRow({ { pdfRow(headerLeft) },
-            { pdfColumn({ blueText(d.playerName.toUpper(), true, 16, Qt::white, PdfTextAlign::right),
+    const pdf::PdfElementPtr header = pdf::pdfBox(
+        pdf::pdfRow({ { pdf::pdfRow(headerLeft) },
+            { pdf::pdfColumn({ blueText(d.playerName.toUpper(), true, 16, Qt::white, pdf::PdfTextAlign::right),
                   blueText(match_report::formatReportDate(d.sessionDate, false) + QLatin1Char(' ')
                           + match_report::formatReportTime(d.sessionDate),
-                      false, 10, Qt::white, PdfTextAlign::right) }),
+                      false, 10, Qt::white, pdf::PdfTextAlign::right) }),
                 1.0 } }),
         headerStyle);
 
-    const PdfElementPtr summaryLeft = pdfColumn({ blueText(QStringLiteral("MATCH SUMMARY"), true, 14, kAnalysisBlue),
+    const pdf::PdfElementPtr summaryLeft = pdf::pdfColumn({ blueText(QStringLiteral("MATCH SUMMARY"), true, 14, kAnalysisBlue),
         blueText(QStringLiteral("Total Shots: ") + QString::number(shots), false, 12),
         blueText(QStringLiteral("Match Type: ") + d.modeLabel, false, 12) }, 2.0);
-    PdfElementPtr summaryRight;
+    pdf::PdfElementPtr summaryRight;
     if (none) {
         summaryRight = badge(QStringLiteral("NO SHOTS RECORDED"), QColor(0xDC, 0x26, 0x26), QColor(0xFE, 0xE2, 0xE2),
             QColor(0xEF, 0x44, 0x44));
     } else {
         const QString total = d.useDecimal ? oneDecimal(d.decimalTotal)
                                            : wholeNumber(d.integerTotal) + QStringLiteral(" (") + oneDecimal(d.decimalTotal) + QLatin1Char(')');
-        summaryRight = pdfColumn({ blueText(QStringLiteral("Total Score: ") + total, true, 12, kAnalysisBlue, PdfTextAlign::right),
+        summaryRight = pdf::pdfColumn({ blueText(QStringLiteral("Total Score: ") + total, true, 12, kAnalysisBlue, pdf::PdfTextAlign::right),
                                      blueText(QStringLiteral("Average: ") + oneDecimal(d.decimalTotal / shots), false, 12,
-                                         QColor(0x1F, 0x29, 0x37), PdfTextAlign::right) },
+                                         QColor(0x1F, 0x29, 0x37), pdf::PdfTextAlign::right) },
             2.0, false, 1.0);
     }
-    PdfBoxStyle summaryStyle;
+    pdf::PdfBoxStyle summaryStyle;
     summaryStyle.background = none ? QColor(0xFE, 0xF3, 0xC7) : QColor(0xEB, 0xF4, 0xFF);
     summaryStyle.border = none ? QColor(0xF5, 0x9E, 0x0B) : kAnalysisBlue;
     summaryStyle.borderWidth = 1.0;
     summaryStyle.radius = 8.0;
-    summaryStyle.padding = PdfEdgeInsets::all(14);
+    summaryStyle.padding = pdf::PdfEdgeInsets::all(14);
     summaryStyle.expand = true;
-    const PdfElementPtr summary = pdfBox(pdfRow({ { summaryLeft, 1.0 }, { summaryRight } }), summaryStyle);
+    const pdf::PdfElementPtr summary = pdf::pdfBox(pdf::pdfRow({ { summaryLeft, 1.0 }, { summaryRight } }), summaryStyle);
 
     const QList<RingEntry> scoreEntries = scoreRings(d.scoreCounts);
     const QList<RingEntry> clockEntries = clockRings(d.clockCounts);
@@ -241,36 +241,36 @@ void addShotAnalysisPage(PdfDocument& document, const ShotAnalysisPageData& d)
                                                       : QStringLiteral("Score\n") + QString::number(scoreEntries.first().key);
     const QString clockLabel = clockEntries.isEmpty() ? QStringLiteral("N/A")
                                                       : QString::number(clockEntries.first().key) + QStringLiteral(":00\nPos");
-    QList<PdfElementPtr> scoreLegend;
+    QList<pdf::PdfElementPtr> scoreLegend;
     for (int row = 0; row <= 10; ++row) {
         if (const auto text = scoreLegendText(d.scoreCounts, row, shots)) {
             scoreLegend << legendItem(*text, scoreColour(10 - row));
         }
     }
-    QList<PdfElementPtr> clockLegend;
+    QList<pdf::PdfElementPtr> clockLegend;
     for (int row = 0; row <= 11; ++row) {
         if (const auto text = clockLegendText(d.clockCounts, row, shots)) {
             clockLegend << legendItem(*text, clockColour(row + 1));
         }
     }
     const auto titled = [&](const QString& title, const QString& emptyBadge) {
-        QList<PdfRowItem> row { { blueText(title, true, 16, kAnalysisBlue) } };
+        QList<pdf::PdfRowItem> row { { blueText(title, true, 16, kAnalysisBlue) } };
         if (none) {
             row.append({ badge(emptyBadge, QColor(0x92, 0x40, 0x0E), QColor(0xFE, 0xF3, 0xC7), QColor(0xF5, 0x9E, 0x0B)) });
         }
-        return pdfRow(row, 6.0);
+        return pdf::pdfRow(row, 6.0);
     };
-    const PdfElementPtr scoreColumn = pdfColumn({ titled(QStringLiteral("SCORE DISTRIBUTION"), QStringLiteral("No shots fired")),
-                                                    ringChart(scoreEntries, none, scoreColour, scoreLabel), pdfWrap(scoreLegend, 10, 4) },
+    const pdf::PdfElementPtr scoreColumn = pdf::pdfColumn({ titled(QStringLiteral("SCORE DISTRIBUTION"), QStringLiteral("No shots fired")),
+                                                    ringChart(scoreEntries, none, scoreColour, scoreLabel), pdf::pdfWrap(scoreLegend, 10, 4) },
         10.0, false, 0.0);
-    const PdfElementPtr clockColumn = pdfColumn({ titled(QStringLiteral("CLOCK POSITION DISTRIBUTION"), QStringLiteral("No data available")),
-                                                    ringChart(clockEntries, none, clockColour, clockLabel), pdfWrap(clockLegend, 10, 4) },
+    const pdf::PdfElementPtr clockColumn = pdf::pdfColumn({ titled(QStringLiteral("CLOCK POSITION DISTRIBUTION"), QStringLiteral("No data available")),
+                                                    ringChart(clockEntries, none, clockColour, clockLabel), pdf::pdfWrap(clockLegend, 10, 4) },
         10.0, false, 0.0);
-    const PdfElementPtr body = pdfColumn({ header, pdfSpace(0, 14), summary, pdfSpace(0, 18),
-        pdfRow({ { scoreColumn, 1.0 }, { clockColumn, 1.0 } }, 12.0, -1.0) });
-    const PdfElementPtr footer = pdfColumn({ pdfRule(0.5, QColor(0xE5, 0xE7, 0xEB), 0.0, 4.0),
-        pdfRow({ { blueText(QStringLiteral("Generated by Tarvex App"), false, 8, QColor(0x66, 0x66, 0x66)), 1.0 },
-            { blueText(publisherAddress(), true, 8, kAnalysisBlue, PdfTextAlign::right) } }) });
+    const pdf::PdfElementPtr body = pdf::pdfColumn({ header, pdf::pdfSpace(0, 14), summary, pdf::pdfSpace(0, 18),
+        pdf::pdfRow({ { scoreColumn, 1.0 }, { clockColumn, 1.0 } }, 12.0, -1.0) });
+    const pdf::PdfElementPtr footer = pdf::pdfColumn({ pdf::pdfRule(0.5, QColor(0xE5, 0xE7, 0xEB), 0.0, 4.0),
+        pdf::pdfRow({ { blueText(QStringLiteral("Generated by Tarvex App"), false, 8, QColor(0x66, 0x66, 0x66)), 1.0 },
+            { blueText(publisherAddress(), true, 8, kAnalysisBlue, pdf::PdfTextAlign::right) } }) });
     addFixedPage(document, kShotAnalysisMargin, body, footer);
 }
 

@@ -49,6 +49,6 @@ QList<RingEntry> clockRings(const QMap<int, int>& clockCounts);
 std::optional<QString> scoreLegendText(const QMap<int, int>& scoreCounts, int row, int shotCount);
 std::optional<QString> clockLegendText(const QMap<int, int>& clockCounts, int row, int shotCount);
 
-void addShotAnalysisPage(PdfDocument& document, const ShotAnalysisPageData& data);
+void addShotAnalysisPage(pdf::PdfDocument& document, const ShotAnalysisPageData& data);
 
 } // namespace tarvex::reports::session

@@ -14,6 +14,7 @@
 using namespace tarvex;
 using namespace tarvex::analysis;
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
 
 namespace
 {

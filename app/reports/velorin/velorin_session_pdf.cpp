@@ -24,36 +24,36 @@ constexpr double kContentWidth = 547.28;
 const QString kGreyedNote
     = QStringLiteral("Greyed rows come from fewer than 5 shots - too few to read a pattern into.");
 
-PdfTextStyle style(double size, PdfFont font = PdfFont::helvetica, QColor colour = Qt::black)
+pdf::PdfTextStyle style(double size, pdf::PdfFont font = pdf::PdfFont::helvetica, QColor colour = Qt::black)
 {
-    PdfTextStyle text;
+    pdf::PdfTextStyle text;
     text.font = font;
     text.size = size;
     text.color = colour;
     return text;
 }
 
-PdfElementPtr text(const QString& value, const PdfTextStyle& textStyle, PdfTextAlign align = PdfTextAlign::left)
+pdf::PdfElementPtr text(const QString& value, const pdf::PdfTextStyle& textStyle, pdf::PdfTextAlign align = pdf::PdfTextAlign::left)
 {
-    return pdfText(toPdfAscii(value), textStyle, align);
+    return pdf::pdfText(pdf::toPdfAscii(value), textStyle, align);
 }
 
 // A cell of fixed width holding one line of text.
-PdfElementPtr cell(const QString& value, double width, const PdfTextStyle& textStyle, bool right = false)
+pdf::PdfElementPtr cell(const QString& value, double width, const pdf::PdfTextStyle& textStyle, bool right = false)
 {
-    PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     if (width > 0) {
         box.width = width;
     } else {
         box.expand = true;
     }
-    box.alignment = right ? PdfAlignment::centerRight() : PdfAlignment::centerLeft();
-    return pdfBox(text(value, textStyle, right ? PdfTextAlign::right : PdfTextAlign::left), box);
+    box.alignment = right ? pdf::PdfAlignment::centerRight() : pdf::PdfAlignment::centerLeft();
+    return pdf::pdfBox(text(value, textStyle, right ? pdf::PdfTextAlign::right : pdf::PdfTextAlign::left), box);
 }
 
-PdfElementPtr heading(const QString& title, int level)
+pdf::PdfElementPtr heading(const QString& title, int level)
 {
-    return pdfHeading(toPdfAscii(title), level);
+    return pdf::pdfHeading(pdf::toPdfAscii(title), level);
 }
 
 QString oneDecimal(double value)
@@ -96,25 +96,25 @@ QString averageHeader(const ScoringKind& kind)
 // two rows.
 double tableStartHeight()
 {
-    return PdfDocument::lineHeight(style(8, PdfFont::helveticaBold)) + 0.6 + 2 + 2
-        + 2 * PdfDocument::lineHeight(style(9)) + 3 * 2;
+    return pdf::PdfDocument::lineHeight(style(8, pdf::PdfFont::helveticaBold)) + 0.6 + 2 + 2
+        + 2 * pdf::PdfDocument::lineHeight(style(9)) + 3 * 2;
 }
 
 // 8 pt of space, the section's heading and its explanation with 5 mm after it, on the page where
 // its table starts.
-void addSection(QList<PdfElementPtr>& body, const QString& title, const QString& explanation)
+void addSection(QList<pdf::PdfElementPtr>& body, const QString& title, const QString& explanation)
 {
-    body << pdfSpace(0, 8)
-         << pdfKeepWithNext(pdfColumn({ heading(title, 1), pdfSpace(0, 4),
-                                pdfJustifiedText(toPdfAscii(explanation), style(9)), pdfSpace(0, 14.17) }),
+    body << pdf::pdfSpace(0, 8)
+         << pdf::pdfKeepWithNext(pdf::pdfColumn({ heading(title, 1), pdf::pdfSpace(0, 4),
+                                pdf::pdfJustifiedText(pdf::toPdfAscii(explanation), style(9)), pdf::pdfSpace(0, 14.17) }),
                 tableStartHeight());
 }
 
 // 8 pt of space and a heading on the page of the first two lines under it.
-void addListHeading(QList<PdfElementPtr>& body, const QString& title)
+void addListHeading(QList<pdf::PdfElementPtr>& body, const QString& title)
 {
-    body << pdfSpace(0, 8)
-         << pdfKeepWithNext(pdfColumn({ heading(title, 1), pdfSpace(0, 4) }), 2 * PdfDocument::lineHeight(style(9)));
+    body << pdf::pdfSpace(0, 8)
+         << pdf::pdfKeepWithNext(pdf::pdfColumn({ heading(title, 1), pdf::pdfSpace(0, 4) }), 2 * pdf::PdfDocument::lineHeight(style(9)));
 }
 
 QStringList greyedNotes(const QList<MeasureBucket>& bins, QStringList notes = {})
@@ -134,50 +134,50 @@ struct TableRow {
     QStringList listed;
 };
 
-PdfElementPtr tableOf(const QList<TableRow>& rows, const QString& firstHeader, const std::optional<QString>& extraHeader,
+pdf::PdfElementPtr tableOf(const QList<TableRow>& rows, const QString& firstHeader, const std::optional<QString>& extraHeader,
     const QString& average, const QStringList& notes)
 {
-    const PdfTextStyle head = style(8, PdfFont::helveticaBold, kGrey);
-    QList<PdfRowItem> headItems { { cell(firstHeader, 84, head) }, { cell(QStringLiteral("Shots"), 26, head, true) },
-        { pdfSpace(138, 1) }, { pdfSpace(0, 1), 1 } };
+    const pdf::PdfTextStyle head = style(8, pdf::PdfFont::helveticaBold, kGrey);
+    QList<pdf::PdfRowItem> headItems { { cell(firstHeader, 84, head) }, { cell(QStringLiteral("Shots"), 26, head, true) },
+        { pdf::pdfSpace(138, 1) }, { pdf::pdfSpace(0, 1), 1 } };
     if (extraHeader) {
         headItems.append({ cell(*extraHeader, 40, head, true) });
     }
     headItems.append({ cell(average, 74, head, true) });
-    QList<PdfElementPtr> children { pdfRow(headItems), pdfRule(0.6, kGrey, 2, 2) };
+    QList<pdf::PdfElementPtr> children { pdf::pdfRow(headItems), pdf::pdfRule(0.6, kGrey, 2, 2) };
     int largest = 1;
     for (const TableRow& row : rows) {
         largest = std::max(largest, row.count);
     }
     for (const TableRow& row : rows) {
-        const PdfTextStyle body = style(9, PdfFont::helvetica, row.greyed ? kGrey : QColor(Qt::black));
-        PdfBoxStyle bar;
+        const pdf::PdfTextStyle body = style(9, pdf::PdfFont::helvetica, row.greyed ? kGrey : QColor(Qt::black));
+        pdf::PdfBoxStyle bar;
         bar.background = row.greyed ? kGreyBar : kBar;
         bar.width = std::clamp(130.0 * row.count / largest, 0.0, 130.0);
         bar.height = 5;
-        PdfBoxStyle barArea;
+        pdf::PdfBoxStyle barArea;
         barArea.width = 130;
-        barArea.alignment = PdfAlignment::centerLeft();
-        QList<PdfRowItem> items { { cell(row.label, 84, body) }, { cell(QString::number(row.count), 26, body, true) },
-            { pdfSpace(8, 1) }, { pdfBox(bar.width > 0 ? pdfBox(nullptr, bar) : pdfSpace(0, 5), barArea) },
-            { pdfSpace(0, 1), 1 } };
+        barArea.alignment = pdf::PdfAlignment::centerLeft();
+        QList<pdf::PdfRowItem> items { { cell(row.label, 84, body) }, { cell(QString::number(row.count), 26, body, true) },
+            { pdf::pdfSpace(8, 1) }, { pdf::pdfBox(bar.width > 0 ? pdf::pdfBox(nullptr, bar) : pdf::pdfSpace(0, 5), barArea) },
+            { pdf::pdfSpace(0, 1), 1 } };
         if (extraHeader) {
             items.append({ cell(row.extra, 40, body, true) });
         }
         items.append({ cell(row.average, 74, body, true) });
-        children << pdfRow(items);
+        children << pdf::pdfRow(items);
         if (!row.listed.isEmpty()) {
-            PdfBoxStyle indent;
+            pdf::PdfBoxStyle indent;
             indent.padding.left = 84;
-            children << pdfBox(
-                text(row.listed.join(QStringLiteral("   -   ")), style(7.5, PdfFont::helvetica, row.greyed ? kGrey : QColor(Qt::black))),
+            children << pdf::pdfBox(
+                text(row.listed.join(QStringLiteral("   -   ")), style(7.5, pdf::PdfFont::helvetica, row.greyed ? kGrey : QColor(Qt::black))),
                 indent);
         }
     }
     for (const QString& note : notes) {
-        children << text(note, style(7.5, PdfFont::helveticaOblique, kGrey));
+        children << text(note, style(7.5, pdf::PdfFont::helveticaOblique, kGrey));
     }
-    return pdfColumn(children, 2);
+    return pdf::pdfColumn(children, 2);
 }
 
 QString listedShot(int shotNumber, const std::optional<ShotScores>& scores, const ScoringKind& kind)
@@ -199,13 +199,13 @@ QString measureText(const biometrics::MeasureCell& cell)
 }
 
 // A run of pages flowing the blocks within the margin.
-void addRun(PdfDocument& document, const QList<PdfElementPtr>& body, double margin)
+void addRun(pdf::PdfDocument& document, const QList<pdf::PdfElementPtr>& body, double margin)
 {
-    PdfMultiPage run;
-    run.format = PdfPageFormat::a4();
-    run.margins = PdfEdgeInsets::all(margin);
+    pdf::PdfMultiPage run;
+    run.format = pdf::PdfPageFormat::a4();
+    run.margins = pdf::PdfEdgeInsets::all(margin);
     run.body = body;
-    addPdfMultiPage(document, run);
+    pdf::addPdfMultiPage(document, run);
 }
 
 } // namespace
@@ -216,7 +216,7 @@ QString singleShotScoreText(const ShotScores& scores, const ScoringKind& kind)
         + u')';
 }
 
-PdfElementPtr buildBinTable(const QString& average, const QStringList& notes, const QList<MeasureBucket>& bins,
+pdf::PdfElementPtr buildBinTable(const QString& average, const QStringList& notes, const QList<MeasureBucket>& bins,
     const ScoringKind& kind, const QString& firstHeader, const std::optional<QString>& extraHeader)
 {
     QList<TableRow> rows;
@@ -236,7 +236,7 @@ PdfElementPtr buildBinTable(const QString& average, const QStringList& notes, co
     return tableOf(rows, firstHeader, extraHeader, average, notes);
 }
 
-PdfElementPtr buildHeartbeatTable(const biometrics::HeartbeatTimingAnalysis& analysis, const ScoringKind& kind)
+pdf::PdfElementPtr buildHeartbeatTable(const biometrics::HeartbeatTimingAnalysis& analysis, const ScoringKind& kind)
 {
     const int between = int(analysis.betweenBeatsShots.size());
     const int during = int(analysis.duringBeatShots.size());
@@ -264,7 +264,7 @@ PdfElementPtr buildHeartbeatTable(const biometrics::HeartbeatTimingAnalysis& ana
     return tableOf(rows, QString(), std::nullopt, averageHeader(kind), notes);
 }
 
-PdfElementPtr buildEveryShotTable(const biometrics::ShotMeasureTable& rows, const ScoringKind& kind)
+pdf::PdfElementPtr buildEveryShotTable(const biometrics::ShotMeasureTable& rows, const ScoringKind& kind)
 {
     using Cell = biometrics::MeasureCell biometrics::ShotMeasureRow::*;
     const QList<std::pair<QString, Cell>> measures {
@@ -283,35 +283,35 @@ PdfElementPtr buildEveryShotTable(const biometrics::ShotMeasureTable& rows, cons
             shown.append(measure);
         }
     }
-    const PdfTextStyle head = style(8, PdfFont::helveticaBold, kGrey);
-    const PdfTextStyle body = style(8);
-    QList<PdfRowItem> headItems { { cell(QStringLiteral("Shot"), 28, head) },
+    const pdf::PdfTextStyle head = style(8, pdf::PdfFont::helveticaBold, kGrey);
+    const pdf::PdfTextStyle body = style(8);
+    QList<pdf::PdfRowItem> headItems { { cell(QStringLiteral("Shot"), 28, head) },
         { cell(kind.isPistol ? QStringLiteral("Score (dec)") : QStringLiteral("Score"), 62, head) } };
     for (const auto& measure : shown) {
         headItems.append({ cell(measure.first, 0, head), 1 });
     }
-    QList<PdfElementPtr> children { pdfRow(headItems), pdfRule(0.6, kGrey, 2, 2) };
+    QList<pdf::PdfElementPtr> children { pdf::pdfRow(headItems), pdf::pdfRule(0.6, kGrey, 2, 2) };
     for (const biometrics::ShotMeasureRow& row : rows) {
-        QList<PdfRowItem> items { { cell(QString::number(row.shotNumber), 28, body) },
+        QList<pdf::PdfRowItem> items { { cell(QString::number(row.shotNumber), 28, body) },
             { cell(singleShotScoreText(row.scores, kind), 62, body) } };
         for (const auto& measure : shown) {
             items.append({ cell(measureText(row.*measure.second), 0, body), 1 });
         }
-        children << pdfRow(items);
+        children << pdf::pdfRow(items);
     }
-    return pdfColumn(children, 1.5);
+    return pdf::pdfColumn(children, 1.5);
 }
 
-QList<PdfElementPtr> buildBiometricReportBody(const VelorinSummaryInputs& inputs)
+QList<pdf::PdfElementPtr> buildBiometricReportBody(const VelorinSummaryInputs& inputs)
 {
     const ScoringKind& kind = inputs.scoreDisplay;
-    QList<PdfElementPtr> body { heading(QStringLiteral("Velorin Session Report"), 0), pdfSpace(0, 4) };
+    QList<pdf::PdfElementPtr> body { heading(QStringLiteral("Velorin Session Report"), 0), pdf::pdfSpace(0, 4) };
     QStringList line { inputs.shooter };
     if (!inputs.club.isEmpty()) {
         line << inputs.club;
     }
     line << inputs.eventName;
-    body << text(line.join(QStringLiteral("  |  ")), style(11)) << pdfSpace(0, 6);
+    body << text(line.join(QStringLiteral("  |  ")), style(11)) << pdf::pdfSpace(0, 6);
     if (const auto& heart = inputs.patterns.heartStatistics; heart && heart->beatCount >= 1) {
         body << text(QStringLiteral("Heart: avg ") + noDecimals(heart->meanBpm) + QStringLiteral(" bpm, HRV ")
                 + (heart->hrvReady ? noDecimals(heart->rmssdMs) + QStringLiteral(" ms") : QStringLiteral("Collecting")),
@@ -409,35 +409,35 @@ QList<PdfElementPtr> buildBiometricReportBody(const VelorinSummaryInputs& inputs
     return body;
 }
 
-QList<PdfElementPtr> buildBiometricChartPages(const QList<ChartImage>& charts)
+QList<pdf::PdfElementPtr> buildBiometricChartPages(const QList<ChartImage>& charts)
 {
-    QList<PdfElementPtr> body { heading(QStringLiteral("Charts"), 1) };
+    QList<pdf::PdfElementPtr> body { heading(QStringLiteral("Charts"), 1) };
     for (const ChartImage& chart : charts) {
         const double height = kContentWidth / (chart.aspect > 0 ? chart.aspect : 1.0);
         // A chart's title and caption stay on the page of its picture.
-        body << pdfSpace(0, 6)
-             << pdfKeepWithNext(pdfColumn({ text(chart.title, style(10, PdfFont::helveticaBold)),
-                                    text(chart.caption, style(8, PdfFont::helvetica, kGrey)), pdfSpace(0, 4) }),
+        body << pdf::pdfSpace(0, 6)
+             << pdf::pdfKeepWithNext(pdf::pdfColumn({ text(chart.title, style(10, pdf::PdfFont::helveticaBold)),
+                                    text(chart.caption, style(8, pdf::PdfFont::helvetica, kGrey)), pdf::pdfSpace(0, 4) }),
                     height)
-             << pdfImage(chart.png, kContentWidth, height) << pdfSpace(0, 10);
+             << pdf::pdfImage(chart.png, kContentWidth, height) << pdf::pdfSpace(0, 10);
     }
     return body;
 }
 
-QList<PdfElementPtr> buildShotFramePages(const QList<QByteArray>& frames, int sessionShotCount)
+QList<pdf::PdfElementPtr> buildShotFramePages(const QList<QByteArray>& frames, int sessionShotCount)
 {
-    QList<PdfElementPtr> body { heading(QStringLiteral("Shot by shot"), 1) };
+    QList<pdf::PdfElementPtr> body { heading(QStringLiteral("Shot by shot"), 1) };
     const int shown = int(frames.size());
     if (shown < sessionShotCount) {
-        body << pdfSpace(0, 4)
+        body << pdf::pdfSpace(0, 4)
              << text(QStringLiteral("Showing ") + QString::number(shown) + QStringLiteral(" of ")
                     + QString::number(std::max(sessionShotCount, shown))
                     + QStringLiteral(" shots, evenly spaced across the session. Each frame is labelled with its shot number."),
-                 style(9, PdfFont::helvetica, kGrey));
+                 style(9, pdf::PdfFont::helvetica, kGrey));
     }
-    body << pdfSpace(0, 6);
+    body << pdf::pdfSpace(0, 6);
     for (const QByteArray& frame : frames) {
-        body << pdfImage(frame, kContentWidth, 307.84) << pdfSpace(0, 10);
+        body << pdf::pdfImage(frame, kContentWidth, 307.84) << pdf::pdfSpace(0, 10);
     }
     return body;
 }
@@ -445,8 +445,8 @@ QList<PdfElementPtr> buildShotFramePages(const QList<QByteArray>& frames, int se
 QByteArray buildVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<ChartImage>& charts,
     const QList<QByteArray>& stills, int sessionShotCount)
 {
-    PdfDocument document;
-    document.setInformation(QStringLiteral("Velorin Session Report"), toPdfAscii(inputs.shooter));
+    pdf::PdfDocument document;
+    document.setInformation(QStringLiteral("Velorin Session Report"), pdf::toPdfAscii(inputs.shooter));
     addRun(document, buildBiometricReportBody(inputs), 32);
     if (!charts.isEmpty()) {
         addRun(document, buildBiometricChartPages(charts), 24);

@@ -41,17 +41,17 @@ QString singleShotScoreText(const biometrics::ShotScores& scores, const biometri
 
 // One bin table: the header row, one row per bin with shots (greyed bins in grey), the listed shots
 // under their row, then the notes.
-PdfElementPtr buildBinTable(const QString& averageHeader, const QStringList& notes,
+pdf::PdfElementPtr buildBinTable(const QString& averageHeader, const QStringList& notes,
     const QList<biometrics::MeasureBucket>& bins, const biometrics::ScoringKind& kind,
     const QString& firstHeader = {}, const std::optional<QString>& extraHeader = std::nullopt);
-PdfElementPtr buildHeartbeatTable(
+pdf::PdfElementPtr buildHeartbeatTable(
     const biometrics::HeartbeatTimingAnalysis& analysis, const biometrics::ScoringKind& kind);
-PdfElementPtr buildEveryShotTable(const biometrics::ShotMeasureTable& rows, const biometrics::ScoringKind& kind);
+pdf::PdfElementPtr buildEveryShotTable(const biometrics::ShotMeasureTable& rows, const biometrics::ScoringKind& kind);
 
 // The blocks of the first page run, in order, each under its own condition.
-QList<PdfElementPtr> buildBiometricReportBody(const VelorinSummaryInputs& inputs);
-QList<PdfElementPtr> buildBiometricChartPages(const QList<ChartImage>& charts);
-QList<PdfElementPtr> buildShotFramePages(const QList<QByteArray>& frames, int sessionShotCount);
+QList<pdf::PdfElementPtr> buildBiometricReportBody(const VelorinSummaryInputs& inputs);
+QList<pdf::PdfElementPtr> buildBiometricChartPages(const QList<ChartImage>& charts);
+QList<pdf::PdfElementPtr> buildShotFramePages(const QList<QByteArray>& frames, int sessionShotCount);
 
 // The whole document on A4: the summary run, then the charts and the stills when there are any.
 QByteArray buildVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<ChartImage>& charts,

@@ -665,7 +665,7 @@ void HomeScreen::onReviewPressed()
     }
     const HomeScreenState& state = m_controller.state;
     const training::SessionTimingPreset& preset = m_controller.preset();
-    shell::MatchReportRequest request;
+    players::ui::MatchReportRequest request;
     request.generation = 2;
     request.sessionId = state.sessionId;
     // The running match keeps its planned series ahead; the report shows those begun.
@@ -690,7 +690,7 @@ void HomeScreen::onReviewPressed()
     if (request.player) {
         request.eventType = players::primaryEventType(*request.player);
     }
-    shell::openMatchReport(*nav, request);
+    players::ui::openMatchReport(*nav, request);
 }
 
 void HomeScreen::openCertificate()
@@ -706,7 +706,7 @@ void HomeScreen::openCertificate()
     const std::optional<players::Player> player
         = state.selectedPlayer ? state.selectedPlayer : m_controller.presetPlayer();
     const int shots = m_controller.match().matchShotCount();
-    shell::CertificateRequest request;
+    players::ui::CertificateRequest request;
     // A session without a player still names someone on its certificate.
     request.name = player ? player->name : QStringLiteral("Shooter");
     request.age = player ? players::playerAge(*player) : 25;
@@ -716,7 +716,7 @@ void HomeScreen::openCertificate()
                                              : QString::number(static_cast<qint64>(state.totalScore))
             + QLatin1Char('/') + QString::number(shots * 10);
     request.date = state.startTime;
-    shell::openCertificate(*nav, request);
+    players::ui::openCertificate(*nav, request);
 }
 
 void HomeScreen::showExitDialog()
@@ -763,12 +763,12 @@ void HomeScreen::openUnavailable(const QString& title)
 void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)
 {
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        shell::MatchSelectorScreen::Options options;
+        players::ui::MatchSelectorScreen::Options options;
         options.players = m_options.players;
         options.tour = m_options.tour;
         options.actions = m_options.maintenance.actions;
         navigator->replaceAll(
-            new shell::MatchSelectorScreen(m_controller.state.selectedPlayer, preselected, std::move(options)));
+            new players::ui::MatchSelectorScreen(m_controller.state.selectedPlayer, preselected, std::move(options)));
     }
 }
 

@@ -21,7 +21,6 @@
 
 namespace tarvex::shell
 {
-class AcademyTourService;
 class AdvancedFeaturesService;
 class AnimatedValue;
 class FrameTicker;
@@ -31,6 +30,7 @@ class ModalOverlay;
 namespace tarvex::players
 {
 class PlayerRepository;
+class AcademyTourService;
 }
 
 namespace tarvex::target
@@ -79,7 +79,7 @@ public:
         SoloMaintenanceServices maintenance;
         // Handed to the match selection the screen returns to.
         std::shared_ptr<players::PlayerRepository> players;
-        std::shared_ptr<shell::AcademyTourService> tour;
+        std::shared_ptr<players::AcademyTourService> tour;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);

@@ -133,7 +133,7 @@ void ScorePanel::rebuild()
     shooterRow->setContentsMargins(0, 0, 0, 0);
     shooterRow->setSpacing(int(8 * s));
     if (m_data.player) {
-        QWidget* avatar = shell::playerAvatar(*m_data.player, 40 * s, shooter);
+        QWidget* avatar = players::ui::playerAvatar(*m_data.player, 40 * s, shooter);
         avatar->setObjectName(QStringLiteral("scorePlayerPicture"));
         shooterRow->addWidget(avatar);
     }

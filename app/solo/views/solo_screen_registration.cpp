@@ -166,7 +166,7 @@ QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
     options.staSetup = resources->staSetup.get();
     options.advancedFeatures = resources->advancedFeatures.get();
     options.players = playerList;
-    options.tour = shell::lookupIfRegistered<shell::AcademyTourService>(locator);
+    options.tour = shell::lookupIfRegistered<players::AcademyTourService>(locator);
     // Looked up at each use, as the registry holds them then.
     options.maintenance.secrets = [&locator] { return shell::lookupIfRegistered<SecretStore>(locator); };
     options.maintenance.simulatorPace = [&locator]() -> std::optional<target::console::SimulatorPace> {

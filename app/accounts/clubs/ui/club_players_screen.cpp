@@ -110,7 +110,7 @@ void ClubPlayersScreen::rebuild()
         row->setFlat(true);
         row->setMinimumHeight(56);
         auto* line = new QHBoxLayout(row);
-        line->addWidget(shell::playerAvatar(player, 40, row));
+        line->addWidget(players::ui::playerAvatar(player, 40, row));
         line->addWidget(new QLabel(player.name, row), 1);
         line->addWidget(new QLabel(QStringLiteral("›"), row));
         connect(row, &QPushButton::clicked, this, [this, player] { openPlayer(player); });

@@ -17,6 +17,7 @@
 
 using namespace tarvex;
 using namespace tarvex::training;
+using namespace tarvex::analysis;
 using namespace std::chrono_literals;
 using tarvex::players::Player;
 using tarvex::players::test::ProfileHomeFixture;
@@ -80,10 +81,10 @@ struct ModeSessionsFixture : ProfileHomeFixture {
     // The home, the mode's card, then "Load Sessions"; the browser once loaded.
     ModeSessionsScreen* loadSessions(MatchMode mode)
     {
-        shell::MatchSelectorScreen::Options options;
+        players::ui::MatchSelectorScreen::Options options;
         options.ticker = &ticker;
         options.actions = actions;
-        auto* home = new shell::MatchSelectorScreen(player, std::nullopt, options);
+        auto* home = new players::ui::MatchSelectorScreen(player, std::nullopt, options);
         nav->push(home);
         if (!tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; })) {
             return nullptr;
@@ -134,7 +135,7 @@ class TstModeSessionsScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { shell::soloHomeScreens() = {}; }
+    void cleanup() { players::ui::soloHomeScreens() = {}; }
 
     void cardsShowProgressShotsAndDates()
     {

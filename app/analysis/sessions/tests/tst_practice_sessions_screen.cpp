@@ -17,6 +17,7 @@
 
 using namespace tarvex;
 using namespace tarvex::training;
+using namespace tarvex::analysis;
 using tarvex::players::Player;
 
 namespace

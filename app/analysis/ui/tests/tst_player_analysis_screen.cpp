@@ -102,7 +102,7 @@ struct Opened {
         nav.resize(width, 800);
         nav.push(new QWidget);
         nav.show();
-        shell::openPlayerAnalysis(nav, analysisShooter());
+        players::ui::openPlayerAnalysis(nav, analysisShooter());
         screen = qobject_cast<PlayerAnalysisScreen*>(nav.top());
     }
 
@@ -141,7 +141,7 @@ private Q_SLOTS:
     void cleanup()
     {
         shell::ServiceLocator::instance().reset();
-        shell::soloHomeScreens() = {};
+        players::ui::soloHomeScreens() = {};
     }
 
     void summaryGridColumnsFollowTheWindow_data()

@@ -34,7 +34,7 @@ QCoro::Task<QString> resolveRecording(
 } // namespace
 
 VelorinAnalysisRoute::VelorinAnalysisRoute(
-    shell::VelorinAnalysisRequest request, QPointer<storage::DatabaseHelper> helper, QWidget* parent)
+    players::ui::VelorinAnalysisRequest request, QPointer<storage::DatabaseHelper> helper, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
     , m_helper(std::move(helper))
@@ -84,7 +84,7 @@ void VelorinAnalysisRoute::showScreen(const QString& biometricSessionId)
 void registerVelorinAnalysisScreens(shell::ServiceLocator& locator)
 {
     // The route's factory: the database helper is registered after the builder is put in.
-    shell::velorinAnalysisBuilder() = [&locator](const shell::VelorinAnalysisRequest& request) -> QWidget* {
+    players::ui::velorinAnalysisBuilder() = [&locator](const players::ui::VelorinAnalysisRequest& request) -> QWidget* {
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
         return new VelorinAnalysisRoute(request, QPointer<storage::DatabaseHelper>(helper.get()));
     };

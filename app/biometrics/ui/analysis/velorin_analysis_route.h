@@ -26,7 +26,7 @@ class VelorinAnalysisRoute : public QWidget
     Q_OBJECT
 
 public:
-    VelorinAnalysisRoute(shell::VelorinAnalysisRequest request, QPointer<storage::DatabaseHelper> helper,
+    VelorinAnalysisRoute(players::ui::VelorinAnalysisRequest request, QPointer<storage::DatabaseHelper> helper,
         QWidget* parent = nullptr);
 
     // None until the recording is found.
@@ -38,7 +38,7 @@ Q_SIGNALS:
 private:
     void showScreen(const QString& biometricSessionId);
 
-    shell::VelorinAnalysisRequest m_request;
+    players::ui::VelorinAnalysisRequest m_request;
     QPointer<storage::DatabaseHelper> m_helper;
     QWidget* m_waiting = nullptr;
     VelorinAnalysisScreen* m_screen = nullptr;

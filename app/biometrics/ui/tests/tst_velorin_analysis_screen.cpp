@@ -28,6 +28,7 @@
 
 using namespace tarvex;
 using namespace tarvex::biometrics;
+using namespace tarvex::reports::session;
 using tarvex::storage::test::run;
 
 namespace

@@ -102,13 +102,13 @@ void AcademyCertificateScreen::share()
         this, [] {});
 }
 
-std::optional<shell::MatchReportRequest> AcademyCertificateScreen::reviewRequest() const
+std::optional<players::ui::MatchReportRequest> AcademyCertificateScreen::reviewRequest() const
 {
     if (!m_session || !certificateSessionHasShots(*m_session)) {
         return std::nullopt;
     }
     const auto [prefix, mode] = certificateReviewMode(m_certificate.certificateType);
-    shell::MatchReportRequest request;
+    players::ui::MatchReportRequest request;
     request.sessionId = m_session->sessionId.isEmpty() ? QUuid::createUuid().toString(QUuid::WithoutBraces)
                                                        : m_session->sessionId;
     request.series = m_session->series;
@@ -131,7 +131,7 @@ std::optional<shell::MatchReportRequest> AcademyCertificateScreen::reviewRequest
 
 void AcademyCertificateScreen::review()
 {
-    const std::optional<shell::MatchReportRequest> request = reviewRequest();
+    const std::optional<players::ui::MatchReportRequest> request = reviewRequest();
     shell::Navigator* navigator = shell::Navigator::of(this);
     if (!request || navigator == nullptr) {
         if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(this)) {
@@ -140,7 +140,7 @@ void AcademyCertificateScreen::review()
         }
         return;
     }
-    shell::openMatchReport(*navigator, *request);
+    players::ui::openMatchReport(*navigator, *request);
 }
 
 AcademyCertificateScreen* openAcademyCertificate(shell::Navigator& navigator,

@@ -18,8 +18,12 @@ namespace tarvex::shell
 {
 class Navigator;
 class SystemActions;
-struct MatchReportRequest;
 } // namespace tarvex::shell
+
+namespace tarvex::players::ui
+{
+struct MatchReportRequest;
+} // namespace tarvex::players::ui
 
 namespace tarvex::match_report
 {
@@ -59,7 +63,7 @@ public:
     QWidget* captureArea() const { return m_capture; }
     const modes::TXTrainerCertificate& certificate() const { return m_certificate; }
     // What "Review Session" hands the match report; none without shots.
-    std::optional<shell::MatchReportRequest> reviewRequest() const;
+    std::optional<players::ui::MatchReportRequest> reviewRequest() const;
 
 private:
     void share();

@@ -91,7 +91,7 @@ AcademyHubPage::AcademyHubPage(AcademyUiServicesPtr services, players::Player pl
 void AcademyHubPage::goBack()
 {
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        shell::MatchSelectorScreen::Options options;
+        players::ui::MatchSelectorScreen::Options options;
         if (m_services && m_services->players) {
             options.players = m_services->players();
         }
@@ -101,7 +101,7 @@ void AcademyHubPage::goBack()
         if (m_services && m_services->actions) {
             options.actions = m_services->actions();
         }
-        navigator->replace(new shell::MatchSelectorScreen(m_player, std::nullopt, std::move(options)));
+        navigator->replace(new players::ui::MatchSelectorScreen(m_player, std::nullopt, std::move(options)));
     }
 }
 

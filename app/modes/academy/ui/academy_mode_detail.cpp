@@ -58,7 +58,7 @@ QCoro::Task<players::Player> showAcademyModeDetail(
     QWidget* hub, AcademyUiServicesPtr services, players::Player player, QString modeKey)
 {
     QPointer<QWidget> self(hub);
-    const std::shared_ptr<shell::AcademyTourService> tour = academyTourOf(services);
+    const std::shared_ptr<players::AcademyTourService> tour = academyTourOf(services);
     tour->setTourEventGroup(player);
     const AcademyStats stats
         = services && services->stats ? services->stats->fetchLiveStats() : academyStatsFallback();

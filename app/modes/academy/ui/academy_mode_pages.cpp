@@ -14,7 +14,7 @@ QWidget* academyModePageFor(const QString& modeKey, const players::Player& playe
     if (!entry) {
         return nullptr;
     }
-    const auto& builders = shell::soloHomeScreens().academyModePages;
+    const auto& builders = players::ui::soloHomeScreens().academyModePages;
     if (const auto found = builders.constFind(modeKey); found != builders.constEnd() && *found) {
         if (QWidget* page = (*found)(player)) {
             return page;

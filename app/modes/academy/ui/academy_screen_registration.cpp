@@ -48,13 +48,13 @@ void registerAcademyScreens(shell::ServiceLocator& locator)
     };
     // Read at each return to the match selection: a test's new home registers its own list.
     services->players = [&locator] { return shell::lookupIfRegistered<players::PlayerRepository>(locator); };
-    services->tour = [&locator] { return shell::lookupIfRegistered<shell::AcademyTourService>(locator); };
+    services->tour = [&locator] { return shell::lookupIfRegistered<players::AcademyTourService>(locator); };
     services->actions = [&locator] { return shell::registeredSystemActions(locator); };
-    shell::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
+    players::ui::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
         return new AcademyHubPage(services, player);
     };
-    shell::soloHomeScreens().academyTour
-        = [services](const players::Player& player, shell::SoloHomeScreens::TourClosed closed,
+    players::ui::soloHomeScreens().academyTour
+        = [services](const players::Player& player, players::ui::SoloHomeScreens::TourClosed closed,
               const std::optional<QString>& modeKey) -> QWidget* {
         return AcademyTourDialog::desktopPage(
             services, AcademyTourDialog::Desktop { player, modeKey, std::move(closed) });
@@ -63,19 +63,19 @@ void registerAcademyScreens(shell::ServiceLocator& locator)
                                             lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
         return new SoloAcademyScreen(service, std::move(environment), services);
     });
-    shell::soloHomeScreens().academyCompetitionCount
+    players::ui::soloHomeScreens().academyCompetitionCount
         = [services] { return services->stats->fetchLiveStats().totalCompetitions; };
     // The three training modules' own pages, under the hub's mode keys.
-    shell::soloHomeScreens().academyModePages.insert(
+    players::ui::soloHomeScreens().academyModePages.insert(
         QStringLiteral("challenger"), [&locator](const players::Player& player) -> QWidget* {
             return new TxChallengerPage(player, shell::lookupIfRegistered<modes::TXTrainerService>(locator),
                 systemModulePageClock(), shell::registeredSystemActions(locator));
         });
-    shell::soloHomeScreens().academyModePages.insert(
+    players::ui::soloHomeScreens().academyModePages.insert(
         QStringLiteral("spread"), [&locator](const players::Player& player) -> QWidget* {
             return new TxSpreadPage(player, shell::lookupIfRegistered<modes::TXSpreadService>(locator));
         });
-    shell::soloHomeScreens().academyModePages.insert(
+    players::ui::soloHomeScreens().academyModePages.insert(
         QStringLiteral("catchMe"), [&locator](const players::Player& player) -> QWidget* {
             return new CatchMePage(player, shell::lookupIfRegistered<modes::CatchMeService>(locator));
         });

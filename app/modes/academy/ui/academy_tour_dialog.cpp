@@ -46,7 +46,7 @@ AcademyTourDialog::AcademyTourDialog(AcademyUiServicesPtr services, Desktop desk
     , m_desktop(std::move(desktop))
 {
     m_player = m_desktop->player;
-    m_dontShowAgain = shell::AcademyTourService::academyTourStateOf(m_player).tourDismissed;
+    m_dontShowAgain = players::AcademyTourService::academyTourStateOf(m_player).tourDismissed;
     m_stats = m_services && m_services->stats ? m_services->stats->fetchLiveStats() : academyStatsFallback();
     build(academyTourPosition(m_desktop->startKey, m_host));
 }
@@ -58,7 +58,7 @@ AcademyTourDialog::AcademyTourDialog(AcademyUiServicesPtr services, Lane lane, Q
     , m_lane(std::move(lane))
 {
     m_player = m_lane->context.player;
-    m_dontShowAgain = shell::AcademyTourService::academyTourStateOf(m_player).tourDismissed;
+    m_dontShowAgain = players::AcademyTourService::academyTourStateOf(m_player).tourDismissed;
     m_stats = m_services && m_services->stats ? m_services->stats->loadAcademyStatsCached()
                                               : academyStatsFallback();
     build(0);
@@ -236,7 +236,7 @@ void AcademyTourDialog::handClosed()
 QCoro::Task<> AcademyTourDialog::storeDismissal()
 {
     QPointer<AcademyTourDialog> self(this);
-    const std::shared_ptr<shell::AcademyTourService> service = academyTourOf(m_services);
+    const std::shared_ptr<players::AcademyTourService> service = academyTourOf(m_services);
     std::optional<players::Player> stored = m_player;
     if (m_host == AcademyHost::desktop && m_player) {
         stored = co_await service->markDismissed(*m_player);
@@ -282,7 +282,7 @@ QWidget* academyUnder(QWidget* anchor, const AcademyUiServicesPtr& services, con
     if (navigator == nullptr) {
         navigator = shell::Navigator::of(anchor);
     }
-    if (navigator == nullptr || qobject_cast<shell::MatchSelectorScreen*>(navigator->top()) == nullptr) {
+    if (navigator == nullptr || qobject_cast<players::ui::MatchSelectorScreen*>(navigator->top()) == nullptr) {
         return anchor;
     }
     navigator->replace(new AcademyHubPage(services, player));
@@ -298,7 +298,7 @@ QCoro::Task<> AcademyTourDialog::openModeFromTour(QString modeKey)
     }
     m_leaving = true;
     QPointer<AcademyTourDialog> self(this);
-    if (m_dontShowAgain && !shell::AcademyTourService::academyTourStateOf(m_player).tourDismissed) {
+    if (m_dontShowAgain && !players::AcademyTourService::academyTourStateOf(m_player).tourDismissed) {
         co_await storeDismissal();
         if (!self) {
             co_return;

@@ -24,7 +24,7 @@ struct AcademyUiServices {
     // The player list the match selection left to is handed, as registered at that moment.
     std::function<std::shared_ptr<players::PlayerRepository>()> players;
     // The tour's memory the registry keeps, as registered at that moment.
-    std::function<std::shared_ptr<shell::AcademyTourService>()> tour;
+    std::function<std::shared_ptr<players::AcademyTourService>()> tour;
     // The desktop's actions the match selection left to is handed, as registered at that moment.
     std::function<std::shared_ptr<shell::SystemActions>()> actions;
 };
@@ -33,10 +33,10 @@ using AcademyUiServicesPtr = std::shared_ptr<AcademyUiServices>;
 
 // The services' tour memory; without one, a memory over no database, whose writes fail as they do
 // without one.
-inline std::shared_ptr<shell::AcademyTourService> academyTourOf(const AcademyUiServicesPtr& services)
+inline std::shared_ptr<players::AcademyTourService> academyTourOf(const AcademyUiServicesPtr& services)
 {
-    std::shared_ptr<shell::AcademyTourService> tour = services && services->tour ? services->tour() : nullptr;
-    return tour ? tour : std::make_shared<shell::AcademyTourService>();
+    std::shared_ptr<players::AcademyTourService> tour = services && services->tour ? services->tour() : nullptr;
+    return tour ? tour : std::make_shared<players::AcademyTourService>();
 }
 
 } // namespace tarvex::academy

@@ -209,7 +209,7 @@ QCoro::Task<> SoloAcademyScreen::chooseAthlete()
 
 void SoloAcademyScreen::offerAcademyTour()
 {
-    if (m_tourOffered || !shell::AcademyTourService::isAcademyTourOpen(m_athleteRow)) {
+    if (m_tourOffered || !players::AcademyTourService::isAcademyTourOpen(m_athleteRow)) {
         return;
     }
     m_tourOffered = true;

@@ -123,14 +123,14 @@ void ChampSimResultScreen::build()
         QStringLiteral("solo_champsim_result_export"), QStringLiteral("solo_champsim_result_back"));
 }
 
-QByteArray ChampSimResultScreen::buildPdf(reports::mode_results::FieldPdfFlow pdfFlow) const
+QByteArray ChampSimResultScreen::buildPdf(mode_records::FieldPdfFlow pdfFlow) const
 {
-    return reports::mode_results::buildChampSimPdf(champSimPdfRecord(m_result), pdfFlow);
+    return mode_records::buildChampSimPdf(champSimPdfRecord(m_result), pdfFlow);
 }
 
 QString ChampSimResultScreen::pdfFileName() const
 {
-    return reports::mode_results::champSimPdfFileName(champSimPdfRecord(m_result));
+    return mode_records::champSimPdfFileName(champSimPdfRecord(m_result));
 }
 
 } // namespace tarvex::field

@@ -259,7 +259,7 @@ QPushButton* FieldResultPage::button(const QString& text) const
 
 void FieldResultPage::exportPdf()
 {
-    namespace pdf = reports::mode_results;
+    namespace pdf = mode_records;
     QPointer<FieldResultPage> self(this);
     if (lane()) {
         try {
@@ -272,7 +272,7 @@ void FieldResultPage::exportPdf()
         return;
     }
     try {
-        const reports::SavedFile saved = pdf::saveModeResultPdf(buildPdf(pdf::FieldPdfFlow::desktop), pdfFileName());
+        const tarvex::pdf::SavedFile saved = pdf::saveModeResultPdf(buildPdf(pdf::FieldPdfFlow::desktop), pdfFileName());
         if (self && isVisible()) {
             shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
         }

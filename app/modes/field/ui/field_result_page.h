@@ -60,7 +60,7 @@ protected:
     FieldResultPage(FieldResultFlow flow, std::function<void()> history,
         std::shared_ptr<shell::SystemActions> actions, QWidget* parent);
 
-    virtual QByteArray buildPdf(reports::mode_results::FieldPdfFlow flow) const = 0;
+    virtual QByteArray buildPdf(mode_records::FieldPdfFlow flow) const = 0;
     virtual QString pdfFileName() const = 0;
 
     bool lane() const { return m_flow == FieldResultFlow::lane; }

@@ -75,14 +75,14 @@ void RankMeResultScreen::build()
         QStringLiteral("solo_rankme_result_export"), QStringLiteral("solo_rankme_result_back"));
 }
 
-QByteArray RankMeResultScreen::buildPdf(reports::mode_results::FieldPdfFlow pdfFlow) const
+QByteArray RankMeResultScreen::buildPdf(mode_records::FieldPdfFlow pdfFlow) const
 {
-    return reports::mode_results::buildRankMePdf(rankMePdfRecord(m_result), pdfFlow);
+    return mode_records::buildRankMePdf(rankMePdfRecord(m_result), pdfFlow);
 }
 
 QString RankMeResultScreen::pdfFileName() const
 {
-    return reports::mode_results::rankMePdfFileName(rankMePdfRecord(m_result));
+    return mode_records::rankMePdfFileName(rankMePdfRecord(m_result));
 }
 
 } // namespace tarvex::field

@@ -22,7 +22,7 @@ public:
     QColor accent() const;
 
 protected:
-    QByteArray buildPdf(reports::mode_results::FieldPdfFlow flow) const override;
+    QByteArray buildPdf(mode_records::FieldPdfFlow flow) const override;
     QString pdfFileName() const override;
 
 private:

@@ -152,14 +152,14 @@ void TxFinalsResultScreen::build()
         {}, QStringLiteral("solo_tx_finals_result_export"), QStringLiteral("solo_tx_finals_result_back"));
 }
 
-QByteArray TxFinalsResultScreen::buildPdf(reports::mode_results::FieldPdfFlow pdfFlow) const
+QByteArray TxFinalsResultScreen::buildPdf(mode_records::FieldPdfFlow pdfFlow) const
 {
-    return reports::mode_results::buildTxFinalsPdf(txFinalsPdfRecord(m_result), pdfFlow);
+    return mode_records::buildTxFinalsPdf(txFinalsPdfRecord(m_result), pdfFlow);
 }
 
 QString TxFinalsResultScreen::pdfFileName() const
 {
-    return reports::mode_results::txFinalsPdfFileName(txFinalsPdfRecord(m_result));
+    return mode_records::txFinalsPdfFileName(txFinalsPdfRecord(m_result));
 }
 
 } // namespace tarvex::field

@@ -26,7 +26,7 @@ public:
     QString medalText() const;
 
 protected:
-    QByteArray buildPdf(reports::mode_results::FieldPdfFlow flow) const override;
+    QByteArray buildPdf(mode_records::FieldPdfFlow flow) const override;
     QString pdfFileName() const override;
 
 private:

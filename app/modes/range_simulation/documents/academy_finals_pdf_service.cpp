@@ -10,7 +10,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace tarvex::reports::academy
+namespace tarvex::simulation
 {
 
 namespace
@@ -61,23 +61,23 @@ QString finalsInfoLine(const simulation::AcademyCatalogEvent& event)
     return info;
 }
 
-PdfElementPtr finalsHeader(const simulation::AcademyCatalogEvent& event, const QString& badge)
+pdf::PdfElementPtr finalsHeader(const simulation::AcademyCatalogEvent& event, const QString& badge)
 {
     return academyPageHeader(QStringLiteral("SIMULATION - FINAL - ") + event.competitionName.toUpper(), 14,
         finalsInfoLine(event), 10, badge, kFinalsBadgeText, kFinalsBadgeFill);
 }
 
-PdfMultiPage finalsRun(const simulation::AcademyCatalogEvent& event, const QString& badge, bool landscape)
+pdf::PdfMultiPage finalsRun(const simulation::AcademyCatalogEvent& event, const QString& badge, bool landscape)
 {
-    PdfMultiPage run;
-    run.format = landscape ? PdfPageFormat::a4().landscape() : PdfPageFormat::a4();
-    run.margins = PdfEdgeInsets { 36.0, 24.0, 36.0, 28.0 };
+    pdf::PdfMultiPage run;
+    run.format = landscape ? pdf::PdfPageFormat::a4().landscape() : pdf::PdfPageFormat::a4();
+    run.margins = pdf::PdfEdgeInsets { 36.0, 24.0, 36.0, 28.0 };
     run.header = [event, badge](int) { return finalsHeader(event, badge); };
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
     run.footer = [stamp](int page, int pageCount) {
-        return pdfColumn({ pdfSpace(0, 4.0),
-            pdfText(QStringLiteral("Tarvex Pro - TX Finals - %1 - Page %2/%3").arg(stamp).arg(page).arg(pageCount),
-                academyText(8, kFinalsGrey), PdfTextAlign::right) });
+        return pdf::pdfColumn({ pdf::pdfSpace(0, 4.0),
+            pdf::pdfText(QStringLiteral("Tarvex Pro - TX Finals - %1 - Page %2/%3").arg(stamp).arg(page).arg(pageCount),
+                academyText(8, kFinalsGrey), pdf::PdfTextAlign::right) });
     };
     return run;
 }
@@ -98,55 +98,55 @@ double firedSum(const QList<simulation::TxFinalsShotRow>& shotRows, int from, in
     return sum;
 }
 
-PdfElementPtr seatBlock(const simulation::TxFinalsSeat& seat, int finalPlace, double total)
+pdf::PdfElementPtr seatBlock(const simulation::TxFinalsSeat& seat, int finalPlace, double total)
 {
     const AcademyFinalsMedalStyle medal = AcademyFinalsPdfService::medalColors(finalPlace);
-    PdfBoxStyle badgeBox;
+    pdf::PdfBoxStyle badgeBox;
     badgeBox.background = medal.badge;
     badgeBox.width = 64.0;
-    badgeBox.padding = PdfEdgeInsets::symmetric(4.0, 4.0);
+    badgeBox.padding = pdf::PdfEdgeInsets::symmetric(4.0, 4.0);
     badgeBox.radius = 3.0;
-    badgeBox.alignment = PdfAlignment::center();
+    badgeBox.alignment = pdf::PdfAlignment::center();
     QString where = QStringLiteral("Lane %1").arg(seat.lane);
     if (!seat.nation.isEmpty()) {
         where = seat.nation + QStringLiteral("  ·  ") + where;
     }
-    PdfBoxStyle block;
+    pdf::PdfBoxStyle block;
     block.background = medal.fill;
-    block.padding = PdfEdgeInsets::all(10.0);
+    block.padding = pdf::PdfEdgeInsets::all(10.0);
     block.radius = 4.0;
     block.expand = true;
-    return pdfBox(
-        pdfRow({ { pdfBox(pdfText(medal.label, academyBold(9, Qt::white), PdfTextAlign::center), badgeBox) },
-                   { pdfColumn({ pdfText(seat.name, academyBold(13)), pdfText(where, academyText(9)) }, 2.0), 1.0 },
-                   { pdfColumn({ pdfText(QStringLiteral("Place ") + simulation::ordinalSuffix(finalPlace),
-                                     academyText(9), PdfTextAlign::right),
-                         pdfText(oneDecimalText(total), academyBold(18, kFinalsTotal), PdfTextAlign::right) },
+    return pdf::pdfBox(
+        pdf::pdfRow({ { pdf::pdfBox(pdf::pdfText(medal.label, academyBold(9, Qt::white), pdf::PdfTextAlign::center), badgeBox) },
+                   { pdf::pdfColumn({ pdf::pdfText(seat.name, academyBold(13)), pdf::pdfText(where, academyText(9)) }, 2.0), 1.0 },
+                   { pdf::pdfColumn({ pdf::pdfText(QStringLiteral("Place ") + simulation::ordinalSuffix(finalPlace),
+                                     academyText(9), pdf::PdfTextAlign::right),
+                         pdf::pdfText(oneDecimalText(total), academyBold(18, kFinalsTotal), pdf::PdfTextAlign::right) },
                        2.0, false, 1.0) } },
             10.0),
         block);
 }
 
-PdfElementPtr targetColumn(const std::optional<QByteArray>& image, qsizetype shotCount)
+pdf::PdfElementPtr targetColumn(const std::optional<QByteArray>& image, qsizetype shotCount)
 {
-    PdfBoxStyle frame;
+    pdf::PdfBoxStyle frame;
     frame.border = kFinalsBorder;
     frame.borderWidth = 0.8;
     frame.width = kTargetBox;
     frame.height = kTargetBox;
-    frame.padding = PdfEdgeInsets::all(2.0);
-    frame.alignment = PdfAlignment::center();
-    PdfElementPtr inside = image
-        ? pdfImage(*image, kTargetBox - 4.0, kTargetBox - 4.0)
-        : pdfText(QStringLiteral("Target diagram\nunavailable"), academyText(8, kFinalsGrey), PdfTextAlign::center);
-    return pdfColumn({ pdfBox(inside, frame),
-                         pdfText(QStringLiteral("%1 shots plotted").arg(shotCount), academyText(7, kFinalsGrey)) },
+    frame.padding = pdf::PdfEdgeInsets::all(2.0);
+    frame.alignment = pdf::PdfAlignment::center();
+    pdf::PdfElementPtr inside = image
+        ? pdf::pdfImage(*image, kTargetBox - 4.0, kTargetBox - 4.0)
+        : pdf::pdfText(QStringLiteral("Target diagram\nunavailable"), academyText(8, kFinalsGrey), pdf::PdfTextAlign::center);
+    return pdf::pdfColumn({ pdf::pdfBox(inside, frame),
+                         pdf::pdfText(QStringLiteral("%1 shots plotted").arg(shotCount), academyText(7, kFinalsGrey)) },
         4.0, false);
 }
 
-PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
+pdf::PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
 {
-    std::vector<std::vector<PdfCell>> cells;
+    std::vector<std::vector<pdf::PdfCell>> cells;
     for (const simulation::TxFinalsShotRow& slot : shotRows) {
         const QString number = QString::number(slot.shotNo);
         const QString dash = QStringLiteral("-");
@@ -172,29 +172,29 @@ PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
         }
         return shotRows[index].kind;
     };
-    PdfTableOptions options;
+    pdf::PdfTableOptions options;
     options.gridColour = kFinalsBorder;
     options.gridWidth = 0.4;
-    options.cellPadding = PdfEdgeInsets::symmetric(2.0, 1.5);
-    options.cellAlignment = PdfAlignment::center();
-    options.columnWidths = { { 0, PdfColumnWidth::fixed(22) }, { 1, PdfColumnWidth::fixed(40) } };
-    options.cellDecoration = [kindAt](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellPadding = pdf::PdfEdgeInsets::symmetric(2.0, 1.5);
+    options.cellAlignment = pdf::PdfAlignment::center();
+    options.columnWidths = { { 0, pdf::PdfColumnWidth::fixed(22) }, { 1, pdf::PdfColumnWidth::fixed(40) } };
+    options.cellDecoration = [kindAt](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         const std::optional<simulation::TxFinalsShotRowKind> kind = kindAt(row);
         if (!kind) {
             return std::nullopt;
         }
         switch (*kind) {
         case simulation::TxFinalsShotRowKind::dnf:
-            return PdfCellDecoration { .background = kSlotDnf };
+            return pdf::PdfCellDecoration { .background = kSlotDnf };
         case simulation::TxFinalsShotRowKind::beyond:
-            return PdfCellDecoration { .background = kSlotBeyond };
+            return pdf::PdfCellDecoration { .background = kSlotBeyond };
         case simulation::TxFinalsShotRowKind::fired:
             break;
         }
         // The shot number is the row's number.
-        return PdfCellDecoration { .background = row % 2 == 1 ? kSlotOdd : QColor(Qt::white) };
+        return pdf::PdfCellDecoration { .background = row % 2 == 1 ? kSlotOdd : QColor(Qt::white) };
     };
-    options.cellTextStyle = [kindAt](int column, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
+    options.cellTextStyle = [kindAt](int column, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfTextStyle> {
         const std::optional<simulation::TxFinalsShotRowKind> kind = kindAt(row);
         if (kind == simulation::TxFinalsShotRowKind::dnf && column == 2) {
             return academyBold(7, kSlotDnfText);
@@ -204,18 +204,18 @@ PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
         }
         return std::nullopt;
     };
-    return buildPdfTable({ QStringLiteral("#"), QStringLiteral("Chunk"), QStringLiteral("Decimal"), QStringLiteral("X"),
+    return pdf::buildPdfTable({ QStringLiteral("#"), QStringLiteral("Chunk"), QStringLiteral("Decimal"), QStringLiteral("X"),
                              QStringLiteral("Y") },
         std::move(cells), academyText(7), academyBold(7, Qt::white), kSlotHeader, options);
 }
 
-PdfElementPtr chunkBoxes(const QList<simulation::TxFinalsShotRow>& shotRows)
+pdf::PdfElementPtr chunkBoxes(const QList<simulation::TxFinalsShotRow>& shotRows)
 {
     QList<QPair<int, int>> groups { { 1, 5 }, { 6, 10 } };
     for (int first = 11; first < kFinalsSlots; first += 2) {
         groups.append({ first, first + 1 });
     }
-    QList<PdfElementPtr> boxes;
+    QList<pdf::PdfElementPtr> boxes;
     for (const QPair<int, int>& group : groups) {
         const int from = group.first;
         const int to = group.second;
@@ -225,67 +225,67 @@ PdfElementPtr chunkBoxes(const QList<simulation::TxFinalsShotRow>& shotRows)
         if (!shown) {
             continue;
         }
-        PdfBoxStyle box;
+        pdf::PdfBoxStyle box;
         box.background = kChunkBox;
-        box.padding = PdfEdgeInsets::symmetric(6.0, 3.0);
+        box.padding = pdf::PdfEdgeInsets::symmetric(6.0, 3.0);
         box.radius = 2.0;
-        boxes.append(pdfBox(pdfColumn({ pdfText(AcademyFinalsPdfService::chunkLabel(from), academyBold(7),
-                                             PdfTextAlign::center),
-                                            pdfText(oneDecimalText(firedSum(shotRows, from, to)), academyText(8),
-                                                PdfTextAlign::center) },
+        boxes.append(pdf::pdfBox(pdf::pdfColumn({ pdf::pdfText(AcademyFinalsPdfService::chunkLabel(from), academyBold(7),
+                                             pdf::PdfTextAlign::center),
+                                            pdf::pdfText(oneDecimalText(firedSum(shotRows, from, to)), academyText(8),
+                                                pdf::PdfTextAlign::center) },
                                 1.0, false, 0.0),
             box));
     }
-    return pdfWrap(boxes, 4.0, 4.0);
+    return pdf::pdfWrap(boxes, 4.0, 4.0);
 }
 
-PdfElementPtr kindCell(bool real)
+pdf::PdfElementPtr kindCell(bool real)
 {
-    return pdfText(real ? QStringLiteral("REAL") : QStringLiteral("GHOST"), academyBold(9, real ? kRealKind : kGhostKind),
-        PdfTextAlign::center);
+    return pdf::pdfText(real ? QStringLiteral("REAL") : QStringLiteral("GHOST"), academyBold(9, real ? kRealKind : kGhostKind),
+        pdf::PdfTextAlign::center);
 }
 
-PdfElementPtr standingsTable(const QList<simulation::TxFinalsStanding>& standings)
+pdf::PdfElementPtr standingsTable(const QList<simulation::TxFinalsStanding>& standings)
 {
-    std::vector<std::vector<PdfCell>> cells;
+    std::vector<std::vector<pdf::PdfCell>> cells;
     for (qsizetype i = 0; i < standings.size(); ++i) {
         const simulation::TxFinalsStanding& standing = standings[i];
         const bool real = standing.seat.isReal();
         const AcademyFinalsMedalStyle medal = AcademyFinalsPdfService::medalColors(standing.finalRank);
-        PdfCell shooter = real ? PdfCell(pdfRow({ { academyYouBadge() }, { pdfText(standing.seat.name, academyBold(9)), 1.0 } }, 4.0))
-                               : PdfCell(standing.seat.name);
+        pdf::PdfCell shooter = real ? pdf::PdfCell(pdf::pdfRow({ { academyYouBadge() }, { pdf::pdfText(standing.seat.name, academyBold(9)), 1.0 } }, 4.0))
+                               : pdf::PdfCell(standing.seat.name);
         cells.push_back({ QString::number(i + 1),
-            pdfText(medal.label, academyBold(9, medal.badge), PdfTextAlign::center), shooter, standing.seat.nation,
+            pdf::pdfText(medal.label, academyBold(9, medal.badge), pdf::PdfTextAlign::center), shooter, standing.seat.nation,
             kindCell(real), oneDecimalText(standing.total) });
     }
-    PdfTableOptions options;
+    pdf::PdfTableOptions options;
     options.gridColour = kFinalsBorder;
     options.gridWidth = 0.4;
-    options.cellPadding = PdfEdgeInsets::symmetric(4.0, 3.0);
-    options.cellAlignment = PdfAlignment::centerLeft();
-    options.columnWidths = { { 0, PdfColumnWidth::fixed(40) }, { 1, PdfColumnWidth::fixed(70) },
-        { 2, PdfColumnWidth::flex(1) }, { 3, PdfColumnWidth::fixed(70) }, { 4, PdfColumnWidth::fixed(60) },
-        { 5, PdfColumnWidth::fixed(70) } };
-    options.columnAlignments = { { 0, PdfAlignment::center() }, { 1, PdfAlignment::center() },
-        { 3, PdfAlignment::center() }, { 4, PdfAlignment::center() }, { 5, PdfAlignment::centerRight() } };
-    options.cellDecoration = [standings](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellPadding = pdf::PdfEdgeInsets::symmetric(4.0, 3.0);
+    options.cellAlignment = pdf::PdfAlignment::centerLeft();
+    options.columnWidths = { { 0, pdf::PdfColumnWidth::fixed(40) }, { 1, pdf::PdfColumnWidth::fixed(70) },
+        { 2, pdf::PdfColumnWidth::flex(1) }, { 3, pdf::PdfColumnWidth::fixed(70) }, { 4, pdf::PdfColumnWidth::fixed(60) },
+        { 5, pdf::PdfColumnWidth::fixed(70) } };
+    options.columnAlignments = { { 0, pdf::PdfAlignment::center() }, { 1, pdf::PdfAlignment::center() },
+        { 3, pdf::PdfAlignment::center() }, { 4, pdf::PdfAlignment::center() }, { 5, pdf::PdfAlignment::centerRight() } };
+    options.cellDecoration = [standings](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         const int index = row - 1;
         if (index < 0 || index >= standings.size()) {
             return std::nullopt;
         }
         const std::optional<int> finalRank = standings[index].finalRank;
         if (finalRank && *finalRank >= 1 && *finalRank <= 3) {
-            return PdfCellDecoration { .background = AcademyFinalsPdfService::medalColors(finalRank).fill };
+            return pdf::PdfCellDecoration { .background = AcademyFinalsPdfService::medalColors(finalRank).fill };
         }
-        return PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kStandingsOdd };
+        return pdf::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kStandingsOdd };
     };
-    options.cellTextStyle = [](int column, const PdfCell&, int) -> std::optional<PdfTextStyle> {
+    options.cellTextStyle = [](int column, const pdf::PdfCell&, int) -> std::optional<pdf::PdfTextStyle> {
         if (column == 0 || column == 5) {
             return academyBold(9);
         }
         return std::nullopt;
     };
-    return buildPdfTable({ QStringLiteral("Place"), QStringLiteral("Medal"), QStringLiteral("Shooter"),
+    return pdf::buildPdfTable({ QStringLiteral("Place"), QStringLiteral("Medal"), QStringLiteral("Shooter"),
                              QStringLiteral("Nation"), QStringLiteral("Kind"), QStringLiteral("Total") },
         std::move(cells), academyText(9), academyBold(9), kStandingsBand, options);
 }
@@ -315,7 +315,7 @@ QString eliminationOrder(const QList<simulation::TxFinalsStanding>& standings)
 
 AcademyFinalsPdfService::AcademyFinalsPdfService()
     : AcademyFinalsPdfService([](const QList<training::Shot>& shots, training::EventType event, double size) {
-        return mode_results::renderModeTargetImage(shots, event, size);
+        return mode_records::renderModeTargetImage(shots, event, size);
     })
 {
 }
@@ -416,30 +416,30 @@ QByteArray AcademyFinalsPdfService::buildAcademyFinalsScoresheet(const simulatio
         image.reset();
         debugPrint(QStringLiteral("[AcademyFinalsPdfService] target render failed: no image from the target painter"));
     }
-    PdfDocument document;
+    pdf::PdfDocument document;
     document.setInformation(finalsTitle(event) + QStringLiteral(" - ") + seat.name, QStringLiteral("Tarvex Pro"));
-    PdfMultiPage run = finalsRun(event, QStringLiteral("PER-SHOOTER SCORESHEET"), false);
-    run.body = { seatBlock(seat, finalPlace, total), pdfSpace(0, 12.0),
-        pdfRow({ { targetColumn(image, shots.size()) },
-                   { pdfColumn({ slotTable(shotRows), pdfSpace(0, 8.0), chunkBoxes(shotRows) }), 1.0 } },
+    pdf::PdfMultiPage run = finalsRun(event, QStringLiteral("PER-SHOOTER SCORESHEET"), false);
+    run.body = { seatBlock(seat, finalPlace, total), pdf::pdfSpace(0, 12.0),
+        pdf::pdfRow({ { targetColumn(image, shots.size()) },
+                   { pdf::pdfColumn({ slotTable(shotRows), pdf::pdfSpace(0, 8.0), chunkBoxes(shotRows) }), 1.0 } },
             12.0, -1.0) };
-    addPdfMultiPage(document, run);
+    pdf::addPdfMultiPage(document, run);
     return document.save();
 }
 
 QByteArray AcademyFinalsPdfService::buildAcademyFinalsStandings(
     const simulation::AcademyCatalogEvent& event, const QList<simulation::TxFinalsStanding>& standings) const
 {
-    PdfDocument document;
+    pdf::PdfDocument document;
     document.setInformation(finalsTitle(event), QStringLiteral("Tarvex Pro"));
-    PdfMultiPage run = finalsRun(event, QStringLiteral("FINAL STANDINGS"), true);
+    pdf::PdfMultiPage run = finalsRun(event, QStringLiteral("FINAL STANDINGS"), true);
     run.body = { standingsTable(standings) };
     const QString order = eliminationOrder(standings);
     if (!order.isEmpty()) {
-        run.body.append(pdfSpace(0, 12.0));
-        run.body.append(pdfText(order, PdfTextStyle { .font = PdfFont::helveticaOblique, .size = 8, .color = kFinalsGrey }));
+        run.body.append(pdf::pdfSpace(0, 12.0));
+        run.body.append(pdf::pdfText(order, pdf::PdfTextStyle { .font = pdf::PdfFont::helveticaOblique, .size = 8, .color = kFinalsGrey }));
     }
-    addPdfMultiPage(document, run);
+    pdf::addPdfMultiPage(document, run);
     return document.save();
 }
 
@@ -458,4 +458,4 @@ QString AcademyFinalsPdfService::generateAcademyFinalsStandings(
         kFinalsServiceTag);
 }
 
-} // namespace tarvex::reports::academy
+} // namespace tarvex::simulation

@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-namespace tarvex::reports::academy
+namespace tarvex::simulation
 {
 
 // The look of a final place: the fill of its row or block, its badge colour and its label.
@@ -75,4 +75,4 @@ private:
     TargetRenderer m_renderer;
 };
 
-} // namespace tarvex::reports::academy
+} // namespace tarvex::simulation

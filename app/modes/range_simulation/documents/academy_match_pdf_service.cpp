@@ -10,7 +10,7 @@
 
 #include <algorithm>
 
-namespace tarvex::reports::academy
+namespace tarvex::simulation
 {
 
 namespace
@@ -41,7 +41,7 @@ struct AcademyPdfContext {
     bool decimal() const { return lineup.event.decimalScoring; }
 };
 
-PdfElementPtr statusHeader(const AcademyPdfContext& context, double titleSize, int realCount)
+pdf::PdfElementPtr statusHeader(const AcademyPdfContext& context, double titleSize, int realCount)
 {
     const simulation::AcademyCatalogEvent& event = context.lineup.event;
     QString info = event.eventName + QStringLiteral(" - ") + event.subEventName + QStringLiteral(" · ") + event.city;
@@ -76,49 +76,49 @@ QString scoreText(double total, bool decimal)
     return QString::number(total, 'f', decimal ? 1 : 0);
 }
 
-PdfElementPtr leaderboardTable(const AcademyPdfContext& context, const QList<AcademyLeaderboardRow>& rows)
+pdf::PdfElementPtr leaderboardTable(const AcademyPdfContext& context, const QList<AcademyLeaderboardRow>& rows)
 {
-    std::vector<std::vector<PdfCell>> cells;
+    std::vector<std::vector<pdf::PdfCell>> cells;
     cells.reserve(static_cast<std::size_t>(rows.size()));
     for (qsizetype i = 0; i < rows.size(); ++i) {
         const AcademyLeaderboardRow& row = rows[i];
-        PdfCell shooter = row.isReal
-            ? PdfCell(pdfRow({ { academyYouBadge() }, { pdfText(row.name, academyBold(9)), 1.0 } }, 4.0))
-            : PdfCell(row.name);
+        pdf::PdfCell shooter = row.isReal
+            ? pdf::PdfCell(pdf::pdfRow({ { academyYouBadge() }, { pdf::pdfText(row.name, academyBold(9)), 1.0 } }, 4.0))
+            : pdf::PdfCell(row.name);
         cells.push_back({ QString::number(i + 1), shooter, row.nation, scoreText(row.total, context.decimal()),
             QString::number(row.shots) });
     }
-    PdfTableOptions options;
+    pdf::PdfTableOptions options;
     options.gridColour = kAcademyGrid;
     options.gridWidth = 0.4;
-    options.cellPadding = PdfEdgeInsets::symmetric(4.0, 3.0);
-    options.cellAlignment = PdfAlignment::centerLeft();
-    options.columnWidths = { { 0, PdfColumnWidth::fixed(28) }, { 1, PdfColumnWidth::flex(1) },
-        { 2, PdfColumnWidth::fixed(60) }, { 3, PdfColumnWidth::fixed(60) }, { 4, PdfColumnWidth::fixed(50) } };
-    options.columnAlignments = { { 0, PdfAlignment::center() }, { 2, PdfAlignment::center() },
-        { 3, PdfAlignment::centerRight() }, { 4, PdfAlignment::centerRight() } };
-    options.cellDecoration = [rows](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellPadding = pdf::PdfEdgeInsets::symmetric(4.0, 3.0);
+    options.cellAlignment = pdf::PdfAlignment::centerLeft();
+    options.columnWidths = { { 0, pdf::PdfColumnWidth::fixed(28) }, { 1, pdf::PdfColumnWidth::flex(1) },
+        { 2, pdf::PdfColumnWidth::fixed(60) }, { 3, pdf::PdfColumnWidth::fixed(60) }, { 4, pdf::PdfColumnWidth::fixed(50) } };
+    options.columnAlignments = { { 0, pdf::PdfAlignment::center() }, { 2, pdf::PdfAlignment::center() },
+        { 3, pdf::PdfAlignment::centerRight() }, { 4, pdf::PdfAlignment::centerRight() } };
+    options.cellDecoration = [rows](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         const int index = row - 1;
         if (index < 0 || index >= rows.size()) {
             return std::nullopt;
         }
         if (rows[index].isReal) {
-            return PdfCellDecoration { .background = kRealRow };
+            return pdf::PdfCellDecoration { .background = kRealRow };
         }
-        return PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kGhostOddRow };
+        return pdf::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kGhostOddRow };
     };
-    options.cellTextStyle = [](int column, const PdfCell&, int) -> std::optional<PdfTextStyle> {
+    options.cellTextStyle = [](int column, const pdf::PdfCell&, int) -> std::optional<pdf::PdfTextStyle> {
         if (column == 3) {
             return academyBold(9);
         }
         return std::nullopt;
     };
-    return buildPdfTable({ QStringLiteral("#"), QStringLiteral("Shooter"), QStringLiteral("Nation"),
+    return pdf::buildPdfTable({ QStringLiteral("#"), QStringLiteral("Shooter"), QStringLiteral("Nation"),
                              QStringLiteral("Score"), QStringLiteral("Shots") },
         std::move(cells), academyText(9), academyBold(9), kLeaderboardBand, options);
 }
 
-PdfElementPtr shotTable(const QList<training::Shot>& shots, bool withSeries)
+pdf::PdfElementPtr shotTable(const QList<training::Shot>& shots, bool withSeries)
 {
     QStringList headers { QStringLiteral("#") };
     if (withSeries) {
@@ -126,10 +126,10 @@ PdfElementPtr shotTable(const QList<training::Shot>& shots, bool withSeries)
     }
     headers << QStringLiteral("Score") << QStringLiteral("Decimal") << QStringLiteral("X") << QStringLiteral("Y")
             << QStringLiteral("X10") << QStringLiteral("Time");
-    std::vector<std::vector<PdfCell>> cells;
+    std::vector<std::vector<pdf::PdfCell>> cells;
     for (qsizetype i = 0; i < shots.size(); ++i) {
         const training::Shot& shot = shots[i];
-        std::vector<PdfCell> row { QString::number(i + 1) };
+        std::vector<pdf::PdfCell> row { QString::number(i + 1) };
         if (withSeries) {
             row.emplace_back(QString::number(i / 10 + 1));
         }
@@ -141,26 +141,26 @@ PdfElementPtr shotTable(const QList<training::Shot>& shots, bool withSeries)
         row.emplace_back(shot.timestamp.toLocalTime().toString(QStringLiteral("HH:mm:ss")));
         cells.push_back(std::move(row));
     }
-    PdfTableOptions options;
+    pdf::PdfTableOptions options;
     options.gridColour = kAcademyGrid;
     options.gridWidth = 0.4;
-    options.cellPadding = PdfEdgeInsets::symmetric(2.0, 1.5);
-    options.cellAlignment = PdfAlignment::center();
-    options.columnWidths = { { 0, PdfColumnWidth::fixed(24) } };
+    options.cellPadding = pdf::PdfEdgeInsets::symmetric(2.0, 1.5);
+    options.cellAlignment = pdf::PdfAlignment::center();
+    options.columnWidths = { { 0, pdf::PdfColumnWidth::fixed(24) } };
     if (withSeries) {
-        options.columnWidths.insert(1, PdfColumnWidth::fixed(32));
+        options.columnWidths.insert(1, pdf::PdfColumnWidth::fixed(32));
     }
-    options.cellDecoration = [shots](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellDecoration = [shots](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         const int index = row - 1;
         if (index < 0 || index >= shots.size()) {
             return std::nullopt;
         }
         if (shots[index].isInnerTen) {
-            return PdfCellDecoration { .background = kInnerTenRow };
+            return pdf::PdfCellDecoration { .background = kInnerTenRow };
         }
-        return PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kShotOddRow };
+        return pdf::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kShotOddRow };
     };
-    return buildPdfTable(headers, std::move(cells), academyText(7), academyBold(7, Qt::white), kShotHeader, options);
+    return pdf::buildPdfTable(headers, std::move(cells), academyText(7), academyBold(7, Qt::white), kShotHeader, options);
 }
 
 struct ShotSums {
@@ -186,111 +186,111 @@ QString sumText(const ShotSums& sums, bool decimal)
     return decimal ? decimalSum : QStringLiteral("%1 (%2)").arg(sums.integer).arg(decimalSum);
 }
 
-PdfElementPtr seriesBar(const AcademyPdfContext& context, const QList<training::Shot>& shots)
+pdf::PdfElementPtr seriesBar(const AcademyPdfContext& context, const QList<training::Shot>& shots)
 {
-    QList<PdfElementPtr> columns { pdfText(QStringLiteral("Series:"), academyBold(8)) };
+    QList<pdf::PdfElementPtr> columns { pdf::pdfText(QStringLiteral("Series:"), academyBold(8)) };
     for (qsizetype from = 0; from < shots.size(); from += 10) {
         const ShotSums sums = sumsOf(shots, from, std::min<qsizetype>(from + 10, shots.size()));
-        QList<PdfElementPtr> lines { pdfText(QStringLiteral("S%1").arg(from / 10 + 1), academyBold(7),
-                                         PdfTextAlign::center),
-            pdfText(sumText(sums, context.decimal()), academyText(7), PdfTextAlign::center) };
+        QList<pdf::PdfElementPtr> lines { pdf::pdfText(QStringLiteral("S%1").arg(from / 10 + 1), academyBold(7),
+                                         pdf::PdfTextAlign::center),
+            pdf::pdfText(sumText(sums, context.decimal()), academyText(7), pdf::PdfTextAlign::center) };
         if (sums.innerTens > 0) {
-            lines.append(pdfText(
-                QStringLiteral("%1x").arg(sums.innerTens), academyBold(6, kInnerTenCount), PdfTextAlign::center));
+            lines.append(pdf::pdfText(
+                QStringLiteral("%1x").arg(sums.innerTens), academyBold(6, kInnerTenCount), pdf::PdfTextAlign::center));
         }
-        columns.append(pdfColumn(lines, 1.0, false, 0.0));
+        columns.append(pdf::pdfColumn(lines, 1.0, false, 0.0));
     }
-    PdfBoxStyle band;
+    pdf::PdfBoxStyle band;
     band.background = kSeriesBand;
-    band.padding = PdfEdgeInsets::symmetric(6.0, 4.0);
+    band.padding = pdf::PdfEdgeInsets::symmetric(6.0, 4.0);
     band.radius = 3.0;
     band.expand = true;
-    return pdfBox(pdfWrap(columns, 10.0, 4.0), band);
+    return pdf::pdfBox(pdf::pdfWrap(columns, 10.0, 4.0), band);
 }
 
-PdfElementPtr totalValue(const QString& label, const QString& value, double size)
+pdf::PdfElementPtr totalValue(const QString& label, const QString& value, double size)
 {
-    return pdfColumn({ pdfText(label, academyText(8, kAcademyGrey), PdfTextAlign::center),
-                         pdfText(value, academyBold(size), PdfTextAlign::center) },
+    return pdf::pdfColumn({ pdf::pdfText(label, academyText(8, kAcademyGrey), pdf::PdfTextAlign::center),
+                         pdf::pdfText(value, academyBold(size), pdf::PdfTextAlign::center) },
         2.0);
 }
 
-PdfElementPtr totalsBox(const AcademyPdfContext& context, const QList<training::Shot>& shots)
+pdf::PdfElementPtr totalsBox(const AcademyPdfContext& context, const QList<training::Shot>& shots)
 {
     const ShotSums sums = sumsOf(shots, 0, shots.size());
-    QList<PdfRowItem> values { { totalValue(QStringLiteral("TOTAL"), sumText(sums, context.decimal()), 18), 1.0 } };
+    QList<pdf::PdfRowItem> values { { totalValue(QStringLiteral("TOTAL"), sumText(sums, context.decimal()), 18), 1.0 } };
     if (context.decimal()) {
         values.append({ totalValue(QStringLiteral("Integer"), QString::number(sums.integer), 14), 1.0 });
     }
     values.append({ totalValue(QStringLiteral("Inner Tens"), QString::number(sums.innerTens), 18), 1.0 });
     values.append({ totalValue(QStringLiteral("Shots Fired"), QString::number(shots.size()), 18), 1.0 });
-    PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     box.border = kAcademyGrid;
     box.borderWidth = 0.8;
     box.radius = 4.0;
-    box.padding = PdfEdgeInsets::all(8.0);
+    box.padding = pdf::PdfEdgeInsets::all(8.0);
     box.expand = true;
-    return pdfBox(pdfRow(values, 8.0), box);
+    return pdf::pdfBox(pdf::pdfRow(values, 8.0), box);
 }
 
-PdfElementPtr playerBanner(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
+pdf::PdfElementPtr playerBanner(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
 {
-    PdfBoxStyle nameBox;
+    pdf::PdfBoxStyle nameBox;
     nameBox.border = kAcademyGrid;
     nameBox.borderWidth = 0.8;
     nameBox.radius = 3.0;
-    nameBox.padding = PdfEdgeInsets::symmetric(8.0, 4.0);
-    return pdfRow(
-        { { pdfColumn({ pdfText(QStringLiteral("Racing the ") + context.lineup.event.competitionName
+    nameBox.padding = pdf::PdfEdgeInsets::symmetric(8.0, 4.0);
+    return pdf::pdfRow(
+        { { pdf::pdfColumn({ pdf::pdfText(QStringLiteral("Racing the ") + context.lineup.event.competitionName
                                         + QStringLiteral(" field"),
                               academyBold(10, kAcademyPurple)),
-                            pdfText(QStringLiteral("%1 historical ghost shooters").arg(context.lineup.field.size()),
+                            pdf::pdfText(QStringLiteral("%1 historical ghost shooters").arg(context.lineup.field.size()),
                                 academyText(8, kAcademyGrey)) },
                 1.0),
               1.0 },
-            { pdfBox(pdfColumn({ pdfText(player.player.name, academyBold(12), PdfTextAlign::right),
-                                   pdfText(QStringLiteral("Lane %1").arg(player.lane), academyText(8),
-                                       PdfTextAlign::right) },
+            { pdf::pdfBox(pdf::pdfColumn({ pdf::pdfText(player.player.name, academyBold(12), pdf::PdfTextAlign::right),
+                                   pdf::pdfText(QStringLiteral("Lane %1").arg(player.lane), academyText(8),
+                                       pdf::PdfTextAlign::right) },
                          1.0, false, 1.0),
                 nameBox) } },
         8.0);
 }
 
-QList<PdfElementPtr> playerBody(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
+QList<pdf::PdfElementPtr> playerBody(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
 {
-    QList<PdfElementPtr> body { playerBanner(context, player), pdfSpace(0, 10.0) };
+    QList<pdf::PdfElementPtr> body { playerBanner(context, player), pdf::pdfSpace(0, 10.0) };
     if (!player.sightingShots.isEmpty()) {
-        body.append(pdfText(QStringLiteral("SIGHTING SHOTS"), academyBold(9, kAcademyGrey)));
-        body.append(pdfSpace(0, 3.0));
+        body.append(pdf::pdfText(QStringLiteral("SIGHTING SHOTS"), academyBold(9, kAcademyGrey)));
+        body.append(pdf::pdfSpace(0, 3.0));
         body.append(shotTable(player.sightingShots, false));
-        body.append(pdfSpace(0, 8.0));
+        body.append(pdf::pdfSpace(0, 8.0));
     }
-    body.append(pdfText(QStringLiteral("MATCH SHOTS"), academyBold(9, kAcademyGrey)));
-    body.append(pdfSpace(0, 3.0));
+    body.append(pdf::pdfText(QStringLiteral("MATCH SHOTS"), academyBold(9, kAcademyGrey)));
+    body.append(pdf::pdfSpace(0, 3.0));
     if (player.matchShots.isEmpty()) {
-        body.append(pdfText(QStringLiteral("No shots recorded"), academyText(8, kAcademyGrey)));
+        body.append(pdf::pdfText(QStringLiteral("No shots recorded"), academyText(8, kAcademyGrey)));
     } else {
         body.append(shotTable(player.matchShots, true));
-        body.append(pdfSpace(0, 8.0));
+        body.append(pdf::pdfSpace(0, 8.0));
         body.append(seriesBar(context, player.matchShots));
     }
-    body.append(pdfSpace(0, 8.0));
+    body.append(pdf::pdfSpace(0, 8.0));
     body.append(totalsBox(context, player.matchShots));
     return body;
 }
 
-PdfElementPtr footerText(const QString& text)
+pdf::PdfElementPtr footerText(const QString& text)
 {
-    return pdfColumn({ pdfRule(0.4, kAcademyGrid, 4.0, 3.0),
-        pdfText(text, academyText(8, kAcademyGrey), PdfTextAlign::right) });
+    return pdf::pdfColumn({ pdf::pdfRule(0.4, kAcademyGrid, 4.0, 3.0),
+        pdf::pdfText(text, academyText(8, kAcademyGrey), pdf::PdfTextAlign::right) });
 }
 
 // A long match's scoresheet goes on onto further pages, each under the same header.
-PdfMultiPage playerRun(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
+pdf::PdfMultiPage playerRun(const AcademyPdfContext& context, const AcademyMatchPdfPlayer& player)
 {
-    PdfMultiPage run;
-    run.format = PdfPageFormat::a4();
-    run.margins = PdfEdgeInsets::all(24.0);
+    pdf::PdfMultiPage run;
+    run.format = pdf::PdfPageFormat::a4();
+    run.margins = pdf::PdfEdgeInsets::all(24.0);
     run.header = [&context](int) { return statusHeader(context, 12.0, 1); };
     const QString footer = QStringLiteral("Tarvex Pro - Championship Simulation · ") + context.stamp;
     run.footer = [footer](int, int) { return footerText(footer); };
@@ -375,7 +375,7 @@ QByteArray AcademyMatchPdfService::buildAcademyMatchPdf(qint64 elapsedMs, bool i
 {
     const AcademyPdfContext context { lineup, elapsedMs, inProgress,
         QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm")) };
-    PdfDocument document;
+    pdf::PdfDocument document;
     document.setInformation(
         QStringLiteral("SIMULATION - ") + lineup.event.competitionName + QStringLiteral(" - ") + lineup.event.eventName,
         QStringLiteral("Tarvex Pro"));
@@ -384,31 +384,31 @@ QByteArray AcademyMatchPdfService::buildAcademyMatchPdf(qint64 elapsedMs, bool i
         // The leaderboard's page numbers count the whole document, so the player pages are counted first.
         int playerPages = 0;
         if (withPlayers) {
-            PdfDocument scratch;
+            pdf::PdfDocument scratch;
             for (const AcademyMatchPdfPlayer& player : players) {
-                playerPages += addPdfMultiPage(scratch, playerRun(context, player));
+                playerPages += pdf::addPdfMultiPage(scratch, playerRun(context, player));
             }
         }
-        PdfMultiPage run;
-        run.format = PdfPageFormat::a4().landscape();
-        run.margins = PdfEdgeInsets { 36.0, 24.0, 36.0, 28.0 };
+        pdf::PdfMultiPage run;
+        run.format = pdf::PdfPageFormat::a4().landscape();
+        run.margins = pdf::PdfEdgeInsets { 36.0, 24.0, 36.0, 28.0 };
         const int realCount = static_cast<int>(players.size());
         run.header = [&context, realCount](int) { return statusHeader(context, 14.0, realCount); };
         const QString stamp = context.stamp;
         run.footer = [stamp, playerPages](int page, int pageCount) {
-            return pdfColumn({ pdfSpace(0, 4.0),
-                pdfText(QStringLiteral("Tarvex Pro - Championship Simulation · %1 · Page %2/%3")
+            return pdf::pdfColumn({ pdf::pdfSpace(0, 4.0),
+                pdf::pdfText(QStringLiteral("Tarvex Pro - Championship Simulation · %1 · Page %2/%3")
                             .arg(stamp)
                             .arg(page)
                             .arg(pageCount + playerPages),
-                    academyText(8, kAcademyGrey), PdfTextAlign::right) });
+                    academyText(8, kAcademyGrey), pdf::PdfTextAlign::right) });
         };
         run.body = { leaderboardTable(context, leaderboardRows(inProgress, lineup, players)) };
-        addPdfMultiPage(document, run);
+        pdf::addPdfMultiPage(document, run);
     }
     if (withPlayers) {
         for (const AcademyMatchPdfPlayer& player : players) {
-            addPdfMultiPage(document, playerRun(context, player));
+            pdf::addPdfMultiPage(document, playerRun(context, player));
         }
     }
     return document.save();
@@ -423,4 +423,4 @@ QString AcademyMatchPdfService::generateAcademyMatchPdf(qint64 elapsedMs, bool i
         QStringLiteral("AcademyMatchPdfService"));
 }
 
-} // namespace tarvex::reports::academy
+} // namespace tarvex::simulation

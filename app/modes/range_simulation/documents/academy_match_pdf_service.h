@@ -9,7 +9,7 @@
 #include <QList>
 #include <QString>
 
-namespace tarvex::reports::academy
+namespace tarvex::simulation
 {
 
 enum class AcademyMatchPdfScope { both, leaderboardOnly, perPlayerOnly };
@@ -56,4 +56,4 @@ public:
         const QList<AcademyMatchPdfPlayer>& players, AcademyMatchPdfScope scope) const;
 };
 
-} // namespace tarvex::reports::academy
+} // namespace tarvex::simulation

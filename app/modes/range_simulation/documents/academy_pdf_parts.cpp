@@ -8,41 +8,41 @@
 
 #include <stdexcept>
 
-namespace tarvex::reports::academy
+namespace tarvex::simulation
 {
 
-PdfTextStyle academyText(double size, const QColor& colour)
+pdf::PdfTextStyle academyText(double size, const QColor& colour)
 {
-    return PdfTextStyle { .font = PdfFont::helvetica, .size = size, .color = colour };
+    return pdf::PdfTextStyle { .font = pdf::PdfFont::helvetica, .size = size, .color = colour };
 }
 
-PdfTextStyle academyBold(double size, const QColor& colour)
+pdf::PdfTextStyle academyBold(double size, const QColor& colour)
 {
-    return PdfTextStyle { .font = PdfFont::helveticaBold, .size = size, .color = colour };
+    return pdf::PdfTextStyle { .font = pdf::PdfFont::helveticaBold, .size = size, .color = colour };
 }
 
-PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
+pdf::PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
     const QString& badge, const QColor& badgeText, const QColor& badgeFill)
 {
     const QColor orange(0xFF, 0x6B, 0x35);
-    PdfBoxStyle badgeBox;
+    pdf::PdfBoxStyle badgeBox;
     badgeBox.background = badgeFill;
-    badgeBox.padding = PdfEdgeInsets::symmetric(6.0, 2.0);
+    badgeBox.padding = pdf::PdfEdgeInsets::symmetric(6.0, 2.0);
     badgeBox.radius = 3.0;
-    return pdfColumn({ pdfText(title, academyBold(titleSize, orange)), pdfSpace(0, 2.0),
-                         pdfText(info, academyText(infoSize)), pdfSpace(0, 3.0),
-                         pdfRow({ { pdfBox(pdfText(badge, academyBold(9, badgeText)), badgeBox) }, { pdfSpace(0, 0), 1.0 } }),
-                         pdfRule(2.0, orange, 4.0, 8.0) },
+    return pdf::pdfColumn({ pdf::pdfText(title, academyBold(titleSize, orange)), pdf::pdfSpace(0, 2.0),
+                         pdf::pdfText(info, academyText(infoSize)), pdf::pdfSpace(0, 3.0),
+                         pdf::pdfRow({ { pdf::pdfBox(pdf::pdfText(badge, academyBold(9, badgeText)), badgeBox) }, { pdf::pdfSpace(0, 0), 1.0 } }),
+                         pdf::pdfRule(2.0, orange, 4.0, 8.0) },
         0.0);
 }
 
-PdfElementPtr academyYouBadge()
+pdf::PdfElementPtr academyYouBadge()
 {
-    PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     box.background = QColor(0x7C, 0x4D, 0xFF);
-    box.padding = PdfEdgeInsets::symmetric(3.0, 1.0);
+    box.padding = pdf::PdfEdgeInsets::symmetric(3.0, 1.0);
     box.radius = 2.0;
-    return pdfBox(pdfText(QStringLiteral("YOU"), academyBold(7, Qt::white)), box);
+    return pdf::pdfBox(pdf::pdfText(QStringLiteral("YOU"), academyBold(7, Qt::white)), box);
 }
 
 QString academyFileSafe(const QString& text)
@@ -74,4 +74,4 @@ QString saveAcademyPdf(const QByteArray& pdf, const QString& fileName, const QSt
     return path;
 }
 
-} // namespace tarvex::reports::academy
+} // namespace tarvex::simulation

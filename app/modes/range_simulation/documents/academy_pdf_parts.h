@@ -8,19 +8,19 @@
 
 // What the range simulation documents share: their type styles, the shooter's badge and where and
 // how their files are written.
-namespace tarvex::reports::academy
+namespace tarvex::simulation
 {
 
-PdfTextStyle academyText(double size, const QColor& colour = Qt::black);
-PdfTextStyle academyBold(double size, const QColor& colour = Qt::black);
+pdf::PdfTextStyle academyText(double size, const QColor& colour = Qt::black);
+pdf::PdfTextStyle academyBold(double size, const QColor& colour = Qt::black);
 
 // The head of every page: the orange title, the info line, the badge on its fill and a 2 point
 // orange rule under them.
-PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
+pdf::PdfElementPtr academyPageHeader(const QString& title, double titleSize, const QString& info, double infoSize,
     const QString& badge, const QColor& badgeText, const QColor& badgeFill);
 
 // The purple "YOU" badge of a real shooter's row.
-PdfElementPtr academyYouBadge();
+pdf::PdfElementPtr academyYouBadge();
 
 // Every character outside a-z, A-Z, 0-9 and "_" becomes "_".
 QString academyFileSafe(const QString& text);
@@ -30,4 +30,4 @@ QString academyFileSafe(const QString& text);
 // A failed write leaves nothing under the name. Throws std::runtime_error on any failure.
 QString saveAcademyPdf(const QByteArray& pdf, const QString& fileName, const QString& logTag);
 
-} // namespace tarvex::reports::academy
+} // namespace tarvex::simulation

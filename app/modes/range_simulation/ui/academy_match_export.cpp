@@ -27,24 +27,24 @@ QList<training::Shot> copiedShots(const range::ShotList& shots)
 
 } // namespace
 
-reports::academy::AcademyMatchPdfScope academyPdfScopeFor(AcademyMatchCompleteAction action)
+simulation::AcademyMatchPdfScope academyPdfScopeFor(AcademyMatchCompleteAction action)
 {
     switch (action) {
     case AcademyMatchCompleteAction::leaderboardOnly:
-        return reports::academy::AcademyMatchPdfScope::leaderboardOnly;
+        return simulation::AcademyMatchPdfScope::leaderboardOnly;
     case AcademyMatchCompleteAction::perPlayerOnly:
-        return reports::academy::AcademyMatchPdfScope::perPlayerOnly;
+        return simulation::AcademyMatchPdfScope::perPlayerOnly;
     case AcademyMatchCompleteAction::both:
     case AcademyMatchCompleteAction::later:
         break;
     }
-    return reports::academy::AcademyMatchPdfScope::both;
+    return simulation::AcademyMatchPdfScope::both;
 }
 
-QList<reports::academy::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
+QList<simulation::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
     const SimulationLineup& lineup, const range::LaneManager& lanes)
 {
-    QList<reports::academy::AcademyMatchPdfPlayer> players;
+    QList<simulation::AcademyMatchPdfPlayer> players;
     for (const RealLaneAssignment& assignment : lineup.lanes) {
         if (!assignment.player) {
             continue;
@@ -53,7 +53,7 @@ QList<reports::academy::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
         if (!state) {
             continue;
         }
-        players.append(reports::academy::AcademyMatchPdfPlayer { .player = *assignment.player,
+        players.append(simulation::AcademyMatchPdfPlayer { .player = *assignment.player,
             .lane = assignment.lane,
             .matchShots = copiedShots(state->matchShots),
             .sightingShots = copiedShots(state->sightingShots) });
@@ -62,13 +62,13 @@ QList<reports::academy::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
 }
 
 void shareAcademyMatchPdf(QWidget* screen, const SimulationLineup& lineup,
-    const QList<reports::academy::AcademyMatchPdfPlayer>& players, qint64 elapsedMs, bool inProgress,
-    reports::academy::AcademyMatchPdfScope scope, std::shared_ptr<shell::SystemActions> actions)
+    const QList<simulation::AcademyMatchPdfPlayer>& players, qint64 elapsedMs, bool inProgress,
+    simulation::AcademyMatchPdfScope scope, std::shared_ptr<shell::SystemActions> actions)
 {
     QPointer<QWidget> shown(screen);
     try {
         const QString path
-            = reports::academy::AcademyMatchPdfService().generateAcademyMatchPdf(elapsedMs, inProgress, lineup, players, scope);
+            = simulation::AcademyMatchPdfService().generateAcademyMatchPdf(elapsedMs, inProgress, lineup, players, scope);
         if (!shown) {
             return;
         }

@@ -22,17 +22,17 @@ class SystemActions;
 namespace tarvex::simulation
 {
 
-reports::academy::AcademyMatchPdfScope academyPdfScopeFor(AcademyMatchCompleteAction action);
+simulation::AcademyMatchPdfScope academyPdfScopeFor(AcademyMatchCompleteAction action);
 
 // Copies of the shots of every seated lane the lane manager knows; other lanes are skipped.
-QList<reports::academy::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
+QList<simulation::AcademyMatchPdfPlayer> academyPdfPlayersFromLanes(
     const SimulationLineup& lineup, const range::LaneManager& lanes);
 
 // Writes the match document, tells where it went on the screen and hands it to the share sheet;
 // a failure is told there too. Nothing is shown once the screen is gone.
 // The share sheet is the actions' (none: the desktop's own).
 void shareAcademyMatchPdf(QWidget* screen, const SimulationLineup& lineup,
-    const QList<reports::academy::AcademyMatchPdfPlayer>& players, qint64 elapsedMs, bool inProgress,
-    reports::academy::AcademyMatchPdfScope scope, std::shared_ptr<shell::SystemActions> actions = nullptr);
+    const QList<simulation::AcademyMatchPdfPlayer>& players, qint64 elapsedMs, bool inProgress,
+    simulation::AcademyMatchPdfScope scope, std::shared_ptr<shell::SystemActions> actions = nullptr);
 
 } // namespace tarvex::simulation

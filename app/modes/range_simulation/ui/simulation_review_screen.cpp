@@ -289,13 +289,13 @@ void SimulationReviewScreen::openRecording(const SavedMatchPlayerRow& row, const
         if (!nav) {
             co_return;
         }
-        shell::VelorinAnalysisRequest request;
+        players::ui::VelorinAnalysisRequest request;
         request.sessionId = row.sessionId;
         request.series = session->series;
         request.player = row.player;
         request.sessionHasHeadbandData = true;
         request.recordingId = recordingId;
-        shell::openVelorinAnalysis(*nav, request);
+        players::ui::openVelorinAnalysis(*nav, request);
     }(this, sessions, row, recordingId);
 }
 
@@ -326,7 +326,7 @@ void SimulationReviewScreen::exportReviewedMatch(AcademyMatchCompleteAction scop
             }
             historical::HistoricalCompetitorSource source;
             const SimulationLineup lineup = reviewLineupFor(review, *event, source.competitorsFor(*event), QString());
-            QList<reports::academy::AcademyMatchPdfPlayer> players;
+            QList<simulation::AcademyMatchPdfPlayer> players;
             for (const SavedMatchPlayerRow& row : review.rows) {
                 if (!row.player || !sessions) {
                     continue;
@@ -335,7 +335,7 @@ void SimulationReviewScreen::exportReviewedMatch(AcademyMatchCompleteAction scop
                 if (!session) {
                     continue;
                 }
-                reports::academy::AcademyMatchPdfPlayer player { .player = *row.player };
+                simulation::AcademyMatchPdfPlayer player { .player = *row.player };
                 for (const RealLaneAssignment& lane : lineup.lanes) {
                     if (lane.player && lane.player->id == row.player->id) {
                         player.lane = lane.lane;
@@ -348,7 +348,7 @@ void SimulationReviewScreen::exportReviewedMatch(AcademyMatchCompleteAction scop
                 }
                 players.append(player);
             }
-            path = reports::academy::AcademyMatchPdfService().generateAcademyMatchPdf(
+            path = simulation::AcademyMatchPdfService().generateAcademyMatchPdf(
                 review.elapsedMs(), !review.completed(), lineup, players, academyPdfScopeFor(scope));
         } catch (const std::exception& error) {
             failure = QString::fromUtf8(error.what());

@@ -63,8 +63,8 @@ void TxFinalsCompleteSummary::setStandings(const QList<TxFinalsStanding>& standi
 
 void TxFinalsCompleteSummary::rebuild()
 {
-    using reports::academy::AcademyFinalsMedalStyle;
-    using reports::academy::AcademyFinalsPdfService;
+    using simulation::AcademyFinalsMedalStyle;
+    using simulation::AcademyFinalsPdfService;
     clearSummaryRow(m_chips);
     clearSummaryRow(m_actions);
     const QList<TxFinalsStanding> ordered = AcademyFinalsPdfService::inFinalOrder(m_standings);

@@ -63,7 +63,7 @@ void shareAcademyFinalsScoresheet(QWidget* screen, const range::LaneManager* lan
     }
     exportFinalsPdf(
         screen,
-        [&] { return reports::academy::AcademyFinalsPdfService().generateAcademyFinalsScoresheet(event, finalPlace, seat, shots); },
+        [&] { return simulation::AcademyFinalsPdfService().generateAcademyFinalsScoresheet(event, finalPlace, seat, shots); },
         QStringLiteral("Scoresheet saved: "), QStringLiteral("Scoresheet PDF failed: "),
         QStringLiteral("TX Finals — ") + seat.name, actions);
 }
@@ -74,7 +74,7 @@ void shareAcademyFinalsStandings(QWidget* screen, const AcademyCatalogEvent& eve
     exportFinalsPdf(
         screen,
         [&] {
-            using reports::academy::AcademyFinalsPdfService;
+            using simulation::AcademyFinalsPdfService;
             return AcademyFinalsPdfService().generateAcademyFinalsStandings(
                 event, AcademyFinalsPdfService::inFinalOrder(standings));
         },

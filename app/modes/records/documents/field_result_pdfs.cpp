@@ -8,7 +8,7 @@
 
 #include <vector>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 namespace
@@ -23,36 +23,36 @@ const QColor kFieldUserRow { 0xFF, 0xF9, 0xC4 };
 const QColor kFieldRule { 0xE0, 0xE0, 0xE0 };
 const QColor kFinalRule { 0xBD, 0xBD, 0xBD };
 constexpr int kFieldSeriesColumns = 6;
-constexpr PdfAlignment kTopRight { 1.0, -1.0 };
+constexpr pdf::PdfAlignment kTopRight { 1.0, -1.0 };
 
-PdfTextStyle fieldStyle(PdfFont font, double size)
+pdf::PdfTextStyle fieldStyle(pdf::PdfFont font, double size)
 {
-    return PdfTextStyle { .font = font, .size = size };
+    return pdf::PdfTextStyle { .font = font, .size = size };
 }
 
 QString foldedFor(FieldPdfFlow flow, const QString& text)
 {
-    return flow == FieldPdfFlow::lane ? asciiForPdf(text) : text;
+    return flow == FieldPdfFlow::lane ? pdf::asciiForPdf(text) : text;
 }
 
 // One column of a field list: its title, nominal width and alignment.
 struct FieldColumn {
     QString title;
     double width;
-    PdfAlignment alignment;
+    pdf::PdfAlignment alignment;
 };
 
 QList<FieldColumn> fieldColumns(bool remarks)
 {
-    QList<FieldColumn> columns { { QStringLiteral("Rank"), 35, PdfAlignment::topCenter() },
-        { QStringLiteral("Name"), 160, PdfAlignment::topLeft() },
-        { QStringLiteral("NOC"), 35, PdfAlignment::topCenter() } };
+    QList<FieldColumn> columns { { QStringLiteral("Rank"), 35, pdf::PdfAlignment::topCenter() },
+        { QStringLiteral("Name"), 160, pdf::PdfAlignment::topLeft() },
+        { QStringLiteral("NOC"), 35, pdf::PdfAlignment::topCenter() } };
     for (int s = 1; s <= kFieldSeriesColumns; ++s) {
-        columns.append({ QString::number(s), 35, PdfAlignment::topCenter() });
+        columns.append({ QString::number(s), 35, pdf::PdfAlignment::topCenter() });
     }
     columns.append({ QStringLiteral("Total"), 60, kTopRight });
     if (remarks) {
-        columns.append({ QStringLiteral("Remarks"), 45, PdfAlignment::topCenter() });
+        columns.append({ QStringLiteral("Remarks"), 45, pdf::PdfAlignment::topCenter() });
     }
     return columns;
 }
@@ -64,77 +64,77 @@ bool isUserRow(const QList<bool>& userRows, int row)
 }
 
 // The shooter's row on yellow.
-std::function<std::optional<PdfCellDecoration>(int, const PdfCell&, int)> userRowFill(QList<bool> userRows)
+std::function<std::optional<pdf::PdfCellDecoration>(int, const pdf::PdfCell&, int)> userRowFill(QList<bool> userRows)
 {
-    return [userRows = std::move(userRows)](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    return [userRows = std::move(userRows)](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         if (!isUserRow(userRows, row)) {
             return std::nullopt;
         }
-        return PdfCellDecoration { .background = kFieldUserRow };
+        return pdf::PdfCellDecoration { .background = kFieldUserRow };
     };
 }
 
 // The standings-table look both field lists share: 8 pt text, the shooter's row bold on yellow,
 // the title row printed once.
-PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std::vector<PdfCell>> rows,
+pdf::PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std::vector<pdf::PdfCell>> rows,
     QList<bool> userRows)
 {
-    PdfTableOptions options;
-    options.cellPadding = PdfEdgeInsets { 3, 2, 3, 2 };
+    pdf::PdfTableOptions options;
+    options.cellPadding = pdf::PdfEdgeInsets { 3, 2, 3, 2 };
     options.gridColour = kFieldRule;
     options.gridWidth = 0.5;
     options.repeatHeader = false;
     QStringList titles;
     for (int c = 0; c < columns.size(); ++c) {
         titles.append(columns[c].title);
-        options.columnWidths.insert(c, PdfColumnWidth::flex(columns[c].width));
+        options.columnWidths.insert(c, pdf::PdfColumnWidth::flex(columns[c].width));
         options.columnAlignments.insert(c, columns[c].alignment);
     }
     options.cellDecoration = userRowFill(userRows);
-    options.cellTextStyle = [userRows](int, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
-        return fieldStyle(isUserRow(userRows, row) ? PdfFont::helveticaBold : PdfFont::helvetica, 8);
+    options.cellTextStyle = [userRows](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfTextStyle> {
+        return fieldStyle(isUserRow(userRows, row) ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 8);
     };
-    return buildPdfTable(titles, std::move(rows), fieldStyle(PdfFont::helvetica, 8),
-        fieldStyle(PdfFont::helveticaBold, 8), kFieldTitleRow, options);
+    return pdf::buildPdfTable(titles, std::move(rows), fieldStyle(pdf::PdfFont::helvetica, 8),
+        fieldStyle(pdf::PdfFont::helveticaBold, 8), kFieldTitleRow, options);
 }
 
 // Two blocks at the edges of one row, each a bold line over a regular one.
-PdfElementPtr headerBlocks(const QString& leftTop, double leftSize, const QString& leftBottom,
+pdf::PdfElementPtr headerBlocks(const QString& leftTop, double leftSize, const QString& leftBottom,
     const QString& rightTop, const QString& rightBottom)
 {
-    const PdfElementPtr left = pdfColumn({ pdfText(leftTop, fieldStyle(PdfFont::helveticaBold, leftSize)),
-                                             pdfText(leftBottom, fieldStyle(PdfFont::helvetica, 10)) },
+    const pdf::PdfElementPtr left = pdf::pdfColumn({ pdf::pdfText(leftTop, fieldStyle(pdf::PdfFont::helveticaBold, leftSize)),
+                                             pdf::pdfText(leftBottom, fieldStyle(pdf::PdfFont::helvetica, 10)) },
         0.0, false, -1.0);
-    const PdfElementPtr right = pdfColumn({ pdfText(rightTop, fieldStyle(PdfFont::helveticaBold, 12),
-                                              PdfTextAlign::right),
-                                              pdfText(rightBottom, fieldStyle(PdfFont::helvetica, 10),
-                                                  PdfTextAlign::right) },
+    const pdf::PdfElementPtr right = pdf::pdfColumn({ pdf::pdfText(rightTop, fieldStyle(pdf::PdfFont::helveticaBold, 12),
+                                              pdf::PdfTextAlign::right),
+                                              pdf::pdfText(rightBottom, fieldStyle(pdf::PdfFont::helvetica, 10),
+                                                  pdf::PdfTextAlign::right) },
         0.0, false, 1.0);
-    return pdfRow({ { left }, { right } }, 0.0, 0.0, PdfMainAxis::spaceBetween);
+    return pdf::pdfRow({ { left }, { right } }, 0.0, 0.0, pdf::PdfMainAxis::spaceBetween);
 }
 
-QByteArray fieldListDocument(const PdfElementPtr& headerRow, const QString& heading, PdfElementPtr table,
+QByteArray fieldListDocument(const pdf::PdfElementPtr& headerRow, const QString& heading, pdf::PdfElementPtr table,
     const QString& date)
 {
-    PdfDocument document;
-    PdfMultiPage run;
-    run.format = PdfPageFormat::a4().landscape();
-    run.margins = PdfEdgeInsets::all(30.0);
+    pdf::PdfDocument document;
+    pdf::PdfMultiPage run;
+    run.format = pdf::PdfPageFormat::a4().landscape();
+    run.margins = pdf::PdfEdgeInsets::all(30.0);
     run.header = [headerRow, heading](int) {
-        return pdfColumn({ headerRow, pdfSpace(0, 6),
-            pdfText(heading, fieldStyle(PdfFont::helveticaBold, 16), PdfTextAlign::center), pdfSpace(0, 8),
-            pdfRule(0.5, Qt::black) });
+        return pdf::pdfColumn({ headerRow, pdf::pdfSpace(0, 6),
+            pdf::pdfText(heading, fieldStyle(pdf::PdfFont::helveticaBold, 16), pdf::PdfTextAlign::center), pdf::pdfSpace(0, 8),
+            pdf::pdfRule(0.5, Qt::black) });
     };
     run.footer = [date](int page, int pageCount) {
-        const PdfTextStyle small = fieldStyle(PdfFont::helvetica, 8);
-        return pdfRow({ { pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
-                          { pdfText(QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ")
+        const pdf::PdfTextStyle small = fieldStyle(pdf::PdfFont::helvetica, 8);
+        return pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
+                          { pdf::pdfText(QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ")
                                   + QString::number(pageCount),
-                              small, PdfTextAlign::right) } },
-            0.0, 0.0, PdfMainAxis::spaceBetween);
+                              small, pdf::PdfTextAlign::right) } },
+            0.0, 0.0, pdf::PdfMainAxis::spaceBetween);
     };
     run.body = { std::move(table) };
-    addPdfMultiPage(document, run);
+    pdf::addPdfMultiPage(document, run);
     return document.save();
 }
 
@@ -151,23 +151,23 @@ struct FinalGroup {
 constexpr FinalGroup kFinalGroups[] = { { 0, 5 }, { 5, 5 }, { 10, 2 }, { 12, 2 }, { 14, 2 }, { 16, 2 },
     { 18, 2 }, { 20, 2 }, { 22, 2 } };
 
-PdfElementPtr finalGroupCell(const QList<double>& shots, const FinalGroup& group, double& running, bool user)
+pdf::PdfElementPtr finalGroupCell(const QList<double>& shots, const FinalGroup& group, double& running, bool user)
 {
     if (group.first >= shots.size()) {
-        return pdfSpace(0, 0);
+        return pdf::pdfSpace(0, 0);
     }
-    QList<PdfElementPtr> lines;
+    QList<pdf::PdfElementPtr> lines;
     QList<double> taken;
     for (int i = group.first; i < group.first + group.count && i < shots.size(); ++i) {
         running += shots[i];
         taken.append(shots[i]);
     }
-    lines.append(pdfText(QString::number(running, 'f', 1),
-        fieldStyle(user ? PdfFont::helveticaBold : PdfFont::helvetica, 7), PdfTextAlign::center));
+    lines.append(pdf::pdfText(QString::number(running, 'f', 1),
+        fieldStyle(user ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7), pdf::PdfTextAlign::center));
     for (double shot : taken) {
-        lines.append(pdfText(QString::number(shot, 'f', 1), fieldStyle(PdfFont::helvetica, 6.5), PdfTextAlign::center));
+        lines.append(pdf::pdfText(QString::number(shot, 'f', 1), fieldStyle(pdf::PdfFont::helvetica, 6.5), pdf::PdfTextAlign::center));
     }
-    return pdfColumn(lines);
+    return pdf::pdfColumn(lines);
 }
 
 QString finalRemark(const mode_records::TxFinalsPdfRow& row)
@@ -187,7 +187,7 @@ QString finalRemark(const mode_records::TxFinalsPdfRow& row)
     }
 }
 
-PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
+pdf::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
 {
     QList<mode_records::TxFinalsPdfRow> rows = record.standings;
     std::stable_sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.rank < b.rank; });
@@ -195,48 +195,48 @@ PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
         QString(), QStringLiteral("Stage 1"), QString(), QString(), QStringLiteral("Stage 2 - Elimination"),
         QString(), QString(), QString(), QString(), QStringLiteral("Total"), QStringLiteral("Remarks") };
     const double widths[] = { 22, 110, 30, 42, 42, 42, 42, 42, 42, 42, 42, 42, 40, 55 };
-    std::vector<std::vector<PdfCell>> cells;
+    std::vector<std::vector<pdf::PdfCell>> cells;
     for (const auto& row : rows) {
-        const PdfTextStyle rowStyle = fieldStyle(row.isUser ? PdfFont::helveticaBold : PdfFont::helvetica, 7);
-        std::vector<PdfCell> line;
-        line.emplace_back(pdfText(QString::number(row.rank), rowStyle, PdfTextAlign::center));
-        line.emplace_back(pdfText(foldedFor(flow, row.name), rowStyle));
-        line.emplace_back(pdfText(foldedFor(flow, row.nation), rowStyle, PdfTextAlign::center));
+        const pdf::PdfTextStyle rowStyle = fieldStyle(row.isUser ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7);
+        std::vector<pdf::PdfCell> line;
+        line.emplace_back(pdf::pdfText(QString::number(row.rank), rowStyle, pdf::PdfTextAlign::center));
+        line.emplace_back(pdf::pdfText(foldedFor(flow, row.name), rowStyle));
+        line.emplace_back(pdf::pdfText(foldedFor(flow, row.nation), rowStyle, pdf::PdfTextAlign::center));
         double running = 0.0;
         for (const FinalGroup& group : kFinalGroups) {
             line.emplace_back(finalGroupCell(row.shots, group, running, row.isUser));
         }
-        line.emplace_back(pdfText(QString::number(row.total, 'f', 1), fieldStyle(PdfFont::helveticaBold, 7),
-            PdfTextAlign::right));
-        line.emplace_back(pdfText(finalRemark(row), fieldStyle(PdfFont::helvetica, 7)));
+        line.emplace_back(pdf::pdfText(QString::number(row.total, 'f', 1), fieldStyle(pdf::PdfFont::helveticaBold, 7),
+            pdf::PdfTextAlign::right));
+        line.emplace_back(pdf::pdfText(finalRemark(row), fieldStyle(pdf::PdfFont::helvetica, 7)));
         cells.push_back(std::move(line));
     }
-    PdfTableOptions options;
-    options.cellPadding = PdfEdgeInsets::all(2.0);
+    pdf::PdfTableOptions options;
+    options.cellPadding = pdf::PdfEdgeInsets::all(2.0);
     options.gridColour = kFinalRule;
     options.gridWidth = 0.5;
-    options.cellAlignment = PdfAlignment::topLeft();
+    options.cellAlignment = pdf::PdfAlignment::topLeft();
     for (int c = 0; c < titles.size(); ++c) {
-        options.columnWidths.insert(c, PdfColumnWidth::flex(widths[c]));
-        options.columnAlignments.insert(c, PdfAlignment::topCenter());
+        options.columnWidths.insert(c, pdf::PdfColumnWidth::flex(widths[c]));
+        options.columnAlignments.insert(c, pdf::PdfAlignment::topCenter());
     }
     QList<bool> userRows;
     for (const auto& row : rows) {
         userRows.append(row.isUser);
     }
     options.cellDecoration = userRowFill(userRows);
-    return buildPdfTable(titles, std::move(cells), fieldStyle(PdfFont::helvetica, 7),
-        fieldStyle(PdfFont::helveticaBold, 7), kFieldTitleRow, options);
+    return pdf::buildPdfTable(titles, std::move(cells), fieldStyle(pdf::PdfFont::helvetica, 7),
+        fieldStyle(pdf::PdfFont::helveticaBold, 7), kFieldTitleRow, options);
 }
 
 } // namespace
 
 QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
 {
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     QList<bool> userRows;
     for (const auto& row : record.rows) {
-        std::vector<PdfCell> line { QString::number(row.rank), foldedFor(flow, row.name),
+        std::vector<pdf::PdfCell> line { QString::number(row.rank), foldedFor(flow, row.name),
             foldedFor(flow, row.nation) };
         for (int s = 0; s < kFieldSeriesColumns; ++s) {
             line.emplace_back(s < row.series.size() ? seriesText(row.series[s], record.isIntegerScoring) : QString());
@@ -246,7 +246,7 @@ QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
         rows.push_back(std::move(line));
         userRows.append(row.isUser);
     }
-    const PdfElementPtr header = headerBlocks(foldedFor(flow, record.competitionName), 14,
+    const pdf::PdfElementPtr header = headerBlocks(foldedFor(flow, record.competitionName), 14,
         foldedFor(flow, record.competitionCity), foldedFor(flow, record.eventName), QStringLiteral("Qualification"));
     return fieldListDocument(header, QStringLiteral("Results"),
         fieldListTable(fieldColumns(true), std::move(rows), userRows), modePdfDate());
@@ -254,10 +254,10 @@ QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
 
 QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
 {
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     QList<bool> userRows;
     for (const auto& row : record.leaderboard) {
-        std::vector<PdfCell> line { QString::number(row.displayRank), foldedFor(flow, row.name),
+        std::vector<pdf::PdfCell> line { QString::number(row.displayRank), foldedFor(flow, row.name),
             foldedFor(flow, row.nation) };
         for (int s = 0; s < kFieldSeriesColumns; ++s) {
             line.emplace_back(s < row.series.size() ? QString::number(row.series[s]) : QString());
@@ -267,7 +267,7 @@ QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
         userRows.append(row.isUser);
     }
     const QString date = modePdfDate();
-    const PdfElementPtr header = headerBlocks(
+    const pdf::PdfElementPtr header = headerBlocks(
         foldedFor(flow, QStringLiteral("Zive Da  -  ") + record.difficultyLevel + QStringLiteral(" Tier")), 14,
         foldedFor(flow, record.eventName),
         QStringLiteral("Rank #") + QString::number(record.userRank) + QStringLiteral(" of ")
@@ -280,33 +280,33 @@ QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
 QByteArray buildTxFinalsPdf(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
 {
     const QString date = modePdfDate();
-    const PdfElementPtr left = pdfColumn(
-        { pdfText(foldedFor(flow, record.competitionName + QStringLiteral("  -  ") + record.competitionCity),
-              fieldStyle(PdfFont::helveticaBold, 10)),
-            pdfSpace(0, 2), pdfText(date, fieldStyle(PdfFont::helvetica, 8)) },
+    const pdf::PdfElementPtr left = pdf::pdfColumn(
+        { pdf::pdfText(foldedFor(flow, record.competitionName + QStringLiteral("  -  ") + record.competitionCity),
+              fieldStyle(pdf::PdfFont::helveticaBold, 10)),
+            pdf::pdfSpace(0, 2), pdf::pdfText(date, fieldStyle(pdf::PdfFont::helvetica, 8)) },
         0.0, false, -1.0);
-    const PdfElementPtr right = pdfColumn(
-        { pdfText(foldedFor(flow, training::eventFullName(record.event)), fieldStyle(PdfFont::helveticaBold, 12),
-              PdfTextAlign::right),
-            pdfSpace(0, 2),
-            pdfText(QStringLiteral("Final"), fieldStyle(PdfFont::helveticaBold, 10), PdfTextAlign::right) },
+    const pdf::PdfElementPtr right = pdf::pdfColumn(
+        { pdf::pdfText(foldedFor(flow, training::eventFullName(record.event)), fieldStyle(pdf::PdfFont::helveticaBold, 12),
+              pdf::PdfTextAlign::right),
+            pdf::pdfSpace(0, 2),
+            pdf::pdfText(QStringLiteral("Final"), fieldStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::right) },
         0.0, false, 1.0);
-    const PdfElementPtr top = pdfColumn({ pdfRow({ { left }, { right } }, 0.0, -1.0, PdfMainAxis::spaceBetween),
-        pdfSpace(0, 8), pdfText(QStringLiteral("Results"), fieldStyle(PdfFont::helveticaBold, 14), PdfTextAlign::center),
-        pdfSpace(0, 8), finalTable(record, flow) });
-    const PdfTextStyle small = fieldStyle(PdfFont::helvetica, 7);
-    const PdfElementPtr foot = pdfColumn({ pdfRule(0.5, Qt::black), pdfSpace(0, 3),
-        pdfRow({ { pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
-                   { pdfText(QStringLiteral("ISSF Finals Format"), small, PdfTextAlign::right) } },
-            0.0, 0.0, PdfMainAxis::spaceBetween) });
+    const pdf::PdfElementPtr top = pdf::pdfColumn({ pdf::pdfRow({ { left }, { right } }, 0.0, -1.0, pdf::PdfMainAxis::spaceBetween),
+        pdf::pdfSpace(0, 8), pdf::pdfText(QStringLiteral("Results"), fieldStyle(pdf::PdfFont::helveticaBold, 14), pdf::PdfTextAlign::center),
+        pdf::pdfSpace(0, 8), finalTable(record, flow) });
+    const pdf::PdfTextStyle small = fieldStyle(pdf::PdfFont::helvetica, 7);
+    const pdf::PdfElementPtr foot = pdf::pdfColumn({ pdf::pdfRule(0.5, Qt::black), pdf::pdfSpace(0, 3),
+        pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
+                   { pdf::pdfText(QStringLiteral("ISSF Finals Format"), small, pdf::PdfTextAlign::right) } },
+            0.0, 0.0, pdf::PdfMainAxis::spaceBetween) });
 
-    PdfDocument document;
-    const PdfPageFormat format = PdfPageFormat::a4().landscape();
-    const PdfEdgeInsets margins = PdfEdgeInsets::all(24.0);
+    pdf::PdfDocument document;
+    const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4().landscape();
+    const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(24.0);
     const double width = format.width - margins.horizontal();
     const double free = format.height - margins.vertical() - top->measure(document, width).height()
         - foot->measure(document, width).height() - 1.0;
-    addPdfPage(document, format, margins, pdfColumn({ top, pdfSpace(0, std::max(0.0, free)), foot }));
+    pdf::addPdfPage(document, format, margins, pdf::pdfColumn({ top, pdf::pdfSpace(0, std::max(0.0, free)), foot }));
     return document.save();
 }
 
@@ -327,19 +327,19 @@ QString rankMePdfFileName(const RankMePdfRecord& record)
         ModePdfNameFields { .eventName = record.eventName, .difficultyLevel = record.difficultyLevel });
 }
 
-SavedFile exportChampSimPdf(const ChampSimPdfRecord& record)
+pdf::SavedFile exportChampSimPdf(const ChampSimPdfRecord& record)
 {
     return saveModeResultPdf(buildChampSimPdf(record, FieldPdfFlow::desktop), champSimPdfFileName(record));
 }
 
-SavedFile exportTxFinalsPdf(const TxFinalsPdfRecord& record)
+pdf::SavedFile exportTxFinalsPdf(const TxFinalsPdfRecord& record)
 {
     return saveModeResultPdf(buildTxFinalsPdf(record, FieldPdfFlow::desktop), txFinalsPdfFileName(record));
 }
 
-SavedFile exportRankMePdf(const RankMePdfRecord& record)
+pdf::SavedFile exportRankMePdf(const RankMePdfRecord& record)
 {
     return saveModeResultPdf(buildRankMePdf(record, FieldPdfFlow::desktop), rankMePdfFileName(record));
 }
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

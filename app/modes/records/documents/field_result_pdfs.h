@@ -6,7 +6,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 // The lane flow folds the texts it prints to plain ASCII; the desktop prints them as they are.
@@ -25,8 +25,8 @@ QString txFinalsPdfFileName(const mode_records::TxFinalsPdfRecord& record);
 QString rankMePdfFileName(const mode_records::RankMePdfRecord& record);
 
 // Desktop flow: the document saved in Downloads under its file name (" (1)" and on when taken).
-SavedFile exportChampSimPdf(const mode_records::ChampSimPdfRecord& record);
-SavedFile exportTxFinalsPdf(const mode_records::TxFinalsPdfRecord& record);
-SavedFile exportRankMePdf(const mode_records::RankMePdfRecord& record);
+pdf::SavedFile exportChampSimPdf(const mode_records::ChampSimPdfRecord& record);
+pdf::SavedFile exportTxFinalsPdf(const mode_records::TxFinalsPdfRecord& record);
+pdf::SavedFile exportRankMePdf(const mode_records::RankMePdfRecord& record);
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

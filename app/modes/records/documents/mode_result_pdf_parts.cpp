@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 namespace
@@ -112,37 +112,37 @@ QString signedDelta(const mode_records::ShadowFinalsResult& result)
     return signedDelta(result.margin);
 }
 
-PdfElementPtr resultTextCell(
-    const QString& text, const PdfTextStyle& style, double width, PdfAlignment alignment)
+pdf::PdfElementPtr resultTextCell(
+    const QString& text, const pdf::PdfTextStyle& style, double width, pdf::PdfAlignment alignment)
 {
-    const PdfTextAlign align = alignment.x < -0.5 ? PdfTextAlign::left
-        : alignment.x > 0.5                       ? PdfTextAlign::right
-                                                  : PdfTextAlign::center;
-    PdfBoxStyle box;
+    const pdf::PdfTextAlign align = alignment.x < -0.5 ? pdf::PdfTextAlign::left
+        : alignment.x > 0.5                       ? pdf::PdfTextAlign::right
+                                                  : pdf::PdfTextAlign::center;
+    pdf::PdfBoxStyle box;
     box.width = width;
-    box.padding = PdfEdgeInsets::symmetric(6.0, 3.0);
+    box.padding = pdf::PdfEdgeInsets::symmetric(6.0, 3.0);
     box.alignment = alignment;
-    return pdfBox(pdfText(text, style, align), box);
+    return pdf::pdfBox(pdf::pdfText(text, style, align), box);
 }
 
-PdfElementPtr playerResultColumn(PdfFont bold, PdfFont regular, bool highlighted, const QString& name,
+pdf::PdfElementPtr playerResultColumn(pdf::PdfFont bold, pdf::PdfFont regular, bool highlighted, const QString& name,
     const QString& subLine, const QString& total)
 {
-    PdfBoxStyle totalBox;
-    totalBox.padding = PdfEdgeInsets::symmetric(10.0, 4.0);
+    pdf::PdfBoxStyle totalBox;
+    totalBox.padding = pdf::PdfEdgeInsets::symmetric(10.0, 4.0);
     if (highlighted) {
         totalBox.background = kWinningTotalFill;
         totalBox.border = kWinningTotalBorder;
         totalBox.borderWidth = 0.5;
     }
-    return pdfColumn(
+    return pdf::pdfColumn(
         {
-            pdfText(name, PdfTextStyle { .font = bold, .size = 12.0 }, PdfTextAlign::center),
-            pdfSpace(0, 2.0),
-            pdfText(subLine, PdfTextStyle { .font = regular, .size = 9.0 }, PdfTextAlign::center),
-            pdfSpace(0, 6.0),
-            pdfBox(
-                pdfText(total, PdfTextStyle { .font = bold, .size = 16.0 }, PdfTextAlign::center), totalBox),
+            pdf::pdfText(name, pdf::PdfTextStyle { .font = bold, .size = 12.0 }, pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 2.0),
+            pdf::pdfText(subLine, pdf::PdfTextStyle { .font = regular, .size = 9.0 }, pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 6.0),
+            pdf::pdfBox(
+                pdf::pdfText(total, pdf::PdfTextStyle { .font = bold, .size = 16.0 }, pdf::PdfTextAlign::center), totalBox),
         },
         0.0, false, 0.0);
 }
@@ -222,9 +222,9 @@ QString shadowFinalsPdfFileName(const mode_records::ShadowFinalsResult& result)
         ModePdfKind::shadowFinals, ModePdfNameFields { .opponentName = result.opponent.name });
 }
 
-SavedFile saveModeResultPdf(const QByteArray& pdf, const QString& fileName)
+pdf::SavedFile saveModeResultPdf(const QByteArray& pdf, const QString& fileName)
 {
-    return savePdfToDownloads(pdf, fileName);
+    return pdf::savePdfToDownloads(pdf, fileName);
 }
 
 bool shareModeResultPdf(const QByteArray& pdf, const QString& fileName, shell::SystemActions& actions)
@@ -281,20 +281,20 @@ std::optional<QByteArray> renderLaneTargetImage(
     return paintedTargetPng(*painter, side);
 }
 
-PdfElementPtr shadowImageCell(const std::optional<QByteArray>& image, const QString& caption, double side)
+pdf::PdfElementPtr shadowImageCell(const std::optional<QByteArray>& image, const QString& caption, double side)
 {
-    const PdfTextStyle small { .font = PdfFont::helvetica, .size = 8 };
-    PdfElementPtr picture = image ? pdfImage(*image, side, side)
-                                  : pdfBox(pdfText(QStringLiteral("No data"), small, PdfTextAlign::center),
-                                      PdfBoxStyle { .width = side, .height = side, .alignment = PdfAlignment::center() });
-    return pdfColumn({ picture, pdfText(caption, small, PdfTextAlign::center) }, 2.0, false, 0.0);
+    const pdf::PdfTextStyle small { .font = pdf::PdfFont::helvetica, .size = 8 };
+    pdf::PdfElementPtr picture = image ? pdf::pdfImage(*image, side, side)
+                                  : pdf::pdfBox(pdf::pdfText(QStringLiteral("No data"), small, pdf::PdfTextAlign::center),
+                                      pdf::PdfBoxStyle { .width = side, .height = side, .alignment = pdf::PdfAlignment::center() });
+    return pdf::pdfColumn({ picture, pdf::pdfText(caption, small, pdf::PdfTextAlign::center) }, 2.0, false, 0.0);
 }
 
-PdfElementPtr shadowPdfFooter(const QString& date)
+pdf::PdfElementPtr shadowPdfFooter(const QString& date)
 {
-    return pdfColumn({ pdfRule(0.3, Qt::black, 6.0, 4.0),
-        pdfText(QStringLiteral("Generated by Tarvex  ") + date, PdfTextStyle { .font = PdfFont::helvetica, .size = 8 },
-            PdfTextAlign::center) });
+    return pdf::pdfColumn({ pdf::pdfRule(0.3, Qt::black, 6.0, 4.0),
+        pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, pdf::PdfTextStyle { .font = pdf::PdfFont::helvetica, .size = 8 },
+            pdf::PdfTextAlign::center) });
 }
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

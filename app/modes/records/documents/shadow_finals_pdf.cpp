@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 namespace
@@ -35,7 +35,7 @@ struct ShadowPdfContext {
     QString date;
 
     bool lane() const { return flow == ShadowPdfFlow::lane; }
-    QString text(const QString& value) const { return lane() ? asciiForPdf(value) : value; }
+    QString text(const QString& value) const { return lane() ? pdf::asciiForPdf(value) : value; }
     QString userName() const { return result.userName.isEmpty() ? QStringLiteral("YOU") : result.userName; }
 };
 
@@ -44,9 +44,9 @@ QString oneDecimal(double value)
     return QString::number(value, 'f', 1);
 }
 
-PdfTextStyle style(PdfFont font, double size)
+pdf::PdfTextStyle style(pdf::PdfFont font, double size)
 {
-    return PdfTextStyle { .font = font, .size = size };
+    return pdf::PdfTextStyle { .font = font, .size = size };
 }
 
 // "user", "opp" or "tie" by the flow's band.
@@ -85,18 +85,18 @@ std::optional<QByteArray> targetImage(
     return renderModeTargetImage(shots, context.result.event, size, opponent);
 }
 
-PdfElementPtr header(const ShadowPdfContext& context)
+pdf::PdfElementPtr header(const ShadowPdfContext& context)
 {
-    return pdfColumn(
-        { pdfRow({ { pdfText(
-                         QStringLiteral("Rizuro Vorize  -  Head-to-Head"), style(PdfFont::helveticaBold, 18)),
+    return pdf::pdfColumn(
+        { pdf::pdfRow({ { pdf::pdfText(
+                         QStringLiteral("Rizuro Vorize  -  Head-to-Head"), style(pdf::PdfFont::helveticaBold, 18)),
                        1.0 },
-              { pdfText(context.text(context.result.title), style(PdfFont::helveticaBold, 12)) } }),
-            pdfRule(0.5, Qt::black, 4.0, 8.0) },
+              { pdf::pdfText(context.text(context.result.title), style(pdf::PdfFont::helveticaBold, 12)) } }),
+            pdf::pdfRule(0.5, Qt::black, 4.0, 8.0) },
         0.0);
 }
 
-PdfElementPtr resultBox(const ShadowPdfContext& context)
+pdf::PdfElementPtr resultBox(const ShadowPdfContext& context)
 {
     const ShadowFinalsResult& r = context.result;
     QString opponentSub = r.opponent.nation;
@@ -107,68 +107,68 @@ PdfElementPtr resultBox(const ShadowPdfContext& context)
     const QString outcome = r.isWin ? QStringLiteral("WIN")
         : r.isTied                  ? QStringLiteral("TIE")
                                     : QStringLiteral("LOSS");
-    QList<PdfElementPtr> middle { pdfText(QStringLiteral("VS"), style(PdfFont::helveticaBold, 14),
-                                      PdfTextAlign::center),
-        pdfText(outcome, style(PdfFont::helveticaBold, 10), PdfTextAlign::center),
-        pdfText(QStringLiteral("Margin: ") + signedDelta(r.margin) + QStringLiteral(" pts"),
-            style(PdfFont::helvetica, 9), PdfTextAlign::center) };
+    QList<pdf::PdfElementPtr> middle { pdf::pdfText(QStringLiteral("VS"), style(pdf::PdfFont::helveticaBold, 14),
+                                      pdf::PdfTextAlign::center),
+        pdf::pdfText(outcome, style(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
+        pdf::pdfText(QStringLiteral("Margin: ") + signedDelta(r.margin) + QStringLiteral(" pts"),
+            style(pdf::PdfFont::helvetica, 9), pdf::PdfTextAlign::center) };
     if (context.lane()) {
-        middle.append(pdfText(QStringLiteral("Closest: ") + oneDecimal(r.closestMargin)
+        middle.append(pdf::pdfText(QStringLiteral("Closest: ") + oneDecimal(r.closestMargin)
                 + QStringLiteral(" (shot ") + QString::number(r.closestMarginShot) + QLatin1Char(')'),
-            style(PdfFont::helvetica, 8), PdfTextAlign::center));
+            style(pdf::PdfFont::helvetica, 8), pdf::PdfTextAlign::center));
     }
-    QList<PdfElementPtr> lines { pdfRow(
+    QList<pdf::PdfElementPtr> lines { pdf::pdfRow(
         {
-            { playerResultColumn(PdfFont::helveticaBold, PdfFont::helvetica, r.isWin,
+            { playerResultColumn(pdf::PdfFont::helveticaBold, pdf::PdfFont::helvetica, r.isWin,
                   context.text(context.userName()), context.text(r.userNation),
                   context.text(oneDecimal(r.userTotal))),
                 1.0 },
-            { pdfColumn(middle, 2.0, false, 0.0), 1.0 },
-            { playerResultColumn(PdfFont::helveticaBold, PdfFont::helvetica, !r.isWin && !r.isTied,
+            { pdf::pdfColumn(middle, 2.0, false, 0.0), 1.0 },
+            { playerResultColumn(pdf::PdfFont::helveticaBold, pdf::PdfFont::helvetica, !r.isWin && !r.isTied,
                   context.text(r.opponent.name), context.text(opponentSub),
                   context.text(oneDecimal(r.opponentTotal))),
                 1.0 },
         },
         0.0, -1.0) };
     if (!context.lane()) {
-        lines.append(pdfSpace(0, 8));
-        lines.append(pdfText(englishCompetitionTitle(r.opponent.competition),
-            style(PdfFont::helveticaBold, 9), PdfTextAlign::center));
-        lines.append(pdfText(r.opponent.city + QStringLiteral(", ") + r.opponent.country
+        lines.append(pdf::pdfSpace(0, 8));
+        lines.append(pdf::pdfText(englishCompetitionTitle(r.opponent.competition),
+            style(pdf::PdfFont::helveticaBold, 9), pdf::PdfTextAlign::center));
+        lines.append(pdf::pdfText(r.opponent.city + QStringLiteral(", ") + r.opponent.country
                 + QStringLiteral("  -  ") + r.opponent.date,
-            style(PdfFont::helvetica, 8), PdfTextAlign::center));
+            style(pdf::PdfFont::helvetica, 8), pdf::PdfTextAlign::center));
     }
-    PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     box.border = kResultBorder;
     box.borderWidth = 0.5;
-    box.padding = PdfEdgeInsets::all(10.0);
+    box.padding = pdf::PdfEdgeInsets::all(10.0);
     box.expand = true;
-    return pdfBox(pdfColumn(lines, 0.0), box);
+    return pdf::pdfBox(pdf::pdfColumn(lines, 0.0), box);
 }
 
-PdfElementPtr stageTable(const ShadowPdfContext& context)
+pdf::PdfElementPtr stageTable(const ShadowPdfContext& context)
 {
     const ShadowFinalsResult& r = context.result;
     const bool lane = context.lane();
     const QString user = context.text(userShortName(r));
     const QString opponent = context.text(opponentShortName(r));
-    const PdfTextStyle regular = style(PdfFont::helvetica, 9);
-    const PdfTextStyle bold = style(PdfFont::helveticaBold, 9);
+    const pdf::PdfTextStyle regular = style(pdf::PdfFont::helvetica, 9);
+    const pdf::PdfTextStyle bold = style(pdf::PdfFont::helveticaBold, 9);
     const QList<double> widths
         = lane ? QList<double> { 70, 40, 100, 100, 90 } : QList<double> { 80, 100, 100, 90 };
-    auto cell = [&](int column, const QString& text, const PdfTextStyle& s) -> PdfCell {
+    auto cell = [&](int column, const QString& text, const pdf::PdfTextStyle& s) -> pdf::PdfCell {
         return resultTextCell(
-            text, s, widths[column], column == 0 ? PdfAlignment::centerLeft() : PdfAlignment::center());
+            text, s, widths[column], column == 0 ? pdf::PdfAlignment::centerLeft() : pdf::PdfAlignment::center());
     };
     QStringList headers { QStringLiteral("Stage") };
     if (lane) {
         headers << QStringLiteral("Shots");
     }
     headers << user << opponent << QStringLiteral("Winner");
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     std::vector<bool> shaded;
     auto groupRow = [&](const QString& word) {
-        std::vector<PdfCell> row { cell(0, word, bold) };
+        std::vector<pdf::PdfCell> row { cell(0, word, bold) };
         for (int c = 1; c < widths.size(); ++c) {
             row.push_back(cell(c, QString(), regular));
         }
@@ -183,7 +183,7 @@ PdfElementPtr stageTable(const ShadowPdfContext& context)
             groupRow(QStringLiteral("ELIMINATION"));
         }
         const QString winner = stageWinnerOf(stage, context.flow);
-        std::vector<PdfCell> row { cell(0, medalLabel(stage.stageIndex, context.flow, true), regular) };
+        std::vector<pdf::PdfCell> row { cell(0, medalLabel(stage.stageIndex, context.flow, true), regular) };
         int c = 1;
         if (lane) {
             row.push_back(cell(c++, QString::number(stage.shotCount), regular));
@@ -200,7 +200,7 @@ PdfElementPtr stageTable(const ShadowPdfContext& context)
         rows.push_back(std::move(row));
         shaded.push_back(false);
     }
-    std::vector<PdfCell> total { cell(0, QStringLiteral("Total"), bold) };
+    std::vector<pdf::PdfCell> total { cell(0, QStringLiteral("Total"), bold) };
     int c = 1;
     if (lane) {
         total.push_back(cell(c++, QStringLiteral("24"), bold));
@@ -212,19 +212,19 @@ PdfElementPtr stageTable(const ShadowPdfContext& context)
     const std::size_t totalRow = rows.size();
     shaded.push_back(true);
 
-    PdfTableOptions options;
-    options.cellPadding = PdfEdgeInsets::all(0.0);
+    pdf::PdfTableOptions options;
+    options.cellPadding = pdf::PdfEdgeInsets::all(0.0);
     options.gridColour = kTableGrid;
     options.gridWidth = 0.5;
     options.repeatHeader = false;
     for (int i = 0; i < widths.size(); ++i) {
-        options.columnWidths.insert(i, PdfColumnWidth::fixed(widths[i]));
+        options.columnWidths.insert(i, pdf::PdfColumnWidth::fixed(widths[i]));
     }
     options.cellDecoration
-        = [shaded, totalRow](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+        = [shaded, totalRow](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         const std::size_t index = static_cast<std::size_t>(row - 1);
         if (index < shaded.size() && shaded[index]) {
-            return PdfCellDecoration { .background
+            return pdf::PdfCellDecoration { .background
                 = static_cast<std::size_t>(row) == totalRow ? kTableHeader : kGroupRow };
         }
         return std::nullopt;
@@ -233,10 +233,10 @@ PdfElementPtr stageTable(const ShadowPdfContext& context)
     for (double w : widths) {
         tableWidth += w;
     }
-    PdfBoxStyle frame;
+    pdf::PdfBoxStyle frame;
     frame.width = tableWidth;
-    PdfElementPtr table = buildPdfTable(headers, std::move(rows), regular, bold, kTableHeader, options);
-    return pdfRow({ { pdfSpace(0, 0), 1.0 }, { pdfBox(table, frame) }, { pdfSpace(0, 0), 1.0 } });
+    pdf::PdfElementPtr table = pdf::buildPdfTable(headers, std::move(rows), regular, bold, kTableHeader, options);
+    return pdf::pdfRow({ { pdf::pdfSpace(0, 0), 1.0 }, { pdf::pdfBox(table, frame) }, { pdf::pdfSpace(0, 0), 1.0 } });
 }
 
 struct StageImages {
@@ -244,32 +244,32 @@ struct StageImages {
     std::optional<QByteArray> opponent;
 };
 
-PdfElementPtr namesLine(const ShadowPdfContext& context)
+pdf::PdfElementPtr namesLine(const ShadowPdfContext& context)
 {
     const ShadowFinalsResult& r = context.result;
-    return pdfRow({ { pdfText(context.text(context.userName()), style(PdfFont::helveticaBold, 10),
-                          PdfTextAlign::center),
+    return pdf::pdfRow({ { pdf::pdfText(context.text(context.userName()), style(pdf::PdfFont::helveticaBold, 10),
+                          pdf::PdfTextAlign::center),
                         1.0 },
-        { pdfText(context.text(r.opponent.name + QStringLiteral(" (") + r.opponent.nation + QLatin1Char(')')),
-              style(PdfFont::helveticaBold, 10), PdfTextAlign::center),
+        { pdf::pdfText(context.text(r.opponent.name + QStringLiteral(" (") + r.opponent.nation + QLatin1Char(')')),
+              style(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
             1.0 } });
 }
 
-PdfElementPtr block(const QString& label, const StageImages& images, const QString& userCaption,
+pdf::PdfElementPtr block(const QString& label, const StageImages& images, const QString& userCaption,
     const QString& opponentCaption, double side)
 {
-    return pdfColumn({ pdfText(label, style(PdfFont::helveticaBold, 9)),
-                         pdfRow({ { shadowImageCell(images.user, userCaption, side), 1.0 },
+    return pdf::pdfColumn({ pdf::pdfText(label, style(pdf::PdfFont::helveticaBold, 9)),
+                         pdf::pdfRow({ { shadowImageCell(images.user, userCaption, side), 1.0 },
                              { shadowImageCell(images.opponent, opponentCaption, side), 1.0 } }) },
         2.0);
 }
 
-PdfElementPtr stagePage(const ShadowPdfContext& context, const QString& heading, const QList<int>& stages,
+pdf::PdfElementPtr stagePage(const ShadowPdfContext& context, const QString& heading, const QList<int>& stages,
     const QList<StageImages>& images, double contentHeight)
 {
-    QList<PdfElementPtr> parts { header(context) };
+    QList<pdf::PdfElementPtr> parts { header(context) };
     if (!heading.isEmpty()) {
-        parts.append(pdfText(heading, style(PdfFont::helveticaBold, 11)));
+        parts.append(pdf::pdfText(heading, style(pdf::PdfFont::helveticaBold, 11)));
     }
     parts.append(namesLine(context));
     // Each block takes an equal share of what header, names and footer leave.
@@ -288,7 +288,7 @@ PdfElementPtr stagePage(const ShadowPdfContext& context, const QString& heading,
             result ? oneDecimal(result->opponentScore) : dash, side));
     }
     parts.append(shadowPdfFooter(context.date));
-    return pdfColumn(parts, 4.0);
+    return pdf::pdfColumn(parts, 4.0);
 }
 
 QList<training::Shot> stageShots(const QList<QList<training::Shot>>& stages, int stage)
@@ -317,49 +317,49 @@ QByteArray buildShadowFinalsPdf(const ShadowFinalsResult& result, ShadowPdfFlow 
     const StageImages all { targetImage(context, allUser, false, kAllShotsImage),
         targetImage(context, allOpponent, true, kAllShotsImage) };
 
-    PdfDocument document;
-    const PdfPageFormat format = PdfPageFormat::a4().landscape();
-    const PdfEdgeInsets margins = PdfEdgeInsets::all(kPageMargin);
+    pdf::PdfDocument document;
+    const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4().landscape();
+    const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(kPageMargin);
     const double contentHeight = format.height - margins.vertical();
-    const PdfElementPtr summaryTop = pdfColumn({ header(context), resultBox(context), pdfSpace(0, 10),
-        pdfText(QStringLiteral("Stage Comparison"), style(PdfFont::helveticaBold, 12), PdfTextAlign::center),
-        pdfSpace(0, 4), stageTable(context) });
+    const pdf::PdfElementPtr summaryTop = pdf::pdfColumn({ header(context), resultBox(context), pdf::pdfSpace(0, 10),
+        pdf::pdfText(QStringLiteral("Stage Comparison"), style(pdf::PdfFont::helveticaBold, 12), pdf::PdfTextAlign::center),
+        pdf::pdfSpace(0, 4), stageTable(context) });
     const double used = summaryTop->measure(document, format.width - margins.horizontal()).height();
-    const PdfElementPtr foot = shadowPdfFooter(context.date);
+    const pdf::PdfElementPtr foot = shadowPdfFooter(context.date);
     const double footHeight = foot->measure(document, format.width - margins.horizontal()).height();
-    addPdfPage(document, format, margins,
-        pdfColumn({ summaryTop, pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
+    pdf::addPdfPage(document, format, margins,
+        pdf::pdfColumn({ summaryTop, pdf::pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
 
     if (context.lane()) {
-        addPdfPage(document, format, margins, stagePage(context, {}, { 0, 1, 2 }, images, contentHeight));
-        addPdfPage(document, format, margins, stagePage(context, {}, { 3, 4, 5 }, images, contentHeight));
-        addPdfPage(document, format, margins, stagePage(context, {}, { 6, 7, 8 }, images, contentHeight));
+        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 0, 1, 2 }, images, contentHeight));
+        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 3, 4, 5 }, images, contentHeight));
+        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 6, 7, 8 }, images, contentHeight));
     } else {
-        addPdfPage(document, format, margins,
+        pdf::addPdfPage(document, format, margins,
             stagePage(context, QStringLiteral("FIRST STAGE"), { 0, 1 }, images, contentHeight));
-        addPdfPage(document, format, margins,
+        pdf::addPdfPage(document, format, margins,
             stagePage(
                 context, QStringLiteral("ELIMINATION  -  S3..S6"), { 2, 3, 4, 5 }, images, contentHeight));
-        addPdfPage(document, format, margins,
+        pdf::addPdfPage(document, format, margins,
             stagePage(context, QStringLiteral("ELIMINATION  -  S7..S9  (S8=BRONZE, S9=GOLD)"), { 6, 7, 8 },
                 images, contentHeight));
     }
-    QList<PdfElementPtr> last { header(context) };
+    QList<pdf::PdfElementPtr> last { header(context) };
     if (!context.lane()) {
-        last.append(pdfText(QStringLiteral("All 24 Shots"), style(PdfFont::helveticaBold, 11)));
+        last.append(pdf::pdfText(QStringLiteral("All 24 Shots"), style(pdf::PdfFont::helveticaBold, 11)));
     }
     last.append(namesLine(context));
     last.append(block(QStringLiteral("All 24 Shots"), all, oneDecimal(result.userTotal),
         oneDecimal(result.opponentTotal), std::max(60.0, contentHeight - 150.0)));
     last.append(shadowPdfFooter(context.date));
-    addPdfPage(document, format, margins, pdfColumn(last, 4.0));
+    pdf::addPdfPage(document, format, margins, pdf::pdfColumn(last, 4.0));
     return document.save();
 }
 
-SavedFile exportShadowFinalsPdf(const ShadowFinalsResult& result)
+pdf::SavedFile exportShadowFinalsPdf(const ShadowFinalsResult& result)
 {
     return saveModeResultPdf(
         buildShadowFinalsPdf(result, ShadowPdfFlow::desktop), shadowFinalsPdfFileName(result));
 }
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

@@ -5,7 +5,7 @@
 
 #include <QByteArray>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 enum class ShadowPdfFlow { desktop, lane };
@@ -13,6 +13,6 @@ enum class ShadowPdfFlow { desktop, lane };
 // The five-page head-to-head document of one race. Throws std::runtime_error when the writer fails.
 QByteArray buildShadowFinalsPdf(const mode_records::ShadowFinalsResult& result, ShadowPdfFlow flow);
 // Desktop flow: the document saved in Downloads under its file name.
-SavedFile exportShadowFinalsPdf(const mode_records::ShadowFinalsResult& result);
+pdf::SavedFile exportShadowFinalsPdf(const mode_records::ShadowFinalsResult& result);
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

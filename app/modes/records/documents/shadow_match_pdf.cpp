@@ -8,7 +8,7 @@
 
 #include <cmath>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 namespace
@@ -30,7 +30,7 @@ struct MatchPdfContext {
     QString date;
 
     bool lane() const { return flow == ShadowPdfFlow::lane; }
-    QString text(const QString& value) const { return lane() ? asciiForPdf(value) : value; }
+    QString text(const QString& value) const { return lane() ? pdf::asciiForPdf(value) : value; }
     QString userName() const { return result.userName.isEmpty() ? QStringLiteral("YOU") : result.userName; }
     QString score(double value) const { return result.formatScore(value); }
     QString userTotalText() const
@@ -39,9 +39,9 @@ struct MatchPdfContext {
     }
 };
 
-PdfTextStyle matchStyle(PdfFont font, double size)
+pdf::PdfTextStyle matchStyle(pdf::PdfFont font, double size)
 {
-    return PdfTextStyle { .font = font, .size = size };
+    return pdf::PdfTextStyle { .font = font, .size = size };
 }
 
 QList<training::Shot> seriesOf(const std::optional<mode_records::SeriesShots>& series, int index)
@@ -67,59 +67,59 @@ std::optional<QByteArray> matchTargetImage(
     return renderModeTargetImage(shots, context.result.eventType, size, opponent);
 }
 
-PdfElementPtr matchHeader(const MatchPdfContext& context)
+pdf::PdfElementPtr matchHeader(const MatchPdfContext& context)
 {
-    return pdfColumn({ pdfRow({ { pdfText(QStringLiteral("Vidovu Rizod  -  Head-to-Head"),
-                                      matchStyle(PdfFont::helveticaBold, 18)),
+    return pdf::pdfColumn({ pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Vidovu Rizod  -  Head-to-Head"),
+                                      matchStyle(pdf::PdfFont::helveticaBold, 18)),
                                     1.0 },
-                           { pdfText(context.text(context.result.eventName), matchStyle(PdfFont::helveticaBold, 12)) } }),
-                         pdfRule(0.5, Qt::black, 4.0, 8.0) },
+                           { pdf::pdfText(context.text(context.result.eventName), matchStyle(pdf::PdfFont::helveticaBold, 12)) } }),
+                         pdf::pdfRule(0.5, Qt::black, 4.0, 8.0) },
         0.0);
 }
 
-PdfElementPtr matchResultBox(const MatchPdfContext& context)
+pdf::PdfElementPtr matchResultBox(const MatchPdfContext& context)
 {
     const ShadowMatchResult& r = context.result;
-    const QList<PdfElementPtr> middle {
-        pdfText(QStringLiteral("VS"), matchStyle(PdfFont::helveticaBold, 14), PdfTextAlign::center),
-        pdfText(r.outcomeWord(), matchStyle(PdfFont::helveticaBold, 10), PdfTextAlign::center),
-        pdfText(QStringLiteral("Margin: ") + context.score(r.margin()) + QStringLiteral(" pts"),
-            matchStyle(PdfFont::helvetica, 9), PdfTextAlign::center),
+    const QList<pdf::PdfElementPtr> middle {
+        pdf::pdfText(QStringLiteral("VS"), matchStyle(pdf::PdfFont::helveticaBold, 14), pdf::PdfTextAlign::center),
+        pdf::pdfText(r.outcomeWord(), matchStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
+        pdf::pdfText(QStringLiteral("Margin: ") + context.score(r.margin()) + QStringLiteral(" pts"),
+            matchStyle(pdf::PdfFont::helvetica, 9), pdf::PdfTextAlign::center),
     };
-    const PdfElementPtr row = pdfRow(
+    const pdf::PdfElementPtr row = pdf::pdfRow(
         {
-            { playerResultColumn(PdfFont::helveticaBold, PdfFont::helvetica, r.userWon,
+            { playerResultColumn(pdf::PdfFont::helveticaBold, pdf::PdfFont::helvetica, r.userWon,
                   context.text(context.userName()), context.text(r.userNation), context.userTotalText()),
                 1.0 },
-            { pdfColumn(middle, 2.0, false, 0.0), 1.0 },
-            { playerResultColumn(PdfFont::helveticaBold, PdfFont::helvetica, !r.userWon && !r.isTied,
+            { pdf::pdfColumn(middle, 2.0, false, 0.0), 1.0 },
+            { playerResultColumn(pdf::PdfFont::helveticaBold, pdf::PdfFont::helvetica, !r.userWon && !r.isTied,
                   context.text(r.opponent.name),
                   context.text(r.opponent.nation + QStringLiteral("  Rank #") + QString::number(r.opponent.rank)),
                   context.text(r.opponent.total)),
                 1.0 },
         },
         0.0, -1.0);
-    PdfBoxStyle box;
+    pdf::PdfBoxStyle box;
     box.border = kMatchResultBorder;
     box.borderWidth = 0.5;
-    box.padding = PdfEdgeInsets::all(10.0);
+    box.padding = pdf::PdfEdgeInsets::all(10.0);
     box.expand = true;
-    return pdfBox(row, box);
+    return pdf::pdfBox(row, box);
 }
 
-PdfElementPtr seriesTable(const MatchPdfContext& context)
+pdf::PdfElementPtr seriesTable(const MatchPdfContext& context)
 {
     const ShadowMatchResult& r = context.result;
     const QString user = context.text(compactAthleteName(context.userName()));
     const QString opponent = context.text(compactAthleteName(r.opponent.name));
-    const PdfTextStyle regular = matchStyle(PdfFont::helvetica, 9);
-    const PdfTextStyle bold = matchStyle(PdfFont::helveticaBold, 9);
+    const pdf::PdfTextStyle regular = matchStyle(pdf::PdfFont::helvetica, 9);
+    const pdf::PdfTextStyle bold = matchStyle(pdf::PdfFont::helveticaBold, 9);
     const QList<double> widths { 50, 100, 100, 90 };
-    auto cell = [&](int column, const QString& text, const PdfTextStyle& s) -> PdfCell {
+    auto cell = [&](int column, const QString& text, const pdf::PdfTextStyle& s) -> pdf::PdfCell {
         return resultTextCell(
-            text, s, widths[column], column == 0 ? PdfAlignment::centerLeft() : PdfAlignment::center());
+            text, s, widths[column], column == 0 ? pdf::PdfAlignment::centerLeft() : pdf::PdfAlignment::center());
     };
-    std::vector<std::vector<PdfCell>> rows;
+    std::vector<std::vector<pdf::PdfCell>> rows;
     const int count = static_cast<int>(std::max(r.userSeries.size(), r.opponentSeries.size()));
     for (int j = 0; j < count; ++j) {
         const double t = j < r.userSeries.size() ? r.userSeries[j] : 0.0;
@@ -142,38 +142,38 @@ PdfElementPtr seriesTable(const MatchPdfContext& context)
         cell(3, r.isTied ? QStringLiteral("TIE") : r.userWon ? user : opponent, bold) });
     const int totalRow = static_cast<int>(rows.size());
 
-    PdfTableOptions options;
-    options.cellPadding = PdfEdgeInsets::all(0.0);
+    pdf::PdfTableOptions options;
+    options.cellPadding = pdf::PdfEdgeInsets::all(0.0);
     options.gridColour = kMatchTableGrid;
     options.gridWidth = 0.5;
     options.repeatHeader = false;
     double tableWidth = 0;
     for (int i = 0; i < widths.size(); ++i) {
-        options.columnWidths.insert(i, PdfColumnWidth::fixed(widths[i]));
+        options.columnWidths.insert(i, pdf::PdfColumnWidth::fixed(widths[i]));
         tableWidth += widths[i];
     }
-    options.cellDecoration = [totalRow](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
+    options.cellDecoration = [totalRow](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         if (row == totalRow) {
-            return PdfCellDecoration { .background = kMatchTableHeader };
+            return pdf::PdfCellDecoration { .background = kMatchTableHeader };
         }
         return std::nullopt;
     };
-    PdfBoxStyle frame;
+    pdf::PdfBoxStyle frame;
     frame.width = tableWidth;
-    PdfElementPtr table = buildPdfTable(
+    pdf::PdfElementPtr table = pdf::buildPdfTable(
         { QStringLiteral("Series"), user, opponent, QStringLiteral("Winner") }, std::move(rows), regular, bold,
         kMatchTableHeader, options);
-    return pdfRow({ { pdfSpace(0, 0), 1.0 }, { pdfBox(table, frame) }, { pdfSpace(0, 0), 1.0 } });
+    return pdf::pdfRow({ { pdf::pdfSpace(0, 0), 1.0 }, { pdf::pdfBox(table, frame) }, { pdf::pdfSpace(0, 0), 1.0 } });
 }
 
-PdfElementPtr matchNamesLine(const MatchPdfContext& context)
+pdf::PdfElementPtr matchNamesLine(const MatchPdfContext& context)
 {
     const ShadowMatchResult& r = context.result;
-    return pdfRow(
-        { { pdfText(context.text(context.userName()), matchStyle(PdfFont::helveticaBold, 10), PdfTextAlign::center),
+    return pdf::pdfRow(
+        { { pdf::pdfText(context.text(context.userName()), matchStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
               1.0 },
-            { pdfText(context.text(r.opponent.name + QStringLiteral(" (") + r.opponent.nation + QLatin1Char(')')),
-                  matchStyle(PdfFont::helveticaBold, 10), PdfTextAlign::center),
+            { pdf::pdfText(context.text(r.opponent.name + QStringLiteral(" (") + r.opponent.nation + QLatin1Char(')')),
+                  matchStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
                 1.0 } });
 }
 
@@ -182,20 +182,20 @@ struct SeriesImages {
     std::optional<QByteArray> opponent;
 };
 
-PdfElementPtr matchBlock(const QString& label, const SeriesImages& images, const QString& userCaption,
+pdf::PdfElementPtr matchBlock(const QString& label, const SeriesImages& images, const QString& userCaption,
     const QString& opponentCaption, double side)
 {
-    return pdfColumn({ pdfText(label, matchStyle(PdfFont::helveticaBold, 9)),
-                         pdfRow({ { shadowImageCell(images.user, userCaption, side), 1.0 },
+    return pdf::pdfColumn({ pdf::pdfText(label, matchStyle(pdf::PdfFont::helveticaBold, 9)),
+                         pdf::pdfRow({ { shadowImageCell(images.user, userCaption, side), 1.0 },
                              { shadowImageCell(images.opponent, opponentCaption, side), 1.0 } }) },
         2.0);
 }
 
-PdfElementPtr seriesPage(
+pdf::PdfElementPtr seriesPage(
     const MatchPdfContext& context, int first, const QList<SeriesImages>& images, double contentHeight)
 {
     const ShadowMatchResult& r = context.result;
-    QList<PdfElementPtr> parts { matchHeader(context), matchNamesLine(context) };
+    QList<pdf::PdfElementPtr> parts { matchHeader(context), matchNamesLine(context) };
     const double side = std::max(40.0, (contentHeight - 120.0) / 3.0 - 30.0);
     const QString dash = QStringLiteral("-");
     for (int index = first; index < first + 3; ++index) {
@@ -204,7 +204,7 @@ PdfElementPtr seriesPage(
             index < r.opponentSeries.size() ? QString::number(r.opponentSeries[index]) : dash, side));
     }
     parts.append(shadowPdfFooter(context.date));
-    return pdfColumn(parts, 4.0);
+    return pdf::pdfColumn(parts, 4.0);
 }
 
 } // namespace
@@ -219,19 +219,19 @@ QString shadowMatchPdfFileName(const ShadowMatchResult& result)
 QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow flow)
 {
     const MatchPdfContext context { result, flow, modePdfDate() };
-    PdfDocument document;
-    const PdfPageFormat format = PdfPageFormat::a4().landscape();
-    const PdfEdgeInsets margins = PdfEdgeInsets::all(kMatchPageMargin);
+    pdf::PdfDocument document;
+    const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4().landscape();
+    const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(kMatchPageMargin);
     const double contentHeight = format.height - margins.vertical();
     const double contentWidth = format.width - margins.horizontal();
-    const PdfElementPtr summaryTop = pdfColumn({ matchHeader(context), matchResultBox(context), pdfSpace(0, 10),
-        pdfText(QStringLiteral("Series Comparison"), matchStyle(PdfFont::helveticaBold, 12), PdfTextAlign::center),
-        pdfSpace(0, 4), seriesTable(context) });
-    const PdfElementPtr foot = shadowPdfFooter(context.date);
+    const pdf::PdfElementPtr summaryTop = pdf::pdfColumn({ matchHeader(context), matchResultBox(context), pdf::pdfSpace(0, 10),
+        pdf::pdfText(QStringLiteral("Series Comparison"), matchStyle(pdf::PdfFont::helveticaBold, 12), pdf::PdfTextAlign::center),
+        pdf::pdfSpace(0, 4), seriesTable(context) });
+    const pdf::PdfElementPtr foot = shadowPdfFooter(context.date);
     const double used = summaryTop->measure(document, contentWidth).height();
     const double footHeight = foot->measure(document, contentWidth).height();
-    addPdfPage(document, format, margins,
-        pdfColumn({ summaryTop, pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
+    pdf::addPdfPage(document, format, margins,
+        pdf::pdfColumn({ summaryTop, pdf::pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
     if (!result.userShotsBySeries && !result.opponentShotsBySeries) {
         return document.save();
     }
@@ -255,10 +255,10 @@ QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow fl
     }
     const SeriesImages all { matchTargetImage(context, allUser, false, kAllMatchShotsImage),
         matchTargetImage(context, allOpponent, true, kAllMatchShotsImage) };
-    addPdfPage(document, format, margins, seriesPage(context, 0, images, contentHeight));
-    addPdfPage(document, format, margins, seriesPage(context, 3, images, contentHeight));
-    addPdfPage(document, format, margins,
-        pdfColumn({ matchHeader(context), matchNamesLine(context),
+    pdf::addPdfPage(document, format, margins, seriesPage(context, 0, images, contentHeight));
+    pdf::addPdfPage(document, format, margins, seriesPage(context, 3, images, contentHeight));
+    pdf::addPdfPage(document, format, margins,
+        pdf::pdfColumn({ matchHeader(context), matchNamesLine(context),
                       matchBlock(QStringLiteral("All 60 Shots"), all, context.userTotalText(),
                           context.text(result.opponent.total), std::max(60.0, contentHeight - 150.0)),
                       shadowPdfFooter(context.date) },
@@ -266,9 +266,9 @@ QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow fl
     return document.save();
 }
 
-SavedFile exportShadowMatchPdf(const ShadowMatchResult& result)
+pdf::SavedFile exportShadowMatchPdf(const ShadowMatchResult& result)
 {
     return saveModeResultPdf(buildShadowMatchPdf(result, ShadowPdfFlow::desktop), shadowMatchPdfFileName(result));
 }
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-namespace tarvex::reports::mode_results
+namespace tarvex::mode_records
 {
 
 // "ShadowMatch_vs_<opponent>.pdf", both flows.
@@ -15,6 +15,6 @@ QString shadowMatchPdfFileName(const mode_records::ShadowMatchResult& result);
 // of three series and the page of all shots. Throws std::runtime_error when the writer fails.
 QByteArray buildShadowMatchPdf(const mode_records::ShadowMatchResult& result, ShadowPdfFlow flow);
 // Desktop flow: the document saved in Downloads under its file name.
-SavedFile exportShadowMatchPdf(const mode_records::ShadowMatchResult& result);
+pdf::SavedFile exportShadowMatchPdf(const mode_records::ShadowMatchResult& result);
 
-} // namespace tarvex::reports::mode_results
+} // namespace tarvex::mode_records

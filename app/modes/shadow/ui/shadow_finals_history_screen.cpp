@@ -31,7 +31,7 @@ namespace
 
 QString competitionLine(const Json& race)
 {
-    return reports::mode_results::englishCompetitionTitle(textOf(race, "competitionName"))
+    return mode_records::englishCompetitionTitle(textOf(race, "competitionName"))
         + QStringLiteral("  ·  ") + textOf(race, "competitionCity") + QStringLiteral("  ·  ")
         + textOf(race, "competitionDate");
 }
@@ -309,7 +309,7 @@ void ShadowFinalsHistoryScreen::openRace(int visibleIndex)
                           QStringLiteral("shadowHistorySheetTitle"), QStringLiteral("font-weight: bold;")),
         0, Qt::AlignHCenter);
     column->addWidget(
-        historyLabel(reports::mode_results::englishCompetitionTitle(textOf(race, "competitionName"))), 0,
+        historyLabel(mode_records::englishCompetitionTitle(textOf(race, "competitionName"))), 0,
         Qt::AlignHCenter);
     column->addWidget(historyLabel(textOf(race, "competitionCity") + QStringLiteral("  ·  ")
                           + textOf(race, "competitionDate")),

@@ -27,7 +27,7 @@ namespace
 
 using mode_records::ShadowFinalsResult;
 using mode_records::ShadowFinalsStageResult;
-namespace pdf = reports::mode_results;
+namespace pdf = mode_records;
 
 const QColor kWinGreen { 0x4C, 0xAF, 0x50 };
 const QColor kLossRed { 0xEF, 0x53, 0x50 };
@@ -367,7 +367,7 @@ void ShadowFinalsResultScreen::styleScores()
 
 void ShadowFinalsResultScreen::exportPdf()
 {
-    runExport(QStringLiteral("Rizuro Vorize"), [this]() -> std::optional<reports::SavedFile> {
+    runExport(QStringLiteral("Rizuro Vorize"), [this]() -> std::optional<tarvex::pdf::SavedFile> {
         if (m_flow == ShadowResultFlow::lane) {
             const QByteArray bytes = pdf::buildShadowFinalsPdf(m_result, pdf::ShadowPdfFlow::lane);
             const std::shared_ptr<shell::SystemActions> actions = shell::orDesktopSystemActions(m_actions);

@@ -26,7 +26,7 @@ namespace
 {
 
 using mode_records::ShadowMatchResult;
-namespace pdf = reports::mode_results;
+namespace pdf = mode_records;
 
 const QColor kMatchWin { 0x4C, 0xAF, 0x50 };
 const QColor kMatchLoss { 0xEF, 0x53, 0x50 };
@@ -238,7 +238,7 @@ void ShadowMatchResultScreen::exportPdf()
         return;
     }
     runExport(QStringLiteral("Vidovu Rizod"),
-        [this]() -> std::optional<reports::SavedFile> { return pdf::exportShadowMatchPdf(m_result); });
+        [this]() -> std::optional<tarvex::pdf::SavedFile> { return pdf::exportShadowMatchPdf(m_result); });
 }
 
 } // namespace tarvex::shadow

@@ -26,11 +26,11 @@ QPushButton* ShadowResultPage::button(const QString& text) const
 }
 
 void ShadowResultPage::runExport(
-    const QString& raceName, const std::function<std::optional<reports::SavedFile>()>& write)
+    const QString& raceName, const std::function<std::optional<tarvex::pdf::SavedFile>()>& write)
 {
     QPointer<ShadowResultPage> self(this);
     try {
-        const std::optional<reports::SavedFile> saved = write();
+        const std::optional<tarvex::pdf::SavedFile> saved = write();
         if (saved && self && isVisible()) {
             shell::showExportCompleteDialog(this, saved->path, saved->fileName, m_actions);
         }

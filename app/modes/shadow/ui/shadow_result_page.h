@@ -36,7 +36,7 @@ protected:
 
     // A written file is offered in the export-complete dialog while the page shows; none is offered
     // when write answers none. A failure is logged under the race's name and told on the page.
-    void runExport(const QString& raceName, const std::function<std::optional<reports::SavedFile>()>& write);
+    void runExport(const QString& raceName, const std::function<std::optional<tarvex::pdf::SavedFile>()>& write);
     void close();
 
     ShadowResultFlow m_flow;

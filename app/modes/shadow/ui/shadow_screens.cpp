@@ -209,7 +209,7 @@ void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::La
     setShadowFinalsDesktopPresenter(std::move(presenter));
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals,
         [&locator](const QString& playerId) { return historyScreenFor(playerId, locator); });
-    historical::setEnglishCompetitionTitle(&reports::mode_results::englishCompetitionTitle);
+    historical::setEnglishCompetitionTitle(&mode_records::englishCompetitionTitle);
     setShadowLobbyEngine(true);
     installShadowLaneTargetView(views, timers);
 }

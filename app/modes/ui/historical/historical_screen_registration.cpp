@@ -38,23 +38,23 @@ void registerHistoricalScreens(shell::ServiceLocator& locator)
     // The lane choosers and the desktop lobbies find the same two instances here.
     locator.registerInstance<HistoricalDataServices>(services);
     // The desktop hub opens each built lobby under its mode key, over the training instance.
-    shell::soloHomeScreens().academyModePages.insert(
+    players::ui::soloHomeScreens().academyModePages.insert(
         QStringLiteral("rankMe"), [services](const players::Player& player) -> QWidget* {
             return new RankMeLobbyScreen(player, &services->training());
         });
-    shell::soloHomeScreens().academyModePages.insert(
+    players::ui::soloHomeScreens().academyModePages.insert(
         QStringLiteral("championshipSim"), [services](const players::Player& player) -> QWidget* {
             return new ChampionshipSimLobbyScreen(player, &services->training());
         });
-    shell::soloHomeScreens().academyModePages.insert(
+    players::ui::soloHomeScreens().academyModePages.insert(
         QStringLiteral("txFinals"), [services](const players::Player& player) -> QWidget* {
             return new TxFinalsLobbyScreen(player, &services->training());
         });
-    shell::soloHomeScreens().academyModePages.insert(
+    players::ui::soloHomeScreens().academyModePages.insert(
         QStringLiteral("shadowMatch"), [services, &locator](const players::Player& player) -> QWidget* {
             return new ShadowMatchLobbyScreen(player, &services->training(), lobbyInputs(locator));
         });
-    shell::soloHomeScreens().academyModePages.insert(
+    players::ui::soloHomeScreens().academyModePages.insert(
         QStringLiteral("shadowFinals"), [services, &locator](const players::Player& player) -> QWidget* {
             return new ShadowFinalsLobbyScreen(player, &services->training(), lobbyInputs(locator));
         });

@@ -332,7 +332,7 @@ private Q_SLOTS:
         QCOMPARE(certificate->findChild<QLabel*>(QStringLiteral("certificate_title"))->text(),
             QStringLiteral("CATCH ME: OLYMPIC RECOVERY MASTER"));
         // The review names the challenge the certificate belongs to, with its session's shots.
-        const std::optional<shell::MatchReportRequest> review = certificate->reviewRequest();
+        const std::optional<players::ui::MatchReportRequest> review = certificate->reviewRequest();
         QVERIFY(review.has_value());
         QCOMPARE(review->modeLabel, QStringLiteral("Zirav Ov - Champion"));
         QCOMPARE(review->matchMode, training::MatchMode::catchMe);

@@ -327,11 +327,11 @@ private Q_SLOTS:
         timings->autoCertificate = std::chrono::milliseconds(300);
         shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
         int certificates = 0;
-        shell::certificateBuilder() = [&certificates](const shell::CertificateRequest&) -> QWidget* {
+        players::ui::certificateBuilder() = [&certificates](const players::ui::CertificateRequest&) -> QWidget* {
             ++certificates;
             return new QWidget;
         };
-        const auto resetCertificate = qScopeGuard([] { shell::certificateBuilder() = {}; });
+        const auto resetCertificate = qScopeGuard([] { players::ui::certificateBuilder() = {}; });
         solo::HomeScreen* screen = h.open(MatchMode::txSpread);
         QVERIFY(screen);
         solo::HomeScreenController& c = screen->controller();
@@ -713,14 +713,14 @@ private Q_SLOTS:
         TxChallengeHome h;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
-        std::optional<shell::MatchReportRequest> reviewed;
-        shell::matchReportBuilder() = [&reviewed](const shell::MatchReportRequest& request) -> QWidget* {
+        std::optional<players::ui::MatchReportRequest> reviewed;
+        players::ui::matchReportBuilder() = [&reviewed](const players::ui::MatchReportRequest& request) -> QWidget* {
             reviewed = request;
             auto* report = new QWidget;
             report->setObjectName(QStringLiteral("reportStandIn"));
             return report;
         };
-        const auto builderReset = qScopeGuard([] { shell::matchReportBuilder() = {}; });
+        const auto builderReset = qScopeGuard([] { players::ui::matchReportBuilder() = {}; });
         modes::TXSpreadProgress climbed = modes::newSpreadProgress(EventType::airPistol10m, h.player.id);
         const QDateTime at = QDateTime::currentDateTime().addDays(-10);
         climbed.stageUnlockDates = { at, at, at, at };

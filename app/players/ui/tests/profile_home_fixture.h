@@ -26,15 +26,15 @@ struct ProfileHomeFixture : PlayerScreenFixture {
         registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
     }
 
-    ~ProfileHomeFixture() { shell::soloHomeScreens() = {}; }
+    ~ProfileHomeFixture() { players::ui::soloHomeScreens() = {}; }
 
     // The home, its Player Options, then "View Profile"; the profile once its sessions are in.
     PlayerStatsScreen* viewProfile(const Player& player)
     {
-        shell::MatchSelectorScreen::Options options;
+        players::ui::MatchSelectorScreen::Options options;
         options.ticker = &ticker;
         options.actions = actions;
-        auto* home = new shell::MatchSelectorScreen(player, std::nullopt, options);
+        auto* home = new players::ui::MatchSelectorScreen(player, std::nullopt, options);
         nav->push(home);
         if (!tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; })) {
             return nullptr;

@@ -379,12 +379,12 @@ private Q_SLOTS:
         PlayerProfileScreen* screen = f.openProfile(player);
         // The profile's ANALYSIS opens the player's own analysis, not the solo home's.
         QStringList analysed;
-        shell::soloHomeScreens().playerAnalysis = [&analysed](const Player& shown) -> QWidget* {
+        players::ui::soloHomeScreens().playerAnalysis = [&analysed](const Player& shown) -> QWidget* {
             analysed << shown.id;
             return nullptr;
         };
         QTest::mouseClick(in<QPushButton>(screen, QStringLiteral("profileAnalysis")), Qt::LeftButton);
-        shell::soloHomeScreens().playerAnalysis = {};
+        players::ui::soloHomeScreens().playerAnalysis = {};
         QCOMPARE(analysed, QStringList { player.id });
         f.nav->pop();
         QCOMPARE(textOf(screen, QStringLiteral("profileBest")), QStringLiteral("95.0"));

@@ -14,6 +14,7 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 using training::EventType;
 using training::MatchMode;
 

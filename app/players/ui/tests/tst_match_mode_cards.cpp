@@ -9,6 +9,8 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
+using namespace tarvex::players;
 using training::EventType;
 using training::MatchMode;
 

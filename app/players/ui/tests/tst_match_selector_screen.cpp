@@ -26,6 +26,8 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
+using namespace tarvex::players;
 using players::Player;
 using training::EventType;
 using training::MatchMode;

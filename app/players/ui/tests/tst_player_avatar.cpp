@@ -11,6 +11,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 
 class tst_PlayerAvatar : public QObject
 {

@@ -30,9 +30,9 @@ using namespace tarvex::players::test;
 namespace
 {
 
-shell::MatchSelectorScreen* homeOf(shell::Navigator* nav)
+players::ui::MatchSelectorScreen* homeOf(shell::Navigator* nav)
 {
-    return qobject_cast<shell::MatchSelectorScreen*>(nav->top());
+    return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top());
 }
 
 } // namespace

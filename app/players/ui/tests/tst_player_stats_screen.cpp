@@ -335,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(pending.startsWith(Paths::applicationDocuments() + QStringLiteral("/player_photo_")));
         QVERIFY(f.row(player.id) == before);
         auto* shown = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
-                          ->findChild<shell::PlayerAvatar*>();
+                          ->findChild<players::ui::PlayerAvatar*>();
         QVERIFY(shown && shown->showsPhoto());
         QCOMPARE(shown->sourcePath(), pending);
 
@@ -361,7 +361,7 @@ private Q_SLOTS:
         PlayerStatsScreen* profile = f.viewProfile(player);
         QVERIFY(profile);
         auto* shown = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
-                          ->findChild<shell::PlayerAvatar*>();
+                          ->findChild<players::ui::PlayerAvatar*>();
         QVERIFY(shown && !shown->showsPhoto());
         QVERIFY(shown->sourcePath().contains(QStringLiteral("assets/avatars/av_")));
         const Json before = f.row(player.id);
@@ -382,7 +382,7 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("avatarId"), QStringLiteral("updatedAt") }));
         QVERIFY(tarvex::test::waitUntil([&] {
             auto* avatar = profile->findChild<QWidget*>(QStringLiteral("profilePicture"))
-                               ->findChild<shell::PlayerAvatar*>();
+                               ->findChild<players::ui::PlayerAvatar*>();
             return avatar && avatar->sourcePath().endsWith(QStringLiteral("assets/avatars/av_21.png"));
         }));
         QVERIFY(!profile->findChild<QPushButton*>(QStringLiteral("saveChangesButton")));

@@ -244,7 +244,7 @@ private Q_SLOTS:
         QVERIFY(answerPin(list, QStringLiteral("4321")));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return app.nav()->top()->objectName() == QStringLiteral("match_selector_") + id; }, 5000));
-        auto* home = qobject_cast<shell::MatchSelectorScreen*>(app.nav()->top());
+        auto* home = qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top());
         QVERIFY(home != nullptr);
         QCOMPARE(home->selectedPlayer()->id, id);
         // The home took the hub's place above the start screen.
@@ -258,8 +258,8 @@ private Q_SLOTS:
         list = app.waitForList();
         QVERIFY(tapCard(list, id));
         QVERIFY(answerPin(list, QStringLiteral("4321")));
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<shell::MatchSelectorScreen*>(app.nav()->top()) != nullptr; }, 5000));
-        home = qobject_cast<shell::MatchSelectorScreen*>(app.nav()->top());
+        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top()) != nullptr; }, 5000));
+        home = qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top());
         home->showPlayerOptions();
         QVERIFY(clickShown(home, QStringLiteral("playerOptionsChange")));
         QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<PlayersHubScreen*>(app.nav()->top()) != nullptr; }));
@@ -354,7 +354,7 @@ private Q_SLOTS:
         overlay->dismiss();
         QVERIFY(tarvex::test::waitUntil(
             [&] { return app.nav()->top()->objectName() == QStringLiteral("match_selector_") + id; }, 5000));
-        auto* home = qobject_cast<shell::MatchSelectorScreen*>(app.nav()->top());
+        auto* home = qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top());
         // The first of the player's events: the primary one, used last.
         QCOMPARE(home->selectedPlayer()->selectedEventType, std::optional(training::EventType::airPistol10m));
     }
@@ -384,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(clickShown(app.nav()->top(), QStringLiteral("screenBack")));
         QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->findChild<PlayersHubScreen*>() != nullptr; }));
         tarvex::test::spinFor(100);
-        QVERIFY(qobject_cast<shell::MatchSelectorScreen*>(app.nav()->top()) == nullptr);
+        QVERIFY(qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top()) == nullptr);
 
         // Completed, the selection goes on to the home.
         QVERIFY(tapCard(list, id));

@@ -17,16 +17,16 @@
 #include <QTest>
 #include <QWidget>
 
-namespace tarvex::competition::test
+namespace tarvex::range::contest::test
 {
 
 // Publishes nothing; keeps each call as "operation:argument".
-class RecordingPublisher : public FirebaseCompetitionSyncService
+class RecordingPublisher : public competition::FirebaseCompetitionSyncService
 {
 public:
     QStringList calls;
 
-    void pushCompetitionConfig(const Competition& c) override
+    void pushCompetitionConfig(const competition::Competition& c) override
     {
         calls << QStringLiteral("pushCompetitionConfig:") + c.id;
     }
@@ -35,7 +35,7 @@ public:
     {
         calls << QStringLiteral("pushCompetitionStatus:%1:%2").arg(id, status);
     }
-    void pushEvents(const QString&, const CompEvent& event, int count) override
+    void pushEvents(const QString&, const competition::CompEvent& event, int count) override
     {
         calls << QStringLiteral("pushEvents:%1:%2").arg(event.id).arg(count);
     }
@@ -47,7 +47,7 @@ public:
     {
         calls << QStringLiteral("deleteCompetitionFromWeb:") + id;
     }
-    void pushPlayer(const QString&, const CompPlayer& player, const QStringList&, int) override
+    void pushPlayer(const QString&, const competition::CompPlayer& player, const QStringList&, int) override
     {
         calls << QStringLiteral("pushPlayer:") + player.id;
     }
@@ -59,7 +59,7 @@ public:
 };
 
 // The competition data of a fresh home, the seams behind fakes, and a shown window with a navigator.
-struct CompetitionUiFixture : CompetitionFixture {
+struct CompetitionUiFixture : competition::test::CompetitionFixture {
     std::shared_ptr<RecordingPublisher> publisher = std::make_shared<RecordingPublisher>();
     std::shared_ptr<shell::test::RecordingSystemActions> actions
         = std::make_shared<shell::test::RecordingSystemActions>();
@@ -87,10 +87,10 @@ struct CompetitionUiFixture : CompetitionFixture {
     {
         CompetitionUiServices s;
         // Not owned: the repository outlives every screen of the test.
-        s.repository = std::shared_ptr<CompetitionRepository>(repo.get(), [](CompetitionRepository*) {});
+        s.repository = std::shared_ptr<competition::CompetitionRepository>(repo.get(), [](competition::CompetitionRepository*) {});
         s.publisher = publisher;
         s.usbBackup = std::make_shared<range::InactiveUsbBackup>();
-        s.documents = std::make_shared<CompetitionDocuments>();
+        s.documents = std::make_shared<competition::CompetitionDocuments>();
         s.actions = actions;
         return s;
     }
@@ -174,4 +174,4 @@ inline void click(QAbstractButton* button)
     button->click();
 }
 
-} // namespace tarvex::competition::test
+} // namespace tarvex::range::contest::test

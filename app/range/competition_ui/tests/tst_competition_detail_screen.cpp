@@ -13,7 +13,8 @@
 
 using namespace tarvex;
 using namespace tarvex::competition;
-using namespace tarvex::competition::test;
+using namespace tarvex::range::contest;
+using namespace tarvex::range::contest::test;
 
 namespace
 {

@@ -10,6 +10,7 @@
 
 using namespace tarvex;
 using namespace tarvex::competition;
+using namespace tarvex::range::contest;
 
 namespace
 {

@@ -29,7 +29,9 @@
 
 using namespace tarvex;
 using namespace tarvex::competition;
+using namespace tarvex::range::contest;
 using namespace tarvex::competition::test;
+using namespace tarvex::range::contest::test;
 
 namespace
 {

@@ -17,7 +17,8 @@
 
 using namespace tarvex;
 using namespace tarvex::competition;
-using competition::test::CompetitionUiFixture;
+using namespace tarvex::range::contest;
+using range::contest::test::CompetitionUiFixture;
 using tarvex::test::FakeRealtimeDatabase;
 
 namespace

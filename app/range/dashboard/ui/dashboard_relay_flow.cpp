@@ -25,7 +25,7 @@ DashboardRelayFlow::DashboardRelayFlow(Parts parts, QWidget* screen)
     , m_screen(screen)
 {
     if (m_parts.usbBackup) {
-        connect(m_parts.usbBackup.get(), &storage::UsbBackupService::changed, this, [this] {
+        connect(m_parts.usbBackup.get(), &range::usb_backup::UsbBackupService::changed, this, [this] {
             if (m_bar) {
                 m_bar->refresh();
             }
@@ -169,12 +169,12 @@ void DashboardRelayFlow::runTool(const QString& value)
 
 QCoro::Task<> DashboardRelayFlow::verifyUsbSync()
 {
-    std::shared_ptr<storage::UsbBackupService> usb = m_parts.usbBackup;
+    std::shared_ptr<range::usb_backup::UsbBackupService> usb = m_parts.usbBackup;
     if (!usb || !usb->isUsbBackupActive()) {
         co_return;
     }
     QPointer<DashboardRelayFlow> self(this);
-    storage::UsbSyncCounts counts;
+    range::usb_backup::UsbSyncCounts counts;
     counts.usbShots = usb->countUsbShots();
     counts.internalShots = co_await usb->countCompetitionShots();
     if (!self || !self->m_screen) {
@@ -183,7 +183,7 @@ QCoro::Task<> DashboardRelayFlow::verifyUsbSync()
     counts.driveLabel = usb->driveLabel();
     counts.lastSync = usb->lastSync();
     counts.shotsSynced = usb->shotsSynced();
-    const bool resync = co_await storage::showUsbSyncVerification(self->m_screen, counts);
+    const bool resync = co_await range::usb_backup::showUsbSyncVerification(self->m_screen, counts);
     if (!self || !self->m_screen || !resync) {
         co_return;
     }
@@ -193,7 +193,7 @@ QCoro::Task<> DashboardRelayFlow::verifyUsbSync()
 
 QCoro::Task<> DashboardRelayFlow::openUsbSettings()
 {
-    std::shared_ptr<storage::UsbBackupService> usb = m_parts.usbBackup;
+    std::shared_ptr<range::usb_backup::UsbBackupService> usb = m_parts.usbBackup;
     if (!m_screen || !usb) {
         co_return;
     }
@@ -206,12 +206,12 @@ QCoro::Task<> DashboardRelayFlow::openUsbSettings()
             co_await usb->startCompetitionBackup(running);
         }
     };
-    co_await storage::openUsbBackupSettings(m_screen, usb, switchDrive);
+    co_await range::usb_backup::openUsbBackupSettings(m_screen, usb, switchDrive);
 }
 
 QCoro::Task<> DashboardRelayFlow::exportToUsbNow()
 {
-    std::shared_ptr<storage::UsbBackupService> usb = m_parts.usbBackup;
+    std::shared_ptr<range::usb_backup::UsbBackupService> usb = m_parts.usbBackup;
     if (!usb || !usb->isUsbBackupActive()) {
         co_return;
     }

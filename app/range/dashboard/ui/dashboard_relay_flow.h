@@ -26,10 +26,10 @@ namespace tarvex::shell
 class SystemActions;
 } // namespace tarvex::shell
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 class UsbBackupService;
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup
 
 namespace tarvex::range
 {
@@ -52,7 +52,7 @@ public:
         std::shared_ptr<shell::SystemActions> actions;
         RelayPromptTiming timing {};
         // The drive backup behind the relay bar's USB tools; may be absent.
-        std::shared_ptr<storage::UsbBackupService> usbBackup;
+        std::shared_ptr<range::usb_backup::UsbBackupService> usbBackup;
         // The target controls bar, made after the lane column.
         std::function<TargetControlsBar*()> targetBar;
         std::function<void(const QString& text, const QColor& colour, int durationMs)> notice;

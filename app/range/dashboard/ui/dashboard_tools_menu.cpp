@@ -46,7 +46,7 @@ void DashboardToolsMenu::choose(const QString& value)
         openSquads();
     } else if (value == QStringLiteral("past_sessions")) {
         if (shell::Navigator* nav = shell::Navigator::of(m_screen)) {
-            nav->push(new training::PracticeSessionsScreen(m_parts.sessions, m_parts.players, m_parts.actions));
+            nav->push(new analysis::PracticeSessionsScreen(m_parts.sessions, m_parts.players, m_parts.actions));
         }
     } else if (value == QStringLiteral("ops_browser")) {
         openOpsInBrowser();

@@ -92,11 +92,11 @@ QCoro::Task<> LaneActionFlows::lateJoin(int lane)
         co_return;
     }
     if (controller->relayClock().phase() == training::MatchPhase::match) {
-        training::ConfirmTexts texts { QStringLiteral("Sighting has closed"),
+        analysis::ConfirmTexts texts { QStringLiteral("Sighting has closed"),
             lateJoinMatchQuestion(name, lane), QStringLiteral("Cancel"), QStringLiteral("Add anyway"),
             false };
         QWidget* host = m_screen.data();
-        const bool add = co_await training::askToConfirm(host, texts);
+        const bool add = co_await analysis::askToConfirm(host, texts);
         if (!self || !shown() || !add) {
             co_return;
         }
@@ -130,10 +130,10 @@ QCoro::Task<> LaneActionFlows::markDnf(int lane)
     }
     const std::optional<QString> name
         = state->shooter ? std::optional<QString>(state->shooter->name) : std::nullopt;
-    training::ConfirmTexts texts { QStringLiteral("Mark DNF?"), dnfQuestion(name, lane),
+    analysis::ConfirmTexts texts { QStringLiteral("Mark DNF?"), dnfQuestion(name, lane),
         QStringLiteral("Cancel"), QStringLiteral("MARK DNF"), true };
     QWidget* where = m_screen.data();
-    const bool confirmed = co_await training::askToConfirm(where, texts);
+    const bool confirmed = co_await analysis::askToConfirm(where, texts);
     if (!self || !shown() || !confirmed) {
         co_return;
     }
@@ -177,10 +177,10 @@ QCoro::Task<> LaneActionFlows::allLanesToPhase(QString phase)
             const qint64 now = m_parts.clockUs ? m_parts.clockUs() : nowMicros();
             if (const std::optional<QString> question
                 = switchToMatchQuestion(lane.remainingTime(now) / 1000)) {
-                training::ConfirmTexts texts { QStringLiteral("Switch to Match?"), *question,
+                analysis::ConfirmTexts texts { QStringLiteral("Switch to Match?"), *question,
                     QStringLiteral("Cancel"), QStringLiteral("Switch to Match"), false };
                 QWidget* where = m_screen.data();
-                const bool confirmed = co_await training::askToConfirm(where, texts, switchToMatchNote());
+                const bool confirmed = co_await analysis::askToConfirm(where, texts, switchToMatchNote());
                 if (!self || !shown() || !confirmed) {
                     co_return;
                 }
@@ -197,11 +197,11 @@ QCoro::Task<> LaneActionFlows::allLanesToPhase(QString phase)
             }
         }
         if (anyInMatch) {
-            training::ConfirmTexts texts { QStringLiteral("Switch back to Sighting?"),
+            analysis::ConfirmTexts texts { QStringLiteral("Switch back to Sighting?"),
                 switchToSightQuestion(matchShots), QStringLiteral("Cancel"),
                 QStringLiteral("Switch to Sighting"), false };
             QWidget* where = m_screen.data();
-            const bool confirmed = co_await training::askToConfirm(where, texts);
+            const bool confirmed = co_await analysis::askToConfirm(where, texts);
             if (!self || !shown() || !confirmed) {
                 co_return;
             }

@@ -854,7 +854,7 @@ QWidget* buildRangeDashboardScreen()
         co_return co_await resume->restoreShotsToNewTarget(lane);
     };
     if (auto usb = shell::registeredOrNull<UsbBackupService>(locator)) {
-        options.usbBackup = std::dynamic_pointer_cast<storage::UsbBackupService>(usb);
+        options.usbBackup = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(usb);
     }
     options.stressTest = shell::registeredOrNull<stress::StressTestService>(locator);
     options.livePublishing = shell::registeredOrNull<shell::LivePublishingControl>(locator);

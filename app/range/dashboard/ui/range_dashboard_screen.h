@@ -41,7 +41,7 @@ class PracticeSettingsCache;
 class SystemActions;
 } // namespace tarvex::shell
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 class UsbBackupService;
 }
@@ -113,7 +113,7 @@ public:
         // The competition session's restore of a lane's shots onto its replaced target.
         std::function<QCoro::Task<bool>(int lane)> restoreShotsToNewTarget;
         // The drive backup whose notices the screen shows and whose tools the relay bar has.
-        std::shared_ptr<storage::UsbBackupService> usbBackup;
+        std::shared_ptr<range::usb_backup::UsbBackupService> usbBackup;
         std::shared_ptr<stress::StressTestService> stressTest;
         // The settings dialog's cloud push and practice publisher parts; left out when null.
         std::shared_ptr<shell::LivePublishingControl> livePublishing;

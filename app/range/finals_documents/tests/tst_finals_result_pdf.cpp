@@ -82,7 +82,7 @@ private Q_SLOTS:
         locator.registerInstance<FinalsRepository>(
             std::shared_ptr<FinalsRepository>(m_screens->fx->repo.get(), [](FinalsRepository*) {}));
         locator.registerInstance<shell::SystemActions>(m_actions);
-        reports::registerFinalsDocuments(locator);
+        range::registerFinalsDocuments(locator);
         competition::Competition comp = competition::newCompetition(
             QStringLiteral("St. Mary's Cup / 2026"), QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
         comp.id = QStringLiteral("c1");

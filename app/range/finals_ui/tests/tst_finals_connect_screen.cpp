@@ -63,7 +63,7 @@ struct ConnectRig {
         auto* screen = new FinalsConnectScreen(services, finalists, QStringLiteral("10m Air Pistol Final"));
         [](QWidget* context, QWidget* pushed, std::shared_ptr<bool> answer,
             std::shared_ptr<bool> closed) -> QCoro::Task<> {
-            *answer = co_await competition::pushAndWait(context, pushed);
+            *answer = co_await range::contest::pushAndWait(context, pushed);
             *closed = true;
         }(nav->widget(0), screen, answer, closed);
         return screen;

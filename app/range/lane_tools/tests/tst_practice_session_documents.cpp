@@ -14,7 +14,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using namespace tarvex::reports;
+using namespace tarvex::range;
 using range::LaneState;
 using range::SessionType;
 using reports::test::practiceLane;

@@ -182,7 +182,7 @@ void LaneSessionSections::fillPlayerResults()
             row->setMinimumHeight(40);
             auto* line = new QHBoxLayout(row);
             line->setContentsMargins(4, 2, 4, 2);
-            line->addWidget(shell::playerAvatar(player, 28, row));
+            line->addWidget(players::ui::playerAvatar(player, 28, row));
             auto* texts = new QVBoxLayout;
             texts->addWidget(valueLabel(QStringLiteral("shooterResultName"), player.name, row));
             texts->addWidget(valueLabel(
@@ -290,7 +290,7 @@ void LaneSessionSections::buildShooterSection(const LaneState& lane)
     card->setObjectName(QStringLiteral("shooterCard"));
     auto* line = new QHBoxLayout(card);
     line->setContentsMargins(0, 0, 0, 0);
-    line->addWidget(shell::playerAvatar(*lane.shooter, 36, card));
+    line->addWidget(players::ui::playerAvatar(*lane.shooter, 36, card));
     auto* texts = new QVBoxLayout;
     QLabel* name = valueLabel(QStringLiteral("shooterName"), lane.shooter->name, card);
     name->setStyleSheet(QStringLiteral("color: #E6EDF3; font-weight: bold;"));

@@ -254,13 +254,13 @@ QWidget* SessionSummaryScreen::buildResultCard(const LaneState& lane, int rank)
     }
     texts->addWidget(summaryLabel(laneText, QStringLiteral("cardLane"),
         QStringLiteral("color: #8B949E; font-size: 12px; border: none;"), card));
-    texts->addWidget(summaryLabel(reports::practiceShooterName(lane), QStringLiteral("cardName"),
+    texts->addWidget(summaryLabel(range::practiceShooterName(lane), QStringLiteral("cardName"),
         QStringLiteral("color: #E6EDF3; font-weight: 700; font-size: 15px; border: none;"), card));
     row->addLayout(texts, 1);
 
     auto* score = new QVBoxLayout;
     score->setSpacing(0);
-    auto* total = summaryLabel(reports::practiceTotalText(lane), QStringLiteral("cardTotal"),
+    auto* total = summaryLabel(range::practiceTotalText(lane), QStringLiteral("cardTotal"),
         QStringLiteral("color: %1; font-weight: 700; font-size: 24px; border: none;").arg(colour.name()),
         card);
     total->setAlignment(Qt::AlignRight);
@@ -309,7 +309,7 @@ void SessionSummaryScreen::exportScoresheets()
 {
     runExport(
         QStringLiteral("PDF failed: "), [this](const QList<LaneState>& lanes, shell::SystemActions& actions) {
-            reports::exportPracticeScoresheets(lanes, now(), sessionTitle(), actions);
+            range::exportPracticeScoresheets(lanes, now(), sessionTitle(), actions);
         });
 }
 
@@ -317,7 +317,7 @@ void SessionSummaryScreen::exportLeaderboard()
 {
     runExport(
         QStringLiteral("PDF failed: "), [this](const QList<LaneState>& lanes, shell::SystemActions& actions) {
-            reports::exportSquadLeaderboard(lanes, now(), sessionTitle(), actions);
+            range::exportSquadLeaderboard(lanes, now(), sessionTitle(), actions);
         });
 }
 

@@ -11,7 +11,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using competition::ControllerLivePublishing;
+using range::contest::ControllerLivePublishing;
 using competition::FirebasePushService;
 using range::CompetitionContext;
 using range::test::ControllerFixture;
@@ -224,7 +224,7 @@ private Q_SLOTS:
     {
         LiveRig rig;
         rig.push.setRetryDelays({ 100, 200, 400 });
-        reportPublishingFailures(rig.push, rig.f.opsLog);
+        range::contest::reportPublishingFailures(rig.push, rig.f.opsLog);
         rig.f.controller->setCompetitionContext(rig.relayOn({ 1 }));
         QVERIFY(rig.settle());
         const QString path = QStringLiteral("/competitions/17/lanes/1/shots/1");

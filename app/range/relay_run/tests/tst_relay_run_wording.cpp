@@ -6,6 +6,7 @@
 
 using namespace tarvex;
 using namespace tarvex::competition;
+using namespace tarvex::range::contest;
 
 namespace
 {

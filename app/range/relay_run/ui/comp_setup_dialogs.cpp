@@ -10,7 +10,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -102,4 +102,4 @@ QCoro::Task<bool> askResumeRelay(QWidget* context, Json row)
     co_return answer && answer->toBool();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

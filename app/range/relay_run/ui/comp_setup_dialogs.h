@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // The relay run wizard's questions to the operator, over the window of context.
@@ -26,4 +26,4 @@ QCoro::Task<std::optional<QString>> askSetupChoice(QWidget* context, const QStri
 // RESUME & RECONNECT, false for NO, START FRESH.
 QCoro::Task<bool> askResumeRelay(QWidget* context, Json row);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

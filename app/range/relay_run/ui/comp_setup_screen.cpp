@@ -42,7 +42,7 @@
 #include <algorithm>
 #include <map>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -66,29 +66,29 @@ QColor setupKindColour(SetupMessageKind kind)
     return snackColours::notice;
 }
 
-QColor relayStatusColour(RelayStatus status)
+QColor relayStatusColour(competition::RelayStatus status)
 {
     switch (status) {
-    case RelayStatus::completed:
+    case competition::RelayStatus::completed:
         return kSetupGreen;
-    case RelayStatus::active:
+    case competition::RelayStatus::active:
         return kSetupOrange;
-    case RelayStatus::pending:
+    case competition::RelayStatus::pending:
         return kSetupBlue;
     }
     return kSetupBlue;
 }
 
-QString competitionStatusWord(CompetitionStatus status)
+QString competitionStatusWord(competition::CompetitionStatus status)
 {
     switch (status) {
-    case CompetitionStatus::created:
+    case competition::CompetitionStatus::created:
         return QStringLiteral("Created");
-    case CompetitionStatus::registration:
+    case competition::CompetitionStatus::registration:
         return QStringLiteral("Registration Open");
-    case CompetitionStatus::active:
+    case competition::CompetitionStatus::active:
         return QStringLiteral("In Progress");
-    case CompetitionStatus::completed:
+    case competition::CompetitionStatus::completed:
         return QStringLiteral("Completed");
     }
     return QStringLiteral("Created");
@@ -119,18 +119,18 @@ QWidget* centredMessage(const QString& objectName, const QStringList& lines)
     return page;
 }
 
-QString matchLabelOf(const CompEvent& event)
+QString matchLabelOf(const competition::CompEvent& event)
 {
-    return event.matchNumber ? *event.matchNumber : eventTypeShortCode(event.eventType);
+    return event.matchNumber ? *event.matchNumber : competition::eventTypeShortCode(event.eventType);
 }
 
-QList<CompEvent> matchesAtDistance(
-    const CompSetupState& state, const QString& playerId, const RelayGroup& group)
+QList<competition::CompEvent> matchesAtDistance(
+    const CompSetupState& state, const QString& playerId, const competition::RelayGroup& group)
 {
-    QList<CompEvent> matches;
-    const int distance = eventDistance(groupEventType(group));
-    for (const CompEvent& event : state.playerEvents.value(playerId)) {
-        if (eventDistance(event.eventType) == distance) {
+    QList<competition::CompEvent> matches;
+    const int distance = competition::eventDistance(groupEventType(group));
+    for (const competition::CompEvent& event : state.playerEvents.value(playerId)) {
+        if (competition::eventDistance(event.eventType) == distance) {
             matches.append(event);
         }
     }
@@ -143,8 +143,8 @@ CompSetupServices CompSetupScreen::registeredServices()
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     CompSetupServices services;
-    if (locator.isRegistered<CompetitionRepository>()) {
-        services.repository = locator.lookup<CompetitionRepository>();
+    if (locator.isRegistered<competition::CompetitionRepository>()) {
+        services.repository = locator.lookup<competition::CompetitionRepository>();
     }
     services.controller = range::runningControllerService();
     if (!services.controller) {
@@ -199,7 +199,7 @@ CompSetupScreen::CompSetupScreen(CompSetupServices services,
     m_stepLabel = makeLabel(QStringLiteral("stepLabel"), m_flow->stepLabel(), m_bar);
     m_bar->addWidget(m_stepLabel);
     m_usbBackup = m_competitionUi
-        ? std::dynamic_pointer_cast<storage::UsbBackupService>(m_competitionUi().usbBackup)
+        ? std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(m_competitionUi().usbBackup)
         : nullptr;
     m_usbButton = m_bar->addAction(QStringLiteral("usbBackup"), QStringLiteral("USB"), QString());
     connect(m_usbButton, &QToolButton::clicked, this, [this] { toggleUsbBackup(); });
@@ -283,7 +283,7 @@ CompSetupPrompts CompSetupScreen::prompts()
         }
         co_await pushAndWait(self, buildRelaySetupScreen(*self->m_flow->state().selectedCompetition));
     };
-    prompts.openLaneAssignment = [self](Relay relay, QList<int> lanes) -> QCoro::Task<bool> {
+    prompts.openLaneAssignment = [self](competition::Relay relay, QList<int> lanes) -> QCoro::Task<bool> {
         if (!self || !self->m_flow->state().selectedCompetition || !self->m_flow->state().selectedGroup) {
             co_return false;
         }
@@ -330,15 +330,15 @@ QCoro::Task<> CompSetupScreen::toggleUsbBackup()
     }
     QPointer<CompSetupScreen> self(this);
     if (!m_usbBackup->isUsbBackupActive()) {
-        const std::optional<Competition> competition = m_flow->state().selectedCompetition;
-        const bool taken = co_await storage::setUpUsbBackup(this, m_usbBackup, competition);
+        const std::optional<competition::Competition> competition = m_flow->state().selectedCompetition;
+        const bool taken = co_await range::usb_backup::setUpUsbBackup(this, m_usbBackup, competition);
         if (self && taken) {
             showSnack(this, QStringLiteral("USB backup enabled"), QColor(0x4C, 0xAF, 0x50));
             redraw();
         }
         co_return;
     }
-    const bool stopped = co_await storage::disconnectUsbBackup(this, m_usbBackup);
+    const bool stopped = co_await range::usb_backup::disconnectUsbBackup(this, m_usbBackup);
     if (self && stopped) {
         redraw();
     }
@@ -349,17 +349,17 @@ QCoro::Task<> CompSetupScreen::offerUsbBackup()
     if (!m_usbBackup || !m_flow->state().selectedCompetition) {
         co_return;
     }
-    std::shared_ptr<storage::UsbBackupService> usb = m_usbBackup;
-    const Competition competition = *m_flow->state().selectedCompetition;
+    std::shared_ptr<range::usb_backup::UsbBackupService> usb = m_usbBackup;
+    const competition::Competition competition = *m_flow->state().selectedCompetition;
     if (usb->isUsbBackupActive()) {
         co_await usb->startCompetitionBackup(competition);
         co_return;
     }
     QPointer<CompSetupScreen> self(this);
     const QStringList volumes = usb->listRemovableVolumes();
-    const std::optional<QString> drive = co_await storage::promptUsbBackupDrive(this, volumes);
+    const std::optional<QString> drive = co_await range::usb_backup::promptUsbBackupDrive(this, volumes);
     if (self && drive) {
-        co_await storage::backUpOnDrive(usb, *drive, competition);
+        co_await range::usb_backup::backUpOnDrive(usb, *drive, competition);
     }
 }
 
@@ -436,7 +436,7 @@ QWidget* CompSetupScreen::buildCompetitionStep()
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("competitionList"));
     auto* column = new QVBoxLayout(list);
-    for (const Competition& competition : state.competitions) {
+    for (const competition::Competition& competition : state.competitions) {
         auto* card = new TapCard([this, competition] { m_flow->chooseCompetition(competition); }, list);
         card->setObjectName(QStringLiteral("competitionCard"));
         auto* row = new QHBoxLayout(card);
@@ -448,8 +448,8 @@ QWidget* CompSetupScreen::buildCompetitionStep()
             QStringLiteral("%1 | %2").arg(competition.venue.value_or(QStringLiteral("No venue")), word),
             card));
         row->addLayout(texts, 1);
-        const QColor tint = competition.status == CompetitionStatus::active ? kSetupGreen
-            : competition.status == CompetitionStatus::registration         ? kSetupBlue
+        const QColor tint = competition.status == competition::CompetitionStatus::active ? kSetupGreen
+            : competition.status == competition::CompetitionStatus::registration         ? kSetupBlue
                                                                             : kSetupGrey;
         row->addWidget(makeLabel(QStringLiteral("competitionStatusChip"), word, card, 0, true, tint));
         column->addWidget(card);
@@ -473,7 +473,7 @@ QWidget* CompSetupScreen::buildRelayStep()
     auto* list = new QWidget;
     list->setObjectName(QStringLiteral("relayList"));
     auto* column = new QVBoxLayout(list);
-    std::map<int, QList<std::pair<RelayGroup, Relay>>> byDay;
+    std::map<int, QList<std::pair<competition::RelayGroup, competition::Relay>>> byDay;
     for (const auto& choice : state.relayChoices) {
         byDay[choice.second.scheduledDay.value_or(1)].append(choice);
     }
@@ -502,7 +502,7 @@ QWidget* CompSetupScreen::buildRelayStep()
     return setupScroll(list);
 }
 
-QWidget* CompSetupScreen::buildRelayCard(const RelayGroup& group, const Relay& relay, int laneCount)
+QWidget* CompSetupScreen::buildRelayCard(const competition::RelayGroup& group, const competition::Relay& relay, int laneCount)
 {
     auto* card = new TapCard([this, relay] { m_flow->toggleRelayDetails(relay); }, nullptr);
     card->setObjectName(QStringLiteral("relayCard"));
@@ -516,14 +516,14 @@ QWidget* CompSetupScreen::buildRelayCard(const RelayGroup& group, const Relay& r
         first += QStringLiteral(" ") + *relay.scheduledTime;
     }
     texts->addWidget(makeLabel(QStringLiteral("relayTitle"), first, card, 0, true));
-    QStringList second { relayGroupDisplayName(group) };
+    QStringList second { competition::relayGroupDisplayName(group) };
     if (const std::optional<QString> weapon = groupWeaponLabel(group.eventType)) {
         second.append(*weapon);
     }
     second.append(QStringLiteral("%1 lanes").arg(laneCount));
-    if (relay.status == RelayStatus::completed) {
+    if (relay.status == competition::RelayStatus::completed) {
         second.append(QStringLiteral("✓ done"));
-    } else if (relay.status == RelayStatus::active) {
+    } else if (relay.status == competition::RelayStatus::active) {
         second.append(QStringLiteral("● active"));
     }
     texts->addWidget(makeLabel(QStringLiteral("relayLine"), second.join(QStringLiteral("  ")), card));
@@ -535,20 +535,20 @@ QWidget* CompSetupScreen::buildRelayCard(const RelayGroup& group, const Relay& r
     return card;
 }
 
-QWidget* CompSetupScreen::buildRelayDetails(const RelayGroup& group, const Relay& relay)
+QWidget* CompSetupScreen::buildRelayDetails(const competition::RelayGroup& group, const competition::Relay& relay)
 {
     const CompSetupState& state = m_flow->state();
     auto* details = new QWidget;
     details->setObjectName(QStringLiteral("relayDetails"));
     auto* column = new QVBoxLayout(details);
-    const QList<Assignment> lanes = state.previewAssignments.value(relay.id);
+    const QList<competition::Assignment> lanes = state.previewAssignments.value(relay.id);
     if (lanes.isEmpty()) {
         column->addWidget(makeLabel(QStringLiteral("noPlayersAssigned"),
             QStringLiteral("No players assigned to this relay"), details));
     } else {
         QMap<QString, int> counts;
-        for (const Assignment& lane : lanes) {
-            for (const CompEvent& event : matchesAtDistance(state, lane.playerId, group)) {
+        for (const competition::Assignment& lane : lanes) {
+            for (const competition::CompEvent& event : matchesAtDistance(state, lane.playerId, group)) {
                 counts[matchLabelOf(event)] += 1;
             }
         }
@@ -572,20 +572,20 @@ QWidget* CompSetupScreen::buildRelayDetails(const RelayGroup& group, const Relay
         }
         column->addWidget(
             makeLabel(QString(), QStringLiteral("Lane    BIB    Name    Matches"), details, 0, true));
-        for (const Assignment& lane : lanes) {
+        for (const competition::Assignment& lane : lanes) {
             const auto player = state.competitionPlayers.constFind(lane.playerId);
             QString name
                 = player != state.competitionPlayers.constEnd() ? player->name : QStringLiteral("(unknown)");
             if (lane.eventType && *lane.eventType != groupEventType(group)) {
-                name += QStringLiteral(" [%1]").arg(eventTypeShortCode(*lane.eventType));
+                name += QStringLiteral(" [%1]").arg(competition::eventTypeShortCode(*lane.eventType));
             }
             QString matches;
-            if (lane.status == AssignmentStatus::dns || lane.status == AssignmentStatus::dnf) {
+            if (lane.status == competition::AssignmentStatus::dns || lane.status == competition::AssignmentStatus::dnf) {
                 matches
-                    = lane.status == AssignmentStatus::dns ? QStringLiteral("DNS") : QStringLiteral("DNF");
+                    = lane.status == competition::AssignmentStatus::dns ? QStringLiteral("DNS") : QStringLiteral("DNF");
             } else {
                 QStringList labels;
-                for (const CompEvent& event : matchesAtDistance(state, lane.playerId, group)) {
+                for (const competition::CompEvent& event : matchesAtDistance(state, lane.playerId, group)) {
                     labels.append(matchLabelOf(event));
                 }
                 if (labels.isEmpty()) {
@@ -619,14 +619,14 @@ QWidget* CompSetupScreen::buildGroupList()
     list->setObjectName(QStringLiteral("relayGroupList"));
     auto* column = new QVBoxLayout(list);
     QPointer<CompSetupScreen> self(this);
-    for (const RelayGroup& group : state.relayGroups) {
+    for (const competition::RelayGroup& group : state.relayGroups) {
         auto* card = new TapCard([this, group] { m_flow->chooseRelay(group, std::nullopt); }, list);
         card->setObjectName(QStringLiteral("relayGroupCard"));
         auto* row = new QHBoxLayout(card);
-        row->addWidget(makeLabel(QString(), eventTypeShortCode(groupEventType(group)), card, 0, true));
+        row->addWidget(makeLabel(QString(), competition::eventTypeShortCode(groupEventType(group)), card, 0, true));
         auto* texts = new QVBoxLayout;
         texts->addWidget(
-            makeLabel(QStringLiteral("groupTitle"), relayGroupDisplayName(group), card, 0, true));
+            makeLabel(QStringLiteral("groupTitle"), competition::relayGroupDisplayName(group), card, 0, true));
         const bool known = m_groupSummaries.contains(group.id);
         texts->addWidget(makeLabel(QStringLiteral("groupSummary"),
             known ? m_groupSummaries.value(group.id) : QStringLiteral("Loading..."), card));
@@ -634,7 +634,7 @@ QWidget* CompSetupScreen::buildGroupList()
         row->addWidget(makeLabel(QString(), QStringLiteral("\u203A"), card));
         column->addWidget(card);
         if (!known) {
-            [](QPointer<CompSetupScreen> screen, RelayGroup one) -> QCoro::Task<> {
+            [](QPointer<CompSetupScreen> screen, competition::RelayGroup one) -> QCoro::Task<> {
                 const QString summary = co_await screen->m_flow->relayGroupSummary(one);
                 if (screen) {
                     screen->m_groupSummaries.insert(one.id, summary);
@@ -662,7 +662,7 @@ QWidget* CompSetupScreen::buildTargetStep()
         }));
     }
     auto* header = new QHBoxLayout;
-    const QString groupName = state.selectedGroup ? relayGroupDisplayName(*state.selectedGroup) : QString();
+    const QString groupName = state.selectedGroup ? competition::relayGroupDisplayName(*state.selectedGroup) : QString();
     header->addWidget(makeLabel(QStringLiteral("playersHeader"),
                           QStringLiteral("\U0001F465 %1 players registered for %2")
                               .arg(state.groupPlayers.size())
@@ -829,10 +829,10 @@ QWidget* CompSetupScreen::buildReviewStep()
         addCard(QStringLiteral("competitionSummary"), QStringLiteral("\U0001F3C6"),
             state.selectedCompetition->name, state.selectedCompetition->venue.value_or(QString()));
     }
-    const QString groupName = state.selectedGroup ? relayGroupDisplayName(*state.selectedGroup) : QString();
-    const QString mode = state.selectedEvent ? matchTypeLabel(state.selectedEvent->matchType) : QString();
+    const QString groupName = state.selectedGroup ? competition::relayGroupDisplayName(*state.selectedGroup) : QString();
+    const QString mode = state.selectedEvent ? competition::matchTypeLabel(state.selectedEvent->matchType) : QString();
     if (state.selectedRelay) {
-        const Relay& relay = *state.selectedRelay;
+        const competition::Relay& relay = *state.selectedRelay;
         addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"),
             QStringLiteral("Relay %1 · %2").arg(relay.relayNumber).arg(groupName),
             QStringLiteral("Day %1 · %2 · %3")
@@ -849,12 +849,12 @@ QWidget* CompSetupScreen::buildReviewStep()
                             : QStringLiteral("%1 relay%2 created")
                                   .arg(state.relays.size())
                                   .arg(state.relays.size() == 1 ? QString() : QStringLiteral("s")));
-    const std::optional<Relay> focus = m_flow->focusRelay();
+    const std::optional<competition::Relay> focus = m_flow->focusRelay();
     const bool focusHasLanes = focus && !state.assignmentsByRelay.value(focus->id).isEmpty();
     if (state.selectedRelay && focus) {
         QPushButton* lanes = makeButton(QStringLiteral("assignLanesButton"),
             focusHasLanes ? QStringLiteral("EDIT LANES") : QStringLiteral("ASSIGN LANES"), page);
-        const Relay relay = *focus;
+        const competition::Relay relay = *focus;
         connect(lanes, &QPushButton::clicked, this, [this, relay] { m_flow->openLaneAssignment(relay); });
         column->addWidget(lanes);
     }
@@ -876,7 +876,7 @@ QWidget* CompSetupScreen::buildReviewStep()
     return page;
 }
 
-QWidget* CompSetupScreen::buildRosterCard(const Relay& relay, int index)
+QWidget* CompSetupScreen::buildRosterCard(const competition::Relay& relay, int index)
 {
     const CompSetupState& state = m_flow->state();
     auto* card = new QFrame;
@@ -887,7 +887,7 @@ QWidget* CompSetupScreen::buildRosterCard(const Relay& relay, int index)
             QStringLiteral("QFrame#rosterCard { border: 1.5px solid %1; }").arg(kSetupGreen.name()));
     }
     auto* column = new QVBoxLayout(card);
-    const QList<Assignment> lanes = state.assignmentsByRelay.value(relay.id);
+    const QList<competition::Assignment> lanes = state.assignmentsByRelay.value(relay.id);
     auto* header = new QHBoxLayout;
     header->addWidget(makeLabel(
         QStringLiteral("rosterTitle"), QStringLiteral("Relay %1").arg(relay.relayNumber), card, 0, true));
@@ -906,8 +906,8 @@ QWidget* CompSetupScreen::buildRosterCard(const Relay& relay, int index)
         column->addWidget(
             makeLabel(QStringLiteral("noRosterPlayers"), QStringLiteral("No players assigned"), card));
     }
-    for (const Assignment& lane : lanes) {
-        const bool dns = lane.status == AssignmentStatus::dns;
+    for (const competition::Assignment& lane : lanes) {
+        const bool dns = lane.status == competition::AssignmentStatus::dns;
         const bool source = state.swapSource && state.swapSource->id == lane.id;
         auto* row = new TapCard([this, lane] { m_flow->tapRosterRow(lane); }, card);
         row->setObjectName(QStringLiteral("rosterRow"));
@@ -971,7 +971,7 @@ QWidget* CompSetupScreen::buildRecoveringView()
     if (m_flow->services().controller) {
         const range::CompetitionContext& context = m_flow->services().controller->competitionContext();
         competition = context.competition ? context.competition->name : QString();
-        eventLine = (context.event ? eventTypeShortCode(context.event->eventType) : QString())
+        eventLine = (context.event ? competition::eventTypeShortCode(context.event->eventType) : QString())
             + QStringLiteral(" — Relay ")
             + (context.relay ? QString::number(context.relay->relayNumber) : QString());
     }
@@ -994,6 +994,6 @@ QWidget* buildCompSetupScreen(CompSetupInputs inputs)
         std::move(inputs));
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_comp_setup_screen.cpp"

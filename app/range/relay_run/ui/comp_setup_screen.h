@@ -12,12 +12,12 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 class UsbBackupService;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 class CompetitionTitleBar;
@@ -46,12 +46,12 @@ private:
     void drawBody();
     QWidget* buildCompetitionStep();
     QWidget* buildRelayStep();
-    QWidget* buildRelayCard(const RelayGroup& group, const Relay& relay, int laneCount);
-    QWidget* buildRelayDetails(const RelayGroup& group, const Relay& relay);
+    QWidget* buildRelayCard(const competition::RelayGroup& group, const competition::Relay& relay, int laneCount);
+    QWidget* buildRelayDetails(const competition::RelayGroup& group, const competition::Relay& relay);
     QWidget* buildGroupList();
     QWidget* buildTargetStep();
     QWidget* buildReviewStep();
-    QWidget* buildRosterCard(const Relay& relay, int index);
+    QWidget* buildRosterCard(const competition::Relay& relay, int index);
     QWidget* buildRecoveringView();
     CompSetupPrompts prompts();
     void openDashboard();
@@ -62,7 +62,7 @@ private:
     std::unique_ptr<CompSetupFlow> m_flow;
     CompetitionTitleBar* m_bar = nullptr;
     std::function<CompetitionUiServices()> m_competitionUi;
-    std::shared_ptr<storage::UsbBackupService> m_usbBackup;
+    std::shared_ptr<range::usb_backup::UsbBackupService> m_usbBackup;
     QToolButton* m_usbButton = nullptr;
     QLabel* m_stepLabel = nullptr;
     QVBoxLayout* m_bodyLayout = nullptr;
@@ -79,4 +79,4 @@ private:
 // The wizard with the registry's services.
 QWidget* buildCompSetupScreen(CompSetupInputs inputs = {});
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -25,7 +25,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -42,7 +42,7 @@ const QColor kResultsRed { 0xF8, 0x51, 0x49 };
 
 QString resultText(const Json& row, const char* key)
 {
-    return rowText(row, key);
+    return competition::rowText(row, key);
 }
 
 QColor rankColour(int rank)
@@ -87,16 +87,16 @@ RelayResultsServices RelayResultsScreen::registeredServices()
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     RelayResultsServices services;
-    if (locator.isRegistered<CompetitionRepository>()) {
-        services.repository = locator.lookup<CompetitionRepository>();
+    if (locator.isRegistered<competition::CompetitionRepository>()) {
+        services.repository = locator.lookup<competition::CompetitionRepository>();
     }
     services.controller = range::runningControllerService();
     services.session = [&locator] {
         return locator.isRegistered<range::CompSession>() ? locator.lookup<range::CompSession>().get()
                                                           : nullptr;
     };
-    if (locator.isRegistered<CompetitionDocuments>()) {
-        services.documents = locator.lookup<CompetitionDocuments>();
+    if (locator.isRegistered<competition::CompetitionDocuments>()) {
+        services.documents = locator.lookup<competition::CompetitionDocuments>();
     }
     services.leaveCompetitionMode = [&locator] { return range::leaveCompetitionMode(locator); };
     return services;
@@ -121,7 +121,7 @@ RelayResultsScreen::RelayResultsScreen(
         exportButton, &QToolButton::clicked, this, [this] { m_flow->exportResultsCsv(currentTab() == 1); });
     m_tabs = new QTabBar(this);
     m_tabs->setObjectName(QStringLiteral("resultsTabs"));
-    const std::optional<Relay>& relay = m_flow->relay();
+    const std::optional<competition::Relay>& relay = m_flow->relay();
     m_tabs->addTab(QStringLiteral("RELAY %1").arg(relay ? QString::number(relay->relayNumber) : QString()));
     m_tabs->addTab(QStringLiteral("COMBINED"));
     connect(m_tabs, &QTabBar::currentChanged, this, [this] { redraw(); });
@@ -187,7 +187,7 @@ RelayResultsPrompts RelayResultsScreen::prompts()
         question.yesLabel = QStringLiteral("Retry");
         co_return co_await askQuestion(self, question);
     };
-    prompts.openWizard = [self](Competition competition, RelayGroup group, Relay relay) {
+    prompts.openWizard = [self](competition::Competition competition, competition::RelayGroup group, competition::Relay relay) {
         shell::Navigator* nav = self ? shell::Navigator::of(self) : nullptr;
         if (nav == nullptr || self->m_leaving) {
             return;
@@ -241,13 +241,13 @@ void RelayResultsScreen::redraw()
         loading->setAlignment(Qt::AlignCenter);
         column->addWidget(loading, 1);
     } else {
-        const std::optional<Competition>& competition = m_flow->competition();
-        const std::optional<CompEvent>& event = m_flow->compEvent();
-        const std::optional<Relay>& relay = m_flow->relay();
+        const std::optional<competition::Competition>& competition = m_flow->competition();
+        const std::optional<competition::CompEvent>& event = m_flow->compEvent();
+        const std::optional<competition::Relay>& relay = m_flow->relay();
         column->addWidget(makeLabel(QStringLiteral("resultsHeader"),
             QStringLiteral("\U0001F3C6 %1 — %2")
                 .arg(competition ? competition->name : QString(),
-                    event ? eventTypeShortCode(event->eventType) : QString()),
+                    event ? competition::eventTypeShortCode(event->eventType) : QString()),
             body, 0, true));
         column->addWidget(makeLabel(QStringLiteral("relayOfTotal"),
             QStringLiteral("Relay %1 of %2")
@@ -259,8 +259,8 @@ void RelayResultsScreen::redraw()
             for (int k = 1; k <= m_flow->totalRelays(); ++k) {
                 const bool current = relay && relay->relayNumber == k;
                 bool done = false;
-                for (const Relay& one : m_flow->groupRelays()) {
-                    done = done || (one.relayNumber == k && one.status == RelayStatus::completed);
+                for (const competition::Relay& one : m_flow->groupRelays()) {
+                    done = done || (one.relayNumber == k && one.status == competition::RelayStatus::completed);
                 }
                 QString text = current ? QStringLiteral("\u2B24")
                     : done             ? QStringLiteral("\u2022")
@@ -288,7 +288,7 @@ void RelayResultsScreen::redraw()
                     .arg(m_flow->nextAssignments().size()),
                 panel, 0, true));
             QStringList chips;
-            for (const Assignment& lane : m_flow->nextAssignments()) {
+            for (const competition::Assignment& lane : m_flow->nextAssignments()) {
                 const auto player = m_flow->playersById().constFind(lane.playerId);
                 const bool known = player != m_flow->playersById().constEnd();
                 QString chip = QStringLiteral("L%1 ").arg(lane.laneNumber);
@@ -363,8 +363,8 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
         cells->addWidget(makeLabel(QStringLiteral("rankCell"), QStringLiteral("#%1").arg(rank), line, 0, true,
                              rankColour(rank)),
             1);
-        const std::optional<int> bib = rowHas(row, "bibNumber")
-            ? std::optional(static_cast<int>(rowNumber(row, "bibNumber")))
+        const std::optional<int> bib = competition::rowHas(row, "bibNumber")
+            ? std::optional(static_cast<int>(competition::rowNumber(row, "bibNumber")))
             : std::nullopt;
         cells->addWidget(makeLabel(QStringLiteral("bibCell"), paddedBib(bib), line), 1);
         QString name = resultText(row, "name");
@@ -374,7 +374,7 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
         if (mixed) {
             if (const auto type
                 = training::tryFromValueName<training::EventType>(resultText(row, "eventType"))) {
-                name += QStringLiteral(" [%1]").arg(eventTypeShortCode(*type));
+                name += QStringLiteral(" [%1]").arg(competition::eventTypeShortCode(*type));
             }
         }
         if (status == QStringLiteral("dns") || status == QStringLiteral("dnf")) {
@@ -400,19 +400,19 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
         if (combined) {
             cells->addWidget(
                 makeLabel(QStringLiteral("relayCell"),
-                    QStringLiteral("R%1").arg(static_cast<int>(rowNumber(row, "relayNumber"))), line),
+                    QStringLiteral("R%1").arg(static_cast<int>(competition::rowNumber(row, "relayNumber"))), line),
                 1);
         }
         cells->addWidget(makeLabel(QStringLiteral("shotsCell"),
-                             QString::number(static_cast<int>(rowNumber(row, "shotsFired"))), line),
+                             QString::number(static_cast<int>(competition::rowNumber(row, "shotsFired"))), line),
             1);
         cells->addWidget(
             makeLabel(QStringLiteral("scoreCell"),
-                formatResultScore(rowNumber(row, "totalScore"), rowNumber(row, "totalDecimalScore"), decimal),
+                formatResultScore(competition::rowNumber(row, "totalScore"), competition::rowNumber(row, "totalDecimalScore"), decimal),
                 line),
             1);
         cells->addWidget(makeLabel(QStringLiteral("xCell"),
-                             QStringLiteral("%1x").arg(static_cast<int>(rowNumber(row, "innerTens"))), line),
+                             QStringLiteral("%1x").arg(static_cast<int>(competition::rowNumber(row, "innerTens"))), line),
             1);
         column->addWidget(line);
     }
@@ -451,6 +451,6 @@ QWidget* buildRelayResultsScreen()
         std::move(services), shell::registeredSystemActions(shell::ServiceLocator::instance()));
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_results_screen.cpp"

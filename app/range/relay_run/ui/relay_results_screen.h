@@ -15,7 +15,7 @@ namespace tarvex::shell
 class SystemActions;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 class CompetitionTitleBar;
@@ -58,4 +58,4 @@ private:
 
 QWidget* buildRelayResultsScreen();
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -9,7 +9,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/role_screens.h"
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -18,10 +18,10 @@ namespace
 // The relay run, which asks to resume the relay the application stopped in; none without one.
 QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator)
 {
-    if (!locator.isRegistered<CompetitionRepository>()) {
+    if (!locator.isRegistered<competition::CompetitionRepository>()) {
         co_return nullptr;
     }
-    const std::optional<Json> active = co_await locator.lookup<CompetitionRepository>()->getActiveRelay();
+    const std::optional<Json> active = co_await locator.lookup<competition::CompetitionRepository>()->getActiveRelay();
     if (!active) {
         co_return nullptr;
     }
@@ -36,11 +36,11 @@ void registerRelayRunScreens(shell::ServiceLocator& locator)
     shell::roleScreens().interruptedRelayOffer = [&locator] { return interruptedRelayRun(locator); };
     competitionScreens().relayRun = [] { return buildCompSetupScreen(); };
     competitionScreens().relayRunAt
-        = [](const Competition& competition, const RelayGroup& group, const Relay& relay) {
+        = [](const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay) {
               return buildCompSetupScreen(CompSetupInputs { competition, group, relay });
           };
     range::competitionDashboardPages().relayResults
-        = [](const Competition&, const Relay&) { return buildRelayResultsScreen(); };
+        = [](const competition::Competition&, const competition::Relay&) { return buildRelayResultsScreen(); };
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -9,7 +9,7 @@
 
 #include "tests/support/sqlite_tool.h"
 
-namespace tarvex::competition::test
+namespace tarvex::range::contest::test
 {
 
 // Runs the task to its end; what it raised is raised here.
@@ -25,9 +25,9 @@ template <typename T> T await(QCoro::Task<T>&& task)
 }
 
 // What the relay screens hand to the live-results copy.
-struct RecordingPublisher : FirebaseCompetitionSyncService {
-    void pushRelayGroupSchedule(const QString&, const RelayGroup& group, const QList<Relay>& relays,
-        const QHash<QString, QList<Assignment>>& assignmentsByRelay) override
+struct RecordingPublisher : competition::FirebaseCompetitionSyncService {
+    void pushRelayGroupSchedule(const QString&, const competition::RelayGroup& group, const QList<competition::Relay>& relays,
+        const QHash<QString, QList<competition::Assignment>>& assignmentsByRelay) override
     {
         pushedGroups.append(group.id);
         pushedRelays.append(relays);
@@ -45,8 +45,8 @@ struct RecordingPublisher : FirebaseCompetitionSyncService {
     void hideSchedule(const QString&) override { releases.append(false); }
 
     QStringList pushedGroups;
-    QList<QList<Relay>> pushedRelays;
-    QList<QHash<QString, QList<Assignment>>> pushedAssignments;
+    QList<QList<competition::Relay>> pushedRelays;
+    QList<QHash<QString, QList<competition::Assignment>>> pushedAssignments;
     QStringList removedGroups;
     QList<QList<Json>> daySchedules;
     QList<bool> releases;
@@ -58,41 +58,41 @@ struct CountingUsbBackup : range::InactiveUsbBackup {
 };
 
 // A competition of 7 to 9 March 2025 with shooters registered in events, over a real database.
-struct SchedulingFixture : CompetitionFixture {
+struct SchedulingFixture : competition::test::CompetitionFixture {
     SchedulingFixture()
     {
-        comp = newCompetition(QStringLiteral("Spring Open"), QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
+        comp = competition::newCompetition(QStringLiteral("Spring Open"), QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
         comp.id = QStringLiteral("c1");
         comp.endDate = QDateTime(QDate(2025, 3, 9), QTime(9, 0));
-        db->insert(QStringLiteral("competitions"), competitionToMap(comp));
+        db->insert(QStringLiteral("competitions"), competition::competitionToMap(comp));
     }
 
     // count shooters registered in the competition's event of the type, bibs following on.
-    QList<CompPlayer> shooters(int count, training::EventType type = training::EventType::airRifle10m,
+    QList<competition::CompPlayer> shooters(int count, training::EventType type = training::EventType::airRifle10m,
         const QString& prefix = QStringLiteral("S"))
     {
         if (!events.contains(type)) {
             events.insert(type, event(comp.id, type));
         }
-        const CompEvent e = events.value(type);
-        QList<CompPlayer> made;
+        const competition::CompEvent e = events.value(type);
+        QList<competition::CompPlayer> made;
         for (int i = 0; i < count; ++i) {
-            CompPlayer p = newCompPlayer(comp.id, prefix + QString::number(++serial));
+            competition::CompPlayer p = competition::newCompPlayer(comp.id, prefix + QString::number(++serial));
             p.bibNumber = serial;
             p.district = QStringLiteral("D%1").arg(i % 4);
-            db->insert(QStringLiteral("comp_players"), compPlayerToMap(p));
+            db->insert(QStringLiteral("comp_players"), competition::compPlayerToMap(p));
             registration(e, p);
             made.append(p);
         }
         return made;
     }
 
-    RelayGroup filteredGroup(const QString& weapon, const QString& eventType = QStringLiteral("airRifle10m"))
+    competition::RelayGroup filteredGroup(const QString& weapon, const QString& eventType = QStringLiteral("airRifle10m"))
     {
-        RelayGroup g = newRelayGroup(comp.id, eventType);
+        competition::RelayGroup g = competition::newRelayGroup(comp.id, eventType);
         g.filterWeapon = weapon;
         g.sortOrder = ++groupSerial;
-        db->insert(QStringLiteral("relay_groups"), relayGroupToMap(g));
+        db->insert(QStringLiteral("relay_groups"), competition::relayGroupToMap(g));
         return g;
     }
 
@@ -109,12 +109,12 @@ struct SchedulingFixture : CompetitionFixture {
     // What sqlite3 prints for the query, one row a line.
     QString read(const QString& query) { return tarvex::test::sqliteRead(db->path(), query); }
 
-    Competition comp;
-    QHash<training::EventType, CompEvent> events;
+    competition::Competition comp;
+    QHash<training::EventType, competition::CompEvent> events;
     int serial = 0;
     int groupSerial = 0;
     std::shared_ptr<RecordingPublisher> publisher = std::make_shared<RecordingPublisher>();
     std::shared_ptr<CountingUsbBackup> usb = std::make_shared<CountingUsbBackup>();
 };
 
-} // namespace tarvex::competition::test
+} // namespace tarvex::range::contest::test

@@ -6,6 +6,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::competition;
+using namespace tarvex::range::contest;
 
 namespace
 {

@@ -8,7 +8,8 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::competition;
-using namespace tarvex::competition::test;
+using namespace tarvex::range::contest;
+using namespace tarvex::range::contest::test;
 using tarvex::Json;
 using tarvex::training::EventType;
 

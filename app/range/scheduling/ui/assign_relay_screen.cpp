@@ -17,11 +17,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
-AssignRelayScreen::AssignRelayScreen(CompetitionUiServices services, Competition competition,
-    RelayGroup group, Relay relay, QList<int> lanes, QWidget* parent)
+AssignRelayScreen::AssignRelayScreen(CompetitionUiServices services, competition::Competition competition,
+    competition::RelayGroup group, competition::Relay relay, QList<int> lanes, QWidget* parent)
     : CompetitionResultScreen(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
@@ -46,29 +46,29 @@ AssignRelayScreen::AssignRelayScreen(CompetitionUiServices services, Competition
 QCoro::Task<> AssignRelayScreen::loadAssignRelay()
 {
     QPointer<AssignRelayScreen> self(this);
-    std::shared_ptr<CompetitionRepository> repository = m_services.repository;
+    std::shared_ptr<competition::CompetitionRepository> repository = m_services.repository;
     if (!repository) {
         co_return;
     }
     const QString groupId = m_group.id;
     const QString competitionId = m_competition.id;
     const QString relayId = m_relay.id;
-    const QList<MovableShooter> shooters = co_await repository->getMovableShootersForRelay(groupId);
+    const QList<competition::MovableShooter> shooters = co_await repository->getMovableShootersForRelay(groupId);
     const QHash<QString, QList<training::EventType>> eventTypes
         = co_await repository->getRegisteredEventTypesByPlayer(competitionId);
-    const QHash<QString, QSet<RuleSet>> ruleSets
+    const QHash<QString, QSet<competition::RuleSet>> ruleSets
         = co_await repository->getRegisteredRuleSetsByPlayer(competitionId);
-    const QList<Assignment> assignments = co_await repository->getAssignmentsForRelay(relayId);
+    const QList<competition::Assignment> assignments = co_await repository->getAssignmentsForRelay(relayId);
     if (!self) {
         co_return;
     }
-    QHash<QString, MovableShooter> byPlayer;
-    for (const MovableShooter& shooter : shooters) {
+    QHash<QString, competition::MovableShooter> byPlayer;
+    for (const competition::MovableShooter& shooter : shooters) {
         byPlayer.insert(shooter.player.id, shooter);
     }
     m_laneShooters.clear();
     m_laneEvents.clear();
-    for (const Assignment& assignment : assignments) {
+    for (const competition::Assignment& assignment : assignments) {
         const auto found = byPlayer.constFind(assignment.playerId);
         if (found != byPlayer.constEnd() && m_lanes.contains(assignment.laneNumber)) {
             m_laneShooters.insert(assignment.laneNumber, *found);
@@ -131,16 +131,16 @@ QCoro::Task<> AssignRelayScreen::saveRelayLanes()
     }
     m_saving = true;
     redraw();
-    QList<Assignment> entries;
+    QList<competition::Assignment> entries;
     for (auto it = m_laneShooters.cbegin(); it != m_laneShooters.cend(); ++it) {
-        Assignment assignment;
+        competition::Assignment assignment;
         assignment.playerId = it.value().player.id;
         assignment.laneNumber = it.key();
         assignment.bibNumber = it.value().player.bibNumber;
         assignment.eventType = m_laneEvents.value(it.key());
         entries.append(assignment);
     }
-    std::shared_ptr<CompetitionRepository> repository = m_services.repository;
+    std::shared_ptr<competition::CompetitionRepository> repository = m_services.repository;
     const QString relayId = m_relay.id;
     const QList<int> offered = m_lanes;
     const bool saved = co_await repository->replaceRelayLanes(relayId, offered, entries);
@@ -223,6 +223,6 @@ void AssignRelayScreen::redraw()
     m_columnLayout->addStretch(1);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_assign_relay_screen.cpp"

@@ -14,7 +14,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Assign Relay <R>": the shooters on the lanes whose targets are connected, saved as the
@@ -24,12 +24,12 @@ class AssignRelayScreen : public CompetitionResultScreen
     Q_OBJECT
 
 public:
-    AssignRelayScreen(CompetitionUiServices services, Competition competition, RelayGroup group, Relay relay,
+    AssignRelayScreen(CompetitionUiServices services, competition::Competition competition, competition::RelayGroup group, competition::Relay relay,
         QList<int> lanes, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return m_saving; }
-    const QMap<int, MovableShooter>& laneShooters() const { return m_laneShooters; }
+    const QMap<int, competition::MovableShooter>& laneShooters() const { return m_laneShooters; }
     // The shooters offered for the lane: its own and those on no lane.
     ShooterPickerInputs candidatesFor(int lane) const;
 
@@ -45,17 +45,17 @@ private:
     void redraw();
 
     CompetitionUiServices m_services;
-    Competition m_competition;
-    RelayGroup m_group;
-    Relay m_relay;
+    competition::Competition m_competition;
+    competition::RelayGroup m_group;
+    competition::Relay m_relay;
     QList<int> m_lanes;
     bool m_loading = true;
     bool m_saving = false;
     bool m_picking = false;
-    QList<MovableShooter> m_available;
+    QList<competition::MovableShooter> m_available;
     QHash<QString, QList<training::EventType>> m_eventTypesByPlayer;
-    QHash<QString, QSet<RuleSet>> m_ruleSetsByPlayer;
-    QMap<int, MovableShooter> m_laneShooters;
+    QHash<QString, QSet<competition::RuleSet>> m_ruleSetsByPlayer;
+    QMap<int, competition::MovableShooter> m_laneShooters;
     QMap<int, std::optional<training::EventType>> m_laneEvents;
     QStackedWidget* m_body = nullptr;
     QWidget* m_column = nullptr;
@@ -63,4 +63,4 @@ private:
     QPushButton* m_save = nullptr;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -6,7 +6,7 @@
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "shell/service_locator.h"
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -31,13 +31,13 @@ void registerDashboardRelayPages(shell::ServiceLocator& locator)
     range::CompetitionDashboardPages& pages = range::competitionDashboardPages();
     // The view's factory: the repository is registered after the pages are put in.
     pages.nextRelayView = [&locator](const QString& relayGroupId, const QList<int>& activeLanes) -> QWidget* {
-        if (!locator.isRegistered<CompetitionRepository>()) {
+        if (!locator.isRegistered<competition::CompetitionRepository>()) {
             return nullptr;
         }
         // The registry keeps the repository for the application's lifetime.
-        return new NextRelaySheet(*locator.lookup<CompetitionRepository>(), relayGroupId, activeLanes);
+        return new NextRelaySheet(*locator.lookup<competition::CompetitionRepository>(), relayGroupId, activeLanes);
     };
     pages.shooterPicker = &pickForDashboard;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -5,10 +5,10 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // Puts the next-relay view and the shooter picker into the competition dashboard's page slots.
 void registerDashboardRelayPages(shell::ServiceLocator& locator);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -31,7 +31,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -62,7 +62,7 @@ QFrame* plannerCard(const QString& name, QWidget* parent)
 
 } // namespace
 
-DayPlannerScreen::DayPlannerScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
+DayPlannerScreen::DayPlannerScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_planner(new DayPlanner(*m_services.repository, std::move(competition), this))
@@ -181,7 +181,7 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
         layout->addWidget(none);
     }
     const DayPlanner::Settings& settings = m_planner->settings();
-    const QList<RelayGroup>& groups = m_planner->relayGroups();
+    const QList<competition::RelayGroup>& groups = m_planner->relayGroups();
     for (int s = 0; s < day.slotList.size(); ++s) {
         const ScheduleSlot& slot = day.slotList[s];
         auto* row = new QWidget(card);
@@ -198,7 +198,7 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
         int chosen = 0;
         for (int g = 0; g < groups.size(); ++g) {
             choice->addItem(QStringLiteral("%1 (%2)")
-                                .arg(relayGroupDisplayName(groups[g]))
+                                .arg(competition::relayGroupDisplayName(groups[g]))
                                 .arg(m_planner->playerCounts().value(groups[g].id)),
                 groups[g].id);
             if (slot.relayGroupId == groups[g].id) {
@@ -270,13 +270,13 @@ QWidget* DayPlannerScreen::coverageCard()
     header->setStyleSheet(
         QStringLiteral("color: %1;").arg((covered ? shell::palette::success : kPlannerOrange).name()));
     layout->addWidget(header);
-    for (const RelayGroup& group : m_planner->relayGroups()) {
+    for (const competition::RelayGroup& group : m_planner->relayGroups()) {
         if (!uncovered.contains(group.id)) {
             continue;
         }
         const int assigned = m_planner->assignedCounts().value(group.id);
         QString line = QStringLiteral("%1 · %2 total · <span style='color:%3'>%4 assigned</span>")
-                           .arg(relayGroupDisplayName(group).toHtmlEscaped())
+                           .arg(competition::relayGroupDisplayName(group).toHtmlEscaped())
                            .arg(m_planner->playerCounts().value(group.id))
                            .arg((assigned == 0 ? shell::palette::textMuted : shell::palette::success).name())
                            .arg(assigned);
@@ -310,14 +310,14 @@ QCoro::Task<> DayPlannerScreen::openQuickSchedule()
         co_return;
     }
     if (pending.assignments > 0) {
-        const training::ConfirmTexts replaceTexts { QStringLiteral("Replace pending relays?"),
+        const analysis::ConfirmTexts replaceTexts { QStringLiteral("Replace pending relays?"),
             QStringLiteral(
                 "This deletes %1 pending relays and their %2 lane assignments. Active, completed and "
                 "locked relays are kept.")
                 .arg(pending.relays)
                 .arg(pending.assignments),
             QStringLiteral("Cancel"), QStringLiteral("Replace"), true };
-        const bool replace = co_await training::askToConfirm(this, replaceTexts);
+        const bool replace = co_await analysis::askToConfirm(this, replaceTexts);
         if (!self || !replace) {
             co_return;
         }
@@ -351,12 +351,12 @@ QCoro::Task<> DayPlannerScreen::autoFillRelays()
 {
     QPointer<DayPlannerScreen> self(this);
     if (m_planner->autoFillReplacesAssignments()) {
-        const training::ConfirmTexts goTexts { QStringLiteral("Auto-Fill Players"),
+        const analysis::ConfirmTexts goTexts { QStringLiteral("Auto-Fill Players"),
             QStringLiteral(
                 "This will delete all pending relays and reassign players. Existing assignments in "
                 "pending relays will be replaced.\n\nActive/completed relays are not affected."),
             QStringLiteral("Cancel"), QStringLiteral("Continue"), false };
-        const bool go = co_await training::askToConfirm(this, goTexts);
+        const bool go = co_await analysis::askToConfirm(this, goTexts);
         if (!self || !go) {
             co_return;
         }
@@ -404,15 +404,15 @@ QCoro::Task<> DayPlannerScreen::releaseOrHideSchedule()
 QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
 {
     QPointer<DayPlannerScreen> self(this);
-    CompetitionDocuments::ScheduleRequest request;
+    competition::CompetitionDocuments::ScheduleRequest request;
     request.groups = m_planner->relayGroups();
     if (kind == QStringLiteral("day_overview")) {
-        request.kind = CompetitionDocuments::ScheduleKind::dayOverview;
+        request.kind = competition::CompetitionDocuments::ScheduleKind::dayOverview;
     } else if (kind == QStringLiteral("relay_sheets")) {
-        request.kind = CompetitionDocuments::ScheduleKind::relaySheets;
+        request.kind = competition::CompetitionDocuments::ScheduleKind::relaySheets;
     } else if (kind == QStringLiteral("team_schedule")) {
-        request.kind = CompetitionDocuments::ScheduleKind::teamSchedules;
-        const QList<CompPlayer> players
+        request.kind = competition::CompetitionDocuments::ScheduleKind::teamSchedules;
+        const QList<competition::CompPlayer> players
             = co_await m_services.repository->getCompPlayers(m_planner->competition().id);
         if (!self) {
             co_return;
@@ -427,16 +427,16 @@ QCoro::Task<> DayPlannerScreen::exportSchedulePdfs(QString kind)
         co_return;
     }
     try {
-        std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
-        const CompetitionDocuments::SharedDocument document
+        std::shared_ptr<competition::CompetitionDocuments> documents = m_services.documents;
+        const competition::CompetitionDocuments::SharedDocument document
             = co_await documents->scheduleDocument(m_planner->competition(), request);
         if (!self || document.bytes.isEmpty()) {
             co_return;
         }
         shareDocumentBytes(*m_services.actions, document.bytes, document.fileName);
-    } catch (const DocumentsUnavailableError&) {
+    } catch (const competition::DocumentsUnavailableError&) {
         if (self) {
-            notify({ documentsUnavailableText(), ScheduleNotice::Tone::warning });
+            notify({ competition::documentsUnavailableText(), ScheduleNotice::Tone::warning });
         }
     } catch (const std::exception& error) {
         if (self) {
@@ -451,8 +451,8 @@ namespace
 template <typename Screen>
 CompetitionScreens::ForCompetition schedulingBuilder(shell::ServiceLocator& locator)
 {
-    return [&locator](const Competition& competition) -> QWidget* {
-        if (!locator.isRegistered<CompetitionRepository>()) {
+    return [&locator](const competition::Competition& competition) -> QWidget* {
+        if (!locator.isRegistered<competition::CompetitionRepository>()) {
             return nullptr;
         }
         return new Screen(CompetitionUiServices::registered(locator), competition);
@@ -470,6 +470,6 @@ void registerSchedulingScreens(shell::ServiceLocator& locator)
     registerDashboardRelayPages(locator);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_day_planner_screen.cpp"

@@ -22,8 +22,11 @@ class ServiceLocator;
 
 namespace tarvex::competition
 {
-
 class CompetitionRepository;
+} // namespace tarvex::competition
+
+namespace tarvex::range::contest
+{
 
 // The "Day Planner": the competition days as cards of relay slots, the Quick Schedule, the
 // settings, and the actions that store, fill and re-deal the relays.
@@ -32,7 +35,7 @@ class DayPlannerScreen : public QWidget
     Q_OBJECT
 
 public:
-    DayPlannerScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+    DayPlannerScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent = nullptr);
 
     DayPlanner& planner() { return *m_planner; }
 
@@ -61,4 +64,4 @@ private:
 // Puts the scheduling screens into the competition screens' slots.
 void registerSchedulingScreens(shell::ServiceLocator& locator);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

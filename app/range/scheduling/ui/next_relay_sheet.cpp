@@ -17,7 +17,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -47,7 +47,7 @@ private:
 
 } // namespace
 
-NextRelaySheet::NextRelaySheet(CompetitionRepository& repository, QString groupId, QList<int> laneNumbers,
+NextRelaySheet::NextRelaySheet(competition::CompetitionRepository& repository, QString groupId, QList<int> laneNumbers,
     shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_model(new NextRelay(repository, std::move(groupId), std::move(laneNumbers), this))
@@ -103,7 +103,7 @@ void NextRelaySheet::redraw()
         column->addWidget(spinner, 0, Qt::AlignCenter);
         return;
     }
-    const std::optional<Relay>& next = m_model->nextRelay();
+    const std::optional<competition::Relay>& next = m_model->nextRelay();
     if (!next) {
         column->addStretch(1);
         auto* none = new QLabel(QStringLiteral("No pending relay to prepare."), m_body);
@@ -137,8 +137,8 @@ void NextRelaySheet::redraw()
     auto* list = new QWidget;
     auto* rows = new QVBoxLayout(list);
     for (const int lane : m_model->shownLanes()) {
-        const std::optional<Assignment> assignment = m_model->assignmentOn(lane);
-        std::optional<CompPlayer> player;
+        const std::optional<competition::Assignment> assignment = m_model->assignmentOn(lane);
+        std::optional<competition::CompPlayer> player;
         if (assignment) {
             const auto found = m_model->playersById().constFind(assignment->playerId);
             if (found != m_model->playersById().constEnd()) {
@@ -298,7 +298,7 @@ QCoro::Task<> NextRelaySheet::createNextRelay()
     }
 }
 
-QCoro::Task<> showNextRelaySheet(QWidget* context, std::shared_ptr<CompetitionRepository> repository,
+QCoro::Task<> showNextRelaySheet(QWidget* context, std::shared_ptr<competition::CompetitionRepository> repository,
     QString groupId, QList<int> laneNumbers)
 {
     if (!repository || !context) {
@@ -314,6 +314,6 @@ QCoro::Task<> showNextRelaySheet(QWidget* context, std::shared_ptr<CompetitionRe
     co_await shell::showThemedBottomSheet(context, std::move(builder));
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_next_relay_sheet.cpp"

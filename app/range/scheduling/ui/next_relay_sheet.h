@@ -13,7 +13,7 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Next Relay <R>": the group's next pending relay lane by lane while another relay runs.
@@ -23,7 +23,7 @@ class NextRelaySheet : public QWidget
 
 public:
     // Without an overlay the sheet finds the one it is shown in.
-    NextRelaySheet(CompetitionRepository& repository, QString groupId, QList<int> laneNumbers,
+    NextRelaySheet(competition::CompetitionRepository& repository, QString groupId, QList<int> laneNumbers,
         shell::ModalOverlay* overlay = nullptr, QWidget* parent = nullptr);
 
     NextRelay& model() { return *m_model; }
@@ -51,7 +51,7 @@ private:
 };
 
 // Opens the sheet over nine tenths of the window of context; ends when it closes.
-QCoro::Task<> showNextRelaySheet(QWidget* context, std::shared_ptr<CompetitionRepository> repository,
+QCoro::Task<> showNextRelaySheet(QWidget* context, std::shared_ptr<competition::CompetitionRepository> repository,
     QString groupId, QList<int> laneNumbers);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

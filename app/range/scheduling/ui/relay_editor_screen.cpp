@@ -22,7 +22,7 @@
 
 #include <memory>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -94,8 +94,8 @@ QCoro::Task<std::optional<int>> askTargetNumber(QWidget* context, int proposed)
     co_return number;
 }
 
-RelayEditorScreen::RelayEditorScreen(CompetitionUiServices services, Competition competition,
-    RelayGroup group, std::optional<Relay> relay, QWidget* parent)
+RelayEditorScreen::RelayEditorScreen(CompetitionUiServices services, competition::Competition competition,
+    competition::RelayGroup group, std::optional<competition::Relay> relay, QWidget* parent)
     : CompetitionResultScreen(parent)
     , m_services(std::move(services))
     , m_editor(new RelayEditor(*m_services.repository, std::move(competition), std::move(group), relay, this))
@@ -207,7 +207,7 @@ void RelayEditorScreen::rebuild()
         row->addWidget(tile);
         auto* texts = new QVBoxLayout;
         auto* titleRow = new QHBoxLayout;
-        const CompPlayer& player = entry.shooter.player;
+        const competition::CompPlayer& player = entry.shooter.player;
         if (player.bibNumber) {
             auto* bib = new QLabel(QString::number(*player.bibNumber), card);
             bib->setObjectName(QStringLiteral("entryBib"));
@@ -299,6 +299,6 @@ QCoro::Task<> RelayEditorScreen::saveRelay()
     showEditorMessage(message);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_editor_screen.cpp"

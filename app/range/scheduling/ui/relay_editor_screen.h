@@ -13,7 +13,7 @@ class QRadioButton;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Add Relay" / "Edit Relay <n>": shooters placed on target numbers by hand, saved at once.
@@ -22,8 +22,8 @@ class RelayEditorScreen : public CompetitionResultScreen
     Q_OBJECT
 
 public:
-    RelayEditorScreen(CompetitionUiServices services, Competition competition, RelayGroup group,
-        std::optional<Relay> relay, QWidget* parent = nullptr);
+    RelayEditorScreen(CompetitionUiServices services, competition::Competition competition, competition::RelayGroup group,
+        std::optional<competition::Relay> relay, QWidget* parent = nullptr);
 
     RelayEditor& editor() { return *m_editor; }
     bool isOffline() const { return m_offline; }
@@ -50,4 +50,4 @@ private:
 // "Lane / target number": the trimmed whole number on Set, nothing otherwise.
 QCoro::Task<std::optional<int>> askTargetNumber(QWidget* context, int proposed);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -53,7 +53,7 @@ QLabel* relayDialogLabel(const QString& text, const QString& name, QWidget* pare
 
 } // namespace
 
-bool relayCandidateMatches(const CompPlayer& player, const QString& text)
+bool relayCandidateMatches(const competition::CompPlayer& player, const QString& text)
 {
     const QString query = text.toLower();
     if (query.isEmpty()) {
@@ -128,7 +128,7 @@ QCoro::Task<std::optional<training::EventType>> askWhichEvent(
         auto* grid = new QGridLayout;
         constexpr int kPerLine = 3;
         for (qsizetype i = 0; i < eventTypes.size(); ++i) {
-            auto* button = new QPushButton(eventTypeShortCode(eventTypes[i]), content);
+            auto* button = new QPushButton(competition::eventTypeShortCode(eventTypes[i]), content);
             button->setObjectName(QStringLiteral("eventChoice"));
             QObject::connect(button, &QPushButton::clicked, overlay,
                 [overlay, i] { overlay->close(static_cast<int>(i)); });
@@ -144,7 +144,7 @@ QCoro::Task<std::optional<training::EventType>> askWhichEvent(
     co_return eventTypes.value(answer->toInt());
 }
 
-QCoro::Task<std::optional<CompPlayer>> askSelectPlayer(QWidget* context, QList<CompPlayer> candidates)
+QCoro::Task<std::optional<competition::CompPlayer>> askSelectPlayer(QWidget* context, QList<competition::CompPlayer> candidates)
 {
     shell::ModalBuilder builder = [candidates](shell::ModalOverlay* overlay) {
         QVBoxLayout* layout = nullptr;
@@ -170,7 +170,7 @@ QCoro::Task<std::optional<CompPlayer>> askSelectPlayer(QWidget* context, QList<C
         const auto fill = [list, empty, candidates](const QString& text) {
             list->clear();
             for (qsizetype i = 0; i < candidates.size(); ++i) {
-                const CompPlayer& player = candidates[i];
+                const competition::CompPlayer& player = candidates[i];
                 if (!relayCandidateMatches(player, text)) {
                     continue;
                 }
@@ -370,4 +370,4 @@ QCoro::Task<std::optional<int>> askRenumberRelays(QWidget* context, int relayCou
     co_return answer ? std::optional<int>(answer->toInt()) : std::nullopt;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Relay Number": a whole number of at least 1.
@@ -23,7 +23,7 @@ QCoro::Task<std::optional<int>> askRelayScheduleDay(
 QCoro::Task<std::optional<training::EventType>> askWhichEvent(
     QWidget* context, QString playerName, QList<training::EventType> eventTypes);
 // "Select Player": a candidate found by name or BIB.
-QCoro::Task<std::optional<CompPlayer>> askSelectPlayer(QWidget* context, QList<CompPlayer> candidates);
+QCoro::Task<std::optional<competition::CompPlayer>> askSelectPlayer(QWidget* context, QList<competition::CompPlayer> candidates);
 // "Auto-Assign Players": the lanes per relay.
 QCoro::Task<std::optional<int>> askAutoAssignPlayers(
     QWidget* context, int playerCount, QString groupName, bool hasRelays);
@@ -39,6 +39,6 @@ QCoro::Task<std::optional<DistributeBy>> askShufflePlayers(QWidget* context);
 QCoro::Task<std::optional<int>> askRenumberRelays(QWidget* context, int relayCount);
 
 // Whether the player is listed for the search text of "Select Player" (lower case, not trimmed).
-bool relayCandidateMatches(const CompPlayer& player, const QString& text);
+bool relayCandidateMatches(const competition::CompPlayer& player, const QString& text);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -28,7 +28,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -39,14 +39,14 @@ const QColor kGroupAmber { 0xF5, 0xB0, 0x41 };
 const QColor kGroupBlue { 0x58, 0xA6, 0xFF };
 const QColor kGroupGrey { 0x8B, 0x94, 0x9E };
 
-QColor relayStatusColour(RelayStatus status)
+QColor relayStatusColour(competition::RelayStatus status)
 {
     switch (status) {
-    case RelayStatus::pending:
+    case competition::RelayStatus::pending:
         return kGroupGrey;
-    case RelayStatus::active:
+    case competition::RelayStatus::active:
         return kGroupOrange;
-    case RelayStatus::completed:
+    case competition::RelayStatus::completed:
         return shell::palette::success;
     }
     return kGroupGrey;
@@ -85,7 +85,7 @@ QLabel* groupLabel(const QString& text, const QString& name, QWidget* parent)
     return label;
 }
 
-QString relaySubtitle(const Relay& relay, int shooters)
+QString relaySubtitle(const competition::Relay& relay, int shooters)
 {
     QString text
         = relay.scheduledDay ? QStringLiteral("Day %1").arg(*relay.scheduledDay) : QStringLiteral("No day");
@@ -97,11 +97,11 @@ QString relaySubtitle(const Relay& relay, int shooters)
                 .arg(shooters == 1 ? QString() : QStringLiteral("s"));
     text += QStringLiteral("  \u2014  ");
     switch (relay.status) {
-    case RelayStatus::completed:
+    case competition::RelayStatus::completed:
         return text + QStringLiteral("Completed");
-    case RelayStatus::active:
+    case competition::RelayStatus::active:
         return text + QStringLiteral("Shooting");
-    case RelayStatus::pending:
+    case competition::RelayStatus::pending:
         break;
     }
     return text + QStringLiteral("Pending");
@@ -132,7 +132,7 @@ void RelayCardList::dropEvent(QDropEvent* event)
 }
 
 RelayGroupScreen::RelayGroupScreen(
-    CompetitionUiServices services, Competition competition, RelayGroup group, QWidget* parent)
+    CompetitionUiServices services, competition::Competition competition, competition::RelayGroup group, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_board(new RelayGroupBoard(*m_services.repository, std::move(competition), group, this))
@@ -140,7 +140,7 @@ RelayGroupScreen::RelayGroupScreen(
     m_board->publishing = SchedulePublishing { m_services.publisher, m_services.usbBackup };
     setObjectName(QStringLiteral("relayGroupScreen"));
     const ScheduleScreenFrame frame
-        = buildScheduleScreenFrame(this, relayGroupDisplayName(group), QStringLiteral("relayGroupTitle"));
+        = buildScheduleScreenFrame(this, competition::relayGroupDisplayName(group), QStringLiteral("relayGroupTitle"));
     m_body = frame.body;
     m_column = frame.column;
     m_columnLayout = frame.columnLayout;
@@ -244,7 +244,7 @@ QWidget* RelayGroupScreen::emptyState()
               .value_or(training::EventType::airRifle10m);
     QLabel* line = groupLabel(QStringLiteral("%1 players available for %2")
                                   .arg(m_board->players().size())
-                                  .arg(eventTypeDisplayName(type)),
+                                  .arg(competition::eventTypeDisplayName(type)),
         QStringLiteral("emptyLine"), box);
     line->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::textMuted.name()));
     layout->addWidget(line, 0, Qt::AlignCenter);
@@ -275,7 +275,7 @@ void RelayGroupScreen::rebuildRelays()
     m_relaysLayout->addWidget(dayChips());
     m_relaysLayout->addWidget(countsCard());
     m_list->clear();
-    for (const Relay& relay : m_board->visibleRelays()) {
+    for (const competition::Relay& relay : m_board->visibleRelays()) {
         auto* item = new QListWidgetItem(m_list);
         item->setData(Qt::UserRole, relay.id);
         QWidget* card = relayCard(relay);
@@ -341,12 +341,12 @@ QWidget* RelayGroupScreen::countsCard()
     return card;
 }
 
-QWidget* RelayGroupScreen::startButton(const Relay& relay, QWidget* parent)
+QWidget* RelayGroupScreen::startButton(const competition::Relay& relay, QWidget* parent)
 {
-    if (relay.status == RelayStatus::completed) {
+    if (relay.status == competition::RelayStatus::completed) {
         return nullptr;
     }
-    const bool active = relay.status == RelayStatus::active;
+    const bool active = relay.status == competition::RelayStatus::active;
     auto* button
         = new QPushButton(active ? QStringLiteral("\u23EF RESUME") : QStringLiteral("\u25B6 START"), parent);
     button->setObjectName(active ? QStringLiteral("resumeButton") : QStringLiteral("startButton"));
@@ -361,14 +361,14 @@ QWidget* RelayGroupScreen::startButton(const Relay& relay, QWidget* parent)
     return button;
 }
 
-QWidget* RelayGroupScreen::relayCard(const Relay& relay)
+QWidget* RelayGroupScreen::relayCard(const competition::Relay& relay)
 {
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("relayCard"));
     card->setProperty("relayId", relay.id);
     card->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(card);
-    const QList<Assignment> lanes = m_board->assignmentsOf(relay.id);
+    const QList<competition::Assignment> lanes = m_board->assignmentsOf(relay.id);
     const QColor status = relayStatusColour(relay.status);
 
     auto* head = new QHBoxLayout;
@@ -405,8 +405,8 @@ QWidget* RelayGroupScreen::relayCard(const Relay& relay)
     }
     texts->addLayout(titleLine);
     auto* subtitleLine = new QHBoxLayout;
-    const QString icon = relay.status == RelayStatus::completed ? QStringLiteral("\u2714")
-        : relay.status == RelayStatus::active                   ? QStringLiteral("\u25B6")
+    const QString icon = relay.status == competition::RelayStatus::completed ? QStringLiteral("\u2714")
+        : relay.status == competition::RelayStatus::active                   ? QStringLiteral("\u25B6")
                                                                 : QStringLiteral("\u23F0");
     QLabel* statusIcon = groupLabel(icon, QStringLiteral("relayStatusIcon"), card);
     statusIcon->setStyleSheet(QStringLiteral("color: %1;").arg(status.name()));
@@ -480,7 +480,7 @@ QWidget* RelayGroupScreen::relayCard(const Relay& relay)
         auto* divider = new QFrame(body);
         divider->setFrameShape(QFrame::HLine);
         bodyLayout->addWidget(divider);
-        for (const Assignment& assignment : lanes) {
+        for (const competition::Assignment& assignment : lanes) {
             bodyLayout->addWidget(laneRow(relay, assignment, body));
         }
     }
@@ -507,7 +507,7 @@ QWidget* RelayGroupScreen::relayCard(const Relay& relay)
     return card;
 }
 
-QWidget* RelayGroupScreen::laneRow(const Relay& relay, const Assignment& assignment, QWidget* parent)
+QWidget* RelayGroupScreen::laneRow(const competition::Relay& relay, const competition::Assignment& assignment, QWidget* parent)
 {
     auto* row = new ScheduleTappableFrame(parent);
     row->setObjectName(QStringLiteral("laneRow"));
@@ -560,7 +560,7 @@ QWidget* RelayGroupScreen::laneRow(const Relay& relay, const Assignment& assignm
     return row;
 }
 
-void RelayGroupScreen::openRelayRun(const Relay& relay)
+void RelayGroupScreen::openRelayRun(const competition::Relay& relay)
 {
     shell::Navigator* nav = shell::Navigator::of(this);
     if (!nav) {
@@ -621,7 +621,7 @@ QCoro::Task<> RelayGroupScreen::autoAssignPlayers()
     }
     const std::optional<int> lanes
         = co_await askAutoAssignPlayers(this, static_cast<int>(m_board->players().size()),
-            relayGroupDisplayName(m_board->group()), !m_board->relays().isEmpty());
+            competition::relayGroupDisplayName(m_board->group()), !m_board->relays().isEmpty());
     if (!self || !lanes) {
         co_return;
     }
@@ -631,14 +631,14 @@ QCoro::Task<> RelayGroupScreen::autoAssignPlayers()
     }
 }
 
-QCoro::Task<std::optional<CompEvent>> RelayGroupScreen::groupEvent()
+QCoro::Task<std::optional<competition::CompEvent>> RelayGroupScreen::groupEvent()
 {
     QPointer<RelayGroupScreen> self(this);
-    const QList<CompEvent> events = co_await m_services.repository->getCompEvents(m_board->competition().id);
+    const QList<competition::CompEvent> events = co_await m_services.repository->getCompEvents(m_board->competition().id);
     if (!self) {
         co_return std::nullopt;
     }
-    for (const CompEvent& event : events) {
+    for (const competition::CompEvent& event : events) {
         if (training::valueName(event.eventType) == m_board->group().eventType) {
             co_return event;
         }
@@ -653,12 +653,12 @@ QCoro::Task<std::optional<CompEvent>> RelayGroupScreen::groupEvent()
 QCoro::Task<> RelayGroupScreen::printCombinedPdf()
 {
     QPointer<RelayGroupScreen> self(this);
-    const std::optional<CompEvent> event = co_await groupEvent();
+    const std::optional<competition::CompEvent> event = co_await groupEvent();
     if (!self || !event) {
         co_return;
     }
     QList<Json> rows;
-    for (const Relay& relay : m_board->relays()) {
+    for (const competition::Relay& relay : m_board->relays()) {
         QList<Json> board = co_await m_services.repository->getScoreboard(relay.id);
         if (!self) {
             co_return;
@@ -671,19 +671,19 @@ QCoro::Task<> RelayGroupScreen::printCombinedPdf()
     rows = combinedRankingOrder(rows, event->ruleSet);
     const int relayCount = static_cast<int>(m_board->relays().size());
     try {
-        std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
-        const Competition competition = m_board->competition();
+        std::shared_ptr<competition::CompetitionDocuments> documents = m_services.documents;
+        const competition::Competition competition = m_board->competition();
         const QByteArray bytes = co_await documents->combinedResultsBytes(*event, competition, rows, relayCount);
         if (!self) {
             co_return;
         }
         shareDocumentBytes(*m_services.actions, bytes,
-            sanitizeFileName(competition.name) + QLatin1Char('_') + eventTypeShortCode(event->eventType)
+            competition::sanitizeFileName(competition.name) + QLatin1Char('_') + competition::eventTypeShortCode(event->eventType)
                 + QStringLiteral("_Combined_Results.pdf"));
         notify({ QStringLiteral("Combined PDF for %1 relays shared").arg(relayCount), ScheduleNotice::Tone::success });
-    } catch (const DocumentsUnavailableError&) {
+    } catch (const competition::DocumentsUnavailableError&) {
         if (self) {
-            notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+            notify({ competition::documentsUnavailableText(), ScheduleNotice::Tone::error });
         }
     } catch (const std::exception& error) {
         if (self) {
@@ -692,7 +692,7 @@ QCoro::Task<> RelayGroupScreen::printCombinedPdf()
     }
 }
 
-QCoro::Task<> RelayGroupScreen::changeRelayNumber(Relay relay)
+QCoro::Task<> RelayGroupScreen::changeRelayNumber(competition::Relay relay)
 {
     QPointer<RelayGroupScreen> self(this);
     const std::optional<int> number = co_await askRelayNumber(this, relay.relayNumber);
@@ -705,7 +705,7 @@ QCoro::Task<> RelayGroupScreen::changeRelayNumber(Relay relay)
     }
 }
 
-QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
+QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(competition::Relay relay, QString key)
 {
     QPointer<RelayGroupScreen> self(this);
     if (key == QStringLiteral("day")) {
@@ -724,7 +724,7 @@ QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
         co_await addPlayerToRelay(relay);
     } else if (key == QStringLiteral("scoresheets")) {
         try {
-            std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+            std::shared_ptr<competition::CompetitionDocuments> documents = m_services.documents;
             const QString path = co_await documents->relayScoresheets(m_board->competition(), relay, m_board->group());
             if (self && shell::isOnNavigator(this)) {
                 std::shared_ptr<shell::SystemActions> actions = m_services.actions;
@@ -734,9 +734,9 @@ QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
                     QStringLiteral("Share"),
                     [actions, path, number] { actions->share(path, QStringLiteral("Relay %1 Scoresheets").arg(number)); });
             }
-        } catch (const DocumentsUnavailableError&) {
+        } catch (const competition::DocumentsUnavailableError&) {
             if (self) {
-                notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+                notify({ competition::documentsUnavailableText(), ScheduleNotice::Tone::error });
             }
         } catch (const std::exception& error) {
             if (self) {
@@ -747,7 +747,7 @@ QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
         co_await shareRelaySummary(relay);
     } else if (key == QStringLiteral("assigned_players")) {
         try {
-            std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+            std::shared_ptr<competition::CompetitionDocuments> documents = m_services.documents;
             const QString path = co_await documents->assignedPlayers(m_board->competition(), relay, m_board->group());
             if (self && shell::isOnNavigator(this)) {
                 std::shared_ptr<shell::SystemActions> actions = m_services.actions;
@@ -758,9 +758,9 @@ QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
                         actions->share(path, QStringLiteral("Relay %1 Assigned Players").arg(number));
                     });
             }
-        } catch (const DocumentsUnavailableError&) {
+        } catch (const competition::DocumentsUnavailableError&) {
             if (self) {
-                notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+                notify({ competition::documentsUnavailableText(), ScheduleNotice::Tone::error });
             }
         } catch (const std::exception& error) {
             if (self) {
@@ -771,10 +771,10 @@ QCoro::Task<> RelayGroupScreen::onRelayMenuSelected(Relay relay, QString key)
     }
 }
 
-QCoro::Task<> RelayGroupScreen::shareRelaySummary(Relay relay)
+QCoro::Task<> RelayGroupScreen::shareRelaySummary(competition::Relay relay)
 {
     QPointer<RelayGroupScreen> self(this);
-    const std::optional<CompEvent> event = co_await groupEvent();
+    const std::optional<competition::CompEvent> event = co_await groupEvent();
     if (!self || !event) {
         co_return;
     }
@@ -783,20 +783,20 @@ QCoro::Task<> RelayGroupScreen::shareRelaySummary(Relay relay)
         if (!self) {
             co_return;
         }
-        const QList<Relay> relays = co_await m_services.repository->getRelaysForGroup(m_board->group().id);
+        const QList<competition::Relay> relays = co_await m_services.repository->getRelaysForGroup(m_board->group().id);
         if (!self) {
             co_return;
         }
-        std::shared_ptr<CompetitionDocuments> documents = m_services.documents;
+        std::shared_ptr<competition::CompetitionDocuments> documents = m_services.documents;
         std::shared_ptr<shell::SystemActions> actions = m_services.actions;
         co_await shareRelayResultsPdf(*documents, *actions, *event, m_board->competition(), relay, rows,
             static_cast<int>(relays.size()));
         if (self) {
             notify({ QStringLiteral("Relay %1 summary shared").arg(relay.relayNumber), ScheduleNotice::Tone::success });
         }
-    } catch (const DocumentsUnavailableError&) {
+    } catch (const competition::DocumentsUnavailableError&) {
         if (self) {
-            notify({ documentsUnavailableText(), ScheduleNotice::Tone::error });
+            notify({ competition::documentsUnavailableText(), ScheduleNotice::Tone::error });
         }
     } catch (const std::exception& error) {
         if (self) {
@@ -805,10 +805,10 @@ QCoro::Task<> RelayGroupScreen::shareRelaySummary(Relay relay)
     }
 }
 
-QCoro::Task<> RelayGroupScreen::addPlayerToRelay(Relay relay)
+QCoro::Task<> RelayGroupScreen::addPlayerToRelay(competition::Relay relay)
 {
     QPointer<RelayGroupScreen> self(this);
-    const QList<CompPlayer> candidates = m_board->unassignedPlayers();
+    const QList<competition::CompPlayer> candidates = m_board->unassignedPlayers();
     if (candidates.isEmpty()) {
         showScreenMessage(QStringLiteral("All players are already assigned"));
         co_return;
@@ -818,7 +818,7 @@ QCoro::Task<> RelayGroupScreen::addPlayerToRelay(Relay relay)
         showScreenMessage(QStringLiteral("All lanes are full in this relay"));
         co_return;
     }
-    const std::optional<CompPlayer> player = co_await askSelectPlayer(this, candidates);
+    const std::optional<competition::CompPlayer> player = co_await askSelectPlayer(this, candidates);
     if (!self || !player) {
         co_return;
     }
@@ -838,24 +838,24 @@ QCoro::Task<> RelayGroupScreen::addPlayerToRelay(Relay relay)
     co_await m_board->addPlayerToRelay(relay, *player, *lane, eventType);
 }
 
-QCoro::Task<> RelayGroupScreen::removeAssignmentFromRelay(Relay relay, Assignment assignment)
+QCoro::Task<> RelayGroupScreen::removeAssignmentFromRelay(competition::Relay relay, competition::Assignment assignment)
 {
     QPointer<RelayGroupScreen> self(this);
     const auto found = m_board->playersById().constFind(assignment.playerId);
     const QString name = found != m_board->playersById().constEnd() ? found->name : QStringLiteral("Unknown");
-    const training::ConfirmTexts texts { QStringLiteral("Remove Player"),
+    const analysis::ConfirmTexts texts { QStringLiteral("Remove Player"),
         QStringLiteral("Remove %1 from Relay %2, Lane %3?")
             .arg(name)
             .arg(relay.relayNumber)
             .arg(assignment.laneNumber),
         QStringLiteral("Cancel"), QStringLiteral("Remove"), true };
-    const bool go = co_await training::askToConfirm(this, texts);
+    const bool go = co_await analysis::askToConfirm(this, texts);
     if (self && go) {
         co_await m_board->removeAssignment(assignment);
     }
 }
 
-QCoro::Task<> RelayGroupScreen::onAssignmentTap(Assignment assignment)
+QCoro::Task<> RelayGroupScreen::onAssignmentTap(competition::Assignment assignment)
 {
     QPointer<RelayGroupScreen> self(this);
     const ScheduleNotice notice = co_await m_board->onAssignmentTap(assignment);
@@ -874,6 +874,6 @@ QCoro::Task<> RelayGroupScreen::reorderRelays(int from, int to)
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_group_screen.cpp"

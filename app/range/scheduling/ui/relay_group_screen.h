@@ -14,7 +14,7 @@ class QStackedWidget;
 class QToolButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // The relay cards, reordered by dragging; a drop is only reported, the screen stores the order.
@@ -43,7 +43,7 @@ class RelayGroupScreen : public QWidget
 
 public:
     RelayGroupScreen(
-        CompetitionUiServices services, Competition competition, RelayGroup group, QWidget* parent = nullptr);
+        CompetitionUiServices services, competition::Competition competition, competition::RelayGroup group, QWidget* parent = nullptr);
 
     RelayGroupBoard& board() { return *m_board; }
 
@@ -52,12 +52,12 @@ public:
     QCoro::Task<> addRelay();
     QCoro::Task<> autoAssignPlayers();
     QCoro::Task<> printCombinedPdf();
-    QCoro::Task<> changeRelayNumber(Relay relay);
-    QCoro::Task<> onRelayMenuSelected(Relay relay, QString key);
-    QCoro::Task<> addPlayerToRelay(Relay relay);
-    QCoro::Task<> shareRelaySummary(Relay relay);
-    QCoro::Task<> removeAssignmentFromRelay(Relay relay, Assignment assignment);
-    QCoro::Task<> onAssignmentTap(Assignment assignment);
+    QCoro::Task<> changeRelayNumber(competition::Relay relay);
+    QCoro::Task<> onRelayMenuSelected(competition::Relay relay, QString key);
+    QCoro::Task<> addPlayerToRelay(competition::Relay relay);
+    QCoro::Task<> shareRelaySummary(competition::Relay relay);
+    QCoro::Task<> removeAssignmentFromRelay(competition::Relay relay, competition::Assignment assignment);
+    QCoro::Task<> onAssignmentTap(competition::Assignment assignment);
     QCoro::Task<> reorderRelays(int from, int to);
 
 private:
@@ -66,13 +66,13 @@ private:
     QWidget* emptyState();
     QWidget* dayChips();
     QWidget* countsCard();
-    QWidget* relayCard(const Relay& relay);
-    QWidget* laneRow(const Relay& relay, const Assignment& assignment, QWidget* parent);
-    QWidget* startButton(const Relay& relay, QWidget* parent);
-    void openRelayRun(const Relay& relay);
+    QWidget* relayCard(const competition::Relay& relay);
+    QWidget* laneRow(const competition::Relay& relay, const competition::Assignment& assignment, QWidget* parent);
+    QWidget* startButton(const competition::Relay& relay, QWidget* parent);
+    void openRelayRun(const competition::Relay& relay);
     void showScreenMessage(const QString& text);
     void notify(const ScheduleNotice& notice);
-    QCoro::Task<std::optional<CompEvent>> groupEvent();
+    QCoro::Task<std::optional<competition::CompEvent>> groupEvent();
 
     CompetitionUiServices m_services;
     RelayGroupBoard* m_board = nullptr;
@@ -86,4 +86,4 @@ private:
     QSet<QString> m_opened;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -22,7 +22,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -88,7 +88,7 @@ QCoro::Task<std::optional<QString>> askRelayDeletionReason(QWidget* context, int
     co_return *reason;
 }
 
-RelayListScreen::RelayListScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
+RelayListScreen::RelayListScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_list(new RelayList(*m_services.repository, std::move(competition), this))
@@ -122,7 +122,7 @@ RelayListScreen::RelayListScreen(CompetitionUiServices services, Competition com
 QCoro::Task<> RelayListScreen::openRelayRun(RelayListRow row)
 {
     QPointer<RelayListScreen> self(this);
-    const std::optional<RelayGroup> group = co_await m_services.repository->getRelayGroup(row.relayGroupId);
+    const std::optional<competition::RelayGroup> group = co_await m_services.repository->getRelayGroup(row.relayGroupId);
     shell::Navigator* nav = self ? shell::Navigator::of(self) : nullptr;
     if (nav == nullptr || !shell::isOnNavigator(self)) {
         co_return;
@@ -204,10 +204,10 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
     top->addStretch(1);
     QString statusText = QStringLiteral("PENDING");
     QColor statusColour = shell::palette::textMuted;
-    if (row.status == RelayStatus::completed) {
+    if (row.status == competition::RelayStatus::completed) {
         statusText = QStringLiteral("\u2705 DONE");
         statusColour = kListBlue;
-    } else if (row.status == RelayStatus::active) {
+    } else if (row.status == competition::RelayStatus::active) {
         statusText = QStringLiteral("\U0001F534 LIVE");
         statusColour = shell::palette::success;
     }
@@ -249,7 +249,7 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
             QStringLiteral("Unlock"), QStringLiteral("unlockButton"), shell::palette::textMuted, card);
         connect(unlock, &QPushButton::clicked, this, [this, row] { toggleRelayLock(row, false); });
         actions->addWidget(unlock);
-    } else if (row.status == RelayStatus::pending) {
+    } else if (row.status == competition::RelayStatus::pending) {
         QPushButton* start = listButton(
             QStringLiteral("\u25B6 Start"), QStringLiteral("startButton"), shell::palette::success, card);
         connect(start, &QPushButton::clicked, this, [this, row] { openRelayRun(row); });
@@ -259,7 +259,7 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
         connect(edit, &QPushButton::clicked, this, [this, row] { openRelayEditor(row); });
         actions->addWidget(edit);
         deleteButton();
-    } else if (row.status == RelayStatus::active) {
+    } else if (row.status == competition::RelayStatus::active) {
         QPushButton* live = listButton(
             QStringLiteral("Open live"), QStringLiteral("openLiveButton"), shell::palette::success, card);
         connect(live, &QPushButton::clicked, this, [this, row] { openRelayRun(row); });
@@ -295,8 +295,8 @@ QCoro::Task<> RelayListScreen::openRelayEditor(std::optional<RelayListRow> row)
     if (m_editorOpening) {
         co_return;
     }
-    std::optional<RelayGroup> group = m_list->combinedGroup();
-    std::optional<Relay> relay;
+    std::optional<competition::RelayGroup> group = m_list->combinedGroup();
+    std::optional<competition::Relay> relay;
     if (row) {
         relay = row->relay();
         const QString groupId = row->relayGroupId;
@@ -331,6 +331,6 @@ QCoro::Task<> RelayListScreen::toggleRelayLock(RelayListRow row, bool locked)
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_list_screen.cpp"

@@ -14,7 +14,7 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Relays": every relay of the competition as a card with the actions its state allows.
@@ -23,7 +23,7 @@ class RelayListScreen : public QWidget
     Q_OBJECT
 
 public:
-    RelayListScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+    RelayListScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent = nullptr);
 
     RelayList& list() { return *m_list; }
 
@@ -50,4 +50,4 @@ private:
 // "Delete Relay <n>?": the trimmed written reason on Delete, none otherwise.
 QCoro::Task<std::optional<QString>> askRelayDeletionReason(QWidget* context, int relayNumber);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

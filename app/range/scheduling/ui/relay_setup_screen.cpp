@@ -23,7 +23,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -69,7 +69,7 @@ void pushThenReload(QWidget* from, QWidget* screen, std::function<void()> done)
 
 } // namespace
 
-RelaySetupScreen::RelaySetupScreen(CompetitionUiServices services, Competition competition, QWidget* parent)
+RelaySetupScreen::RelaySetupScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_setup(new RelaySetup(*m_services.repository, std::move(competition), this))
@@ -98,7 +98,7 @@ void RelaySetupScreen::rebuild()
         m_columnLayout->addWidget(readyCard());
         m_columnLayout->addWidget(setupLabel(
             QStringLiteral("Existing Relay Groups"), QStringLiteral("existingGroupsHeading"), m_column));
-        for (const RelayGroup& group : m_setup->groups()) {
+        for (const competition::RelayGroup& group : m_setup->groups()) {
             m_columnLayout->addWidget(groupCard(group));
         }
     }
@@ -172,13 +172,13 @@ QWidget* RelaySetupScreen::readyCard()
     return card;
 }
 
-QWidget* RelaySetupScreen::groupCard(const RelayGroup& group)
+QWidget* RelaySetupScreen::groupCard(const competition::RelayGroup& group)
 {
     auto* card = new ScheduleTappableFrame(m_column);
     card->setObjectName(QStringLiteral("groupCard"));
     card->setFrameShape(QFrame::StyledPanel);
     const bool done = m_setup->groupIsDone(group.id);
-    const RelayGroupStats stats = m_setup->statsOf(group.id);
+    const competition::RelayGroupStats stats = m_setup->statsOf(group.id);
     if (done) {
         card->setStyleSheet(
             QStringLiteral("QFrame#groupCard { border: 1px solid %1; }").arg(shell::palette::success.name()));
@@ -190,7 +190,7 @@ QWidget* RelaySetupScreen::groupCard(const RelayGroup& group)
     badge->setStyleSheet(colourStyle(done ? shell::palette::success : kSetupBlue));
     top->addWidget(badge);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(setupLabel(relayGroupDisplayName(group), QStringLiteral("groupTitle"), card));
+    texts->addWidget(setupLabel(competition::relayGroupDisplayName(group), QStringLiteral("groupTitle"), card));
     texts->addWidget(
         setupLabel(QStringLiteral("%1 players · %2 relays").arg(stats.playerCount).arg(stats.relayCount),
             QStringLiteral("groupSubtitle"), card));
@@ -373,21 +373,21 @@ QCoro::Task<> RelaySetupScreen::createRelaysFromFilters()
     }
 }
 
-QCoro::Task<> RelaySetupScreen::confirmDeleteRelayGroup(RelayGroup group)
+QCoro::Task<> RelaySetupScreen::confirmDeleteRelayGroup(competition::RelayGroup group)
 {
     QPointer<RelaySetupScreen> self(this);
-    const RelayGroupStats stats = m_setup->statsOf(group.id);
+    const competition::RelayGroupStats stats = m_setup->statsOf(group.id);
     QString text = QStringLiteral("%1\n\nThis will permanently delete %2 relays and %3 player assignments.")
-                       .arg(relayGroupDisplayName(group))
+                       .arg(competition::relayGroupDisplayName(group))
                        .arg(stats.relayCount)
                        .arg(stats.playerCount);
     if (stats.completedRelays > 0) {
         text += QStringLiteral("\n\n%1 relay(s) already completed — scores will be lost!")
                     .arg(stats.completedRelays);
     }
-    const training::ConfirmTexts goTexts { QStringLiteral("Delete Relay Group"), text,
+    const analysis::ConfirmTexts goTexts { QStringLiteral("Delete Relay Group"), text,
         QStringLiteral("Cancel"), QStringLiteral("Delete"), true };
-    const bool go = co_await training::askToConfirm(this, goTexts);
+    const bool go = co_await analysis::askToConfirm(this, goTexts);
     if (!self || !go) {
         co_return;
     }
@@ -397,6 +397,6 @@ QCoro::Task<> RelaySetupScreen::confirmDeleteRelayGroup(RelayGroup group)
     }
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_relay_setup_screen.cpp"

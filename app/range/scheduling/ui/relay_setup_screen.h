@@ -12,7 +12,7 @@
 class QStackedWidget;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Relay Setup": the competition's totals and relay groups, the player filters and the creation of
@@ -22,18 +22,18 @@ class RelaySetupScreen : public QWidget
     Q_OBJECT
 
 public:
-    RelaySetupScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+    RelaySetupScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent = nullptr);
 
     RelaySetup& setup() { return *m_setup; }
 
     QCoro::Task<> createRelaysFromFilters();
-    QCoro::Task<> confirmDeleteRelayGroup(RelayGroup group);
+    QCoro::Task<> confirmDeleteRelayGroup(competition::RelayGroup group);
 
 private:
     void rebuild();
     QWidget* totalsCard();
     QWidget* readyCard();
-    QWidget* groupCard(const RelayGroup& group);
+    QWidget* groupCard(const competition::RelayGroup& group);
     QWidget* filtersCard();
     QWidget* creationCard();
 
@@ -44,4 +44,4 @@ private:
     QVBoxLayout* m_columnLayout = nullptr;
 };
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

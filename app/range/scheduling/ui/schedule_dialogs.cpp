@@ -27,7 +27,7 @@
 
 #include <memory>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -197,7 +197,7 @@ QuickScheduleOptions readScheduleOptions(const QString& lanes, const QString& re
 QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, const DayPlanner& planner)
 {
     auto chosen = std::make_shared<std::optional<SchedulePlan>>();
-    const QList<RelayGroup> groups = planner.relayGroups();
+    const QList<competition::RelayGroup> groups = planner.relayGroups();
     const QHash<QString, int> counts = planner.playerCounts();
     const int dayCount = static_cast<int>(planner.days().size());
     const DayPlanner::Settings settings = planner.settings();
@@ -498,4 +498,4 @@ QCoro::Task<std::optional<bool>> askReleaseSchedule(QWidget* context)
     co_return answer->toBool();
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

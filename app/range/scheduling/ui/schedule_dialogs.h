@@ -17,7 +17,7 @@ class QStackedWidget;
 class QVBoxLayout;
 class QWidget;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // A card or row the user taps as a whole.
@@ -82,4 +82,4 @@ QCoro::Task<std::optional<TeamScheduleChoice>> askTeamSchedule(QWidget* context,
 // "Release Schedule?": true to release, false to hide, none when closed.
 QCoro::Task<std::optional<bool>> askReleaseSchedule(QWidget* context);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -21,7 +21,7 @@
 
 #include <memory>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 namespace
@@ -29,18 +29,18 @@ namespace
 
 const QColor kMovementBlue { 0x58, 0xA6, 0xFF };
 
-QString movementStatusLabel(AssignmentStatus status)
+QString movementStatusLabel(competition::AssignmentStatus status)
 {
     switch (status) {
-    case AssignmentStatus::assigned:
+    case competition::AssignmentStatus::assigned:
         return QStringLiteral("Assigned");
-    case AssignmentStatus::shooting:
+    case competition::AssignmentStatus::shooting:
         return QStringLiteral("Shooting");
-    case AssignmentStatus::completed:
+    case competition::AssignmentStatus::completed:
         return QStringLiteral("Completed");
-    case AssignmentStatus::dns:
+    case competition::AssignmentStatus::dns:
         return QStringLiteral("DNS");
-    case AssignmentStatus::dnf:
+    case competition::AssignmentStatus::dnf:
         return QStringLiteral("DNF");
     }
     return QStringLiteral("Assigned");
@@ -72,7 +72,7 @@ public:
         loadDestinationRelays();
     }
 
-    std::optional<std::pair<int, Relay>> chosen;
+    std::optional<std::pair<int, competition::Relay>> chosen;
 
 private:
     QCoro::Task<> loadDestinationRelays()
@@ -81,7 +81,7 @@ private:
         if (!m_service) {
             co_return;
         }
-        const QList<RelayEntry> relays = co_await m_service->listMovementTargets(m_competitionId);
+        const QList<competition::RelayEntry> relays = co_await m_service->listMovementTargets(m_competitionId);
         if (!self) {
             co_return;
         }
@@ -96,8 +96,8 @@ private:
         heading->setObjectName(QStringLiteral("destinationHeading"));
         heading->setStyleSheet(QStringLiteral("font-weight: bold;"));
         m_layout->addWidget(heading);
-        for (const RelayEntry& entry : relays) {
-            const bool pending = entry.relay.status == RelayStatus::pending;
+        for (const competition::RelayEntry& entry : relays) {
+            const bool pending = entry.relay.status == competition::RelayStatus::pending;
             auto* row = new QPushButton(this);
             row->setObjectName(QStringLiteral("destinationRow"));
             row->setFlat(true);
@@ -105,7 +105,7 @@ private:
             auto* rowLayout = new QVBoxLayout(row);
             auto* title = new QLabel(QStringLiteral("Relay %1 \u00B7 %2")
                                          .arg(entry.relay.relayNumber)
-                                         .arg(relayGroupDisplayName(entry.group)),
+                                         .arg(competition::relayGroupDisplayName(entry.group)),
                 row);
             title->setObjectName(QStringLiteral("destinationTitle"));
             title->setStyleSheet(pending ? QString() : QStringLiteral("color: grey;"));
@@ -121,14 +121,14 @@ private:
             rowLayout->addWidget(title);
             rowLayout->addWidget(subtitle);
             row->setMinimumHeight(52);
-            const Relay relay = entry.relay;
+            const competition::Relay relay = entry.relay;
             connect(row, &QPushButton::clicked, this, [this, relay] { pickDestinationLane(relay); });
             m_layout->addWidget(row);
         }
         m_layout->addStretch(1);
     }
 
-    QCoro::Task<> pickDestinationLane(Relay relay)
+    QCoro::Task<> pickDestinationLane(competition::Relay relay)
     {
         QPointer<DestinationRelaySheet> self(this);
         if (m_busy || !m_service) {
@@ -152,7 +152,7 @@ private:
         }
         m_busy = false;
         if (lane) {
-            chosen = std::pair<int, Relay>(*lane, relay);
+            chosen = std::pair<int, competition::Relay>(*lane, relay);
             m_overlay->close(true);
         }
     }
@@ -224,10 +224,10 @@ QCoro::Task<std::optional<int>> askMovementLane(QWidget* context, QString title,
     co_return answer->toInt();
 }
 
-QCoro::Task<std::optional<std::pair<int, Relay>>> pickDestinationRelay(
+QCoro::Task<std::optional<std::pair<int, competition::Relay>>> pickDestinationRelay(
     QWidget* context, ShooterMovementService& service, QString competitionId)
 {
-    auto chosen = std::make_shared<std::optional<std::pair<int, Relay>>>();
+    auto chosen = std::make_shared<std::optional<std::pair<int, competition::Relay>>>();
     QPointer<ShooterMovementService> guard(&service);
     shell::ModalBuilder builder
         = [context, guard, competitionId, chosen](shell::ModalOverlay* overlay) -> QWidget* {
@@ -248,7 +248,7 @@ QCoro::Task<std::optional<std::pair<int, Relay>>> pickDestinationRelay(
 }
 
 ShooterMovementScreen::ShooterMovementScreen(
-    CompetitionUiServices services, Competition competition, QWidget* parent)
+    CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_competition(std::move(competition))
@@ -324,7 +324,7 @@ void ShooterMovementScreen::redraw()
     if (!m_found) {
         return;
     }
-    const CompPlayer& player = m_found->player;
+    const competition::CompPlayer& player = m_found->player;
     m_card = new QFrame(m_error->parentWidget());
     m_card->setObjectName(QStringLiteral("shooterCard"));
     static_cast<QFrame*>(m_card)->setFrameShape(QFrame::StyledPanel);
@@ -394,7 +394,7 @@ void ShooterMovementScreen::showMovementResult(const MovementResult& result)
 }
 
 QCoro::Task<> ShooterMovementScreen::moveWithReason(
-    QString reasonTitle, ShooterMovementAction action, Assignment assignment, int lane, QString relayId)
+    QString reasonTitle, ShooterMovementAction action, competition::Assignment assignment, int lane, QString relayId)
 {
     QPointer<ShooterMovementScreen> self(this);
     const std::optional<QString> reason = co_await askMovementReason(this, reasonTitle);
@@ -435,7 +435,7 @@ QCoro::Task<> ShooterMovementScreen::markShooterStatus(ShooterMovementAction act
     }
     m_acting = true;
     const QString title = QStringLiteral("Reason for %1 (optional)").arg(movementActionCapitals(action));
-    const Assignment assignment = *m_found->assignment;
+    const competition::Assignment assignment = *m_found->assignment;
     const QString noRelay;
     const int noLane = 0;
     co_await moveWithReason(title, action, assignment, noLane, noRelay);
@@ -448,7 +448,7 @@ QCoro::Task<> ShooterMovementScreen::swapShooterLane()
         co_return;
     }
     m_acting = true;
-    const Assignment assignment = *m_found->assignment;
+    const competition::Assignment assignment = *m_found->assignment;
     const QString relayId = m_found->relay->id;
     const QList<int> lanes = co_await m_service->freeLanes(relayId);
     if (!self) {
@@ -481,9 +481,9 @@ QCoro::Task<> ShooterMovementScreen::moveShooterToRelay()
         co_return;
     }
     m_acting = true;
-    const Assignment assignment = *m_found->assignment;
+    const competition::Assignment assignment = *m_found->assignment;
     const QString competitionId = m_competition.id;
-    const std::optional<std::pair<int, Relay>> destination
+    const std::optional<std::pair<int, competition::Relay>> destination
         = co_await pickDestinationRelay(this, *m_service, competitionId);
     if (!self) {
         co_return;
@@ -498,6 +498,6 @@ QCoro::Task<> ShooterMovementScreen::moveShooterToRelay()
     co_await moveWithReason(reasonTitle, ShooterMovementAction::moveRelay, assignment, lane, relayId);
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_shooter_movement_screen.cpp"

@@ -13,7 +13,7 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // "Shooter Movement": a shooter found by BIB, then moved, swapped or marked with a reason.
@@ -22,7 +22,7 @@ class ShooterMovementScreen : public QWidget
     Q_OBJECT
 
 public:
-    ShooterMovementScreen(CompetitionUiServices services, Competition competition, QWidget* parent = nullptr);
+    ShooterMovementScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent = nullptr);
 
     ShooterMovementService& service() { return *m_service; }
     const std::optional<FoundShooter>& found() const { return m_found; }
@@ -44,10 +44,10 @@ private:
     // Asks the reason, then makes the change: lane and relayId are the destination of a lane swap
     // or a relay move, unused for a status.
     QCoro::Task<> moveWithReason(
-        QString reasonTitle, ShooterMovementAction action, Assignment assignment, int lane, QString relayId);
+        QString reasonTitle, ShooterMovementAction action, competition::Assignment assignment, int lane, QString relayId);
 
     CompetitionUiServices m_services;
-    Competition m_competition;
+    competition::Competition m_competition;
     ShooterMovementService* m_service;
     std::optional<FoundShooter> m_found;
     QString m_errorText;
@@ -65,7 +65,7 @@ QCoro::Task<std::optional<QString>> askMovementReason(QWidget* context, QString 
 // "Pick new lane" / "Pick lane": one option per lane.
 QCoro::Task<std::optional<int>> askMovementLane(QWidget* context, QString title, QList<int> lanes);
 // The destination relay and a free lane on it, or nothing.
-QCoro::Task<std::optional<std::pair<int, Relay>>> pickDestinationRelay(
+QCoro::Task<std::optional<std::pair<int, competition::Relay>>> pickDestinationRelay(
     QWidget* context, ShooterMovementService& service, QString competitionId);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 using training::EventType;
@@ -37,9 +37,9 @@ QPushButton* pickerChip(const QString& text, bool selected, QWidget* parent)
     return chip;
 }
 
-QString ruleChipLabel(RuleSet rule)
+QString ruleChipLabel(competition::RuleSet rule)
 {
-    return rule == RuleSet::issf ? QStringLiteral("ISSF") : QStringLiteral("NR");
+    return rule == competition::RuleSet::issf ? QStringLiteral("ISSF") : QStringLiteral("NR");
 }
 
 } // namespace
@@ -104,7 +104,7 @@ void ShooterPicker::redraw()
     if (weapons.size() >= 2) {
         QList<std::pair<QString, bool>> chips { { QStringLiteral("All"), !m_filter.weapon } };
         for (const EventType weapon : weapons) {
-            chips.append({ eventTypeShortCode(weapon), m_filter.weapon == weapon });
+            chips.append({ competition::eventTypeShortCode(weapon), m_filter.weapon == weapon });
         }
         column->addWidget(
             chipRow(QStringLiteral("Weapon"), QStringLiteral("weaponRow"), chips, [this, weapons](int i) {
@@ -113,29 +113,29 @@ void ShooterPicker::redraw()
                 setFilter(next);
             }));
     }
-    const QList<RuleSet> rules = shooterRuleOptions(m_inputs);
+    const QList<competition::RuleSet> rules = shooterRuleOptions(m_inputs);
     if (rules.size() >= 2) {
         QList<std::pair<QString, bool>> chips { { QStringLiteral("All"), !m_filter.ruleSet } };
-        for (const RuleSet rule : rules) {
+        for (const competition::RuleSet rule : rules) {
             chips.append({ ruleChipLabel(rule), m_filter.ruleSet == rule });
         }
         column->addWidget(
             chipRow(QStringLiteral("Rules"), QStringLiteral("rulesRow"), chips, [this, rules](int i) {
                 ShooterPickerFilter next = m_filter;
-                next.ruleSet = i == 0 ? std::nullopt : std::optional<RuleSet>(rules[i - 1]);
+                next.ruleSet = i == 0 ? std::nullopt : std::optional<competition::RuleSet>(rules[i - 1]);
                 setFilter(next);
             }));
     }
-    const QList<ParticipantCategory> categories = shooterCategoryOptions(m_inputs);
+    const QList<competition::ParticipantCategory> categories = shooterCategoryOptions(m_inputs);
     if (categories.size() >= 2) {
         QList<std::pair<QString, bool>> chips { { QStringLiteral("All"), !m_filter.category } };
-        for (const ParticipantCategory category : categories) {
-            chips.append({ categoryLabel(category), m_filter.category == category });
+        for (const competition::ParticipantCategory category : categories) {
+            chips.append({ competition::categoryLabel(category), m_filter.category == category });
         }
         column->addWidget(chipRow(
             QStringLiteral("Category"), QStringLiteral("categoryRow"), chips, [this, categories](int i) {
                 ShooterPickerFilter next = m_filter;
-                next.category = i == 0 ? std::nullopt : std::optional<ParticipantCategory>(categories[i - 1]);
+                next.category = i == 0 ? std::nullopt : std::optional<competition::ParticipantCategory>(categories[i - 1]);
                 setFilter(next);
             }));
     }
@@ -152,7 +152,7 @@ void ShooterPicker::redraw()
     elsewhereRow->addWidget(elsewhere);
     column->addLayout(elsewhereRow);
 
-    const QList<MovableShooter> visible = visibleShooters(m_inputs, m_filter);
+    const QList<competition::MovableShooter> visible = visibleShooters(m_inputs, m_filter);
     if (visible.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("No shooters match"), m_body);
         none->setObjectName(QStringLiteral("noShootersMatch"));
@@ -169,7 +169,7 @@ void ShooterPicker::redraw()
         scroll->setMaximumHeight(std::max(120, height * 4 / 10));
         auto* list = new QWidget;
         auto* rows = new QVBoxLayout(list);
-        for (const MovableShooter& shooter : visible) {
+        for (const competition::MovableShooter& shooter : visible) {
             auto* row = new QPushButton(list);
             row->setObjectName(QStringLiteral("shooterRow"));
             row->setFlat(true);
@@ -197,7 +197,7 @@ void ShooterPicker::redraw()
     m_layout->addWidget(m_body);
 }
 
-QCoro::Task<> ShooterPicker::pickShooter(MovableShooter shooter)
+QCoro::Task<> ShooterPicker::pickShooter(competition::MovableShooter shooter)
 {
     if (m_picking) {
         co_return;
@@ -246,6 +246,6 @@ QCoro::Task<std::optional<ShooterPick>> openShooterPicker(QWidget* context, Shoo
     co_return *picked;
 }
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest
 
 #include "moc_shooter_picker_sheet.cpp"

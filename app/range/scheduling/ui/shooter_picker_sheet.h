@@ -17,7 +17,7 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::competition
+namespace tarvex::range::contest
 {
 
 // The sheet's content: a search, the filter rows that can tell the shooters apart, and the list.
@@ -34,7 +34,7 @@ public:
 
     // Settles the event (asking when the player has two or more) and closes with the pick; a
     // dismissed question keeps the picker open.
-    QCoro::Task<> pickShooter(MovableShooter shooter);
+    QCoro::Task<> pickShooter(competition::MovableShooter shooter);
 
 private:
     void redraw();
@@ -54,4 +54,4 @@ private:
 // Opens the picker as a bottom sheet over context; nothing when it is closed without a pick.
 QCoro::Task<std::optional<ShooterPick>> openShooterPicker(QWidget* context, ShooterPickerInputs inputs);
 
-} // namespace tarvex::competition
+} // namespace tarvex::range::contest

@@ -8,7 +8,7 @@
 #include <QTest>
 
 using namespace tarvex;
-using namespace tarvex::storage;
+using namespace tarvex::range::usb_backup;
 
 namespace
 {

@@ -15,7 +15,7 @@
 #include <stdexcept>
 
 using namespace tarvex;
-using namespace tarvex::storage;
+using namespace tarvex::range::usb_backup;
 using namespace std::chrono_literals;
 
 namespace

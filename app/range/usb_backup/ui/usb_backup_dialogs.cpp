@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 namespace
@@ -368,4 +368,4 @@ QCoro::Task<> openUsbBackupSettings(QWidget* context, std::shared_ptr<UsbBackupS
     }
 }
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup

@@ -13,7 +13,7 @@
 
 class QWidget;
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 // "Setup USB Backup": the chosen volume's path, none for CANCEL or without a volume.
@@ -58,4 +58,4 @@ QCoro::Task<bool> setUpUsbBackup(QWidget* context, std::shared_ptr<UsbBackupServ
     std::optional<competition::Competition> competition);
 QCoro::Task<bool> disconnectUsbBackup(QWidget* context, std::shared_ptr<UsbBackupService> usb);
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup

@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QString>
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 // A label of the drive backup's dialogs and screen.
@@ -26,4 +26,4 @@ inline QLabel* usbBackupLabel(const QString& objectName, const QString& text, QW
     return label;
 }
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup

@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 namespace
@@ -334,6 +334,6 @@ void UsbResumeScreen::buildProgress()
     }
 }
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup
 
 #include "moc_usb_resume_screen.cpp"

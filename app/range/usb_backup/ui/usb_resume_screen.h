@@ -13,7 +13,7 @@
 
 class QVBoxLayout;
 
-namespace tarvex::storage
+namespace tarvex::range::usb_backup
 {
 
 // Offers to resume a competition from a drive backup: the list of backups when there are two or
@@ -70,4 +70,4 @@ private:
     QVBoxLayout* m_outer = nullptr;
 };
 
-} // namespace tarvex::storage
+} // namespace tarvex::range::usb_backup

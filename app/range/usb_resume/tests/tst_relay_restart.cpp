@@ -51,9 +51,9 @@ struct RestartRig {
 
     void startMachine()
     {
-        usb = std::make_unique<tarvex::storage::UsbBackupService>(
+        usb = std::make_unique<tarvex::range::usb_backup::UsbBackupService>(
             volumes.path(), competitionBackupSources(*f.base.competitionRepo));
-        live = std::make_unique<comp::ControllerLivePublishing>(push);
+        live = std::make_unique<tarvex::range::contest::ControllerLivePublishing>(push);
         f.session.reset();
         f.base.rebuild(timing, [this](ControllerParts& parts) {
             parts.usbBackup = usb.get();
@@ -150,8 +150,8 @@ struct RestartRig {
     QString drive;
     tarvex::test::FakeRealtimeDatabase rtdb;
     comp::FirebasePushService push;
-    std::unique_ptr<tarvex::storage::UsbBackupService> usb;
-    std::unique_ptr<comp::ControllerLivePublishing> live;
+    std::unique_ptr<tarvex::range::usb_backup::UsbBackupService> usb;
+    std::unique_ptr<tarvex::range::contest::ControllerLivePublishing> live;
     std::unique_ptr<RelayResume> resume;
     Assignment assignment;
     FakeTarget* target = nullptr;

@@ -22,7 +22,7 @@
 using namespace tarvex::range;
 using namespace tarvex::range::test;
 using tarvex::Json;
-using tarvex::storage::ResumeStage;
+using tarvex::range::usb_backup::ResumeStage;
 using tarvex::test::FakeTarget;
 using tarvex::training::MatchPhase;
 
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QList<QString> stages;
         QObject::connect(r.service.get(), &UsbResumeService::changed, r.service.get(), [&] {
             const QString name
-                = r.service->stage() ? tarvex::storage::resumeStageText(*r.service->stage()) : QString();
+                = r.service->stage() ? tarvex::range::usb_backup::resumeStageText(*r.service->stage()) : QString();
             if (stages.isEmpty() || stages.last() != name) {
                 stages.append(name);
             }
@@ -462,8 +462,8 @@ private Q_SLOTS:
             QVERIFY(QDir().rename(r.folder, loose));
             r.folder = loose;
         }
-        auto usb = std::make_unique<tarvex::storage::UsbBackupService>(
-            r.volumes.path(), tarvex::storage::UsbBackupSources {});
+        auto usb = std::make_unique<tarvex::range::usb_backup::UsbBackupService>(
+            r.volumes.path(), tarvex::range::usb_backup::UsbBackupSources {});
         UsbResumeParts parts;
         parts.repository = r.f.base.competitionRepo.get();
         parts.controller = [&r] { return &r.f.controller(); };

@@ -45,8 +45,8 @@ void registerMatchVideo(shell::ServiceLocator& locator)
 {
     // The film screen's factory reads the registry when the film is asked for: the frame encoder is
     // registered when the root view comes.
-    auto report = shell::matchReportBuilder();
-    shell::matchReportBuilder() = [report, &locator](const shell::MatchReportRequest& request) -> QWidget* {
+    auto report = players::ui::matchReportBuilder();
+    players::ui::matchReportBuilder() = [report, &locator](const players::ui::MatchReportRequest& request) -> QWidget* {
         QWidget* page = report ? report(request) : nullptr;
         if (auto* screen = qobject_cast<match_report::MatchReportScreen*>(page)) {
             screen->action(QStringLiteral("matchVideo"))
@@ -66,7 +66,7 @@ QCoro::Task<void> openMatchVideo(
     if (!report) {
         co_return;
     }
-    const shell::MatchReportRequest request = report->request();
+    const players::ui::MatchReportRequest request = report->request();
     if (!request.eventType) {
         tell(report, QStringLiteral("No event type for this session."), 4000);
         co_return;

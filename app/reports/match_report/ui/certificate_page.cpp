@@ -61,7 +61,7 @@ void certificateSnack(QWidget* on, const QString& text, const QColor& colour)
     }
 }
 
-QWidget* certificateCard(const shell::CertificateRequest& request, QWidget* parent)
+QWidget* certificateCard(const players::ui::CertificateRequest& request, QWidget* parent)
 {
     auto* card = new QFrame(parent);
     card->setObjectName(QStringLiteral("certificateCard"));
@@ -128,7 +128,7 @@ QWidget* certificateCard(const shell::CertificateRequest& request, QWidget* pare
 } // namespace
 
 CertificatePage::CertificatePage(
-    shell::CertificateRequest request, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
+    players::ui::CertificateRequest request, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
     , m_actions(shell::orDesktopSystemActions(std::move(actions)))

@@ -25,7 +25,7 @@ class CertificatePage : public QWidget
 
 public:
     // The share goes to the actions' share sheet (none: the desktop's own).
-    explicit CertificatePage(shell::CertificateRequest request,
+    explicit CertificatePage(players::ui::CertificateRequest request,
         std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
 
     // tarvex_certificate_<today as yyyyMMdd>.png in the temporary folder.
@@ -44,7 +44,7 @@ private:
     // Writes the card's picture; false when the encoder gave nothing. Raises when the file cannot be written.
     bool capture();
 
-    shell::CertificateRequest m_request;
+    players::ui::CertificateRequest m_request;
     std::shared_ptr<shell::SystemActions> m_actions;
     QWidget* m_card = nullptr;
     QPushButton* m_save = nullptr;

@@ -41,7 +41,7 @@ private:
 
 void registerMatchReportScreens(shell::ServiceLocator& locator)
 {
-    shell::matchReportBuilder() = [&locator](const shell::MatchReportRequest& request) -> QWidget* {
+    players::ui::matchReportBuilder() = [&locator](const players::ui::MatchReportRequest& request) -> QWidget* {
         auto* screen = new MatchReportScreen(
             request, analysis::reportCoachParts(locator), shell::registeredSystemActions(locator));
         wireSessionPdfActions(*screen, [&locator] { return analysis::reportCoachParts(locator); });
@@ -52,7 +52,7 @@ void registerMatchReportScreens(shell::ServiceLocator& locator)
                                          training::TargetType targetType) -> std::unique_ptr<target::TargetPainter> {
         return std::make_unique<GroupOverlayPainter>(shots, zoom, targetType);
     };
-    shell::certificateBuilder() = [&locator](const shell::CertificateRequest& request) -> QWidget* {
+    players::ui::certificateBuilder() = [&locator](const players::ui::CertificateRequest& request) -> QWidget* {
         return new CertificatePage(request, shell::registeredSystemActions(locator));
     };
 }

@@ -42,7 +42,7 @@ LegacyOverlayPainter& legacyAnalysisOverlayPainter()
 namespace
 {
 
-analysis::ReportSession reportSessionOf(const shell::MatchReportRequest& request)
+analysis::ReportSession reportSessionOf(const players::ui::MatchReportRequest& request)
 {
     analysis::ReportSession session;
     session.sessionId = request.sessionId;
@@ -71,7 +71,7 @@ QString reportStyle(bool dark)
 } // namespace
 
 MatchReportScreen::MatchReportScreen(
-    shell::MatchReportRequest request, analysis::ReportCoachParts coach,
+    players::ui::MatchReportRequest request, analysis::ReportCoachParts coach,
     std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
@@ -135,8 +135,8 @@ MatchReportScreen::MatchReportScreen(
     // The headband module's analysis of this session; its slot says "not available yet" while empty.
     m_actions.insert(QStringLiteral("velorin"), [](MatchReportScreen& screen) {
         if (shell::Navigator* nav = shell::Navigator::of(&screen)) {
-            const shell::MatchReportRequest& request = screen.request();
-            shell::openVelorinAnalysis(*nav,
+            const players::ui::MatchReportRequest& request = screen.request();
+            players::ui::openVelorinAnalysis(*nav,
                 { request.sessionId, request.series, request.player, hasFocusData(request.series) });
         }
     });

@@ -45,11 +45,11 @@ class MatchReportScreen : public QWidget
 
 public:
     // An empty coach part (no coach service) leaves the coaching card out; no actions: the desktop's own.
-    MatchReportScreen(shell::MatchReportRequest request, analysis::ReportCoachParts coach,
+    MatchReportScreen(players::ui::MatchReportRequest request, analysis::ReportCoachParts coach,
         std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
     ~MatchReportScreen() override;
 
-    const shell::MatchReportRequest& request() const { return m_request; }
+    const players::ui::MatchReportRequest& request() const { return m_request; }
     // The share sheet and print dialog the report's shares and documents go to.
     const std::shared_ptr<shell::SystemActions>& desktopActions() const { return m_desktopActions; }
     bool isSecondGeneration() const { return m_request.generation >= 2; }
@@ -109,7 +109,7 @@ private:
     void updatePagerBar();
     QWidget* buildPage(int page);
 
-    shell::MatchReportRequest m_request;
+    players::ui::MatchReportRequest m_request;
     std::shared_ptr<shell::SystemActions> m_desktopActions;
     analysis::ReportShotCounts m_counts;
     int m_pageCount = 3;

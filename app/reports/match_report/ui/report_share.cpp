@@ -180,7 +180,7 @@ QCoro::Task<std::optional<QString>> ReportPageCapture::buildReportPagesPdf(
     QPointer<MatchReportScreen> screen, QString fileName) const
 {
     try {
-        reports::PdfDocument document;
+        pdf::PdfDocument document;
         for (int page = 0; screen && page < screen->pageCount(); ++page) {
             screen->goToPage(page);
             co_await QCoro::sleepFor(m_flip + m_settle);
@@ -193,7 +193,7 @@ QCoro::Task<std::optional<QString>> ReportPageCapture::buildReportPagesPdf(
             }
             const bool portrait = image->height() >= image->width();
             const QSizeF pageSize = portrait ? kA4Portrait : kA4Portrait.transposed();
-            reports::PdfCanvas canvas = document.addPage(pageSize);
+            pdf::PdfCanvas canvas = document.addPage(pageSize);
             const QSizeF fitted = QSizeF(image->size()).scaled(pageSize, Qt::KeepAspectRatio);
             const QRectF place(
                 QPointF((pageSize.width() - fitted.width()) / 2, (pageSize.height() - fitted.height()) / 2),

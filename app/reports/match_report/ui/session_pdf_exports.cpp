@@ -68,7 +68,7 @@ QString recordState(const std::optional<analysis::PlayerPerformanceRag>& record)
     return QStringLiteral("loaded(") + QString::number(record->universalStats.sessionCount) + QStringLiteral(" sessions)");
 }
 
-QString playerNameOr(const shell::MatchReportRequest& request, const QString& fallback)
+QString playerNameOr(const players::ui::MatchReportRequest& request, const QString& fallback)
 {
     return request.player && !request.player->name.isEmpty() ? request.player->name : fallback;
 }
@@ -77,7 +77,7 @@ QString playerNameOr(const shell::MatchReportRequest& request, const QString& fa
 
 SessionReportInput sessionReportInputOf(MatchReportScreen& screen, const analysis::ReportCoachParts& parts)
 {
-    const shell::MatchReportRequest& request = screen.request();
+    const players::ui::MatchReportRequest& request = screen.request();
     const bool second = screen.isSecondGeneration();
     SessionReportInput input;
     input.generation = second ? 2 : 1;
@@ -182,7 +182,7 @@ QCoro::Task<> exportSessionReportPdf(
             input.commonRecord = parts.records->recordFor(QStringLiteral("COMMON"));
         }
         const QByteArray pdf = reports::session::buildSessionReportPdf(input);
-        const reports::SavedFile saved = reports::savePdfToDownloads(pdf,
+        const pdf::SavedFile saved = pdf::savePdfToDownloads(pdf,
             reports::session::sessionReportFileName(playerNameOr(screen->request(), QStringLiteral("Shooter")),
                 input.modeLabel, input.date));
         if (screen) {
@@ -207,7 +207,7 @@ QCoro::Task<> exportPerformanceReportPdf(
         SessionReportInput input = sessionReportInputOf(*screen, parts);
         if (screen->isSecondGeneration()) {
             const QByteArray pdf = reports::session::buildSessionSummaryDocument(input);
-            const reports::SavedFile saved = reports::savePdfToDownloads(pdf,
+            const pdf::SavedFile saved = pdf::savePdfToDownloads(pdf,
                 reports::session::singlePageDownloadName(
                     playerNameOr(screen->request(), QStringLiteral("Player")), input.modeLabel, input.date));
             if (screen) {

@@ -82,12 +82,12 @@ analysis::AnalysisPdfInputs reportInputs(const QList<SessionAnalysis>& sessions)
 // Every text of every page starts inside the page and, by the width the fonts give it, ends inside it.
 bool allTextInside(const PdfProbe& probe)
 {
-    reports::PdfDocument measure;
+    pdf::PdfDocument measure;
     for (int page = 0; page < probe.pageCount(); ++page) {
         const QSizeF size = probe.pageSizes.value(page);
         for (const tarvex::test::PdfTextRun& run : probe.pages[page]) {
-            const reports::PdfTextStyle style { run.font.contains(QStringLiteral("Bold")) ? reports::PdfFont::helveticaBold
-                                                                                          : reports::PdfFont::helvetica,
+            const pdf::PdfTextStyle style { run.font.contains(QStringLiteral("Bold")) ? pdf::PdfFont::helveticaBold
+                                                                                          : pdf::PdfFont::helvetica,
                 run.size, Qt::black };
             const double width = measure.textWidth(run.text, style);
             if (run.x < 0.0 || run.y < 0.0 || run.y > size.height() || run.x + width > size.width() - 31.0) {

@@ -382,14 +382,14 @@ private Q_SLOTS:
 
     void trackedTitlesTakeTheirExtraSpace()
     {
-        reports::PdfDocument document;
-        reports::PdfTextStyle plain { reports::PdfFont::helveticaBold, 10.0, Qt::black };
-        reports::PdfTextStyle spaced = plain;
+        pdf::PdfDocument document;
+        pdf::PdfTextStyle plain { pdf::PdfFont::helveticaBold, 10.0, Qt::black };
+        pdf::PdfTextStyle spaced = plain;
         spaced.letterSpacing = 0.8;
         const QString title = QStringLiteral("TIMING ANALYSIS");
         QCOMPARE(document.textWidth(title, spaced), document.textWidth(title, plain) + 0.8 * title.size());
         // The spacing ends with its text: a later plain text reads back whole.
-        reports::PdfCanvas page = document.addPage(QSizeF(595.28, 841.89));
+        pdf::PdfCanvas page = document.addPage(QSizeF(595.28, 841.89));
         page.drawText(title, spaced, QPointF(30, 30));
         page.drawText(QStringLiteral("after"), plain, QPointF(30, 60));
         const PdfProbe probe = PdfProbe::read(document.save());

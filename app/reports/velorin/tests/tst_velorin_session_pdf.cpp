@@ -14,6 +14,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::reports;
+using namespace tarvex::pdf;
 using namespace tarvex::biometrics;
 
 namespace

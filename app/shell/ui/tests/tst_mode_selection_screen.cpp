@@ -19,6 +19,7 @@
 
 using namespace tarvex;
 using namespace tarvex::shell;
+using namespace tarvex::players::ui;
 
 namespace
 {

@@ -112,9 +112,9 @@ struct SoloHomeFixture {
     // The match card, its dialog's START, and the shooting screen.
     solo::HomeScreen* startMatch(training::MatchMode mode)
     {
-        shell::MatchSelectorScreen::Options options;
+        players::ui::MatchSelectorScreen::Options options;
         options.ticker = &ticker;
-        auto* selector = new shell::MatchSelectorScreen(player, std::nullopt, options);
+        auto* selector = new players::ui::MatchSelectorScreen(player, std::nullopt, options);
         nav->push(selector);
         if (!tarvex::test::waitUntil([&] { return selector->cardPanel() != nullptr; })) {
             return nullptr;

@@ -318,12 +318,12 @@ void tst_HomeScreen::certificateOpensByItselfExceptInChallenges()
     Screen s;
     s.state().isTXTrainerMode = mode == QLatin1String("trainer");
     s.state().isCatchMe = mode == QLatin1String("catchMe");
-    QList<shell::CertificateRequest> opened;
-    shell::certificateBuilder() = [&opened](const shell::CertificateRequest& request) -> QWidget* {
+    QList<players::ui::CertificateRequest> opened;
+    players::ui::certificateBuilder() = [&opened](const players::ui::CertificateRequest& request) -> QWidget* {
         opened << request;
         return new QWidget;
     };
-    const auto reset = qScopeGuard([] { shell::certificateBuilder() = {}; });
+    const auto reset = qScopeGuard([] { players::ui::certificateBuilder() = {}; });
     s.controller->matchCompletion().showMatchCompleteOverlay();
     QVERIFY(s.find(QStringLiteral("matchCompleteCard")));
     if (opens) {
@@ -363,12 +363,12 @@ void tst_HomeScreen::certificateNamesTheShooterAndTheScore()
     s.state().decimalScoring = decimal;
     s.state().totalDecimalScore = 612.3;
     s.state().totalScore = 590;
-    QList<shell::CertificateRequest> opened;
-    shell::certificateBuilder() = [&opened](const shell::CertificateRequest& request) -> QWidget* {
+    QList<players::ui::CertificateRequest> opened;
+    players::ui::certificateBuilder() = [&opened](const players::ui::CertificateRequest& request) -> QWidget* {
         opened << request;
         return new QWidget;
     };
-    const auto reset = qScopeGuard([] { shell::certificateBuilder() = {}; });
+    const auto reset = qScopeGuard([] { players::ui::certificateBuilder() = {}; });
     s.controller->matchCompletion().showMatchCompleteOverlay();
     QVERIFY(test::waitUntil([&] { return opened.size() == 1; }, 2000));
     QCOMPARE(opened.first().name, name);
@@ -426,12 +426,12 @@ void tst_HomeScreen::criticalBatteryInFocusModeShowsHeaderAndDialog()
 void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
 {
     Screen s;
-    QList<shell::MatchReportRequest> opened;
-    shell::matchReportBuilder() = [&opened](const shell::MatchReportRequest& request) -> QWidget* {
+    QList<players::ui::MatchReportRequest> opened;
+    players::ui::matchReportBuilder() = [&opened](const players::ui::MatchReportRequest& request) -> QWidget* {
         opened << request;
         return new QWidget;
     };
-    const auto reset = qScopeGuard([] { shell::matchReportBuilder() = {}; });
+    const auto reset = qScopeGuard([] { players::ui::matchReportBuilder() = {}; });
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("reviewButton")), Qt::LeftButton);
     QCOMPARE(opened.size(), 0);
     QCOMPARE(s.navigator->depth(), 1);

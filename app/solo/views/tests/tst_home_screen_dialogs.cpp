@@ -296,7 +296,7 @@ void tst_HomeScreenDialogs::modeChoiceNavigates()
         QVERIFY(qobject_cast<shell::ModeSelectionScreen*>(s.navigator->widget(0)) != nullptr);
         return;
     }
-    auto* selector = qobject_cast<shell::MatchSelectorScreen*>(s.navigator->widget(0));
+    auto* selector = qobject_cast<players::ui::MatchSelectorScreen*>(s.navigator->widget(0));
     QVERIFY(selector != nullptr);
     QVERIFY(selector->selectedPlayer().has_value());
     QCOMPARE(selector->selectedPlayer()->name, QStringLiteral("Ada Marsh"));

@@ -42,9 +42,9 @@ struct AcademyHome {
     }
 
     // The screens' tour memory over this home's database, as the registry keeps it.
-    std::shared_ptr<shell::AcademyTourService> tour = std::make_shared<shell::AcademyTourService>(
+    std::shared_ptr<players::AcademyTourService> tour = std::make_shared<players::AcademyTourService>(
         std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}), true);
-    std::function<std::shared_ptr<shell::AcademyTourService>()> tourSource() const
+    std::function<std::shared_ptr<players::AcademyTourService>()> tourSource() const
     {
         return [held = tour] { return held; };
     }

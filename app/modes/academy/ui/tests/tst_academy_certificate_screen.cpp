@@ -61,12 +61,12 @@ struct CertificateHost {
         = std::make_shared<shell::test::RecordingSystemActions>();
     QWidget window;
     shell::Navigator* nav = new shell::Navigator(&window);
-    std::optional<shell::MatchReportRequest> reviewed;
+    std::optional<players::ui::MatchReportRequest> reviewed;
 
     CertificateHost()
     {
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
-        shell::matchReportBuilder() = [this](const shell::MatchReportRequest& request) -> QWidget* {
+        players::ui::matchReportBuilder() = [this](const players::ui::MatchReportRequest& request) -> QWidget* {
             reviewed = request;
             return new QWidget;
         };
@@ -78,7 +78,7 @@ struct CertificateHost {
     }
     ~CertificateHost()
     {
-        shell::matchReportBuilder() = {};
+        players::ui::matchReportBuilder() = {};
         shell::ServiceLocator::instance().reset();
     }
     QString snack() { return shell::SnackBarMessenger::of(nav->top())->currentText(); }

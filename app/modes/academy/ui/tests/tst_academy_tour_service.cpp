@@ -8,7 +8,7 @@
 
 using namespace tarvex;
 using tarvex::academy::test::AcademyHome;
-using tarvex::shell::AcademyTourService;
+using tarvex::players::AcademyTourService;
 using tarvex::shell::AcademyTourState;
 
 class tst_AcademyTourService : public QObject

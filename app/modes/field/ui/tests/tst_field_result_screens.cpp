@@ -305,7 +305,7 @@ private Q_SLOTS:
         QVERIFY(found != record.rows.end());
         QCOMPARE(found->rank, 9);
         test::TestHome home;
-        const QString text = test::pdfToText(reports::mode_results::exportChampSimPdf(record).path);
+        const QString text = test::pdfToText(mode_records::exportChampSimPdf(record).path);
         for (const QString& line : text.split(QLatin1Char('\n'))) {
             if (line.contains(QStringLiteral("Tom Quill"))) {
                 QVERIFY2(!line.simplified().endsWith(QStringLiteral(" Q")), qPrintable(line));

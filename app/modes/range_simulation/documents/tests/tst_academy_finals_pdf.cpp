@@ -15,7 +15,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using reports::academy::AcademyFinalsPdfService;
+using simulation::AcademyFinalsPdfService;
 using simulation::SeatKind;
 using simulation::TxFinalsSeat;
 using simulation::TxFinalsShotRowKind;

@@ -11,10 +11,10 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using reports::academy::AcademyLeaderboardRow;
-using reports::academy::AcademyMatchPdfPlayer;
-using reports::academy::AcademyMatchPdfScope;
-using reports::academy::AcademyMatchPdfService;
+using simulation::AcademyLeaderboardRow;
+using simulation::AcademyMatchPdfPlayer;
+using simulation::AcademyMatchPdfScope;
+using simulation::AcademyMatchPdfService;
 
 namespace
 {

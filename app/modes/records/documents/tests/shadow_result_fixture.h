@@ -2,7 +2,7 @@
 
 #include "modes/records/shadow_finals_result.h"
 
-namespace tarvex::reports::mode_results::fixtures
+namespace tarvex::mode_records::fixtures
 {
 
 // A finished race of 24 shots a side: the user 10.4 a shot, the medalist 10.4 except one shot,
@@ -52,4 +52,4 @@ inline mode_records::ShadowFinalsResult sampleShadowResult(double margin, const 
     return result;
 }
 
-} // namespace tarvex::reports::mode_results::fixtures
+} // namespace tarvex::mode_records::fixtures

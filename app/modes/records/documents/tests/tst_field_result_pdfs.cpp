@@ -13,7 +13,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using namespace tarvex::reports::mode_results;
+using namespace tarvex::mode_records;
 
 namespace
 {
@@ -105,8 +105,8 @@ private slots:
                 return exportRankMePdf(rankMeRecord());
             }
         };
-        const reports::SavedFile one = save();
-        const reports::SavedFile two = save();
+        const pdf::SavedFile one = save();
+        const pdf::SavedFile two = save();
         const QString downloads = QDir(Paths::downloads()).canonicalPath();
         QCOMPARE(QFileInfo(one.path).fileName(), first);
         QCOMPARE(QFileInfo(two.path).fileName(), second);
@@ -121,7 +121,7 @@ private slots:
     void championshipListMarksTheTableRanks()
     {
         test::TestHome home;
-        const reports::SavedFile saved = exportChampSimPdf(champSimRecord(QStringLiteral("Baku"), 10));
+        const pdf::SavedFile saved = exportChampSimPdf(champSimRecord(QStringLiteral("Baku"), 10));
         const QString text = test::pdfToText(saved.path);
         for (const QString& part : { QStringLiteral("World Cup"), QStringLiteral("Baku"), QStringLiteral("ARW"),
                  QStringLiteral("Qualification"), QStringLiteral("Results"), QStringLiteral("Remarks"),
@@ -156,7 +156,7 @@ private slots:
             record.rows.append({ QStringLiteral("Athlete %1").arg(i), QStringLiteral("FRA"), QStringLiteral("500.0-1x"),
                 {}, i, false });
         }
-        const reports::SavedFile saved = exportChampSimPdf(record);
+        const pdf::SavedFile saved = exportChampSimPdf(record);
         const int pages = test::pdfPageCountOf(saved.path);
         QVERIFY(pages > 1);
         const QString last = test::pdfToText(saved.path, true, pages, pages);
@@ -168,7 +168,7 @@ private slots:
     void finalPrintsRunningTotalsAndMedals()
     {
         test::TestHome home;
-        const reports::SavedFile saved = exportTxFinalsPdf(txFinalsRecord());
+        const pdf::SavedFile saved = exportTxFinalsPdf(txFinalsRecord());
         QCOMPARE(test::pdfPageCountOf(saved.path), 1);
         const QString text = test::pdfToText(saved.path, false);
         for (const QString& part : { QStringLiteral("Olympic Games  -  Paris"), QStringLiteral("10m Air Rifle"),

@@ -16,7 +16,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using namespace tarvex::reports::mode_results;
+using namespace tarvex::mode_records;
 
 class tst_ModeResultPdfParts : public QObject
 {
@@ -186,8 +186,8 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         const mode_records::ShadowFinalsResult result
             = fixtures::sampleShadowResult(0.04, QStringLiteral("Ola/Nordmann"));
-        const reports::SavedFile first = exportShadowFinalsPdf(result);
-        const reports::SavedFile second = exportShadowFinalsPdf(result);
+        const pdf::SavedFile first = exportShadowFinalsPdf(result);
+        const pdf::SavedFile second = exportShadowFinalsPdf(result);
         const QString downloads = QDir(Paths::downloads()).canonicalPath();
         QCOMPARE(first.fileName, QStringLiteral("ShadowFinals_vs_Ola_Nordmann.pdf"));
         QCOMPARE(second.fileName, first.fileName);

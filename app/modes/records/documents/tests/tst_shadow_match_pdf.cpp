@@ -11,9 +11,9 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using namespace tarvex::reports::mode_results;
+using namespace tarvex::mode_records;
 
-Q_DECLARE_METATYPE(tarvex::reports::mode_results::ShadowPdfFlow)
+Q_DECLARE_METATYPE(tarvex::mode_records::ShadowPdfFlow)
 
 namespace
 {

@@ -20,7 +20,7 @@
 
 using namespace tarvex;
 using namespace tarvex::shadow;
-using tarvex::reports::mode_results::fixtures::sampleShadowResult;
+using tarvex::mode_records::fixtures::sampleShadowResult;
 
 namespace
 {

@@ -17,18 +17,18 @@
 
 #include "tests/support/event_loop.h"
 
-namespace tarvex::competition::test
+namespace tarvex::range::contest::test
 {
 
 // A scheduling screen reached as the hub reaches it, through the competition screens' slot, over
 // a stand-in hub page in a shown window.
 struct SchedulingWindow {
-    using Build = QWidget* (*)(const Competition&);
+    using Build = QWidget* (*)(const competition::Competition&);
 
     SchedulingWindow(SchedulingFixture& f, Build build)
     {
-        shell::ServiceLocator::instance().registerInstance<CompetitionRepository>(
-            std::shared_ptr<CompetitionRepository>(f.repo.get(), [](CompetitionRepository*) {}));
+        shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
+            std::shared_ptr<competition::CompetitionRepository>(f.repo.get(), [](competition::CompetitionRepository*) {}));
         registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         window.setCentralWidget(navigator);
         window.resize(900, 900);
@@ -104,4 +104,4 @@ struct SchedulingWindow {
     QWidget* screen = nullptr;
 };
 
-} // namespace tarvex::competition::test
+} // namespace tarvex::range::contest::test

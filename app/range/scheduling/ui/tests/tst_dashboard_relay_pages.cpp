@@ -54,7 +54,7 @@ struct RunningDashboard {
             { Json(next.id), Json(*waiting.id) });
         shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
             lentToDashboard(f->base.competitionRepo.get()));
-        competition::registerDashboardRelayPages(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerDashboardRelayPages(tarvex::shell::ServiceLocator::instance());
         navigator.resize(QSize(1280, 800));
         navigator.show();
         DashboardServices services;
@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(prep->text(), QStringLiteral("Prep Relay 2"));
         QTest::mouseClick(prep, Qt::LeftButton);
         auto* sheet
-            = qobject_cast<competition::NextRelaySheet*>(d.shownContent(QStringLiteral("nextRelaySheet")));
+            = qobject_cast<range::contest::NextRelaySheet*>(d.shownContent(QStringLiteral("nextRelaySheet")));
         QVERIFY(sheet);
         QVERIFY(waitUntil([&] { return !sheet->model().isLoading(); }));
         QCOMPARE(sheet->model().groupId(), d.f->group.id);

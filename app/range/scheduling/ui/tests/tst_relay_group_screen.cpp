@@ -16,7 +16,8 @@
 
 using namespace tarvex;
 using namespace tarvex::competition;
-using namespace tarvex::competition::test;
+using namespace tarvex::range::contest;
+using namespace tarvex::range::contest::test;
 using tarvex::test::waitUntil;
 
 namespace

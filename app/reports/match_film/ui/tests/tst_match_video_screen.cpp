@@ -295,7 +295,7 @@ private slots:
         tarvex::shell::ServiceLocator::instance().registerInstance(
             std::make_shared<tarvex::storage::DatabaseHelper>(
                 tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) }));
-        tarvex::shell::MatchReportRequest request;
+        tarvex::players::ui::MatchReportRequest request;
         request.generation = 2;
         request.sessionId = QStringLiteral("s1");
         request.startTime = QDateTime(QDate(2025, 3, 7), QTime(10, 0));

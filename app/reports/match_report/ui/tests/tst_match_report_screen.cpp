@@ -52,10 +52,10 @@ training::Series seriesWith(int shots, int index)
     return series;
 }
 
-shell::MatchReportRequest guestRequest(
+players::ui::MatchReportRequest guestRequest(
     int seriesCount, MatchMode mode = MatchMode::match60, int shotsEach = 10)
 {
-    shell::MatchReportRequest request;
+    players::ui::MatchReportRequest request;
     request.generation = 2;
     request.matchMode = mode;
     request.startTime = kStart;
@@ -67,7 +67,7 @@ shell::MatchReportRequest guestRequest(
 
 // The screen in a window of the given size, on a navigator as the application shows it.
 struct ShownReport {
-    ShownReport(const shell::MatchReportRequest& request, QSize size,
+    ShownReport(const players::ui::MatchReportRequest& request, QSize size,
         std::shared_ptr<shell::SystemActions> actions = nullptr)
     {
         window.resize(size);
@@ -169,7 +169,7 @@ private Q_SLOTS:
 
     void summaryOfAGuestSession()
     {
-        shell::MatchReportRequest request = guestRequest(2);
+        players::ui::MatchReportRequest request = guestRequest(2);
         request.totalScore = 200;
         request.totalDecimalScore = 206;
         request.decimalScoring = false;
@@ -239,7 +239,7 @@ private Q_SLOTS:
     {
         QFETCH(double, x);
         QFETCH(double, y);
-        shell::MatchReportRequest request = guestRequest(1, MatchMode::match60, 1);
+        players::ui::MatchReportRequest request = guestRequest(1, MatchMode::match60, 1);
         request.generation = 1;
         request.series[0].shots[0].x = x;
         request.series[0].shots[0].y = y;
@@ -271,7 +271,7 @@ private Q_SLOTS:
 
     void firstGenerationCapsSeriesPages()
     {
-        shell::MatchReportRequest request = guestRequest(7);
+        players::ui::MatchReportRequest request = guestRequest(7);
         request.generation = 1;
         players::Player player;
         player.name = QStringLiteral("Ann");
@@ -333,7 +333,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = recordingActions();
-        shell::MatchReportRequest request = guestRequest(3);
+        players::ui::MatchReportRequest request = guestRequest(3);
         ShownReport report(request, QSize(1280, 800), actions);
         bool done = false;
         QCoro::connect(shareMatchReport(report.screen,
@@ -402,7 +402,7 @@ private Q_SLOTS:
     void certificateSaveWritesThePictureOfTheCard()
     {
         test::TestHome home;
-        shell::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
+        players::ui::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
             QStringLiteral("612.4/654.0"), QDateTime(QDate(2025, 3, 5), QTime(10, 0)) };
         QWidget window;
         window.resize(900, 900);
@@ -434,7 +434,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = recordingActions();
-        shell::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
+        players::ui::CertificateRequest request { QStringLiteral("Ann"), 17, QStringLiteral("60 Shot Match"),
             QStringLiteral("590/600"), QDateTime::currentDateTime() };
         QWidget window;
         window.resize(900, 900);
