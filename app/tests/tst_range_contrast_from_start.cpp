@@ -9,6 +9,7 @@
 #include "tests/support/window_contrast.h"
 
 #include <QComboBox>
+#include <QToolButton>
 #include <QSize>
 
 namespace tst_range_contrast_from_start
@@ -144,6 +145,18 @@ private Q_SLOTS:
             [&] { return (slot = planner->findChild<QComboBox*>(QStringLiteral("slotGroup"))) != nullptr; }));
         slot->setCurrentIndex(1);
         found << lowContrastOn(app, QStringLiteral("day planner"));
+        // The bar's controls are icons only: each is read as a graphic, at 3 : 1 on the bar.
+        for (QToolButton* action : planner->findChildren<QToolButton*>()) {
+            if (action->isVisible() && action->toolButtonStyle() == Qt::ToolButtonIconOnly
+                && !action->icon().isNull()) {
+                const double ratio = tarvex::test::drawnContrast(*action);
+                if (ratio < 3.0) {
+                    found << QStringLiteral("day planner: %1 (icon) %2:1")
+                                 .arg(action->objectName())
+                                 .arg(ratio, 0, 'f', 2);
+                }
+            }
+        }
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == hub; }));
 

@@ -2,6 +2,9 @@
 
 #include "shell/ui/dark_theme.h"
 
+#include <QPainter>
+#include <QPixmap>
+
 #include <algorithm>
 #include <cmath>
 
@@ -39,6 +42,24 @@ QColor readableTextOn(const QColor& fill)
 QString primaryButtonTextStyle()
 {
     return QStringLiteral("QPushButton:enabled { color: %1; }").arg(readableTextOn(palette::primary).name());
+}
+
+QIcon iconInColour(const QIcon& icon, const QColor& colour)
+{
+    QIcon inColour;
+    // The sizes a bar's tool buttons ask for, at one and two device pixels a point.
+    for (const int side : { 16, 24, 32, 48 }) {
+        QPixmap ink = icon.pixmap(QSize(side, side));
+        if (ink.isNull()) {
+            continue;
+        }
+        QPainter painter(&ink);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(ink.rect(), colour);
+        painter.end();
+        inColour.addPixmap(ink);
+    }
+    return inColour;
 }
 
 } // namespace tarvex::shell

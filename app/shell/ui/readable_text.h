@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QIcon>
 #include <QString>
 
 namespace tarvex::shell
@@ -13,5 +14,9 @@ QColor readableTextOn(const QColor& fill);
 // The style sheet of a button left on the theme's orange face: its text in the colour that reads
 // there (white reads at 2.8 : 1 on the brand orange).
 QString primaryButtonTextStyle();
+
+// The toolkit's stock icon drawn in one colour, for a bar on the theme's dark face where the stock
+// drawing (dark grey) all but disappears: its shape stays, its ink is the given colour.
+QIcon iconInColour(const QIcon& icon, const QColor& colour);
 
 } // namespace tarvex::shell

@@ -46,7 +46,7 @@ QToolButton* plannerAction(
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setText(tip);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(shell::iconInColour(parent->style()->standardIcon(icon), shell::palette::text));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     return button;

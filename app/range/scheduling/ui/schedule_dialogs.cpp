@@ -5,6 +5,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QButtonGroup>
@@ -127,7 +128,7 @@ ScheduleScreenFrame buildScheduleScreenFrame(QWidget* screen, const QString& tit
     auto* back = new QToolButton(bar);
     back->setObjectName(QStringLiteral("backButton"));
     back->setToolTip(QStringLiteral("Back"));
-    back->setIcon(screen->style()->standardIcon(QStyle::SP_ArrowBack));
+    back->setIcon(shell::iconInColour(screen->style()->standardIcon(QStyle::SP_ArrowBack), shell::palette::text));
     back->setAutoRaise(true);
     QObject::connect(back, &QToolButton::clicked, screen, [screen] {
         if (shell::Navigator* nav = shell::Navigator::of(screen)) {
