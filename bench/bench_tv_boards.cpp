@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace tarvex;
+using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 
 namespace

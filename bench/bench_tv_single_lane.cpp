@@ -19,6 +19,7 @@
 #include <benchmark/benchmark.h>
 
 using namespace tarvex;
+using namespace tarvex::display_protocol;
 using namespace tarvex::tv;
 
 namespace
