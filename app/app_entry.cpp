@@ -1,6 +1,5 @@
-#include "app_main.h"
-#include "app_screens.h"
 #include "channel/host_interface.h"
+#include "composition/composition_root.h"
 #include "shell/service_locator.h"
 
 extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
@@ -9,9 +8,8 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     if (host == nullptr || host->contentArea == nullptr || host->messenger == nullptr) {
         return 1;
     }
-    // The one place the screens' registrations take the process's registry from.
-    tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
-    tarvex::registerApplicationScreens(locator);
-    tarvex::startApplication(*host);
+    // The process's one root, on the process's one registry: it lives as long as the process.
+    static tarvex::composition::CompositionRoot root(tarvex::shell::ServiceLocator::instance());
+    root.start(*host);
     return 0;
 }

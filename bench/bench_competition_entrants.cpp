@@ -5,7 +5,7 @@
 // The process's resident memory (VmRSS) is read at each step and its peak (VmHWM) at the end; the
 // counters are in MB. Nothing is timed: the single iteration is the road.
 #include "app/tests/competition_list_from_start.h"
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "bench/silent_bench_main.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_form_screen.h"
@@ -99,7 +99,7 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
         test::AppWindow app;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
         range::contest::registerCompetitionScreens(shell::ServiceLocator::instance());
-        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         if (root == nullptr) {
             state.SkipWithError("the application did not start");
             return;

@@ -12,7 +12,7 @@
 // own: the turn of the event loop after the first paint. It leaves out what the application does beyond
 // that (its services, the start screen's widgets and style).
 
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
 #include "platform/app_logger.h"
@@ -68,7 +68,7 @@ bool startOnce(bool timed, benchmark::State& state, const std::function<void()>&
     if (timed) {
         state.ResumeTiming();
     }
-    shell::AppRoot* root = QCoro::waitFor(runApplication(host));
+    shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
     const bool drawn = root != nullptr && test::waitUntil([root] { return root->firstFrameDrawn(); }, 10000);
     if (timed) {
         state.PauseTiming();

@@ -19,7 +19,7 @@
 #include "accounts/ui/sign_in_screen.h"
 #include "analysis/ui/analysis_screen_registration.h"
 #include "analysis/ui/player_analysis_screen.h"
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
@@ -97,7 +97,7 @@ struct ClubApp {
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         app = std::make_unique<test::AppWindow>(size);
-        root = QCoro::waitFor(runApplication(app->host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app->host));
         return root != nullptr
             && test::waitUntil(
                 [&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "practice_range_targets.h"
 #include "range/controller/controller_service.h"
@@ -45,7 +45,7 @@ inline range::RangeDashboardScreen* openPracticeDashboardListingTargets(
     AppWindow& app, std::unique_ptr<PracticeRangeTargets>& fakes)
 {
     using namespace tarvex::shell;
-    AppRoot* root = QCoro::waitFor(runApplication(app.host));
+    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
     if (root == nullptr) {
         return nullptr;
     }

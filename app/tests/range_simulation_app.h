@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/academy_persistence_service.h"
@@ -112,7 +112,7 @@ struct SimulationRun {
         range::setDisplayLinkSettings(loopback);
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance());
-        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         nav = root != nullptr ? root->navigator() : nullptr;
         return nav;
     }

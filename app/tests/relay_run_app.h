@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "competition/competition_records.h"
 #include "competition/publishing/firebase_push_service.h"
@@ -90,7 +90,7 @@ struct RelayRunApp {
         tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         tarvex::range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         tarvex::range::contest::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
-        root = QCoro::waitFor(runApplication(app.host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         quint16 discoveryPort = 0;
         quint16 probePort = 0;
         for (int lane = 1; lane <= targetCount; ++lane) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "platform/preference_store.h"
 #include "players/ui/player_screen_registration.h"
@@ -130,7 +130,7 @@ struct SoloTrainerApp {
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         analysis::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
-        root = QCoro::waitFor(tarvex::runApplication(window->host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), window->host));
         if (root == nullptr) {
             return nullptr;
         }

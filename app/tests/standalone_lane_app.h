@@ -3,7 +3,7 @@
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "app_services_reset.h"
 #include "modes/academy/ui/solo_academy_screen.h"
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
@@ -86,7 +86,7 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
         target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
         preferences.sync();
     }
-    root = QCoro::waitFor(runApplication(app.host));
+    root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
     if (root == nullptr) {
         return nullptr;
     }

@@ -1,4 +1,4 @@
-#include "app_screens.h"
+#include "composition/application_screens.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
@@ -79,7 +79,7 @@ struct AcademyRun {
     // tour's ENTER; in both the hub under the lobby once it shows.
     bool openHub(const QString& event, const QString& chipKey)
     {
-        registerApplicationScreens(shell::ServiceLocator::instance());
+        composition::registerApplicationScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();

@@ -10,7 +10,7 @@
 #include "accounts/ui/account_screen_registration.h"
 #include "accounts/ui/management_hub.h"
 #include "accounts/ui/sign_in_screen.h"
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
@@ -107,7 +107,7 @@ struct AccountApp {
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         app = std::make_unique<test::AppWindow>(size);
-        root = QCoro::waitFor(runApplication(app->host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app->host));
         return root != nullptr
             && test::waitUntil(
                 [&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);

@@ -5,7 +5,7 @@
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_screen_registration.h"
 #include "analysis/ui/match_analysis_screen.h"
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "platform/download_files.h"
 #include "players/player_labels.h"
 #include "players/player_repository.h"
@@ -120,7 +120,7 @@ private Q_SLOTS:
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 

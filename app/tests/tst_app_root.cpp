@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "channel/method_channel.h"
@@ -60,7 +60,7 @@ private Q_SLOTS:
         test::AppWindow app(QSize(800, 600));
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        AppRoot* root = QCoro::waitFor(runApplication(host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
 
         QVERIFY(root != nullptr);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarvex Quillon"));

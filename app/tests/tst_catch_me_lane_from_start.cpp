@@ -3,7 +3,7 @@
 #include "app_services_reset.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/academy/ui/solo_academy_screen.h"
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "lane_speech.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "range/competition_ui/comp_player_form_dialog.h"
 #include "range/competition_ui/competition_detail_screen.h"
@@ -88,7 +88,7 @@ struct CompetitionsApp {
     bool start()
     {
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        root = QCoro::waitFor(runApplication(app.host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         if (root == nullptr) {
             return false;
         }
@@ -203,7 +203,7 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
@@ -45,7 +45,7 @@ public:
         : m_app(std::make_unique<test::AppWindow>())
     {
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        m_root = QCoro::waitFor(runApplication(m_app->host));
+        m_root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), m_app->host));
     }
     ~Run()
     {

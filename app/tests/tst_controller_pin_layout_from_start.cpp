@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
@@ -60,7 +60,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app(size);
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));

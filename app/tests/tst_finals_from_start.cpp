@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "competition/competition_repository.h"
@@ -243,7 +243,7 @@ struct FinalsRange {
             qWarning("The road to the live final stopped: %s", step);
             return nullptr;
         };
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         if (root == nullptr) {
             return failed("the application did not start");
         }
@@ -404,7 +404,7 @@ private Q_SLOTS:
         test::AppWindow app;
         range::registerRangeDashboard();
         finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(
@@ -761,7 +761,7 @@ private Q_SLOTS:
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         auto repository = ServiceLocator::instance().lookup<competition::CompetitionRepository>();

@@ -1,7 +1,7 @@
 #include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/academy/ui/solo_academy_screen.h"
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"

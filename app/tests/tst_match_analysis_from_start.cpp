@@ -3,7 +3,7 @@
 #include "event_sheet_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "channel/messenger_link.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
@@ -125,7 +125,7 @@ private Q_SLOTS:
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 

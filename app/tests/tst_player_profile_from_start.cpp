@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "reports/match_report/report_figures.h"
@@ -101,7 +101,7 @@ private Q_SLOTS:
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 

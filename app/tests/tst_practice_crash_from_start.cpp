@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "practice_range_dashboard.h"
@@ -146,7 +146,7 @@ private Q_SLOTS:
         test::AppWindow again;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
-        AppRoot* root = QCoro::waitFor(runApplication(again.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), again.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "players/ui/player_picker_panel.h"
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
         range::registerRangeDashboard();
-        AppRoot* root = QCoro::waitFor(runApplication(host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(nav);
@@ -179,7 +179,7 @@ private Q_SLOTS:
         auto secrets = std::make_shared<test::MemorySecretStore>();
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         range::registerRangeDashboard();
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());
         QVERIFY(dashboard != nullptr);

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "practice_range_targets.h"
@@ -140,7 +140,7 @@ private Q_SLOTS:
         channel::HostInterface& host = app.host;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
-        AppRoot* root = QCoro::waitFor(runApplication(host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         test::PracticeRangeTargets fakes;
@@ -278,7 +278,7 @@ private Q_SLOTS:
         test::AppWindow app;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard();
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
         ServiceLocator::instance().registerInstance<SystemActions>(actions);

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "competition/competition_labels.h"
@@ -62,7 +62,7 @@ private Q_SLOTS:
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(
@@ -139,7 +139,7 @@ private Q_SLOTS:
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(

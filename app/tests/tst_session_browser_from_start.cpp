@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "channel/messenger_link.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"

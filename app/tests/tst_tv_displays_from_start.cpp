@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
@@ -93,7 +93,7 @@ struct DashboardFromStart {
     bool open()
     {
         tarvex::range::registerRangeDashboard();
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         if (root == nullptr) {
             return false;
         }
@@ -216,7 +216,7 @@ private Q_SLOTS:
         const auto forgetRole
             = qScopeGuard([] { QCoro::waitFor(tarvex::shell::applicationSettingsRepository(tarvex::shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::tv::registerTvScreens();
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         tarvex::shell::Navigator* nav = root->navigator();
         QVERIFY(tarvex::test::waitUntil(

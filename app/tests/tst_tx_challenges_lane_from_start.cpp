@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/competition_file_service.h"
@@ -133,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(drive));
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -219,7 +219,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -290,7 +290,7 @@ private Q_SLOTS:
             // A first start: the controller role stored and one competition made here.
             test::AppWindow first;
             range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-            shell::AppRoot* root = QCoro::waitFor(runApplication(first.host));
+            shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.host));
             QVERIFY(root != nullptr);
             range::contest::CompetitionListScreen* list
                 = tarvex::test::competitionListFromStart(root->navigator());
@@ -312,7 +312,7 @@ private Q_SLOTS:
 
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        shell::AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(test::waitUntil(

@@ -80,7 +80,7 @@ void resumeStoreControllerRole()
 {
     tarvex::test::AppWindow first;
     tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-    AppRoot* root = QCoro::waitFor(runApplication(first.host));
+    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.host));
     QVERIFY(root != nullptr);
     AppSettings settings;
     settings.appMode = AppMode::controller;
@@ -236,7 +236,7 @@ private Q_SLOTS:
         tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
         tarvex::range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
         tarvex::range::contest::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil(

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "competition/competition_repository.h"
 #include "range/live_publishing/controller_live_publishing.h"
@@ -79,7 +79,7 @@ private Q_SLOTS:
         writeDeployment(database.baseUrl());
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(runApplication(app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(

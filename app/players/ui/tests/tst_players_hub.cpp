@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "channel/messenger_link.h"
 #include "platform/preference_store.h"
 #include "players/ui/player_stats_screen.h"
@@ -62,7 +62,7 @@ struct RunningApp {
         channel::HostInterface host;
         host.contentArea = area;
         host.messenger = link.appSide();
-        root = QCoro::waitFor(runApplication(host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
     }
     ~RunningApp()

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "channel/messenger_link.h"
 #include "channel/method_channel.h"
 #include "controller_fixture.h"
@@ -82,7 +82,7 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         tarvex::test::AppWindow app;
         tarvex::channel::HostInterface& host = app.host;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
         QVERIFY(root != nullptr);
 
         tarvex::shell::chooseRangeController(root->navigator()->top());

@@ -1,4 +1,4 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 #include "channel/messenger_link.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
@@ -60,7 +60,7 @@ private Q_SLOTS:
         useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
         tarvex::channel::HostInterface& host = app.host;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
         QVERIFY(root != nullptr);
         QVERIFY(runningDisplayLink() == nullptr);
         tarvex::shell::chooseRangeController(root->navigator()->top());
@@ -89,7 +89,7 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         tarvex::shell::chooseRangeController(root->navigator()->top());
         ControllerDisplayLink* displayLink = runningDisplayLink();

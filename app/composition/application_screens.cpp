@@ -1,4 +1,4 @@
-#include "app_screens.h"
+#include "composition/application_screens.h"
 
 #include "accounts/clubs/ui/club_screen_registration.h"
 #include "accounts/ui/account_screen_registration.h"
@@ -41,15 +41,12 @@
 #include "solo/views/solo_screen_registration.h"
 #include "tv/ui/tv_main.h"
 
-namespace tarvex
+namespace tarvex::composition
 {
 
-void registerApplicationScreens(shell::ServiceLocator& locator)
+void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneModeViews,
+    solo::SoloModeEngines& soloModeEngines)
 {
-    // What the modes bring to the lane's shooting screen, for the life of the process.
-    static lane_display::LaneModeViews laneModeViews;
-    // The engines and steps the modes bring to the solo screen, likewise.
-    static solo::SoloModeEngines soloModeEngines;
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines);
     modes::registerSoloModes(locator, soloModeEngines);
@@ -89,4 +86,4 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     field::installFieldModePages(locator, laneModeViews);
 }
 
-} // namespace tarvex
+} // namespace tarvex::composition

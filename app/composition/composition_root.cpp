@@ -1,9 +1,10 @@
-#include "app_main.h"
+#include "composition/composition_root.h"
 
 #include "accounts/account_registry.h"
 #include "accounts/clubs/club_registry.h"
 #include "analysis/analysis_registry.h"
 #include "biometrics/biometrics_registry.h"
+#include "composition/application_screens.h"
 #include "composition/service_registry.h"
 #include "modes/range_simulation/range_final_rows.h"
 #include "platform/app_logger.h"
@@ -41,7 +42,8 @@
 
 #include <cstdio>
 
-namespace tarvex {
+namespace tarvex::composition
+{
 
 using namespace shell;
 
@@ -84,7 +86,36 @@ void printDataLocations(const storage::DatabaseHelper& helper)
 
 }  // namespace
 
-QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
+CompositionRoot::CompositionRoot(ServiceLocator& locator)
+    : m_locator(locator)
+{
+}
+
+void CompositionRoot::registerScreens()
+{
+    registerApplicationScreens(m_locator, m_laneModeViews, m_soloModeEngines);
+}
+
+QCoro::Task<void> CompositionRoot::registerServices()
+{
+    ServiceLocator& locator = m_locator;
+    co_await runServiceLocator();
+    accounts::registerAccountServices(locator);
+    clubs::registerClubServices(locator);
+    range::registerRangeServices(locator);
+    if (const std::optional<quint16> port = range::displayLinkPortFromEnvironment()) {
+        range::WsServerSettings displayLink;
+        displayLink.port = *port;
+        range::setDisplayLinkSettings(displayLink);
+    }
+    biometrics::registerBiometricsServices(locator);
+    analysis::registerAnalysisServices(locator);
+    reports::session::registerAnalysisDocuments(locator);
+    // The controller service starts with the controller role.
+    setOnControllerActivated([registry = &m_locator] { range::startControllerService(*registry); });
+}
+
+QCoro::Task<AppRoot*> CompositionRoot::run(channel::HostInterface host)
 {
     QPointer<QWidget> area = host.contentArea;
     if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) {
@@ -101,7 +132,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     // system bars have no meaning for a desktop window.
 
     // The application's one database helper, held by the registry; the boot gate opens it first.
-    const std::shared_ptr<storage::DatabaseHelper> database = applicationDatabaseHelper(ServiceLocator::instance());
+    const std::shared_ptr<storage::DatabaseHelper> database = applicationDatabaseHelper(m_locator);
     prepareDatabaseHelper(*database);
 
     // The migration screens exist only when the boot gate asks for them, and go when the root view comes.
@@ -110,7 +141,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     BootDependencies deps;
     deps.database = database;
     // The desktop's own actions, unless a test put its recorder in first; the registry hands them on.
-    ServiceLocator& registry = ServiceLocator::instance();
+    ServiceLocator& registry = m_locator;
     if (!registry.isRegistered<SystemActions>()) {
         registry.registerInstance<SystemActions>(makeDesktopSystemActions());
     }
@@ -128,9 +159,9 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
 
     AppRoot* root = nullptr;
     StartupHooks hooks;
-    hooks.postMigrationSafetyNet = []() -> QCoro::Task<void> {
+    hooks.postMigrationSafetyNet = [&registry]() -> QCoro::Task<void> {
         try {
-            auto transfer = ServiceLocator::instance().lookup<players::PlayerTransferService>();
+            auto transfer = registry.lookup<players::PlayerTransferService>();
             storage::MigrationBackupService backup;
             const storage::PlayerFileBackupResult saved
                 = co_await backup.backupPlayerFiles([transfer] { return transfer->exportAllPlayersToFiles(); });
@@ -142,22 +173,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
             debugPrint(QStringLiteral("[main] post-migration .txplayer export skipped: ") + QString::fromStdString(e.what()));
         }
     };
-    hooks.runRegistry = []() -> QCoro::Task<void> {
-        co_await composition::runServiceLocator();
-        accounts::registerAccountServices(ServiceLocator::instance());
-        clubs::registerClubServices(ServiceLocator::instance());
-        range::registerRangeServices(ServiceLocator::instance());
-        if (const std::optional<quint16> port = range::displayLinkPortFromEnvironment()) {
-            range::WsServerSettings displayLink;
-            displayLink.port = *port;
-            range::setDisplayLinkSettings(displayLink);
-        }
-        biometrics::registerBiometricsServices(ServiceLocator::instance());
-        analysis::registerAnalysisServices(ServiceLocator::instance());
-        reports::session::registerAnalysisDocuments(ServiceLocator::instance());
-        // The controller service starts with the controller role.
-        setOnControllerActivated([] { range::startControllerService(ServiceLocator::instance()); });
-    };
+    hooks.runRegistry = [this] { return registerServices(); };
     hooks.recoverSessions = [database] {
         // The helper travels as an argument, so the frame holds it whatever becomes of the hook.
         return [](std::shared_ptr<storage::DatabaseHelper> helper) -> QCoro::Task<void> {
@@ -194,7 +210,7 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
             co_await recoverSessionsAtStartup(*helper);
         }(database);
     };
-    hooks.showRoot = [&root, &migration, &migrationView, area, database, messenger = host.messenger](
+    hooks.showRoot = [&root, &migration, &migrationView, &registry, area, database, messenger = host.messenger](
                          const BootHandoff& handoff) {
         if (!area) {
             return;
@@ -208,9 +224,9 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
             migration->deleteLater();
         }
         // The film writer is reached over the messenger the host handed in, one client for the process.
-        ServiceLocator::instance().registerInstance(std::make_shared<reports::FrameEncoderClient>(messenger));
+        registry.registerInstance(std::make_shared<reports::FrameEncoderClient>(messenger));
         root = new AppRoot(migrationSummaryText(handoff.result), messenger,
-            applicationSettingsRepository(ServiceLocator::instance()), area);
+            applicationSettingsRepository(registry), area);
         root->lifecycle().addExitStep([] { return range::releaseTargetsForExit(); });
         if (area->window() != nullptr) {
             area->window()->setWindowTitle(QString::fromLatin1(AppRoot::kTitle));
@@ -236,17 +252,27 @@ QCoro::Task<AppRoot*> runApplication(channel::HostInterface host)
     co_return root;
 }
 
-void startApplication(const channel::HostInterface& host)
+void CompositionRoot::start(const channel::HostInterface& host)
 {
+    registerScreens();
     // Owned by the application object: it writes the last lines when the application goes.
     new BufferedDebugOutput(QCoreApplication::instance());
     // The services go with the application object, newest first, while Qt still stands: left to the
     // process's exit they would be destroyed in no set order, after Qt's own globals (the logging
     // categories their last lines reach among them) and after collaborators they hold by reference.
-    qAddPostRoutine([] { ServiceLocator::instance().reset(); });
+    // A post routine takes no state, and the process has one root.
+    static ServiceLocator* registry = nullptr;
+    registry = &m_locator;
+    qAddPostRoutine([] { registry->reset(); });
     AppLogger::initialize();
     // Started, not awaited: the task keeps itself alive until it completes.
-    [](channel::HostInterface h) -> QCoro::Task<void> { co_await runApplication(h); }(host);
+    [](CompositionRoot& root, channel::HostInterface h) -> QCoro::Task<void> { co_await root.run(h); }(*this, host);
 }
 
-}  // namespace tarvex
+QCoro::Task<AppRoot*> runApplication(ServiceLocator& locator, channel::HostInterface host)
+{
+    CompositionRoot root(locator);
+    co_return co_await root.run(host);
+}
+
+}  // namespace tarvex::composition

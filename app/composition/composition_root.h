@@ -1,0 +1,58 @@
+#pragma once
+
+#include "channel/host_interface.h"
+#include "lane_display/ui/lane_mode_views.h"
+#include "solo/screen/solo_mode_engines.h"
+
+#include <QCoroTask>
+
+namespace tarvex::shell
+{
+class AppRoot;
+class ServiceLocator;
+} // namespace tarvex::shell
+
+namespace tarvex::composition
+{
+
+// The one place that knows every module: it owns the registers the modes fill for the screens
+// below them, puts every screen and service into the one registry it is handed, and starts the
+// application. The entry point owns the process's root; it lives as long as the process.
+class CompositionRoot {
+public:
+    explicit CompositionRoot(shell::ServiceLocator& locator);
+    CompositionRoot(const CompositionRoot&) = delete;
+    CompositionRoot& operator=(const CompositionRoot&) = delete;
+
+    shell::ServiceLocator& locator() { return m_locator; }
+    lane_display::LaneModeViews& laneModeViews() { return m_laneModeViews; }
+    solo::SoloModeEngines& soloModeEngines() { return m_soloModeEngines; }
+
+    // Every screen, page and mode host the application shows, before the first screen opens.
+    void registerScreens();
+
+    // The modules' services, after the registry's own: run once, by the boot gate.
+    QCoro::Task<void> registerServices();
+
+    // Prepares the process, runs the boot gate and the registry, then shows the root view inside
+    // the host's content area; completes with the root view once it is shown (null when a
+    // start-up step failed and an error page is shown instead).
+    QCoro::Task<shell::AppRoot*> run(channel::HostInterface host);
+
+    // The library's main: the screens, the process's logging and the run above, started, not
+    // awaited.
+    void start(const channel::HostInterface& host);
+
+private:
+    shell::ServiceLocator& m_locator;
+    // What the modes bring to the lane's shooting screen.
+    lane_display::LaneModeViews m_laneModeViews;
+    // The engines and steps the modes bring to the solo screen.
+    solo::SoloModeEngines m_soloModeEngines;
+};
+
+// The start-up sequence on a root of its own, with only the screens its caller registered: for a
+// caller that walks a part of the application.
+QCoro::Task<shell::AppRoot*> runApplication(shell::ServiceLocator& locator, channel::HostInterface host);
+
+} // namespace tarvex::composition
