@@ -51,12 +51,12 @@ void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::La
     solo::registerSoloScreen(locator, soloModeEngines);
     modes::registerSoloModes(locator, soloModeEngines);
     modes::installAcademyModeLauncher(locator);
-    modes::installCatchMeScreenPresenter(locator);
+    modes::installCatchMeScreenPresenter(locator, soloModeEngines);
     modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
     modes::installCatchMeLaneOverlay(laneModeViews);
     modes::installCatchMeLaneStatusPanel(laneModeViews);
     modes::installTxChallengeLaneViews(locator, laneModeViews);
-    modes::installTxChallengeScreenPresenter(locator);
+    modes::installTxChallengeScreenPresenter(locator, soloModeEngines);
     players::registerPlayerScreens(locator);
     analysis::registerAnalysisScreens(locator);
     players::registerPlayersHub(locator);
@@ -70,6 +70,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::La
     lane_display::registerLaneDisplayScreens(locator, laneModeViews);
     finals::registerFinalsScreens(locator);
     academy::registerAcademyScreens(locator);
+    academy::installAdvancedFeaturesGauge(soloModeEngines);
     historical::registerHistoricalScreens(locator);
     range::registerFinalsDocuments(locator);
     accounts::registerAccountScreens(locator);

@@ -267,7 +267,7 @@ private Q_SLOTS:
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome(seedAmateurGuest);
         QVERIFY(home);
@@ -468,7 +468,7 @@ private Q_SLOTS:
         QFETCH(QList<QPointF>, places);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
@@ -524,7 +524,7 @@ private Q_SLOTS:
         QFETCH(int, tight);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         QVERIFY(trainer.openSoloHome([] { seedSpreadChampion(2); }));
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
@@ -585,7 +585,7 @@ private Q_SLOTS:
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
@@ -661,7 +661,7 @@ private Q_SLOTS:
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });

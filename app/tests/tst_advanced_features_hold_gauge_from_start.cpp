@@ -5,7 +5,6 @@
 #include "modes/academy/ui/advanced_features_hold_gauge.h"
 #include "shell/advanced_features_service.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "solo/views/advanced_features_hold_gauge_slot.h"
 #include "tests/support/sqlite_tool.h"
 
 namespace tst_advanced_features_hold_gauge_from_start
@@ -39,7 +38,6 @@ class TstAdvancedFeaturesHoldGaugeFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        solo::setAdvancedFeaturesGaugeFactory({});
         test::endSoloTrainerApp();
     }
 
@@ -51,6 +49,7 @@ private Q_SLOTS:
         SoloTrainerApp app;
         installSecretStore(true);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        academy::installAdvancedFeaturesGauge(app.engines);
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
         auto* gauge

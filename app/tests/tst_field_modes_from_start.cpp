@@ -636,7 +636,7 @@ private Q_SLOTS:
     void aZiravOvLossShowsOnlyItsOwnDialog()
     {
         FieldDesk desk;
-        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance());
+        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance(), desk.trainer.engines);
         auto* page = desk.openLobby<academy::CatchMePage>(QStringLiteral("catchMe"));
         QVERIFY(page);
         auto* card = page->findChild<academy::ModuleStageCardView*>(QStringLiteral("academyStageCard_0"));

@@ -12,7 +12,7 @@
 #include "shell/ui/not_available_page.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/solo_dialog.h"
-#include "solo/views/solo_mode_cards.h"
+#include "solo/screen/solo_mode_engines.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -62,7 +62,7 @@ void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCert
 
 } // namespace
 
-void installCatchMeScreenPresenter(shell::ServiceLocator& locator)
+void installCatchMeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines)
 {
     CatchMeScreenPresenter presenter;
     presenter.showFail = [](solo::HomeScreenController& screen, int streakBefore, const CatchMeSession& run) {
@@ -81,9 +81,9 @@ void installCatchMeScreenPresenter(shell::ServiceLocator& locator)
               openCertificatePage(screen, certificate, shell::registeredSystemActions(locator));
           };
     setCatchMeScreenPresenter(std::move(presenter));
-    solo::setCatchMeTrackerCardFactory([](solo::HomeScreenController& screen, QWidget* parent) -> QWidget* {
+    engines.catchMeTrackerCard = [](solo::HomeScreenController& screen, QWidget* parent) -> QWidget* {
         return new CatchMeTrackerCard(screen, parent);
-    });
+    };
 }
 
 } // namespace tarvex::modes

@@ -5,6 +5,11 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::solo
+{
+struct SoloModeEngines;
+}
+
 namespace tarvex::modes
 {
 
@@ -12,6 +17,6 @@ namespace tarvex::modes
 // the shooting screen, the certificate page whose close opens the challenge's own page, and the
 // run's tracker card under the score panel. The certificate's share sheet is the locator's when the
 // certificate opens.
-void installCatchMeScreenPresenter(shell::ServiceLocator& locator);
+void installCatchMeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines);
 
 } // namespace tarvex::modes

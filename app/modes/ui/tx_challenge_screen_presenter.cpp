@@ -12,7 +12,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
-#include "solo/views/solo_mode_cards.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "training/stored_names.h"
 
 #include <QPointer>
@@ -55,7 +55,7 @@ std::optional<TXTrainerStage> selectedTrainerStage(const solo::HomeScreenControl
 
 } // namespace
 
-void installTxChallengeScreenPresenter(shell::ServiceLocator& locator)
+void installTxChallengeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines)
 {
     // The certificate's share sheet is the registry's when the certificate opens.
     TxChallengeScreenPresenter presenter;
@@ -89,7 +89,7 @@ void installTxChallengeScreenPresenter(shell::ServiceLocator& locator)
               openChallengeCertificatePage(screen, certificate, moduleKey, shell::registeredSystemActions(locator));
           };
     setTxChallengeScreenPresenter(std::move(presenter));
-    solo::setTxChallengerBadgeFactory([&locator](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
+    engines.txChallengerBadge = [&locator](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
         const std::shared_ptr<TXTrainerService> service
             = shell::lookupIfRegistered<TXTrainerService>(locator);
         if (!service) {
@@ -98,7 +98,7 @@ void installTxChallengeScreenPresenter(shell::ServiceLocator& locator)
         auto* badge = new TxChallengerProgressBadge(parent);
         badge->follow(*service);
         return badge;
-    });
+    };
 }
 
 } // namespace tarvex::modes

@@ -5,6 +5,11 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::solo
+{
+struct SoloModeEngines;
+}
+
 namespace tarvex::modes
 {
 
@@ -12,6 +17,6 @@ namespace tarvex::modes
 // result dialogs over the shooting screen, whose close resets the run and leaves the screen, and
 // the certificate page whose close opens the challenge's own page.
 // The certificate's share sheet and the challenger badge's service are the locator's when they open.
-void installTxChallengeScreenPresenter(shell::ServiceLocator& locator);
+void installTxChallengeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines);
 
 } // namespace tarvex::modes

@@ -120,6 +120,7 @@ PlayerScreenServices PlayerScreenServices::fromRegistry(shell::ServiceLocator& l
     services.profile = ProfileServices::registered(locator);
     services.actions = shell::registeredSystemActions(locator);
     services.preferences = std::make_shared<PreferenceStore>();
+    services.flowPages = defaultPlayerFlowPages(registeredFlowPageServices(locator));
     return services;
 }
 
@@ -148,12 +149,6 @@ PlayerFlowPageServices registeredFlowPageServices(shell::ServiceLocator& locator
     services.merge = [&locator] { return MergeProfilesScreen::registeredServices(locator); };
     services.actions = [&locator] { return shell::registeredSystemActions(locator); };
     return services;
-}
-
-PlayerFlowPages& playerFlowPages()
-{
-    static PlayerFlowPages pages = defaultPlayerFlowPages();
-    return pages;
 }
 
 PlayerManagementScreen::PlayerManagementScreen(PlayerScreenServices services, QWidget* parent)

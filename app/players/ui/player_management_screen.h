@@ -59,26 +59,6 @@ namespace tarvex::players
 class PlayerFileService;
 class PlayerRepository;
 
-// What the player list works with; fromRegistry() fills it from the service locator.
-struct PlayerScreenServices {
-    storage::DatabaseHelper* helper = nullptr;
-    std::shared_ptr<PlayerRepository> players;
-    std::shared_ptr<PlayerFileService> files;
-    std::shared_ptr<shell::SystemActions> actions;
-    std::shared_ptr<PreferenceStore> preferences;
-    // Handed to the match selection the chosen player goes to.
-    std::shared_ptr<players::AcademyTourService> tour;
-    PlayerFlowTimings timings {};
-    // Empty: the players' own last-activity update.
-    std::function<QCoro::Task<>(QString playerId)> updateLastActive;
-    // Empty: every stored player. A read that raises shows the load error.
-    std::function<QCoro::Task<QList<Player>>()> readPlayers;
-    // What the profile screen opened from the list works with.
-    ProfileServices profile {};
-
-    static PlayerScreenServices fromRegistry(shell::ServiceLocator& locator);
-};
-
 // The pages the selection flow opens that other screens own; empty ones are skipped.
 struct PlayerFlowPages {
     // The event of the coming session (none when dismissed or after a merge).
@@ -99,7 +79,29 @@ struct PlayerFlowPageServices {
 PlayerFlowPages defaultPlayerFlowPages(PlayerFlowPageServices services = {});
 // The pages' services out of the registry.
 PlayerFlowPageServices registeredFlowPageServices(shell::ServiceLocator& locator);
-PlayerFlowPages& playerFlowPages();
+
+// What the player list works with; fromRegistry() fills it from the service locator.
+struct PlayerScreenServices {
+    storage::DatabaseHelper* helper = nullptr;
+    std::shared_ptr<PlayerRepository> players;
+    std::shared_ptr<PlayerFileService> files;
+    std::shared_ptr<shell::SystemActions> actions;
+    std::shared_ptr<PreferenceStore> preferences;
+    // Handed to the match selection the chosen player goes to.
+    std::shared_ptr<players::AcademyTourService> tour;
+    PlayerFlowTimings timings {};
+    // Empty: the players' own last-activity update.
+    std::function<QCoro::Task<>(QString playerId)> updateLastActive;
+    // Empty: every stored player. A read that raises shows the load error.
+    std::function<QCoro::Task<QList<Player>>()> readPlayers;
+    // What the profile screen opened from the list works with.
+    ProfileServices profile {};
+    // The event sheet and the profile completion the selection of a player opens.
+    PlayerFlowPages flowPages = defaultPlayerFlowPages();
+
+    static PlayerScreenServices fromRegistry(shell::ServiceLocator& locator);
+};
+
 
 // The list of local shooters: search, select, add, import and export, and the way to train, edit
 // or delete a player behind the PIN. The first tab of the players hub.

@@ -103,7 +103,7 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
             if (!selectionShown(screen)) {
                 co_return;
             }
-            const auto& completeProfile = playerFlowPages().completeProfile;
+            const auto& completeProfile = services.flowPages.completeProfile;
             shell::Navigator* nav = shell::Navigator::of(screen);
             if (!completeProfile || nav == nullptr) {
                 co_return;
@@ -140,7 +140,7 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
                 }
             }
             std::optional<training::EventType> chosen;
-            if (const auto& chooseEvent = playerFlowPages().chooseEvent) {
+            if (const auto& chooseEvent = services.flowPages.chooseEvent) {
                 chosen = co_await chooseEvent(screen, player);
             }
             if (!selectionShown(screen)) {

@@ -76,7 +76,6 @@ QWidget* PlayersHubScreen::page(int tab) const
 void registerPlayersHub(shell::ServiceLocator& locator, PlayerFlowTimings timings)
 {
     // The hub's factory reads the registry; the hub gets what it uses.
-    playerFlowPages() = defaultPlayerFlowPages(registeredFlowPageServices(locator));
     shell::roleScreens().playersHub = [timings, &locator] {
         PlayerScreenServices services = PlayerScreenServices::fromRegistry(locator);
         services.timings = timings;

@@ -14,10 +14,28 @@
 #include <functional>
 #include <memory>
 
+class QAbstractButton;
+class QWidget;
+
+namespace tarvex::shell
+{
+class AdvancedFeaturesService;
+}
+
 namespace tarvex::solo
 {
 
 class HomeScreenController;
+
+// A mode's card under the score panel, made once with the side column; it follows the screen
+// itself and shows only while its mode runs.
+using SoloModeCardFactory = std::function<QWidget*(HomeScreenController& screen, QWidget* parent)>;
+
+// The title bar's lightbulb button, whose long press holds towards the advanced features' unlock.
+// size: the bar's icon edge; unlocked: what a long press does once the features are unlocked;
+// service: the screen's unlock service (null: never unlocked, and a finished hold opens nothing).
+using AdvancedFeaturesGaugeFactory = std::function<QAbstractButton*(QWidget* screen, int size,
+    std::function<void()> unlocked, shell::AdvancedFeaturesService* service, QWidget* parent)>;
 
 // The engines and steps of the solo screen's modes. The application owns one, the modes fill it
 // when it starts and the solo screen is handed it; the solo module never links the modes. A
@@ -40,6 +58,15 @@ struct SoloModeEngines {
     ShadowFinalsStepsFactory createShadowFinalsSteps;
     // The field-ranking modes' steps; unset, the three modes run as plain sessions.
     FieldModeStepsFactory createFieldModeSteps;
+
+    // The cards the modes put on the screen; an unset one shows nothing.
+    SoloModeCardFactory catchMeTrackerCard;
+    // The VE Divodavodo progress badge under the header's mode title.
+    SoloModeCardFactory txChallengerBadge;
+    // The shadow races' gap bars, below the mode cards while a shadow race runs.
+    SoloModeCardFactory shadowRaceCard;
+    // The Academy's lightbulb gauge; unset, the title bar has none.
+    AdvancedFeaturesGaugeFactory advancedFeaturesGauge;
 };
 
 } // namespace tarvex::solo

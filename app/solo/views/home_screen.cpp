@@ -26,9 +26,10 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
+#include "solo/screen/solo_mode_engines.h"
+#include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
-#include "solo/views/advanced_features_hold_gauge_slot.h"
 #include "solo/views/advanced_unlock_hold.h"
 #include "solo/views/battery_critical_dialog.h"
 #include "solo/views/compact_zoom_controls.h"
@@ -45,7 +46,6 @@
 #include "solo/views/solo_connection_menu.h"
 #include "solo/views/solo_dev_tool.h"
 #include "solo/views/solo_maintenance_tools.h"
-#include "solo/views/solo_mode_cards.h"
 #include "solo/views/solo_screen_overlays.h"
 #include "solo/views/solo_side_column.h"
 #include "solo/views/solo_target_pane.h"
@@ -148,7 +148,8 @@ void HomeScreen::buildPage()
         { [this] { onBatteryLow(); }, [this] { onBatteryCritical(); }, [this] { onBatteryCriticalSave(); } },
         m_ticker, m_headerInner, std::move(link));
     headerColumn->addWidget(m_titleBar);
-    if (const AdvancedFeaturesGaugeFactory& gauge = advancedFeaturesGaugeFactory()) {
+    const SoloModeEngines& engines = m_controller.modeHooks().engines();
+    if (const AdvancedFeaturesGaugeFactory& gauge = engines.advancedFeaturesGauge) {
         // Once the advanced features are unlocked, its long press leads to the developer tools.
         if (QAbstractButton* bulb = gauge(
                 this, 24, [this] { openDevToolPassword(this, m_controller, m_options.maintenance); },
@@ -156,8 +157,8 @@ void HomeScreen::buildPage()
             m_titleBar->addControl(bulb);
         }
     }
-    if (m_controller.mode() == training::MatchMode::txAcademy && txChallengerBadgeFactory()) {
-        if (QWidget* badge = txChallengerBadgeFactory()(m_controller, m_headerInner)) {
+    if (m_controller.mode() == training::MatchMode::txAcademy && engines.txChallengerBadge) {
+        if (QWidget* badge = engines.txChallengerBadge(m_controller, m_headerInner)) {
             headerColumn->addWidget(badge, 0, Qt::AlignLeft);
         }
     }

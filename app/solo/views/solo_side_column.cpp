@@ -10,7 +10,6 @@
 #include "solo/views/finals_banner_texts.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/phase_control_row.h"
-#include "solo/views/solo_mode_cards.h"
 #include "solo/views/rifle_3p_progress_panel.h"
 #include "solo/views/rifle_position_chip.h"
 #include "solo/views/toggle_switch.h"
@@ -52,14 +51,15 @@ SoloSideColumn::SoloSideColumn(HomeScreenController& controller, shell::FrameTic
     side->setContentsMargins(8, 8, 8, 8);
     side->setSpacing(8);
     side->addWidget(m_scorePanel);
-    if (controller.mode() == training::MatchMode::catchMe && catchMeTrackerCardFactory()) {
-        if (QWidget* tracker = catchMeTrackerCardFactory()(controller, this)) {
+    const SoloModeEngines& engines = controller.modeHooks().engines();
+    if (controller.mode() == training::MatchMode::catchMe && engines.catchMeTrackerCard) {
+        if (QWidget* tracker = engines.catchMeTrackerCard(controller, this)) {
             side->addWidget(tracker);
         }
     }
     if ((controller.mode() == training::MatchMode::shadowMatch || controller.mode() == training::MatchMode::shadowFinals)
-        && shadowRaceCardFactory()) {
-        if (QWidget* race = shadowRaceCardFactory()(controller, this)) {
+        && engines.shadowRaceCard) {
+        if (QWidget* race = engines.shadowRaceCard(controller, this)) {
             side->addWidget(race);
         }
     }

@@ -16,7 +16,7 @@
 #include "players/ui/solo_home_screens.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
-#include "solo/views/advanced_features_hold_gauge_slot.h"
+#include "solo/screen/solo_mode_engines.h"
 
 #include <QCoreApplication>
 
@@ -79,11 +79,14 @@ void registerAcademyScreens(shell::ServiceLocator& locator)
         QStringLiteral("catchMe"), [&locator](const players::Player& player) -> QWidget* {
             return new CatchMePage(player, shell::lookupIfRegistered<modes::CatchMeService>(locator));
         });
-    solo::setAdvancedFeaturesGaugeFactory(
-        [](QWidget* screen, int size, std::function<void()> unlocked, shell::AdvancedFeaturesService* service,
-            QWidget* parent) -> QAbstractButton* {
-            return new AdvancedFeaturesHoldGauge(size, std::move(unlocked), screen, service, parent);
-        });
+}
+
+void installAdvancedFeaturesGauge(solo::SoloModeEngines& engines)
+{
+    engines.advancedFeaturesGauge = [](QWidget* screen, int size, std::function<void()> unlocked,
+                                        shell::AdvancedFeaturesService* service, QWidget* parent) -> QAbstractButton* {
+        return new AdvancedFeaturesHoldGauge(size, std::move(unlocked), screen, service, parent);
+    };
 }
 
 } // namespace tarvex::academy

@@ -5,6 +5,11 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::solo
+{
+struct SoloModeEngines;
+}
+
 namespace tarvex::academy
 {
 
@@ -12,5 +17,8 @@ namespace tarvex::academy
 // display's, with one set of Academy services for the run; each page takes the locator's services
 // when it opens.
 void registerAcademyScreens(shell::ServiceLocator& locator);
+
+// Puts the Academy's lightbulb gauge on the solo screen's title bar.
+void installAdvancedFeaturesGauge(solo::SoloModeEngines& engines);
 
 } // namespace tarvex::academy

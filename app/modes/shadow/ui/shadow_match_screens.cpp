@@ -23,7 +23,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
-#include "solo/views/solo_mode_cards.h"
+#include "solo/screen/solo_mode_engines.h"
 #include "storage/database_helper.h"
 
 #include <QPointer>
@@ -246,7 +246,7 @@ void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::Lan
     ShadowMatchDesktopPresenter presenter = shadowMatchDesktopPresenter();
     presenter.showResult = &showDesktopMatchResult;
     setShadowMatchDesktopPresenter(std::move(presenter));
-    solo::setShadowRaceCardFactory(&desktopRaceCard);
+    engines.shadowRaceCard = &desktopRaceCard;
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, true);
     historical::setModeSessionReopener(training::MatchMode::shadowMatch, &reopenMatchResult);
     installShadowMatchLaneTargetView(views, timers);
@@ -259,7 +259,6 @@ void uninstallShadowMatchScreens()
     starts.shadowMatch = {};
     historical::setLaneHistoricalStarts(std::move(starts));
     setShadowMatchDesktopPresenter({});
-    solo::setShadowRaceCardFactory({});
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, false);
     historical::setModeSessionReopener(training::MatchMode::shadowMatch, {});
 }

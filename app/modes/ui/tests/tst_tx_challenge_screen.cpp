@@ -71,7 +71,7 @@ struct TxChallengeHome : SoloScreenHome {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
         modes::registerModeServices(shell::ServiceLocator::instance());
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), engines);
     }
     // The open screens' challenge steps hold the challenges' services, which the application
     // keeps for the whole process: the screens close before the services go, or a late link

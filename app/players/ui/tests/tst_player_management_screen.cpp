@@ -281,19 +281,20 @@ private Q_SLOTS:
         const Player old = h.addPlayer(QStringLiteral("Old"), QStringLiteral("1234"), 0);
         players::setPlayerPinRequired(*h.preferences, false);
         auto asked = std::make_shared<int>(0);
-        playerFlowPages().completeProfile = [asked](shell::Navigator&, Player) -> QCoro::Task<std::optional<Player>> {
+        PlayerScreenServices services = h.services(10);
+        services.flowPages.completeProfile = [asked](shell::Navigator&, Player) -> QCoro::Task<std::optional<Player>> {
             ++*asked;
             co_return std::nullopt;
         };
-        PlayerManagementScreen* screen = h.openList(10);
-        QVERIFY(tarvex::test::waitUntil([screen] { return !screen->requirePin(); }));
+        auto* screen = new PlayerManagementScreen(services);
+        h.nav->push(screen);
+        QVERIFY(tarvex::test::waitUntil([screen] { return !screen->loadState().isLoading && !screen->requirePin(); }));
         tap(h.cardOf(screen, old.id));
         QVERIFY(answerPin(screen, QStringLiteral("1234")));
         QVERIFY(clickShown(screen, QStringLiteral("profileCompletionContinue")));
         QVERIFY(tarvex::test::waitUntil([asked] { return *asked == 1; }));
         tarvex::test::spinFor(100);
         QCOMPARE(h.nav->top(), screen);
-        playerFlowPages() = defaultPlayerFlowPages();
     }
 
     void aPlayerNeverAskedForTheHandGetsTheCompletionDialog()
