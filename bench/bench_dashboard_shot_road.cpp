@@ -120,7 +120,7 @@ Json targetShot(int lane, qint64 n)
 struct ControllerRig {
     explicit ControllerRig(int lanes)
     {
-        QCoro::waitFor(composition::runServiceLocator());
+        QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
         auto& locator = shell::ServiceLocator::instance();
         WsServerSettings links;
         links.port = 0;

@@ -60,7 +60,7 @@ FanoutFigures& fanoutFigures()
 struct FanoutBench {
     FanoutBench(int tvs, int lanes)
     {
-        QCoro::waitFor(composition::runServiceLocator());
+        QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
         auto& locator = shell::ServiceLocator::instance();
         locator.registerInstance<finals::FinalsClock>(clock);
         range::WsServerSettings links;

@@ -97,7 +97,7 @@ struct RangeRig {
 
     RangeRig()
     {
-        QCoro::waitFor(composition::runServiceLocator());
+        QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
         auto& locator = shell::ServiceLocator::instance();
         range::WsServerSettings links;
         links.port = 0;

@@ -99,7 +99,7 @@ void CompositionRoot::registerScreens()
 QCoro::Task<void> CompositionRoot::registerServices()
 {
     ServiceLocator& locator = m_locator;
-    co_await runServiceLocator();
+    co_await runServiceLocator(locator);
     accounts::registerAccountServices(locator);
     clubs::registerClubServices(locator);
     range::registerRangeServices(locator);

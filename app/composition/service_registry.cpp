@@ -110,9 +110,8 @@ void registerCloudServices(ServiceLocator& locator)
 
 } // namespace
 
-QCoro::Task<void> runServiceLocator()
+QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
 {
-    auto& locator = ServiceLocator::instance();
     registryLine("[ServiceLocator] Initializing services...");
 
     // The boot gate has usually made the one helper already; the registry holds it and hands it

@@ -8,6 +8,6 @@ namespace tarvex::composition
 {
 
 // Fills the service registry once, in its fixed order, after the boot gate.
-QCoro::Task<void> runServiceLocator();
+QCoro::Task<void> runServiceLocator(shell::ServiceLocator& locator);
 
 } // namespace tarvex::composition

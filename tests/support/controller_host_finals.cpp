@@ -112,7 +112,7 @@ QCoro::Task<> officerStep(QString line)
 
 QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool resume)
 {
-    co_await composition::runServiceLocator();
+    co_await composition::runServiceLocator(tarvex::shell::ServiceLocator::instance());
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     range::registerRangeServices(locator);
     const std::shared_ptr<range::ControllerService> controller = range::startControllerService(locator);

@@ -47,7 +47,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         test::LogCapture log;
-        QCoro::waitFor(runServiceLocator());
+        QCoro::waitFor(runServiceLocator(tarvex::shell::ServiceLocator::instance()));
 
         auto& locator = ServiceLocator::instance();
         QVERIFY(locator.isRegistered<DatabaseHelper>());
@@ -99,7 +99,7 @@ private Q_SLOTS:
     void builtInPlayersGetTheDefaultBlobs()
     {
         test::TestHome home;
-        QCoro::waitFor(runServiceLocator());
+        QCoro::waitFor(runServiceLocator(tarvex::shell::ServiceLocator::instance()));
         storage::Database* db = QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
         const QList<Json> rows = db->rawQuery(QStringLiteral(
             "SELECT trainingPreferences, announcementPreferences FROM players WHERE isBuiltIn = 1"));
@@ -122,7 +122,7 @@ private Q_SLOTS:
             QVERIFY(QCoro::waitFor(writer.saveAppSettings(stored)));
         }
         test::LogCapture log;
-        QCoro::waitFor(runServiceLocator());
+        QCoro::waitFor(runServiceLocator(tarvex::shell::ServiceLocator::instance()));
         QVERIFY(test::waitUntil([&log] {
             return log.contains(QStringLiteral("[ServiceLocator] finalsChampionHoldSeconds=9"))
                 && log.contains(QStringLiteral("[ServiceLocator] finalsLdStandingsEnabled=false"));
@@ -140,7 +140,7 @@ private Q_SLOTS:
             QVERIFY(preferences.sync());
         }
         test::LogCapture log;
-        QCoro::waitFor(runServiceLocator());
+        QCoro::waitFor(runServiceLocator(tarvex::shell::ServiceLocator::instance()));
         QVERIFY(log.contains(QStringLiteral("[ServiceLocator] CrowdFx registered")));
         auto& locator = ServiceLocator::instance();
         auto crowd = locator.lookup<audio::CrowdFx>();

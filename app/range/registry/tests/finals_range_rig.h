@@ -147,7 +147,7 @@ inline QList<int> countingDown(int from, int to)
 inline std::shared_ptr<ControllerService> startRange(
     shell::ServiceLocator& locator, const std::shared_ptr<finals::FinalsClock>& clock = nullptr)
 {
-    QCoro::waitFor(composition::runServiceLocator());
+    QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
     if (clock) {
         locator.registerInstance<finals::FinalsClock>(clock);
     }

@@ -250,7 +250,7 @@ private Q_SLOTS:
         QRandomGenerator random(seed);
 
         test::TestHome home;
-        QCoro::waitFor(composition::runServiceLocator());
+        QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
         const finals::Final final = seedFinal(*shell::ServiceLocator::instance().lookup<finals::FinalsRepository>());
 
         FinalsSoakRange range;
