@@ -1,6 +1,7 @@
 #include "app_screens.h"
 
 #include "accounts/clubs/ui/club_screen_registration.h"
+#include "accounts/ui/club_screen_slots.h"
 #include "accounts/ui/account_screen_registration.h"
 #include "analysis/sessions/training_screen_registration.h"
 #include "analysis/ui/analysis_screen_registration.h"
@@ -26,10 +27,13 @@
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/competition_ui_registration.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/finals_documents/finals_pdf_actions.h"
 #include "range/finals_ui/finals_list_screen.h"
+#include "range/finals_ui/finals_screens.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "range/relay_run/ui/relay_run_registration.h"
 #include "range/scheduling/ui/day_planner_screen.h"
@@ -50,6 +54,12 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     static lane_display::LaneModeViews laneModeViews;
     // The engines and steps the modes bring to the solo screen, likewise.
     static solo::SoloModeEngines soloModeEngines;
+    // The pages the controller's desk screens open that other modules build, likewise.
+    static range::contest::CompetitionScreens competitionScreens;
+    static range::CompetitionDashboardPages dashboardPages;
+    static finals::FinalsScreens finalsScreens;
+    // The club screens the account pages open.
+    static accounts::ClubScreenSlots clubScreens;
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines);
     modes::registerSoloModes(locator, soloModeEngines);
@@ -65,18 +75,18 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     players::registerPlayersHub(locator);
     range::registerRangeLaneScreens(locator);
     analysis::registerTrainingScreens(locator);
-    range::registerRangeDashboard();
-    range::contest::registerCompetitionScreens(locator);
-    range::contest::registerSchedulingScreens(locator);
-    range::contest::registerRelayRunScreens(locator);
+    range::registerRangeDashboard(dashboardPages);
+    range::contest::registerCompetitionScreens(locator, competitionScreens);
+    range::contest::registerSchedulingScreens(locator, competitionScreens, dashboardPages);
+    range::contest::registerRelayRunScreens(locator, competitionScreens, dashboardPages);
     tv::registerTvScreens();
     lane_display::registerLaneDisplayScreens(locator, laneModeViews);
-    finals::registerFinalsScreens(locator);
+    finals::registerFinalsScreens(locator, competitionScreens, finalsScreens, dashboardPages);
     academy::registerAcademyScreens(locator);
     historical::registerHistoricalScreens(locator);
-    range::registerFinalsDocuments(locator);
-    accounts::registerAccountScreens(locator);
-    clubs::registerClubScreens(locator);
+    range::registerFinalsDocuments(locator, finalsScreens);
+    accounts::registerAccountScreens(locator, clubScreens);
+    clubs::registerClubScreens(locator, clubScreens);
     match_report::registerMatchReportScreens(locator);
     reports::registerMatchVideo(locator);
     biometrics::registerVelorinAnalysisScreens(locator);

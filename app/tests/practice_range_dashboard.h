@@ -1,5 +1,6 @@
 #pragma once
 
+#include "desk_registers.h"
 #include "app_main.h"
 #include "app_services_reset.h"
 #include "practice_range_targets.h"
@@ -122,7 +123,7 @@ struct PracticeRangeRun {
     range::RangeDashboardScreen* openDashboard()
     {
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         return openConnectedPracticeDashboard(app, fakes);
     }
 

@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "app_main.h"
 #include "app_services_reset.h"
 #include "shell/service_lookup.h"
@@ -227,12 +228,14 @@ bool startSeriesOne(finals::FinalsSessionService& session, QPushButton* primary)
 // Eight fake targets on loopback, the application started, a competition with eight qualifiers.
 struct FinalsRange {
     // Targets in competition mode take the final as a one-relay competition and report its shots.
-    explicit FinalsRange(bool competitionTargets = false)
+    // The screens are registered into desk, which outlives the range.
+    explicit FinalsRange(test::DeskRegisters& desk, bool competitionTargets = false)
         : competitionTargets(competitionTargets)
     {
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
-        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::registerRangeDashboard(desk.dashboard);
+        finals::registerFinalsScreens(
+            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.finals, desk.dashboard);
     }
 
     // From the start screen through the competition's finals list, setup and connection to the live
@@ -385,14 +388,15 @@ class TstFinalsFromStart : public QObject
 {
     Q_OBJECT
 
+    // What the application's start would hand the screens; emptied after each case.
+    test::DeskRegisters m_desk;
+
 private Q_SLOTS:
     void cleanup()
     {
         roleScreens().rangeDashboard = {};
         roleScreens().competitionList = {};
-        range::contest::competitionScreens() = range::contest::CompetitionScreens();
-        range::competitionDashboardPages().practiceFinals = {};
-        finals::finalsScreens() = finals::FinalsScreens();
+        m_desk = {};
         tarvex::test::settleLeftRunningWork();
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
@@ -402,8 +406,9 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::registerRangeDashboard();
-        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(m_desk.dashboard);
+        finals::registerFinalsScreens(
+            tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -457,7 +462,7 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        FinalsRange range;
+        FinalsRange range(m_desk);
         finals::FinalsListScreen* list = nullptr;
         finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
@@ -537,7 +542,7 @@ private Q_SLOTS:
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
         test::AppWindow app;
-        FinalsRange range(competitionTargets);
+        FinalsRange range(m_desk, competitionTargets);
         finals::FinalsListScreen* list = nullptr;
         finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
@@ -599,7 +604,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(true);
+        FinalsRange range(m_desk, true);
         finals::FinalsListScreen* list = nullptr;
         finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
@@ -695,7 +700,7 @@ private Q_SLOTS:
         const QSize size(1280, 800);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(true);
+        FinalsRange range(m_desk, true);
         finals::FinalsLiveControlScreen* live = range.openSeriesOne(app);
         QVERIFY(live != nullptr);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
@@ -727,7 +732,7 @@ private Q_SLOTS:
         const QSize size(1280, 800);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(true);
+        FinalsRange range(m_desk, true);
         QVERIFY(range.openSeriesOne(app) != nullptr);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
         auto lane = range.targets.begin();
@@ -759,8 +764,9 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), m_desk.competition);
+        finals::registerFinalsScreens(
+            tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "app_main.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(runApplication(host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -277,7 +278,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();

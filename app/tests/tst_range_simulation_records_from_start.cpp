@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "range_simulation_app.h"
 
 #include "range/dashboard/ui/dashboard_app_bar.h"
@@ -41,7 +42,7 @@ private Q_SLOTS:
     void aRunChosenAfterLeavingTheDashboardShootsOnTheRangeController()
     {
         using namespace tarvex::shell;
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         SimulationRun run;
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);

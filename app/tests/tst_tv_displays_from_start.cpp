@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "app_main.h"
 #include "app_services_reset.h"
 #include "shell/service_lookup.h"
@@ -92,7 +93,7 @@ struct DashboardFromStart {
 
     bool open()
     {
-        tarvex::range::registerRangeDashboard();
+        tarvex::range::registerRangeDashboard(tarvex::test::noDashboardPages);
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::runApplication(app.host));
         if (root == nullptr) {
             return false;

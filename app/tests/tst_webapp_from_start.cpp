@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "app_main.h"
 #include "app_services_reset.h"
 #include "competition/competition_repository.h"
@@ -77,8 +78,9 @@ private Q_SLOTS:
         test::FakeRealtimeDatabase database;
         QVERIFY(database.listen());
         writeDeployment(database.baseUrl());
+        tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
         AppRoot* root = QCoro::waitFor(runApplication(app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

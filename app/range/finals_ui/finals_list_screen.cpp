@@ -54,9 +54,10 @@ QString resumeFailureText(const QString& refusal)
 
 } // namespace
 
-FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator)
+FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator, const FinalsScreens* screens)
 {
     FinalsListServices services;
+    services.screens = screens;
     services.repository = locator.lookup<FinalsRepository>();
     if (locator.isRegistered<FinalsSessionService>()) {
         services.session = locator.lookup<FinalsSessionService>();
@@ -211,7 +212,7 @@ QCoro::Task<> FinalsListScreen::create(training::EventType event)
     QPointer<FinalsListScreen> self(this);
     const competition::Competition competition = m_competition;
     const std::optional<Final> none;
-    std::optional<Final> made = co_await openFinalsSetup(this, competition, event, none);
+    std::optional<Final> made = co_await openFinalsSetup(m_services.screens, this, competition, event, none);
     if (!self) {
         co_return;
     }
@@ -226,7 +227,7 @@ QCoro::Task<> FinalsListScreen::open(Final final)
         const competition::Competition competition = m_competition;
         const training::EventType event = finalsEventOf(final.weapon);
         const std::optional<Final> existing = final;
-        std::optional<Final> made = co_await openFinalsSetup(this, competition, event, existing);
+        std::optional<Final> made = co_await openFinalsSetup(m_services.screens, this, competition, event, existing);
         if (!self) {
             co_return;
         }
@@ -235,7 +236,7 @@ QCoro::Task<> FinalsListScreen::open(Final final)
     }
     const auto session = m_services.session;
     if (session && session->isLoaded() && session->final() && session->final()->id == final.id) {
-        co_await openFinalsLiveControl(this, title);
+        co_await openFinalsLiveControl(m_services.screens, this, title);
         if (self) {
             co_await self->load();
         }
@@ -268,7 +269,7 @@ QCoro::Task<> FinalsListScreen::open(Final final)
         range::contest::showSnack(this, resumeFailureText(refusal), failure, kFinalsSnackMs);
         co_return;
     }
-    co_await openFinalsLiveControl(this, title);
+    co_await openFinalsLiveControl(m_services.screens, this, title);
     if (self) {
         co_await self->load();
     }
@@ -293,7 +294,7 @@ QCoro::Task<> FinalsListScreen::afterSetup(std::optional<Final> made)
             }
             if (refusal.isEmpty()) {
                 const QString title = finalTitle(made->weapon);
-                co_await openFinalsLiveControl(this, title);
+                co_await openFinalsLiveControl(m_services.screens, this, title);
                 if (!self) {
                     co_return;
                 }
@@ -332,7 +333,7 @@ QCoro::Task<bool> FinalsListScreen::confirmTargets(Final final)
         co_return true;
     }
     const QString title = finalTitle(final.weapon);
-    const bool started = co_await openFinalsConnect(this, lanes, title);
+    const bool started = co_await openFinalsConnect(m_services.screens, this, lanes, title);
     co_return self&& started;
 }
 
@@ -342,7 +343,9 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
     const auto repository = m_services.repository;
     if (value == QLatin1String("pdf") || value == QLatin1String("detailed_pdf")) {
         const bool detailed = value == QLatin1String("detailed_pdf");
-        const auto& build = detailed ? finalsScreens().detailedReport : finalsScreens().resultPdf;
+        const FinalsScreens* screens = m_services.screens;
+        const std::function<void(QWidget*, const Final&)> none;
+        const auto& build = !screens ? none : detailed ? screens->detailedReport : screens->resultPdf;
         if (build) {
             build(this, final);
         } else {
@@ -400,7 +403,7 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
     }
 }
 
-QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* context)
+QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, const FinalsScreens& screens, QWidget* context)
 {
     QPointer<QWidget> shown(context);
     PracticeFinalsHome home(
@@ -410,7 +413,7 @@ QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* contex
         co_return;
     }
     if (shell::Navigator* nav = shell::Navigator::of(shown.data())) {
-        nav->push(new FinalsListScreen(FinalsListServices::registered(locator), practice));
+        nav->push(new FinalsListScreen(FinalsListServices::registered(locator, &screens), practice));
     }
 }
 
@@ -418,7 +421,7 @@ namespace
 {
 
 // The finals list of the final the application stopped in, where it resumes; none without one.
-QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator)
+QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator, const FinalsScreens& screens)
 {
     if (!locator.isRegistered<FinalsRepository>()
         || !locator.isRegistered<competition::CompetitionRepository>()) {
@@ -436,20 +439,21 @@ QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator)
     if (!competition) {
         co_return nullptr;
     }
-    co_return new FinalsListScreen(FinalsListServices::registered(locator), *competition);
+    co_return new FinalsListScreen(FinalsListServices::registered(locator, &screens), *competition);
 }
 
 } // namespace
 
-void registerFinalsScreens(shell::ServiceLocator& locator)
+void registerFinalsScreens(shell::ServiceLocator& locator, range::contest::CompetitionScreens& competitionScreens,
+    FinalsScreens& finals, range::CompetitionDashboardPages& dashboardPages)
 {
     // Put in before the registry holds the finals services: each builder finds them as it builds.
-    shell::roleScreens().interruptedFinalOffer = [&locator] { return interruptedFinalList(locator); };
-    range::contest::competitionScreens().finals
-        = [&locator](const competition::Competition& competition) -> QWidget* {
-        return new FinalsListScreen(FinalsListServices::registered(locator), competition);
+    shell::roleScreens().interruptedFinalOffer
+        = [&locator, &finals] { return interruptedFinalList(locator, finals); };
+    competitionScreens.finals = [&locator, &finals](const competition::Competition& competition) -> QWidget* {
+        return new FinalsListScreen(FinalsListServices::registered(locator, &finals), competition);
     };
-    finalsScreens().setup
+    finals.setup
         = [&locator](QWidget* context, competition::Competition competition, training::EventType event,
               std::optional<Final> existing) -> QCoro::Task<std::optional<Final>> {
         auto* screen = new FinalsSetupScreen(locator.lookup<competition::CompetitionRepository>(),
@@ -470,18 +474,18 @@ void registerFinalsScreens(shell::ServiceLocator& locator)
         co_await range::contest::pushAndWait(context, screen);
         co_return *saved;
     };
-    finalsScreens().connect
+    finals.connect
         = [&locator](QWidget* context, QList<int> lanes, QString title) -> QCoro::Task<bool> {
         auto* screen
             = new FinalsConnectScreen(FinalsConnectServices::registered(locator), std::move(lanes), title);
         co_return co_await range::contest::pushAndWait(context, screen);
     };
-    finalsScreens().liveControl = [&locator](QWidget* context, QString title) -> QCoro::Task<> {
+    finals.liveControl = [&locator](QWidget* context, QString title) -> QCoro::Task<> {
         co_await range::contest::pushAndWait(
             context, new FinalsLiveControlScreen(FinalsLiveControlServices::registered(locator), title));
     };
-    range::competitionDashboardPages().practiceFinals
-        = [&locator](QWidget* dashboard) { openPracticeFinals(locator, dashboard); };
+    dashboardPages.practiceFinals
+        = [&locator, &finals](QWidget* dashboard) { openPracticeFinals(locator, finals, dashboard); };
 }
 
 } // namespace tarvex::finals

@@ -20,9 +20,15 @@ class ServiceLocator;
 class QProgressBar;
 class QVBoxLayout;
 
+namespace tarvex::range
+{
+struct CompetitionDashboardPages;
+}
+
 namespace tarvex::range::contest
 {
 class CompetitionTitleBar;
+struct CompetitionScreens;
 }
 
 namespace tarvex::finals
@@ -30,6 +36,7 @@ namespace tarvex::finals
 
 class FinalsRepository;
 class FinalsSessionService;
+struct FinalsScreens;
 
 struct FinalsListServices {
     std::shared_ptr<FinalsRepository> repository;
@@ -37,8 +44,10 @@ struct FinalsListServices {
     std::shared_ptr<FinalsSessionService> session;
     // The lanes whose targets are connected now.
     std::function<QList<int>()> connectedLanes;
+    // The setup, connection, live control and PDF steps; none: each is not available.
+    const FinalsScreens* screens = nullptr;
 
-    static FinalsListServices registered(shell::ServiceLocator& locator);
+    static FinalsListServices registered(shell::ServiceLocator& locator, const FinalsScreens* screens = nullptr);
 };
 
 struct FinalMenuEntry {
@@ -93,9 +102,11 @@ private:
 
 // The range dashboard's "Practice Finals": the practice home, made or topped up, then its finals list
 // over context while context is still shown.
-QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* context);
+QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, const FinalsScreens& screens, QWidget* context);
 
-// Puts the finals list into the competition screens and the range dashboard.
-void registerFinalsScreens(shell::ServiceLocator& locator);
+// Puts the finals list into the competition screens and the range dashboard, and its steps into
+// finals, which the finals lists are handed; the three outlive every screen built from them.
+void registerFinalsScreens(shell::ServiceLocator& locator, range::contest::CompetitionScreens& competitionScreens,
+    FinalsScreens& finals, range::CompetitionDashboardPages& dashboardPages);
 
 } // namespace tarvex::finals

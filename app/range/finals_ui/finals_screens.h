@@ -22,8 +22,10 @@ training::EventType finalsEventOf(const QString& weapon);
 // The title of a final's connection and live control screens: "10m Air Pistol Final".
 QString finalTitle(const QString& weapon);
 
-// The steps of a final that the finals list hands on. Each opens its screen over context and
-// answers once the screen is closed; an empty slot opens the shell's "… is not available yet." page.
+// The steps of a final that the finals list hands on. The application owns one, fills it through
+// the registrations and hands it to the finals list with its services. Each opens its screen over
+// context and answers once the screen is closed; an empty slot (or no register) opens the shell's
+// "… is not available yet." page.
 struct FinalsScreens {
     // The confirmed final, or none when the officer left.
     std::function<QCoro::Task<std::optional<Final>>(QWidget* context, competition::Competition competition,
@@ -38,11 +40,9 @@ struct FinalsScreens {
     std::function<void(QWidget* context, const Final& final)> detailedReport;
 };
 
-FinalsScreens& finalsScreens();
-
-QCoro::Task<std::optional<Final>> openFinalsSetup(QWidget* context, competition::Competition competition,
-    training::EventType event, std::optional<Final> existing);
-QCoro::Task<bool> openFinalsConnect(QWidget* context, QList<int> lanes, QString title);
-QCoro::Task<> openFinalsLiveControl(QWidget* context, QString title);
+QCoro::Task<std::optional<Final>> openFinalsSetup(const FinalsScreens* screens, QWidget* context,
+    competition::Competition competition, training::EventType event, std::optional<Final> existing);
+QCoro::Task<bool> openFinalsConnect(const FinalsScreens* screens, QWidget* context, QList<int> lanes, QString title);
+QCoro::Task<> openFinalsLiveControl(const FinalsScreens* screens, QWidget* context, QString title);
 
 } // namespace tarvex::finals
