@@ -18,6 +18,7 @@
 #include "modes/shadow/ui/shadow_match_screens.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/lane_finals_mode.h"
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
 #include "modes/ui/catch_me_overlay_host.h"
 #include "modes/ui/catch_me_screen_presenter.h"
@@ -63,7 +64,8 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines);
     modes::registerSoloModes(locator, soloModeEngines);
-    modes::installAcademyModeLauncher(locator);
+    modes::installAcademyModeLauncher(locator, laneModeViews);
+    modes::installLaneFinalsMode(laneModeViews);
     modes::installCatchMeScreenPresenter(locator);
     modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
     modes::installCatchMeLaneOverlay(laneModeViews);
@@ -82,8 +84,8 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     tv::registerTvScreens();
     lane_display::registerLaneDisplayScreens(locator, laneModeViews);
     finals::registerFinalsScreens(locator, competitionScreens, finalsScreens, dashboardPages);
-    academy::registerAcademyScreens(locator);
-    historical::registerHistoricalScreens(locator);
+    academy::registerAcademyScreens(locator, laneModeViews);
+    historical::registerHistoricalScreens(locator, laneModeViews);
     range::registerFinalsDocuments(locator, finalsScreens);
     accounts::registerAccountScreens(locator, clubScreens);
     clubs::registerClubScreens(locator, clubScreens);

@@ -5,12 +5,17 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::lane_display
+{
+class LaneModeViews;
+} // namespace tarvex::lane_display
+
 namespace tarvex::academy
 {
 
-// Puts the desktop hub and tour into the solo home's slots and the lane Academy into the lane
-// display's, with one set of Academy services for the run; each page takes the locator's services
+// Puts the desktop hub and tour into the solo home's slots and the lane Academy into the lane's
+// mode views, with one set of Academy services for the run; each page takes the locator's services
 // when it opens.
-void registerAcademyScreens(shell::ServiceLocator& locator);
+void registerAcademyScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews);
 
 } // namespace tarvex::academy
