@@ -58,7 +58,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     // The pages the controller's desk screens open that other modules build, likewise.
     static range::contest::CompetitionScreens competitionScreens;
     static range::CompetitionDashboardPages dashboardPages;
-    static finals::FinalsScreens finalsScreens;
+    static range::finals_ui::FinalsScreens finalsScreens;
     // The club screens the account pages open.
     static accounts::ClubScreenSlots clubScreens;
     audio::DoorShotSound::install();
@@ -83,7 +83,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     range::contest::registerRelayRunScreens(locator, competitionScreens, dashboardPages);
     tv::registerTvScreens();
     lane_display::registerLaneDisplayScreens(locator, laneModeViews);
-    finals::registerFinalsScreens(locator, competitionScreens, finalsScreens, dashboardPages);
+    range::finals_ui::registerFinalsScreens(locator, competitionScreens, finalsScreens, dashboardPages);
     academy::registerAcademyScreens(locator, laneModeViews);
     historical::registerHistoricalScreens(locator, laneModeViews);
     range::registerFinalsDocuments(locator, finalsScreens);

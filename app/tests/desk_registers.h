@@ -13,7 +13,7 @@ namespace tarvex::test
 struct DeskRegisters {
     range::contest::CompetitionScreens competition;
     range::CompetitionDashboardPages dashboard;
-    finals::FinalsScreens finals;
+    range::finals_ui::FinalsScreens finals;
     accounts::ClubScreenSlots clubs;
 };
 

@@ -72,7 +72,7 @@ QCoro::Task<> exportFinalsDetailedReport(
 
 } // namespace
 
-void registerFinalsDocuments(shell::ServiceLocator& locator, finals::FinalsScreens& screens)
+void registerFinalsDocuments(shell::ServiceLocator& locator, range::finals_ui::FinalsScreens& screens)
 {
     // The slots are filled before the registry holds the repositories; each export finds them there.
     screens.resultPdf = [&locator](QWidget* context, const finals::Final& final) {

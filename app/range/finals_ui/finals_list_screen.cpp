@@ -30,7 +30,7 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -58,9 +58,9 @@ FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator
 {
     FinalsListServices services;
     services.screens = screens;
-    services.repository = locator.lookup<FinalsRepository>();
-    if (locator.isRegistered<FinalsSessionService>()) {
-        services.session = locator.lookup<FinalsSessionService>();
+    services.repository = locator.lookup<finals::FinalsRepository>();
+    if (locator.isRegistered<finals::FinalsSessionService>()) {
+        services.session = locator.lookup<finals::FinalsSessionService>();
     }
     if (locator.isRegistered<range::ControllerService>()) {
         std::weak_ptr<range::ControllerService> controller = locator.lookup<range::ControllerService>();
@@ -77,10 +77,10 @@ FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator
     return services;
 }
 
-QList<FinalMenuEntry> finalMenuEntries(const Final& final)
+QList<FinalMenuEntry> finalMenuEntries(const finals::Final& final)
 {
     QList<FinalMenuEntry> entries;
-    if (final.status == FinalsStatus::complete) {
+    if (final.status == finals::FinalsStatus::complete) {
         entries << FinalMenuEntry { QStringLiteral("pdf"), QStringLiteral("Result PDF") }
                 << FinalMenuEntry { QStringLiteral("detailed_pdf"), QStringLiteral("Detailed Report PDF") };
         entries << (final.isLocked
@@ -93,12 +93,12 @@ QList<FinalMenuEntry> finalMenuEntries(const Final& final)
     return entries;
 }
 
-QString finalStatusLine(const std::optional<Final>& final)
+QString finalStatusLine(const std::optional<finals::Final>& final)
 {
     if (!final) {
         return QStringLiteral("Not created");
     }
-    QString line = QStringLiteral("Status: ") + storedName(final->status);
+    QString line = QStringLiteral("Status: ") + finals::storedName(final->status);
     if (final->isLocked) {
         line += QStringLiteral("  ·  \U0001F512 Locked");
     }
@@ -129,12 +129,12 @@ FinalsListScreen::FinalsListScreen(
     load();
 }
 
-std::optional<Final> FinalsListScreen::finalFor(training::EventType event) const
+std::optional<finals::Final> FinalsListScreen::finalFor(training::EventType event) const
 {
     const QString weapon = training::toStoredName(event);
     const auto found = std::find_if(
-        m_finals.begin(), m_finals.end(), [&weapon](const Final& final) { return final.weapon == weapon; });
-    return found == m_finals.end() ? std::nullopt : std::optional<Final>(*found);
+        m_finals.begin(), m_finals.end(), [&weapon](const finals::Final& final) { return final.weapon == weapon; });
+    return found == m_finals.end() ? std::nullopt : std::optional<finals::Final>(*found);
 }
 
 QCoro::Task<> FinalsListScreen::load()
@@ -142,7 +142,7 @@ QCoro::Task<> FinalsListScreen::load()
     QPointer<FinalsListScreen> self(this);
     const auto repository = m_services.repository;
     const QString competitionId = m_competition.id;
-    const QList<Final> finals = co_await repository->getFinalsForCompetition(competitionId);
+    const QList<finals::Final> finals = co_await repository->getFinalsForCompetition(competitionId);
     if (!self) {
         co_return;
     }
@@ -164,7 +164,7 @@ void FinalsListScreen::rebuild()
 
 QWidget* FinalsListScreen::makeCard(training::EventType event)
 {
-    const std::optional<Final> final = finalFor(event);
+    const std::optional<finals::Final> final = finalFor(event);
     std::function<void()> onTap = [] {};
     if (final) {
         onTap = [this, final] { open(*final); };
@@ -211,23 +211,23 @@ QCoro::Task<> FinalsListScreen::create(training::EventType event)
 {
     QPointer<FinalsListScreen> self(this);
     const competition::Competition competition = m_competition;
-    const std::optional<Final> none;
-    std::optional<Final> made = co_await openFinalsSetup(m_services.screens, this, competition, event, none);
+    const std::optional<finals::Final> none;
+    std::optional<finals::Final> made = co_await openFinalsSetup(m_services.screens, this, competition, event, none);
     if (!self) {
         co_return;
     }
     co_await afterSetup(made);
 }
 
-QCoro::Task<> FinalsListScreen::open(Final final)
+QCoro::Task<> FinalsListScreen::open(finals::Final final)
 {
     QPointer<FinalsListScreen> self(this);
     const QString title = finalTitle(final.weapon);
-    if (final.status == FinalsStatus::setup) {
+    if (final.status == finals::FinalsStatus::setup) {
         const competition::Competition competition = m_competition;
         const training::EventType event = finalsEventOf(final.weapon);
-        const std::optional<Final> existing = final;
-        std::optional<Final> made = co_await openFinalsSetup(m_services.screens, this, competition, event, existing);
+        const std::optional<finals::Final> existing = final;
+        std::optional<finals::Final> made = co_await openFinalsSetup(m_services.screens, this, competition, event, existing);
         if (!self) {
             co_return;
         }
@@ -242,7 +242,7 @@ QCoro::Task<> FinalsListScreen::open(Final final)
         }
         co_return;
     }
-    if (final.status == FinalsStatus::complete || final.status == FinalsStatus::aborted) {
+    if (final.status == finals::FinalsStatus::complete || final.status == finals::FinalsStatus::aborted) {
         // Finished and not loaded: nothing to resume; its menu holds what can be done with it.
         const QString cardName
             = QStringLiteral("finalCard_") + training::toStoredName(finalsEventOf(final.weapon));
@@ -275,7 +275,7 @@ QCoro::Task<> FinalsListScreen::open(Final final)
     }
 }
 
-QCoro::Task<> FinalsListScreen::afterSetup(std::optional<Final> made)
+QCoro::Task<> FinalsListScreen::afterSetup(std::optional<finals::Final> made)
 {
     QPointer<FinalsListScreen> self(this);
     if (made) {
@@ -309,16 +309,16 @@ QCoro::Task<> FinalsListScreen::afterSetup(std::optional<Final> made)
     co_await load();
 }
 
-QCoro::Task<bool> FinalsListScreen::confirmTargets(Final final)
+QCoro::Task<bool> FinalsListScreen::confirmTargets(finals::Final final)
 {
     QPointer<FinalsListScreen> self(this);
     const auto repository = m_services.repository;
-    const QList<FinalsEntry> entries = co_await repository->getFinalsEntries(final.id);
+    const QList<finals::FinalsEntry> entries = co_await repository->getFinalsEntries(final.id);
     if (!self) {
         co_return false;
     }
     QList<int> lanes;
-    for (const FinalsEntry& entry : entries) {
+    for (const finals::FinalsEntry& entry : entries) {
         if (!lanes.contains(entry.lane)) {
             lanes << entry.lane;
         }
@@ -337,14 +337,14 @@ QCoro::Task<bool> FinalsListScreen::confirmTargets(Final final)
     co_return self&& started;
 }
 
-QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
+QCoro::Task<> FinalsListScreen::chooseMenu(finals::Final final, QString value)
 {
     QPointer<FinalsListScreen> self(this);
     const auto repository = m_services.repository;
     if (value == QLatin1String("pdf") || value == QLatin1String("detailed_pdf")) {
         const bool detailed = value == QLatin1String("detailed_pdf");
         const FinalsScreens* screens = m_services.screens;
-        const std::function<void(QWidget*, const Final&)> none;
+        const std::function<void(QWidget*, const finals::Final&)> none;
         const auto& build = !screens ? none : detailed ? screens->detailedReport : screens->resultPdf;
         if (build) {
             build(this, final);
@@ -391,7 +391,7 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
     }
     try {
         co_await repository->deleteFinal(final.id);
-    } catch (const FinalLockedException&) {
+    } catch (const finals::FinalLockedException&) {
         if (self) {
             range::contest::showSnack(
                 this, QStringLiteral("This final is locked. Unlock it first."), failure, kFinalsSnackMs);
@@ -406,7 +406,7 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
 QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, const FinalsScreens& screens, QWidget* context)
 {
     QPointer<QWidget> shown(context);
-    PracticeFinalsHome home(
+    finals::PracticeFinalsHome home(
         locator.lookup<competition::CompetitionRepository>(), locator.lookup<players::PlayerRepository>());
     const competition::Competition practice = co_await home.ensurePracticeFinalsHome();
     if (!range::contest::isStillShown(shown)) {
@@ -423,14 +423,14 @@ namespace
 // The finals list of the final the application stopped in, where it resumes; none without one.
 QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator, const FinalsScreens& screens)
 {
-    if (!locator.isRegistered<FinalsRepository>()
+    if (!locator.isRegistered<finals::FinalsRepository>()
         || !locator.isRegistered<competition::CompetitionRepository>()) {
         co_return nullptr;
     }
-    std::shared_ptr<FinalsRepository> finals = locator.lookup<FinalsRepository>();
+    std::shared_ptr<finals::FinalsRepository> finals = locator.lookup<finals::FinalsRepository>();
     std::shared_ptr<competition::CompetitionRepository> competitions
         = locator.lookup<competition::CompetitionRepository>();
-    const std::optional<Final> interrupted = co_await finals->findInterruptedFinal();
+    const std::optional<finals::Final> interrupted = co_await finals->findInterruptedFinal();
     if (!interrupted) {
         co_return nullptr;
     }
@@ -455,20 +455,20 @@ void registerFinalsScreens(shell::ServiceLocator& locator, range::contest::Compe
     };
     finals.setup
         = [&locator](QWidget* context, competition::Competition competition, training::EventType event,
-              std::optional<Final> existing) -> QCoro::Task<std::optional<Final>> {
+              std::optional<finals::Final> existing) -> QCoro::Task<std::optional<finals::Final>> {
         auto* screen = new FinalsSetupScreen(locator.lookup<competition::CompetitionRepository>(),
-            locator.lookup<FinalsRepository>(), std::move(competition), event, std::move(existing));
+            locator.lookup<finals::FinalsRepository>(), std::move(competition), event, std::move(existing));
         if (locator.isRegistered<competition::FirebaseFinalsSyncService>()) {
             std::weak_ptr<competition::FirebaseFinalsSyncService> sync
                 = locator.lookup<competition::FirebaseFinalsSyncService>();
-            screen->setCreatedAnnouncement([sync](competition::Competition competition, Final final,
-                                               QList<FinalsEntry> entries) {
+            screen->setCreatedAnnouncement([sync](competition::Competition competition, finals::Final final,
+                                               QList<finals::FinalsEntry> entries) {
                 if (const auto service = sync.lock()) {
                     service->pushFinalCreated(std::move(competition), std::move(final), std::move(entries));
                 }
             });
         }
-        auto saved = std::make_shared<std::optional<Final>>();
+        auto saved = std::make_shared<std::optional<finals::Final>>();
         QObject::connect(screen, &range::contest::CompetitionResultScreen::finished, screen,
             [screen, saved](bool) { *saved = screen->saved(); });
         co_await range::contest::pushAndWait(context, screen);
@@ -488,6 +488,6 @@ void registerFinalsScreens(shell::ServiceLocator& locator, range::contest::Compe
         = [&locator, &finals](QWidget* dashboard) { openPracticeFinals(locator, finals, dashboard); };
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_list_screen.cpp"

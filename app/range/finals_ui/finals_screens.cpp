@@ -4,7 +4,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 QString eventLabel(training::EventType event)
@@ -23,8 +23,8 @@ QString finalTitle(const QString& weapon)
     return eventLabel(finalsEventOf(weapon)) + QStringLiteral(" Final");
 }
 
-QCoro::Task<std::optional<Final>> openFinalsSetup(const FinalsScreens* screens, QWidget* context,
-    competition::Competition competition, training::EventType event, std::optional<Final> existing)
+QCoro::Task<std::optional<finals::Final>> openFinalsSetup(const FinalsScreens* screens, QWidget* context,
+    competition::Competition competition, training::EventType event, std::optional<finals::Final> existing)
 {
     if (screens && screens->setup) {
         co_return co_await screens->setup(context, std::move(competition), event, std::move(existing));
@@ -53,4 +53,4 @@ QCoro::Task<> openFinalsLiveControl(const FinalsScreens* screens, QWidget* conte
         context, new shell::NotAvailablePage(QStringLiteral("Finals live control")));
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
