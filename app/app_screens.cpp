@@ -93,7 +93,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     reports::registerMatchVideo(locator);
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
-    simulation::registerRangeSimulationScreens(locator);
+    simulation::registerRangeSimulationScreens(locator, dashboardPages);
     shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines);
     shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines);
     field::installFieldScreens(locator);

@@ -115,6 +115,8 @@ inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
 
 // One run of the application as a range controller over the eight fake targets, in a home of its own.
 struct PracticeRangeRun {
+    // The pages the dashboard opens, as the application's start hands them over; it outlives the window.
+    range::CompetitionDashboardPages pages;
     TestHome home;
     AppWindow app;
     std::unique_ptr<PracticeRangeTargets> fakes;
@@ -123,7 +125,7 @@ struct PracticeRangeRun {
     range::RangeDashboardScreen* openDashboard()
     {
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(pages);
         return openConnectedPracticeDashboard(app, fakes);
     }
 

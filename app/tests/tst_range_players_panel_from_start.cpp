@@ -1,4 +1,3 @@
-#include "desk_registers.h"
 #include "range_dashboard_road.h"
 
 #include "tests/support/test_runner.h"
@@ -75,8 +74,8 @@ private Q_SLOTS:
     void thePlayersPanelShowsEveryRowWhole()
     {
         using namespace tarvex::shell;
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         SimulationRun run;
+        range::registerRangeDashboard(run.dashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

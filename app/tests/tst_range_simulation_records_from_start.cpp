@@ -1,4 +1,3 @@
-#include "desk_registers.h"
 #include "range_simulation_app.h"
 
 #include "range/dashboard/ui/dashboard_app_bar.h"
@@ -42,8 +41,8 @@ private Q_SLOTS:
     void aRunChosenAfterLeavingTheDashboardShootsOnTheRangeController()
     {
         using namespace tarvex::shell;
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         SimulationRun run;
+        range::registerRangeDashboard(run.dashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

@@ -50,6 +50,9 @@ struct CompetitionDashboardPages {
     // The range dashboard's "Practice Finals": opens the practice finals home's finals list over the
     // dashboard ("Practice finals").
     std::function<void(QWidget* dashboard)> practiceFinals;
+    // The range dashboard's "TX Academy History": the list of the saved simulation runs over the
+    // dashboard ("TX Academy history").
+    std::function<void(QWidget* dashboard)> academyHistory;
 };
 
 // The next-relay sheet over the window of context (or the not-available page on its navigator).

@@ -351,6 +351,7 @@ void RangeDashboardScreen::buildFlows()
     tools.otaBatch = m_options.otaBatch;
     tools.manualEntry = m_options.manualEntry;
     tools.actions = m_options.actions;
+    tools.pages = m_options.pages;
     tools.shown = shown;
     m_tools = new DashboardToolsMenu(std::move(tools), this);
     QPointer<DashboardToolsMenu> toolsMenu(m_tools);
