@@ -11,6 +11,7 @@
 #include "range/competition_ui/competition_form_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/competition_players_screen.h"
+#include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/competition_ui_registration.h"
 #include "range/competition_ui/event_setup_wizard.h"
 #include "shell/cloud_backend.h"
@@ -96,9 +97,10 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
 {
     for (auto _ : state) {
         test::TestHome home;
+        range::contest::CompetitionScreens screens;
         test::AppWindow app;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        range::contest::registerCompetitionScreens(shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(shell::ServiceLocator::instance(), screens);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         if (root == nullptr) {
             state.SkipWithError("the application did not start");

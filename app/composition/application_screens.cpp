@@ -1,6 +1,8 @@
 #include "composition/application_screens.h"
+#include "composition/desk_registers.h"
 
 #include "accounts/clubs/ui/club_screen_registration.h"
+#include "accounts/ui/club_screen_slots.h"
 #include "accounts/ui/account_screen_registration.h"
 #include "analysis/sessions/training_screen_registration.h"
 #include "analysis/ui/analysis_screen_registration.h"
@@ -17,6 +19,7 @@
 #include "modes/shadow/ui/shadow_match_screens.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/lane_finals_mode.h"
 #include "modes/ui/catch_me_lane_outcome_dialog.h"
 #include "modes/ui/catch_me_overlay_host.h"
 #include "modes/ui/catch_me_screen_presenter.h"
@@ -26,10 +29,13 @@
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/competition_ui_registration.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/finals_documents/finals_pdf_actions.h"
 #include "range/finals_ui/finals_list_screen.h"
+#include "range/finals_ui/finals_screens.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "range/relay_run/ui/relay_run_registration.h"
 #include "range/scheduling/ui/day_planner_screen.h"
@@ -45,12 +51,13 @@ namespace tarvex::composition
 {
 
 void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneModeViews,
-    solo::SoloModeEngines& soloModeEngines)
+    solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk)
 {
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines);
     modes::registerSoloModes(locator, soloModeEngines);
-    modes::installAcademyModeLauncher(locator);
+    modes::installAcademyModeLauncher(locator, laneModeViews);
+    modes::installLaneFinalsMode(laneModeViews);
     modes::installCatchMeScreenPresenter(locator, soloModeEngines);
     modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
     modes::installCatchMeLaneOverlay(laneModeViews);
@@ -62,24 +69,24 @@ void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::La
     players::registerPlayersHub(locator);
     range::registerRangeLaneScreens(locator);
     analysis::registerTrainingScreens(locator);
-    range::registerRangeDashboard();
-    range::contest::registerCompetitionScreens(locator);
-    range::contest::registerSchedulingScreens(locator);
-    range::contest::registerRelayRunScreens(locator);
+    range::registerRangeDashboard(desk.dashboard);
+    range::contest::registerCompetitionScreens(locator, desk.competition);
+    range::contest::registerSchedulingScreens(locator, desk.competition, desk.dashboard);
+    range::contest::registerRelayRunScreens(locator, desk.competition, desk.dashboard);
     tv::registerTvScreens();
     lane_display::registerLaneDisplayScreens(locator, laneModeViews);
-    finals::registerFinalsScreens(locator);
-    academy::registerAcademyScreens(locator);
+    range::finals_ui::registerFinalsScreens(locator, desk.competition, desk.finals, desk.dashboard);
+    academy::registerAcademyScreens(locator, laneModeViews);
     academy::installAdvancedFeaturesGauge(soloModeEngines);
-    historical::registerHistoricalScreens(locator);
-    range::registerFinalsDocuments(locator);
-    accounts::registerAccountScreens(locator);
-    clubs::registerClubScreens(locator);
+    historical::registerHistoricalScreens(locator, laneModeViews);
+    range::registerFinalsDocuments(locator, desk.finals);
+    accounts::registerAccountScreens(locator, desk.clubs);
+    clubs::registerClubScreens(locator, desk.clubs);
     match_report::registerMatchReportScreens(locator);
     reports::registerMatchVideo(locator);
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
-    simulation::registerRangeSimulationScreens(locator);
+    simulation::registerRangeSimulationScreens(locator, desk.dashboard);
     shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines);
     shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines);
     field::installFieldScreens(locator);

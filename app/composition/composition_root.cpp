@@ -93,7 +93,7 @@ CompositionRoot::CompositionRoot(ServiceLocator& locator)
 
 void CompositionRoot::registerScreens()
 {
-    registerApplicationScreens(m_locator, m_laneModeViews, m_soloModeEngines);
+    registerApplicationScreens(m_locator, m_laneModeViews, m_soloModeEngines, m_desk);
 }
 
 QCoro::Task<void> CompositionRoot::registerServices()

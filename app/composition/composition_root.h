@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channel/host_interface.h"
+#include "composition/desk_registers.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "solo/screen/solo_mode_engines.h"
 
@@ -27,6 +28,7 @@ public:
     shell::ServiceLocator& locator() { return m_locator; }
     lane_display::LaneModeViews& laneModeViews() { return m_laneModeViews; }
     solo::SoloModeEngines& soloModeEngines() { return m_soloModeEngines; }
+    DeskRegisters& deskRegisters() { return m_desk; }
 
     // Every screen, page and mode host the application shows, before the first screen opens.
     void registerScreens();
@@ -49,6 +51,8 @@ private:
     lane_display::LaneModeViews m_laneModeViews;
     // The engines and steps the modes bring to the solo screen.
     solo::SoloModeEngines m_soloModeEngines;
+    // The pages the controller's desk and the account pages open that other modules build.
+    DeskRegisters m_desk;
 };
 
 // The start-up sequence on a root of its own, with only the screens its caller registered: for a

@@ -55,18 +55,7 @@ QCoro::Task<> endSoloBlackBox(
     link.release()->deleteLater();
 }
 
-LaneModeFactory& registeredFinalsModeFactory()
-{
-    static LaneModeFactory factory;
-    return factory;
-}
-
 } // namespace
-
-void setSoloFinalsModeFactory(LaneModeFactory factory)
-{
-    registeredFinalsModeFactory() = std::move(factory);
-}
 
 SimulationIdentity simulationIdentityOf(const Json& metadata)
 {
@@ -238,8 +227,7 @@ void startSoloSession(DisplayStateService& service, SoloSessionStart start)
 
     std::unique_ptr<LaneModeAdapter> adapter = std::move(start.adapter);
     if (!adapter && mode == MatchMode::finals) {
-        const LaneModeFactory& factory = service.soloFinalsAdapterFactory ? service.soloFinalsAdapterFactory
-                                                                          : registeredFinalsModeFactory();
+        const LaneModeFactory& factory = service.soloFinalsAdapterFactory;
         if (factory) {
             adapter = factory();
         }

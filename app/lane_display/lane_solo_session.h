@@ -56,10 +56,9 @@ struct SoloSessionStart {
     std::optional<int> matchSeconds;
 };
 
-// The finals mode of a lane whose own service sets none. The modes module puts its own in when the
-// application starts; the lane display never links it.
+// A lane's finals mode (the service's soloFinalsAdapterFactory). The modes module brings the
+// application's through the lane's mode views; the lane display never links it.
 using LaneModeFactory = std::function<std::unique_ptr<LaneModeAdapter>()>;
-void setSoloFinalsModeFactory(LaneModeFactory factory);
 
 // Configures the lane as a received configuration would, starts the first phase, the recording,
 // the target's journal, the welcome and the mode. Only in stand-alone mode.

@@ -1,7 +1,6 @@
 #include "modes/mode_registration.h"
 
 #include "audio/announcement_service.h"
-#include "lane_display/lane_solo_session.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/challenges/catch_me/catch_me_service.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
@@ -9,7 +8,6 @@
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/finals_3p_controller.h"
 #include "modes/rifle_3p_controller.h"
-#include "modes/solo_finals_mode.h"
 #include "modes/solo_finals_screen_controller.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -131,7 +129,6 @@ void registerSoloModes(
     shell::ServiceLocator& locator, solo::SoloModeEngines& engines, ModeTimerSource& timers)
 {
     ModeTimerSource* source = &timers;
-    lane_display::setSoloFinalsModeFactory([source] { return std::make_unique<SoloFinalsMode>(*source); });
     engines.createFinalsController
         = [source](solo::HomeScreenController& screen) -> std::unique_ptr<solo::SoloFinalsController> {
         return std::make_unique<SoloFinalsScreenController>(screen.announcer(), *source);
@@ -163,7 +160,6 @@ void registerModeServices(shell::ServiceLocator& locator)
 
 void unregisterSoloModes()
 {
-    lane_display::setSoloFinalsModeFactory({});
     resetDesktopCatchMe();
     resetDesktopTxChallenges();
 }

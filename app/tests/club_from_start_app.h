@@ -68,6 +68,8 @@ namespace test = ::tarvex::test;
 
 // The running application against the fake cloud, with the club screens put in.
 struct ClubApp {
+    // The club screens the account pages open; they outlive the window.
+    accounts::ClubScreenSlots clubScreens;
     test::TestHome home;
     test::FakeCloudServer cloud;
     std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
@@ -91,8 +93,8 @@ struct ClubApp {
     {
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         ServiceLocator::instance().registerInstance<SystemActions>(browser);
-        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
-        clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance());
+        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance(), clubScreens);
+        clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance(), clubScreens);
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "practice_range_targets.h"
 #include "range/controller/controller_service.h"
@@ -114,6 +115,8 @@ inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
 
 // One run of the application as a range controller over the eight fake targets, in a home of its own.
 struct PracticeRangeRun {
+    // The pages the dashboard opens, as the application's start hands them over; it outlives the window.
+    range::CompetitionDashboardPages pages;
     TestHome home;
     AppWindow app;
     std::unique_ptr<PracticeRangeTargets> fakes;
@@ -122,7 +125,7 @@ struct PracticeRangeRun {
     range::RangeDashboardScreen* openDashboard()
     {
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(pages);
         return openConnectedPracticeDashboard(app, fakes);
     }
 

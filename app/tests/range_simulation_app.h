@@ -41,7 +41,7 @@
 #include "tests/support/log_capture.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "range/controller/target_links.h"
-#include "range/dashboard/ui/academy_history_slot.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "shell/ui/modal_overlay.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -95,6 +95,8 @@ struct SimulationTargets {
 
 // One run of the application in a home of its own, its timers on a source the test advances.
 struct SimulationRun {
+    // The dashboard pages the simulation's registration fills; it outlives the window.
+    range::CompetitionDashboardPages dashboardPages;
     TestHome home;
     AppWindow app;
     std::shared_ptr<simulation::ManualSimTickSource> ticks = std::make_shared<simulation::ManualSimTickSource>();
@@ -111,7 +113,7 @@ struct SimulationRun {
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance());
+        simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance(), dashboardPages);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         nav = root != nullptr ? root->navigator() : nullptr;
         return nav;
@@ -125,7 +127,6 @@ struct SimulationRun {
         shell::roleScreens().controllerSetup = {};
         shell::roleScreens().rangeDashboard = {};
         shell::roleScreens().championshipSimulationChooser = {};
-        range::academyHistorySheet() = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "competition/competition_records.h"
 #include "competition/publishing/firebase_push_service.h"
@@ -60,6 +61,8 @@ namespace comp = tarvex::competition;
 // lane targets "LANE 1", "LANE 2", ... on 127.0.0.2, .3, ... in Black Box mode, and the
 // application's scan pointed at them.
 struct RelayRunApp {
+    // What the application's start hands the desk screens; it outlives the window.
+    tarvex::test::DeskRegisters desk;
     tarvex::test::AppWindow app;
     std::list<tarvex::test::FakeTarget> targets;
     std::shared_ptr<shell::test::RecordingSystemActions> actions
@@ -86,10 +89,12 @@ struct RelayRunApp {
             }
         });
         usbOfferAnswer.start();
-        range::registerRangeDashboard();
-        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        tarvex::range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        tarvex::range::contest::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(desk.dashboard);
+        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        tarvex::range::contest::registerSchedulingScreens(
+            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
+        tarvex::range::contest::registerRelayRunScreens(
+            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         quint16 discoveryPort = 0;
         quint16 probePort = 0;
@@ -433,8 +438,6 @@ inline void endRelayRunApp()
 {
     QCoro::waitFor(range::leaveCompetitionMode(ServiceLocator::instance()));
     roleScreens() = {};
-    tarvex::range::contest::competitionScreens() = {};
-    range::competitionDashboardPages() = {};
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }

@@ -7,13 +7,13 @@
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/mode_registration.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
+#include "modes/ui/lane_finals_mode.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "platform/preference_store.h"
@@ -128,13 +128,11 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
     return offered ? main : nullptr;
 }
 
-// Forgets what a lane run installed: the lane's setup and Academy hooks, the historical starts,
-// the services and the cloud backend, so the next case starts clean.
+// Forgets what a lane run installed: the lane's setup, the historical starts, the services and the
+// cloud backend, so the next case starts clean (the Academy hooks went with the run's mode views).
 inline void resetStandaloneLane()
 {
     shell::roleScreens().laneDisplaySetup = {};
-    lane_display::setSoloAcademyBuilder({});
-    lane_display::setAcademyModeLauncher({});
     historical::setLaneHistoricalStarts({});
     tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
@@ -230,10 +228,11 @@ struct StandaloneLaneRun {
             qWarning("lane open failed: the fake target does not listen");
             return false;
         }
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
         modes::registerSoloModes(shell::ServiceLocator::instance(), engines, timers);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+        modes::installLaneFinalsMode(views, timers);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
         install();
         main = startStandaloneLane(app, target, views, root);
         if (main == nullptr) {

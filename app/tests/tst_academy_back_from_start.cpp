@@ -1,4 +1,5 @@
 #include "composition/application_screens.h"
+#include "composition/desk_registers.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
@@ -70,6 +71,8 @@ struct AcademyRun {
     modes::test::ManualModeTimers timers;
     // The lane's share of the modes' hosts: unused on the solo road, but the hosts are put in whole.
     lane_display::LaneModeViews laneViews;
+    // The controller's desk pages: unused on the solo road, likewise.
+    composition::DeskRegisters desk;
     academy::AcademyHubPage* hub = nullptr;
     int hubDepth = 0;
     solo::HomeScreen* screen = nullptr;
@@ -79,7 +82,7 @@ struct AcademyRun {
     // tour's ENTER; in both the hub under the lobby once it shows.
     bool openHub(const QString& event, const QString& chipKey)
     {
-        composition::registerApplicationScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines);
+        composition::registerApplicationScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, desk);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();

@@ -1,4 +1,5 @@
 #include "modes/academy/academy_modes.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -72,7 +73,9 @@ private Q_SLOTS:
     void theHomesAcademyCardOpensTheHubItsTourAndItsModes()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         QMainWindow& window = trainer.window->window;
@@ -227,7 +230,9 @@ private Q_SLOTS:
     void aTourStartedAtAModeOpensOnItsPage()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         Navigator* nav = trainer.nav;

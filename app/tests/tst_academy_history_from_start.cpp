@@ -3,7 +3,7 @@
 #include "modes/range_simulation/ui/past_matches_sheet.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "modes/range_simulation/ui/simulation_review_screen.h"
-#include "range/dashboard/ui/academy_history_slot.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "shell/ui/navigator.h"
 #include "storage/database_helper.h"
@@ -59,7 +59,6 @@ class TstAcademyHistoryFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        range::academyHistorySheet() = {};
         test::PracticeRangeRun::end();
     }
 
@@ -68,7 +67,7 @@ private Q_SLOTS:
     void theDashboardListsPastMatchesAndOpensTheirReview()
     {
         test::PracticeRangeRun run;
-        simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance());
+        simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance(), run.pages);
         range::RangeDashboardScreen* dashboard = run.openDashboard();
         QVERIFY(dashboard != nullptr);
         shell::Navigator* nav = shell::Navigator::of(dashboard);

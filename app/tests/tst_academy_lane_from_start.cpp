@@ -5,7 +5,6 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/ui/historical/historical_screen_registration.h"
@@ -20,7 +19,6 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/application_services.h"
-#include "shell/service_locator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/display_target.h"
 #include "standalone_lane_app.h"
@@ -112,8 +110,8 @@ private Q_SLOTS:
             = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
         tarvex::test::LogCapture dataLog;
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
@@ -206,7 +204,7 @@ private Q_SLOTS:
         // A saved player goes to the launcher with its record in the context.
         QString launchedFor;
         QString launchedKey;
-        lane_display::setAcademyModeLauncher(
+        views.setAcademyModeLauncher(
             [&](Navigator&, const lane_display::AcademySessionContext& context,
                 const QString& key) -> QCoro::Task<bool> {
                 launchedFor = context.playerId.value_or(QString());

@@ -1,4 +1,5 @@
 #include "modes/academy/ui/academy_hub_page.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "shell/service_locator.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -61,8 +62,10 @@ template <typename Lobby>
 Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std::optional<players::Player>& player,
     const std::function<void()>& beforeDoors = {})
 {
-    academy::registerAcademyScreens(shell::ServiceLocator::instance());
-    historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+    // No lane runs here: the lane Academy goes into views nobody reads.
+    lane_display::LaneModeViews laneViews;
+    academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+    historical::registerHistoricalScreens(shell::ServiceLocator::instance(), laneViews);
     historical::setLobbyModeEngines({});
     MatchSelectorScreen* home = trainer.openSoloHome(beforeDoors);
     if (home == nullptr || !home->selectedPlayer()) {

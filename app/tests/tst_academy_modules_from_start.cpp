@@ -1,4 +1,5 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -232,7 +233,9 @@ private Q_SLOTS:
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         QVERIFY(trainer.openSoloHome(seedAmateurGuest));
         Navigator* nav = trainer.nav;
         QVERIFY(tarvex::test::waitUntil(
@@ -268,7 +271,9 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         MatchSelectorScreen* home = trainer.openSoloHome(seedAmateurGuest);
         QVERIFY(home);
         Navigator* nav = trainer.nav;
@@ -412,7 +417,9 @@ private Q_SLOTS:
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         MatchSelectorScreen* home
             = trainer.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m")); });
         QVERIFY(home);
@@ -469,7 +476,9 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
         QVERIFY(enterAcademy(trainer));
@@ -525,7 +534,9 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         QVERIFY(trainer.openSoloHome([] { seedSpreadChampion(2); }));
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(enterAcademy(trainer));
@@ -586,7 +597,9 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
         QVERIFY(home);
@@ -662,7 +675,9 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
         modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);

@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "accounts/account_sync_coordinator.h"
 #include "app_services_reset.h"
 #include "shell/application_services.h"
@@ -103,7 +104,7 @@ struct AccountApp {
     {
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         ServiceLocator::instance().registerInstance<SystemActions>(browser);
-        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
+        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         app = std::make_unique<test::AppWindow>(size);

@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "accounts/account_link_service.h"
 #include "shell/application_services.h"
 #include "shell/service_locator.h"
@@ -78,7 +79,7 @@ private Q_SLOTS:
         shell::ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(
             std::make_shared<accounts::test::TestBrowser>());
-        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance());
+        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
 
         players::ui::MatchSelectorScreen* soloHome = trainer.openSoloHome();
         QVERIFY(soloHome != nullptr);

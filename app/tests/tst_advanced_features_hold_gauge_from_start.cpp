@@ -1,4 +1,5 @@
 #include "target_maintenance_app.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "shell/service_locator.h"
 
 #include "modes/academy/ui/academy_screen_registration.h"
@@ -48,7 +49,9 @@ private Q_SLOTS:
     {
         SoloTrainerApp app;
         installSecretStore(true);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
+        // No lane runs here: the lane Academy goes into views nobody reads.
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
         academy::installAdvancedFeaturesGauge(app.engines);
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);

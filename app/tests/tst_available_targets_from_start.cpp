@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "practice_range_dashboard.h"
 
 #include "shell/service_locator.h"
@@ -45,7 +46,7 @@ private Q_SLOTS:
     {
         test::PracticeRangeRun run;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         range::RangeDashboardScreen* dashboard = test::openPracticeDashboardListingTargets(run.app, run.fakes);
         QVERIFY(dashboard != nullptr);
         range::TargetControlsBar* bar = dashboard->targetControlsBar();

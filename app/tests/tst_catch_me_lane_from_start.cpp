@@ -8,7 +8,6 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/challenges/catch_me/solo_catch_me.h"
@@ -87,8 +86,8 @@ struct CatchMeLaneApp {
         : app(size)
     {
         modes::setCatchMeLaneTimers(&clock);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
         modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
         modes::installCatchMeLaneOverlay(views);
         modes::installCatchMeLaneStatusPanel(views);
@@ -245,9 +244,7 @@ private Q_SLOTS:
     void cleanup()
     {
         modes::setCatchMeLaneTimers(nullptr);
-        modes::uninstallAcademyModeLauncher();
         shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
         // The Academy's sounds go with its screens, while the application runs.
         players::ui::soloHomeScreens() = {};
         tarvex::test::resetAppServices();

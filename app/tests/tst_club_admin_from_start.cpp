@@ -224,7 +224,6 @@ private Q_SLOTS:
     {
         soloHomeScreens() = {};
         roleScreens() = {};
-        accounts::clubScreenSlots() = {};
         players::clubWorkspaceTabs() = {};
         players::athleteClubCardBuilder() = {};
         matchReportBuilder() = {};

@@ -27,7 +27,6 @@ private Q_SLOTS:
     {
         soloHomeScreens() = {};
         roleScreens() = {};
-        accounts::clubScreenSlots() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         setAccountSessionPush({});

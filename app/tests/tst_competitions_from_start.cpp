@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "range/competition_ui/comp_player_form_dialog.h"
 #include "range/competition_ui/competition_detail_screen.h"
@@ -78,6 +79,7 @@ struct CompetitionsApp {
     {
     }
 
+    tarvex::test::DeskRegisters desk;
     tarvex::test::AppWindow app;
     std::shared_ptr<tarvex::shell::test::RecordingSystemActions> actions
         = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
@@ -87,7 +89,7 @@ struct CompetitionsApp {
 
     bool start()
     {
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         if (root == nullptr) {
             return false;
@@ -201,8 +203,9 @@ private Q_SLOTS:
     void newUserCreatesACompetitionAndItsFirstEvents()
     {
         tarvex::test::TestHome appHome;
+        tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -1,4 +1,5 @@
 #include "modes/academy/academy_mode_repository.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "shell/service_locator.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
@@ -41,8 +42,10 @@ namespace
 field::ModeSessionHistoryScreen* openTrackRecord(
     tarvex::test::SoloTrainerApp& trainer, const QString& tileKey, const std::function<void(const QString&)>& fill)
 {
-    academy::registerAcademyScreens(shell::ServiceLocator::instance());
-    historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+    // No lane runs here: the lane Academy goes into views nobody reads.
+    lane_display::LaneModeViews laneViews;
+    academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+    historical::registerHistoricalScreens(shell::ServiceLocator::instance(), laneViews);
     field::installFieldScreens(shell::ServiceLocator::instance());
     MatchSelectorScreen* home = trainer.openSoloHome();
     if (home == nullptr || !home->selectedPlayer()) {

@@ -64,8 +64,8 @@ struct FieldDesk {
 
     template <typename Lobby> Lobby* openLobby(const QString& tile)
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();

@@ -3,7 +3,7 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/offline_practice_picker.h"
@@ -27,7 +27,6 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
 #include "shell/application_services.h"
-#include "shell/service_locator.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -122,7 +121,6 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
     ~LaneRankMe()
     {
         field::uninstallFieldModeHosts();
-        modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
         QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }

@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "competition/competition_repository.h"
@@ -77,18 +78,18 @@ QString finalsCardStatus(QWidget* list, const char* weapon)
     return label ? label->text() : QStringLiteral("<none>");
 }
 
-finals::FinalsListScreen* finalsListOnTop(Navigator* nav)
+range::finals_ui::FinalsListScreen* finalsListOnTop(Navigator* nav)
 {
-    finals::FinalsListScreen* list = nullptr;
+    range::finals_ui::FinalsListScreen* list = nullptr;
     tarvex::test::waitUntil([&] {
-        list = qobject_cast<finals::FinalsListScreen*>(nav->top());
+        list = qobject_cast<range::finals_ui::FinalsListScreen*>(nav->top());
         return list != nullptr && !list->isLoading();
     });
     return list != nullptr && !list->isLoading() ? list : nullptr;
 }
 
 // CREATE on the weapon's card: the setup screen it opens, loaded.
-finals::FinalsSetupScreen* createFromCard(Navigator* nav, finals::FinalsListScreen* list, const char* weapon)
+range::finals_ui::FinalsSetupScreen* createFromCard(Navigator* nav, range::finals_ui::FinalsListScreen* list, const char* weapon)
 {
     QWidget* card = list->findChild<QWidget*>(QStringLiteral("finalCard_") + QLatin1String(weapon));
     auto* create = card ? card->findChild<QPushButton*>(QStringLiteral("createButton")) : nullptr;
@@ -96,9 +97,9 @@ finals::FinalsSetupScreen* createFromCard(Navigator* nav, finals::FinalsListScre
         return nullptr;
     }
     QTest::mouseClick(create, Qt::LeftButton);
-    finals::FinalsSetupScreen* setup = nullptr;
+    range::finals_ui::FinalsSetupScreen* setup = nullptr;
     const bool loaded = tarvex::test::waitUntil([&] {
-        setup = qobject_cast<finals::FinalsSetupScreen*>(nav->top());
+        setup = qobject_cast<range::finals_ui::FinalsSetupScreen*>(nav->top());
         return setup != nullptr && !setup->isLoading();
     });
     return loaded ? setup : nullptr;
@@ -227,19 +228,21 @@ bool startSeriesOne(finals::FinalsSessionService& session, QPushButton* primary)
 // Eight fake targets on loopback, the application started, a competition with eight qualifiers.
 struct FinalsRange {
     // Targets in competition mode take the final as a one-relay competition and report its shots.
-    explicit FinalsRange(bool competitionTargets = false)
+    // The screens are registered into desk, which outlives the range.
+    explicit FinalsRange(test::DeskRegisters& desk, bool competitionTargets = false)
         : competitionTargets(competitionTargets)
     {
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
-        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::registerRangeDashboard(desk.dashboard);
+        range::finals_ui::registerFinalsScreens(
+            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.finals, desk.dashboard);
     }
 
     // From the start screen through the competition's finals list, setup and connection to the live
     // control of the air pistol final with all eight lanes live; the list on the way goes to *listOut.
-    finals::FinalsLiveControlScreen* openLiveFinal(test::AppWindow& app, finals::FinalsListScreen** listOut)
+    range::finals_ui::FinalsLiveControlScreen* openLiveFinal(test::AppWindow& app, range::finals_ui::FinalsListScreen** listOut)
     {
-        const auto failed = [](const char* step) -> finals::FinalsLiveControlScreen* {
+        const auto failed = [](const char* step) -> range::finals_ui::FinalsLiveControlScreen* {
             qWarning("The road to the live final stopped: %s", step);
             return nullptr;
         };
@@ -304,7 +307,7 @@ struct FinalsRange {
         }
         QTest::mouseClick(
             detail->titleBar()->findChild<QToolButton*>(QStringLiteral("finals")), Qt::LeftButton);
-        finals::FinalsListScreen* list = finalsListOnTop(nav);
+        range::finals_ui::FinalsListScreen* list = finalsListOnTop(nav);
         if (list == nullptr) {
             return failed("the finals list did not open");
         }
@@ -312,7 +315,7 @@ struct FinalsRange {
         listEmptyBoxes = textsWithEmptyBoxes(list);
         test::spinFor(300);
         lowContrast = test::lowContrastTexts(app.window);
-        finals::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
+        range::finals_ui::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
         if (setup == nullptr || setup->findChildren<QWidget*>(QStringLiteral("finalistRow")).size() != 8) {
             return failed("the setup did not list eight finalists");
         }
@@ -320,12 +323,12 @@ struct FinalsRange {
         lowContrast << test::lowContrastTexts(app.window);
         QTest::mouseClick(buttonIn(setup, "confirmButton"), Qt::LeftButton);
 
-        finals::FinalsConnectScreen* connect = nullptr;
+        range::finals_ui::FinalsConnectScreen* connect = nullptr;
         // Eight lanes' connections, each a round of replies with its target, share one starved event
         // loop: they took 14 s under CPU starvation, half the former deadline. The deadline only
         // guards a hang.
         if (!test::waitUntil(
-                [&] { return (connect = qobject_cast<finals::FinalsConnectScreen*>(nav->top())) != nullptr; })
+                [&] { return (connect = qobject_cast<range::finals_ui::FinalsConnectScreen*>(nav->top())) != nullptr; })
             || !test::waitUntil([&] { return connect->connectedLanes().size() == 8; }, 60000)) {
             return failed("the lanes did not connect");
         }
@@ -343,9 +346,9 @@ struct FinalsRange {
         lowContrast << test::lowContrastTexts(app.window);
         QTest::mouseClick(start, Qt::LeftButton);
 
-        finals::FinalsLiveControlScreen* live = nullptr;
+        range::finals_ui::FinalsLiveControlScreen* live = nullptr;
         test::waitUntil(
-            [&] { return (live = qobject_cast<finals::FinalsLiveControlScreen*>(nav->top())) != nullptr; },
+            [&] { return (live = qobject_cast<range::finals_ui::FinalsLiveControlScreen*>(nav->top())) != nullptr; },
             15000);
         if (live == nullptr || live->titleBar()->title() != QStringLiteral("10m Air Pistol Final — Live")
             || !ServiceLocator::instance().lookup<finals::FinalsSessionService>()->isLoaded()
@@ -357,10 +360,10 @@ struct FinalsRange {
 
     // The live control in a window of the given size with series 1 open on every lane; null when a
     // step does not come.
-    finals::FinalsLiveControlScreen* openSeriesOne(test::AppWindow& app)
+    range::finals_ui::FinalsLiveControlScreen* openSeriesOne(test::AppWindow& app)
     {
-        finals::FinalsListScreen* list = nullptr;
-        finals::FinalsLiveControlScreen* live = openLiveFinal(app, &list);
+        range::finals_ui::FinalsListScreen* list = nullptr;
+        range::finals_ui::FinalsLiveControlScreen* live = openLiveFinal(app, &list);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
         if (live == nullptr
             || !startSeriesOne(*session,
@@ -385,14 +388,15 @@ class TstFinalsFromStart : public QObject
 {
     Q_OBJECT
 
+    // What the application's start would hand the screens; emptied after each case.
+    test::DeskRegisters m_desk;
+
 private Q_SLOTS:
     void cleanup()
     {
         roleScreens().rangeDashboard = {};
         roleScreens().competitionList = {};
-        range::contest::competitionScreens() = range::contest::CompetitionScreens();
-        range::competitionDashboardPages().practiceFinals = {};
-        finals::finalsScreens() = finals::FinalsScreens();
+        m_desk = {};
         tarvex::test::settleLeftRunningWork();
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
@@ -402,8 +406,9 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::registerRangeDashboard();
-        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(m_desk.dashboard);
+        range::finals_ui::registerFinalsScreens(
+            tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -424,7 +429,7 @@ private Q_SLOTS:
                 dashboard->appBar()->control(range::AppBarControl::practiceFinals));
             QVERIFY(practice != nullptr);
             QTest::mouseClick(practice, Qt::LeftButton);
-            finals::FinalsListScreen* list = finalsListOnTop(nav);
+            range::finals_ui::FinalsListScreen* list = finalsListOnTop(nav);
             QVERIFY(list != nullptr);
             QCOMPARE(list->competition().id, QStringLiteral("practice_finals"));
             QCOMPARE(finalsCardStatus(list, "airPistol10m"), QStringLiteral("Not created"));
@@ -457,15 +462,15 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        FinalsRange range;
-        finals::FinalsListScreen* list = nullptr;
-        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        FinalsRange range(m_desk);
+        range::finals_ui::FinalsListScreen* list = nullptr;
+        range::finals_ui::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
         Navigator* nav = Navigator::of(live);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
 
         // Sighting, ended early, then series 1 from the command bar.
-        finals::FinalsCommandBar* bar = live->console()->commandBar();
+        range::finals_ui::FinalsCommandBar* bar = live->console()->commandBar();
         auto* primary = bar->findChild<QPushButton*>(QStringLiteral("primaryAction"));
         QVERIFY(startSeriesOne(*session, primary));
         QVERIFY(test::waitUntil([&] { return primary->text() == QStringLiteral("SERIES 1 RUNNING…"); }));
@@ -491,7 +496,7 @@ private Q_SLOTS:
         }));
         QTest::mouseClick(card, Qt::LeftButton);
         QVERIFY(test::waitUntil(
-            [&] { return (live = qobject_cast<finals::FinalsLiveControlScreen*>(nav->top())) != nullptr; }));
+            [&] { return (live = qobject_cast<range::finals_ui::FinalsLiveControlScreen*>(nav->top())) != nullptr; }));
         bar = live->console()->commandBar();
         QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("pauseButton")), Qt::LeftButton);
         auto* close = bar->findChild<QPushButton*>(QStringLiteral("closeButton"));
@@ -537,9 +542,9 @@ private Q_SLOTS:
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
         test::AppWindow app;
-        FinalsRange range(competitionTargets);
-        finals::FinalsListScreen* list = nullptr;
-        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        FinalsRange range(m_desk, competitionTargets);
+        range::finals_ui::FinalsListScreen* list = nullptr;
+        range::finals_ui::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
         range::ControllerDisplayLink* link = range::runningDisplayLink();
         QVERIFY(link != nullptr);
@@ -599,9 +604,9 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(true);
-        finals::FinalsListScreen* list = nullptr;
-        finals::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
+        FinalsRange range(m_desk, true);
+        range::finals_ui::FinalsListScreen* list = nullptr;
+        range::finals_ui::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
         test::spinFor(100);
         QCOMPARE(app.window.size(), size);
@@ -695,11 +700,11 @@ private Q_SLOTS:
         const QSize size(1280, 800);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(true);
-        finals::FinalsLiveControlScreen* live = range.openSeriesOne(app);
+        FinalsRange range(m_desk, true);
+        range::finals_ui::FinalsLiveControlScreen* live = range.openSeriesOne(app);
         QVERIFY(live != nullptr);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
-        finals::FinalsCommandBar* bar = live->console()->commandBar();
+        range::finals_ui::FinalsCommandBar* bar = live->console()->commandBar();
         QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("tvDisplaysButton")), Qt::LeftButton);
         QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("laneDisplaysButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return live->sidePanels().size() >= 2; }));
@@ -727,7 +732,7 @@ private Q_SLOTS:
         const QSize size(1280, 800);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(true);
+        FinalsRange range(m_desk, true);
         QVERIFY(range.openSeriesOne(app) != nullptr);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
         auto lane = range.targets.begin();
@@ -759,8 +764,9 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        finals::registerFinalsScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), m_desk.competition);
+        range::finals_ui::registerFinalsScreens(
+            tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -793,12 +799,12 @@ private Q_SLOTS:
         auto* finalsButton = detail->titleBar()->findChild<QToolButton*>(QStringLiteral("finals"));
         QVERIFY(finalsButton != nullptr);
         QTest::mouseClick(finalsButton, Qt::LeftButton);
-        finals::FinalsListScreen* list = finalsListOnTop(nav);
+        range::finals_ui::FinalsListScreen* list = finalsListOnTop(nav);
         QVERIFY(list != nullptr);
         QCOMPARE(list->competition().id, spring.id);
         QCOMPARE(finalsCardStatus(list, "airPistol10m"), QStringLiteral("Not created"));
 
-        finals::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
+        range::finals_ui::FinalsSetupScreen* setup = createFromCard(nav, list, "airPistol10m");
         QVERIFY(setup != nullptr);
         QVERIFY(setup->findChild<QLabel*>(QStringLiteral("noQualifiers"))->isVisible());
         QVERIFY(nav->pop());

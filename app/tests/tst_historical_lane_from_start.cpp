@@ -5,7 +5,6 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_academy_slots.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/ui/academy_mode_launcher.h"
@@ -120,9 +119,9 @@ private Q_SLOTS:
             = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
         QVERIFY(main);

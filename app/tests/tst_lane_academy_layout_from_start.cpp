@@ -50,7 +50,6 @@ private Q_SLOTS:
     void cleanup()
     {
         field::uninstallFieldModeHosts();
-        modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
         tarvex::test::resetStandaloneLane();
     }

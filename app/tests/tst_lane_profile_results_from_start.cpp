@@ -48,7 +48,6 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     {
         field::uninstallFieldScreens();
         field::uninstallFieldModeHosts();
-        modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
         QCoro::waitFor(
             shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());

@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "practice_range_dashboard.h"
@@ -115,7 +116,7 @@ private Q_SLOTS:
         {
             test::AppWindow app;
             range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-            range::registerRangeDashboard();
+            range::registerRangeDashboard(tarvex::test::noDashboardPages);
             std::unique_ptr<test::PracticeRangeTargets> fakes;
             startEightPracticeLanes(app, fakes, database);
             QVERIFY(!QTest::currentTestFailed());
@@ -145,7 +146,7 @@ private Q_SLOTS:
         // The next start, into the range controller.
         test::AppWindow again;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), again.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

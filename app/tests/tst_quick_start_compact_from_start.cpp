@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "practice_range_dashboard.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -90,7 +91,7 @@ private Q_SLOTS:
         test::TestHome home;
         test::AppWindow app(size);
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);
@@ -227,7 +228,7 @@ private Q_SLOTS:
         test::TestHome home;
         test::AppWindow app(QSize(1280, 560));
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);

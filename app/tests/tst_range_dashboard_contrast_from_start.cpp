@@ -36,8 +36,8 @@ private Q_SLOTS:
     void theDashboardAndItsPlayersPanelReadAtFourAndAHalfToOne()
     {
         using namespace tarvex::shell;
-        range::registerRangeDashboard();
         SimulationRun run;
+        range::registerRangeDashboard(run.dashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

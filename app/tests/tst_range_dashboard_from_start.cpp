@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "players/ui/player_picker_panel.h"
@@ -116,7 +117,7 @@ private Q_SLOTS:
         test::AppWindow app;
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         auto secrets = std::make_shared<test::MemorySecretStore>();
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());

@@ -74,8 +74,8 @@ private Q_SLOTS:
     void thePlayersPanelShowsEveryRowWhole()
     {
         using namespace tarvex::shell;
-        range::registerRangeDashboard();
         SimulationRun run;
+        range::registerRangeDashboard(run.dashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

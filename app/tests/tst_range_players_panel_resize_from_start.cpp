@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "range_dashboard_road.h"
 
 #include "tests/support/test_runner.h"
@@ -24,7 +25,7 @@ private Q_SLOTS:
     void thePlayersPanelFollowsItsButtonWhenTheWindowChangesSize()
     {
         using namespace tarvex::shell;
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         SimulationRun run;
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);

@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "practice_range_targets.h"
@@ -139,7 +140,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -277,7 +278,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard();
+        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();

@@ -41,8 +41,8 @@ private Q_SLOTS:
     void aRunChosenAfterLeavingTheDashboardShootsOnTheRangeController()
     {
         using namespace tarvex::shell;
-        range::registerRangeDashboard();
         SimulationRun run;
+        range::registerRangeDashboard(run.dashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

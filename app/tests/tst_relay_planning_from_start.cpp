@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "competition/competition_labels.h"
@@ -51,7 +52,6 @@ private Q_SLOTS:
     void cleanup()
     {
         roleScreens().competitionList = {};
-        range::contest::competitionScreens() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -59,9 +59,10 @@ private Q_SLOTS:
     void theOrganiserReachesTheDayPlannerAndRelaySetupFromTheStartScreen()
     {
         test::TestHome appHome;
+        tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -136,9 +137,10 @@ private Q_SLOTS:
     void theDayPlannerSavesTheRelayItHolds()
     {
         test::TestHome appHome;
+        tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

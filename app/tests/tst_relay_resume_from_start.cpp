@@ -89,8 +89,9 @@ private Q_SLOTS:
         app.nav()->replace(new RangeUseChooser);
         tarvex::range::contest::CompSetupServices services = tarvex::range::contest::CompSetupScreen::registeredServices();
         services.recoveryTiming = scaledRecoveryTiming();
-        auto* wizard = new tarvex::range::contest::CompSetupScreen(services, [] {
-            return tarvex::range::contest::CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance());
+        auto* wizard = new tarvex::range::contest::CompSetupScreen(services, [&app] {
+            return tarvex::range::contest::CompetitionUiServices::registered(
+                tarvex::shell::ServiceLocator::instance(), &app.desk.competition);
         });
         app.nav()->push(wizard);
         QVERIFY(app.waitForDialog(QStringLiteral("resumeDialog")));
@@ -166,7 +167,7 @@ private Q_SLOTS:
         done.relay = only;
         done.relayCount = 1;
         controller->setCompetitionContext(done);
-        auto* results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(range::buildRelayResultsScreen(app.competition, only));
+        auto* results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(range::buildRelayResultsScreen(&app.desk.dashboard, app.competition, only));
         QVERIFY(results != nullptr);
         app.nav()->push(results);
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
@@ -237,7 +238,7 @@ private Q_SLOTS:
         done.relay = first;
         done.relayCount = 2;
         controller->setCompetitionContext(done);
-        QWidget* page = range::buildRelayResultsScreen(app.competition, first);
+        QWidget* page = range::buildRelayResultsScreen(&app.desk.dashboard, app.competition, first);
         auto* results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(page);
         QVERIFY(results != nullptr);
         app.nav()->push(results);

@@ -311,7 +311,7 @@ private Q_SLOTS:
         }
 
         // The event's leaderboard counts the four who fired.
-        app.nav()->push(tarvex::range::contest::buildEventLeaderboardScreen(app.competition, app.event));
+        app.nav()->push(tarvex::range::contest::buildEventLeaderboardScreen(&app.desk.competition, app.competition, app.event));
         QVERIFY(tarvex::test::waitUntil([&] {
             QWidget* fired = app.find(QStringLiteral("firedCounter"));
             auto* value = fired ? fired->findChild<QLabel*>(QStringLiteral("counterValue")) : nullptr;

@@ -73,8 +73,8 @@ struct DesktopFinalsRace {
 
     bool open()
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome();
         if (home == nullptr || !home->selectedPlayer()) {
             return false;

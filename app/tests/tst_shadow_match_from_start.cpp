@@ -86,8 +86,8 @@ struct DesktopMatchRace {
 
     bool open()
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();

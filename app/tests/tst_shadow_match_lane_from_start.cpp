@@ -3,7 +3,7 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/mode_registration.h"
@@ -125,7 +125,6 @@ struct LaneMatch : tarvex::test::StandaloneLaneRun {
     ~LaneMatch()
     {
         shadow::uninstallShadowMatchScreens();
-        modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
         QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }

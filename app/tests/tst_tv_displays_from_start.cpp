@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "shell/service_lookup.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
@@ -92,7 +93,7 @@ struct DashboardFromStart {
 
     bool open()
     {
-        tarvex::range::registerRangeDashboard();
+        tarvex::range::registerRangeDashboard(tarvex::test::noDashboardPages);
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         if (root == nullptr) {
             return false;

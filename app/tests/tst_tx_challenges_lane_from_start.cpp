@@ -3,9 +3,8 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_academy_slots.h"
-#include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_mode_views.h"
+#include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "lane_speech.h"
@@ -129,8 +128,8 @@ struct TxLaneApp {
             return false;
         }
         modes::setTxChallengeLaneTimers(&clock);
-        academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
         modes::installTxChallengeLaneViews(shell::ServiceLocator::instance(), views);
         shell::AppRoot* root = nullptr;
         main = tarvex::test::startStandaloneLane(app, target, views, root, link);
@@ -258,9 +257,7 @@ private Q_SLOTS:
     void cleanup()
     {
         modes::setTxChallengeLaneTimers(nullptr);
-        modes::uninstallAcademyModeLauncher();
         shell::roleScreens().laneDisplaySetup = {};
-        lane_display::setSoloAcademyBuilder({});
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // The next case opens its own home's database, not this one's.

@@ -3,7 +3,7 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/offline_practice_picker.h"
@@ -30,7 +30,6 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
 #include "shell/application_services.h"
-#include "shell/service_locator.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "training/solo_session_recorder.h"
@@ -169,7 +168,6 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
     ~LaneTxFinals()
     {
         field::uninstallFieldModeHosts();
-        modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
         QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }

@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/competition_file_service.h"
@@ -131,8 +132,9 @@ private Q_SLOTS:
         test::TestHome appHome;
         const QString drive = appHome.volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
+        tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -194,8 +196,9 @@ private Q_SLOTS:
     void setupWithoutDriveSaysSo()
     {
         test::TestHome appHome;
+        tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -217,8 +220,9 @@ private Q_SLOTS:
     void restoreFromUsbFindsTheBackups()
     {
         test::TestHome appHome;
+        tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -288,8 +292,9 @@ private Q_SLOTS:
         QString localId;
         {
             // A first start: the controller role stored and one competition made here.
+            tarvex::test::DeskRegisters desk;
             test::AppWindow first;
-            range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+            range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
             shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.host));
             QVERIFY(root != nullptr);
             range::contest::CompetitionListScreen* list
@@ -310,8 +315,9 @@ private Q_SLOTS:
         writeUsbTestBackup(pen, localId, 1760000000000);
         writeUsbTestBackup(pen, QStringLiteral("elsewhere"), 1700000000000);
 
+        tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;

@@ -1,3 +1,4 @@
+#include "desk_registers.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "app_services_reset.h"
 #include "shell/service_locator.h"
@@ -78,8 +79,9 @@ void resumeEndMachine()
 // A start with the controller role already stored on this machine.
 void resumeStoreControllerRole()
 {
+    tarvex::test::DeskRegisters desk;
     tarvex::test::AppWindow first;
-    tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+    tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
     AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.host));
     QVERIFY(root != nullptr);
     AppSettings settings;
@@ -88,7 +90,6 @@ void resumeStoreControllerRole()
     QVERIFY(QCoro::waitFor(
         ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
     roleScreens() = {};
-    tarvex::range::contest::competitionScreens() = {};
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
@@ -231,11 +232,14 @@ private Q_SLOTS:
             Json { { "databaseUrl", "http://127.0.0.9:9000" }, { "pushEnabled", true } });
         resumeStoreControllerRole();
 
+        tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
-        range::registerRangeDashboard();
-        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
-        tarvex::range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        tarvex::range::contest::registerRelayRunScreens(tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(desk.dashboard);
+        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        tarvex::range::contest::registerSchedulingScreens(
+            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
+        tarvex::range::contest::registerRelayRunScreens(
+            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;

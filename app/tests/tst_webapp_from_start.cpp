@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "competition/competition_repository.h"
 #include "range/live_publishing/controller_live_publishing.h"
@@ -77,8 +78,9 @@ private Q_SLOTS:
         test::FakeRealtimeDatabase database;
         QVERIFY(database.listen());
         writeDeployment(database.baseUrl());
+        tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -168,8 +168,9 @@ void AccountScreen::rebuild()
         layout->addWidget(devicesCard());
     }
     if (state.signedIn() && !state.user->uid.isEmpty() && m_linkedPlayerId
-        && clubScreenSlots().accountClubSection) {
-        if (QWidget* section = clubScreenSlots().accountClubSection(state.user->uid, *m_linkedPlayerId)) {
+        && m_services.clubScreens && m_services.clubScreens->accountClubSection) {
+        if (QWidget* section
+            = m_services.clubScreens->accountClubSection(state.user->uid, *m_linkedPlayerId)) {
             section->setParent(m_body);
             layout->addWidget(section);
         }

@@ -11,16 +11,16 @@
 namespace tarvex::accounts
 {
 
-void registerAccountScreens(shell::ServiceLocator& locator)
+void registerAccountScreens(shell::ServiceLocator& locator, const ClubScreenSlots& clubScreens)
 {
     // The screens' factories read the registry; the screens get what they use.
     shell::RoleScreens& screens = shell::roleScreens();
-    screens.accountChip = [&locator](std::function<void()> onChange) -> QWidget* {
-        return new AccountChip(accountScreenServices(locator), std::move(onChange));
+    screens.accountChip = [&locator, &clubScreens](std::function<void()> onChange) -> QWidget* {
+        return new AccountChip(accountScreenServices(locator, &clubScreens), std::move(onChange));
     };
-    screens.signIn = [&locator] { return new SignInScreen(accountScreenServices(locator)); };
-    screens.account = [&locator] { return new AccountScreen(accountScreenServices(locator)); };
-    screens.accountHub = [] { return new ManagementHub; };
+    screens.signIn = [&locator, &clubScreens] { return new SignInScreen(accountScreenServices(locator, &clubScreens)); };
+    screens.account = [&locator, &clubScreens] { return new AccountScreen(accountScreenServices(locator, &clubScreens)); };
+    screens.accountHub = [&clubScreens] { return new ManagementHub(&clubScreens); };
 }
 
 } // namespace tarvex::accounts

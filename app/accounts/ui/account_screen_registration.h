@@ -8,8 +8,10 @@ class ServiceLocator;
 namespace tarvex::accounts
 {
 
+struct ClubScreenSlots;
+
 // Puts the account chip, the sign-in and account pages and the Management screen into the shell's
-// screen builders.
-void registerAccountScreens(shell::ServiceLocator& locator);
+// screen builders; they show the club screens of clubScreens, which outlives them.
+void registerAccountScreens(shell::ServiceLocator& locator, const ClubScreenSlots& clubScreens);
 
 } // namespace tarvex::accounts

@@ -12,9 +12,10 @@
 namespace tarvex::accounts
 {
 
-AccountScreenServices accountScreenServices(shell::ServiceLocator& locator)
+AccountScreenServices accountScreenServices(shell::ServiceLocator& locator, const ClubScreenSlots* clubScreens)
 {
     AccountScreenServices services;
+    services.clubScreens = clubScreens;
     services.auth = shell::lookupIfRegistered<AuthService>(locator);
     services.links = shell::lookupIfRegistered<AccountLinkService>(locator);
     services.cloudStore = shell::lookupIfRegistered<AccountCloudStore>(locator);

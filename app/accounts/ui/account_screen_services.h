@@ -25,6 +25,7 @@ class AccountCloudStore;
 class AccountLinkService;
 class AccountSyncCoordinator;
 class AuthService;
+struct ClubScreenSlots;
 
 // What the account screens (chip, sign-in, account) use; each is empty when its service is not
 // registered (offline-only mode).
@@ -36,9 +37,12 @@ struct AccountScreenServices {
     std::shared_ptr<training::SessionRepository> sessions;
     // Looked up at its first use: the first lookup builds the coordinator.
     std::function<std::shared_ptr<AccountSyncCoordinator>()> sync;
+    // The club screens the account page shows (owned by the application); none: no club block.
+    const ClubScreenSlots* clubScreens = nullptr;
 };
 
-// The account screens' services out of the registry.
-AccountScreenServices accountScreenServices(shell::ServiceLocator& locator);
+// The account screens' services out of the registry, with the club screens of clubScreens.
+AccountScreenServices accountScreenServices(
+    shell::ServiceLocator& locator, const ClubScreenSlots* clubScreens = nullptr);
 
 } // namespace tarvex::accounts

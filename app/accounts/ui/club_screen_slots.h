@@ -9,8 +9,9 @@ class QWidget;
 namespace tarvex::accounts
 {
 
-// The club screens sit above this module; the club module puts its builders in here when it
-// starts. A missing builder leaves its place empty or opens the not-yet page.
+// The club screens sit above this module. The application owns one of these, the club module's
+// registration puts its builders in and the account screens are handed it with their services.
+// A missing builder leaves its place empty or opens the not-yet page.
 struct ClubScreenSlots {
     using Builder = std::function<QWidget*()>;
 
@@ -24,7 +25,5 @@ struct ClubScreenSlots {
     // Whether the cloud view of a club can run (the remote club service exists).
     std::function<bool()> cloudClubAvailable;
 };
-
-ClubScreenSlots& clubScreenSlots();
 
 } // namespace tarvex::accounts

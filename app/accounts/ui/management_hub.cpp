@@ -41,7 +41,7 @@ const HubCard kCards[] = {
 
 } // namespace
 
-ManagementHub::ManagementHub(QWidget* parent)
+ManagementHub::ManagementHub(const ClubScreenSlots* clubScreens, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("managementHub"));
@@ -55,11 +55,10 @@ ManagementHub::ManagementHub(QWidget* parent)
     });
     // A card whose screen is not built opens the not-yet page; the cloud club card is there only
     // while the remote club service runs.
-    const ClubScreenSlots& screenSlots = clubScreenSlots();
     for (const HubCard& entry : kCards) {
         if (entry.opens == &ClubScreenSlots::cloudClub
-            && !(screenSlots.cloudClubAvailable && screenSlots.cloudClubAvailable()
-                && screenSlots.cloudClub)) {
+            && !(clubScreens && clubScreens->cloudClubAvailable && clubScreens->cloudClubAvailable()
+                && clubScreens->cloudClub)) {
             continue;
         }
         auto* card = new QPushButton(this);
@@ -80,13 +79,15 @@ ManagementHub::ManagementHub(QWidget* parent)
         row->addLayout(texts, 1);
         row->addWidget(new QLabel(QStringLiteral("›"), card));
         connect(card, &QPushButton::clicked, this,
-            [this, title = QString::fromUtf8(entry.title), opens = entry.opens] {
+            [this, clubScreens, title = QString::fromUtf8(entry.title), opens = entry.opens] {
                 auto* nav = shell::Navigator::of(this);
                 if (nav == nullptr) {
                     return;
                 }
-                const ClubScreenSlots::Builder& builder = clubScreenSlots().*opens;
-                QWidget* screen = builder ? builder() : nullptr;
+                QWidget* screen = nullptr;
+                if (clubScreens && clubScreens->*opens) {
+                    screen = (clubScreens->*opens)();
+                }
                 nav->push(screen != nullptr ? screen : new shell::NotAvailablePage(title));
             });
         layout->addWidget(card);

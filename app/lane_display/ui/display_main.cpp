@@ -6,7 +6,7 @@
 #include "lane_display/lane_link_recovery.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/solo_reconnect.h"
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_shooting_screen.h"
 #include "lane_display/ui/mode_result_presenters.h"
@@ -353,8 +353,8 @@ void DisplayMain::openAcademy()
     if (navigator == nullptr) {
         return;
     }
-    const SoloAcademyBuilder& builder = soloAcademyBuilder();
-    QWidget* academy = builder ? builder(*m_service, m_environment) : nullptr;
+    const LaneModeViews* views = m_environment->modeViews;
+    QWidget* academy = views && views->academy() ? views->academy()(*m_service, m_environment) : nullptr;
     navigator->push(academy != nullptr ? academy : new shell::NotAvailablePage(QStringLiteral("TX Academy")));
 }
 

@@ -3,6 +3,7 @@
 #include "biometrics/band/velorin_band_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/networked_mode_screen.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "platform/preference_store.h"
@@ -81,10 +82,13 @@ LaneDisplayEnvironmentPtr registryEnvironment(
 
 std::unique_ptr<DisplayStateService> LaneDisplayEnvironment::newService() const
 {
-    if (makeService) {
-        return makeService();
+    std::unique_ptr<DisplayStateService> service
+        = makeService ? makeService() : std::make_unique<DisplayStateService>(scan);
+    // A service that brings its own finals mode keeps it.
+    if (service && modeViews && !service->soloFinalsAdapterFactory) {
+        service->soloFinalsAdapterFactory = modeViews->finalsMode();
     }
-    return std::make_unique<DisplayStateService>(scan);
+    return service;
 }
 
 qint64 LaneDisplayEnvironment::now() const

@@ -1,7 +1,9 @@
 #include "lane_display/lane_practice.h"
 #include "lane_display/lane_solo_session.h"
 #include "lane_display/tests/display_link_fixture.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/mode_registration.h"
+#include "modes/ui/lane_finals_mode.h"
 #include "modes/solo_finals_mode.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "platform/preference_store.h"
@@ -168,13 +170,13 @@ private Q_SLOTS:
     {
         FinalsLane f;
         QVERIFY(f.lane.connected);
-        f.service().soloFinalsAdapterFactory = {};
-        tarvex::solo::SoloModeEngines engines;
-        tarvex::modes::registerSoloModes(tarvex::shell::ServiceLocator::instance(), engines);
+        tarvex::lane_display::LaneModeViews views;
+        tarvex::modes::installLaneFinalsMode(views);
+        QVERIFY(static_cast<bool>(views.finalsMode()));
+        f.service().soloFinalsAdapterFactory = views.finalsMode();
         f.start(std::nullopt);
         QVERIFY(f.finals());
         QCOMPARE(f.finals()->engine()->phase(), SoloFinalsPhase::sighting);
-        tarvex::modes::unregisterSoloModes();
     }
 
     void aReplacedFinalsHostIsRefusedEverything_data()

@@ -1,6 +1,6 @@
 #include "modes/ui/academy_mode_launcher.h"
 
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/academy_modes.h"
 #include "modes/ui/catch_me_lane_page.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
@@ -72,18 +72,13 @@ void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocat
     launcher.registerPage(QStringLiteral("challenger"), challengePage(&openTxTrainerLanePage, locator));
 }
 
-void installAcademyModeLauncher(shell::ServiceLocator& locator)
+void installAcademyModeLauncher(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews)
 {
     auto launcher = std::make_shared<AcademyModeLauncher>();
     registerAcademyModePages(*launcher, locator);
-    lane_display::setAcademyModeLauncher(
+    laneViews.setAcademyModeLauncher(
         [launcher](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
             const QString& key) { return launcher->launch(navigator, context, key); });
-}
-
-void uninstallAcademyModeLauncher()
-{
-    lane_display::setAcademyModeLauncher({});
 }
 
 } // namespace tarvex::modes

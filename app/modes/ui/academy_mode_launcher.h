@@ -16,6 +16,11 @@ class Navigator;
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::lane_display
+{
+class LaneModeViews;
+} // namespace tarvex::lane_display
+
 namespace tarvex::modes
 {
 
@@ -44,8 +49,7 @@ private:
 // locator when it opens.
 void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator);
 
-// Puts a launcher with every registered page into the lane display's Academy slot; the slot owns it.
-void installAcademyModeLauncher(shell::ServiceLocator& locator);
-void uninstallAcademyModeLauncher();
+// Puts a launcher with every registered page into the lane's mode views, which own it.
+void installAcademyModeLauncher(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews);
 
 } // namespace tarvex::modes

@@ -80,15 +80,15 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     auto* goLive = m_bar->addAction(
         QStringLiteral("goLive"), QStringLiteral("\u25B6 GO LIVE"), QStringLiteral("GO LIVE"));
     connect(goLive, &QToolButton::clicked, this,
-        [this] { openAndReload(buildRelaysScreen(m_competition), true); });
+        [this] { openAndReload(buildRelaysScreen(m_services.screens, m_competition), true); });
     auto* finals = m_bar->addAction(
         QStringLiteral("finals"), QStringLiteral("\U0001F3C6 FINALS"), QStringLiteral("FINALS"));
     connect(finals, &QToolButton::clicked, this,
-        [this] { openAndReload(buildFinalsScreen(m_competition), true); });
+        [this] { openAndReload(buildFinalsScreen(m_services.screens, m_competition), true); });
     auto* matches = m_bar->addAction(QStringLiteral("matches"), QStringLiteral("\u2630"),
         QStringLiteral("Matches (all match numbers + PDFs)"));
     connect(matches, &QToolButton::clicked, this,
-        [this] { openAndReload(buildMatchesScreen(m_competition), true); });
+        [this] { openAndReload(buildMatchesScreen(m_services.screens, m_competition), true); });
     auto* reprint = m_bar->addAction(QStringLiteral("reprint"), QStringLiteral("\U0001F5A8"),
         QStringLiteral("Reprint PDFs (relay summaries + match results)"));
     connect(reprint, &QToolButton::clicked, this, [this] { showReprintSheet(); });
@@ -129,7 +129,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     auto* movement = m_bar->addAction(QStringLiteral("shooterMovement"), QStringLiteral("\u21C4"),
         QStringLiteral("Shooter movement (move / swap / DNS)"));
     connect(movement, &QToolButton::clicked, this,
-        [this] { openPage(buildShooterMovementScreen(m_competition)); });
+        [this] { openPage(buildShooterMovementScreen(m_services.screens, m_competition)); });
     auto* web = m_bar->addAction(
         QStringLiteral("webapp"), QStringLiteral("\u2601"), QStringLiteral("Webapp (Firebase)"));
     auto* webMenu = new QMenu(web);
@@ -323,16 +323,16 @@ void CompetitionDetailScreen::tapStatCard(const QString& label)
     if (label == QLatin1String("PLAYERS")) {
         openAndReload(new CompetitionPlayersScreen(m_services, m_competition), false);
     } else if (label == QLatin1String("MATCHES")) {
-        openAndReload(buildMatchListScreen(m_competition), false);
+        openAndReload(buildMatchListScreen(m_services.screens, m_competition), false);
     } else if (label == QLatin1String("RELAYS")) {
-        openAndReload(buildRelaySetupScreen(m_competition), false);
+        openAndReload(buildRelaySetupScreen(m_services.screens, m_competition), false);
     } else if (label == QLatin1String("DAY PLANNER")) {
-        openAndReload(buildDayPlannerScreen(m_competition), false);
+        openAndReload(buildDayPlannerScreen(m_services.screens, m_competition), false);
     } else if (label == QLatin1String("RESULTS")) {
         if (m_events.isEmpty()) {
             showSnack(this, QStringLiteral("Add events first to see results"), QColor());
         } else {
-            openAndReload(buildMatchListScreen(m_competition), false);
+            openAndReload(buildMatchListScreen(m_services.screens, m_competition), false);
         }
     }
 }
@@ -351,7 +351,7 @@ QWidget* CompetitionDetailScreen::startButton(QWidget* parent)
         const QString text
             = total > 0 ? QStringLiteral("START — Relay %1").arg(done + 1) : QStringLiteral("START SHOOTING");
         button = makeButton(QStringLiteral("startButton"), text, parent, kGreen);
-        connect(button, &QPushButton::clicked, this, [this] { openPage(buildRelayRunScreen()); });
+        connect(button, &QPushButton::clicked, this, [this] { openPage(buildRelayRunScreen(m_services.screens)); });
     }
     return button;
 }
@@ -460,7 +460,7 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
         auto* relays
             = makeButton(QStringLiteral("setUpRelays"), QStringLiteral("Set Up Relays"), actions, kOrange);
         connect(relays, &QPushButton::clicked, this,
-            [this] { openAndReload(buildRelaySetupScreen(m_competition), false); });
+            [this] { openAndReload(buildRelaySetupScreen(m_services.screens, m_competition), false); });
         auto* complete = makeButton(QStringLiteral("completeCompetition"), QStringLiteral("Complete"),
             actions, QColor(0x61, 0x61, 0x61));
         connect(complete, &QPushButton::clicked, this,
@@ -539,7 +539,7 @@ QWidget* CompetitionDetailScreen::eventsSection(QWidget* parent)
 QWidget* CompetitionDetailScreen::eventCard(const competition::CompEvent& event, QWidget* parent)
 {
     auto* card = new TapCard(
-        [this, event] { openAndReload(buildEventLeaderboardScreen(m_competition, event), false); }, parent);
+        [this, event] { openAndReload(buildEventLeaderboardScreen(m_services.screens, m_competition, event), false); }, parent);
     card->setObjectName(QStringLiteral("eventCard_") + event.id);
     auto* column = new QVBoxLayout(card);
     auto* first = new QHBoxLayout;
@@ -578,7 +578,7 @@ QWidget* CompetitionDetailScreen::eventCard(const competition::CompEvent& event,
             .arg(n >= 1 ? QStringLiteral("#2196F3") : QStringLiteral("#8B949E"),
                 n >= 1 ? QStringLiteral("text-decoration: underline;") : QString()));
     connect(link, &QPushButton::clicked, this,
-        [this, event] { openAndReload(buildEventRegistrationsScreen(m_competition, event), false); });
+        [this, event] { openAndReload(buildEventRegistrationsScreen(m_services.screens, m_competition, event), false); });
     second->addWidget(link);
     second->addStretch(1);
     column->addLayout(second);

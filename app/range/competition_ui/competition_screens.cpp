@@ -10,9 +10,11 @@ namespace
 {
 
 template <typename Builder, typename... Args>
-QWidget* buildCompetitionPage(const Builder& builder, const QString& title, const Args&... args)
+QWidget* buildCompetitionPage(const CompetitionScreens* screens, Builder CompetitionScreens::*slot,
+    const QString& title, const Args&... args)
 {
-    if (builder) {
+    if (screens && screens->*slot) {
+        const Builder& builder = screens->*slot;
         if (QWidget* screen = builder(args...)) {
             return screen;
         }
@@ -22,63 +24,58 @@ QWidget* buildCompetitionPage(const Builder& builder, const QString& title, cons
 
 } // namespace
 
-CompetitionScreens& competitionScreens()
+QWidget* buildRelaySetupScreen(const CompetitionScreens* screens, const competition::Competition& competition)
 {
-    static CompetitionScreens screens;
-    return screens;
+    return buildCompetitionPage(screens, &CompetitionScreens::relaySetup, QStringLiteral("Relay setup"), competition);
 }
 
-QWidget* buildRelaySetupScreen(const competition::Competition& competition)
+QWidget* buildDayPlannerScreen(const CompetitionScreens* screens, const competition::Competition& competition)
 {
-    return buildCompetitionPage(competitionScreens().relaySetup, QStringLiteral("Relay setup"), competition);
+    return buildCompetitionPage(screens, &CompetitionScreens::dayPlanner, QStringLiteral("Day planner"), competition);
 }
 
-QWidget* buildDayPlannerScreen(const competition::Competition& competition)
+QWidget* buildRelaysScreen(const CompetitionScreens* screens, const competition::Competition& competition)
 {
-    return buildCompetitionPage(competitionScreens().dayPlanner, QStringLiteral("Day planner"), competition);
+    return buildCompetitionPage(screens, &CompetitionScreens::relays, QStringLiteral("Relays"), competition);
 }
 
-QWidget* buildRelaysScreen(const competition::Competition& competition)
-{
-    return buildCompetitionPage(competitionScreens().relays, QStringLiteral("Relays"), competition);
-}
-
-QWidget* buildShooterMovementScreen(const competition::Competition& competition)
+QWidget* buildShooterMovementScreen(const CompetitionScreens* screens, const competition::Competition& competition)
 {
     return buildCompetitionPage(
-        competitionScreens().shooterMovement, QStringLiteral("Shooter movement"), competition);
+        screens, &CompetitionScreens::shooterMovement, QStringLiteral("Shooter movement"), competition);
 }
 
-QWidget* buildMatchesScreen(const competition::Competition& competition)
+QWidget* buildMatchesScreen(const CompetitionScreens* screens, const competition::Competition& competition)
 {
-    return buildCompetitionPage(competitionScreens().matches, QStringLiteral("Matches"), competition);
+    return buildCompetitionPage(screens, &CompetitionScreens::matches, QStringLiteral("Matches"), competition);
 }
 
-QWidget* buildMatchListScreen(const competition::Competition& competition)
+QWidget* buildMatchListScreen(const CompetitionScreens* screens, const competition::Competition& competition)
 {
-    return buildCompetitionPage(competitionScreens().matchList, QStringLiteral("Match list"), competition);
+    return buildCompetitionPage(screens, &CompetitionScreens::matchList, QStringLiteral("Match list"), competition);
 }
 
-QWidget* buildFinalsScreen(const competition::Competition& competition)
+QWidget* buildFinalsScreen(const CompetitionScreens* screens, const competition::Competition& competition)
 {
-    return buildCompetitionPage(competitionScreens().finals, QStringLiteral("Finals"), competition);
+    return buildCompetitionPage(screens, &CompetitionScreens::finals, QStringLiteral("Finals"), competition);
 }
 
-QWidget* buildEventLeaderboardScreen(const competition::Competition& competition, const competition::CompEvent& event)
-{
-    return buildCompetitionPage(
-        competitionScreens().eventLeaderboard, QStringLiteral("Event leaderboard"), competition, event);
-}
-
-QWidget* buildEventRegistrationsScreen(const competition::Competition& competition, const competition::CompEvent& event)
+QWidget* buildEventLeaderboardScreen(const CompetitionScreens* screens, const competition::Competition& competition, const competition::CompEvent& event)
 {
     return buildCompetitionPage(
-        competitionScreens().eventRegistrations, QStringLiteral("Event registrations"), competition, event);
+        screens, &CompetitionScreens::eventLeaderboard, QStringLiteral("Event leaderboard"), competition, event);
 }
 
-QWidget* buildRelayRunScreen()
+QWidget* buildEventRegistrationsScreen(const CompetitionScreens* screens, const competition::Competition& competition, const competition::CompEvent& event)
 {
-    if (const auto& builder = competitionScreens().relayRun) {
+    return buildCompetitionPage(
+        screens, &CompetitionScreens::eventRegistrations, QStringLiteral("Event registrations"), competition, event);
+}
+
+QWidget* buildRelayRunScreen(const CompetitionScreens* screens)
+{
+    if (screens && screens->relayRun) {
+        const auto& builder = screens->relayRun;
         if (QWidget* screen = builder()) {
             return screen;
         }
@@ -86,14 +83,15 @@ QWidget* buildRelayRunScreen()
     return shell::buildCompetitionRelayRunScreen();
 }
 
-QWidget* buildRelayRunScreen(const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay)
+QWidget* buildRelayRunScreen(const CompetitionScreens* screens, const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay)
 {
-    if (const auto& builder = competitionScreens().relayRunAt) {
+    if (screens && screens->relayRunAt) {
+        const auto& builder = screens->relayRunAt;
         if (QWidget* screen = builder(competition, group, relay)) {
             return screen;
         }
     }
-    return buildRelayRunScreen();
+    return buildRelayRunScreen(screens);
 }
 
 } // namespace tarvex::range::contest

@@ -9,10 +9,11 @@
 namespace tarvex::range::contest
 {
 
-// Builders of the competition pages that other modules provide. A module puts its builder in
-// when it starts; the hub and the other competition screens build through the functions below,
-// which open the shell's "<Name> is not available yet." page while a slot is empty (or its
-// builder returns null).
+// Builders of the competition pages that other modules provide. The application owns one and
+// hands it to each module's registration, which puts its builders in; the competition screens
+// get it with their services and build through the functions below, which open the shell's
+// "<Name> is not available yet." page while a slot is empty, its builder returns null or no
+// register was handed over at all.
 struct CompetitionScreens {
     using ForCompetition = std::function<QWidget*(const competition::Competition& competition)>;
     using ForEvent = std::function<QWidget*(const competition::Competition& competition, const competition::CompEvent& event)>;
@@ -44,19 +45,16 @@ struct CompetitionScreens {
     ForRelay relayRunAt;
 };
 
-// The one process-wide set of slots.
-CompetitionScreens& competitionScreens();
-
-QWidget* buildRelaySetupScreen(const competition::Competition& competition);
-QWidget* buildDayPlannerScreen(const competition::Competition& competition);
-QWidget* buildRelaysScreen(const competition::Competition& competition);
-QWidget* buildShooterMovementScreen(const competition::Competition& competition);
-QWidget* buildMatchesScreen(const competition::Competition& competition);
-QWidget* buildMatchListScreen(const competition::Competition& competition);
-QWidget* buildFinalsScreen(const competition::Competition& competition);
-QWidget* buildEventLeaderboardScreen(const competition::Competition& competition, const competition::CompEvent& event);
-QWidget* buildEventRegistrationsScreen(const competition::Competition& competition, const competition::CompEvent& event);
-QWidget* buildRelayRunScreen();
-QWidget* buildRelayRunScreen(const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay);
+QWidget* buildRelaySetupScreen(const CompetitionScreens* screens, const competition::Competition& competition);
+QWidget* buildDayPlannerScreen(const CompetitionScreens* screens, const competition::Competition& competition);
+QWidget* buildRelaysScreen(const CompetitionScreens* screens, const competition::Competition& competition);
+QWidget* buildShooterMovementScreen(const CompetitionScreens* screens, const competition::Competition& competition);
+QWidget* buildMatchesScreen(const CompetitionScreens* screens, const competition::Competition& competition);
+QWidget* buildMatchListScreen(const CompetitionScreens* screens, const competition::Competition& competition);
+QWidget* buildFinalsScreen(const CompetitionScreens* screens, const competition::Competition& competition);
+QWidget* buildEventLeaderboardScreen(const CompetitionScreens* screens, const competition::Competition& competition, const competition::CompEvent& event);
+QWidget* buildEventRegistrationsScreen(const CompetitionScreens* screens, const competition::Competition& competition, const competition::CompEvent& event);
+QWidget* buildRelayRunScreen(const CompetitionScreens* screens);
+QWidget* buildRelayRunScreen(const CompetitionScreens* screens, const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay);
 
 } // namespace tarvex::range::contest

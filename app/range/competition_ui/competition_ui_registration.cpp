@@ -11,28 +11,28 @@
 namespace tarvex::range::contest
 {
 
-void registerCompetitionScreens(shell::ServiceLocator& locator)
+void registerCompetitionScreens(shell::ServiceLocator& locator, CompetitionScreens& screens)
 {
     // Put in before the registry holds the competition services: each builder finds them as it builds.
-    shell::roleScreens().competitionList
-        = [&locator] { return new CompetitionListScreen(CompetitionUiServices::registered(locator)); };
+    shell::roleScreens().competitionList = [&locator, &screens] {
+        return new CompetitionListScreen(CompetitionUiServices::registered(locator, &screens));
+    };
     shell::roleScreens().usbResumeOffer = [&locator](std::function<void(shell::Navigator&)> leave) {
         return usbResumeOfferAtStart(locator, std::move(leave));
     };
-    CompetitionScreens& screens = competitionScreens();
-    screens.matches = [&locator](const competition::Competition& competition) -> QWidget* {
-        return new MatchesScreen(CompetitionUiServices::registered(locator), competition);
+    screens.matches = [&locator, &screens](const competition::Competition& competition) -> QWidget* {
+        return new MatchesScreen(CompetitionUiServices::registered(locator, &screens), competition);
     };
-    screens.matchList = [&locator](const competition::Competition& competition) -> QWidget* {
-        return new MatchListScreen(CompetitionUiServices::registered(locator), competition);
+    screens.matchList = [&locator, &screens](const competition::Competition& competition) -> QWidget* {
+        return new MatchListScreen(CompetitionUiServices::registered(locator, &screens), competition);
     };
     screens.eventLeaderboard
-        = [&locator](const competition::Competition& competition, const competition::CompEvent& event) -> QWidget* {
-        return new EventLeaderboardScreen(CompetitionUiServices::registered(locator), competition, event);
+        = [&locator, &screens](const competition::Competition& competition, const competition::CompEvent& event) -> QWidget* {
+        return new EventLeaderboardScreen(CompetitionUiServices::registered(locator, &screens), competition, event);
     };
     screens.eventRegistrations
-        = [&locator](const competition::Competition& competition, const competition::CompEvent& event) -> QWidget* {
-        return new EventRegistrationsScreen(CompetitionUiServices::registered(locator), competition, event);
+        = [&locator, &screens](const competition::Competition& competition, const competition::CompEvent& event) -> QWidget* {
+        return new EventRegistrationsScreen(CompetitionUiServices::registered(locator, &screens), competition, event);
     };
 }
 

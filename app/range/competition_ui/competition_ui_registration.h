@@ -8,7 +8,10 @@ class ServiceLocator;
 namespace tarvex::range::contest
 {
 
-// Puts the competitions list in as the role chooser's competitions screen.
-void registerCompetitionScreens(shell::ServiceLocator& locator);
+struct CompetitionScreens;
+
+// Puts the competitions list in as the role chooser's competitions screen and the match and event
+// pages into screens, which the competition screens are handed and which outlives them.
+void registerCompetitionScreens(shell::ServiceLocator& locator, CompetitionScreens& screens);
 
 } // namespace tarvex::range::contest

@@ -44,9 +44,11 @@ std::shared_ptr<T> registeredOr(shell::ServiceLocator& locator, Default makeDefa
 
 } // namespace
 
-CompetitionUiServices CompetitionUiServices::registered(shell::ServiceLocator& locator)
+CompetitionUiServices CompetitionUiServices::registered(
+    shell::ServiceLocator& locator, const CompetitionScreens* screens)
 {
     CompetitionUiServices services;
+    services.screens = screens;
     services.repository = locator.lookup<competition::CompetitionRepository>();
     services.publisher = registeredOr<competition::FirebaseCompetitionSyncService>(
         locator, [] { return std::make_shared<competition::FirebaseCompetitionSyncService>(); });

@@ -46,6 +46,8 @@ class FirebaseCompetitionSyncService;
 namespace tarvex::range::contest
 {
 
+struct CompetitionScreens;
+
 // What the competition screens read and write through; a screen hands it to the screens it opens.
 struct CompetitionUiServices {
     std::shared_ptr<competition::CompetitionRepository> repository;
@@ -56,9 +58,13 @@ struct CompetitionUiServices {
     // The drive backup's resume, found when a resume starts: building it reaches the cloud's secret
     // store. None when nothing registered it.
     std::function<std::shared_ptr<range::UsbResumeService>()> usbResume;
+    // The pages other modules build (day planner, relays, finals, ...); the application owns them.
+    // None: every such page is the shell's not-available page.
+    const CompetitionScreens* screens = nullptr;
 
     // The registry's services; defaults for the seams nothing has registered.
-    static CompetitionUiServices registered(shell::ServiceLocator& locator);
+    static CompetitionUiServices registered(
+        shell::ServiceLocator& locator, const CompetitionScreens* screens = nullptr);
 };
 
 // The snack bar colours of the competition screens.

@@ -140,7 +140,7 @@ QCoro::Task<> EventLeaderboardScreen::runMenuEntry(QString key)
         co_return;
     }
     if (key == QLatin1String("entries")) {
-        QWidget* entries = buildEventRegistrationsScreen(m_competition, m_event);
+        QWidget* entries = buildEventRegistrationsScreen(m_services.screens, m_competition, m_event);
         co_await pushAndWait(this, entries);
         if (self) {
             co_await load();

@@ -123,7 +123,7 @@ void MatchCard::tap()
     }
     if (m_totalRelays == 0 && m_registrationCount > 0) {
         if (auto* nav = shell::Navigator::of(this)) {
-            nav->push(buildEventRegistrationsScreen(m_competition, m_event));
+            nav->push(buildEventRegistrationsScreen(m_services.screens, m_competition, m_event));
         }
         return;
     }

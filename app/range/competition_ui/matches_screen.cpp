@@ -220,7 +220,7 @@ void MatchesScreen::rebuild()
 QCoro::Task<> MatchesScreen::openEventRegistrations(competition::CompEvent event)
 {
     QPointer<MatchesScreen> self(this);
-    QWidget* registrations = buildEventRegistrationsScreen(m_competition, event);
+    QWidget* registrations = buildEventRegistrationsScreen(m_services.screens, m_competition, event);
     co_await pushAndWait(this, registrations);
     if (self && shell::isOnNavigator(this)) {
         co_await loadMatches();

@@ -72,13 +72,13 @@ QCoro::Task<> exportFinalsDetailedReport(
 
 } // namespace
 
-void registerFinalsDocuments(shell::ServiceLocator& locator)
+void registerFinalsDocuments(shell::ServiceLocator& locator, range::finals_ui::FinalsScreens& screens)
 {
     // The slots are filled before the registry holds the repositories; each export finds them there.
-    finals::finalsScreens().resultPdf = [&locator](QWidget* context, const finals::Final& final) {
+    screens.resultPdf = [&locator](QWidget* context, const finals::Final& final) {
         exportFinalsResultPdf(locator, context, final);
     };
-    finals::finalsScreens().detailedReport = [&locator](QWidget* context, const finals::Final& final) {
+    screens.detailedReport = [&locator](QWidget* context, const finals::Final& final) {
         exportFinalsDetailedReport(locator, context, final);
     };
 }

@@ -6,10 +6,10 @@
 #include <QHBoxLayout>
 #include <QToolButton>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
-AnnouncementStyleSelector::AnnouncementStyleSelector(FinalsSessionService& session, QWidget* parent)
+AnnouncementStyleSelector::AnnouncementStyleSelector(finals::FinalsSessionService& session, QWidget* parent)
     : QWidget(parent)
     , m_session(&session)
     , m_group(new QButtonGroup(this))
@@ -18,15 +18,15 @@ AnnouncementStyleSelector::AnnouncementStyleSelector(FinalsSessionService& sessi
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    const std::pair<AnnouncementStyle, const char*> segments[] = {
-        { AnnouncementStyle::ttsVoice, "TTS" },
-        { AnnouncementStyle::tonesText, "TONES" },
-        { AnnouncementStyle::both, "BOTH" },
+    const std::pair<finals::AnnouncementStyle, const char*> segments[] = {
+        { finals::AnnouncementStyle::ttsVoice, "TTS" },
+        { finals::AnnouncementStyle::tonesText, "TONES" },
+        { finals::AnnouncementStyle::both, "BOTH" },
     };
     for (const auto& [style, text] : segments) {
         auto* button = new QToolButton(this);
         button->setText(QString::fromLatin1(text));
-        button->setObjectName(QStringLiteral("style_") + storedName(style));
+        button->setObjectName(QStringLiteral("style_") + finals::storedName(style));
         button->setCheckable(true);
         // A deep blue under the chosen style: its text reads there at 4.5 : 1 or more.
         button->setStyleSheet(QStringLiteral("QToolButton { color: #C9D1D9; padding: 2px 8px; }"
@@ -37,7 +37,7 @@ AnnouncementStyleSelector::AnnouncementStyleSelector(FinalsSessionService& sessi
     m_group->setExclusive(true);
     connect(m_group, &QButtonGroup::idClicked, this, [this](int id) {
         if (m_session) {
-            m_session->setAnnouncementStyle(AnnouncementStyle(id));
+            m_session->setAnnouncementStyle(finals::AnnouncementStyle(id));
         }
     });
     refresh();
@@ -53,11 +53,11 @@ void AnnouncementStyleSelector::refresh()
     }
 }
 
-AnnouncementStyle AnnouncementStyleSelector::selected() const
+finals::AnnouncementStyle AnnouncementStyleSelector::selected() const
 {
-    return AnnouncementStyle(std::max(0, m_group->checkedId()));
+    return finals::AnnouncementStyle(std::max(0, m_group->checkedId()));
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_announcement_style_selector.cpp"

@@ -9,8 +9,11 @@ class QButtonGroup;
 
 namespace tarvex::finals
 {
-
 class FinalsSessionService;
+} // namespace tarvex::finals
+
+namespace tarvex::range::finals_ui
+{
 
 // "TTS" / "TONES" / "BOTH": the session's announcement style, which it hands to the announcer and
 // stores on the loaded final.
@@ -19,15 +22,15 @@ class AnnouncementStyleSelector : public QWidget
     Q_OBJECT
 
 public:
-    explicit AnnouncementStyleSelector(FinalsSessionService& session, QWidget* parent = nullptr);
+    explicit AnnouncementStyleSelector(finals::FinalsSessionService& session, QWidget* parent = nullptr);
 
     // Follows the session's style.
     void refresh();
-    AnnouncementStyle selected() const;
+    finals::AnnouncementStyle selected() const;
 
 private:
-    QPointer<FinalsSessionService> m_session;
+    QPointer<finals::FinalsSessionService> m_session;
     QButtonGroup* m_group;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

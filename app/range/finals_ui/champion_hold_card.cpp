@@ -10,7 +10,7 @@
 #include <QSlider>
 #include <QVBoxLayout>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 ChampionHoldCard::ChampionHoldCard(std::shared_ptr<shell::AppSettingsRepository> settings, QWidget* parent)
@@ -111,6 +111,6 @@ QCoro::Task<> ChampionHoldCard::choose(int seconds)
     }
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_champion_hold_card.cpp"

@@ -13,7 +13,7 @@ namespace tarvex::shell
 class AppSettingsRepository;
 }
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // How long the TVs hold the duel view on the champion before the result board: stored in the
@@ -47,4 +47,4 @@ private:
     QSlider* m_slider;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -6,9 +6,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
-
 
 CommandLineBanner::CommandLineBanner(QWidget* parent)
     : QFrame(parent)
@@ -41,6 +40,6 @@ QString CommandLineBanner::text() const
     return m_text->text();
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_command_line_banner.cpp"

@@ -5,7 +5,7 @@
 
 class QLabel;
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // The range command of the moment, as the TVs show it: orange while paused, green otherwise.
@@ -25,4 +25,4 @@ private:
     bool m_paused = false;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -7,52 +7,51 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
-
-QString finalsStageName(FinalsStage stage)
+QString finalsStageName(finals::FinalsStage stage)
 {
     switch (stage) {
-    case FinalsStage::setup:
+    case finals::FinalsStage::setup:
         return QStringLiteral("SETUP");
-    case FinalsStage::presentation:
+    case finals::FinalsStage::presentation:
         return QStringLiteral("PRESENTATION");
-    case FinalsStage::series1:
+    case finals::FinalsStage::series1:
         return QStringLiteral("SERIES 1");
-    case FinalsStage::series2:
+    case finals::FinalsStage::series2:
         return QStringLiteral("SERIES 2");
-    case FinalsStage::singles:
+    case finals::FinalsStage::singles:
         return QStringLiteral("SINGLES");
-    case FinalsStage::shootOff:
+    case finals::FinalsStage::shootOff:
         return QStringLiteral("SHOOT-OFF");
-    case FinalsStage::medalMatch:
+    case finals::FinalsStage::medalMatch:
         return QStringLiteral("MEDAL MATCH");
-    case FinalsStage::complete:
+    case finals::FinalsStage::complete:
         return QStringLiteral("COMPLETE");
-    case FinalsStage::aborted:
+    case finals::FinalsStage::aborted:
         return QStringLiteral("ABORTED");
     }
     return QString();
 }
 
-QString finalsWindowRule(FinalsStage stage)
+QString finalsWindowRule(finals::FinalsStage stage)
 {
     switch (stage) {
-    case FinalsStage::series1:
-    case FinalsStage::series2:
+    case finals::FinalsStage::series1:
+    case finals::FinalsStage::series2:
         return QStringLiteral("5 shots / 250 s");
-    case FinalsStage::singles:
-    case FinalsStage::medalMatch:
+    case finals::FinalsStage::singles:
+    case finals::FinalsStage::medalMatch:
         return QStringLiteral("single shot / 50 s");
-    case FinalsStage::shootOff:
+    case finals::FinalsStage::shootOff:
         return QStringLiteral("one shot");
     default:
         return QString();
     }
 }
 
-FinalsClockView finalsClockView(const FinalsEngineState& state, int countdownRemaining, const QString& countdownLabel)
+FinalsClockView finalsClockView(const finals::FinalsEngineState& state, int countdownRemaining, const QString& countdownLabel)
 {
     FinalsClockView view;
     view.stage = finalsStageName(state.stage);
@@ -138,6 +137,6 @@ void FinalsClockTile::fitFigures()
     }
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_clock_tile.cpp"

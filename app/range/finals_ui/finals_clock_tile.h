@@ -7,12 +7,12 @@
 
 class QLabel;
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
-QString finalsStageName(FinalsStage stage);
+QString finalsStageName(finals::FinalsStage stage);
 // "5 shots / 250 s", ...; empty for the stages without a window.
-QString finalsWindowRule(FinalsStage stage);
+QString finalsWindowRule(finals::FinalsStage stage);
 
 struct FinalsClockView {
     QString label;
@@ -25,7 +25,7 @@ struct FinalsClockView {
     bool operator==(const FinalsClockView&) const = default;
 };
 
-FinalsClockView finalsClockView(const FinalsEngineState& state, int countdownRemaining, const QString& countdownLabel);
+FinalsClockView finalsClockView(const finals::FinalsEngineState& state, int countdownRemaining, const QString& countdownLabel);
 
 // The console's clock and stage tile.
 class FinalsClockTile : public QFrame
@@ -52,4 +52,4 @@ private:
     double m_figureSize = 32.0;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

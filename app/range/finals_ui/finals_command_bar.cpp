@@ -9,7 +9,7 @@
 
 #include <QPushButton>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -21,7 +21,7 @@ const QColor kTransferOrange { 0xFF, 0x98, 0x00 };
 const QColor kTransferRed { 0xF8, 0x51, 0x49 };
 constexpr int kTransferNoticeMs = 4000;
 
-FinalsBarButton button(QString label, bool enabled, std::optional<FinalsCommand> command = std::nullopt)
+FinalsBarButton button(QString label, bool enabled, std::optional<finals::FinalsCommand> command = std::nullopt)
 {
     FinalsBarButton b;
     b.label = std::move(label);
@@ -30,7 +30,7 @@ FinalsBarButton button(QString label, bool enabled, std::optional<FinalsCommand>
     return b;
 }
 
-bool shootOffRoundComplete(const FinalsEngineState& state)
+bool shootOffRoundComplete(const finals::FinalsEngineState& state)
 {
     if (!state.shootOff) {
         return false;
@@ -42,7 +42,7 @@ bool shootOffRoundComplete(const FinalsEngineState& state)
     return shot >= state.shootOff->tiedLanes.size();
 }
 
-FinalsBarButton primaryAction(const FinalsEngineState& state, bool due)
+FinalsBarButton primaryAction(const finals::FinalsEngineState& state, bool due)
 {
     const bool open = !state.armedLanes.isEmpty();
     const QString n = QString::number(state.shotNumber + 1);
@@ -50,98 +50,98 @@ FinalsBarButton primaryAction(const FinalsEngineState& state, bool due)
         return button(QStringLiteral("PAUSED"), false);
     }
     switch (state.stage) {
-    case FinalsStage::setup:
-        return button(QStringLiteral("START SIGHTING (5:00)"), true, FinalsCommand::start);
-    case FinalsStage::presentation:
+    case finals::FinalsStage::setup:
+        return button(QStringLiteral("START SIGHTING (5:00)"), true, finals::FinalsCommand::start);
+    case finals::FinalsStage::presentation:
         return state.sightingClosed
-            ? button(QStringLiteral("START SERIES 1 (250s)"), true, FinalsCommand::beginShooting)
-            : button(QStringLiteral("END SIGHTING EARLY"), true, FinalsCommand::timeExpired);
-    case FinalsStage::series1:
+            ? button(QStringLiteral("START SERIES 1 (250s)"), true, finals::FinalsCommand::beginShooting)
+            : button(QStringLiteral("END SIGHTING EARLY"), true, finals::FinalsCommand::timeExpired);
+    case finals::FinalsStage::series1:
         return open ? button(QStringLiteral("SERIES 1 RUNNING…"), false)
-                    : button(QStringLiteral("START SERIES 2 (250s)"), true, FinalsCommand::nextStage);
-    case FinalsStage::series2:
+                    : button(QStringLiteral("START SERIES 2 (250s)"), true, finals::FinalsCommand::nextStage);
+    case finals::FinalsStage::series2:
         return open ? button(QStringLiteral("SERIES 2 RUNNING…"), false)
-                    : button(QStringLiteral("GO TO SINGLE SHOTS"), true, FinalsCommand::nextStage);
-    case FinalsStage::singles:
+                    : button(QStringLiteral("GO TO SINGLE SHOTS"), true, finals::FinalsCommand::nextStage);
+    case finals::FinalsStage::singles:
         if (due) {
             return button(QStringLiteral("ELIMINATION DUE — see below"), false);
         }
         return open ? button(QStringLiteral("SHOT %1 RUNNING…").arg(n), false)
-                    : button(QStringLiteral("START SHOT %1 (50s)").arg(n), true, FinalsCommand::nextStage);
-    case FinalsStage::shootOff:
+                    : button(QStringLiteral("START SHOT %1 (50s)").arg(n), true, finals::FinalsCommand::nextStage);
+    case finals::FinalsStage::shootOff:
         if (open) {
             return button(QStringLiteral("SHOOT-OFF RUNNING…"), false);
         }
         return shootOffRoundComplete(state)
-            ? button(QStringLiteral("RESOLVE SHOOT-OFF"), true, FinalsCommand::resolveShootOff)
+            ? button(QStringLiteral("RESOLVE SHOOT-OFF"), true, finals::FinalsCommand::resolveShootOff)
             : button(QStringLiteral("SHOOT-OFF — WAITING…"), false);
-    case FinalsStage::medalMatch:
+    case finals::FinalsStage::medalMatch:
         return open ? button(QStringLiteral("MEDAL SHOT %1 RUNNING…").arg(n), false)
-                    : button(QStringLiteral("START MEDAL SHOT %1 (50s)").arg(n), true, FinalsCommand::nextStage);
-    case FinalsStage::complete:
-    case FinalsStage::aborted:
+                    : button(QStringLiteral("START MEDAL SHOT %1 (50s)").arg(n), true, finals::FinalsCommand::nextStage);
+    case finals::FinalsStage::complete:
+    case finals::FinalsStage::aborted:
         break;
     }
     return button(QString(), false);
 }
 
-bool eliminationDue(const FinalsEngineState& state)
+bool eliminationDue(const finals::FinalsEngineState& state)
 {
     return state.pendingEliminationAfter && *state.pendingEliminationAfter == state.shotNumber;
 }
 
 } // namespace
 
-bool finalsBottomTie(const FinalsEngineState& state)
+bool finalsBottomTie(const finals::FinalsEngineState& state)
 {
     if (!eliminationDue(state)) {
         return false;
     }
-    const std::vector<const FinalsLaneState*> standing = finalsStandingsOrder(state);
+    const std::vector<const finals::FinalsLaneState*> standing = finals::finalsStandingsOrder(state);
     if (standing.size() < 2) {
         return false;
     }
-    const qint64 last = scoreTenths(standing.back()->cumulative);
+    const qint64 last = finals::scoreTenths(standing.back()->cumulative);
     int level = 0;
-    for (const FinalsLaneState* entry : standing) {
-        level += scoreTenths(entry->cumulative) == last ? 1 : 0;
+    for (const finals::FinalsLaneState* entry : standing) {
+        level += finals::scoreTenths(entry->cumulative) == last ? 1 : 0;
     }
     return level > 1;
 }
 
-QString finalsWindowName(const FinalsEngineState& state)
+QString finalsWindowName(const finals::FinalsEngineState& state)
 {
     const QString n = QString::number(state.shotNumber + 1);
     switch (state.stage) {
-    case FinalsStage::series1:
+    case finals::FinalsStage::series1:
         return QStringLiteral("Series 1");
-    case FinalsStage::series2:
+    case finals::FinalsStage::series2:
         return QStringLiteral("Series 2");
-    case FinalsStage::singles:
+    case finals::FinalsStage::singles:
         return QStringLiteral("Shot ") + n;
-    case FinalsStage::medalMatch:
+    case finals::FinalsStage::medalMatch:
         return QStringLiteral("Medal Shot ") + n;
-    case FinalsStage::shootOff:
+    case finals::FinalsStage::shootOff:
         return QStringLiteral("the shoot-off round");
     default:
         return QStringLiteral("the current window");
     }
 }
 
-FinalsCommandBarView finalsCommandBarView(const FinalsEngineState& state)
+FinalsCommandBarView finalsCommandBarView(const finals::FinalsEngineState& state)
 {
     FinalsCommandBarView view;
-    const bool finished = state.stage == FinalsStage::complete || state.stage == FinalsStage::aborted;
+    const bool finished = state.stage == finals::FinalsStage::complete || state.stage == finals::FinalsStage::aborted;
     const bool running = !state.isPaused && !finished;
     const bool due = eliminationDue(state);
     const bool tie = finalsBottomTie(state);
     view.primary = primaryAction(state, due);
     view.primary.shown = !view.primary.label.isEmpty();
-    view.eliminate = button(QStringLiteral("ELIMINATE"), running && due && !tie, FinalsCommand::eliminate);
-    view.shootOff = button(QStringLiteral("SHOOT-OFF"), running && tie, FinalsCommand::startShootOff);
-    view.pause = state.isPaused ? button(QStringLiteral("RESUME"), true, FinalsCommand::resume)
-                                : button(QStringLiteral("PAUSE"), true, FinalsCommand::pause);
-    view.mode = state.mode == FinalsMode::roAssist ? button(QStringLiteral("FULL AUTO"), state.isPaused)
+    view.eliminate = button(QStringLiteral("ELIMINATE"), running && due && !tie, finals::FinalsCommand::eliminate);
+    view.shootOff = button(QStringLiteral("SHOOT-OFF"), running && tie, finals::FinalsCommand::startShootOff);
+    view.pause = state.isPaused ? button(QStringLiteral("RESUME"), true, finals::FinalsCommand::resume)
+                                : button(QStringLiteral("PAUSE"), true, finals::FinalsCommand::pause);
+    view.mode = state.mode == finals::FinalsMode::roAssist ? button(QStringLiteral("FULL AUTO"), state.isPaused)
                                                    : button(QStringLiteral("RO ASSIST"), true);
     view.closesWindow = !state.armedLanes.isEmpty() && !state.isPaused;
     view.close = button(view.closesWindow ? QStringLiteral("STOP SERIES") : QStringLiteral("END FINAL"), true);
@@ -158,7 +158,7 @@ FinalsCommandBarView finalsCommandBarView(const FinalsEngineState& state)
 }
 
 FinalsCommandBar::FinalsCommandBar(
-    std::shared_ptr<FinalsSessionService> session, std::function<QList<int>()> connectedLanes, QWidget* parent)
+    std::shared_ptr<finals::FinalsSessionService> session, std::function<QList<int>()> connectedLanes, QWidget* parent)
     : QWidget(parent)
     , m_session(std::move(session))
     , m_connectedLanes(std::move(connectedLanes))
@@ -183,8 +183,8 @@ FinalsCommandBar::FinalsCommandBar(
             send(*m_view.primary.command);
         }
     });
-    connect(m_eliminate, &QPushButton::clicked, this, [this] { send(FinalsCommand::eliminate); });
-    connect(m_shootOff, &QPushButton::clicked, this, [this] { send(FinalsCommand::startShootOff); });
+    connect(m_eliminate, &QPushButton::clicked, this, [this] { send(finals::FinalsCommand::eliminate); });
+    connect(m_shootOff, &QPushButton::clicked, this, [this] { send(finals::FinalsCommand::startShootOff); });
     connect(m_pause, &QPushButton::clicked, this, [this] {
         if (m_view.pause.command) {
             send(*m_view.pause.command);
@@ -193,7 +193,7 @@ FinalsCommandBar::FinalsCommandBar(
     connect(m_mode, &QPushButton::clicked, this, [this] {
         if (m_session) {
             m_session->setFinalsMode(
-                m_state.mode == FinalsMode::roAssist ? FinalsMode::fullAuto : FinalsMode::roAssist);
+                m_state.mode == finals::FinalsMode::roAssist ? finals::FinalsMode::fullAuto : finals::FinalsMode::roAssist);
         }
     });
     connect(m_close, &QPushButton::clicked, this, [this] { closePressed(); });
@@ -221,7 +221,7 @@ void FinalsCommandBar::fill(QPushButton* b, const FinalsBarButton& view)
     b->setVisible(view.shown);
 }
 
-void FinalsCommandBar::setState(const FinalsEngineState& state)
+void FinalsCommandBar::setState(const finals::FinalsEngineState& state)
 {
     m_state = state;
     m_view = finalsCommandBarView(state);
@@ -238,7 +238,7 @@ void FinalsCommandBar::setState(const FinalsEngineState& state)
     layout()->activate();
 }
 
-void FinalsCommandBar::send(FinalsCommand command)
+void FinalsCommandBar::send(finals::FinalsCommand command)
 {
     if (m_session) {
         m_session->sendFinalsCommand(command);
@@ -250,11 +250,11 @@ QCoro::Task<> FinalsCommandBar::closePressed()
     QPointer<FinalsCommandBar> self(this);
     range::contest::ConfirmQuestion question;
     question.yesColour = kConfirmRed;
-    FinalsCommand command = FinalsCommand::timeExpired;
+    finals::FinalsCommand command = finals::FinalsCommand::timeExpired;
     if (m_view.closesWindow) {
-        const QString window = m_state.stage == FinalsStage::shootOff ? QStringLiteral("Shoot-off")
+        const QString window = m_state.stage == finals::FinalsStage::shootOff ? QStringLiteral("Shoot-off")
                                                                       : finalsWindowName(m_state);
-        question.title = m_state.stage == FinalsStage::shootOff ? QStringLiteral("Close the shoot-off round now?")
+        question.title = m_state.stage == finals::FinalsStage::shootOff ? QStringLiteral("Close the shoot-off round now?")
                                                                 : QStringLiteral("Close %1 now?").arg(window);
         question.text = QStringLiteral("Unfired shots score 0.0 (DNF).");
         question.yesLabel = QStringLiteral("Close ") + window;
@@ -262,7 +262,7 @@ QCoro::Task<> FinalsCommandBar::closePressed()
         question.title = QStringLiteral("End the final?");
         question.text = QStringLiteral("End the final now at the current standings? This cannot be undone.");
         question.yesLabel = QStringLiteral("End Final");
-        command = FinalsCommand::stop;
+        command = finals::FinalsCommand::stop;
     }
     const bool yes = co_await range::contest::askQuestion(this, std::move(question));
     if (self && yes) {
@@ -280,7 +280,7 @@ QCoro::Task<> FinalsCommandBar::abortPressed()
     question.yesColour = kConfirmRed;
     const bool yes = co_await range::contest::askQuestion(this, std::move(question));
     if (self && yes) {
-        self->send(FinalsCommand::abort);
+        self->send(finals::FinalsCommand::abort);
     }
 }
 
@@ -296,8 +296,8 @@ QCoro::Task<> FinalsCommandBar::transferPressed()
     if (!self || !choice || !self->m_session) {
         co_return;
     }
-    const std::shared_ptr<FinalsSessionService> session = self->m_session;
-    const FinalsSessionService::Transfer done = co_await session->transferLane(choice->fromLane, choice->toLane);
+    const std::shared_ptr<finals::FinalsSessionService> session = self->m_session;
+    const finals::FinalsSessionService::Transfer done = co_await session->transferLane(choice->fromLane, choice->toLane);
     if (!self) {
         co_return;
     }
@@ -320,6 +320,6 @@ QCoro::Task<> FinalsCommandBar::transferPressed()
     }
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_command_bar.cpp"

@@ -16,15 +16,18 @@ class QPushButton;
 
 namespace tarvex::finals
 {
-
 class FinalsSessionService;
+} // namespace tarvex::finals
+
+namespace tarvex::range::finals_ui
+{
 
 struct FinalsBarButton {
     QString label;
     bool shown = true;
     bool enabled = false;
     // What a press sends straight away; the close, transfer and mode buttons act otherwise.
-    std::optional<FinalsCommand> command;
+    std::optional<finals::FinalsCommand> command;
     bool operator==(const FinalsBarButton&) const = default;
 };
 
@@ -42,11 +45,11 @@ struct FinalsCommandBarView {
     bool closesWindow = false;
 };
 
-FinalsCommandBarView finalsCommandBarView(const FinalsEngineState& state);
+FinalsCommandBarView finalsCommandBarView(const finals::FinalsEngineState& state);
 // "Series 1", "Shot 13", "the shoot-off round", ... as the close question names the open window.
-QString finalsWindowName(const FinalsEngineState& state);
+QString finalsWindowName(const finals::FinalsEngineState& state);
 // Elimination is due and two or more of the finalists still in share the lowest total.
-bool finalsBottomTie(const FinalsEngineState& state);
+bool finalsBottomTie(const finals::FinalsEngineState& state);
 
 // The console's bottom row: one button per action of the running final, every one a call on the
 // session. Refilled from each new state.
@@ -55,10 +58,10 @@ class FinalsCommandBar : public QWidget
     Q_OBJECT
 
 public:
-    FinalsCommandBar(std::shared_ptr<FinalsSessionService> session, std::function<QList<int>()> connectedLanes,
+    FinalsCommandBar(std::shared_ptr<finals::FinalsSessionService> session, std::function<QList<int>()> connectedLanes,
         QWidget* parent = nullptr);
 
-    void setState(const FinalsEngineState& state);
+    void setState(const finals::FinalsEngineState& state);
     const FinalsCommandBarView& view() const { return m_view; }
 
     QCoro::Task<> closePressed();
@@ -68,11 +71,11 @@ public:
 private:
     QPushButton* makeButton(const char* name, const QString& colour);
     void fill(QPushButton* button, const FinalsBarButton& view);
-    void send(FinalsCommand command);
+    void send(finals::FinalsCommand command);
 
-    std::shared_ptr<FinalsSessionService> m_session;
+    std::shared_ptr<finals::FinalsSessionService> m_session;
     std::function<QList<int>()> m_connectedLanes;
-    FinalsEngineState m_state;
+    finals::FinalsEngineState m_state;
     FinalsCommandBarView m_view;
     QPushButton* m_primary;
     QPushButton* m_eliminate;
@@ -84,4 +87,4 @@ private:
     QPushButton* m_abort;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

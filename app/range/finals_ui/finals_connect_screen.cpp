@@ -16,7 +16,7 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -368,6 +368,6 @@ QWidget* FinalsConnectScreen::makeCard(
     return card;
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_connect_screen.cpp"

@@ -30,7 +30,7 @@ namespace tarvex::target
 class NetworkScan;
 }
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // What the connection screen shows for the finalist lanes, the connected lanes and the lanes of
@@ -90,4 +90,4 @@ private:
     QWidget* m_content = nullptr;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

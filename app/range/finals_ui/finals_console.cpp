@@ -12,10 +12,10 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
-FinalsConsole::FinalsConsole(std::shared_ptr<FinalsSessionService> session, LaneTargetsServices targets,
+FinalsConsole::FinalsConsole(std::shared_ptr<finals::FinalsSessionService> session, LaneTargetsServices targets,
     bool autoZoom, std::function<QList<int>()> connectedLanes, QWidget* parent)
     : QWidget(parent)
     , m_session(std::move(session))
@@ -51,9 +51,9 @@ void FinalsConsole::refresh()
     if (!m_session || !m_session->engine()) {
         return;
     }
-    const FinalsEngineState& state = m_session->engine()->state();
+    const finals::FinalsEngineState& state = m_session->engine()->state();
     m_clock->setView(finalsClockView(state, m_session->countdownRemaining(), m_session->countdownLabel()));
-    m_banner->setCommand(finalsCommandLine(state), state.isPaused);
+    m_banner->setCommand(finals::finalsCommandLine(state), state.isPaused);
     m_standings->setRows(finalsStandingsRows(state, m_session->shootOffRows()));
     m_bar->setState(state);
 }
@@ -74,6 +74,6 @@ void FinalsConsole::fitClockTile()
     m_clock->setFixedWidth(int(shell::ResponsiveMetrics::of(this).scaleByWidth(0.22, 180, 420)));
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_console.cpp"

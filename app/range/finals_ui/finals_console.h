@@ -10,11 +10,15 @@
 
 namespace tarvex::finals
 {
+class FinalsSessionService;
+} // namespace tarvex::finals
+
+namespace tarvex::range::finals_ui
+{
 
 class CommandLineBanner;
 class FinalsClockTile;
 class FinalsCommandBar;
-class FinalsSessionService;
 class FinalsStandingsList;
 class LaneTargetsPanel;
 
@@ -25,7 +29,7 @@ class FinalsConsole : public QWidget
     Q_OBJECT
 
 public:
-    FinalsConsole(std::shared_ptr<FinalsSessionService> session, LaneTargetsServices targets, bool autoZoom,
+    FinalsConsole(std::shared_ptr<finals::FinalsSessionService> session, LaneTargetsServices targets, bool autoZoom,
         std::function<QList<int>()> connectedLanes, QWidget* parent = nullptr);
 
     void refresh();
@@ -43,7 +47,7 @@ protected:
 private:
     void fitClockTile();
 
-    std::shared_ptr<FinalsSessionService> m_session;
+    std::shared_ptr<finals::FinalsSessionService> m_session;
     FinalsClockTile* m_clock;
     CommandLineBanner* m_banner;
     FinalsStandingsList* m_standings;
@@ -51,4 +55,4 @@ private:
     FinalsCommandBar* m_bar;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

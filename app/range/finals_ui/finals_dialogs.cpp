@@ -13,7 +13,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -56,7 +56,7 @@ QString shotValueText(bool dnf, double value)
 
 // --- time expired ---
 
-TimeExpiredDialog::TimeExpiredDialog(FinalsSessionService& service, const ExpiryDecision& notice,
+TimeExpiredDialog::TimeExpiredDialog(finals::FinalsSessionService& service, const finals::ExpiryDecision& notice,
     shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_service(&service)
@@ -114,7 +114,7 @@ TimeExpiredDialog::TimeExpiredDialog(FinalsSessionService& service, const Expiry
 }
 
 shell::ModalOverlay* TimeExpiredDialog::open(
-    QWidget* context, FinalsSessionService& service, const ExpiryDecision& notice)
+    QWidget* context, finals::FinalsSessionService& service, const finals::ExpiryDecision& notice)
 {
     return finalsOverlay(context,
         [&](shell::ModalOverlay* overlay) { return new TimeExpiredDialog(service, notice, overlay); });
@@ -122,7 +122,7 @@ shell::ModalOverlay* TimeExpiredDialog::open(
 
 // --- late shot ---
 
-LateShotDialog::LateShotDialog(const LateShotNotice& notice, shell::ModalOverlay* overlay, QWidget* parent)
+LateShotDialog::LateShotDialog(const finals::LateShotNotice& notice, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
 {
     auto* layout = new QVBoxLayout(this);
@@ -149,7 +149,7 @@ LateShotDialog::LateShotDialog(const LateShotNotice& notice, shell::ModalOverlay
     connect(ack, &QPushButton::clicked, this, [overlay] { overlay->close(QVariant()); });
 }
 
-shell::ModalOverlay* LateShotDialog::open(QWidget* context, const LateShotNotice& notice)
+shell::ModalOverlay* LateShotDialog::open(QWidget* context, const finals::LateShotNotice& notice)
 {
     return finalsOverlay(
         context, [&](shell::ModalOverlay* overlay) { return new LateShotDialog(notice, overlay); });
@@ -158,7 +158,7 @@ shell::ModalOverlay* LateShotDialog::open(QWidget* context, const LateShotNotice
 // --- window confirmation ---
 
 WindowConfirmDialog::WindowConfirmDialog(
-    FinalsSessionService& service, shell::ModalOverlay* overlay, QWidget* parent)
+    finals::FinalsSessionService& service, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_service(&service)
     , m_overlay(overlay)
@@ -180,12 +180,12 @@ WindowConfirmDialog::WindowConfirmDialog(
             m_service->confirmWindow();
         }
     });
-    connect(&service, &FinalsSessionService::changed, this, &WindowConfirmDialog::rebuild);
-    connect(&service, &FinalsSessionService::pendingReviewChanged, this, &WindowConfirmDialog::rebuild);
+    connect(&service, &finals::FinalsSessionService::changed, this, &WindowConfirmDialog::rebuild);
+    connect(&service, &finals::FinalsSessionService::pendingReviewChanged, this, &WindowConfirmDialog::rebuild);
     rebuild();
 }
 
-shell::ModalOverlay* WindowConfirmDialog::open(QWidget* context, FinalsSessionService& service)
+shell::ModalOverlay* WindowConfirmDialog::open(QWidget* context, finals::FinalsSessionService& service)
 {
     return finalsOverlay(
         context, [&](shell::ModalOverlay* overlay) { return new WindowConfirmDialog(service, overlay); });
@@ -204,7 +204,7 @@ void WindowConfirmDialog::rebuild()
         });
         return;
     }
-    const ConfirmReview& review = *m_service->pendingReview();
+    const finals::ConfirmReview& review = *m_service->pendingReview();
     // The service tells of one review more than once (set, then announced as a change) and of
     // changes that leave it as it was. Rows made anew each time in the open dialog would drop a
     // press held across the notice (its button gone before the release) and leave the dialog sized
@@ -218,7 +218,7 @@ void WindowConfirmDialog::rebuild()
         delete item->widget();
         delete item;
     }
-    for (const ConfirmReview::Row& row : review.rows) {
+    for (const finals::ConfirmReview::Row& row : review.rows) {
         auto* line = new QWidget;
         line->setObjectName(QStringLiteral("reviewRow%1").arg(row.lane));
         // The heading shares its line with the actions; the shots take the full width below it, so
@@ -267,7 +267,7 @@ shell::ModalOverlay* WindowConfirmDialog::openCorrection(int lane)
     if (!m_service) {
         return nullptr;
     }
-    FinalsSessionService& service = *m_service;
+    finals::FinalsSessionService& service = *m_service;
     return finalsOverlay(window(),
         [&](shell::ModalOverlay* overlay) { return new ShotCorrectionDialog(service, lane, overlay); });
 }
@@ -277,14 +277,14 @@ shell::ModalOverlay* WindowConfirmDialog::openCrossFirePicker(int lane)
     if (!m_service || !m_service->engine()) {
         return nullptr;
     }
-    QPointer<FinalsSessionService> service = m_service;
+    QPointer<finals::FinalsSessionService> service = m_service;
     auto* overlay = new shell::ModalOverlay(window(), shell::ModalOverlay::Kind::dialog);
     auto* picker = new QWidget;
     auto* layout = new QVBoxLayout(picker);
     auto* title = new QLabel(QStringLiteral("Cross-fire on L%1 — who really fired it?").arg(lane), picker);
     title->setObjectName(QStringLiteral("crossFireTitle"));
     layout->addWidget(title);
-    for (const FinalsLaneState& entry : m_service->engine()->state().entries) {
+    for (const finals::FinalsLaneState& entry : m_service->engine()->state().entries) {
         if (entry.eliminated || entry.lane == lane) {
             continue;
         }
@@ -307,7 +307,7 @@ shell::ModalOverlay* WindowConfirmDialog::openCrossFirePicker(int lane)
 // --- correction ---
 
 ShotCorrectionDialog::ShotCorrectionDialog(
-    FinalsSessionService& service, int lane, shell::ModalOverlay* overlay, QWidget* parent)
+    finals::FinalsSessionService& service, int lane, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_service(&service)
     , m_lane(lane)
@@ -347,7 +347,7 @@ void ShotCorrectionDialog::apply()
         return;
     }
     // A value no shot can have is refused here and nothing changes.
-    if (!isValidShotValue(value)) {
+    if (!finals::isValidShotValue(value)) {
         m_error->setText(QStringLiteral("Enter a score from 0.0 to 10.9 with one decimal."));
         m_error->show();
         return;
@@ -358,6 +358,6 @@ void ShotCorrectionDialog::apply()
     }
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_dialogs.cpp"

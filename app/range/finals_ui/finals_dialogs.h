@@ -16,7 +16,7 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // The three prompts of a running final. The live control screen opens each from the service's
@@ -28,13 +28,13 @@ class TimeExpiredDialog : public QWidget
     Q_OBJECT
 
 public:
-    TimeExpiredDialog(FinalsSessionService& service, const ExpiryDecision& notice,
+    TimeExpiredDialog(finals::FinalsSessionService& service, const finals::ExpiryDecision& notice,
         shell::ModalOverlay* overlay, QWidget* parent = nullptr);
     static shell::ModalOverlay* open(
-        QWidget* context, FinalsSessionService& service, const ExpiryDecision& notice);
+        QWidget* context, finals::FinalsSessionService& service, const finals::ExpiryDecision& notice);
 
 private:
-    QPointer<FinalsSessionService> m_service;
+    QPointer<finals::FinalsSessionService> m_service;
     shell::ModalOverlay* m_overlay;
     QLineEdit* m_seconds;
 };
@@ -45,8 +45,8 @@ class LateShotDialog : public QWidget
     Q_OBJECT
 
 public:
-    LateShotDialog(const LateShotNotice& notice, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
-    static shell::ModalOverlay* open(QWidget* context, const LateShotNotice& notice);
+    LateShotDialog(const finals::LateShotNotice& notice, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    static shell::ModalOverlay* open(QWidget* context, const finals::LateShotNotice& notice);
 };
 
 // The review of a closed window, rebuilt on every change of the service; it closes itself once the
@@ -57,8 +57,8 @@ class WindowConfirmDialog : public QWidget
 
 public:
     WindowConfirmDialog(
-        FinalsSessionService& service, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
-    static shell::ModalOverlay* open(QWidget* context, FinalsSessionService& service);
+        finals::FinalsSessionService& service, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+    static shell::ModalOverlay* open(QWidget* context, finals::FinalsSessionService& service);
 
     // The correction and cross-fire prompts open over this one.
     shell::ModalOverlay* openCorrection(int lane);
@@ -67,12 +67,12 @@ public:
 private:
     void rebuild();
 
-    QPointer<FinalsSessionService> m_service;
+    QPointer<finals::FinalsSessionService> m_service;
     shell::ModalOverlay* m_overlay;
     QLabel* m_title;
     QVBoxLayout* m_rows;
     // The review the rows show.
-    std::optional<ConfirmReview> m_shown;
+    std::optional<finals::ConfirmReview> m_shown;
 };
 
 // "Correct last shot": the value is checked before anything changes.
@@ -82,16 +82,16 @@ class ShotCorrectionDialog : public QWidget
 
 public:
     ShotCorrectionDialog(
-        FinalsSessionService& service, int lane, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+        finals::FinalsSessionService& service, int lane, shell::ModalOverlay* overlay, QWidget* parent = nullptr);
 
 private:
     void apply();
 
-    QPointer<FinalsSessionService> m_service;
+    QPointer<finals::FinalsSessionService> m_service;
     int m_lane;
     shell::ModalOverlay* m_overlay;
     QLineEdit* m_value;
     QLabel* m_error;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -21,7 +21,7 @@
 
 #include <cmath>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -73,12 +73,12 @@ QList<training::Shot> laneViewShots(const FinalsLaneViewInputs& inputs, LaneView
     QList<training::Shot> shots;
     switch (mode) {
     case LaneViewMode::allShots:
-        for (const FinalsLaneShot& shot : inputs.finalist.shots) {
+        for (const finals::FinalsLaneShot& shot : inputs.finalist.shots) {
             shots.append(drawableShot(shot.s, shot.x, shot.y));
         }
         break;
     case LaneViewMode::currentSeries:
-        for (const FinalsLaneShot& shot : inputs.shownShots) {
+        for (const finals::FinalsLaneShot& shot : inputs.shownShots) {
             shots.append(drawableShot(shot.s, shot.x, shot.y));
         }
         break;
@@ -336,6 +336,6 @@ QCoro::Task<> FinalsLaneView::runSync(
     }
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_lane_view.cpp"

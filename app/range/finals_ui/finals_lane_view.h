@@ -33,19 +33,19 @@ namespace tarvex::target
 class TargetFaceView;
 }
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 enum class LaneViewMode { allShots, currentSeries, sighters, shootOff };
 
 // What the lane view is opened with; it never changes while the view is up.
 struct FinalsLaneViewInputs {
-    FinalsLaneState finalist;
+    finals::FinalsLaneState finalist;
     training::EventType eventType = training::EventType::airPistol10m;
     bool isPreShooting = false;
     bool windowRunning = false;
     QList<training::Shot> sightingShots;
-    QList<FinalsLaneShot> shownShots;
+    QList<finals::FinalsLaneShot> shownShots;
     int hiddenEarlier = 0;
     bool offline = false;
     bool autoZoom = true;
@@ -104,4 +104,4 @@ private:
     target::LedBrightnessSlider* m_led = nullptr;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -30,7 +30,7 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -54,12 +54,13 @@ QString resumeFailureText(const QString& refusal)
 
 } // namespace
 
-FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator)
+FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator, const FinalsScreens* screens)
 {
     FinalsListServices services;
-    services.repository = locator.lookup<FinalsRepository>();
-    if (locator.isRegistered<FinalsSessionService>()) {
-        services.session = locator.lookup<FinalsSessionService>();
+    services.screens = screens;
+    services.repository = locator.lookup<finals::FinalsRepository>();
+    if (locator.isRegistered<finals::FinalsSessionService>()) {
+        services.session = locator.lookup<finals::FinalsSessionService>();
     }
     if (locator.isRegistered<range::ControllerService>()) {
         std::weak_ptr<range::ControllerService> controller = locator.lookup<range::ControllerService>();
@@ -76,10 +77,10 @@ FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator
     return services;
 }
 
-QList<FinalMenuEntry> finalMenuEntries(const Final& final)
+QList<FinalMenuEntry> finalMenuEntries(const finals::Final& final)
 {
     QList<FinalMenuEntry> entries;
-    if (final.status == FinalsStatus::complete) {
+    if (final.status == finals::FinalsStatus::complete) {
         entries << FinalMenuEntry { QStringLiteral("pdf"), QStringLiteral("Result PDF") }
                 << FinalMenuEntry { QStringLiteral("detailed_pdf"), QStringLiteral("Detailed Report PDF") };
         entries << (final.isLocked
@@ -92,12 +93,12 @@ QList<FinalMenuEntry> finalMenuEntries(const Final& final)
     return entries;
 }
 
-QString finalStatusLine(const std::optional<Final>& final)
+QString finalStatusLine(const std::optional<finals::Final>& final)
 {
     if (!final) {
         return QStringLiteral("Not created");
     }
-    QString line = QStringLiteral("Status: ") + storedName(final->status);
+    QString line = QStringLiteral("Status: ") + finals::storedName(final->status);
     if (final->isLocked) {
         line += QStringLiteral("  ·  \U0001F512 Locked");
     }
@@ -128,12 +129,12 @@ FinalsListScreen::FinalsListScreen(
     load();
 }
 
-std::optional<Final> FinalsListScreen::finalFor(training::EventType event) const
+std::optional<finals::Final> FinalsListScreen::finalFor(training::EventType event) const
 {
     const QString weapon = training::toStoredName(event);
     const auto found = std::find_if(
-        m_finals.begin(), m_finals.end(), [&weapon](const Final& final) { return final.weapon == weapon; });
-    return found == m_finals.end() ? std::nullopt : std::optional<Final>(*found);
+        m_finals.begin(), m_finals.end(), [&weapon](const finals::Final& final) { return final.weapon == weapon; });
+    return found == m_finals.end() ? std::nullopt : std::optional<finals::Final>(*found);
 }
 
 QCoro::Task<> FinalsListScreen::load()
@@ -141,7 +142,7 @@ QCoro::Task<> FinalsListScreen::load()
     QPointer<FinalsListScreen> self(this);
     const auto repository = m_services.repository;
     const QString competitionId = m_competition.id;
-    const QList<Final> finals = co_await repository->getFinalsForCompetition(competitionId);
+    const QList<finals::Final> finals = co_await repository->getFinalsForCompetition(competitionId);
     if (!self) {
         co_return;
     }
@@ -163,7 +164,7 @@ void FinalsListScreen::rebuild()
 
 QWidget* FinalsListScreen::makeCard(training::EventType event)
 {
-    const std::optional<Final> final = finalFor(event);
+    const std::optional<finals::Final> final = finalFor(event);
     std::function<void()> onTap = [] {};
     if (final) {
         onTap = [this, final] { open(*final); };
@@ -210,23 +211,23 @@ QCoro::Task<> FinalsListScreen::create(training::EventType event)
 {
     QPointer<FinalsListScreen> self(this);
     const competition::Competition competition = m_competition;
-    const std::optional<Final> none;
-    std::optional<Final> made = co_await openFinalsSetup(this, competition, event, none);
+    const std::optional<finals::Final> none;
+    std::optional<finals::Final> made = co_await openFinalsSetup(m_services.screens, this, competition, event, none);
     if (!self) {
         co_return;
     }
     co_await afterSetup(made);
 }
 
-QCoro::Task<> FinalsListScreen::open(Final final)
+QCoro::Task<> FinalsListScreen::open(finals::Final final)
 {
     QPointer<FinalsListScreen> self(this);
     const QString title = finalTitle(final.weapon);
-    if (final.status == FinalsStatus::setup) {
+    if (final.status == finals::FinalsStatus::setup) {
         const competition::Competition competition = m_competition;
         const training::EventType event = finalsEventOf(final.weapon);
-        const std::optional<Final> existing = final;
-        std::optional<Final> made = co_await openFinalsSetup(this, competition, event, existing);
+        const std::optional<finals::Final> existing = final;
+        std::optional<finals::Final> made = co_await openFinalsSetup(m_services.screens, this, competition, event, existing);
         if (!self) {
             co_return;
         }
@@ -235,13 +236,13 @@ QCoro::Task<> FinalsListScreen::open(Final final)
     }
     const auto session = m_services.session;
     if (session && session->isLoaded() && session->final() && session->final()->id == final.id) {
-        co_await openFinalsLiveControl(this, title);
+        co_await openFinalsLiveControl(m_services.screens, this, title);
         if (self) {
             co_await self->load();
         }
         co_return;
     }
-    if (final.status == FinalsStatus::complete || final.status == FinalsStatus::aborted) {
+    if (final.status == finals::FinalsStatus::complete || final.status == finals::FinalsStatus::aborted) {
         // Finished and not loaded: nothing to resume; its menu holds what can be done with it.
         const QString cardName
             = QStringLiteral("finalCard_") + training::toStoredName(finalsEventOf(final.weapon));
@@ -268,13 +269,13 @@ QCoro::Task<> FinalsListScreen::open(Final final)
         range::contest::showSnack(this, resumeFailureText(refusal), failure, kFinalsSnackMs);
         co_return;
     }
-    co_await openFinalsLiveControl(this, title);
+    co_await openFinalsLiveControl(m_services.screens, this, title);
     if (self) {
         co_await self->load();
     }
 }
 
-QCoro::Task<> FinalsListScreen::afterSetup(std::optional<Final> made)
+QCoro::Task<> FinalsListScreen::afterSetup(std::optional<finals::Final> made)
 {
     QPointer<FinalsListScreen> self(this);
     if (made) {
@@ -293,7 +294,7 @@ QCoro::Task<> FinalsListScreen::afterSetup(std::optional<Final> made)
             }
             if (refusal.isEmpty()) {
                 const QString title = finalTitle(made->weapon);
-                co_await openFinalsLiveControl(this, title);
+                co_await openFinalsLiveControl(m_services.screens, this, title);
                 if (!self) {
                     co_return;
                 }
@@ -308,16 +309,16 @@ QCoro::Task<> FinalsListScreen::afterSetup(std::optional<Final> made)
     co_await load();
 }
 
-QCoro::Task<bool> FinalsListScreen::confirmTargets(Final final)
+QCoro::Task<bool> FinalsListScreen::confirmTargets(finals::Final final)
 {
     QPointer<FinalsListScreen> self(this);
     const auto repository = m_services.repository;
-    const QList<FinalsEntry> entries = co_await repository->getFinalsEntries(final.id);
+    const QList<finals::FinalsEntry> entries = co_await repository->getFinalsEntries(final.id);
     if (!self) {
         co_return false;
     }
     QList<int> lanes;
-    for (const FinalsEntry& entry : entries) {
+    for (const finals::FinalsEntry& entry : entries) {
         if (!lanes.contains(entry.lane)) {
             lanes << entry.lane;
         }
@@ -332,17 +333,19 @@ QCoro::Task<bool> FinalsListScreen::confirmTargets(Final final)
         co_return true;
     }
     const QString title = finalTitle(final.weapon);
-    const bool started = co_await openFinalsConnect(this, lanes, title);
+    const bool started = co_await openFinalsConnect(m_services.screens, this, lanes, title);
     co_return self&& started;
 }
 
-QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
+QCoro::Task<> FinalsListScreen::chooseMenu(finals::Final final, QString value)
 {
     QPointer<FinalsListScreen> self(this);
     const auto repository = m_services.repository;
     if (value == QLatin1String("pdf") || value == QLatin1String("detailed_pdf")) {
         const bool detailed = value == QLatin1String("detailed_pdf");
-        const auto& build = detailed ? finalsScreens().detailedReport : finalsScreens().resultPdf;
+        const FinalsScreens* screens = m_services.screens;
+        const std::function<void(QWidget*, const finals::Final&)> none;
+        const auto& build = !screens ? none : detailed ? screens->detailedReport : screens->resultPdf;
         if (build) {
             build(this, final);
         } else {
@@ -388,7 +391,7 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
     }
     try {
         co_await repository->deleteFinal(final.id);
-    } catch (const FinalLockedException&) {
+    } catch (const finals::FinalLockedException&) {
         if (self) {
             range::contest::showSnack(
                 this, QStringLiteral("This final is locked. Unlock it first."), failure, kFinalsSnackMs);
@@ -400,17 +403,17 @@ QCoro::Task<> FinalsListScreen::chooseMenu(Final final, QString value)
     }
 }
 
-QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* context)
+QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, const FinalsScreens& screens, QWidget* context)
 {
     QPointer<QWidget> shown(context);
-    PracticeFinalsHome home(
+    finals::PracticeFinalsHome home(
         locator.lookup<competition::CompetitionRepository>(), locator.lookup<players::PlayerRepository>());
     const competition::Competition practice = co_await home.ensurePracticeFinalsHome();
     if (!range::contest::isStillShown(shown)) {
         co_return;
     }
     if (shell::Navigator* nav = shell::Navigator::of(shown.data())) {
-        nav->push(new FinalsListScreen(FinalsListServices::registered(locator), practice));
+        nav->push(new FinalsListScreen(FinalsListServices::registered(locator, &screens), practice));
     }
 }
 
@@ -418,16 +421,16 @@ namespace
 {
 
 // The finals list of the final the application stopped in, where it resumes; none without one.
-QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator)
+QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator, const FinalsScreens& screens)
 {
-    if (!locator.isRegistered<FinalsRepository>()
+    if (!locator.isRegistered<finals::FinalsRepository>()
         || !locator.isRegistered<competition::CompetitionRepository>()) {
         co_return nullptr;
     }
-    std::shared_ptr<FinalsRepository> finals = locator.lookup<FinalsRepository>();
+    std::shared_ptr<finals::FinalsRepository> finals = locator.lookup<finals::FinalsRepository>();
     std::shared_ptr<competition::CompetitionRepository> competitions
         = locator.lookup<competition::CompetitionRepository>();
-    const std::optional<Final> interrupted = co_await finals->findInterruptedFinal();
+    const std::optional<finals::Final> interrupted = co_await finals->findInterruptedFinal();
     if (!interrupted) {
         co_return nullptr;
     }
@@ -436,54 +439,55 @@ QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator)
     if (!competition) {
         co_return nullptr;
     }
-    co_return new FinalsListScreen(FinalsListServices::registered(locator), *competition);
+    co_return new FinalsListScreen(FinalsListServices::registered(locator, &screens), *competition);
 }
 
 } // namespace
 
-void registerFinalsScreens(shell::ServiceLocator& locator)
+void registerFinalsScreens(shell::ServiceLocator& locator, range::contest::CompetitionScreens& competitionScreens,
+    FinalsScreens& finals, range::CompetitionDashboardPages& dashboardPages)
 {
     // Put in before the registry holds the finals services: each builder finds them as it builds.
-    shell::roleScreens().interruptedFinalOffer = [&locator] { return interruptedFinalList(locator); };
-    range::contest::competitionScreens().finals
-        = [&locator](const competition::Competition& competition) -> QWidget* {
-        return new FinalsListScreen(FinalsListServices::registered(locator), competition);
+    shell::roleScreens().interruptedFinalOffer
+        = [&locator, &finals] { return interruptedFinalList(locator, finals); };
+    competitionScreens.finals = [&locator, &finals](const competition::Competition& competition) -> QWidget* {
+        return new FinalsListScreen(FinalsListServices::registered(locator, &finals), competition);
     };
-    finalsScreens().setup
+    finals.setup
         = [&locator](QWidget* context, competition::Competition competition, training::EventType event,
-              std::optional<Final> existing) -> QCoro::Task<std::optional<Final>> {
+              std::optional<finals::Final> existing) -> QCoro::Task<std::optional<finals::Final>> {
         auto* screen = new FinalsSetupScreen(locator.lookup<competition::CompetitionRepository>(),
-            locator.lookup<FinalsRepository>(), std::move(competition), event, std::move(existing));
+            locator.lookup<finals::FinalsRepository>(), std::move(competition), event, std::move(existing));
         if (locator.isRegistered<competition::FirebaseFinalsSyncService>()) {
             std::weak_ptr<competition::FirebaseFinalsSyncService> sync
                 = locator.lookup<competition::FirebaseFinalsSyncService>();
-            screen->setCreatedAnnouncement([sync](competition::Competition competition, Final final,
-                                               QList<FinalsEntry> entries) {
+            screen->setCreatedAnnouncement([sync](competition::Competition competition, finals::Final final,
+                                               QList<finals::FinalsEntry> entries) {
                 if (const auto service = sync.lock()) {
                     service->pushFinalCreated(std::move(competition), std::move(final), std::move(entries));
                 }
             });
         }
-        auto saved = std::make_shared<std::optional<Final>>();
+        auto saved = std::make_shared<std::optional<finals::Final>>();
         QObject::connect(screen, &range::contest::CompetitionResultScreen::finished, screen,
             [screen, saved](bool) { *saved = screen->saved(); });
         co_await range::contest::pushAndWait(context, screen);
         co_return *saved;
     };
-    finalsScreens().connect
+    finals.connect
         = [&locator](QWidget* context, QList<int> lanes, QString title) -> QCoro::Task<bool> {
         auto* screen
             = new FinalsConnectScreen(FinalsConnectServices::registered(locator), std::move(lanes), title);
         co_return co_await range::contest::pushAndWait(context, screen);
     };
-    finalsScreens().liveControl = [&locator](QWidget* context, QString title) -> QCoro::Task<> {
+    finals.liveControl = [&locator](QWidget* context, QString title) -> QCoro::Task<> {
         co_await range::contest::pushAndWait(
             context, new FinalsLiveControlScreen(FinalsLiveControlServices::registered(locator), title));
     };
-    range::competitionDashboardPages().practiceFinals
-        = [&locator](QWidget* dashboard) { openPracticeFinals(locator, dashboard); };
+    dashboardPages.practiceFinals
+        = [&locator, &finals](QWidget* dashboard) { openPracticeFinals(locator, finals, dashboard); };
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_list_screen.cpp"

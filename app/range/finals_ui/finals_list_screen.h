@@ -20,25 +20,38 @@ class ServiceLocator;
 class QProgressBar;
 class QVBoxLayout;
 
+namespace tarvex::range
+{
+struct CompetitionDashboardPages;
+}
+
 namespace tarvex::range::contest
 {
 class CompetitionTitleBar;
+struct CompetitionScreens;
 }
 
 namespace tarvex::finals
 {
-
 class FinalsRepository;
 class FinalsSessionService;
+} // namespace tarvex::finals
+
+namespace tarvex::range::finals_ui
+{
+
+struct FinalsScreens;
 
 struct FinalsListServices {
-    std::shared_ptr<FinalsRepository> repository;
+    std::shared_ptr<finals::FinalsRepository> repository;
     // None: nothing can be started or resumed.
-    std::shared_ptr<FinalsSessionService> session;
+    std::shared_ptr<finals::FinalsSessionService> session;
     // The lanes whose targets are connected now.
     std::function<QList<int>()> connectedLanes;
+    // The setup, connection, live control and PDF steps; none: each is not available.
+    const FinalsScreens* screens = nullptr;
 
-    static FinalsListServices registered(shell::ServiceLocator& locator);
+    static FinalsListServices registered(shell::ServiceLocator& locator, const FinalsScreens* screens = nullptr);
 };
 
 struct FinalMenuEntry {
@@ -50,9 +63,9 @@ struct FinalMenuEntry {
 
 // The menu of a final's card: the PDFs and the lock for a complete final, the delete for an
 // unlocked one.
-QList<FinalMenuEntry> finalMenuEntries(const Final& final);
+QList<FinalMenuEntry> finalMenuEntries(const finals::Final& final);
 // "Not created", or "Status: running" with "  ·  🔒 Locked" for a locked final.
-QString finalStatusLine(const std::optional<Final>& final);
+QString finalStatusLine(const std::optional<finals::Final>& final);
 
 // The finals of one competition: an air pistol and an air rifle card, each created, set up, started
 // or resumed from here, with the PDFs, the lock and the delete in its menu.
@@ -66,24 +79,24 @@ public:
 
     QCoro::Task<> load();
     QCoro::Task<> create(training::EventType event);
-    QCoro::Task<> open(Final final);
-    QCoro::Task<> chooseMenu(Final final, QString value);
+    QCoro::Task<> open(finals::Final final);
+    QCoro::Task<> chooseMenu(finals::Final final, QString value);
 
     bool isLoading() const { return m_loading; }
-    const QList<Final>& finals() const { return m_finals; }
+    const QList<finals::Final>& finals() const { return m_finals; }
     // The card's final: the first one created for that event.
-    std::optional<Final> finalFor(training::EventType event) const;
+    std::optional<finals::Final> finalFor(training::EventType event) const;
     const competition::Competition& competition() const { return m_competition; }
 
 private:
-    QCoro::Task<> afterSetup(std::optional<Final> made);
-    QCoro::Task<bool> confirmTargets(Final final);
+    QCoro::Task<> afterSetup(std::optional<finals::Final> made);
+    QCoro::Task<bool> confirmTargets(finals::Final final);
     void rebuild();
     QWidget* makeCard(training::EventType event);
 
     FinalsListServices m_services;
     competition::Competition m_competition;
-    QList<Final> m_finals;
+    QList<finals::Final> m_finals;
     bool m_loading = true;
     range::contest::CompetitionTitleBar* m_bar;
     QProgressBar* m_spinner;
@@ -93,9 +106,11 @@ private:
 
 // The range dashboard's "Practice Finals": the practice home, made or topped up, then its finals list
 // over context while context is still shown.
-QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, QWidget* context);
+QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, const FinalsScreens& screens, QWidget* context);
 
-// Puts the finals list into the competition screens and the range dashboard.
-void registerFinalsScreens(shell::ServiceLocator& locator);
+// Puts the finals list into the competition screens and the range dashboard, and its steps into
+// finals, which the finals lists are handed; the three outlive every screen built from them.
+void registerFinalsScreens(shell::ServiceLocator& locator, range::contest::CompetitionScreens& competitionScreens,
+    FinalsScreens& finals, range::CompetitionDashboardPages& dashboardPages);
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -52,7 +52,7 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -80,21 +80,21 @@ QCoro::Task<QMap<int, int>> syncThroughCompSession(std::weak_ptr<range::CompSess
     co_return co_await session->manualSyncAllLanes();
 }
 
-bool stageFinished(const FinalsSessionService& session)
+bool stageFinished(const finals::FinalsSessionService& session)
 {
     if (!session.engine()) {
         return true;
     }
-    const FinalsStage stage = session.engine()->state().stage;
-    return stage == FinalsStage::complete || stage == FinalsStage::aborted;
+    const finals::FinalsStage stage = session.engine()->state().stage;
+    return stage == finals::FinalsStage::complete || stage == finals::FinalsStage::aborted;
 }
 
-bool windowOpenForTime(const FinalsSessionService& session)
+bool windowOpenForTime(const finals::FinalsSessionService& session)
 {
     if (session.awaitingExpiryDecision()) {
         return true;
     }
-    return session.engine() && finalsWindowOpen(session.engine()->state());
+    return session.engine() && finals::finalsWindowOpen(session.engine()->state());
 }
 
 } // namespace
@@ -102,16 +102,16 @@ bool windowOpenForTime(const FinalsSessionService& session)
 FinalsLiveControlServices FinalsLiveControlServices::registered(shell::ServiceLocator& locator)
 {
     FinalsLiveControlServices services;
-    if (locator.isRegistered<FinalsSessionService>()) {
-        services.session = locator.lookup<FinalsSessionService>();
+    if (locator.isRegistered<finals::FinalsSessionService>()) {
+        services.session = locator.lookup<finals::FinalsSessionService>();
     }
     services.controller = range::runningControllerService();
     services.displayLink = range::runningDisplayLink();
     if (locator.isRegistered<shell::AppSettingsRepository>()) {
         services.settings = locator.lookup<shell::AppSettingsRepository>();
     }
-    if (locator.isRegistered<FinalsTvFanout>()) {
-        services.fanout = locator.lookup<FinalsTvFanout>();
+    if (locator.isRegistered<finals::FinalsTvFanout>()) {
+        services.fanout = locator.lookup<finals::FinalsTvFanout>();
     }
     if (locator.isRegistered<range::CompSession>()) {
         std::weak_ptr<range::CompSession> session = locator.lookup<range::CompSession>();
@@ -122,14 +122,14 @@ FinalsLiveControlServices FinalsLiveControlServices::registered(shell::ServiceLo
     return services;
 }
 
-FinalsToolLanes finalsToolLanes(const std::optional<FinalsEngineState>& state, QList<int> connected)
+FinalsToolLanes finalsToolLanes(const std::optional<finals::FinalsEngineState>& state, QList<int> connected)
 {
     FinalsToolLanes lanes;
     std::sort(connected.begin(), connected.end());
     connected.erase(std::unique(connected.begin(), connected.end()), connected.end());
     lanes.connected = connected;
     if (state) {
-        for (const FinalsLaneState& entry : state->entries) {
+        for (const finals::FinalsLaneState& entry : state->entries) {
             if (connected.contains(entry.lane) && !lanes.finalists.contains(entry.lane)) {
                 lanes.finalists.append(entry.lane);
             }
@@ -170,7 +170,7 @@ FinalsLiveControlScreen::FinalsLiveControlScreen(
     buildTitleBar();
     if (m_services.session) {
         connect(
-            m_services.session.get(), &FinalsSessionService::changed, this, &FinalsLiveControlScreen::redraw);
+            m_services.session.get(), &finals::FinalsSessionService::changed, this, &FinalsLiveControlScreen::redraw);
         m_watchers = new FinalsPromptWatchers(this, *m_services.session, m_services.controller.get());
         m_watchers->start();
     }
@@ -523,8 +523,8 @@ QCoro::Task<> FinalsLiveControlScreen::runTest(bool led)
 QCoro::Task<> FinalsLiveControlScreen::manualSync()
 {
     QPointer<FinalsLiveControlScreen> self(this);
-    const std::optional<FinalsEngineState> state = m_services.session && m_services.session->engine()
-        ? std::optional<FinalsEngineState>(m_services.session->engine()->state())
+    const std::optional<finals::FinalsEngineState> state = m_services.session && m_services.session->engine()
+        ? std::optional<finals::FinalsEngineState>(m_services.session->engine()->state())
         : std::nullopt;
     const FinalsToolLanes lanes = finalsToolLanes(state, connectedLanes());
     const int checked
@@ -669,6 +669,6 @@ QCoro::Task<> FinalsLiveControlScreen::leave()
     }
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_live_control_screen.cpp"

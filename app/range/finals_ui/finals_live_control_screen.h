@@ -38,22 +38,26 @@ class TestShotTracker;
 
 namespace tarvex::finals
 {
+class FinalsSessionService;
+class FinalsTvFanout;
+} // namespace tarvex::finals
+
+namespace tarvex::range::finals_ui
+{
 
 class AnnouncementStyleSelector;
 class ChampionHoldCard;
 class FinalsConsole;
 class FinalsPromptWatchers;
-class FinalsSessionService;
-class FinalsTvFanout;
 class LdStandingsSwitch;
 
 struct FinalsLiveControlServices {
-    std::shared_ptr<FinalsSessionService> session;
+    std::shared_ptr<finals::FinalsSessionService> session;
     // None without a range controller: the status and target tools are left out.
     std::shared_ptr<range::ControllerService> controller;
     QPointer<range::ControllerDisplayLink> displayLink;
     std::shared_ptr<shell::AppSettingsRepository> settings;
-    std::shared_ptr<FinalsTvFanout> fanout;
+    std::shared_ptr<finals::FinalsTvFanout> fanout;
     // Shots recovered from the targets' Black Boxes, by lane.
     std::function<QCoro::Task<QMap<int, int>>()> manualSync;
     std::function<QCoro::Task<>()> leaveCompetitionMode;
@@ -72,7 +76,7 @@ struct FinalsToolLanes {
     // No finalist lane is connected: the brightness goes to every lane.
     bool scopeAll = true;
 };
-FinalsToolLanes finalsToolLanes(const std::optional<FinalsEngineState>& state, QList<int> connected);
+FinalsToolLanes finalsToolLanes(const std::optional<finals::FinalsEngineState>& state, QList<int> connected);
 
 // The range officer's screen while a final runs: the console in the middle, the range's status and
 // target tools in the title bar, the TV, lane display and operations panels beside it, and the
@@ -142,4 +146,4 @@ private:
     bool m_leaving = false;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -9,19 +9,19 @@
 #include <QTimer>
 #include <QWidget>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 FinalsPromptWatchers::FinalsPromptWatchers(
-    QWidget* screen, FinalsSessionService& session, range::ControllerService* controller)
+    QWidget* screen, finals::FinalsSessionService& session, range::ControllerService* controller)
     : QObject(screen)
     , m_screen(screen)
     , m_session(&session)
     , m_controller(controller)
 {
-    connect(&session, &FinalsSessionService::lateShotNoticeChanged, this, &FinalsPromptWatchers::onLateShot);
-    connect(&session, &FinalsSessionService::expiryNoticeChanged, this, &FinalsPromptWatchers::onExpiry);
-    connect(&session, &FinalsSessionService::pendingReviewChanged, this, &FinalsPromptWatchers::onReview);
+    connect(&session, &finals::FinalsSessionService::lateShotNoticeChanged, this, &FinalsPromptWatchers::onLateShot);
+    connect(&session, &finals::FinalsSessionService::expiryNoticeChanged, this, &FinalsPromptWatchers::onExpiry);
+    connect(&session, &finals::FinalsSessionService::pendingReviewChanged, this, &FinalsPromptWatchers::onReview);
     if (controller) {
         connect(&controller->zeroReview(), &range::ZeroReviewQueue::changed, this, [this] { checkZeroReview(); });
     }
@@ -104,6 +104,6 @@ QCoro::Task<> FinalsPromptWatchers::checkZeroReview()
     }
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_prompt_watchers.cpp"

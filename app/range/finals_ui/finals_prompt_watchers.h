@@ -17,7 +17,7 @@ namespace tarvex::range
 class ControllerService;
 }
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // Turns the pending prompts of the final and of the range into dialogs over the live control:
@@ -28,7 +28,7 @@ class FinalsPromptWatchers : public QObject
     Q_OBJECT
 
 public:
-    FinalsPromptWatchers(QWidget* screen, FinalsSessionService& session, range::ControllerService* controller);
+    FinalsPromptWatchers(QWidget* screen, finals::FinalsSessionService& session, range::ControllerService* controller);
 
     // The first look, once the screen has drawn its first frame.
     void start();
@@ -45,7 +45,7 @@ private:
     void onReview();
 
     QPointer<QWidget> m_screen;
-    QPointer<FinalsSessionService> m_session;
+    QPointer<finals::FinalsSessionService> m_session;
     QPointer<range::ControllerService> m_controller;
     bool m_expiryShown = false;
     bool m_reviewShown = false;
@@ -54,4 +54,4 @@ private:
     QPointer<shell::ModalOverlay> m_confirmDialog;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

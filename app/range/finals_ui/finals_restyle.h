@@ -3,7 +3,7 @@
 #include <QString>
 #include <QWidget>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // A style sheet set again re-polishes the widget: the console's redraws of every second leave
@@ -15,4 +15,4 @@ inline void restyle(QWidget* widget, const QString& sheet)
     }
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

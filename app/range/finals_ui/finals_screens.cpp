@@ -4,7 +4,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 QString eventLabel(training::EventType event)
@@ -23,40 +23,34 @@ QString finalTitle(const QString& weapon)
     return eventLabel(finalsEventOf(weapon)) + QStringLiteral(" Final");
 }
 
-FinalsScreens& finalsScreens()
+QCoro::Task<std::optional<finals::Final>> openFinalsSetup(const FinalsScreens* screens, QWidget* context,
+    competition::Competition competition, training::EventType event, std::optional<finals::Final> existing)
 {
-    static FinalsScreens screens;
-    return screens;
-}
-
-QCoro::Task<std::optional<Final>> openFinalsSetup(QWidget* context, competition::Competition competition,
-    training::EventType event, std::optional<Final> existing)
-{
-    if (finalsScreens().setup) {
-        co_return co_await finalsScreens().setup(context, std::move(competition), event, std::move(existing));
+    if (screens && screens->setup) {
+        co_return co_await screens->setup(context, std::move(competition), event, std::move(existing));
     }
     co_await range::contest::pushAndWait(context, new shell::NotAvailablePage(QStringLiteral("Finals setup")));
     co_return std::nullopt;
 }
 
-QCoro::Task<bool> openFinalsConnect(QWidget* context, QList<int> lanes, QString title)
+QCoro::Task<bool> openFinalsConnect(const FinalsScreens* screens, QWidget* context, QList<int> lanes, QString title)
 {
-    if (finalsScreens().connect) {
-        co_return co_await finalsScreens().connect(context, std::move(lanes), std::move(title));
+    if (screens && screens->connect) {
+        co_return co_await screens->connect(context, std::move(lanes), std::move(title));
     }
     co_await range::contest::pushAndWait(
         context, new shell::NotAvailablePage(QStringLiteral("Finals target connection")));
     co_return false;
 }
 
-QCoro::Task<> openFinalsLiveControl(QWidget* context, QString title)
+QCoro::Task<> openFinalsLiveControl(const FinalsScreens* screens, QWidget* context, QString title)
 {
-    if (finalsScreens().liveControl) {
-        co_await finalsScreens().liveControl(context, std::move(title));
+    if (screens && screens->liveControl) {
+        co_await screens->liveControl(context, std::move(title));
         co_return;
     }
     co_await range::contest::pushAndWait(
         context, new shell::NotAvailablePage(QStringLiteral("Finals live control")));
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

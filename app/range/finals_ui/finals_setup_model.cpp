@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -22,10 +22,10 @@ std::optional<int> laneFromText(const QString& text)
 } // namespace
 
 FinalsSetupModel::FinalsSetupModel(
-    competition::Competition competition, training::EventType event, std::optional<Final> existing)
+    competition::Competition competition, training::EventType event, std::optional<finals::Final> existing)
     : m_competition(std::move(competition))
     , m_event(event)
-    , m_final(existing.value_or(newFinal(QString(), QString())))
+    , m_final(existing.value_or(finals::newFinal(QString(), QString())))
     , m_hasExisting(existing.has_value())
 {
 }
@@ -40,7 +40,7 @@ QString FinalsSetupModel::scoreText(double score) const
     return showsDecimals() ? QString::number(score, 'f', 1) : QString::number(qRound(score));
 }
 
-void FinalsSetupModel::setEntries(QList<FinalsEntry> entries)
+void FinalsSetupModel::setEntries(QList<finals::FinalsEntry> entries)
 {
     m_entries = std::move(entries);
     renumber();
@@ -48,10 +48,10 @@ void FinalsSetupModel::setEntries(QList<FinalsEntry> entries)
 
 void FinalsSetupModel::fillFromQualifiers(const QList<competition::FinalsQualifier>& qualifiers)
 {
-    QList<FinalsEntry> entries;
+    QList<finals::FinalsEntry> entries;
     int place = 0;
     for (const competition::FinalsQualifier& qualifier : qualifiers) {
-        FinalsEntry entry = newFinalsEntry(m_final.id, qualifier.name, QualSource::issfElectronic);
+        finals::FinalsEntry entry = finals::newFinalsEntry(m_final.id, qualifier.name, finals::QualSource::issfElectronic);
         entry.playerId = qualifier.playerId;
         entry.bib = qualifier.bibNumber;
         entry.club = qualifier.club;
@@ -63,10 +63,10 @@ void FinalsSetupModel::fillFromQualifiers(const QList<competition::FinalsQualifi
     setEntries(entries);
 }
 
-void FinalsSetupModel::addNrFinalist(FinalsEntry entry)
+void FinalsSetupModel::addNrFinalist(finals::FinalsEntry entry)
 {
     QSet<int> used;
-    for (const FinalsEntry& e : m_entries) {
+    for (const finals::FinalsEntry& e : m_entries) {
         used.insert(e.lane);
     }
     int lane = 1;
@@ -77,7 +77,7 @@ void FinalsSetupModel::addNrFinalist(FinalsEntry entry)
     entry.finalsId = m_final.id;
     m_entries << entry;
     std::stable_sort(m_entries.begin(), m_entries.end(),
-        [](const FinalsEntry& a, const FinalsEntry& b) { return a.qualScore > b.qualScore; });
+        [](const finals::FinalsEntry& a, const finals::FinalsEntry& b) { return a.qualScore > b.qualScore; });
     renumber();
 }
 
@@ -86,14 +86,14 @@ void FinalsSetupModel::move(int from, int to)
     if (from < 0 || from >= m_entries.size()) {
         return;
     }
-    const FinalsEntry moved = m_entries.takeAt(from);
+    const finals::FinalsEntry moved = m_entries.takeAt(from);
     m_entries.insert(std::clamp(to, 0, int(m_entries.size())), moved);
     renumber();
 }
 
 void FinalsSetupModel::remove(const QString& entryId)
 {
-    m_entries.removeIf([&entryId](const FinalsEntry& e) { return e.id == entryId; });
+    m_entries.removeIf([&entryId](const finals::FinalsEntry& e) { return e.id == entryId; });
     renumber();
 }
 
@@ -104,7 +104,7 @@ void FinalsSetupModel::setLaneText(const QString& entryId, const QString& text)
     }
     m_laneTexts[entryId] = text;
     if (const std::optional<int> lane = laneFromText(text)) {
-        for (FinalsEntry& e : m_entries) {
+        for (finals::FinalsEntry& e : m_entries) {
             if (e.id == entryId) {
                 e.lane = *lane;
             }
@@ -120,7 +120,7 @@ QString FinalsSetupModel::validate()
     if (m_entries.size() > kMostFinalists) {
         return QStringLiteral("A final can have at most 8 finalists.");
     }
-    for (FinalsEntry& e : m_entries) {
+    for (finals::FinalsEntry& e : m_entries) {
         const std::optional<int> lane = laneFromText(m_laneTexts.value(e.id));
         if (!lane) {
             return QStringLiteral("Every finalist needs a numeric lane.");
@@ -128,7 +128,7 @@ QString FinalsSetupModel::validate()
         e.lane = *lane;
     }
     QSet<int> lanes;
-    for (const FinalsEntry& e : m_entries) {
+    for (const finals::FinalsEntry& e : m_entries) {
         if (lanes.contains(e.lane)) {
             return QStringLiteral("Lanes must be distinct.");
         }
@@ -137,12 +137,12 @@ QString FinalsSetupModel::validate()
     return QString();
 }
 
-Final FinalsSetupModel::finalToSave() const
+finals::Final FinalsSetupModel::finalToSave() const
 {
-    Final final = m_final;
+    finals::Final final = m_final;
     final.competitionId = m_competition.id;
     final.weapon = training::toStoredName(m_event);
-    final.status = FinalsStatus::setup;
+    final.status = finals::FinalsStatus::setup;
     return final;
 }
 
@@ -150,7 +150,7 @@ void FinalsSetupModel::renumber()
 {
     QHash<QString, QString> texts;
     int rank = 0;
-    for (FinalsEntry& e : m_entries) {
+    for (finals::FinalsEntry& e : m_entries) {
         e.startRank = ++rank;
         e.finalsId = m_final.id;
         const QString lane = QString::number(e.lane);
@@ -160,9 +160,9 @@ void FinalsSetupModel::renumber()
     m_laneTexts = texts;
 }
 
-FinalsEntry nrEntryFor(const QString& finalId, const competition::CompPlayer& player, double qualScore)
+finals::FinalsEntry nrEntryFor(const QString& finalId, const competition::CompPlayer& player, double qualScore)
 {
-    FinalsEntry entry = newFinalsEntry(finalId, player.name, QualSource::nrPaper);
+    finals::FinalsEntry entry = finals::newFinalsEntry(finalId, player.name, finals::QualSource::nrPaper);
     entry.playerId = player.id;
     entry.bib = player.bibNumber;
     entry.club = player.club;
@@ -170,10 +170,10 @@ FinalsEntry nrEntryFor(const QString& finalId, const competition::CompPlayer& pl
     return entry;
 }
 
-FinalsEntry nrEntryFor(const QString& finalId, const QString& name, const std::optional<QString>& club,
+finals::FinalsEntry nrEntryFor(const QString& finalId, const QString& name, const std::optional<QString>& club,
     std::optional<int> bib, double qualScore)
 {
-    FinalsEntry entry = newFinalsEntry(finalId, name, QualSource::nrPaper);
+    finals::FinalsEntry entry = finals::newFinalsEntry(finalId, name, finals::QualSource::nrPaper);
     entry.bib = bib;
     entry.club = club;
     entry.qualScore = qualScore;
@@ -195,4 +195,4 @@ QList<competition::CompPlayer> matchingShooters(
     return shown;
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

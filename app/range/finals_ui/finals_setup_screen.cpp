@@ -14,7 +14,7 @@
 #include <QTabWidget>
 #include <QTimer>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -127,7 +127,7 @@ AddNrFinalistSheet::AddNrFinalistSheet(
     m_noMatch->hide();
 }
 
-QCoro::Task<std::optional<FinalsEntry>> AddNrFinalistSheet::open(QWidget* context, QString finalId,
+QCoro::Task<std::optional<finals::FinalsEntry>> AddNrFinalistSheet::open(QWidget* context, QString finalId,
     competition::Competition competition, std::shared_ptr<competition::CompetitionRepository> repository,
     QSet<QString> finalistPlayerIds)
 {
@@ -136,7 +136,7 @@ QCoro::Task<std::optional<FinalsEntry>> AddNrFinalistSheet::open(QWidget* contex
     overlay->setContent(sheet);
     overlay->open();
     QPointer<AddNrFinalistSheet> alive(sheet);
-    auto result = std::make_shared<std::optional<FinalsEntry>>();
+    auto result = std::make_shared<std::optional<finals::FinalsEntry>>();
     QObject::connect(
         overlay, &shell::ModalOverlay::finished, sheet, [alive, result](std::optional<QVariant> value) {
             if (alive && value) {
@@ -225,8 +225,8 @@ void AddNrFinalistSheet::addFreeText()
 // --- the setup screen ---
 
 FinalsSetupScreen::FinalsSetupScreen(std::shared_ptr<competition::CompetitionRepository> competitions,
-    std::shared_ptr<FinalsRepository> finals, competition::Competition competition, training::EventType event,
-    std::optional<Final> existing, QWidget* parent)
+    std::shared_ptr<finals::FinalsRepository> finals, competition::Competition competition, training::EventType event,
+    std::optional<finals::Final> existing, QWidget* parent)
     : range::contest::CompetitionResultScreen(parent)
     , m_competitions(std::move(competitions))
     , m_finals(std::move(finals))
@@ -281,7 +281,7 @@ QCoro::Task<> FinalsSetupScreen::load()
     const auto competitions = m_competitions;
     if (m_model.hasExisting()) {
         const QString finalId = m_model.final().id;
-        QList<FinalsEntry> entries = co_await finals->getFinalsEntries(finalId);
+        QList<finals::FinalsEntry> entries = co_await finals->getFinalsEntries(finalId);
         if (!self) {
             co_return;
         }
@@ -308,7 +308,7 @@ void FinalsSetupScreen::rebuild()
 {
     m_spinner->setVisible(m_loading);
     m_body->setVisible(!m_loading);
-    const QList<FinalsEntry>& entries = m_model.entries();
+    const QList<finals::FinalsEntry>& entries = m_model.entries();
     const int count = int(entries.size());
     m_header->setText(QString::number(count) + QStringLiteral(" finalist")
         + (count == 1 ? QString() : QStringLiteral("s"))
@@ -316,7 +316,7 @@ void FinalsSetupScreen::rebuild()
     m_empty->setVisible(entries.isEmpty());
     m_rows->setVisible(!entries.isEmpty());
     m_rows->clear();
-    for (const FinalsEntry& entry : entries) {
+    for (const finals::FinalsEntry& entry : entries) {
         auto* item = new QListWidgetItem(m_rows);
         auto* row = new QWidget(m_rows);
         row->setObjectName(QStringLiteral("finalistRow"));
@@ -330,7 +330,7 @@ void FinalsSetupScreen::rebuild()
         QLabel* name = makeLabel(QStringLiteral("finalistName"), entry.name, row, 0, true);
         name->setTextFormat(Qt::PlainText);
         top->addWidget(name, 1);
-        const bool paper = entry.qualSource == QualSource::nrPaper;
+        const bool paper = entry.qualSource == finals::QualSource::nrPaper;
         top->addWidget(makeLabel(QStringLiteral("sourceBadge"),
             paper ? QStringLiteral("NR PAPER") : QStringLiteral("ISSF"), row, 0, true,
             paper ? QColor(0xFF, 0xB3, 0x00) : QColor(0x58, 0xA6, 0xFF)));
@@ -380,7 +380,7 @@ QCoro::Task<> FinalsSetupScreen::addNrFinalist()
 {
     QPointer<FinalsSetupScreen> self(this);
     QSet<QString> finalists;
-    for (const FinalsEntry& e : m_model.entries()) {
+    for (const finals::FinalsEntry& e : m_model.entries()) {
         if (e.playerId) {
             finalists.insert(*e.playerId);
         }
@@ -388,7 +388,7 @@ QCoro::Task<> FinalsSetupScreen::addNrFinalist()
     const QString finalId = m_model.final().id;
     const competition::Competition competition = m_competition;
     const auto repository = m_competitions;
-    std::optional<FinalsEntry> entry
+    std::optional<finals::FinalsEntry> entry
         = co_await AddNrFinalistSheet::open(this, finalId, competition, repository, finalists);
     if (!self || !entry) {
         co_return;
@@ -409,9 +409,9 @@ QCoro::Task<> FinalsSetupScreen::confirm()
         co_return;
     }
     setSaving(true);
-    QList<FinalsEntry> entries = m_model.entries();
+    QList<finals::FinalsEntry> entries = m_model.entries();
     QList<Json> newPlayers;
-    for (FinalsEntry& entry : entries) {
+    for (finals::FinalsEntry& entry : entries) {
         if (!entry.playerId) {
             competition::CompPlayer player = competition::newCompPlayer(m_competition.id, entry.name);
             player.club = entry.club;
@@ -420,7 +420,7 @@ QCoro::Task<> FinalsSetupScreen::confirm()
             newPlayers << competition::compPlayerToMap(player);
         }
     }
-    const Final final = m_model.finalToSave();
+    const finals::Final final = m_model.finalToSave();
     const auto finals = m_finals;
     QString failure;
     try {
@@ -442,13 +442,13 @@ QCoro::Task<> FinalsSetupScreen::confirm()
         co_return;
     }
     // Practice finals are training: they stay on this machine.
-    if (m_announceCreated && m_competition.id != QLatin1String(kPracticeFinalsCompetitionId)) {
+    if (m_announceCreated && m_competition.id != QLatin1String(finals::kPracticeFinalsCompetitionId)) {
         m_announceCreated(m_competition, final, entries);
     }
     m_saved = final;
     finish();
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_setup_screen.cpp"

@@ -26,8 +26,11 @@ class ModalOverlay;
 
 namespace tarvex::finals
 {
-
 class FinalsRepository;
+} // namespace tarvex::finals
+
+namespace tarvex::range::finals_ui
+{
 
 // One NR (paper target) finalist: a registered shooter of the competition, or typed in.
 class AddNrFinalistSheet : public QWidget
@@ -39,12 +42,12 @@ public:
         QWidget* parent = nullptr);
 
     // Over context; none when dismissed.
-    static QCoro::Task<std::optional<FinalsEntry>> open(QWidget* context, QString finalId,
+    static QCoro::Task<std::optional<finals::FinalsEntry>> open(QWidget* context, QString finalId,
         competition::Competition competition, std::shared_ptr<competition::CompetitionRepository> repository,
         QSet<QString> finalistPlayerIds);
 
     void setPlayers(QList<competition::CompPlayer> players);
-    std::optional<FinalsEntry> entry() const { return m_entry; }
+    std::optional<finals::FinalsEntry> entry() const { return m_entry; }
 
 private:
     void refilter();
@@ -57,7 +60,7 @@ private:
     shell::ModalOverlay* m_overlay;
     QList<competition::CompPlayer> m_players;
     std::optional<QString> m_picked;
-    std::optional<FinalsEntry> m_entry;
+    std::optional<finals::FinalsEntry> m_entry;
     QProgressBar* m_busy;
     QLineEdit* m_search;
     QListWidget* m_list;
@@ -78,8 +81,8 @@ class FinalsSetupScreen : public range::contest::CompetitionResultScreen
 
 public:
     FinalsSetupScreen(std::shared_ptr<competition::CompetitionRepository> competitions,
-        std::shared_ptr<FinalsRepository> finals, competition::Competition competition,
-        training::EventType event, std::optional<Final> existing, QWidget* parent = nullptr);
+        std::shared_ptr<finals::FinalsRepository> finals, competition::Competition competition,
+        training::EventType event, std::optional<finals::Final> existing, QWidget* parent = nullptr);
 
     QCoro::Task<> load();
     QCoro::Task<> addNrFinalist();
@@ -87,24 +90,24 @@ public:
     void moveEntry(int from, int to);
     // Told of a confirmed final of a real competition (the cloud's finals node); never of a practice one.
     using CreatedAnnouncement
-        = std::function<void(competition::Competition competition, Final final, QList<FinalsEntry> entries)>;
+        = std::function<void(competition::Competition competition, finals::Final final, QList<finals::FinalsEntry> entries)>;
     void setCreatedAnnouncement(CreatedAnnouncement announce) { m_announceCreated = std::move(announce); }
 
     bool isLoading() const { return m_loading; }
     bool isSaving() const { return m_saving; }
     const FinalsSetupModel& model() const { return m_model; }
     // The saved final once confirmed.
-    const std::optional<Final>& saved() const { return m_saved; }
+    const std::optional<finals::Final>& saved() const { return m_saved; }
 
 private:
     void rebuild();
     void setSaving(bool saving);
 
     std::shared_ptr<competition::CompetitionRepository> m_competitions;
-    std::shared_ptr<FinalsRepository> m_finals;
+    std::shared_ptr<finals::FinalsRepository> m_finals;
     competition::Competition m_competition;
     FinalsSetupModel m_model;
-    std::optional<Final> m_saved;
+    std::optional<finals::Final> m_saved;
     CreatedAnnouncement m_announceCreated;
     bool m_loading = true;
     bool m_saving = false;
@@ -117,4 +120,4 @@ private:
     QPushButton* m_confirm;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -43,14 +43,14 @@ std::optional<QString> shootOffBadge(int lane, const QList<Json>& rows)
 
 } // namespace
 
-QList<FinalsStandingsRow> finalsStandingsRows(const FinalsEngineState& state, const QList<Json>& shootOffRows)
+QList<FinalsStandingsRow> finalsStandingsRows(const finals::FinalsEngineState& state, const QList<Json>& shootOffRows)
 {
     QList<FinalsStandingsRow> rows;
-    const std::vector<const FinalsLaneState*> standing = finalsStandingsOrder(state);
-    const qint64 leader = standing.empty() ? 0 : scoreTenths(standing.front()->cumulative);
+    const std::vector<const finals::FinalsLaneState*> standing = finals::finalsStandingsOrder(state);
+    const qint64 leader = standing.empty() ? 0 : finals::scoreTenths(standing.front()->cumulative);
     for (int i = 0; i < int(standing.size()); ++i) {
-        const FinalsLaneState& entry = *standing.at(std::size_t(i));
-        const qint64 own = scoreTenths(entry.cumulative);
+        const finals::FinalsLaneState& entry = *standing.at(std::size_t(i));
+        const qint64 own = finals::scoreTenths(entry.cumulative);
         FinalsStandingsRow row;
         row.position = QString::number(i + 1);
         row.lane = entry.lane;
@@ -59,26 +59,26 @@ QList<FinalsStandingsRow> finalsStandingsRows(const FinalsEngineState& state, co
         row.shootOff = shootOffBadge(entry.lane, shootOffRows);
         row.leader = i == 0;
         if (i > 0 && leader - own > 0) {
-            const qint64 above = scoreTenths(standing.at(std::size_t(i - 1))->cumulative);
+            const qint64 above = finals::scoreTenths(standing.at(std::size_t(i - 1))->cumulative);
             row.gap = QStringLiteral("-%1 (-%2)").arg(oneDecimal(above - own), oneDecimal(leader - own));
         }
         rows.append(row);
     }
-    QList<FinalsLaneState> out;
-    for (const FinalsLaneState& entry : state.entries) {
+    QList<finals::FinalsLaneState> out;
+    for (const finals::FinalsLaneState& entry : state.entries) {
         if (entry.eliminated) {
             out.append(entry);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const FinalsLaneState& a, const FinalsLaneState& b) {
+    std::stable_sort(out.begin(), out.end(), [](const finals::FinalsLaneState& a, const finals::FinalsLaneState& b) {
         return a.finalRank.value_or(kNoRank) > b.finalRank.value_or(kNoRank);
     });
-    for (const FinalsLaneState& entry : out) {
+    for (const finals::FinalsLaneState& entry : out) {
         FinalsStandingsRow row;
         row.position = entry.finalRank ? QString::number(*entry.finalRank) : QStringLiteral("-");
         row.lane = entry.lane;
         row.name = entry.name;
-        row.total = oneDecimal(scoreTenths(entry.cumulative));
+        row.total = oneDecimal(finals::scoreTenths(entry.cumulative));
         row.shootOff = shootOffBadge(entry.lane, shootOffRows);
         row.eliminated = true;
         rows.append(row);
@@ -215,6 +215,6 @@ void FinalsStandingsList::setRows(const QList<FinalsStandingsRow>& rows)
     m_shown = int(rows.size());
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_standings_list.cpp"

@@ -14,7 +14,7 @@ class QFrame;
 class QLabel;
 class QVBoxLayout;
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // One line of the standings as the console draws it.
@@ -33,7 +33,7 @@ struct FinalsStandingsRow {
 };
 
 // The finalists still in by standing, then the eliminated by final rank from the back (no rank first).
-QList<FinalsStandingsRow> finalsStandingsRows(const FinalsEngineState& state, const QList<Json>& shootOffRows);
+QList<FinalsStandingsRow> finalsStandingsRows(const finals::FinalsEngineState& state, const QList<Json>& shootOffRows);
 
 // The scrolling list of standings; rows are kept and refilled, never built again.
 class FinalsStandingsList : public QScrollArea
@@ -72,4 +72,4 @@ private:
     int m_shown = 0;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -15,28 +15,28 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
 {
 
-QList<FinalsLaneState> transferCandidates(const FinalsEngineState& state)
+QList<finals::FinalsLaneState> transferCandidates(const finals::FinalsEngineState& state)
 {
-    QList<FinalsLaneState> candidates;
-    for (const FinalsLaneState& entry : state.entries) {
+    QList<finals::FinalsLaneState> candidates;
+    for (const finals::FinalsLaneState& entry : state.entries) {
         if (!entry.eliminated) {
             candidates.append(entry);
         }
     }
     std::stable_sort(candidates.begin(), candidates.end(),
-        [](const FinalsLaneState& a, const FinalsLaneState& b) { return a.lane < b.lane; });
+        [](const finals::FinalsLaneState& a, const finals::FinalsLaneState& b) { return a.lane < b.lane; });
     return candidates;
 }
 
 } // namespace
 
-QList<int> finalsSpareLanes(const FinalsEngineState& state, const QList<int>& connectedLanes)
+QList<int> finalsSpareLanes(const finals::FinalsEngineState& state, const QList<int>& connectedLanes)
 {
     QList<int> spares;
     for (int lane : connectedLanes) {
@@ -49,7 +49,7 @@ QList<int> finalsSpareLanes(const FinalsEngineState& state, const QList<int>& co
 }
 
 FinalsTransferDialog::FinalsTransferDialog(
-    const FinalsEngineState& state, const QList<int>& spares, shell::ModalOverlay* overlay, QWidget* parent)
+    const finals::FinalsEngineState& state, const QList<int>& spares, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_overlay(overlay)
 {
@@ -68,7 +68,7 @@ FinalsTransferDialog::FinalsTransferDialog(
     column->addWidget(new QLabel(QStringLiteral("Finalist"), this));
     m_finalist = new QComboBox(this);
     m_finalist->setObjectName(QStringLiteral("transferFinalist"));
-    for (const FinalsLaneState& entry : transferCandidates(state)) {
+    for (const finals::FinalsLaneState& entry : transferCandidates(state)) {
         m_finalist->addItem(QStringLiteral("L%1 — %2").arg(entry.lane).arg(entry.name), entry.lane);
     }
     column->addWidget(m_finalist);
@@ -142,7 +142,7 @@ void FinalsTransferDialog::refreshChips()
 }
 
 QCoro::Task<std::optional<FinalsTransferChoice>> FinalsTransferDialog::ask(
-    QWidget* context, FinalsEngineState state, QList<int> spares)
+    QWidget* context, finals::FinalsEngineState state, QList<int> spares)
 {
     if (transferCandidates(state).isEmpty()) {
         co_return std::nullopt;
@@ -165,6 +165,6 @@ QCoro::Task<std::optional<FinalsTransferChoice>> FinalsTransferDialog::ask(
     co_return FinalsTransferChoice { pair.at(0).toInt(), pair.at(1).toInt() };
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_finals_transfer_dialog.cpp"

@@ -17,7 +17,7 @@ namespace tarvex::shell
 class ModalOverlay;
 }
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 struct FinalsTransferChoice {
@@ -26,7 +26,7 @@ struct FinalsTransferChoice {
 };
 
 // The connected lanes no finalist (eliminated ones included) is on, ascending.
-QList<int> finalsSpareLanes(const FinalsEngineState& state, const QList<int>& connectedLanes);
+QList<int> finalsSpareLanes(const finals::FinalsEngineState& state, const QList<int>& connectedLanes);
 
 // "Transfer finalist to a new lane": which finalist moves to which lane. The service decides
 // whether the move is allowed; the spare chips only help.
@@ -35,12 +35,12 @@ class FinalsTransferDialog : public QWidget
     Q_OBJECT
 
 public:
-    FinalsTransferDialog(const FinalsEngineState& state, const QList<int>& spares, shell::ModalOverlay* overlay,
+    FinalsTransferDialog(const finals::FinalsEngineState& state, const QList<int>& spares, shell::ModalOverlay* overlay,
         QWidget* parent = nullptr);
 
     // None on Cancel, an empty or non-numeric lane, or with no finalist still in.
     static QCoro::Task<std::optional<FinalsTransferChoice>> ask(
-        QWidget* context, FinalsEngineState state, QList<int> spares);
+        QWidget* context, finals::FinalsEngineState state, QList<int> spares);
 
 private:
     void refreshChips();
@@ -51,4 +51,4 @@ private:
     QList<QToolButton*> m_chips;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

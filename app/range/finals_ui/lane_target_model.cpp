@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -15,21 +15,21 @@ constexpr int kSeriesShots = 5;
 constexpr int kSeriesEnd = 10;
 constexpr int kMaxHidden = 24;
 
-bool isPreShooting(FinalsStage stage)
+bool isPreShooting(finals::FinalsStage stage)
 {
-    return stage == FinalsStage::setup || stage == FinalsStage::presentation;
+    return stage == finals::FinalsStage::setup || stage == finals::FinalsStage::presentation;
 }
 
 int pipCount(const LaneTargetInputs& in)
 {
     switch (in.stage) {
-    case FinalsStage::series1:
-    case FinalsStage::series2:
+    case finals::FinalsStage::series1:
+    case finals::FinalsStage::series2:
         return kSeriesShots;
-    case FinalsStage::singles:
-    case FinalsStage::medalMatch:
+    case finals::FinalsStage::singles:
+    case finals::FinalsStage::medalMatch:
         return 1;
-    case FinalsStage::shootOff:
+    case finals::FinalsStage::shootOff:
         return in.inShootOff ? 1 : 0;
     default:
         return 0;
@@ -50,18 +50,18 @@ training::Shot drawableShot(double value, double x, double y)
     return shot;
 }
 
-QList<FinalsLaneShot> stageShotsOf(const FinalsEngineState& state, const FinalsLaneState& finalist)
+QList<finals::FinalsLaneShot> stageShotsOf(const finals::FinalsEngineState& state, const finals::FinalsLaneState& finalist)
 {
-    const QList<FinalsLaneShot>& shots = finalist.shots;
+    const QList<finals::FinalsLaneShot>& shots = finalist.shots;
     const auto count = shots.size();
     switch (state.stage) {
-    case FinalsStage::series1:
+    case finals::FinalsStage::series1:
         return shots.mid(0, std::min<qsizetype>(count, kSeriesShots));
-    case FinalsStage::series2:
+    case finals::FinalsStage::series2:
         return count > kSeriesShots ? shots.mid(kSeriesShots, std::min<qsizetype>(count, kSeriesEnd) - kSeriesShots)
-                                    : QList<FinalsLaneShot> {};
-    case FinalsStage::singles:
-    case FinalsStage::medalMatch: {
+                                    : QList<finals::FinalsLaneShot> {};
+    case finals::FinalsStage::singles:
+    case finals::FinalsStage::medalMatch: {
         // While a window is open the last shot is the previous window's until this finalist fires.
         const bool fired = state.armedLanes.isEmpty() || state.isPaused || count > state.shotNumber;
         if (count > kSeriesEnd && fired) {
@@ -74,7 +74,7 @@ QList<FinalsLaneShot> stageShotsOf(const FinalsEngineState& state, const FinalsL
     }
 }
 
-LaneTargetInputs laneTargetInputs(const FinalsEngineState& state, const FinalsLaneState& finalist,
+LaneTargetInputs laneTargetInputs(const finals::FinalsEngineState& state, const finals::FinalsLaneState& finalist,
     training::EventType event, const range::LaneManager* lanes)
 {
     LaneTargetInputs in;
@@ -89,10 +89,10 @@ LaneTargetInputs laneTargetInputs(const FinalsEngineState& state, const FinalsLa
     const range::LaneState* lane = lanes ? lanes->lanePointer(finalist.lane) : nullptr;
     in.offline = lanes != nullptr && (lane == nullptr || !lane->connected);
     in.armed = state.armedLanes.contains(finalist.lane);
-    in.inShootOff = state.stage == FinalsStage::shootOff && state.shootOff
+    in.inShootOff = state.stage == finals::FinalsStage::shootOff && state.shootOff
         && state.shootOff->tiedLanes.contains(finalist.lane);
     if (in.inShootOff) {
-        if (const ShootOffShot* shot = state.shootOff->shotOf(finalist.lane)) {
+        if (const finals::ShootOffShot* shot = state.shootOff->shotOf(finalist.lane)) {
             in.shootOffShot = *shot;
         }
     }
@@ -118,7 +118,7 @@ LaneTargetInputs laneTargetInputs(const FinalsEngineState& state, const FinalsLa
                                       : QStringLiteral("SO —");
         in.shotTone = ShotTextTone::red;
     } else {
-        for (const FinalsLaneShot& shot : std::as_const(in.stageShots)) {
+        for (const finals::FinalsLaneShot& shot : std::as_const(in.stageShots)) {
             in.drawnShots.append(drawableShot(shot.s, shot.x, shot.y));
         }
         in.hiddenCount = in.hiddenEarlier;
@@ -136,7 +136,7 @@ LaneTargetInputs laneTargetInputs(const FinalsEngineState& state, const FinalsLa
 
     const int pips = pipCount(in);
     for (int i = 0; i < pips; ++i) {
-        if (state.stage == FinalsStage::shootOff) {
+        if (state.stage == finals::FinalsStage::shootOff) {
             in.pips.append(in.shootOffShot ? PipMark::fired : PipMark::pending);
         } else if (i < in.stageShots.size()) {
             in.pips.append(in.stageShots.at(i).d ? PipMark::dnf : PipMark::fired);
@@ -147,4 +147,4 @@ LaneTargetInputs laneTargetInputs(const FinalsEngineState& state, const FinalsLa
     return in;
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -14,7 +14,7 @@ namespace tarvex::range
 class LaneManager;
 }
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 enum class PipMark { fired, dnf, pending };
@@ -25,7 +25,7 @@ struct LaneTargetInputs {
     int lane = 0;
     QString name;
     double cumulative = 0.0;
-    FinalsStage stage = FinalsStage::setup;
+    finals::FinalsStage stage = finals::FinalsStage::setup;
     training::EventType event = training::EventType::airPistol10m;
     bool registry = false;
     bool offline = false;
@@ -34,9 +34,9 @@ struct LaneTargetInputs {
     bool preShooting = false;
     // Some lane armed and the final not paused.
     bool windowRunning = false;
-    std::optional<ShootOffShot> shootOffShot;
+    std::optional<finals::ShootOffShot> shootOffShot;
     // The finalist's shots of the current stage, as the tile and the lane view show them.
-    QList<FinalsLaneShot> stageShots;
+    QList<finals::FinalsLaneShot> stageShots;
     // The finalist's shots before stageShots, 0..24.
     int hiddenEarlier = 0;
     // The lane's sighters on the range; empty without a lane registry.
@@ -52,13 +52,13 @@ struct LaneTargetInputs {
     bool operator==(const LaneTargetInputs&) const = default;
 };
 
-QList<FinalsLaneShot> stageShotsOf(const FinalsEngineState& state, const FinalsLaneState& finalist);
+QList<finals::FinalsLaneShot> stageShotsOf(const finals::FinalsEngineState& state, const finals::FinalsLaneState& finalist);
 
 // lanes is null when no lane registry is registered: then nothing is offline and there are no sighters.
-LaneTargetInputs laneTargetInputs(const FinalsEngineState& state, const FinalsLaneState& finalist,
+LaneTargetInputs laneTargetInputs(const finals::FinalsEngineState& state, const finals::FinalsLaneState& finalist,
     training::EventType event, const range::LaneManager* lanes);
 
 // A finals shot as the faces draw it.
 training::Shot drawableShot(double value, double x, double y);
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

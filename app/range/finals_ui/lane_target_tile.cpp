@@ -13,7 +13,7 @@
 #include <QPainterPath>
 #include <QVBoxLayout>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -314,6 +314,6 @@ bool LaneTargetTile::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_lane_target_tile.cpp"

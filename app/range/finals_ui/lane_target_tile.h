@@ -13,7 +13,7 @@ namespace tarvex::target
 class TargetPainter;
 }
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 class StagePips;
@@ -82,4 +82,4 @@ private:
     StagePips* m_pips;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

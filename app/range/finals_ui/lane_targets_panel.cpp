@@ -26,7 +26,7 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -92,7 +92,7 @@ LaneTargetsServices LaneTargetsServices::registered(shell::ServiceLocator& locat
 }
 
 LaneTargetsPanel::LaneTargetsPanel(
-    std::shared_ptr<FinalsSessionService> session, LaneTargetsServices services, QWidget* parent)
+    std::shared_ptr<finals::FinalsSessionService> session, LaneTargetsServices services, QWidget* parent)
     : QWidget(parent)
     , m_session(std::move(session))
     , m_services(std::move(services))
@@ -122,7 +122,7 @@ LaneTargetsPanel::LaneTargetsPanel(
     holder->installEventFilter(this);
 
     if (m_session) {
-        connect(m_session.get(), &FinalsSessionService::changed, this, &LaneTargetsPanel::refresh);
+        connect(m_session.get(), &finals::FinalsSessionService::changed, this, &LaneTargetsPanel::refresh);
     }
     if (m_services.lanes) {
         connect(m_services.lanes.data(), &range::LaneManager::changed, this, &LaneTargetsPanel::refresh);
@@ -157,21 +157,21 @@ LaneTargetTile* LaneTargetsPanel::tileForLane(int lane) const
 
 void LaneTargetsPanel::refresh()
 {
-    QList<const FinalsLaneState*> finalists;
-    const FinalsEngineState* state
+    QList<const finals::FinalsLaneState*> finalists;
+    const finals::FinalsEngineState* state
         = m_session && m_session->engine() ? &m_session->engine()->state() : nullptr;
     if (state) {
-        for (const FinalsLaneState& entry : state->entries) {
+        for (const finals::FinalsLaneState& entry : state->entries) {
             if (!entry.eliminated) {
                 finalists.append(&entry);
             }
         }
     }
     std::stable_sort(finalists.begin(), finalists.end(),
-        [](const FinalsLaneState* a, const FinalsLaneState* b) { return a->lane < b->lane; });
+        [](const finals::FinalsLaneState* a, const finals::FinalsLaneState* b) { return a->lane < b->lane; });
 
     QList<int> order;
-    for (const FinalsLaneState* entry : std::as_const(finalists)) {
+    for (const finals::FinalsLaneState* entry : std::as_const(finalists)) {
         if (!order.contains(entry->lane)) {
             order.append(entry->lane);
         }
@@ -203,7 +203,7 @@ void LaneTargetsPanel::refresh()
                             return;
                         }
                         std::optional<QString> name;
-                        for (const FinalsEntry& entry : m_session->entries()) {
+                        for (const finals::FinalsEntry& entry : m_session->entries()) {
                             if (entry.lane == lane) {
                                 name = entry.name;
                             }
@@ -226,7 +226,7 @@ void LaneTargetsPanel::refresh()
     }
     const training::EventType event
         = finalsEventOf(m_session->final() ? m_session->final()->weapon : QString());
-    for (const FinalsLaneState* entry : std::as_const(finalists)) {
+    for (const finals::FinalsLaneState* entry : std::as_const(finalists)) {
         if (LaneTargetTile* tile = m_tiles.value(entry->lane, nullptr)) {
             tile->setInputs(laneTargetInputs(*state, *entry, event, m_services.lanes.data()), m_autoZoom);
         }
@@ -256,8 +256,8 @@ FinalsLaneViewInputs LaneTargetsPanel::laneViewInputs(int lane) const
     if (!m_session || !m_session->engine()) {
         return inputs;
     }
-    const FinalsEngineState& state = m_session->engine()->state();
-    const FinalsLaneState* entry = state.entryOnLane(lane);
+    const finals::FinalsEngineState& state = m_session->engine()->state();
+    const finals::FinalsLaneState* entry = state.entryOnLane(lane);
     if (!entry) {
         return inputs;
     }
@@ -307,6 +307,6 @@ shell::ModalOverlay* LaneTargetsPanel::openLaneView(int lane)
     return FinalsLaneView::open(this, laneViewInputs(lane));
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_lane_targets_panel.cpp"

@@ -27,8 +27,12 @@ class ServiceLocator;
 
 namespace tarvex::finals
 {
-
 class FinalsSessionService;
+} // namespace tarvex::finals
+
+namespace tarvex::range::finals_ui
+{
+
 class LaneTargetTile;
 struct FinalsLaneViewInputs;
 
@@ -54,7 +58,7 @@ class LaneTargetsPanel : public QWidget
     Q_OBJECT
 
 public:
-    LaneTargetsPanel(std::shared_ptr<FinalsSessionService> session, LaneTargetsServices services,
+    LaneTargetsPanel(std::shared_ptr<finals::FinalsSessionService> session, LaneTargetsServices services,
         QWidget* parent = nullptr);
     ~LaneTargetsPanel() override;
 
@@ -76,7 +80,7 @@ private:
     void refresh();
     void fitTiles();
 
-    std::shared_ptr<FinalsSessionService> m_session;
+    std::shared_ptr<finals::FinalsSessionService> m_session;
     LaneTargetsServices m_services;
     bool m_autoZoom = true;
     QGridLayout* m_grid = nullptr;
@@ -85,4 +89,4 @@ private:
     QList<int> m_order;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

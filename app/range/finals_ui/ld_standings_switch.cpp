@@ -1,6 +1,6 @@
 #include "range/finals_ui/ld_standings_switch.h"
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 LdStandingsSwitch::LdStandingsSwitch(bool on, QWidget* parent)
@@ -25,6 +25,6 @@ void LdStandingsSwitch::setOn(bool on)
                      : QStringLiteral("QToolButton { color: #F85149; font-weight: bold; }"));
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_ld_standings_switch.cpp"

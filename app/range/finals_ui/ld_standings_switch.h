@@ -2,7 +2,7 @@
 
 #include <QToolButton>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // "LD": whether the finalists' lane displays show the standings. Blue when on, red when off.
@@ -23,4 +23,4 @@ private:
     bool m_on;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

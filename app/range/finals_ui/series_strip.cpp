@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -67,7 +67,7 @@ StripCard shootOffCard(const QList<Json>& rows)
 
 } // namespace
 
-QList<StripCard> seriesStripCards(const QList<training::Shot>& sighters, const QList<FinalsLaneShot>& shots,
+QList<StripCard> seriesStripCards(const QList<training::Shot>& sighters, const QList<finals::FinalsLaneShot>& shots,
     std::optional<int> currentCard, const QList<Json>& shootOffRows)
 {
     QList<StripCard> cards;
@@ -112,7 +112,7 @@ QList<StripCard> seriesStripCards(const QList<training::Shot>& sighters, const Q
                 card.rows.append(dashRow(label));
                 continue;
             }
-            const FinalsLaneShot& shot = shots.at(number - 1);
+            const finals::FinalsLaneShot& shot = shots.at(number - 1);
             any = true;
             if (shot.d) {
                 card.rows.append({ label, QStringLiteral("DNF"), StripRow::Tone::red });
@@ -133,7 +133,7 @@ QList<StripCard> seriesStripCards(const QList<training::Shot>& sighters, const Q
     return cards;
 }
 
-SeriesStrip::SeriesStrip(const QList<training::Shot>& sighters, const QList<FinalsLaneShot>& shots,
+SeriesStrip::SeriesStrip(const QList<training::Shot>& sighters, const QList<finals::FinalsLaneShot>& shots,
     std::optional<int> currentCard, const QList<Json>& shootOffRows, QWidget* parent)
     : QWidget(parent)
     , m_cards(seriesStripCards(sighters, shots, currentCard, shootOffRows))
@@ -234,6 +234,6 @@ QWidget* SeriesStrip::makeCard(const StripCard& card, int index)
     return frame;
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_series_strip.cpp"

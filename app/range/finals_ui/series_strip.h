@@ -10,7 +10,7 @@
 
 #include <optional>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 struct StripRow {
@@ -33,7 +33,7 @@ struct StripCard {
 
 // The cards of the strip in their order: sighter blocks, match blocks each followed by the shoot-off
 // held in it, then a shoot-off of unknown place. currentCard is a match card's index.
-QList<StripCard> seriesStripCards(const QList<training::Shot>& sighters, const QList<FinalsLaneShot>& shots,
+QList<StripCard> seriesStripCards(const QList<training::Shot>& sighters, const QList<finals::FinalsLaneShot>& shots,
     std::optional<int> currentCard, const QList<Json>& shootOffRows);
 
 // A finalist's whole final as small score cards, one per five shots; "No shots yet" while there is
@@ -43,7 +43,7 @@ class SeriesStrip : public QWidget
     Q_OBJECT
 
 public:
-    SeriesStrip(const QList<training::Shot>& sighters, const QList<FinalsLaneShot>& shots,
+    SeriesStrip(const QList<training::Shot>& sighters, const QList<finals::FinalsLaneShot>& shots,
         std::optional<int> currentCard, const QList<Json>& shootOffRows, QWidget* parent = nullptr);
 
     const QList<StripCard>& cards() const { return m_cards; }
@@ -54,4 +54,4 @@ private:
     QList<StripCard> m_cards;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

@@ -3,7 +3,7 @@
 #include <QHBoxLayout>
 #include <QPainter>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 namespace
@@ -56,10 +56,10 @@ StagePips::StagePips(QWidget* parent)
 
 QString StagePips::keyAt(int index) const
 {
-    return QStringLiteral("pip_%1_%2").arg(storedName(m_stage)).arg(index);
+    return QStringLiteral("pip_%1_%2").arg(finals::storedName(m_stage)).arg(index);
 }
 
-void StagePips::setPips(FinalsStage stage, const QList<PipMark>& marks)
+void StagePips::setPips(finals::FinalsStage stage, const QList<PipMark>& marks)
 {
     if (stage == m_stage && marks == m_marks) {
         return;
@@ -84,6 +84,6 @@ void StagePips::setPips(FinalsStage stage, const QList<PipMark>& marks)
     setVisible(!marks.isEmpty());
 }
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui
 
 #include "moc_stage_pips.cpp"

@@ -5,7 +5,7 @@
 #include <QList>
 #include <QWidget>
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 
 // One small circle per shot of the open stage: green fired, red DNF, grey outline not fired yet.
@@ -19,14 +19,14 @@ public:
 
     explicit StagePips(QWidget* parent = nullptr);
 
-    void setPips(FinalsStage stage, const QList<PipMark>& marks);
+    void setPips(finals::FinalsStage stage, const QList<PipMark>& marks);
     const QList<PipMark>& marks() const { return m_marks; }
     QString keyAt(int index) const;
 
 private:
-    FinalsStage m_stage = FinalsStage::setup;
+    finals::FinalsStage m_stage = finals::FinalsStage::setup;
     QList<PipMark> m_marks;
     QList<QWidget*> m_pips;
 };
 
-} // namespace tarvex::finals
+} // namespace tarvex::range::finals_ui

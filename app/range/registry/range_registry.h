@@ -29,7 +29,9 @@ std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator&
 std::shared_ptr<ControllerService> runningControllerService();
 
 // The address and ports the controller's display link server is built with (the
-// protocol's by default); set before the controller starts.
+// protocol's by default); set before the controller starts. A process value, not a hook: the
+// start reads the port from its environment and a test points it at a free port, and the
+// registry builds the controller (and its server) lazily on the controller role's first use.
 void setDisplayLinkSettings(WsServerSettings settings);
 // The display link of the running controller service, when there is one.
 ControllerDisplayLink* runningDisplayLink();

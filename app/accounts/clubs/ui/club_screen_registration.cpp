@@ -82,10 +82,9 @@ ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator)
 
 } // namespace
 
-void registerClubScreens(shell::ServiceLocator& locator)
+void registerClubScreens(shell::ServiceLocator& locator, accounts::ClubScreenSlots& screenSlots)
 {
     // The screens' factories read the registry; the screens get what they use.
-    accounts::ClubScreenSlots& screenSlots = accounts::clubScreenSlots();
     screenSlots.accountClubSection = [&locator](QString uid, QString profileId) -> QWidget* {
         auto model = shell::lookupIfRegistered<WorkspaceModel>(locator);
         return model ? new AccountClubSection(std::move(model), registeredSectionServices(locator),

@@ -4,12 +4,14 @@
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_shooting_screen.h"
 #include "lane_display/ui/networked_mode_screen.h"
 #include "lane_display/ui/session_results_screen.h"
 #include "platform/preference_store.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
 #include "target/connection/display_target.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/tests/loopback_scan.h"
@@ -318,6 +320,60 @@ private Q_SLOTS:
         const auto asked = tarvex::storage::test::run(prompt(ZeroReviewPrompt {}));
         QVERIFY(asked->done);
         QCOMPARE(asked->value, std::optional<ZeroShotDecision>(ZeroShotDecision::acceptZero));
+    }
+
+    // The mode views the application hands over bring the Academy and the finals mode of a lane
+    // whose service brings none; a service with a finals mode of its own keeps it.
+    void theModeViewsBringTheAcademyAndTheFinalsMode()
+    {
+        TabletRig rig;
+        LaneModeViews views;
+        int viewsFinals = 0;
+        views.setFinalsMode([&viewsFinals] {
+            ++viewsFinals;
+            return std::unique_ptr<LaneModeAdapter>();
+        });
+        auto env = std::make_shared<LaneDisplayEnvironment>(*rig.environment);
+        env->modeViews = &views;
+        rig.environment = env;
+
+        std::unique_ptr<DisplayStateService> plain = rig.environment->newService();
+        QVERIFY(static_cast<bool>(plain->soloFinalsAdapterFactory));
+        plain->soloFinalsAdapterFactory();
+        QCOMPARE(viewsFinals, 1);
+        plain->dispose();
+
+        DisplayMain* main = rig.openDirect();
+        main->openAcademy();
+        auto* missing = rig.top<tarvex::shell::NotAvailablePage>();
+        QVERIFY(missing);
+        rig.navigator->pop();
+        QVERIFY(waitUntil([&] { return rig.top<DisplayMain>() == main; }));
+        auto* academy = new QWidget;
+        DisplayStateService* handed = nullptr;
+        views.setAcademy([academy, &handed](DisplayStateService& service, LaneDisplayEnvironmentPtr) -> QWidget* {
+            handed = &service;
+            return academy;
+        });
+        main->openAcademy();
+        QCOMPARE(rig.navigator->top(), academy);
+        QCOMPARE(handed, &main->service());
+
+        int ownFinals = 0;
+        auto own = std::make_shared<LaneDisplayEnvironment>(*env);
+        own->makeService = [&ownFinals] {
+            auto service = std::make_unique<DisplayStateService>();
+            service->soloFinalsAdapterFactory = [&ownFinals] {
+                ++ownFinals;
+                return std::unique_ptr<LaneModeAdapter>();
+            };
+            return service;
+        };
+        std::unique_ptr<DisplayStateService> keeping = own->newService();
+        keeping->soloFinalsAdapterFactory();
+        QCOMPARE(ownFinals, 1);
+        QCOMPARE(viewsFinals, 1);
+        keeping->dispose();
     }
 };
 

@@ -1,6 +1,6 @@
 #include "modes/academy/ui/academy_screen_registration.h"
 
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_dialog_frame.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_tour_dialog.h"
@@ -23,7 +23,7 @@
 namespace tarvex::academy
 {
 
-void registerAcademyScreens(shell::ServiceLocator& locator)
+void registerAcademyScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews)
 {
     auto services = std::make_shared<AcademyUiServices>();
     services->stats = std::make_shared<AcademyStatsLoader>();
@@ -59,8 +59,8 @@ void registerAcademyScreens(shell::ServiceLocator& locator)
         return AcademyTourDialog::desktopPage(
             services, AcademyTourDialog::Desktop { player, modeKey, std::move(closed) });
     };
-    lane_display::setSoloAcademyBuilder([services](lane_display::DisplayStateService& service,
-                                            lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
+    laneViews.setAcademy([services](lane_display::DisplayStateService& service,
+                             lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
         return new SoloAcademyScreen(service, std::move(environment), services);
     });
     players::ui::soloHomeScreens().academyCompetitionCount

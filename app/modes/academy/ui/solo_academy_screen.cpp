@@ -3,7 +3,7 @@
 #include "modes/academy/ui/academy_label.h"
 
 #include "lane_display/display_state_service.h"
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/academy/academy_modes.h"
 #include "modes/academy/ui/academy_dialog_frame.h"
@@ -255,7 +255,8 @@ QCoro::Task<> SoloAcademyScreen::guardAcademyEntry(QString modeKey)
     }
     QPointer<SoloAcademyScreen> self(this);
     bool played = false;
-    if (const lane_display::AcademyModeLauncher& launcher = lane_display::academyModeLauncher()) {
+    const lane_display::LaneModeViews* views = m_environment ? m_environment->modeViews : nullptr;
+    if (const lane_display::AcademyModeLauncher launcher = views ? views->academyModeLauncher() : lane_display::AcademyModeLauncher {}) {
         played = co_await launcher(*navigator, *context, modeKey);
     } else {
         // Nothing starts until the lane modes put their launcher in.

@@ -7,7 +7,7 @@
 #include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
 #include "modes/range_simulation/ui/simulation_services.h"
 #include "players/player_repository.h"
-#include "range/dashboard/ui/academy_history_slot.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
@@ -37,7 +37,7 @@ SimulationServices registeredSimulationServices(shell::ServiceLocator& locator)
     return services;
 }
 
-void registerRangeSimulationScreens(shell::ServiceLocator& locator)
+void registerRangeSimulationScreens(shell::ServiceLocator& locator, range::CompetitionDashboardPages& dashboardPages)
 {
     shell::roleScreens().championshipSimulationChooser = [&locator] {
         // The real lanes of a run shoot, store and reach the displays through the range's controller,
@@ -47,7 +47,7 @@ void registerRangeSimulationScreens(shell::ServiceLocator& locator)
         }
         return new RangeSimulationChooserScreen(registeredSimulationServices(locator));
     };
-    range::academyHistorySheet() = [&locator](QWidget* dashboard) {
+    dashboardPages.academyHistory = [&locator](QWidget* dashboard) {
         PastMatchesSheet::open(dashboard, registeredSimulationServices(locator));
     };
 }

@@ -7,14 +7,19 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::range
+{
+struct CompetitionDashboardPages;
+} // namespace tarvex::range
+
 namespace tarvex::simulation
 {
 
 // The locator's services, looked up by the factories that open the simulation's first screens.
 SimulationServices registeredSimulationServices(shell::ServiceLocator& locator);
 
-// Puts the range simulation chooser behind the range-use choice's TX ACADEMY card; its screens take
-// the locator's services when they open.
-void registerRangeSimulationScreens(shell::ServiceLocator& locator);
+// Puts the range simulation chooser behind the range-use choice's TX ACADEMY card and the list of
+// saved runs into the dashboard's pages; its screens take the locator's services when they open.
+void registerRangeSimulationScreens(shell::ServiceLocator& locator, range::CompetitionDashboardPages& dashboardPages);
 
 } // namespace tarvex::simulation

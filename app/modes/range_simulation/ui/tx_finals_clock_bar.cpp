@@ -23,7 +23,7 @@ const QString kClockTimeUrgent = QStringLiteral("font-size: 30px; font-weight: b
 
 TxFinalsClockBar::TxFinalsClockBar(QWidget* parent)
     : QFrame(parent)
-    , m_command(new finals::CommandLineBanner(this))
+    , m_command(new range::finals_ui::CommandLineBanner(this))
     , m_count(new QLabel(this))
     , m_time(new QLabel(this))
 {
@@ -62,8 +62,8 @@ void TxFinalsClockBar::setView(const TxFinalsClockBarView& view)
     m_count->setVisible(view.expected > 0);
     m_time->setText(formatMinSec(qint64(view.clock.remainingSeconds) * 1000));
     m_urgent = urgentFor(view.clock);
-    finals::restyle(m_time, m_urgent ? kClockTimeUrgent : kClockTimePlain);
-    finals::restyle(this, m_urgent ? kClockBarUrgent : kClockBarPlain);
+    range::finals_ui::restyle(m_time, m_urgent ? kClockTimeUrgent : kClockTimePlain);
+    range::finals_ui::restyle(this, m_urgent ? kClockBarUrgent : kClockBarPlain);
 }
 
 QString TxFinalsClockBar::commandText() const

@@ -6,7 +6,7 @@
 
 class QLabel;
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 class CommandLineBanner;
 }
@@ -47,7 +47,7 @@ private:
     TxFinalsClockBarView m_view;
     bool m_hasView = false;
     bool m_urgent = false;
-    finals::CommandLineBanner* m_command;
+    range::finals_ui::CommandLineBanner* m_command;
     QLabel* m_count;
     QLabel* m_time;
 };

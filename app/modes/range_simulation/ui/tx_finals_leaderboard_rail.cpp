@@ -117,11 +117,11 @@ void TxFinalsLeaderboardRail::fill(RailRow& row, int index, const TxFinalsStandi
     const QString mark = TxFinalsSeatCard::markText(standing.finalRank);
     row.mark->setText(mark);
     row.mark->setVisible(!mark.isEmpty());
-    finals::restyle(row.mark,
+    range::finals_ui::restyle(row.mark,
         QStringLiteral("color: %1; font-weight: bold;")
             .arg(TxFinalsSeatCard::markColour(standing.finalRank).name()));
     row.total->setText(oneDecimal(standing.total));
-    finals::restyle(row.frame,
+    range::finals_ui::restyle(row.frame,
         real ? QStringLiteral("QFrame#txRailRow_%1 { background: rgba(255,193,7,0.14); border-radius: 6px; }")
                    .arg(index)
              : QStringLiteral(

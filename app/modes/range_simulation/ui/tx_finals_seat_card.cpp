@@ -132,7 +132,7 @@ TxFinalsSeatCard::TxFinalsSeatCard(bool large, QWidget* parent)
     column->addLayout(bottom);
 
     auto* foot = new QHBoxLayout;
-    m_pips = new finals::StagePips(this);
+    m_pips = new range::finals_ui::StagePips(this);
     foot->addWidget(m_pips, 1);
     m_mark = new QLabel(this);
     m_mark->setObjectName(QStringLiteral("txSeatMark"));
@@ -183,7 +183,7 @@ QLabel* TxFinalsSeatCard::makeBadge(SeatKind kind, QWidget* parent)
 void TxFinalsSeatCard::styleBadge(QLabel* badge, SeatKind kind)
 {
     badge->setText(kind == SeatKind::real ? QStringLiteral("REAL") : QStringLiteral("GHOST"));
-    finals::restyle(badge,
+    range::finals_ui::restyle(badge,
         kind == SeatKind::real
             ? QStringLiteral(
                 "QLabel { color: #0d1117; background: #ffc107; border-radius: 4px; padding: 1px 5px; "
@@ -245,7 +245,7 @@ void TxFinalsSeatCard::setInputs(const TxFinalsSeatCardInputs& inputs)
     m_nation->setVisible(!seat.nation.isEmpty());
     m_chip->setText(chipText(m_inputs.clock, m_inputs.breakMode));
     m_chipRed = !m_inputs.breakMode && m_inputs.clock.remainingSeconds <= 10;
-    finals::restyle(m_chip, m_chipRed ? kSeatChipRed : kSeatChipPlain);
+    range::finals_ui::restyle(m_chip, m_chipRed ? kSeatChipRed : kSeatChipPlain);
 
     m_noSighting->setVisible(m_inputs.sighting && !seat.isReal() && m_inputs.shots.empty());
     double sum = 0.0;
@@ -261,16 +261,16 @@ void TxFinalsSeatCard::setInputs(const TxFinalsSeatCardInputs& inputs)
         m_total->setText(oneDecimal(m_inputs.standing.total));
     }
 
-    QList<finals::PipMark> marks;
+    QList<range::finals_ui::PipMark> marks;
     for (int i = 0; i < m_expected; ++i) {
-        marks.append(i < m_shown.size() ? finals::PipMark::fired : finals::PipMark::pending);
+        marks.append(i < m_shown.size() ? range::finals_ui::PipMark::fired : range::finals_ui::PipMark::pending);
     }
     m_pips->setPips(pipStageOf(m_inputs.window), marks);
 
     const QString mark = markText(m_inputs.standing.finalRank);
     m_mark->setText(mark);
     m_mark->setVisible(!mark.isEmpty());
-    finals::restyle(m_mark, seatColourCss(markColour(m_inputs.standing.finalRank)));
+    range::finals_ui::restyle(m_mark, seatColourCss(markColour(m_inputs.standing.finalRank)));
     update();
 }
 

@@ -12,7 +12,7 @@
 
 class QLabel;
 
-namespace tarvex::finals
+namespace tarvex::range::finals_ui
 {
 class StagePips;
 }
@@ -69,7 +69,7 @@ public:
     double faceZoom() const { return m_zoom; }
     // How often the face was given a new picture.
     int faceUpdates() const { return m_faceUpdates; }
-    finals::StagePips* pips() const { return m_pips; }
+    range::finals_ui::StagePips* pips() const { return m_pips; }
 
     // "" while the seat is still in, "GOLD", "SILVER", else "OUT — " and the rank as an ordinal.
     static QString markText(std::optional<int> finalRank);
@@ -116,7 +116,7 @@ private:
     QLabel* m_noSighting = nullptr;
     QLabel* m_line = nullptr;
     QLabel* m_total = nullptr;
-    finals::StagePips* m_pips = nullptr;
+    range::finals_ui::StagePips* m_pips = nullptr;
     QLabel* m_mark = nullptr;
     QPointer<range::LaneBiometricsHub> m_hub;
     range::LaneHeadbandChip* m_headband = nullptr;

@@ -1,6 +1,6 @@
 #include "modes/ui/historical/historical_screen_registration.h"
 
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/historical/historical_data_services.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
@@ -31,7 +31,7 @@ OpponentLobbyInputs lobbyInputs(shell::ServiceLocator& locator)
 
 } // namespace
 
-void registerHistoricalScreens(shell::ServiceLocator& locator)
+void registerHistoricalScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews)
 {
     CompetitionData::registerResources();
     auto services = std::make_shared<HistoricalDataServices>();
@@ -58,9 +58,9 @@ void registerHistoricalScreens(shell::ServiceLocator& locator)
         QStringLiteral("shadowFinals"), [services, &locator](const players::Player& player) -> QWidget* {
             return new ShadowFinalsLobbyScreen(player, &services->training(), lobbyInputs(locator));
         });
-    const lane_display::SoloAcademyBuilder academy = lane_display::soloAcademyBuilder();
+    const lane_display::SoloAcademyBuilder academy = laneViews.academy();
     if (academy) {
-        lane_display::setSoloAcademyBuilder(
+        laneViews.setAcademy(
             [academy, services](lane_display::DisplayStateService& service,
                 lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
                 // The choosers behind the Academy find the data in, or join its load.

@@ -5,12 +5,17 @@ namespace tarvex::shell
 class ServiceLocator;
 } // namespace tarvex::shell
 
+namespace tarvex::lane_display
+{
+class LaneModeViews;
+} // namespace tarvex::lane_display
+
 namespace tarvex::historical
 {
 
 // Makes the built-in historical packs readable, registers the two data instances for the run in the
-// locator, and has the lane display's Academy screen start the lane instance's load when it opens.
-// Runs after the Academy's screens are registered.
-void registerHistoricalScreens(shell::ServiceLocator& locator);
+// locator, and has the lane display's Academy screen (of laneViews) start the lane instance's load
+// when it opens. Runs after the Academy's screens are registered.
+void registerHistoricalScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews);
 
 } // namespace tarvex::historical

@@ -1,4 +1,4 @@
-#include "lane_display/ui/lane_academy_slots.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/academy_modes.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/catch_me_level_chooser.h"
@@ -135,10 +135,10 @@ private Q_SLOTS:
 
     void theInstalledLauncherFillsTheLaneSlot()
     {
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
-        QVERIFY(static_cast<bool>(lane_display::academyModeLauncher()));
-        modes::uninstallAcademyModeLauncher();
-        QVERIFY(!lane_display::academyModeLauncher());
+        lane_display::LaneModeViews views;
+        QVERIFY(!views.academyModeLauncher());
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
+        QVERIFY(static_cast<bool>(views.academyModeLauncher()));
     }
 };
 

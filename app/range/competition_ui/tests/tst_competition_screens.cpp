@@ -17,8 +17,8 @@ namespace
 
 using Slot = CompetitionScreens::ForCompetition CompetitionScreens::*;
 using EventSlot = CompetitionScreens::ForEvent CompetitionScreens::*;
-using Build = QWidget* (*)(const Competition&);
-using EventBuild = QWidget* (*)(const Competition&, const CompEvent&);
+using Build = QWidget* (*)(const CompetitionScreens*, const Competition&);
+using EventBuild = QWidget* (*)(const CompetitionScreens*, const Competition&, const CompEvent&);
 
 QString notAvailableText(QWidget* page)
 {
@@ -38,11 +38,7 @@ class tst_CompetitionScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        competitionScreens() = {};
-        shell::roleScreens().competitionRelayRun = {};
-    }
+    void cleanup() { shell::roleScreens().competitionRelayRun = {}; }
 
     void competitionPagesFallBackOrBuild_data()
     {
@@ -74,20 +70,24 @@ private Q_SLOTS:
         const Competition competition
             = newCompetition(QStringLiteral("Spring Cup"), QDateTime::currentDateTime());
 
-        std::unique_ptr<QWidget> fallback(build(competition));
+        // No register handed over, then one without the page's builder.
+        std::unique_ptr<QWidget> unhanded(build(nullptr, competition));
+        QCOMPARE(notAvailableText(unhanded.get()), missing);
+        CompetitionScreens screens;
+        std::unique_ptr<QWidget> fallback(build(&screens, competition));
         QCOMPARE(notAvailableText(fallback.get()), missing);
 
         // A builder that declines also leaves the page.
-        competitionScreens().*slot = [](const Competition&) -> QWidget* { return nullptr; };
-        std::unique_ptr<QWidget> declined(build(competition));
+        screens.*slot = [](const Competition&) -> QWidget* { return nullptr; };
+        std::unique_ptr<QWidget> declined(build(&screens, competition));
         QCOMPARE(notAvailableText(declined.get()), missing);
 
         QString seen;
-        competitionScreens().*slot = [&seen](const Competition& c) {
+        screens.*slot = [&seen](const Competition& c) {
             seen = c.id;
             return new QWidget;
         };
-        std::unique_ptr<QWidget> built(build(competition));
+        std::unique_ptr<QWidget> built(build(&screens, competition));
         QVERIFY(qobject_cast<shell::NotAvailablePage*>(built.get()) == nullptr);
         QCOMPARE(seen, competition.id);
     }
@@ -114,27 +114,31 @@ private Q_SLOTS:
         const CompEvent event = newCompEvent(competition.id, training::EventType::airPistol10m,
             training::MatchMode::match60, Gender::women, ParticipantCategory::open, RuleSet::issf);
 
-        std::unique_ptr<QWidget> fallback(build(competition, event));
+        std::unique_ptr<QWidget> unhanded(build(nullptr, competition, event));
+        QCOMPARE(notAvailableText(unhanded.get()), missing);
+        CompetitionScreens screens;
+        std::unique_ptr<QWidget> fallback(build(&screens, competition, event));
         QCOMPARE(notAvailableText(fallback.get()), missing);
 
         QString seen;
-        competitionScreens().*slot = [&seen](const Competition& c, const CompEvent& e) {
+        screens.*slot = [&seen](const Competition& c, const CompEvent& e) {
             seen = c.id + QLatin1Char('/') + e.id;
             return new QWidget;
         };
-        std::unique_ptr<QWidget> built(build(competition, event));
+        std::unique_ptr<QWidget> built(build(&screens, competition, event));
         QVERIFY(qobject_cast<shell::NotAvailablePage*>(built.get()) == nullptr);
         QCOMPARE(seen, competition.id + QLatin1Char('/') + event.id);
     }
 
     void relayRunUsesTheShellPageUntilBuilt()
     {
-        std::unique_ptr<QWidget> fallback(buildRelayRunScreen());
+        CompetitionScreens screens;
+        std::unique_ptr<QWidget> fallback(buildRelayRunScreen(&screens));
         QCOMPARE(notAvailableText(fallback.get()), QStringLiteral("Competition run is not available yet."));
 
         auto* wizard = new QWidget;
-        competitionScreens().relayRun = [wizard] { return wizard; };
-        std::unique_ptr<QWidget> built(buildRelayRunScreen());
+        screens.relayRun = [wizard] { return wizard; };
+        std::unique_ptr<QWidget> built(buildRelayRunScreen(&screens));
         QCOMPARE(built.get(), wizard);
     }
 };

@@ -79,6 +79,8 @@ private:
 
 // The hub of one competition in a shown window, with the screens registered as the application does.
 struct ExchangeWindow : CompetitionUiFixture {
+    // The pages the hub opens, as the application's start hands them over.
+    CompetitionScreens screens;
     Competition c;
     std::shared_ptr<CompetitionDocuments> documents = std::make_shared<CompetitionDocuments>();
 
@@ -92,7 +94,6 @@ struct ExchangeWindow : CompetitionUiFixture {
 
     ~ExchangeWindow()
     {
-        competitionScreens() = {};
         shell::ServiceLocator::instance().reset();
     }
 
@@ -104,9 +105,10 @@ struct ExchangeWindow : CompetitionUiFixture {
         locator.registerInstance<CompetitionDocuments>(documents);
         locator.registerInstance<shell::SystemActions>(actions);
         locator.registerInstance<FirebaseCompetitionSyncService>(publisher);
-        registerCompetitionScreens(tarvex::shell::ServiceLocator::instance());
+        registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), screens);
         CompetitionUiServices s = services();
         s.documents = documents;
+        s.screens = &screens;
         auto* hub = new CompetitionDetailScreen(s, c);
         nav->push(hub);
         tarvex::test::waitUntil([&] { return !hub->isLoading(); });
@@ -249,7 +251,7 @@ private Q_SLOTS:
         w.fired(r, d, 2, AssignmentStatus::dnf, 572, 580.3);
         w.fired(r, c, 3, AssignmentStatus::completed, 549, 560.0);
         w.openHub();
-        w.nav->push(buildEventLeaderboardScreen(w.c, rifle));
+        w.nav->push(buildEventLeaderboardScreen(&w.screens, w.c, rifle));
         auto* board = w.topAs<EventLeaderboardScreen>();
         QVERIFY(tarvex::test::waitUntil([&] { return !board->isLoading(); }));
         QCOMPARE(w.texts(board, QStringLiteral("place")), (QStringList { "#1", "", "#3" }));

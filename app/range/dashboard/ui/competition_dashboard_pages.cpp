@@ -21,19 +21,14 @@ void pushNotAvailable(QWidget* context, const QString& title)
 
 } // namespace
 
-CompetitionDashboardPages& competitionDashboardPages()
-{
-    static CompetitionDashboardPages pages;
-    return pages;
-}
-
-void openNextRelaySheet(QWidget* context, const QString& relayGroupId, const QList<int>& activeLanes)
+void openNextRelaySheet(const CompetitionDashboardPages* pages, QWidget* context, const QString& relayGroupId,
+    const QList<int>& activeLanes)
 {
     if (context == nullptr) {
         return;
     }
-    const CompetitionDashboardPages& pages = competitionDashboardPages();
-    QWidget* view = pages.nextRelayView ? pages.nextRelayView(relayGroupId, activeLanes) : nullptr;
+    QWidget* view
+        = pages && pages->nextRelayView ? pages->nextRelayView(relayGroupId, activeLanes) : nullptr;
     if (view == nullptr) {
         pushNotAvailable(context, QStringLiteral("Next relay"));
         return;
@@ -45,21 +40,21 @@ void openNextRelaySheet(QWidget* context, const QString& relayGroupId, const QLi
     overlay->open();
 }
 
-QCoro::Task<std::optional<ShooterPick>> pickLateJoinShooter(QWidget* context, ShooterPickerInput input)
+QCoro::Task<std::optional<ShooterPick>> pickLateJoinShooter(
+    const CompetitionDashboardPages* pages, QWidget* context, ShooterPickerInput input)
 {
-    const CompetitionDashboardPages& pages = competitionDashboardPages();
-    if (pages.shooterPicker) {
-        std::optional<ShooterPick> picked = co_await pages.shooterPicker(context, std::move(input));
+    if (pages && pages->shooterPicker) {
+        std::optional<ShooterPick> picked = co_await pages->shooterPicker(context, std::move(input));
         co_return picked;
     }
     pushNotAvailable(context, QStringLiteral("Shooter picker"));
     co_return std::nullopt;
 }
 
-QWidget* buildRelayResultsScreen(const competition::Competition& competition, const competition::Relay& relay)
+QWidget* buildRelayResultsScreen(const CompetitionDashboardPages* pages,
+    const competition::Competition& competition, const competition::Relay& relay)
 {
-    const CompetitionDashboardPages& pages = competitionDashboardPages();
-    QWidget* screen = pages.relayResults ? pages.relayResults(competition, relay) : nullptr;
+    QWidget* screen = pages && pages->relayResults ? pages->relayResults(competition, relay) : nullptr;
     return screen != nullptr ? screen : new shell::NotAvailablePage(QStringLiteral("Relay results"));
 }
 

@@ -33,9 +33,10 @@ struct ShooterPick {
     std::optional<training::EventType> eventType;
 };
 
-// Pages of the competition dashboard that other modules provide. A module puts its builder in
-// when it starts; while a slot is empty the dashboard opens the shell's "<Name> is not available
-// yet." page in its place.
+// Pages of the competition dashboard that other modules provide. The application owns one and
+// hands it to the modules' registrations, which put their builders in, and to the dashboard;
+// while a slot is empty (or no pages were handed over) the dashboard opens the shell's "<Name> is
+// not available yet." page in its place.
 struct CompetitionDashboardPages {
     // The next relay's preparation view for the relay group and the active lanes, shown in a tall
     // sheet ("Next relay").
@@ -49,15 +50,17 @@ struct CompetitionDashboardPages {
     // The range dashboard's "Practice Finals": opens the practice finals home's finals list over the
     // dashboard ("Practice finals").
     std::function<void(QWidget* dashboard)> practiceFinals;
+    // The range dashboard's "TX Academy History": the list of the saved simulation runs over the
+    // dashboard ("TX Academy history").
+    std::function<void(QWidget* dashboard)> academyHistory;
 };
 
-// The one process-wide set of slots.
-CompetitionDashboardPages& competitionDashboardPages();
-
 // The next-relay sheet over the window of context (or the not-available page on its navigator).
-void openNextRelaySheet(QWidget* context, const QString& relayGroupId, const QList<int>& activeLanes);
-QCoro::Task<std::optional<ShooterPick>> pickLateJoinShooter(QWidget* context, ShooterPickerInput input);
-QWidget* buildRelayResultsScreen(
+void openNextRelaySheet(const CompetitionDashboardPages* pages, QWidget* context, const QString& relayGroupId,
+    const QList<int>& activeLanes);
+QCoro::Task<std::optional<ShooterPick>> pickLateJoinShooter(
+    const CompetitionDashboardPages* pages, QWidget* context, ShooterPickerInput input);
+QWidget* buildRelayResultsScreen(const CompetitionDashboardPages* pages,
     const competition::Competition& competition, const competition::Relay& relay);
 
 } // namespace tarvex::range

@@ -52,8 +52,8 @@ DashboardFinishFlows::DashboardFinishFlows(Parts parts, QWidget* screen)
 
 void DashboardFinishFlows::openPracticeFinals()
 {
-    if (competitionDashboardPages().practiceFinals) {
-        competitionDashboardPages().practiceFinals(m_screen);
+    if (m_parts.pages && m_parts.pages->practiceFinals) {
+        m_parts.pages->practiceFinals(m_screen);
     } else {
         m_parts.notAvailable(QStringLiteral("Practice finals"));
     }

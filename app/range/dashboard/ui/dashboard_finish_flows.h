@@ -24,6 +24,7 @@ namespace tarvex::range
 {
 
 class ControllerService;
+struct CompetitionDashboardPages;
 class LaneManager;
 class RangeDashboardPresenter;
 
@@ -44,6 +45,8 @@ public:
         std::function<QCoro::Task<>()> leaveCompetitionMode;
         std::function<void(const QString& title)> notAvailable;
         std::function<bool()> shown;
+        // Where "Practice Finals" opens; none: the not-available page.
+        const CompetitionDashboardPages* pages = nullptr;
     };
 
     DashboardFinishFlows(Parts parts, QWidget* screen);

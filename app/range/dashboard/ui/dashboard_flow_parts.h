@@ -9,6 +9,7 @@ namespace tarvex::range
 {
 
 class CompSession;
+struct CompetitionDashboardPages;
 class ControllerService;
 class RangeDashboardPresenter;
 
@@ -20,6 +21,9 @@ struct DashboardFlowParts {
     std::shared_ptr<ControllerService> controller;
     std::shared_ptr<CompSession> compSession;
     std::function<bool()> shown;
+    // The pages other modules bring (next relay, shooter picker, relay results); none: each is
+    // the not-available page.
+    const CompetitionDashboardPages* pages = nullptr;
 };
 
 } // namespace tarvex::range

@@ -108,7 +108,8 @@ void DashboardRelayFlow::build(QVBoxLayout* laneColumn)
         = [presenter] { presenter->commands().skipSightingTargetLanes(presenter->selectedLanes()); };
     host.toMatch = [laneFlows] { laneFlows->allLanesToPhase(QStringLiteral("MATCH")); };
     host.toSight = [laneFlows] { laneFlows->allLanesToPhase(QStringLiteral("SIGHTER")); };
-    host.prepareNextRelay = [screen, controller] {
+    const CompetitionDashboardPages* pages = m_parts.pages;
+    host.prepareNextRelay = [pages, screen, controller] {
         if (!screen || !controller || !controller->competitionContext().relay) {
             return;
         }
@@ -116,7 +117,7 @@ void DashboardRelayFlow::build(QVBoxLayout* laneColumn)
         for (const LaneState& lane : controller->lanes().getActiveLanes()) {
             active.append(static_cast<int>(lane.lane));
         }
-        openNextRelaySheet(screen, controller->competitionContext().relay->relayGroupId, active);
+        openNextRelaySheet(pages, screen, controller->competitionContext().relay->relayGroupId, active);
     };
     host.print = [relayPrompts] { relayPrompts->printRelayReports(); };
     host.endRelay = [relayPrompts] { relayPrompts->runEndRelayDialog(); };

@@ -3,7 +3,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/range_dashboard_presenter.h"
-#include "range/dashboard/ui/academy_history_slot.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/firmware/range_ota_batch.h"
 #include "range/firmware/ui/range_firmware_update_screen.h"
 #include "range/lane_tools/practice_group_service.h"
@@ -104,8 +104,8 @@ void DashboardToolsMenu::openSquads()
 
 void DashboardToolsMenu::openAcademyHistory()
 {
-    if (const AcademyHistoryOpener& open = academyHistorySheet()) {
-        open(m_screen);
+    if (m_parts.pages && m_parts.pages->academyHistory) {
+        m_parts.pages->academyHistory(m_screen);
     } else {
         openNotAvailable(QStringLiteral("TX Academy history"));
     }

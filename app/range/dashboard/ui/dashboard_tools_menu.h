@@ -82,6 +82,8 @@ public:
         // The browser that opens the operations page and the past sessions' pickers (the desktop's
         // when empty).
         std::shared_ptr<shell::SystemActions> actions;
+        // Where "TX Academy History" opens; none: the not-available page.
+        const CompetitionDashboardPages* pages = nullptr;
     };
 
     DashboardToolsMenu(Parts parts, QWidget* screen);

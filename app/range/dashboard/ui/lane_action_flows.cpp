@@ -74,7 +74,7 @@ QCoro::Task<> LaneActionFlows::lateJoin(int lane)
     }
     input.referenceYear = held.startDate.date().year();
     QWidget* where = m_screen.data();
-    const std::optional<ShooterPick> pick = co_await pickLateJoinShooter(where, input);
+    const std::optional<ShooterPick> pick = co_await pickLateJoinShooter(m_parts.pages, where, input);
     if (!self || !shown() || !pick) {
         co_return;
     }

@@ -351,6 +351,7 @@ void RangeDashboardScreen::buildFlows()
     tools.otaBatch = m_options.otaBatch;
     tools.manualEntry = m_options.manualEntry;
     tools.actions = m_options.actions;
+    tools.pages = m_options.pages;
     tools.shown = shown;
     m_tools = new DashboardToolsMenu(std::move(tools), this);
     QPointer<DashboardToolsMenu> toolsMenu(m_tools);
@@ -412,6 +413,7 @@ void RangeDashboardScreen::buildFlows()
     relay.usbBackup = m_options.usbBackup;
     relay.targetBar = targetBar;
     relay.notice = notice;
+    relay.pages = m_options.pages;
     m_relay = new DashboardRelayFlow(std::move(relay), this);
 
     DashboardFinishFlows::Parts finish;
@@ -422,6 +424,7 @@ void RangeDashboardScreen::buildFlows()
     finish.leaveCompetitionMode = m_options.leaveCompetitionMode;
     finish.notAvailable = notAvailable;
     finish.shown = shown;
+    finish.pages = m_options.pages;
     m_finish = new DashboardFinishFlows(std::move(finish), this);
 }
 
@@ -815,7 +818,7 @@ QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneSt
         screen, &screen->presenter(), screen->playerRepository(), std::move(lanes));
 }
 
-QWidget* buildRangeDashboardScreen()
+QWidget* buildRangeDashboardScreen(const CompetitionDashboardPages* pages)
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     DashboardServices services;
@@ -865,12 +868,13 @@ QWidget* buildRangeDashboardScreen()
     options.relayResume = [&locator] { return shell::registeredOrNull<RelayResume>(locator); };
     options.leaveCompetitionMode = [&locator] { return leaveCompetitionMode(locator); };
     options.actions = shell::registeredSystemActions(locator);
+    options.pages = pages;
     return new RangeDashboardScreen(std::move(services), std::move(options));
 }
 
-void registerRangeDashboard()
+void registerRangeDashboard(const CompetitionDashboardPages& pages)
 {
-    shell::roleScreens().rangeDashboard = [] { return buildRangeDashboardScreen(); };
+    shell::roleScreens().rangeDashboard = [&pages] { return buildRangeDashboardScreen(&pages); };
 }
 
 } // namespace tarvex::range

@@ -126,6 +126,8 @@ public:
         std::function<std::shared_ptr<RelayResume>()> relayResume;
         // Ends the range session and competition mode after Home or Exit; nothing to end when empty.
         std::function<QCoro::Task<>()> leaveCompetitionMode;
+        // The pages other modules bring to the dashboard; the application owns them.
+        const CompetitionDashboardPages* pages = nullptr;
     };
 
     RangeDashboardScreen(DashboardServices services, Options options, QWidget* parent = nullptr);
@@ -210,10 +212,12 @@ private:
     std::pair<bool, bool> m_barLaneFacts { false, false };
 };
 
-// Puts the dashboard in as the range-use chooser's "Practice" screen.
-void registerRangeDashboard();
-// The dashboard over the services of the locator (the controller started on first use).
-QWidget* buildRangeDashboardScreen();
+// Puts the dashboard in as the range-use chooser's "Practice" screen, opening the pages of pages
+// (which outlives it).
+void registerRangeDashboard(const CompetitionDashboardPages& pages);
+// The dashboard over the services of the locator (the controller started on first use); none
+// for pages leaves every page another module brings not available.
+QWidget* buildRangeDashboardScreen(const CompetitionDashboardPages* pages = nullptr);
 
 // The compact Quick Start dialog for the lanes; each chosen lane is assigned through the controller and
 // started through the dashboard's own start (with its training record).

@@ -377,7 +377,7 @@ void RelayRunPrompts::replaceByRelayResults()
         return;
     }
     const CompetitionContext& context = service->competitionContext();
-    QWidget* page = buildRelayResultsScreen(context.competition.value_or(competition::Competition {}),
+    QWidget* page = buildRelayResultsScreen(m_parts.pages, context.competition.value_or(competition::Competition {}),
         context.relay.value_or(competition::Relay {}));
     *m_summaryHost = page;
     // The dashboard goes with the replace: nothing of it is touched from here on.

@@ -20,7 +20,8 @@
 
 using namespace tarvex;
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsScreenRig;
+using namespace tarvex::range::finals_ui;
+using tarvex::range::finals_ui::test::FinalsScreenRig;
 
 namespace
 {
@@ -48,6 +49,8 @@ private:
     std::unique_ptr<FinalsScreenRig> m_screens;
     std::unique_ptr<competition::CompetitionRepository> m_competitions;
     std::shared_ptr<shell::test::RecordingSystemActions> m_actions;
+    // The PDF steps the documents' registration fills, as the application's start hands them over.
+    FinalsScreens m_steps;
 
     FinalsListScreen* openList()
     {
@@ -57,6 +60,7 @@ private:
         services.session = std::shared_ptr<FinalsSessionService>(
             m_screens->rig->service.get(), [](FinalsSessionService*) {});
         services.connectedLanes = [] { return QList<int> {}; };
+        services.screens = &m_steps;
         competition::Competition competition;
         competition.id = QStringLiteral("c1");
         competition.name = QStringLiteral("St. Mary's Cup / 2026");
@@ -82,7 +86,7 @@ private Q_SLOTS:
         locator.registerInstance<FinalsRepository>(
             std::shared_ptr<FinalsRepository>(m_screens->fx->repo.get(), [](FinalsRepository*) {}));
         locator.registerInstance<shell::SystemActions>(m_actions);
-        range::registerFinalsDocuments(locator);
+        range::registerFinalsDocuments(locator, m_steps);
         competition::Competition comp = competition::newCompetition(
             QStringLiteral("St. Mary's Cup / 2026"), QDateTime(QDate(2026, 3, 5), QTime(9, 0)));
         comp.id = QStringLiteral("c1");
@@ -114,7 +118,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        finalsScreens() = FinalsScreens();
+        m_steps = FinalsScreens();
         shell::ServiceLocator::instance().reset();
         m_competitions.reset();
         m_screens.reset();

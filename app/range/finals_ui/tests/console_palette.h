@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QPalette>
 
-namespace tarvex::finals::test
+namespace tarvex::range::finals_ui::test
 {
 
 // The console's dark ground, as the application's theme paints it, for the reference pictures.
@@ -19,4 +19,4 @@ inline QPalette consolePalette()
     return palette;
 }
 
-} // namespace tarvex::finals::test
+} // namespace tarvex::range::finals_ui::test

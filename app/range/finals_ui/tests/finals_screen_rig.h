@@ -12,7 +12,7 @@
 
 #include "competition/finals/tests/finals_session_rig.h"
 
-namespace tarvex::finals::test
+namespace tarvex::range::finals_ui::test
 {
 
 // A real session over a real database and a shown window whose navigator the screens go on.
@@ -21,9 +21,9 @@ struct FinalsScreenRig {
     explicit FinalsScreenRig(QSize size, int finalists = 8, bool withNavigator = true)
     {
         if (finalists > 0) {
-            fx->final(FinalsStatus::setup, finalists);
+            fx->final(finals::FinalsStatus::setup, finalists);
         }
-        rig = std::make_unique<SessionRig>(*fx, clock, range);
+        rig = std::make_unique<finals::test::SessionRig>(*fx, clock, range);
         window->resize(size);
         if (withNavigator) {
             nav = new shell::Navigator(window.get());
@@ -49,7 +49,7 @@ struct FinalsScreenRig {
     void shootSeriesOne(bool laneFiveShort)
     {
         QCOMPARE(rig->start(), QString());
-        rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
+        rig->service->sendFinalsCommand(finals::FinalsCommand::beginShooting);
         for (int i = 0; i < 5; ++i) {
             for (int lane = 1; lane <= 8; ++lane) {
                 if (!laneFiveShort || lane != 5 || i < 4) {
@@ -59,10 +59,10 @@ struct FinalsScreenRig {
         }
     }
 
-    std::unique_ptr<FinalsFixture> fx = std::make_unique<FinalsFixture>();
-    std::shared_ptr<ManualFinalsClock> clock = std::make_shared<ManualFinalsClock>();
-    RangeRecord range;
-    std::unique_ptr<SessionRig> rig;
+    std::unique_ptr<finals::test::FinalsFixture> fx = std::make_unique<finals::test::FinalsFixture>();
+    std::shared_ptr<finals::test::ManualFinalsClock> clock = std::make_shared<finals::test::ManualFinalsClock>();
+    finals::test::RangeRecord range;
+    std::unique_ptr<finals::test::SessionRig> rig;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     shell::Navigator* nav = nullptr;
 };
@@ -79,4 +79,4 @@ inline training::Shot sighterShot(double score, double x, double y)
     return shot;
 }
 
-} // namespace tarvex::finals::test
+} // namespace tarvex::range::finals_ui::test

@@ -13,7 +13,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
-using namespace tarvex::finals;
+using namespace tarvex::range::finals_ui;
 using tarvex::test::FakeTarget;
 
 namespace

@@ -17,6 +17,7 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::finals;
+using namespace tarvex::range::finals_ui;
 using tarvex::finals::test::FinalsFixture;
 using tarvex::finals::test::ManualFinalsClock;
 using tarvex::finals::test::RangeRecord;

@@ -11,7 +11,8 @@
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsScreenRig;
+using namespace tarvex::range::finals_ui;
+using tarvex::range::finals_ui::test::FinalsScreenRig;
 
 namespace
 {

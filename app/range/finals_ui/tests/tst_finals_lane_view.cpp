@@ -26,10 +26,10 @@ namespace finals_lane_view_test
 
 using tarvex::Json;
 using tarvex::finals::FinalsLaneShot;
-using tarvex::finals::FinalsLaneView;
-using tarvex::finals::FinalsLaneViewInputs;
-using tarvex::finals::LaneViewMode;
-using tarvex::finals::test::sighterShot;
+using tarvex::range::finals_ui::FinalsLaneView;
+using tarvex::range::finals_ui::FinalsLaneViewInputs;
+using tarvex::range::finals_ui::LaneViewMode;
+using tarvex::range::finals_ui::test::sighterShot;
 
 FinalsLaneShot laneShot(double s, double x, double y, bool dnf = false)
 {
@@ -116,7 +116,7 @@ private Q_SLOTS:
     void init()
     {
         m_window = std::make_unique<QWidget>();
-        m_window->setPalette(tarvex::finals::test::consolePalette());
+        m_window->setPalette(tarvex::range::finals_ui::test::consolePalette());
         m_window->setAutoFillBackground(true);
         m_window->resize(1280, 800);
         m_window->show();
@@ -144,9 +144,9 @@ private Q_SLOTS:
         in.laneShootOffRows = { soRow(12, 1, 10.4, std::pair { 0.5, 0.5 }), soRow(12, 2, 9.7, std::nullopt),
             soRow(12, 3, 10.1, std::pair { -1.0, 2.0 }) };
         const auto chosen = static_cast<LaneViewMode>(mode);
-        const QList<tarvex::training::Shot> shots = tarvex::finals::laneViewShots(in, chosen);
+        const QList<tarvex::training::Shot> shots = tarvex::range::finals_ui::laneViewShots(in, chosen);
         QCOMPARE(shots.size(), drawn);
-        QCOMPARE(tarvex::finals::laneViewNumberOffset(in, chosen), offset);
+        QCOMPARE(tarvex::range::finals_ui::laneViewNumberOffset(in, chosen), offset);
         if (chosen == LaneViewMode::shootOff) {
             QCOMPARE(shots.at(1).decimalScore, 10.1);
             QCOMPARE(shots.at(1).score, 10);
@@ -183,7 +183,7 @@ private Q_SLOTS:
             in.shownShots.append(laneShot(10.0, 0, 0));
         }
         in.hiddenEarlier = hidden;
-        QCOMPARE(tarvex::finals::laneViewCurrentSeries(in).value_or(-1), current);
+        QCOMPARE(tarvex::range::finals_ui::laneViewCurrentSeries(in).value_or(-1), current);
     }
 
     void theSightingHasNoModeChooser()
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QCOMPARE(view->mode(), LaneViewMode::sighters);
         QVERIFY(!segment(view, "modeAllShots"));
         QVERIFY(!segment(view, "modeSighters"));
-        QVERIFY(!view->findChild<tarvex::finals::SeriesStrip*>()->cards().at(0).current);
+        QVERIFY(!view->findChild<tarvex::range::finals_ui::SeriesStrip*>()->cards().at(0).current);
         QCOMPARE(view->findChild<QLabel*>(QStringLiteral("laneViewTitle"))->text(), QStringLiteral("L3 — Anna Berg"));
         QCOMPARE(view->findChild<QLabel*>(QStringLiteral("laneViewTotal"))->text(), QStringLiteral("0.0"));
     }
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QTest::mouseClick(segment(view, "modeShootOff"), Qt::LeftButton);
         QVERIFY(!badge->isHidden());
         QCOMPARE(badge->text(), QStringLiteral("SHOOT-OFF (after shot 12) — R1 10.4"));
-        QCOMPARE(tarvex::finals::laneViewShots(view->inputs(), view->mode()).size(), 2);
+        QCOMPARE(tarvex::range::finals_ui::laneViewShots(view->inputs(), view->mode()).size(), 2);
     }
 
     void theZoomSwitchIsTheDialogsOwn()
@@ -331,7 +331,7 @@ private Q_SLOTS:
         QCOMPARE(sent, 0);
         QCOMPARE(syncs, 0);
         // The engine's shots still show.
-        QCOMPARE(tarvex::finals::laneViewShots(view->inputs(), view->mode()).size(), 7);
+        QCOMPARE(tarvex::range::finals_ui::laneViewShots(view->inputs(), view->mode()).size(), 7);
     }
 
     void syncSaysWhatTheBlackBoxGaveBack_data()

@@ -16,7 +16,8 @@
 
 using namespace tarvex;
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsScreenRig;
+using namespace tarvex::range::finals_ui;
+using tarvex::range::finals_ui::test::FinalsScreenRig;
 
 namespace
 {
@@ -63,6 +64,8 @@ class tst_FinalsListScreen : public QObject
 
 private:
     std::unique_ptr<FinalsScreenRig> m_screens;
+    // The steps the list hands on, as the application's start hands them over.
+    FinalsScreens m_steps;
     HandedOn m_handed;
     QList<int> m_connected;
 
@@ -73,6 +76,7 @@ private:
         services.session
             = std::shared_ptr<FinalsSessionService>(m_screens->rig->service.get(), [](FinalsSessionService*) {});
         services.connectedLanes = [this] { return m_connected; };
+        services.screens = &m_steps;
         competition::Competition competition;
         competition.id = QStringLiteral("c1");
         competition.name = QStringLiteral("Spring Open");
@@ -109,7 +113,7 @@ private Q_SLOTS:
         m_screens = std::make_unique<FinalsScreenRig>(QSize(1280, 800), 0);
         m_handed = HandedOn();
         m_connected = { 1, 2, 3, 4, 5, 6, 7, 8 };
-        FinalsScreens& screens = finalsScreens();
+        FinalsScreens& screens = m_steps;
         screens.setup = [this](QWidget*, competition::Competition competition, training::EventType event,
                             std::optional<Final> existing) -> QCoro::Task<std::optional<Final>> {
             m_handed.calls << QStringLiteral("setup %1 %2 %3")
@@ -133,7 +137,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        finalsScreens() = FinalsScreens();
+        m_steps = FinalsScreens();
         m_screens.reset();
     }
 

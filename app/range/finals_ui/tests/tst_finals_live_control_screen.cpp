@@ -30,7 +30,8 @@
 
 using namespace tarvex;
 using namespace tarvex::finals;
-using tarvex::finals::test::FinalsScreenRig;
+using namespace tarvex::range::finals_ui;
+using tarvex::range::finals_ui::test::FinalsScreenRig;
 
 namespace
 {

@@ -17,6 +17,7 @@
 
 using namespace tarvex;
 using namespace tarvex::finals;
+using namespace tarvex::range::finals_ui;
 using tarvex::competition::test::CompetitionFixture;
 
 namespace

@@ -30,11 +30,11 @@ using tarvex::finals::FinalsEngineState;
 using tarvex::finals::FinalsLaneShot;
 using tarvex::finals::FinalsLaneState;
 using tarvex::finals::FinalsStage;
-using tarvex::finals::LaneTargetInputs;
-using tarvex::finals::LaneTargetsPanel;
-using tarvex::finals::LaneTargetsServices;
-using tarvex::finals::LaneTargetTile;
-using tarvex::finals::PipMark;
+using tarvex::range::finals_ui::LaneTargetInputs;
+using tarvex::range::finals_ui::LaneTargetsPanel;
+using tarvex::range::finals_ui::LaneTargetsServices;
+using tarvex::range::finals_ui::LaneTargetTile;
+using tarvex::range::finals_ui::PipMark;
 
 // Shot n of every finalist: 10.n (n taken below ten), a little off centre.
 FinalsLaneShot nthShot(int n, bool dnf = false)
@@ -92,7 +92,7 @@ QString pipText(const QList<PipMark>& marks)
 
 tarvex::training::Shot rangeSighter(double score, double x, double y)
 {
-    tarvex::training::Shot shot = tarvex::finals::test::sighterShot(score, x, y);
+    tarvex::training::Shot shot = tarvex::range::finals_ui::test::sighterShot(score, x, y);
     shot.timestamp = QDateTime::fromMSecsSinceEpoch(1767261600000 + qint64(score * 1000));
     return shot;
 }
@@ -146,7 +146,7 @@ struct PanelRig {
     LaneTargetsPanel* open(LaneTargetsServices services = {}, QSize size = QSize(380, 1000))
     {
         window = std::make_unique<QWidget>();
-        window->setPalette(tarvex::finals::test::consolePalette());
+        window->setPalette(tarvex::range::finals_ui::test::consolePalette());
         window->setAutoFillBackground(true);
         window->resize(1280, 1000);
         panel = new LaneTargetsPanel(session, std::move(services), window.get());
@@ -180,9 +180,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pips");
         QTest::addColumn<QString>("text");
         QTest::addColumn<int>("tone");
-        const int blue = int(tarvex::finals::ShotTextTone::blue);
-        const int red = int(tarvex::finals::ShotTextTone::red);
-        const int grey = int(tarvex::finals::ShotTextTone::grey);
+        const int blue = int(tarvex::range::finals_ui::ShotTextTone::blue);
+        const int red = int(tarvex::range::finals_ui::ShotTextTone::red);
+        const int grey = int(tarvex::range::finals_ui::ShotTextTone::grey);
         const int series1 = int(FinalsStage::series1);
         const int series2 = int(FinalsStage::series2);
         const int singles = int(FinalsStage::singles);
@@ -240,7 +240,7 @@ private Q_SLOTS:
         FinalsEngineState state = stateOf(
             static_cast<FinalsStage>(stage), entries, windowOpen ? QList<int> { 1, 2 } : QList<int> {});
         state.isPaused = paused;
-        const LaneTargetInputs in = tarvex::finals::laneTargetInputs(
+        const LaneTargetInputs in = tarvex::range::finals_ui::laneTargetInputs(
             state, state.entries.at(0), tarvex::training::EventType::airRifle10m, nullptr);
         QCOMPARE(in.stageShots.size(), shown);
         QCOMPARE(in.drawnShots.size(), shown);
@@ -481,9 +481,9 @@ private Q_SLOTS:
         r.rig->shot(2, 9.9);
         r.rig->shot(1, 10.4);
         QTest::mouseClick(r.tile(1), Qt::LeftButton);
-        auto* view = r.window->findChild<tarvex::finals::FinalsLaneView*>();
+        auto* view = r.window->findChild<tarvex::range::finals_ui::FinalsLaneView*>();
         QVERIFY(view);
-        const tarvex::finals::FinalsLaneViewInputs& in = view->inputs();
+        const tarvex::range::finals_ui::FinalsLaneViewInputs& in = view->inputs();
         QCOMPARE(in.finalist.lane, 1);
         QCOMPARE(in.finalist.shots.size(), 12);
         QCOMPARE(in.eventType, tarvex::training::EventType::airRifle10m);
@@ -517,13 +517,13 @@ private Q_SLOTS:
         services.motorSettings = [&motorLanes](QWidget*, int lane) { motorLanes.append(lane); };
         r.open(services);
         QTest::mouseClick(r.tile(2), Qt::LeftButton);
-        auto* view = r.window->findChild<tarvex::finals::FinalsLaneView*>();
+        auto* view = r.window->findChild<tarvex::range::finals_ui::FinalsLaneView*>();
         QVERIFY(view);
         QVERIFY(!view->inputs().offline);
         QVERIFY(!view->inputs().syncAction);
         QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("laneViewPaperTest")), Qt::LeftButton);
         QTRY_COMPARE(target.countReceived(QStringLiteral("{\"TEST\":6}")), 1);
-        const QPointer<tarvex::finals::FinalsLaneView> watched(view);
+        const QPointer<tarvex::range::finals_ui::FinalsLaneView> watched(view);
         QTest::mouseClick(view->findChild<QToolButton*>(QStringLiteral("laneViewMotor")), Qt::LeftButton);
         QCOMPARE(motorLanes, QList<int> { 2 });
         // The motor settings open on the console; the view steps aside.

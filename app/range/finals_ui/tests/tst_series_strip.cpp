@@ -13,8 +13,8 @@ namespace series_strip_test
 
 using tarvex::Json;
 using tarvex::finals::FinalsLaneShot;
-using tarvex::finals::StripCard;
-using tarvex::finals::StripRow;
+using tarvex::range::finals_ui::StripCard;
+using tarvex::range::finals_ui::StripRow;
 
 QList<FinalsLaneShot> matchShots(int count, int dnfAt = 0)
 {
@@ -130,7 +130,7 @@ private Q_SLOTS:
         QFETCH(QStringList, values);
         QFETCH(QString, total);
         const QList<StripCard> cards
-            = tarvex::finals::seriesStripCards(sighters(sighterCount), matchShots(shotCount), std::nullopt, rows);
+            = tarvex::range::finals_ui::seriesStripCards(sighters(sighterCount), matchShots(shotCount), std::nullopt, rows);
         QCOMPARE(labelsOf(cards), labels);
         QCOMPARE(valuesOf(cards.at(card)), values);
         QCOMPARE(cards.at(card).total, total);
@@ -139,7 +139,7 @@ private Q_SLOTS:
     void aDnfReadsRedAndCountsNothing()
     {
         const QList<StripCard> cards
-            = tarvex::finals::seriesStripCards({}, matchShots(4, 2), std::nullopt, {});
+            = tarvex::range::finals_ui::seriesStripCards({}, matchShots(4, 2), std::nullopt, {});
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.at(0).rows.at(1).value, QStringLiteral("DNF"));
         QCOMPARE(cards.at(0).rows.at(1).tone, StripRow::Tone::red);
@@ -151,7 +151,7 @@ private Q_SLOTS:
 
     void onlyTheCurrentMatchCardIsMarked()
     {
-        const QList<StripCard> cards = tarvex::finals::seriesStripCards(
+        const QList<StripCard> cards = tarvex::range::finals_ui::seriesStripCards(
             sighters(2), matchShots(12), 1, { soRow(7, 10.0) });
         QStringList marked;
         for (const StripCard& one : cards) {
@@ -164,7 +164,7 @@ private Q_SLOTS:
 
     void nothingToShowReadsNoShotsYet()
     {
-        tarvex::finals::SeriesStrip strip({}, {}, std::nullopt, {});
+        tarvex::range::finals_ui::SeriesStrip strip({}, {}, std::nullopt, {});
         auto* empty = strip.findChild<QLabel*>(QStringLiteral("seriesStripEmpty"));
         QVERIFY(empty);
         QCOMPARE(empty->text(), QStringLiteral("No shots yet"));
@@ -174,10 +174,10 @@ private Q_SLOTS:
     void aFinalistsWholeFinalAtAGlance()
     {
         QWidget window;
-        window.setPalette(tarvex::finals::test::consolePalette());
+        window.setPalette(tarvex::range::finals_ui::test::consolePalette());
         window.setAutoFillBackground(true);
         window.resize(720, 150);
-        auto* strip = new tarvex::finals::SeriesStrip(
+        auto* strip = new tarvex::range::finals_ui::SeriesStrip(
             sighters(6), matchShots(13, 9), 2, { soRow(12, 10.4), soRow(12, 9.8, 2) }, &window);
         strip->setGeometry(0, 0, 720, 150);
         window.show();

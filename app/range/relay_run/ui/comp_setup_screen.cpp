@@ -281,7 +281,8 @@ CompSetupPrompts CompSetupScreen::prompts()
         if (!self || !self->m_flow->state().selectedCompetition) {
             co_return;
         }
-        co_await pushAndWait(self, buildRelaySetupScreen(*self->m_flow->state().selectedCompetition));
+        const CompetitionScreens* screens = self->m_competitionUi ? self->m_competitionUi().screens : nullptr;
+        co_await pushAndWait(self, buildRelaySetupScreen(screens, *self->m_flow->state().selectedCompetition));
     };
     prompts.openLaneAssignment = [self](competition::Relay relay, QList<int> lanes) -> QCoro::Task<bool> {
         if (!self || !self->m_flow->state().selectedCompetition || !self->m_flow->state().selectedGroup) {
@@ -982,7 +983,7 @@ QWidget* CompSetupScreen::buildRecoveringView()
     return view;
 }
 
-QWidget* buildCompSetupScreen(CompSetupInputs inputs)
+QWidget* buildCompSetupScreen(const CompetitionScreens* screens, CompSetupInputs inputs)
 {
     CompSetupServices services = CompSetupScreen::registeredServices();
     if (!services.repository) {
@@ -990,7 +991,7 @@ QWidget* buildCompSetupScreen(CompSetupInputs inputs)
     }
     return new CompSetupScreen(
         std::move(services),
-        [] { return CompetitionUiServices::registered(shell::ServiceLocator::instance()); },
+        [screens] { return CompetitionUiServices::registered(shell::ServiceLocator::instance(), screens); },
         std::move(inputs));
 }
 

@@ -76,7 +76,7 @@ private:
     bool m_redrawAgain = false;
 };
 
-// The wizard with the registry's services.
-QWidget* buildCompSetupScreen(CompSetupInputs inputs = {});
+// The wizard with the registry's services, opening the competition pages of screens.
+QWidget* buildCompSetupScreen(const CompetitionScreens* screens, CompSetupInputs inputs = {});
 
 } // namespace tarvex::range::contest

@@ -103,9 +103,11 @@ RelayResultsServices RelayResultsScreen::registeredServices()
 }
 
 RelayResultsScreen::RelayResultsScreen(
-    RelayResultsServices services, std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
+    RelayResultsServices services, std::shared_ptr<shell::SystemActions> actions,
+    const CompetitionScreens* screens, QWidget* parent)
     : QWidget(parent)
     , m_actions(shell::orDesktopSystemActions(std::move(actions)))
+    , m_screens(screens)
 {
     setObjectName(QStringLiteral("relayResultsScreen"));
     m_flow = std::make_unique<RelayResultsFlow>(std::move(services), prompts());
@@ -193,7 +195,7 @@ RelayResultsPrompts RelayResultsScreen::prompts()
             return;
         }
         CompSetupInputs inputs { competition, group, relay };
-        if (QWidget* wizard = buildCompSetupScreen(std::move(inputs))) {
+        if (QWidget* wizard = buildCompSetupScreen(self->m_screens, std::move(inputs))) {
             self->m_leaving = true;
             self->m_flow->screenClosed();
             nav->replace(wizard);
@@ -441,14 +443,14 @@ bool RelayResultsScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* buildRelayResultsScreen()
+QWidget* buildRelayResultsScreen(const CompetitionScreens* screens)
 {
     RelayResultsServices services = RelayResultsScreen::registeredServices();
     if (!services.repository) {
         return nullptr;
     }
     return new RelayResultsScreen(
-        std::move(services), shell::registeredSystemActions(shell::ServiceLocator::instance()));
+        std::move(services), shell::registeredSystemActions(shell::ServiceLocator::instance()), screens);
 }
 
 } // namespace tarvex::range::contest

@@ -19,6 +19,7 @@ namespace tarvex::range::contest
 {
 
 class CompetitionTitleBar;
+struct CompetitionScreens;
 
 // The results between two relays (log tag RelayResults): this relay and the combined event table,
 // the next relay and its lanes, LOAD RELAY or FINISH EVENT, and the exports.
@@ -27,9 +28,10 @@ class RelayResultsScreen : public QWidget
     Q_OBJECT
 
 public:
-    // The exports' share sheet is the actions' (none: the desktop's own).
+    // The exports' share sheet is the actions' (none: the desktop's own); the next relay's wizard
+    // opens the competition pages of screens.
     explicit RelayResultsScreen(RelayResultsServices services, std::shared_ptr<shell::SystemActions> actions = nullptr,
-        QWidget* parent = nullptr);
+        const CompetitionScreens* screens = nullptr, QWidget* parent = nullptr);
     ~RelayResultsScreen() override;
 
     RelayResultsFlow& flow() { return *m_flow; }
@@ -48,6 +50,7 @@ private:
     RelayResultsPrompts prompts();
 
     std::shared_ptr<shell::SystemActions> m_actions;
+    const CompetitionScreens* m_screens = nullptr;
     std::unique_ptr<RelayResultsFlow> m_flow;
     CompetitionTitleBar* m_bar = nullptr;
     QTabBar* m_tabs = nullptr;
@@ -56,6 +59,6 @@ private:
     bool m_leaving = false;
 };
 
-QWidget* buildRelayResultsScreen();
+QWidget* buildRelayResultsScreen(const CompetitionScreens* screens);
 
 } // namespace tarvex::range::contest

@@ -16,7 +16,7 @@ namespace
 {
 
 // The relay run, which asks to resume the relay the application stopped in; none without one.
-QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator)
+QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator, const CompetitionScreens& screens)
 {
     if (!locator.isRegistered<competition::CompetitionRepository>()) {
         co_return nullptr;
@@ -25,22 +25,25 @@ QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator)
     if (!active) {
         co_return nullptr;
     }
-    co_return buildCompSetupScreen();
+    co_return buildCompSetupScreen(&screens);
 }
 
 } // namespace
 
-void registerRelayRunScreens(shell::ServiceLocator& locator)
+void registerRelayRunScreens(
+    shell::ServiceLocator& locator, CompetitionScreens& screens, range::CompetitionDashboardPages& pages)
 {
-    shell::roleScreens().competitionRelayRun = [] { return buildCompSetupScreen(); };
-    shell::roleScreens().interruptedRelayOffer = [&locator] { return interruptedRelayRun(locator); };
-    competitionScreens().relayRun = [] { return buildCompSetupScreen(); };
-    competitionScreens().relayRunAt
-        = [](const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay) {
-              return buildCompSetupScreen(CompSetupInputs { competition, group, relay });
-          };
-    range::competitionDashboardPages().relayResults
-        = [](const competition::Competition&, const competition::Relay&) { return buildRelayResultsScreen(); };
+    shell::roleScreens().competitionRelayRun = [&screens] { return buildCompSetupScreen(&screens); };
+    shell::roleScreens().interruptedRelayOffer
+        = [&locator, &screens] { return interruptedRelayRun(locator, screens); };
+    screens.relayRun = [&screens] { return buildCompSetupScreen(&screens); };
+    screens.relayRunAt = [&screens](const competition::Competition& competition, const competition::RelayGroup& group,
+                             const competition::Relay& relay) {
+        return buildCompSetupScreen(&screens, CompSetupInputs { competition, group, relay });
+    };
+    pages.relayResults = [&screens](const competition::Competition&, const competition::Relay&) {
+        return buildRelayResultsScreen(&screens);
+    };
 }
 
 } // namespace tarvex::range::contest

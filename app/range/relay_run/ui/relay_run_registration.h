@@ -5,11 +5,20 @@ namespace tarvex::shell
 class ServiceLocator;
 }
 
+namespace tarvex::range
+{
+struct CompetitionDashboardPages;
+} // namespace tarvex::range
+
 namespace tarvex::range::contest
 {
 
+struct CompetitionScreens;
+
 // Puts the relay run wizard into the shell's competition run and the competition screens' relay run
-// slots, and the relay results into the range dashboard's page slot.
-void registerRelayRunScreens(shell::ServiceLocator& locator);
+// slots, and the relay results into the range dashboard's page slot; the wizard and the results
+// open the pages of screens, which outlives them.
+void registerRelayRunScreens(
+    shell::ServiceLocator& locator, CompetitionScreens& screens, range::CompetitionDashboardPages& pages);
 
 } // namespace tarvex::range::contest

@@ -26,9 +26,8 @@ QCoro::Task<std::optional<range::ShooterPick>> pickForDashboard(
 
 } // namespace
 
-void registerDashboardRelayPages(shell::ServiceLocator& locator)
+void registerDashboardRelayPages(shell::ServiceLocator& locator, range::CompetitionDashboardPages& pages)
 {
-    range::CompetitionDashboardPages& pages = range::competitionDashboardPages();
     // The view's factory: the repository is registered after the pages are put in.
     pages.nextRelayView = [&locator](const QString& relayGroupId, const QList<int>& activeLanes) -> QWidget* {
         if (!locator.isRegistered<competition::CompetitionRepository>()) {

@@ -449,25 +449,26 @@ namespace
 {
 
 template <typename Screen>
-CompetitionScreens::ForCompetition schedulingBuilder(shell::ServiceLocator& locator)
+CompetitionScreens::ForCompetition schedulingBuilder(shell::ServiceLocator& locator, const CompetitionScreens& screens)
 {
-    return [&locator](const competition::Competition& competition) -> QWidget* {
+    return [&locator, &screens](const competition::Competition& competition) -> QWidget* {
         if (!locator.isRegistered<competition::CompetitionRepository>()) {
             return nullptr;
         }
-        return new Screen(CompetitionUiServices::registered(locator), competition);
+        return new Screen(CompetitionUiServices::registered(locator, &screens), competition);
     };
 }
 
 } // namespace
 
-void registerSchedulingScreens(shell::ServiceLocator& locator)
+void registerSchedulingScreens(
+    shell::ServiceLocator& locator, CompetitionScreens& screens, range::CompetitionDashboardPages& pages)
 {
-    competitionScreens().dayPlanner = schedulingBuilder<DayPlannerScreen>(locator);
-    competitionScreens().relaySetup = schedulingBuilder<RelaySetupScreen>(locator);
-    competitionScreens().relays = schedulingBuilder<RelayListScreen>(locator);
-    competitionScreens().shooterMovement = schedulingBuilder<ShooterMovementScreen>(locator);
-    registerDashboardRelayPages(locator);
+    screens.dayPlanner = schedulingBuilder<DayPlannerScreen>(locator, screens);
+    screens.relaySetup = schedulingBuilder<RelaySetupScreen>(locator, screens);
+    screens.relays = schedulingBuilder<RelayListScreen>(locator, screens);
+    screens.shooterMovement = schedulingBuilder<ShooterMovementScreen>(locator, screens);
+    registerDashboardRelayPages(locator, pages);
 }
 
 } // namespace tarvex::range::contest

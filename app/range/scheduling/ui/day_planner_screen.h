@@ -25,6 +25,11 @@ namespace tarvex::competition
 class CompetitionRepository;
 } // namespace tarvex::competition
 
+namespace tarvex::range
+{
+struct CompetitionDashboardPages;
+} // namespace tarvex::range
+
 namespace tarvex::range::contest
 {
 
@@ -61,7 +66,9 @@ private:
     QVBoxLayout* m_boardLayout = nullptr;
 };
 
-// Puts the scheduling screens into the competition screens' slots.
-void registerSchedulingScreens(shell::ServiceLocator& locator);
+// Puts the scheduling screens into the competition screens and the dashboard's relay pages into
+// pages; both outlive every screen built from them.
+void registerSchedulingScreens(
+    shell::ServiceLocator& locator, CompetitionScreens& screens, range::CompetitionDashboardPages& pages);
 
 } // namespace tarvex::range::contest

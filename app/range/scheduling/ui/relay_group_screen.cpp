@@ -566,7 +566,7 @@ void RelayGroupScreen::openRelayRun(const competition::Relay& relay)
     if (!nav) {
         return;
     }
-    QWidget* run = buildRelayRunScreen(m_board->competition(), m_board->group(), relay);
+    QWidget* run = buildRelayRunScreen(m_services.screens, m_board->competition(), m_board->group(), relay);
     connect(run, &QObject::destroyed, this, [self = QPointer<RelayGroupScreen>(this)] {
         if (self) {
             self->m_board->loadRelayGroupData();

@@ -128,7 +128,7 @@ QCoro::Task<> RelayListScreen::openRelayRun(RelayListRow row)
         co_return;
     }
     QWidget* run
-        = group ? buildRelayRunScreen(m_list->competition(), *group, row.relay()) : buildRelayRunScreen();
+        = group ? buildRelayRunScreen(m_services.screens, m_list->competition(), *group, row.relay()) : buildRelayRunScreen(m_services.screens);
     connect(run, &QObject::destroyed, this, [self] {
         if (self) {
             self->m_list->loadRelayList();

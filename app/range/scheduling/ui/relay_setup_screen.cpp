@@ -162,7 +162,7 @@ QWidget* RelaySetupScreen::readyCard()
     go->setObjectName(QStringLiteral("goToRangeButton"));
     go->setStyleSheet(shell::primaryButtonTextStyle());
     connect(go, &QPushButton::clicked, this, [this] {
-        pushThenReload(this, buildRelayRunScreen(), [self = QPointer<RelaySetupScreen>(this)] {
+        pushThenReload(this, buildRelayRunScreen(m_services.screens), [self = QPointer<RelaySetupScreen>(this)] {
             if (self) {
                 self->m_setup->loadRelaySetup();
             }

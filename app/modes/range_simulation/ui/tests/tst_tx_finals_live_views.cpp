@@ -182,7 +182,7 @@ private Q_SLOTS:
         QFETCH(int, pips);
         QFETCH(int, firedPips);
         QCOMPARE(card.pips()->marks().size(), pips);
-        QCOMPARE(card.pips()->marks().count(finals::PipMark::fired), firedPips);
+        QCOMPARE(card.pips()->marks().count(range::finals_ui::PipMark::fired), firedPips);
         // The face draws exactly the shots the card counts.
         QVERIFY(card.facePainter() != nullptr);
         QCOMPARE(card.shownShots().size(), inputs.sighting ? shots : firedPips);

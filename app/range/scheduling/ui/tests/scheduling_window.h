@@ -3,6 +3,7 @@
 #include "range/scheduling/tests/scheduling_fixture.h"
 #include "range/scheduling/ui/day_planner_screen.h"
 #include "range/competition_ui/competition_screens.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -23,24 +24,27 @@ namespace tarvex::range::contest::test
 // A scheduling screen reached as the hub reaches it, through the competition screens' slot, over
 // a stand-in hub page in a shown window.
 struct SchedulingWindow {
-    using Build = QWidget* (*)(const competition::Competition&);
+    using Build = QWidget* (*)(const CompetitionScreens* screens, const competition::Competition&);
+
+    // The pages the scheduling registration fills, as the application's start hands them over.
+    CompetitionScreens screens;
+    range::CompetitionDashboardPages pages;
 
     SchedulingWindow(SchedulingFixture& f, Build build)
     {
         shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
             std::shared_ptr<competition::CompetitionRepository>(f.repo.get(), [](competition::CompetitionRepository*) {}));
-        registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
+        registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), screens, pages);
         window.setCentralWidget(navigator);
         window.resize(900, 900);
         window.show();
         navigator->push(new QLabel(QStringLiteral("hub")));
-        navigator->push(build(f.comp));
+        navigator->push(build(&screens, f.comp));
         screen = navigator->top();
     }
 
     ~SchedulingWindow()
     {
-        competitionScreens() = {};
         shell::ServiceLocator::instance().reset();
     }
 

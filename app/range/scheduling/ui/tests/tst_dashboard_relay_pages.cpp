@@ -38,6 +38,9 @@ template <typename T> std::shared_ptr<T> lentToDashboard(T* object)
 // A relay of lanes 1 and 2 loaded through the controller onto Black Box targets, the next relay
 // of its group pending with a shooter on lane 5, and the dashboard over it.
 struct RunningDashboard {
+    // The pages the scheduling registration fills and the dashboard opens.
+    range::CompetitionDashboardPages pages;
+
     RunningDashboard()
     {
         f = std::make_unique<range::test::CompSessionFixture>();
@@ -54,7 +57,7 @@ struct RunningDashboard {
             { Json(next.id), Json(*waiting.id) });
         shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
             lentToDashboard(f->base.competitionRepo.get()));
-        range::contest::registerDashboardRelayPages(tarvex::shell::ServiceLocator::instance());
+        range::contest::registerDashboardRelayPages(tarvex::shell::ServiceLocator::instance(), pages);
         navigator.resize(QSize(1280, 800));
         navigator.show();
         DashboardServices services;
@@ -64,13 +67,14 @@ struct RunningDashboard {
         services.health = lentToDashboard(&f->base.health);
         services.compSession = lentToDashboard(f->session.get());
         services.competition = lentToDashboard(f->base.competitionRepo.get());
-        screen = new RangeDashboardScreen(services, RangeDashboardScreen::Options {});
+        RangeDashboardScreen::Options options;
+        options.pages = &pages;
+        screen = new RangeDashboardScreen(services, options);
         navigator.push(screen);
     }
 
     ~RunningDashboard()
     {
-        range::competitionDashboardPages() = {};
         shell::ServiceLocator::instance().reset();
     }
 

@@ -50,11 +50,12 @@ class tst_DayPlannerScreen : public QObject
 private Q_SLOTS:
     void withoutTheRepositoryTheSlotFallsBack()
     {
-        registerSchedulingScreens(tarvex::shell::ServiceLocator::instance());
-        QWidget* page = buildDayPlannerScreen(Competition {});
+        CompetitionScreens screens;
+        range::CompetitionDashboardPages pages;
+        registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), screens, pages);
+        QWidget* page = buildDayPlannerScreen(&screens, Competition {});
         QCOMPARE(page->objectName(), QStringLiteral("notAvailablePage"));
         delete page;
-        competitionScreens() = {};
     }
 
     void opensOnTheCompetitionDays()

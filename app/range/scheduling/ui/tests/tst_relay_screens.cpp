@@ -83,9 +83,9 @@ private Q_SLOTS:
         SchedulingFixture f;
         f.shooters(3);
         f.filteredGroup(QStringLiteral("Rifle"));
-        SchedulingWindow w(f, [](const Competition& competition) -> QWidget* {
+        SchedulingWindow w(f, [](const CompetitionScreens* screens, const Competition& competition) -> QWidget* {
             return new CompetitionDetailScreen(
-                CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance()), competition);
+                CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance(), screens), competition);
         });
         auto* hub = qobject_cast<CompetitionDetailScreen*>(w.screen);
         QVERIFY(hub);

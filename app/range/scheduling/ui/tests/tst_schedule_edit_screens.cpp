@@ -236,9 +236,9 @@ private Q_SLOTS:
         f.db->execute(QStringLiteral("UPDATE comp_players SET bibNumber = 117 WHERE id = ?"), { p.id });
         f.db->execute(QStringLiteral("UPDATE relays SET dayLabel = 'Day 1' WHERE id = ?"), { three.id });
         f.assignment(three, p, 7, AssignmentStatus::assigned);
-        SchedulingWindow w(f, [](const Competition& competition) -> QWidget* {
+        SchedulingWindow w(f, [](const CompetitionScreens* screens, const Competition& competition) -> QWidget* {
             return new CompetitionDetailScreen(
-                CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance()), competition);
+                CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance(), screens), competition);
         });
         QVERIFY(waitUntil([&] { return w.find<QToolButton>("shooterMovement") != nullptr; }));
         QVERIFY(w.click("shooterMovement"));
@@ -341,7 +341,7 @@ private Q_SLOTS:
         f.assignment(two, rifles[0], 5, AssignmentStatus::assigned);
         f.assignment(three, rifles[1], 2, AssignmentStatus::assigned);
         SchedulingWindow w(
-            f, [](const Competition&) -> QWidget* { return new QLabel(QStringLiteral("dashboard")); });
+            f, [](const CompetitionScreens*, const Competition&) -> QWidget* { return new QLabel(QStringLiteral("dashboard")); });
         auto repository = shell::ServiceLocator::instance().lookup<CompetitionRepository>();
         showNextRelaySheet(w.screen, repository, g.id, QList<int> { 1, 2, 3 });
         auto* sheet = qobject_cast<NextRelaySheet*>(editOverlayContent(w, QStringLiteral("nextRelaySheet")));
@@ -384,7 +384,7 @@ private Q_SLOTS:
         f.assignment(three, rifles[0], 3, AssignmentStatus::assigned);
         f.assignment(three, rifles[2], 12, AssignmentStatus::assigned);
         SchedulingWindow w(
-            f, [](const Competition&) -> QWidget* { return new QLabel(QStringLiteral("wizard")); });
+            f, [](const CompetitionScreens*, const Competition&) -> QWidget* { return new QLabel(QStringLiteral("wizard")); });
         QList<int> connected;
         for (int lane = 1; lane <= 10; ++lane) {
             connected.append(lane);
