@@ -66,7 +66,7 @@ void keepRoomAtRight(QWidget* bar, const QRect& over)
 {
     constexpr int kBarMargin = 8;
     int right = kBarMargin;
-    if (!over.isNull() && bar->isVisible()) {
+    if (!over.isNull() && !bar->isHidden()) {
         const QRect shown = bar->geometry();
         if (over.top() < shown.bottom() && over.bottom() > shown.top()) {
             right = std::max(kBarMargin, shown.right() - over.left() + kBarMargin);
