@@ -57,6 +57,30 @@ const QColor kSnackError { 0xB7, 0x1C, 0x1C };
 
 } // namespace
 
+namespace
+{
+
+// The bar's own right margin, widened to end before `over` (a floating piece in the bar's parent)
+// when the piece reaches down or up into the bar.
+void keepRoomAtRight(QWidget* bar, const QRect& over)
+{
+    constexpr int kBarMargin = 8;
+    int right = kBarMargin;
+    if (!over.isNull() && !bar->isHidden()) {
+        const QRect shown = bar->geometry();
+        if (over.top() < shown.bottom() && over.bottom() > shown.top()) {
+            right = std::max(kBarMargin, shown.right() - over.left() + kBarMargin);
+        }
+    }
+    QMargins margins = bar->layout()->contentsMargins();
+    if (margins.right() != right) {
+        margins.setRight(right);
+        bar->layout()->setContentsMargins(margins);
+    }
+}
+
+} // namespace
+
 // The automatic save as the service holds it; its token tells whose it is.
 struct ScreenSnapshotHook {
     QPointer<LaneShootingScreen> screen;
@@ -666,6 +690,8 @@ void LaneShootingScreen::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     m_boundary->setGeometry(rect());
     m_full->setGeometry(rect());
+    // The bars take their places now, so the floating pieces are measured against where they stand.
+    m_boundary->layout()->activate();
     rebuild();
 }
 
@@ -678,6 +704,11 @@ void LaneShootingScreen::placeOverlays()
     m_takeover->setGeometry(m_boundary->rect());
     m_statusChip->adjustSize();
     m_statusChip->move(m_boundary->width() - m_statusChip->width() - 8, 8);
+    // The floating pieces stand over the bars; each bar ends before the piece over it, so the mode
+    // chip of the header and the zoom controls of the status bar are not drawn under them.
+    keepRoomAtRight(m_header, m_statusChip->isVisibleTo(m_boundary) ? m_statusChip->geometry() : QRect());
+    keepRoomAtRight(m_statusBar,
+        host == m_boundary && m_viewButton->isVisibleTo(m_boundary) ? m_viewButton->geometry() : QRect());
     m_review->setGeometry(m_boundary->rect());
     m_viewButton->raise();
     m_takeover->raise();

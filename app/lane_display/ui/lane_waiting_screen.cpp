@@ -228,40 +228,69 @@ QWidget* LaneWaitingScreen::unconfiguredBody()
     const double scale = m_wide ? 1.3 : 1.0;
     auto* body = new QWidget;
     body->setObjectName(QStringLiteral("waitingUnconfigured"));
-    auto* outer = new QVBoxLayout(body);
-    outer->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    outer->setSpacing(16);
+    // The column is centred by stretches, not by an alignment: a layout works out the height of
+    // wrapping texts for the whole width it is given, while an aligned card is drawn narrower. Its
+    // texts then wrapped onto more lines than that height had room for, and the practice setup
+    // below was squeezed until START SESSION was cut.
+    auto* centre = new QHBoxLayout(body);
+    centre->setContentsMargins(0, 0, 0, 0);
+    auto* columnBox = new QWidget(body);
+    columnBox->setObjectName(QStringLiteral("waitingColumn"));
+    columnBox->setMaximumWidth(m_wide ? 720 : 480);
+    columnBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centre->addStretch(1);
+    centre->addWidget(columnBox, 100);
+    centre->addStretch(1);
+    auto* outer = new QVBoxLayout(columnBox);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(m_wide ? 14 : 16);
 
-    auto* card = new QFrame(body);
+    auto* card = new QFrame(columnBox);
     card->setObjectName(QStringLiteral("waitingCard"));
     card->setStyleSheet(QStringLiteral("#waitingCard { background: %1; border-radius: 16px; }")
                             .arg(laneCss(laneSurface::card)));
-    card->setMaximumWidth(m_wide ? 640 : 480);
     auto* column = new QVBoxLayout(card);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(24, m_wide ? 20 : 24, 24, m_wide ? 20 : 24);
     column->setSpacing(12);
-    column->setAlignment(Qt::AlignHCenter);
     if (state.connection) {
         column->addWidget(waitBadge(QStringLiteral("LANE ") + QString::number(state.connection->lane),
                               28 * scale, card, QStringLiteral("waitingLaneBadge")),
             0, Qt::AlignHCenter);
     }
     const WaitingStatus status = waitingStatusFor(m_service.standaloneMode(), state.controllerVerified);
+    QWidget* icon = nullptr;
     if (m_service.standaloneMode()) {
-        column->addWidget(
-            waitLabel(status.icon, 48 * scale, 400, status.colour, card, QStringLiteral("waitingStatusIcon")));
+        icon = waitLabel(status.icon, 48 * scale, 400, status.colour, card, QStringLiteral("waitingStatusIcon"));
     } else {
         // Connecting and waiting breathe: something is awaited.
         QColor faded = status.colour;
         faded.setAlphaF(0.6f);
-        auto* icon = new biometrics::PulsingStatusIcon(status.icon, m_wide ? 80 : 64, faded, card);
+        icon = new biometrics::PulsingStatusIcon(status.icon, m_wide ? 80 : 64, faded, card);
         icon->setObjectName(QStringLiteral("waitingStatusIcon"));
-        column->addWidget(icon, 0, Qt::AlignHCenter);
     }
-    column->addWidget(waitLabel(
-        status.title, 22 * scale, 700, laneSurface::text, card, QStringLiteral("waitingStatusTitle")));
-    column->addWidget(waitLabel(
-        status.text, 15 * scale, 400, laneSurface::muted, card, QStringLiteral("waitingStatusText")));
+    QLabel* title = waitLabel(
+        status.title, 22 * scale, 700, laneSurface::text, card, QStringLiteral("waitingStatusTitle"));
+    QLabel* text = waitLabel(
+        status.text, 15 * scale, 400, laneSurface::muted, card, QStringLiteral("waitingStatusText"));
+    if (m_wide) {
+        // A landscape window is short: the icon stands beside its title and text, so the practice
+        // setup and TX ACADEMY below stay in view at 800 high.
+        auto* block = new QHBoxLayout;
+        block->setSpacing(16);
+        block->addWidget(icon, 0, Qt::AlignVCenter);
+        auto* words = new QVBoxLayout;
+        words->setSpacing(4);
+        title->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        text->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+        words->addWidget(title);
+        words->addWidget(text);
+        block->addLayout(words, 1);
+        column->addLayout(block);
+    } else {
+        column->addWidget(icon, 0, Qt::AlignHCenter);
+        column->addWidget(title);
+        column->addWidget(text);
+    }
     if (state.connection) {
         auto* rule = new QFrame(card);
         rule->setFrameShape(QFrame::HLine);
@@ -282,12 +311,12 @@ QWidget* LaneWaitingScreen::unconfiguredBody()
         info->addStretch();
         column->addLayout(info);
     }
-    outer->addWidget(card, 0, Qt::AlignHCenter);
+    outer->addWidget(card);
 
     if (m_service.standaloneMode()) {
-        outer->addWidget(buildStandalonePanel(m_service, m_environment, body), 0, Qt::AlignHCenter);
+        outer->addWidget(buildStandalonePanel(m_service, m_environment, columnBox));
         QPushButton* academy = tintedButton(QStringLiteral("🎓"), QStringLiteral("TX ACADEMY"),
-            solo::soloColours::blue, body, QStringLiteral("standalone_open_academy"));
+            solo::soloColours::blue, columnBox, QStringLiteral("standalone_open_academy"));
         connect(academy, &QPushButton::clicked, this, [this] {
             if (m_actions.onOpenAcademy) {
                 m_actions.onOpenAcademy();
@@ -296,7 +325,7 @@ QWidget* LaneWaitingScreen::unconfiguredBody()
         outer->addWidget(academy, 0, Qt::AlignHCenter);
     } else if (!state.controllerVerified) {
         QPushButton* retry = tintedButton(QStringLiteral("⟳"), QStringLiteral("RETRY CONNECTION"),
-            solo::soloColours::blue, body, QStringLiteral("waitingRetry"));
+            solo::soloColours::blue, columnBox, QStringLiteral("waitingRetry"));
         connect(retry, &QPushButton::clicked, this, [this] { m_service.connection().verifyController(); });
         outer->addWidget(retry, 0, Qt::AlignHCenter);
     }

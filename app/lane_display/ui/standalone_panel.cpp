@@ -85,12 +85,17 @@ StandalonePanel::StandalonePanel(DisplayStateService& service, PreferenceStore& 
 {
     setObjectName(QStringLiteral("standalonePanel"));
     setAttribute(Qt::WA_StyledBackground, true);
+    // The bare containers inside take the card's colour: the application's sheet gives a bare
+    // widget the page colour, which drew a black box over the card.
     setStyleSheet(QStringLiteral("QWidget#standalonePanel { background: %1; border: 1px solid %2;"
-                                 " border-radius: 14px; }")
+                                 " border-radius: 14px; }"
+                                 " QWidget#standaloneBody, QWidget#durationsHeadingRow, QWidget#sightingRow,"
+                                 " QWidget#matchRow { background: transparent; }")
                       .arg(laneCss(laneSurface::card), laneCss(laneSurface::border)));
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(18, 16, 18, 16);
     m_body = new QWidget(this);
+    m_body->setObjectName(QStringLiteral("standaloneBody"));
     m_column = new QVBoxLayout(m_body);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(10);
@@ -480,6 +485,7 @@ void StandalonePanel::rebuild()
             connect(reset, &QPushButton::clicked, this, [this] { resetDurations(); });
             heading->addWidget(reset);
             auto* headingRow = new QWidget(m_body);
+            headingRow->setObjectName(QStringLiteral("durationsHeadingRow"));
             headingRow->setLayout(heading);
             heading->setContentsMargins(0, 0, 0, 0);
             m_column->addWidget(headingRow);

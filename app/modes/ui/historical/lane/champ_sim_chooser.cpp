@@ -188,17 +188,12 @@ void ChampSimChooser::build(QVBoxLayout* content)
         QPushButton* row
             = addRow(content, QStringLiteral("solo_champsim_comp_") + competition.id, colour, selected);
         addText(row, champSimKindSymbol(competition), 20, colour);
-        auto* texts = new QWidget(row);
-        texts->setLayout(new QVBoxLayout);
-        texts->layout()->setContentsMargins(0, 0, 0, 0);
-        texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QWidget* texts = addRowTexts(row);
         addText(texts, champSimCompetitionTitle(competition), 15, lane_display::laneSurface::text, true,
             QStringLiteral("solo_champsim_comp_title"));
         addText(texts,
             champSimTierLabel(competition) + QStringLiteral("  ·  ") + champSimCompetitionYear(competition),
             12, kLaneGrey, false, QStringLiteral("solo_champsim_comp_subtitle"));
-        row->layout()->addWidget(texts);
-        static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
         addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
         const ChampSimCompetition chosen = competition;
         connect(row, &QPushButton::clicked, this, [this, chosen] { select(chosen); });

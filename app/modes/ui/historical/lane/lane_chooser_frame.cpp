@@ -219,6 +219,26 @@ QLabel* LaneChooserFrame::addText(
     return label;
 }
 
+QWidget* LaneChooserFrame::addBox(QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setObjectName(QStringLiteral("laneChooserBox"));
+    box->setStyleSheet(QStringLiteral("QWidget#laneChooserBox { background: transparent; }"));
+    return box;
+}
+
+QWidget* LaneChooserFrame::addRowTexts(QWidget* row)
+{
+    QWidget* texts = addBox(row);
+    auto* column = new QVBoxLayout(texts);
+    column->setContentsMargins(0, 0, 0, 0);
+    texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (auto* line = qobject_cast<QBoxLayout*>(row->layout())) {
+        line->addWidget(texts, 1);
+    }
+    return texts;
+}
+
 void LaneChooserFrame::addLoadingIndicator(QVBoxLayout* content)
 {
     auto* busy = new QProgressBar;

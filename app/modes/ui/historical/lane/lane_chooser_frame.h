@@ -89,6 +89,12 @@ protected:
     QPushButton* addRow(QVBoxLayout* content, const QString& key, const QColor& accent, bool selected);
     static QLabel* addText(QWidget* parent, const QString& text, int pixelSize, const QColor& colour,
         bool bold = false, const QString& key = {});
+    // A plain container inside a card or row, in the card's colour: a bare widget takes the
+    // application's page colour and showed as a black box behind its texts.
+    static QWidget* addBox(QWidget* parent);
+    // The column of texts of a row (or a card laid out as one), taking the row's spare width so its
+    // lines wrap only where the row ends; taps go through it to the row.
+    static QWidget* addRowTexts(QWidget* row);
     void addLoadingIndicator(QVBoxLayout* content);
     void addError(QVBoxLayout* content, const QString& text, const QString& key);
     // The player's name, "<event>  ·  <group>" and more, and the mode's pitch.

@@ -121,15 +121,10 @@ void RankMeChooser::build(QVBoxLayout* content)
         QPushButton* row
             = addRow(content, QStringLiteral("solo_rankme_tier_") + tier.level, colour, selected);
         addText(row, rankMeIcon(tier.level), 20, colour);
-        auto* texts = new QWidget(row);
-        texts->setLayout(new QVBoxLayout);
-        texts->layout()->setContentsMargins(0, 0, 0, 0);
-        texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QWidget* texts = addRowTexts(row);
         addText(texts, tier.level, 15, colour, true);
         addText(texts, rankMeTierLine(tier, static_cast<int>(athletesOf(tier.level).size())), 12, kLaneGrey,
             false, QStringLiteral("solo_rankme_tier_line"));
-        row->layout()->addWidget(texts);
-        static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
         addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
         const QString level = tier.level;
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level, true); });

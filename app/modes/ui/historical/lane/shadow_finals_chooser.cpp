@@ -136,18 +136,13 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
         const QColor colour = finalsTierAccent(tier);
         QPushButton* card = addRow(
             content, QStringLiteral("solo_shadow_finals_tier_") + toStoredName(tier), colour, selected);
-        auto* texts = new QWidget(card);
-        texts->setLayout(new QVBoxLayout);
-        texts->layout()->setContentsMargins(0, 0, 0, 0);
-        texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QWidget* texts = addRowTexts(card);
         addText(texts, finalsTierLabel(tier).toUpper(), 15, colour, true);
         const auto count = m_counts.find(tier);
         addText(texts,
             shadowTierDescription(tier) + QStringLiteral(" · ")
                 + QString::number(count == m_counts.end() ? 0 : count->second) + QStringLiteral(" gold"),
             12, kLaneGrey, false, QStringLiteral("solo_shadow_finals_tier_line"));
-        card->layout()->addWidget(texts);
-        static_cast<QHBoxLayout*>(card->layout())->addStretch(1);
         addText(
             card, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
         connect(card, &QPushButton::clicked, this, [this, tier] { loadGoldMedalists(tier, false); });
@@ -173,7 +168,7 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
         QString::number(m_selected->shots.size())
             + QStringLiteral(" shots · 9 stages with per-shot coordinates"),
         12, kLaneGrey);
-    auto* actions = new QWidget(champion);
+    QWidget* actions = addBox(champion);
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     QPushButton* shuffle = lane_display::tintedButton(QStringLiteral("⤮"), QStringLiteral("Random champion"),

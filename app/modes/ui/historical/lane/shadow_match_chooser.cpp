@@ -206,18 +206,13 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
         QPushButton* row
             = addRow(content, QStringLiteral("solo_shadow_tier_") + level, option.accent, selected);
         addText(row, QString::fromUtf8(option.icon), 20, option.accent);
-        auto* texts = new QWidget(row);
-        texts->setLayout(new QVBoxLayout);
-        texts->layout()->setContentsMargins(0, 0, 0, 0);
-        texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QWidget* texts = addRowTexts(row);
         addText(texts, level.toUpper(), 15, option.accent, true);
         QString line = QLatin1String(option.description);
         if (selected && !isLoading()) {
             line += QStringLiteral(" · ") + QString::number(m_opponents.size()) + QStringLiteral(" athletes");
         }
         addText(texts, line, 12, kLaneGrey, false, QStringLiteral("solo_shadow_tier_line"));
-        row->layout()->addWidget(texts);
-        static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
         addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18,
             selected ? option.accent : kLaneGrey);
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level); });
@@ -242,7 +237,7 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
         addText(card, line, 12, kLaneGrey, false, QStringLiteral("solo_shadow_setup_competition"));
     }
     addText(card, m_selected->total, 20, current.accent, true, QStringLiteral("solo_shadow_setup_total"));
-    auto* chips = new QWidget(card);
+    QWidget* chips = addBox(card);
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     for (int series : m_selected->series) {
@@ -253,7 +248,7 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
     card->layout()->addWidget(chips);
     addText(card, QString::number(m_selected->numShots) + QStringLiteral(" shots with per-shot coordinates"),
         12, kLaneGrey);
-    auto* actions = new QWidget(card);
+    QWidget* actions = addBox(card);
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     QPushButton* shuffle = lane_display::tintedButton(QStringLiteral("⤮"), QStringLiteral("Random opponent"),

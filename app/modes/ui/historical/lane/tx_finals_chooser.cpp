@@ -154,10 +154,7 @@ void TxFinalsChooser::build(QVBoxLayout* content)
         QPushButton* row = addRow(content,
             QStringLiteral("solo_tx_finals_comp_") + final.city + QLatin1Char('_') + final.date, accent,
             selected);
-        auto* texts = new QWidget(row);
-        texts->setLayout(new QVBoxLayout);
-        texts->layout()->setContentsMargins(0, 0, 0, 0);
-        texts->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QWidget* texts = addRowTexts(row);
         addText(texts, final.title, 15, lane_display::laneSurface::text, true,
             QStringLiteral("solo_tx_finals_comp_title"));
         addText(texts,
@@ -168,8 +165,6 @@ void TxFinalsChooser::build(QVBoxLayout* content)
             QStringLiteral("Gold: ") + final.goldName + QStringLiteral(" (") + final.goldNation
                 + QStringLiteral(") ") + QString::number(final.goldTotal, 'f', 1),
             12, kLaneGrey);
-        row->layout()->addWidget(texts);
-        static_cast<QHBoxLayout*>(row->layout())->addStretch(1);
         addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? accent : kLaneGrey);
         const FinalsCompetition chosen = final;
         connect(row, &QPushButton::clicked, this, [this, chosen] { selectFinal(chosen, true); });
@@ -182,7 +177,7 @@ void TxFinalsChooser::build(QVBoxLayout* content)
         addText(panel, QStringLiteral("YOUR OPPONENTS"), 11, kLaneGrey, true);
         for (qsizetype i = 0; i < 7; ++i) {
             const HistoricalFinalist& finalist = m_opponents.at(i);
-            auto* line = new QWidget(panel);
+            QWidget* line = addBox(panel);
             auto* cells = new QHBoxLayout(line);
             cells->setContentsMargins(0, 0, 0, 0);
             cells->addWidget(addText(nullptr, QString::number(finalist.rank), 13, accent, true));
