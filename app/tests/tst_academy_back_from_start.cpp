@@ -28,7 +28,10 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/label_faces.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/window_contrast.h"
 
 namespace tst_academy_back_from_start
 {
@@ -407,6 +410,22 @@ private Q_SLOTS:
         run.timers.advanceSeconds(300);
         tarvex::test::spinFor(300);
         QVERIFY2(nav->top() == page, qPrintable(stackNames(nav)));
+        // The page is read whole and on its own faces at both desktop sizes: its buttons and rows
+        // read, and its labels (the stat tiles', the banner's) lie on the face behind them rather
+        // than on a box of the window's dark face.
+        QWidget& window = run.trainer.shown();
+        const QSize before = window.size();
+        QStringList faults = tarvex::test::lowContrastTextsAtDesktopSizes(window);
+        for (const QSize& size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            window.resize(size);
+            tarvex::test::spinFor(300);
+            for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(window)) {
+                faults << fault.key + QStringLiteral(": ") + fault.detail;
+            }
+            faults << tarvex::test::labelsOnBoxes(window, *page);
+        }
+        window.resize(before);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QWidget* back = backButtonOf(page);
         QVERIFY(back);
         QTest::mouseClick(back, Qt::LeftButton);

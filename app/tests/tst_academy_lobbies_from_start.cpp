@@ -30,6 +30,7 @@
 
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/window_contrast.h"
 
 namespace tst_academy_lobbies_from_start
 {
@@ -428,6 +429,9 @@ private Q_SLOTS:
             }
         }
         QVERIFY(tabs > 0);
+        // And the whole lobby, its START and Browse among them, at both desktop sizes.
+        const QString unreadable = tarvex::test::lowContrastTextsAtDesktopSizes(trainer.shown()).join(QLatin1Char('\n'));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
 
         QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowFinalsLobbyBrowse")));
         const QString starred = starFirstRow(trainer, lobby->favouriteNames(), QStringLiteral("medalistRow"),

@@ -393,6 +393,16 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] {
             return textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")) == QStringLiteral("Progress: 1/3 wins");
         }));
+        // The current stage's ACTIVE chip reads on the stage's colour.
+        int chips = 0;
+        for (QLabel* chip : page->findChildren<QLabel*>(QStringLiteral("academyStageActive"))) {
+            if (chip->isVisible()) {
+                ++chips;
+                const double contrast = tarvex::test::drawnContrast(*chip);
+                QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+            }
+        }
+        QCOMPARE(chips, 1);
         QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
 
         // Back at the hub; the page read afresh shows the new best, dated today.

@@ -3,6 +3,7 @@
 #include "modes/range_simulation/ui/sim_lane_grid.h"
 #include "range/dashboard/ui/lane_card.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/window_contrast.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -216,7 +217,28 @@ private Q_SLOTS:
             const double contrast = test::drawnContrast(*button);
             QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(name)).arg(contrast)));
         }
+        // Every text of the live screen reads on its face too, with Auto Zoom on and off, at both
+        // desktop sizes.
+        QString found = test::lowContrastTextsAtDesktopSizes(app.window).join(QLatin1Char('\n'));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
         QVERIFY(clickWhenShown(live, QStringLiteral("simAutoZoom")));
+        QVERIFY(test::waitUntil([&] {
+            auto* zoom = live->findChild<QPushButton*>(QStringLiteral("simAutoZoom"));
+            return zoom != nullptr && zoom->text() == QStringLiteral("Auto Zoom");
+        }));
+        found = test::lowContrastTextsAtDesktopSizes(app.window).join(QLatin1Char('\n'));
+        QVERIFY2(found.isEmpty(), qPrintable(found));
+        // A panel's toggle while its panel is open reads on its face too.
+        for (const char* name : { "simTvToggle", "simDisplaysToggle" }) {
+            QVERIFY(clickWhenShown(live, QString::fromLatin1(name)));
+            test::spinFor(200);
+            auto* toggle = live->findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY(toggle);
+            const double contrast = test::drawnContrast(*toggle);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 open: %2").arg(QString::fromLatin1(name)).arg(contrast)));
+            QVERIFY(clickWhenShown(live, QString::fromLatin1(name)));
+            test::spinFor(200);
+        }
         // The lanes' Motor and Brightness open the range's motor and LED dialogs for the linked lanes.
         QVERIFY(clickWhenShown(live, QStringLiteral("simMotorButton")));
         QWidget* motor = nullptr;

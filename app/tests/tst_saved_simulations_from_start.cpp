@@ -4,6 +4,7 @@
 #include "saved_simulations_app.h"
 
 #include "tests/support/test_runner.h"
+#include "tests/support/window_contrast.h"
 
 namespace tst_saved_simulations_from_start
 {
@@ -67,6 +68,8 @@ private Q_SLOTS:
         QVERIFY(cardText(loadScreenCard(load, "grp_bad"), "simLoadCardDetail").contains(QStringLiteral("00:00 elapsed")));
         QCOMPARE(cardText(loadScreenCard(load, "grp_bad"), "simLoadCardChip"), QStringLiteral("RESUME"));
         QVERIFY(loadScreenCard(load, "grp_final") == nullptr);
+        QString unreadable = lowContrastTextsAtDesktopSizes(app.window).join(QLatin1Char('\n'));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
 
         QVERIFY(clickWhenShown(load, QStringLiteral("simLoadCard_grp_done")));
         auto* review = qobject_cast<simulation::SimulationReviewScreen*>(nav->top());
@@ -82,6 +85,8 @@ private Q_SLOTS:
         // "arw_yog_q" is scored in whole rings: its rows show their integer totals, never the decimals.
         QCOMPARE(cardText(first, "simReviewRowScore"), QStringLiteral("600"));
         QCOMPARE(cardText(second, "simReviewRowScore"), QStringLiteral("580"));
+        unreadable = lowContrastTextsAtDesktopSizes(app.window).join(QLatin1Char('\n'));
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
 
         // Gil has no recording: the detail has no VELORIN.
         QVERIFY(clickWhenShown(review, QStringLiteral("simReviewRow_2")));

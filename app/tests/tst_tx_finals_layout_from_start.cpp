@@ -3,6 +3,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/window_contrast.h"
 
 namespace tst_tx_finals_layout_from_start
 {
@@ -17,9 +18,9 @@ class TstTxFinalsLayoutFromStart : public QObject
 private Q_SLOTS:
     void cleanup() { SimulationRun::end(); }
 
-    // The lineup's picker, the live final's clock, standings and controls, and the held window's
-    // question, each at 1280 x 800 and 1920 x 1080: the screen keeps to its window, every text is
-    // inside it and whole, the picker's rows are legible.
+    // The lineup's picker, the live final's clock, standings and controls, the held window's
+    // question and the complete final's summary, each at 1280 x 800 and 1920 x 1080: the screen
+    // keeps to its window, every text is inside it, whole and legible on its own face.
     void theLiveFinalIsReadWholeInItsWindow()
     {
         SimulationRun run;
@@ -44,6 +45,7 @@ private Q_SLOTS:
                     for (const LayoutFault& fault : layoutFaults(run.app.window)) {
                         found << fault.key + QStringLiteral(": ") + fault.detail;
                     }
+                    found << lowContrastTexts(run.app.window);
                     return found.isEmpty();
                 },
                 3000);
@@ -123,6 +125,11 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(held, QStringLiteral("txFinalsCloseHeld")));
         QVERIFY(answerEndNow(run.app, live, QStringLiteral("txFinalsEndConfirm")));
         QVERIFY(waitUntil([&] { return live->engine().isComplete(); }));
+        QVERIFY(waitUntil([&] { return live->findChild<QWidget*>(QStringLiteral("txFinalsExportPdf")) != nullptr; }));
+        for (const QSize& size : sizes) {
+            const QString faults = fitsAt(size);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults));
+        }
     }
 };
 

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/event_loop.h"
 
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 #include <QToolButton>
 #include <QWidget>
@@ -82,6 +84,24 @@ inline QStringList lowContrastTexts(QWidget& window, double minimum = 4.5)
                          .arg(ratio, 0, 'f', 2);
         }
     }
+    return found;
+}
+
+// lowContrastTexts at 1280 x 800 and at 1920 x 1080, each prefixed with its size; the window is
+// given its size back.
+inline QStringList lowContrastTextsAtDesktopSizes(QWidget& window, double minimum = 4.5)
+{
+    QStringList found;
+    const QSize before = window.size();
+    for (const QSize& size : { QSize(1280, 800), QSize(1920, 1080) }) {
+        window.resize(size);
+        spinFor(300);
+        for (const QString& text : lowContrastTexts(window, minimum)) {
+            found << QStringLiteral("%1x%2: %3").arg(size.width()).arg(size.height()).arg(text);
+        }
+    }
+    window.resize(before);
+    spinFor(100);
     return found;
 }
 

@@ -1,6 +1,7 @@
 #include "modes/academy/ui/module_stage_card_view.h"
 
 #include "modes/challenges/challenge_stage_colour.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -80,8 +81,8 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
         colourStyle(card.unlocked ? QColor(Qt::white) : kLockedGrey, QStringLiteral("font-weight: bold;"))));
     if (card.active) {
         title->addWidget(cardLabel(QStringLiteral("ACTIVE"), QStringLiteral("academyStageActive"), this,
-            QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 1px 6px;")
-                .arg(colour.name())));
+            QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 1px 6px;")
+                .arg(colour.name(), shell::readableTextOn(colour).name())));
     }
     title->addStretch();
     column->addLayout(title);

@@ -8,6 +8,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -223,9 +224,9 @@ void FieldResultPage::setSummary(const QList<FieldResultStatTile*>& tiles, const
         connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
         actions->addWidget(button, stretch);
     };
-    const QString filled = QStringLiteral("QPushButton { background: %1; color: white; padding: 8px; "
+    const QString filled = QStringLiteral("QPushButton { background: %1; color: %2; padding: 8px; "
                                           "border-radius: 6px; }")
-                               .arg(palette::blue.name());
+                               .arg(palette::blue.name(), shell::readableTextOn(palette::blue).name());
     const QString compact = QStringLiteral("QPushButton { background: %1; color: %2; padding: 8px; "
                                            "border-radius: 6px; }")
                                 .arg(palette::border.name(), palette::grey.name());

@@ -23,12 +23,14 @@ FieldResultStatTile::FieldResultStatTile(const QColor& colour, const QString& ic
     m_value = new QLabel(value);
     m_value->setObjectName(QStringLiteral("fieldResultStatValue"));
     m_value->setAlignment(Qt::AlignCenter);
-    m_value->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;%2")
+    // Each label is transparent on the tile's tint: a label's own style sheet otherwise takes the
+    // window's dark face from the theme and draws a black box under its text.
+    m_value->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-weight: bold;%2")
                                .arg(colour.name(),
                                    flow == FieldResultFlow::training ? QStringLiteral(" font-family: Iceland;")
                                                                      : QString()));
     auto* iconLabel = new QLabel(icon);
-    iconLabel->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    iconLabel->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(colour.name()));
     auto* top = new QHBoxLayout;
     top->addStretch(1);
     top->addWidget(iconLabel);
@@ -37,7 +39,7 @@ FieldResultStatTile::FieldResultStatTile(const QColor& colour, const QString& ic
     column->addLayout(top);
     m_label = new QLabel(label);
     m_label->setAlignment(Qt::AlignCenter);
-    m_label->setStyleSheet(QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name()));
+    m_label->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-size: 10px;").arg(palette::grey.name()));
     column->addWidget(m_label);
     // The value asks for its whole width between the stretches; an ignored width would let the
     // stretches take it all and leave the figure undrawn.

@@ -78,13 +78,21 @@ QString TxFinalsResultScreen::medalText() const
     return txFinalsMedalText(m_result.userPlacement);
 }
 
+namespace
+{
+
+const QColor kEliminatedGrey { 0x8C, 0x8C, 0x8C };
+
+} // namespace
+
 QColor TxFinalsResultScreen::rowColour(const TXFinalsStandingRow& row) const
 {
     if (row.isUser) {
         return gold();
     }
     if (row.isEliminated) {
-        return palette::dimGrey;
+        // Struck through and a step darker than a live row, still reading at 4.5 : 1 on the page.
+        return kEliminatedGrey;
     }
     return medalColour(row.rank, palette::grey);
 }
@@ -133,7 +141,8 @@ void TxFinalsResultScreen::build()
         } else {
             nation = palette::amber.darker(130);
         }
-        const QColor statusColour = row.isEliminated ? palette::dimGrey : medalColour(row.rank, palette::dimGrey);
+        // The dim grey read at 3 : 1 on the page and less on the user's tinted line.
+        const QColor statusColour = row.isEliminated ? palette::grey : medalColour(row.rank, palette::grey);
         const QList<FieldResultCell> cells { { QString::number(row.rank), colour, row.isUser },
             { row.nation, nation }, { row.name, colour, row.isUser, row.isEliminated },
             { QString::number(row.total, 'f', 1), colour, row.isUser, false, true },

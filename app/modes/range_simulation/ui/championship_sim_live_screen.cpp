@@ -32,6 +32,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "target/network_scan.h"
@@ -71,6 +72,7 @@ QPushButton* actionButton(const QString& name, const QString& text, QWidget* par
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
+    button->setStyleSheet(shell::primaryButtonTextStyle());
     return button;
 }
 
@@ -787,11 +789,13 @@ void ChampionshipSimLiveScreen::redraw()
     if (m_controller) {
         const int tvs = tvCount();
         const int displays = laneDisplayCount();
-        const QString highlighted = QStringLiteral("QPushButton { color: #ff8a00; font-weight: bold; }");
+        // An open panel's toggle wears the bar's dark face under the orange: orange text on the
+        // theme's orange face did not read.
+        const QString highlighted = simBarButtonStyle(QStringLiteral("#ff8a00"), true);
         m_tvToggle->setText(QStringLiteral("%1 TV").arg(tvs));
-        setStyleOnChange(m_tvToggle, m_tvShown ? highlighted : QString());
+        setStyleOnChange(m_tvToggle, m_tvShown ? highlighted : shell::primaryButtonTextStyle());
         m_displaysToggle->setText(QStringLiteral("%1 Displays").arg(displays));
-        setStyleOnChange(m_displaysToggle, m_displaysShown ? highlighted : QString());
+        setStyleOnChange(m_displaysToggle, m_displaysShown ? highlighted : shell::primaryButtonTextStyle());
         m_load->setCounts(m_lanes->laneCount(), tvs, displays);
     }
 

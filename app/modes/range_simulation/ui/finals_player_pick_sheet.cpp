@@ -72,7 +72,8 @@ void FinalsPlayerPickSheet::rebuild()
                                              : QStringLiteral("Already assigned to another lane."),
                 m_list);
             note->setObjectName(QStringLiteral("finalsPickPlayerNote_") + player.id);
-            note->setStyleSheet(QStringLiteral("color: #ff5252;"));
+            // The sheet is light: the darker red reads on it.
+            note->setStyleSheet(QStringLiteral("color: #b3261e;"));
             m_rows->addWidget(note);
             continue;
         }

@@ -174,7 +174,8 @@ range::LaneCard* SimLaneGrid::takeCard()
     };
     auto* card = new range::LaneCard(std::move(actions), this);
     auto* badge = new QLabel(QStringLiteral("GHOST"), card);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: #ff8a00; background: rgba(255,138,0,40); "
+    // A lighter orange than its tint: the small bold word read under 4.5 : 1 in the tint's own colour.
+    badge->setStyleSheet(QStringLiteral("QLabel { color: #ffa940; background: rgba(255,138,0,40); "
                                         "border-radius: 4px; padding: 1px 4px; "
                                         "font-size: 9px; font-weight: bold; }"));
     badge->adjustSize();

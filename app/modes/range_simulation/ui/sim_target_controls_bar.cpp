@@ -1,6 +1,7 @@
 #include "modes/range_simulation/ui/sim_target_controls_bar.h"
 
 #include "modes/range_simulation/ui/sim_target_tools.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -58,6 +59,7 @@ QPushButton* SimTargetControlsBar::addControl(const QString& objectName, std::fu
 {
     auto* button = new QPushButton(this);
     button->setObjectName(objectName);
+    button->setStyleSheet(shell::primaryButtonTextStyle());
     connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
     m_controls.insert(objectName, button);
     return button;
@@ -86,7 +88,7 @@ void SimTargetControlsBar::refresh()
     set(QStringLiteral("simAutoZoom"), zoom ? QStringLiteral("Auto Zoom ON") : QStringLiteral("Auto Zoom"),
         true);
     m_controls.value(QStringLiteral("simAutoZoom"))
-        ->setStyleSheet(zoom ? simBarButtonStyle(QStringLiteral("#ff8a00"), true) : QString());
+        ->setStyleSheet(zoom ? simBarButtonStyle(QStringLiteral("#ff8a00"), true) : shell::primaryButtonTextStyle());
     set(QStringLiteral("simClearShots"), QStringLiteral("Clear Shots") + suffix, connected);
     set(QStringLiteral("simScan"), tools->isScanning() ? QStringLiteral("Scanning…") : QStringLiteral("Scan"),
         !tools->isScanning());

@@ -3,6 +3,7 @@
 #include "modes/range_simulation/records/academy_catalog_event.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -26,6 +27,8 @@ QPushButton* simulationBackButton(QWidget* page, const QString& objectName, std:
     auto* back = new QPushButton(QStringLiteral("←"), page);
     back->setObjectName(objectName);
     back->setFlat(true);
+    // Flat or not, the theme draws it on its orange face.
+    back->setStyleSheet(shell::primaryButtonTextStyle());
     QPointer<QWidget> guard(page);
     QObject::connect(back, &QPushButton::clicked, page, [guard, action = std::move(action)] {
         if (action) {

@@ -3,6 +3,7 @@
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/ui/tx_finals_pdf_export.h"
 #include "modes/range_simulation/documents/academy_finals_pdf_service.h"
+#include "shell/ui/readable_text.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -82,6 +83,7 @@ void TxFinalsCompleteSummary::rebuild()
 
     auto* exportPdf = new QPushButton(QStringLiteral("Export PDF"), this);
     exportPdf->setObjectName(QStringLiteral("txFinalsExportPdf"));
+    exportPdf->setStyleSheet(shell::primaryButtonTextStyle());
     connect(exportPdf, &QPushButton::clicked, this, [this] { shareAcademyFinalsStandings(this, m_event, m_standings, m_systemActions); });
     m_actions->addWidget(exportPdf);
     for (const TxFinalsStanding& standing : ordered) {
@@ -90,6 +92,7 @@ void TxFinalsCompleteSummary::rebuild()
         }
         auto* scoresheet = new QPushButton(QStringLiteral("Scoresheet — ") + standing.seat.name, this);
         scoresheet->setObjectName(QStringLiteral("txFinalsScoresheet_%1").arg(standing.seat.lane));
+        scoresheet->setStyleSheet(shell::primaryButtonTextStyle());
         const TxFinalsSeat seat = standing.seat;
         const int place = standing.finalRank.value_or(standing.rank);
         connect(scoresheet, &QPushButton::clicked, this,

@@ -27,6 +27,7 @@
 #include "shell/process_state.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
@@ -58,6 +59,7 @@ QPushButton* txLiveButton(const QString& name, const QString& text, QWidget* par
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
+    button->setStyleSheet(shell::primaryButtonTextStyle());
     return button;
 }
 

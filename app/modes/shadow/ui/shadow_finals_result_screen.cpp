@@ -6,6 +6,7 @@
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -109,7 +110,9 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, Sh
     auto* banner = new QFrame;
     banner->setObjectName(lane ? QStringLiteral("solo_shadow_finals_result_banner") : QString());
     banner->setStyleSheet(
-        QStringLiteral("QFrame { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, "
+        // The banner alone takes the gradient (".QFrame"): a label is a frame too, and drew the
+        // gradient again in a box of its own under its text.
+        QStringLiteral(".QFrame { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, "
                        "stop:1 #1E1E1E); }")
             .arg(QColor(outcome.red(), outcome.green(), outcome.blue(), 60).name(QColor::HexArgb)));
     auto* bannerColumn = new QVBoxLayout(banner);
@@ -119,8 +122,12 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, Sh
     const QString verdict = r.isTied ? QStringLiteral("TIED!")
         : r.isWin                    ? QStringLiteral("YOU WIN!")
                                      : QStringLiteral("YOU LOSE");
+    // The verdict a little lighter than the outcome's colour, which tints the banner behind it: the
+    // loss red read at just under 4.5 : 1 on its own tint.
+    const QColor verdictColour(outcome.red() + (255 - outcome.red()) / 5, outcome.green() + (255 - outcome.green()) / 5,
+        outcome.blue() + (255 - outcome.blue()) / 5);
     auto* verdictLabel = label(verdict, QStringLiteral("shadowResultVerdict"),
-        colourStyle(outcome, true) + QStringLiteral(" font-size: 28px; letter-spacing: 4px;"));
+        colourStyle(verdictColour, true) + QStringLiteral(" font-size: 28px; letter-spacing: 4px;"));
     bannerColumn->addWidget(label(icon, {}, colourStyle(outcome)), 0, Qt::AlignHCenter);
     bannerColumn->addWidget(verdictLabel, 0, Qt::AlignHCenter);
     if (lane) {
@@ -306,6 +313,7 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, Sh
                   button->setObjectName(laneKey);
               }
               button->setEnabled(enabled);
+              button->setStyleSheet(shell::primaryButtonTextStyle());
               connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
               buttons->addWidget(button, 1);
           };

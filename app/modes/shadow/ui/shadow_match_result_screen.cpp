@@ -8,6 +8,7 @@
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -94,7 +95,9 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(ShadowMatchResult result, Shado
     auto* column = new QVBoxLayout(this);
     auto* banner = new QFrame;
     banner->setObjectName(key(QStringLiteral("solo_shadow_result_banner")));
-    banner->setStyleSheet(QStringLiteral("QFrame { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, "
+    // The banner alone takes the gradient (".QFrame"): a label is a frame too, and drew the
+    // gradient again in a box of its own under its text.
+    banner->setStyleSheet(QStringLiteral(".QFrame { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, "
                                          "stop:1 #121212); }")
                               .arg(QColor(verdictColour.red(), verdictColour.green(), verdictColour.blue(), 60)
                                        .name(QColor::HexArgb)));
@@ -130,8 +133,11 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(ShadowMatchResult result, Shado
     centre->addWidget(historyLabel(QStringLiteral("VS"), {}, colour(kMatchGrey)), 0, Qt::AlignHCenter);
     const QColor pill = lane ? (r.isTied ? kMatchTie : r.userWon ? kMatchWin : kMatchLoss)
                              : (r.userWon ? kMatchWin : r.isTied ? kMatchTie : kMatchLoss);
+    // The figure is a little lighter than its pill's tint, so the loss red reads on it too.
+    const QColor pillText(pill.red() + (255 - pill.red()) * 3 / 10, pill.green() + (255 - pill.green()) * 3 / 10,
+        pill.blue() + (255 - pill.blue()) * 3 / 10);
     centre->addWidget(historyLabel(gapText(r), QStringLiteral("shadowMatchGap"),
-                          colour(pill, true)
+                          colour(pillText, true)
                               + QStringLiteral(" background: %1; border-radius: 8px; padding: 2px 8px;")
                                     .arg(QColor(pill.red(), pill.green(), pill.blue(), 50).name(QColor::HexArgb))),
         0, Qt::AlignHCenter);
@@ -204,6 +210,7 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(ShadowMatchResult result, Shado
         if (lane) {
             button->setObjectName(laneKey);
         }
+        button->setStyleSheet(shell::primaryButtonTextStyle());
         connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
         buttons->addWidget(button, 1);
         return button;

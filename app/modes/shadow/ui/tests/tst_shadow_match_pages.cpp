@@ -116,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchUserTotal")), QStringLiteral("571-9x"));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchHeader1")), QStringLiteral("YOU"));
         const QString pill = page.findChild<QLabel*>(QStringLiteral("shadowMatchGap"))->styleSheet();
-        QVERIFY2(pill.startsWith(lane ? QStringLiteral("color: #ffb300") : QStringLiteral("color: #4caf50")),
+        // The pill is tinted with the outcome's colour, its figure a little lighter so that it reads.
+        QVERIFY2(pill.contains(lane ? QStringLiteral("background: #32ffb300") : QStringLiteral("background: #324caf50")),
             qPrintable(pill));
         QCOMPARE(page.findChild<QLabel*>(QStringLiteral("shadowMatchClosing")) != nullptr, lane);
         if (lane) {

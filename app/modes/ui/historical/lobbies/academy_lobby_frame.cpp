@@ -6,6 +6,7 @@
 #include "platform/debug_log.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/solo_screen_route.h"
 #include "training/match_mode_titles.h"
 #include "training/session_timing_preset.h"
@@ -157,8 +158,10 @@ void AcademyLobbyFrame::redraw()
     m_content->addStretch(1);
     const bool enabled = !m_loading && canStart();
     m_start->setEnabled(enabled);
-    m_start->setStyleSheet(QStringLiteral("font-weight: bold; background: %1;")
-                               .arg((enabled && m_accent.isValid() ? m_accent : kLobbyPanel).name()));
+    const QColor face = enabled && m_accent.isValid() ? m_accent : kLobbyPanel;
+    m_start->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; background: %1; }"
+                                          " QPushButton:enabled { color: %2; }")
+                               .arg(face.name(), shell::readableTextOn(face).name()));
 }
 
 void AcademyLobbyFrame::addHeaderCard(

@@ -3,6 +3,7 @@
 #include "modes/historical/chooser_loads.h"
 #include "modes/ui/historical/gold_medalist_picker.h"
 #include "platform/error_text.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -172,6 +173,7 @@ void ShadowFinalsLobbyScreen::build(QVBoxLayout* content)
     auto* browse = new QPushButton(
         QStringLiteral("👥  Browse ") + QString::number(m_medalists.size()) + QStringLiteral(" Gold Medalists"));
     browse->setObjectName(QStringLiteral("shadowFinalsLobbyBrowse"));
+    browse->setStyleSheet(shell::primaryButtonTextStyle());
     connect(browse, &QPushButton::clicked, this, [this] { openGoldMedalistBrowser(); });
     actions->addWidget(browse, 1);
     actions->addWidget(shuffleButton(QStringLiteral("shadowFinalsLobbyShuffle"), [this] { pickRandomMedalist(); }));
