@@ -590,19 +590,13 @@ void WsServer::sendText(QWebSocket* socket, const QString& text, bool now)
 
 void WsServer::sendText(QWebSocket* socket, const OutgoingText& text, bool now)
 {
-    if (socket == nullptr || !socket->isValid()) {
+    const QPointer<QTcpSocket> wire = m_wireOf.value(socket);
+    // In order among the WebSocket's own frames (it keeps none back), one buffer queued on every socket.
+    if (wire.isNull() || !socket->isValid() || socket->state() != QAbstractSocket::ConnectedState) {
+        sendText(socket, text.toString(), now);
         return;
     }
-    // Only an open WebSocket takes data frames: after its close frame nothing may follow.
-    const QPointer<QTcpSocket> wire = m_wireOf.value(socket);
-    if (wire.isNull() || socket->state() != QAbstractSocket::ConnectedState) {
-        socket->sendTextMessage(text.toString());
-    } else {
-        // The WebSocket writes each of its frames to this connection whole and keeps none back, so
-        // frames written here stand in the same order as its own; a buffer this large is queued
-        // without a copy, shared by every socket it goes to.
-        wire->write(text.frames(static_cast<quint64>(socket->outgoingFrameSize())));
-    }
+    wire->write(text.frames(static_cast<quint64>(socket->outgoingFrameSize())));
     if (now) {
         socket->flush();
     }
