@@ -338,7 +338,7 @@ void ControllerDisplayLink::sendShotToTvs(
     const auto tenths = [](double value) { return std::round(value * 10.0) / 10.0; };
     const Json message { { "type", "shot" }, { "lane", lane }, { "shooter", shooter }, { "shot", shot },
         { "total", tenths(total) }, { "seriesTotal", tenths(seriesTotal) }, { "rank", known } };
-    const QString text = QString::fromStdString(message.dump());
+    const OutgoingText text = OutgoingText::fromUtf8(QByteArray::fromStdString(message.dump()));
     for (const TvClientPtr& tv : m_server->tvClients()) {
         m_server->sendText(tv->socket, text, !m_holdingTvWrites);
     }

@@ -238,9 +238,9 @@ Json Scoreboard::buildLaneRow(const LaneState& lane) const
     return row;
 }
 
-const QString& Scoreboard::shotTexts(int lane, const ShotList& shots)
+const QByteArray& Scoreboard::shotTexts(int lane, const ShotList& shots)
 {
-    static const QString open = QStringLiteral(",\"shots\":[");
+    static const QByteArray open = QByteArrayLiteral(",\"shots\":[");
     ShotTexts& written = m_shotTexts[lane];
     // Elements a list version sees never change, so a later version of the same backing only
     // adds its new shots; the kept version holds the backing, which no other list can then reuse.
@@ -251,9 +251,9 @@ const QString& Scoreboard::shotTexts(int lane, const ShotList& shots)
     }
     for (std::size_t i = written.list.size(); i < shots.size(); ++i) {
         if (written.text.size() > open.size()) {
-            written.text += QLatin1Char(',');
+            written.text += ',';
         }
-        written.text += QString::fromStdString(laneShotMap(shots[i]).dump());
+        written.text += QByteArray::fromStdString(laneShotMap(shots[i]).dump());
     }
     written.list = shots;
     return written.text;
@@ -336,19 +336,19 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
     grid.pop_back();
     grid += ",\"seriesScores\":";
     grid += gridSeries;
-    made.gridHead = QString::fromStdString(grid);
+    made.gridHead = QByteArray::fromStdString(grid);
     head["shotCount"] = showsSighting(lane) ? static_cast<qint64>(lane.sightingShots.size()) : lane.matchShotCount;
     std::string board = head.dump();
     board.pop_back();
     board += ",\"seriesScores\":";
     board += boardSeries;
-    made.boardHead = QString::fromStdString(board);
+    made.boardHead = QByteArray::fromStdString(board);
     std::string tail = ",\"name\":";
     tail += Json(shooterName(lane)).dump();
     tail += ",\"innerTens\":";
     tail += std::to_string(made.innerTens);
-    made.bareBoardTail = QString::fromStdString(tail);
-    made.boardTail = QLatin1Char(']') + made.bareBoardTail;
+    made.bareBoardTail = QByteArray::fromStdString(tail);
+    made.boardTail = ']' + made.bareBoardTail;
     CachedRow& kept = m_rows[number];
     kept = std::move(made);
     return kept;
@@ -501,15 +501,15 @@ void Scoreboard::refresh(bool boardsLater)
         }
         CachedRow& row = cachedRow(*lane);
         if (grid) {
-            QString close = QStringLiteral("]");
+            QByteArray close = QByteArrayLiteral("]");
             if (m_hub != nullptr) {
                 if (std::optional<Json> bio = laneBiometricStatus(*m_hub, number)) {
-                    close += QStringLiteral(",\"bio\":");
-                    close += QString::fromStdString(bio->dump());
+                    close += QByteArrayLiteral(",\"bio\":");
+                    close += QByteArray::fromStdString(bio->dump());
                 }
             }
-            close += QLatin1Char('}');
-            const QString& shots = shotTexts(number, shownShots(*lane));
+            close += '}';
+            const QByteArray& shots = shotTexts(number, shownShots(*lane));
             texts.lanes.emplace_back(number, ScoreRowText { { row.gridHead, shots, close } });
         }
         entries.push_back(
@@ -533,8 +533,8 @@ void Scoreboard::refresh(bool boardsLater)
         const LaneState& lane = *entries[i].lane;
         const int number = static_cast<int>(lane.lane);
         m_lastRank.insert(number, rank);
-        const QString rankTail = QStringLiteral(",\"rank\":%1}").arg(rank);
-        ScoreRowText bare { { entries[i].row->boardHead, QString(), entries[i].row->bareBoardTail + rankTail } };
+        const QByteArray rankTail = ",\"rank\":" + QByteArray::number(rank) + '}';
+        ScoreRowText bare { { entries[i].row->boardHead, QByteArray(), entries[i].row->bareBoardTail + rankTail } };
         // Past the rows drawn with their shots, no screen reads the row with them.
         texts.rankings.push_back(i < rankedShots
                 ? ScoreRowText { { entries[i].row->boardHead, shotTexts(number, shownShots(lane)),

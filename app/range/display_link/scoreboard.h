@@ -4,6 +4,7 @@
 #include "range/controller/competition_context.h"
 #include "range/controller/lane_state.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QElapsedTimer>
@@ -84,18 +85,18 @@ private:
         bool active = false;
         bool operator==(const RowKey&) const = default;
     };
-    // A lane's rows as text (UTF-16, as the screens' messages are sent), made again only when the
+    // A lane's rows as text (UTF-8, as the screens' messages are sent), made again only when the
     // lane changed since: the grid's row and the leaderboard's up to their shots, and what follows
     // the board's shots but its "rank"; the grid may add "bio" after its shots.
     struct CachedRow {
         RowKey key;
         double score = 0;
         int innerTens = 0;
-        QString gridHead;
-        QString boardHead;
-        QString boardTail;
+        QByteArray gridHead;
+        QByteArray boardHead;
+        QByteArray boardTail;
         // What follows the board's "seriesScores" in a row without "shots", but its "rank".
-        QString bareBoardTail;
+        QByteArray bareBoardTail;
         // The match shots `innerTens` counts: a later version of the same list only adds shots, so
         // the next row counts only those (holding the list keeps its backing from being reused).
         ShotList countedShots;
@@ -106,7 +107,7 @@ private:
     // and the list version they were written from.
     struct ShotTexts {
         ShotList list;
-        QString text;
+        QByteArray text;
     };
     // A lane's "seriesScores" entries as written, without and with their durations: those of the
     // series before the open one joined by commas, and the open one's. A series a lane holds is never
@@ -127,7 +128,7 @@ private:
     CachedRow& cachedRow(const LaneState& lane);
     Json rowHead(const LaneState& lane) const;
     const ShotList& shownShots(const LaneState& lane) const;
-    const QString& shotTexts(int lane, const ShotList& shots);
+    const QByteArray& shotTexts(int lane, const ShotList& shots);
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
     void refreshNextSlice();

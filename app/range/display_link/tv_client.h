@@ -2,6 +2,7 @@
 
 #include "platform/json.h"
 #include "display_protocol/tv_role.h"
+#include "range/display_link/outgoing_text.h"
 
 #include <QString>
 
@@ -27,12 +28,12 @@ struct TvClient {
     std::optional<Json> playlist;
     // The newest board messages, held while an earlier one is still being written to the
     // socket; they leave once it has, and a newer refresh replaces them.
-    std::vector<QString> heldBoards;
+    std::vector<OutgoingText> heldBoards;
     // The boards last given to the screen and when: the same boards again show nothing new, and a
     // screen takes at most one set per pace interval, the newest waiting in `pacedBoards`.
-    std::vector<QString> lastBoards;
+    std::vector<OutgoingText> lastBoards;
     std::optional<qint64> lastBoardsMs;
-    std::vector<QString> pacedBoards;
+    std::vector<OutgoingText> pacedBoards;
 };
 
 using TvClientPtr = std::shared_ptr<TvClient>;

@@ -86,35 +86,41 @@ constexpr std::size_t kTopRankings = 8;
 
 // {"type":…,"event":…,"relay":…,"<list>":[rows…] then what follows the list}: the order and form
 // nlohmann's dump gives the same message built as one tree. Written into `text`, whose memory is
-// reused when no one else holds it.
-void scoreMessage(QString& text, const char* type, const QString& event, int relayNumber, const char* listKey,
-    const std::vector<const ScoreRowText*>& rows, const QString& tail)
+// reused when no one else holds it, and handed out as the one encoding every screen is sent.
+OutgoingText scoreMessage(QByteArray& text, const char* type, const QString& event, int relayNumber,
+    const char* listKey, const std::vector<const ScoreRowText*>& rows, const QByteArray& tail)
 {
-    const QString head = QStringLiteral("{\"type\":\"%1\",\"event\":%2,\"relay\":%3,\"%4\":[")
-                             .arg(QLatin1String(type), QString::fromStdString(Json(event).dump()))
-                             .arg(relayNumber)
-                             .arg(QLatin1String(listKey));
+    QByteArray head = "{\"type\":\"";
+    head += type;
+    head += "\",\"event\":";
+    head += QByteArray::fromStdString(Json(event).dump());
+    head += ",\"relay\":";
+    head += QByteArray::number(relayNumber);
+    head += ",\"";
+    head += listKey;
+    head += "\":[";
     qsizetype size = head.size() + tail.size() + 2;
     for (const ScoreRowText* row : rows) {
-        for (const QString& part : row->parts) {
+        for (const QByteArray& part : row->parts) {
             size += part.size();
         }
         size += 1;
     }
     text.resize(0);
     text.reserve(size);
-    text.append(QStringView(head));
+    text.append(head);
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i > 0) {
-            text.append(QLatin1Char(','));
+            text.append(',');
         }
-        for (const QString& part : rows[i]->parts) {
-            text.append(QStringView(part));
+        for (const QByteArray& part : rows[i]->parts) {
+            text.append(part);
         }
     }
-    text.append(QLatin1Char(']'));
-    text.append(QStringView(tail));
-    text.append(QLatin1Char('}'));
+    text.append(']');
+    text.append(tail);
+    text.append('}');
+    return OutgoingText::fromUtf8(text);
 }
 
 } // namespace
@@ -226,15 +232,16 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
     tv->filter = filter;
     tv->socket = socket;
     const std::weak_ptr<TvClient> held = tv;
-    QObject::connect(socket, &QWebSocket::bytesWritten, socket, [held] {
+    const QPointer<WsServer> server(&m_server);
+    QObject::connect(socket, &QWebSocket::bytesWritten, socket, [held, server] {
         const TvClientPtr client = held.lock();
-        if (!client || client->heldBoards.empty() || client->socket->bytesToWrite() > 0) {
+        if (!client || !server || client->heldBoards.empty() || client->socket->bytesToWrite() > 0) {
             return;
         }
-        const std::vector<QString> boards = std::move(client->heldBoards);
+        const std::vector<OutgoingText> boards = std::move(client->heldBoards);
         client->heldBoards.clear();
-        for (const QString& text : boards) {
-            WsServer::sendText(client->socket, text);
+        for (const OutgoingText& text : boards) {
+            server->sendText(client->socket, text);
         }
     });
     tv->ip = ip;
@@ -550,12 +557,12 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
     rows.rankings.reserve(rankings.size());
     rows.rankingsWithoutShots.reserve(rankings.size());
     for (const Json& row : rankings) {
-        rows.rankings.push_back(ScoreRowText { { QString::fromStdString(row.dump()) } });
+        rows.rankings.push_back(ScoreRowText { { QByteArray::fromStdString(row.dump()) } });
         Json bare = row;
         if (bare.is_object()) {
             bare.erase("shots");
         }
-        rows.rankingsWithoutShots.push_back(ScoreRowText { { QString::fromStdString(bare.dump()) } });
+        rows.rankingsWithoutShots.push_back(ScoreRowText { { QByteArray::fromStdString(bare.dump()) } });
     }
     rows.lanes.reserve(lanes.size());
     for (const Json& row : lanes) {
@@ -563,12 +570,12 @@ void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const
         rows.lanes.emplace_back(lane != row.end() && lane->is_number()
                 ? std::optional<double>(lane->get<double>())
                 : std::nullopt,
-            ScoreRowText { { QString::fromStdString(row.dump()) } });
+            ScoreRowText { { QByteArray::fromStdString(row.dump()) } });
     }
     routeScoreRows(rows, event, isFinals, relayNumber, timer);
 }
 
-bool TvSessions::sendBoards(TvClient& tv, std::vector<QString> boards)
+bool TvSessions::sendBoards(TvClient& tv, std::vector<OutgoingText> boards)
 {
     // A board still on its way to a slow screen is not followed by another behind it, where each
     // would hold back the lanes' own shot messages: the screen gets the newest once it has taken it.
@@ -579,7 +586,7 @@ bool TvSessions::sendBoards(TvClient& tv, std::vector<QString> boards)
         return false;
     }
     tv.heldBoards.clear();
-    for (const QString& text : boards) {
+    for (const OutgoingText& text : boards) {
         m_server.sendText(tv.socket, text);
     }
     return true;
@@ -608,7 +615,7 @@ void TvSessions::sendPacedBoards()
         if (tv->pacedBoards.empty() || (tv->lastBoardsMs && now - *tv->lastBoardsMs < kBoardPaceMs)) {
             continue;
         }
-        std::vector<QString> boards = std::exchange(tv->pacedBoards, {});
+        std::vector<OutgoingText> boards = std::exchange(tv->pacedBoards, {});
         if (boards == tv->lastBoards) {
             continue;
         }
@@ -642,24 +649,22 @@ void TvSessions::sendNextQueuedBoards()
 void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
     const std::optional<Json>& timer, bool everyScreenLater)
 {
-    const QString timerTail
-        = timer ? QStringLiteral(",\"timer\":") + QString::fromStdString(timer->dump()) : QString();
+    const QByteArray timerTail
+        = timer ? QByteArrayLiteral(",\"timer\":") + QByteArray::fromStdString(timer->dump()) : QByteArray();
     const bool withoutShots = rows.rankingsWithoutShots.size() == rows.rankings.size();
     // The first `withShots` rows as they are, the rest of `count` without their shots.
-    const auto leaderboard = [&](QString& text, std::size_t count, std::size_t withShots) -> const QString& {
+    const auto leaderboard = [&](QByteArray& text, std::size_t count, std::size_t withShots) {
         std::vector<const ScoreRowText*> list;
         list.reserve(std::min(count, rows.rankings.size()));
         for (std::size_t i = 0; i < rows.rankings.size() && i < count; ++i) {
             list.push_back(i < withShots || !withoutShots ? &rows.rankings[i] : &rows.rankingsWithoutShots[i]);
         }
-        scoreMessage(text, "leaderboard_data", event, relayNumber, "rankings", list,
-            (isFinals ? QStringLiteral(",\"isFinals\":true") : QStringLiteral(",\"isFinals\":false"))
+        return scoreMessage(text, "leaderboard_data", event, relayNumber, "rankings", list,
+            (isFinals ? QByteArrayLiteral(",\"isFinals\":true") : QByteArrayLiteral(",\"isFinals\":false"))
                 + timerTail);
-        return text;
     };
-    const auto grid = [&](QString& text, const std::vector<const ScoreRowText*>& list) -> const QString& {
-        scoreMessage(text, "grid_data", event, relayNumber, "lanes", list, timerTail);
-        return text;
+    const auto grid = [&](QByteArray& text, const std::vector<const ScoreRowText*>& list) {
+        return scoreMessage(text, "grid_data", event, relayNumber, "lanes", list, timerTail);
     };
     const auto allLanes = [&] {
         std::vector<const ScoreRowText*> list;
@@ -670,14 +675,14 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
         return list;
     };
     // Built once per refresh and shared by the TVs of a role.
-    std::optional<QString> fullBoard;
-    std::optional<QString> topBoard;
-    std::optional<QString> customBoard;
-    std::optional<QString> fullGrid;
+    std::optional<OutgoingText> fullBoard;
+    std::optional<OutgoingText> topBoard;
+    std::optional<OutgoingText> customBoard;
+    std::optional<OutgoingText> fullGrid;
     m_queuedBoards.clear();
     bool written = everyScreenLater;
     const qint64 now = m_server.nowMs();
-    const auto send = [&](const TvClientPtr& tv, std::vector<QString> boards) {
+    const auto send = [&](const TvClientPtr& tv, std::vector<OutgoingText> boards) {
         // The screen shows these already, or has what is newer on its way.
         if (boards == tv->lastBoards) {
             tv->pacedBoards.clear();
@@ -733,7 +738,7 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
                         }
                     }
                 }
-                QString group;
+                QByteArray group;
                 send(tv, { grid(group, picked) });
                 break;
             }

@@ -4,6 +4,7 @@
 #include "range/display_link/tv_client.h"
 #include "display_protocol/tv_playlist.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QTimer>
@@ -25,10 +26,11 @@ namespace tarvex::range
 
 class WsServer;
 
-// One row of a board: a whole JSON object already written, in parts joined in order. A lane's long
-// list of shots is one part, kept from refresh to refresh, so a board copies it once, into itself.
+// One row of a board: a whole JSON object already written (UTF-8, as it goes out), in parts joined
+// in order. A lane's long list of shots is one part, kept from refresh to refresh, so a board copies
+// it once, into itself.
 struct ScoreRowText {
-    std::array<QString, 3> parts;
+    std::array<QByteArray, 3> parts;
 };
 
 // One refresh's rows: the range's rows reach every TV of a role as one text,
@@ -94,7 +96,7 @@ public:
 
 private:
     // Written at once, or held while the screen still takes an earlier board: true when written.
-    bool sendBoards(TvClient& tv, std::vector<QString> boards);
+    bool sendBoards(TvClient& tv, std::vector<OutgoingText> boards);
     void sendNextQueuedBoards();
     // Boards due to screens that had theirs less than a pace interval ago.
     void sendPacedBoards();
@@ -103,17 +105,17 @@ private:
     WsServer& m_server;
     // The boards' texts, kept between refreshes so that each is written into memory already
     // taken (a board of a full range is megabytes) unless a screen still holds the last one.
-    QString m_fullBoard;
-    QString m_topBoard;
-    QString m_customBoard;
-    QString m_fullGrid;
+    QByteArray m_fullBoard;
+    QByteArray m_topBoard;
+    QByteArray m_customBoard;
+    QByteArray m_fullGrid;
     // A refresh writes one screen's boards; each other screen's follow in a pass of the loop of
     // their own (writing a board of a full range takes milliseconds), in order, a newer refresh's
     // replacing them.
     struct QueuedBoards {
         std::weak_ptr<TvClient> tv;
         display_protocol::TvRole role = display_protocol::TvRole::leaderboard;
-        std::vector<QString> boards;
+        std::vector<OutgoingText> boards;
     };
     std::deque<QueuedBoards> m_queuedBoards;
     QTimer m_queuedBoardsTimer;

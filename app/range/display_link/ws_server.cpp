@@ -491,6 +491,7 @@ void WsServer::onWebSocket()
         m_pendingSince.insert(socket, nowMs());
         const QPair<QString, quint16> upgraded { senderText(peer), socket->peerPort() };
         if (QTcpSocket* tcp = m_upgrading.take(upgraded)) {
+            m_wireOf.insert(socket, tcp);
             m_admission.rekey(tcp, socket);
             m_admission.setPhase(socket, ConnectionAdmission::Phase::hello, m_monotonic.elapsed());
         } else {
@@ -515,6 +516,7 @@ void WsServer::onWebSocket()
         // No table outlives its socket, however the socket went: the pointer is only compared here.
         connect(socket, &QObject::destroyed, this, [this, socket] {
             m_admission.release(socket);
+            m_wireOf.remove(socket);
             socketClosed(socket);
         });
         m_frameGuard->adopt(socket);
@@ -583,6 +585,20 @@ void WsServer::sendText(QWebSocket* socket, const QString& text, bool now)
         if (now) {
             socket->flush();
         }
+    }
+}
+
+void WsServer::sendText(QWebSocket* socket, const OutgoingText& text, bool now)
+{
+    const QPointer<QTcpSocket> wire = m_wireOf.value(socket);
+    // In order among the WebSocket's own frames (it keeps none back), one buffer queued on every socket.
+    if (wire.isNull() || !socket->isValid() || socket->state() != QAbstractSocket::ConnectedState) {
+        sendText(socket, text.toString(), now);
+        return;
+    }
+    wire->write(text.frames(static_cast<quint64>(socket->outgoingFrameSize())));
+    if (now) {
+        socket->flush();
     }
 }
 

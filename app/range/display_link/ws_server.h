@@ -5,6 +5,7 @@
 #include "platform/heap_release.h"
 #include "platform/network_environment.h"
 #include "range/display_link/lane_display_client.h"
+#include "range/display_link/outgoing_text.h"
 #include "range/display_link/tv_client.h"
 
 #include <QHash>
@@ -176,6 +177,8 @@ public:
     void sendJson(QWebSocket* socket, const Json& message);
     // Written at once unless `now` is false: then with the socket's next flush, or on its own write notice.
     static void sendText(QWebSocket* socket, const QString& text, bool now = true);
+    // The same text to many sockets: its frames are made once and every socket writes that one buffer.
+    void sendText(QWebSocket* socket, const OutgoingText& text, bool now = true);
     void broadcastTimerUpdate(const Json& payload);
     // To the TVs of the operations role, and to rotations that have an operations step.
     void broadcastOpsUpdate(const Json& payload);
@@ -246,6 +249,8 @@ private:
     ConnectionAdmission m_admission;
     // Connections handed to the WebSocket server, by peer, until it makes their WebSocket.
     QHash<QPair<QString, quint16>, QTcpSocket*> m_upgrading;
+    // Each upgraded WebSocket's own connection, which its frames are written to.
+    QHash<QWebSocket*, QPointer<QTcpSocket>> m_wireOf;
     QElapsedTimer m_monotonic;
     QTimer m_admissionTimer;
     QTimer m_resumeAccepting;

@@ -601,6 +601,113 @@ private Q_SLOTS:
         QCOMPARE(expected(false).size(), std::size_t(0));
     }
 
+    // Boards are written once and sent to every screen as the same bytes: over shots across series,
+    // an override in a finished series and a lane starting again, the three leaderboards read the
+    // same text, the custom rotation's grid is the multi-lane screen's, and each board is the text
+    // the whole message dumped as one tree gives (its key order and number forms), its rows the
+    // lanes as they are then.
+    void everyScreenReadsTheSameBoardTextAsOneTreeGives()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        std::vector<std::unique_ptr<TvTestClient>> screens;
+        QList<QStringList> texts(5);
+        const QStringList roles { QStringLiteral("auto"), QStringLiteral("leaderboard"), QStringLiteral("auto"),
+            QStringLiteral("custom"), QStringLiteral("multiLane") };
+        for (int i = 0; i < roles.size(); ++i) {
+            // The texts as they arrive, from the first boards that follow the hello on.
+            auto tv = std::make_unique<TvTestClient>(QStringLiteral("tv-same-%1").arg(i));
+            QVERIFY(tv->open(f.port()));
+            QObject::connect(&tv->socket(), &QWebSocket::textMessageReceived, &tv->socket(),
+                [&texts, i](const QString& text) {
+                    if (text.startsWith(QLatin1String("{\"type\":\"leaderboard_data\""))
+                        || text.startsWith(QLatin1String("{\"type\":\"grid_data\""))) {
+                        texts[i].append(text);
+                    }
+                });
+            tv->hello(0, roles[i]);
+            QVERIFY(tv->waitForType(QStringLiteral("role_assigned")) >= 0);
+            screens.push_back(std::move(tv));
+        }
+        const auto newestOf = [&](int screen, const char* type) {
+            const QString head = QStringLiteral("{\"type\":\"%1\"").arg(QLatin1String(type));
+            for (qsizetype i = texts[screen].size(); i-- > 0;) {
+                if (texts[screen][i].startsWith(head)) {
+                    return texts[screen][i];
+                }
+            }
+            return QString();
+        };
+        const auto rowsHoldTheLanes = [&](const Json& rankings) {
+            if (rankings.size() != 3) {
+                return false;
+            }
+            for (const Json& row : rankings) {
+                const auto* lane = f.lanes.lanePointer(row.value("lane", 0));
+                if (lane == nullptr || row.value("score", -1.0) != lane->totalScore
+                    || row.value("shotCount", -1) != lane->matchShotCount
+                    || row["seriesScores"].size() != static_cast<std::size_t>(std::count_if(lane->series.begin(),
+                           lane->series.end(), [](const auto& one) { return !one->shots.isEmpty(); }))) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        const auto boardsAgree = [&](const QString& step) {
+            f.link->scoreboard()->refreshScoreboard();
+            const bool current = waitUntil(
+                [&] {
+                    for (int i = 0; i < 4; ++i) {
+                        const QString board = newestOf(i, "leaderboard_data");
+                        if (board.isEmpty() || !rowsHoldTheLanes(Json::parse(board.toStdString())["rankings"])) {
+                            return false;
+                        }
+                    }
+                    Json rows = Json::array();
+                    for (int lane = 1; lane <= 3; ++lane) {
+                        rows.push_back(f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(lane)));
+                    }
+                    const QString grid = newestOf(4, "grid_data");
+                    return !grid.isEmpty() && Json::parse(grid.toStdString())["lanes"] == rows
+                        && newestOf(3, "grid_data") == grid;
+                },
+                5000);
+            if (!current) {
+                qWarning("%s: the boards do not hold the lanes as they are: %s\n%s", qPrintable(step),
+                    qPrintable(newestOf(0, "leaderboard_data")), qPrintable(newestOf(4, "grid_data")));
+                return false;
+            }
+            const QString board = newestOf(0, "leaderboard_data");
+            for (int i = 1; i < 3; ++i) {
+                if (newestOf(i, "leaderboard_data") != board) {
+                    qWarning("%s: screen %d reads another board", qPrintable(step), i);
+                    return false;
+                }
+            }
+            for (const QString& text : { board, newestOf(3, "leaderboard_data"), newestOf(4, "grid_data") }) {
+                const std::string bytes = text.toStdString();
+                if (Json::parse(bytes).dump() != bytes) {
+                    qWarning("%s: %s", qPrintable(step), bytes.c_str());
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(boardsAgree(QStringLiteral("empty lanes")));
+        for (int i = 1; i <= 23; ++i) {
+            QVERIFY(f.lanes.addShot(1 + i % 3, scoredShot(9.0 + 0.1 * (i % 10), i % 7 == 0, i)));
+            QVERIFY(f.lanes.addShot(1, scoredShot(10.0 + 0.1 * (i % 9), i % 3 == 0, 100 + i)));
+            if (i % 5 == 0 || i == 11 || i == 12) {
+                QVERIFY(boardsAgree(QStringLiteral("after shot %1").arg(i)));
+            }
+        }
+        QVERIFY(f.lanes.lanePointer(1)->series.size() >= 3);
+        QVERIFY(f.lanes.overrideShot(1, 2, scoredShot(5.5, false, 3)));
+        QVERIFY(boardsAgree(QStringLiteral("override")));
+        f.lanes.restoreLaneState(2, {}, {});
+        QVERIFY(boardsAgree(QStringLiteral("lane 2 again")));
+    }
+
     // A range larger than one slice of rows: the shot road's refresh writes the rows over several
     // passes, and the board still holds every lane as it is when the board goes, a lane changed
     // after its slice included; a request while the slices run makes no second board.
