@@ -19,6 +19,7 @@
 #include "reports/session/session_analysis_documents.h"
 
 #include <QGuiApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
 
@@ -173,14 +174,27 @@ void BM_BareLibharuReport(benchmark::State& state)
     const QList<int> pairs = bench::pairPictures(render(), contents);
     QByteArray written;
     bench::DrawnContents drawn;
+    QElapsedTimer split;
+    qint64 renderNs = 0;
+    qint64 drawNs = 0;
+    qint64 saveNs = 0;
     for (auto _ : state) {
+        split.start();
         const QList<QByteArray> rendered = render();
+        renderNs += split.nsecsElapsed();
+        split.start();
         HPDF_Doc doc = HPDF_New(ignoreError, nullptr);
         HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
         drawn = bench::drawContents(doc, contents, rendered, pairs);
+        drawNs += split.nsecsElapsed();
+        split.start();
         written = bench::savedDocument(doc);
         HPDF_Free(doc);
+        saveNs += split.nsecsElapsed();
     }
+    state.counters["render_ms"] = renderNs / 1e6 / state.iterations();
+    state.counters["draw_ms"] = drawNs / 1e6 / state.iterations();
+    state.counters["save_ms"] = saveNs / 1e6 / state.iterations();
     bench::reportAgainst(state, drawn, written, application, contents, bench::pdfPageCount(application));
     state.SetItemsProcessed(state.iterations() * count * 60);
 }
