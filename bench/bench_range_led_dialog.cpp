@@ -1,7 +1,7 @@
 // The range LED dialog's apply to every lane over real loopback sockets: N lane targets
 // registered with the controller, the dialog's "High" button pressed, timed until the last
 // target has received its line. Beside it, in the same run, the bare reference: the same
-// line written at once on a plain socket to each target, timed until the last target has it.
+// line sent with one system call on a plain socket to each target, timed until the last target has it.
 #include "bench/silent_bench_main.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -23,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <sys/socket.h>
 
 using namespace tarvex;
 using namespace tarvex::range;
@@ -119,12 +121,12 @@ public:
     void bareWrites()
     {
         const QByteArray line = QByteArray(kLine) + '\n';
-        // Written at once, as the controller writes a target's command: a socket's write() alone
-        // only queues the line until the loop sees the socket writable, one wake per target, which
-        // put this reference behind the dialog it stands beside.
+        // One send(2) per target on the connected socket, as the controller writes a target's
+        // command: a socket object's write() queues the line and turns its write notice on and off
+        // again, toolkit work per target that put this reference behind the dialog it stands beside.
         for (const auto& socket : m_bare) {
-            socket->write(line);
-            socket->flush();
+            ::send(static_cast<int>(socket->socketDescriptor()), line.constData(), static_cast<size_t>(line.size()),
+                MSG_NOSIGNAL);
         }
         awaitLines();
     }
@@ -225,8 +227,7 @@ void closingNote()
             f.dialogNs / 1e6, f.bareNs / 1e6, f.bareNs > 0 ? f.dialogNs / f.bareNs : 0.0);
     }
     std::printf("  Both passes end when the last of the targets, served in this process, has read its line: that\n"
-                "  reading is most of either time, so a ratio near 1 (below it included) says the dialog adds\n"
-                "  nothing measurable to the writes, not that it writes less.\n");
+                "  reading is in both times, so the ratio is smaller than that of the writing alone.\n");
 }
 
 } // namespace
