@@ -3,7 +3,8 @@
 // beside the reference in the same run: a bare relay process that reads the
 // targets' lines, stores each shot as the controller does (its shot row and its
 // lane_shot journal row, in the application's schema and connection settings, a
-// round's shots in one transaction) and then sends it on as one text frame
+// round's shots in one transaction), prints the four debug lines the controller
+// prints for a shot, and then sends it on as one text frame
 // holding the controller's own lane_shot message. After each lane count the run
 // checks that the reference did the same work: the same frames to the tablets,
 // byte for byte, the same shot rows and the same journal rows; it fails when
@@ -147,7 +148,8 @@ private:
 // the shot's row and its lane_shot journal row, in the application's schema (the schema file its
 // tests hold it to) and connection settings, every shot of a round in one transaction, a round at
 // most every 4 ms as the controller reads its targets. A lane's session and series rows are made
-// before the shots. Its rows and frames are all the controller gives out here (the host has no
+// before the shots, and each shot's four debug lines are printed as the controller prints them.
+// Its rows, frames and lines are all the controller gives out here (the host has no
 // TV and no dashboard); what it keeps no copy of is the controller's own memory of each lane (its
 // shots, series and totals, for the snapshots of tablets that join later).
 class BareShotStore
@@ -247,6 +249,7 @@ private:
     struct Lane {
         std::string session;
         std::string series;
+        int total = 0;
     };
     struct Pending {
         int lane = 0;
@@ -290,9 +293,33 @@ private:
         }
         m_db->exec("COMMIT");
         for (const Pending& pending : m_pending) {
+            logShot(pending);
             m_send(pending.lane, pending.text);
         }
         m_pending.clear();
+    }
+
+    // The four lines the controller prints for every shot (its series taking the shot, the series'
+    // total, the stored row, the shot added to its lane), each written to the error stream on its
+    // own, as the controller's debug lines are: the same output, printed as a hand-made program would.
+    void logShot(const Pending& pending)
+    {
+        Lane& lane = m_lanes[pending.lane];
+        // The lane's series of ten, as the controller's lanes keep them.
+        const int inSeries = pending.index % 10 + 1;
+        lane.total = (inSeries == 1 ? 0 : lane.total) + pending.score;
+        char line[256];
+        std::snprintf(line, sizeof(line), "Adding match shot to series %s\n", lane.series.c_str());
+        std::fputs(line, stderr);
+        std::snprintf(line, sizeof(line), "Series %s updated: totalScore=%d, shots=%d\n", lane.series.c_str(),
+            lane.total, inSeries);
+        std::fputs(line, stderr);
+        std::snprintf(line, sizeof(line), "[SessionRepository] Shot saved: %.1f (match)\n", pending.decimalScore);
+        std::fputs(line, stderr);
+        std::snprintf(line, sizeof(line),
+            "[ControllerService] Shot added to lane %d: score=%g, x=%g, y=%g, phase=match, total=%d\n", pending.lane,
+            pending.decimalScore, pending.x, pending.y, pending.index + 1);
+        std::fputs(line, stderr);
     }
 
     Send m_send;
