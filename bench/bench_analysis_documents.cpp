@@ -10,7 +10,9 @@
 //   same pixel sizes (the face's ten rings, every shot as a filled and outlined disc, the group
 //   circles, the clock and trend lines) and hands their pixels straight to the writer: the bound of
 //   the whole report, pictures included. It leaves out the face's ring numbers and the charts' labels.
-// Each reports its pages and bytes.
+// Each reports its pages and bytes; BM_BareLibharuReport also where its time went (render_ms, draw_ms,
+// save_ms): the pictures, rendered by the same calls as the report's, are most of it, so the report
+// and this reference sit near 1 and a ratio a little below it is the run's noise, not less work.
 #include "analysis/chart_images.h"
 #include "bench/pdf_contents.h"
 #include "bench/pdf_size.h"
@@ -192,6 +194,8 @@ void BM_BareLibharuReport(benchmark::State& state)
         HPDF_Free(doc);
         saveNs += split.nsecsElapsed();
     }
+    // The pictures are most of either side's time, made by the same calls: the two times differ by
+    // the rest alone, so their ratio sits near 1 and the run's noise can put it either side.
     state.counters["render_ms"] = renderNs / 1e6 / state.iterations();
     state.counters["draw_ms"] = drawNs / 1e6 / state.iterations();
     state.counters["save_ms"] = saveNs / 1e6 / state.iterations();
