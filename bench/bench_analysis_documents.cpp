@@ -20,8 +20,8 @@
 #include "reports/session/analysis_report_images.h"
 #include "reports/session/session_analysis_documents.h"
 
-#include <QGuiApplication>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 

@@ -125,9 +125,9 @@ public:
         made.index = counts.shots++;
         made.seq = ++counts.seq;
         const Json shot { { "x", made.x }, { "y", made.y }, { "score", made.score },
-            { "decimalScore", made.decimalScore }, { "isInnerTen", made.isInnerTen }, { "timestamp", made.timestamp },
-            { "type", "ShotType.match" }, { "index", made.index }, { "radius", radius },
-            { "angle", angle }, { "miss", false }, { "was_undone", 0 },
+            { "decimalScore", made.decimalScore }, { "isInnerTen", made.isInnerTen },
+            { "timestamp", made.timestamp }, { "type", "ShotType.match" }, { "index", made.index },
+            { "radius", radius }, { "angle", angle }, { "miss", false }, { "was_undone", 0 },
             { "undo_timestamp", nullptr }, { "undo_reason", nullptr }, { "original_score", nullptr } };
         made.text = Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot }, { "isSighting", false },
             { "seq", made.seq } }
@@ -190,8 +190,9 @@ public:
                        .c_str());
         sqlite3_stmt* session = m_db->prepare(bench::kBareSessionUpsert);
         sqlite3_stmt* series = m_db->prepare(bench::kBareSeriesInsert);
-        sqlite3_stmt* phaseRow = m_db->prepare("INSERT INTO lane_journal (session_id, lane, seq, msg_type, payload, "
-                                               "created_at_ms) VALUES (?, ?, 1, 'lane_phase', ?, ?)");
+        sqlite3_stmt* phaseRow
+            = m_db->prepare("INSERT INTO lane_journal (session_id, lane, seq, msg_type, payload, "
+                            "created_at_ms) VALUES (?, ?, 1, 'lane_phase', ?, ?)");
         for (const int lane : lanes) {
             Lane& held = m_lanes[lane];
             held.session = "bare-session-" + std::to_string(lane);
@@ -217,8 +218,7 @@ public:
             bench::BareConnection::run(series);
             // The lane's journal opens with its phase, as the controller's does when the lane starts.
             const std::string phase = Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", "MATCH" },
-                { "seq", 1 } }
-                                          .dump();
+                { "seq", 1 } }.dump();
             bench::BareConnection::bindText(phaseRow, 1, held.session);
             sqlite3_bind_int64(phaseRow, 2, lane);
             bench::BareConnection::bindText(phaseRow, 3, phase);
@@ -314,11 +314,12 @@ private:
         std::snprintf(line, sizeof(line), "Series %s updated: totalScore=%d, shots=%d\n", lane.series.c_str(),
             lane.total, inSeries);
         std::fputs(line, stderr);
-        std::snprintf(line, sizeof(line), "[SessionRepository] Shot saved: %.1f (match)\n", pending.decimalScore);
+        std::snprintf(
+            line, sizeof(line), "[SessionRepository] Shot saved: %.1f (match)\n", pending.decimalScore);
         std::fputs(line, stderr);
         std::snprintf(line, sizeof(line),
-            "[ControllerService] Shot added to lane %d: score=%g, x=%g, y=%g, phase=match, total=%d\n", pending.lane,
-            pending.decimalScore, pending.x, pending.y, pending.index + 1);
+            "[ControllerService] Shot added to lane %d: score=%g, x=%g, y=%g, phase=match, total=%d\n",
+            pending.lane, pending.decimalScore, pending.x, pending.y, pending.index + 1);
         std::fputs(line, stderr);
     }
 
@@ -532,7 +533,8 @@ StoredRows storedRows(const QString& path)
     for (const std::string& table :
         rowTexts(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
         const std::string name = table.substr(0, table.size() - 1);
-        const std::vector<std::string> count = rowTexts(db, ("SELECT COUNT(*) FROM \"" + name + "\"").c_str());
+        const std::vector<std::string> count
+            = rowTexts(db, ("SELECT COUNT(*) FROM \"" + name + "\"").c_str());
         stored.tables[name] = count.empty() ? 0 : std::stol(count.front());
     }
     sqlite3_close(db);
@@ -780,9 +782,9 @@ int main(int argc, char** argv)
     // The reference is the storing relay: it does the controller's work per shot (the same frames,
     // shot rows and journal rows, checked below), so its ratio is the one held to a bound. The relay
     // that only forwards is printed beside it, for what storing costs.
-    std::printf("%-6s %12s %12s %7s %9s %9s %9s %9s %10s %9s %9s %7s | %12s %7s %9s %7s\n", "lanes", "ref shots/s",
-        "ctrl shots/s", "ratio", "ref p50", "ref p99", "ctrl p50", "ctrl p99", "ctrl RSS", "ref CPU", "ctrl CPU",
-        "ratio", "fwd shots/s", "ratio", "fwd CPU", "ratio");
+    std::printf("%-6s %12s %12s %7s %9s %9s %9s %9s %10s %9s %9s %7s | %12s %7s %9s %7s\n", "lanes",
+        "ref shots/s", "ctrl shots/s", "ratio", "ref p50", "ref p99", "ctrl p50", "ctrl p99", "ctrl RSS",
+        "ref CPU", "ctrl CPU", "ratio", "fwd shots/s", "ratio", "fwd CPU", "ratio");
     bool sameWork = true;
     for (const QString& count : parser.value(QStringLiteral("lanes")).split(QLatin1Char(','))) {
         const int lanes = count.toInt();
@@ -845,12 +847,14 @@ int main(int argc, char** argv)
                 bare.complete, stored.complete, ctrl.complete);
             return 1;
         }
-        std::printf("%-6d %12.0f %12.0f %6.2fx %7.2fms %7.2fms %7.2fms %7.2fms %8ldKB %7.1fus %7.1fus %6.2fx | %12.0f "
+        std::printf("%-6d %12.0f %12.0f %6.2fx %7.2fms %7.2fms %7.2fms %7.2fms %8ldKB %7.1fus %7.1fus %6.2fx "
+                    "| %12.0f "
                     "%6.2fx %7.1fus %6.2fx\n",
             lanes, stored.shotsPerSecond, ctrl.shotsPerSecond, stored.shotsPerSecond / ctrl.shotsPerSecond,
-            stored.p50Ms, stored.p99Ms, ctrl.p50Ms, ctrl.p99Ms, ctrl.rssKb, stored.cpuUsPerShot, ctrl.cpuUsPerShot,
-            ctrl.cpuUsPerShot / stored.cpuUsPerShot, bare.shotsPerSecond, bare.shotsPerSecond / ctrl.shotsPerSecond,
-            bare.cpuUsPerShot, ctrl.cpuUsPerShot / bare.cpuUsPerShot);
+            stored.p50Ms, stored.p99Ms, ctrl.p50Ms, ctrl.p99Ms, ctrl.rssKb, stored.cpuUsPerShot,
+            ctrl.cpuUsPerShot, ctrl.cpuUsPerShot / stored.cpuUsPerShot, bare.shotsPerSecond,
+            bare.shotsPerSecond / ctrl.shotsPerSecond, bare.cpuUsPerShot,
+            ctrl.cpuUsPerShot / bare.cpuUsPerShot);
         // The same work, checked: what the tablets got and what each stored, the reference against the
         // controller. The tables set up before the shots (the lanes' players and events) differ; none
         // that the shots write may.
@@ -859,11 +863,13 @@ int main(int argc, char** argv)
         const bool sameFrames = stored.shotFrames == ctrl.shotFrames && bare.shotFrames == ctrl.shotFrames;
         const bool sameShots = refRows.shots == ctrlRows.shots && !ctrlRows.shots.empty();
         const bool sameJournal = refRows.journal == ctrlRows.journal;
-        std::printf("%-6d same work: frames a shot ref %.2f ctrl %.2f; lane_shot frames %s; shot rows %s (%zu); "
-                    "journal rows %s (%zu); setup tables that differ (ref/ctrl): %s\n",
+        std::printf(
+            "%-6d same work: frames a shot ref %.2f ctrl %.2f; lane_shot frames %s; shot rows %s (%zu); "
+            "journal rows %s (%zu); setup tables that differ (ref/ctrl): %s\n",
             lanes, stored.frames / double(lanes * waves), ctrl.frames / double(lanes * waves),
             sameFrames ? "same" : "DIFFER", sameShots ? "same" : "DIFFER", ctrlRows.shots.size(),
-            sameJournal ? "same" : "DIFFER", ctrlRows.journal.size(), tablesThatDiffer(refRows, ctrlRows).c_str());
+            sameJournal ? "same" : "DIFFER", ctrlRows.journal.size(),
+            tablesThatDiffer(refRows, ctrlRows).c_str());
         if (!sameFrames) {
             for (const auto& [time, text] : ctrl.shotFrames) {
                 if (stored.shotFrames[time] != text) {
@@ -872,14 +878,15 @@ int main(int argc, char** argv)
                 }
             }
         }
-        for (std::size_t i = 0; !sameShots && i < std::min(refRows.shots.size(), ctrlRows.shots.size()); ++i) {
+        for (std::size_t i = 0; !sameShots && i < std::min(refRows.shots.size(), ctrlRows.shots.size());
+             ++i) {
             if (refRows.shots[i] != ctrlRows.shots[i]) {
-                std::printf("  ctrl row %s\n  ref  row %s\n", ctrlRows.shots[i].c_str(), refRows.shots[i].c_str());
+                std::printf(
+                    "  ctrl row %s\n  ref  row %s\n", ctrlRows.shots[i].c_str(), refRows.shots[i].c_str());
                 break;
             }
         }
-        sameWork = sameWork && sameFrames && sameShots && sameJournal
-            && stored.frames == ctrl.frames;
+        sameWork = sameWork && sameFrames && sameShots && sameJournal && stored.frames == ctrl.frames;
         std::fflush(stdout);
     }
     if (!sameWork) {

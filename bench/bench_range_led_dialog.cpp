@@ -125,8 +125,8 @@ public:
         // command: a socket object's write() queues the line and turns its write notice on and off
         // again, toolkit work per target that put this reference behind the dialog it stands beside.
         for (const auto& socket : m_bare) {
-            ::send(static_cast<int>(socket->socketDescriptor()), line.constData(), static_cast<size_t>(line.size()),
-                MSG_NOSIGNAL);
+            ::send(static_cast<int>(socket->socketDescriptor()), line.constData(),
+                static_cast<size_t>(line.size()), MSG_NOSIGNAL);
         }
         awaitLines();
     }
@@ -226,8 +226,9 @@ void closingNote()
         std::printf("  %3d lanes: dialog %8.2f ms, bare socket writes %8.2f ms, %.2fx\n", lanes,
             f.dialogNs / 1e6, f.bareNs / 1e6, f.bareNs > 0 ? f.dialogNs / f.bareNs : 0.0);
     }
-    std::printf("  Both passes end when the last of the targets, served in this process, has read its line: that\n"
-                "  reading is in both times, so the ratio is smaller than that of the writing alone.\n");
+    std::printf(
+        "  Both passes end when the last of the targets, served in this process, has read its line: that\n"
+        "  reading is in both times, so the ratio is smaller than that of the writing alone.\n");
 }
 
 } // namespace

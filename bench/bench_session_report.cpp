@@ -136,7 +136,8 @@ void BM_BareLibharuSessionReport(benchmark::State& state)
     }
     // Most of either side's time is these pictures, made by the same calls: the two times differ
     // by the rest alone, so their ratio sits near 1 and the run's noise can put it either side.
-    state.counters["render_ms"] = static_cast<double>(renderNs) / 1e6 / static_cast<double>(state.iterations());
+    state.counters["render_ms"]
+        = static_cast<double>(renderNs) / 1e6 / static_cast<double>(state.iterations());
     bench::reportAgainst(state, drawn, written, application, contents, bench::pdfPageCount(application));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

@@ -121,7 +121,8 @@ void countFaces(benchmark::State& state, const QWidget& view)
             largest = std::max(largest, std::min(face->width(), face->height()));
         }
     }
-    state.counters["faces drawn a frame"] = static_cast<double>(draws) / std::max<std::int64_t>(1, state.iterations());
+    state.counters["faces drawn a frame"]
+        = static_cast<double>(draws) / std::max<std::int64_t>(1, state.iterations());
     state.counters["faces shown"] = faces;
     state.counters["face px"] = largest;
 }
