@@ -10,7 +10,9 @@
 //   same pixel sizes (the face's ten rings, every shot as a filled and outlined disc, the group
 //   circles, the clock and trend lines) and hands their pixels straight to the writer: the bound of
 //   the whole report, pictures included. It leaves out the face's ring numbers and the charts' labels.
-// Each reports its pages and bytes.
+// Each reports its pages and bytes; BM_BareLibharuReport also where its time went (render_ms, draw_ms,
+// save_ms): the pictures, rendered by the same calls as the report's, are most of it, so the report
+// and this reference sit near 1 and a ratio a little below it is the run's noise, not less work.
 #include "analysis/chart_images.h"
 #include "bench/pdf_contents.h"
 #include "bench/pdf_size.h"
@@ -18,6 +20,7 @@
 #include "reports/session/analysis_report_images.h"
 #include "reports/session/session_analysis_documents.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -173,14 +176,29 @@ void BM_BareLibharuReport(benchmark::State& state)
     const QList<int> pairs = bench::pairPictures(render(), contents);
     QByteArray written;
     bench::DrawnContents drawn;
+    QElapsedTimer split;
+    qint64 renderNs = 0;
+    qint64 drawNs = 0;
+    qint64 saveNs = 0;
     for (auto _ : state) {
+        split.start();
         const QList<QByteArray> rendered = render();
+        renderNs += split.nsecsElapsed();
+        split.start();
         HPDF_Doc doc = HPDF_New(ignoreError, nullptr);
         HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
         drawn = bench::drawContents(doc, contents, rendered, pairs);
+        drawNs += split.nsecsElapsed();
+        split.start();
         written = bench::savedDocument(doc);
         HPDF_Free(doc);
+        saveNs += split.nsecsElapsed();
     }
+    // The pictures are most of either side's time, made by the same calls: the two times differ by
+    // the rest alone, so their ratio sits near 1 and the run's noise can put it either side.
+    state.counters["render_ms"] = renderNs / 1e6 / state.iterations();
+    state.counters["draw_ms"] = drawNs / 1e6 / state.iterations();
+    state.counters["save_ms"] = saveNs / 1e6 / state.iterations();
     bench::reportAgainst(state, drawn, written, application, contents, bench::pdfPageCount(application));
     state.SetItemsProcessed(state.iterations() * count * 60);
 }

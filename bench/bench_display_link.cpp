@@ -1,17 +1,22 @@
 // Shots per second from N fake lane targets through the headless controller
 // host (its own process, as on a range) to one WebSocket tablet per lane,
-// beside the physical reference in the same run: a bare relay process that
-// reads the targets' lines and sends each on as one text frame holding the
-// controller's own lane_shot message (the same messages, the same bytes). Shots go in
-// waves (one per lane); a wave ends when every tablet holds its lane's shot.
-// Reported per lane count: shots/s of both, the ratio of cost per shot, p50
-// and p99 latency (target write to tablet receipt) and the host's resident
-// memory; then the same relay storing each shot before it sends it, as the
-// controller does ("bare+db"), and its ratio; then the CPU time each of the three
-// processes took a shot over the waves (all its threads, as the scheduler counts
-// them), and the controller's against the bare relay's. A wave waits for its last
-// shot, so shots/s also holds the controller's read round: the targets heard within
-// 4 ms of a round share the next one (and its commit), as bare+db's rounds do.
+// beside the reference in the same run: a bare relay process that reads the
+// targets' lines, stores each shot as the controller does (its shot row and its
+// lane_shot journal row, in the application's schema and connection settings, a
+// round's shots in one transaction), prints the four debug lines the controller
+// prints for a shot, and then sends it on as one text frame
+// holding the controller's own lane_shot message. After each lane count the run
+// checks that the reference did the same work: the same frames to the tablets,
+// byte for byte, the same shot rows and the same journal rows; it fails when
+// they differ. Shots go in waves (one per lane); a wave ends when every tablet
+// holds its lane's shot. Reported per lane count: shots/s of both and their
+// ratio, p50 and p99 latency (target write to tablet receipt), the host's
+// resident memory, the CPU time each process took a shot over the waves (all
+// its threads, as the scheduler counts them) and the controller's against the
+// reference's; then, for information, a relay that only forwards ("fwd"). A wave
+// waits for its last shot, so shots/s also holds the controller's read round:
+// the targets heard within 4 ms of a round share the next one (and its commit),
+// as the reference's rounds do.
 //   bench_display_link [--lanes 8,80,256] [--waves 30]
 // With --half-open N --seconds S instead: a device on the range network holds N connections that
 // never finish a request head (opening a new one for each the controller closes) for S seconds, while
@@ -77,9 +82,11 @@ QByteArray benchShotLine(int lane, int wave)
 }
 
 // A shot as the controller sends it to the lane's tablets, made from the target's line: parsed and
-// scored at once (a 10 m air rifle face: rings 2.5 mm apart, the ten's edge 0.25 mm out, a pellet
-// 4.5 mm), then the lane_shot message field for field, numbered per lane. Both references send this
-// text, so they write the same messages and bytes as the controller.
+// scored at once on a 10 m air rifle face (the decimal value falls by one every 2.5 mm from 11,
+// capped at 10.9 and cut to tenths; the inner ten within 2 mm; the target's y turned upward and the
+// angle read from the target's own y), then the lane_shot message field for field, numbered per
+// lane after the lane's phase message that opens its journal. Both references send this text, so
+// they write the same messages and bytes as the controller (the run checks them frame by frame).
 struct BareLaneShot {
     int index = 0;
     int seq = 0;
@@ -100,20 +107,27 @@ public:
         Counts& counts = m_counts[lane];
         const Json in = Json::parse(line.begin(), line.end());
         BareLaneShot made;
-        made.x = in.value("x", 0.0);
-        made.y = in.value("y", 0.0);
-        const double radius = std::hypot(made.x, made.y);
-        made.decimalScore
-            = std::clamp(std::floor((10.9 - std::max(0.0, radius - 2.5) / 2.5) * 10.0) / 10.0, 0.0, 10.9);
-        made.score = int(made.decimalScore);
-        made.isInnerTen = radius <= 2.5 ? 1 : 0;
+        const double x = in.value("x", 0.0);
+        const double y = in.value("y", 0.0);
+        made.x = x;
+        made.y = -y;
+        const double radius = std::sqrt(x * x + y * y);
+        const double linear = std::min(11.0 - radius / 2.5, 10.9);
+        made.decimalScore = radius > 22.75 || linear < 1.0 ? 0.0 : std::floor(linear * 10.0 + 1e-9) / 10.0;
+        made.score = static_cast<int>(std::floor(made.decimalScore + 1e-9));
+        made.isInnerTen = radius <= 2.0 ? 1 : 0;
+        double angle = 0.0;
+        if (radius > 0.0) {
+            const double degrees = std::asin(y / radius) * 180.0 / M_PI;
+            angle = x < 0.0 ? 180.0 - degrees : degrees;
+        }
         made.timestamp = in.value("ts", qint64(0));
         made.index = counts.shots++;
         made.seq = ++counts.seq;
         const Json shot { { "x", made.x }, { "y", made.y }, { "score", made.score },
-            { "decimalScore", made.decimalScore }, { "isInnerTen", made.isInnerTen }, { "timestamp", made.timestamp },
-            { "type", "ShotType.match" }, { "index", made.index }, { "radius", radius },
-            { "angle", std::atan2(made.y, made.x) * 180.0 / M_PI }, { "miss", false }, { "was_undone", 0 },
+            { "decimalScore", made.decimalScore }, { "isInnerTen", made.isInnerTen },
+            { "timestamp", made.timestamp }, { "type", "ShotType.match" }, { "index", made.index },
+            { "radius", radius }, { "angle", angle }, { "miss", false }, { "was_undone", 0 },
             { "undo_timestamp", nullptr }, { "undo_reason", nullptr }, { "original_score", nullptr } };
         made.text = Json { { "type", "lane_shot" }, { "lane", lane }, { "shot", shot }, { "isSighting", false },
             { "seq", made.seq } }
@@ -124,7 +138,8 @@ public:
 private:
     struct Counts {
         int shots = 0;
-        int seq = 0;
+        // The lane's phase message holds the first number.
+        int seq = 1;
     };
     std::map<int, Counts> m_counts;
 };
@@ -133,8 +148,10 @@ private:
 // the shot's row and its lane_shot journal row, in the application's schema (the schema file its
 // tests hold it to) and connection settings, every shot of a round in one transaction, a round at
 // most every 4 ms as the controller reads its targets. A lane's session and series rows are made
-// before the shots. It leaves out what the controller does beyond that: the lane's state, series
-// and totals, the TVs' messages and boards, the dashboard.
+// before the shots, and each shot's four debug lines are printed as the controller prints them.
+// Its rows, frames and lines are all the controller gives out here (the host has no
+// TV and no dashboard); what it keeps no copy of is the controller's own memory of each lane (its
+// shots, series and totals, for the snapshots of tablets that join later).
 class BareShotStore
 {
 public:
@@ -173,6 +190,9 @@ public:
                        .c_str());
         sqlite3_stmt* session = m_db->prepare(bench::kBareSessionUpsert);
         sqlite3_stmt* series = m_db->prepare(bench::kBareSeriesInsert);
+        sqlite3_stmt* phaseRow
+            = m_db->prepare("INSERT INTO lane_journal (session_id, lane, seq, msg_type, payload, "
+                            "created_at_ms) VALUES (?, ?, 1, 'lane_phase', ?, ?)");
         for (const int lane : lanes) {
             Lane& held = m_lanes[lane];
             held.session = "bare-session-" + std::to_string(lane);
@@ -196,6 +216,14 @@ public:
                 sqlite3_bind_int64(series, i, 0);
             }
             bench::BareConnection::run(series);
+            // The lane's journal opens with its phase, as the controller's does when the lane starts.
+            const std::string phase = Json { { "type", "lane_phase" }, { "lane", lane }, { "phase", "MATCH" },
+                { "seq", 1 } }.dump();
+            bench::BareConnection::bindText(phaseRow, 1, held.session);
+            sqlite3_bind_int64(phaseRow, 2, lane);
+            bench::BareConnection::bindText(phaseRow, 3, phase);
+            sqlite3_bind_int64(phaseRow, 4, QDateTime::currentMSecsSinceEpoch());
+            bench::BareConnection::run(phaseRow);
         }
         m_db->exec("COMMIT");
         m_round.setSingleShot(true);
@@ -221,6 +249,7 @@ private:
     struct Lane {
         std::string session;
         std::string series;
+        int total = 0;
     };
     struct Pending {
         int lane = 0;
@@ -264,9 +293,34 @@ private:
         }
         m_db->exec("COMMIT");
         for (const Pending& pending : m_pending) {
+            logShot(pending);
             m_send(pending.lane, pending.text);
         }
         m_pending.clear();
+    }
+
+    // The four lines the controller prints for every shot (its series taking the shot, the series'
+    // total, the stored row, the shot added to its lane), each written to the error stream on its
+    // own, as the controller's debug lines are: the same output, printed as a hand-made program would.
+    void logShot(const Pending& pending)
+    {
+        Lane& lane = m_lanes[pending.lane];
+        // The lane's series of ten, as the controller's lanes keep them.
+        const int inSeries = pending.index % 10 + 1;
+        lane.total = (inSeries == 1 ? 0 : lane.total) + pending.score;
+        char line[256];
+        std::snprintf(line, sizeof(line), "Adding match shot to series %s\n", lane.series.c_str());
+        std::fputs(line, stderr);
+        std::snprintf(line, sizeof(line), "Series %s updated: totalScore=%d, shots=%d\n", lane.series.c_str(),
+            lane.total, inSeries);
+        std::fputs(line, stderr);
+        std::snprintf(
+            line, sizeof(line), "[SessionRepository] Shot saved: %.1f (match)\n", pending.decimalScore);
+        std::fputs(line, stderr);
+        std::snprintf(line, sizeof(line),
+            "[ControllerService] Shot added to lane %d: score=%g, x=%g, y=%g, phase=match, total=%d\n",
+            pending.lane, pending.decimalScore, pending.x, pending.y, pending.index + 1);
+        std::fputs(line, stderr);
     }
 
     Send m_send;
@@ -431,7 +485,76 @@ struct Result {
     double p99Ms = 0;
     long rssKb = -1;
     bool complete = false;
+    // Every frame a tablet got during the waves, and the lane_shot frames by their shot's time.
+    int frames = 0;
+    std::map<qint64, std::string> shotFrames;
 };
+
+// What a relay stored of the waves: its shot rows and its journal rows as text (the columns both
+// write, not the random series ids or the journal's session and clock), and every table's row count.
+struct StoredRows {
+    std::vector<std::string> shots;
+    std::vector<std::string> journal;
+    std::map<std::string, long> tables;
+};
+
+std::vector<std::string> rowTexts(sqlite3* db, const char* sql)
+{
+    std::vector<std::string> rows;
+    sqlite3_stmt* statement = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &statement, nullptr) != SQLITE_OK) {
+        return rows;
+    }
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+        std::string row;
+        for (int i = 0, n = sqlite3_column_count(statement); i < n; ++i) {
+            const auto* text = sqlite3_column_text(statement, i);
+            row += text != nullptr ? reinterpret_cast<const char*>(text) : "NULL";
+            row += '|';
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(statement);
+    return rows;
+}
+
+StoredRows storedRows(const QString& path)
+{
+    StoredRows stored;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
+        sqlite3_close(db);
+        return stored;
+    }
+    stored.shots = rowTexts(db,
+        "SELECT x, y, score, decimalScore, isInnerTen, timestamp, shotIndex, was_undone, undo_timestamp, "
+        "undo_reason, original_score FROM shots ORDER BY timestamp, shotIndex");
+    stored.journal = rowTexts(db, "SELECT lane, seq, msg_type, payload FROM lane_journal ORDER BY lane, seq");
+    for (const std::string& table :
+        rowTexts(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name")) {
+        const std::string name = table.substr(0, table.size() - 1);
+        const std::vector<std::string> count
+            = rowTexts(db, ("SELECT COUNT(*) FROM \"" + name + "\"").c_str());
+        stored.tables[name] = count.empty() ? 0 : std::stol(count.front());
+    }
+    sqlite3_close(db);
+    return stored;
+}
+
+// The tables whose row counts differ between the two stores, as "name a/b".
+std::string tablesThatDiffer(const StoredRows& bare, const StoredRows& ctrl)
+{
+    std::string differ;
+    for (const auto& [name, count] : ctrl.tables) {
+        const auto other = bare.tables.find(name);
+        const long bareCount = other != bare.tables.end() ? other->second : 0;
+        if (bareCount != count && name != "sqlite_sequence") {
+            differ += (differ.empty() ? "" : ", ") + name + " " + std::to_string(bareCount) + "/"
+                + std::to_string(count);
+        }
+    }
+    return differ.empty() ? std::string("none") : differ;
+}
 
 // Connects one client per lane to the relay (bare or controller) and runs the waves.
 Result runWaves(
@@ -444,11 +567,16 @@ Result runWaves(
     QElapsedTimer clock;
     clock.start();
     int receivedThisWave = 0;
+    Result result;
+    bool inWaves = false;
     for (int lane = 1; lane <= lanes; ++lane) {
         auto client = std::make_unique<QWebSocket>();
         QWebSocket* raw = client.get();
         QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&, controller](const QString& text) {
             const qint64 now = clock.nsecsElapsed();
+            if (inWaves) {
+                ++result.frames;
+            }
             Json frame;
             try {
                 frame = Json::parse(text.toStdString());
@@ -458,8 +586,10 @@ Result runWaves(
             if (controller && frame.value("type", std::string()) != "lane_shot") {
                 return;
             }
-            const auto written = writtenAtNs.find(tarvex::bench::tabletShotTime(frame).value_or(0));
+            const qint64 shotTime = tarvex::bench::tabletShotTime(frame).value_or(0);
+            const auto written = writtenAtNs.find(shotTime);
             if (written != writtenAtNs.end()) {
+                result.shotFrames[shotTime] = text.toStdString();
                 latenciesMs.push_back(static_cast<double>(now - written->second) / 1e6);
                 ++receivedThisWave;
             }
@@ -487,7 +617,7 @@ Result runWaves(
     }
     test::spinFor(500);
     qint64 busyNs = 0;
-    Result result;
+    inWaves = true;
     const qint64 cpuBeforeNs = processCpuNs(pid);
     for (int wave = 0; wave < waves; ++wave) {
         receivedThisWave = 0;
@@ -502,6 +632,7 @@ Result runWaves(
         busyNs += clock.nsecsElapsed() - start;
     }
     const qint64 cpuNs = processCpuNs(pid) - cpuBeforeNs;
+    inWaves = false;
     std::sort(latenciesMs.begin(), latenciesMs.end());
     result.shotsPerSecond = static_cast<double>(lanes) * waves / (static_cast<double>(busyNs) / 1e9);
     result.cpuUsPerShot = static_cast<double>(cpuNs) / 1e3 / (static_cast<double>(lanes) * waves);
@@ -648,9 +779,13 @@ int main(int argc, char** argv)
             parser.value(QStringLiteral("seconds")).toInt());
     }
     const int waves = parser.value(QStringLiteral("waves")).toInt();
-    std::printf("%-6s %14s %14s %8s %10s %10s %10s %10s %10s %14s %8s %10s %10s %10s %8s\n", "lanes",
-        "bare shots/s", "ctrl shots/s", "ratio", "bare p50", "bare p99", "ctrl p50", "ctrl p99", "ctrl RSS",
-        "bare+db /s", "ratio", "bare CPU", "db CPU", "ctrl CPU", "ratio");
+    // The reference is the storing relay: it does the controller's work per shot (the same frames,
+    // shot rows and journal rows, checked below), so its ratio is the one held to a bound. The relay
+    // that only forwards is printed beside it, for what storing costs.
+    std::printf("%-6s %12s %12s %7s %9s %9s %9s %9s %10s %9s %9s %7s | %12s %7s %9s %7s\n", "lanes",
+        "ref shots/s", "ctrl shots/s", "ratio", "ref p50", "ref p99", "ctrl p50", "ctrl p99", "ctrl RSS",
+        "ref CPU", "ctrl CPU", "ratio", "fwd shots/s", "ratio", "fwd CPU", "ratio");
+    bool sameWork = true;
     for (const QString& count : parser.value(QStringLiteral("lanes")).split(QLatin1Char(','))) {
         const int lanes = count.toInt();
         test::TestHome home;
@@ -712,13 +847,51 @@ int main(int argc, char** argv)
                 bare.complete, stored.complete, ctrl.complete);
             return 1;
         }
-        std::printf("%-6d %14.0f %14.0f %7.2fx %8.2fms %8.2fms %8.2fms %8.2fms %8ldKB %14.0f %7.2fx %8.1fus %8.1fus "
-                    "%8.1fus %7.2fx\n",
-            lanes, bare.shotsPerSecond, ctrl.shotsPerSecond, bare.shotsPerSecond / ctrl.shotsPerSecond, bare.p50Ms,
-            bare.p99Ms, ctrl.p50Ms, ctrl.p99Ms, ctrl.rssKb, stored.shotsPerSecond,
-            stored.shotsPerSecond / ctrl.shotsPerSecond, bare.cpuUsPerShot, stored.cpuUsPerShot, ctrl.cpuUsPerShot,
+        std::printf("%-6d %12.0f %12.0f %6.2fx %7.2fms %7.2fms %7.2fms %7.2fms %8ldKB %7.1fus %7.1fus %6.2fx "
+                    "| %12.0f "
+                    "%6.2fx %7.1fus %6.2fx\n",
+            lanes, stored.shotsPerSecond, ctrl.shotsPerSecond, stored.shotsPerSecond / ctrl.shotsPerSecond,
+            stored.p50Ms, stored.p99Ms, ctrl.p50Ms, ctrl.p99Ms, ctrl.rssKb, stored.cpuUsPerShot,
+            ctrl.cpuUsPerShot, ctrl.cpuUsPerShot / stored.cpuUsPerShot, bare.shotsPerSecond,
+            bare.shotsPerSecond / ctrl.shotsPerSecond, bare.cpuUsPerShot,
             ctrl.cpuUsPerShot / bare.cpuUsPerShot);
+        // The same work, checked: what the tablets got and what each stored, the reference against the
+        // controller. The tables set up before the shots (the lanes' players and events) differ; none
+        // that the shots write may.
+        const StoredRows refRows = storedRows(home.filePath(QStringLiteral("bare.db")));
+        const StoredRows ctrlRows = storedRows(home.filePath(QStringLiteral("tarvex.db")));
+        const bool sameFrames = stored.shotFrames == ctrl.shotFrames && bare.shotFrames == ctrl.shotFrames;
+        const bool sameShots = refRows.shots == ctrlRows.shots && !ctrlRows.shots.empty();
+        const bool sameJournal = refRows.journal == ctrlRows.journal;
+        std::printf(
+            "%-6d same work: frames a shot ref %.2f ctrl %.2f; lane_shot frames %s; shot rows %s (%zu); "
+            "journal rows %s (%zu); setup tables that differ (ref/ctrl): %s\n",
+            lanes, stored.frames / double(lanes * waves), ctrl.frames / double(lanes * waves),
+            sameFrames ? "same" : "DIFFER", sameShots ? "same" : "DIFFER", ctrlRows.shots.size(),
+            sameJournal ? "same" : "DIFFER", ctrlRows.journal.size(),
+            tablesThatDiffer(refRows, ctrlRows).c_str());
+        if (!sameFrames) {
+            for (const auto& [time, text] : ctrl.shotFrames) {
+                if (stored.shotFrames[time] != text) {
+                    std::printf("  ctrl %s\n  ref  %s\n", text.c_str(), stored.shotFrames[time].c_str());
+                    break;
+                }
+            }
+        }
+        for (std::size_t i = 0; !sameShots && i < std::min(refRows.shots.size(), ctrlRows.shots.size());
+             ++i) {
+            if (refRows.shots[i] != ctrlRows.shots[i]) {
+                std::printf(
+                    "  ctrl row %s\n  ref  row %s\n", ctrlRows.shots[i].c_str(), refRows.shots[i].c_str());
+                break;
+            }
+        }
+        sameWork = sameWork && sameFrames && sameShots && sameJournal && stored.frames == ctrl.frames;
         std::fflush(stdout);
+    }
+    if (!sameWork) {
+        std::fprintf(stderr, "the reference did not do the controller's work: its ratio means nothing\n");
+        return 1;
     }
     return 0;
 }

@@ -1,7 +1,7 @@
 // The range LED dialog's apply to every lane over real loopback sockets: N lane targets
 // registered with the controller, the dialog's "High" button pressed, timed until the last
 // target has received its line. Beside it, in the same run, the bare reference: the same
-// line written on a plain socket to each target, timed until the last target has it.
+// line sent with one system call on a plain socket to each target, timed until the last target has it.
 #include "bench/silent_bench_main.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -23,6 +23,8 @@
 #include <map>
 #include <memory>
 #include <vector>
+
+#include <sys/socket.h>
 
 using namespace tarvex;
 using namespace tarvex::range;
@@ -91,12 +93,20 @@ public:
         connectBareSockets();
     }
 
-    // Until every target holds the number of lines it is owed.
+    // Every target's lines forgotten, before a pass's clock starts: a target counts a line by
+    // reading all it holds, so the side timed second waited on longer lists than the first.
+    void forgetLines()
+    {
+        for (const auto& target : m_targets) {
+            target->clearReceived();
+        }
+    }
+
+    // Until every target holds the pass's line.
     void awaitLines()
     {
-        ++m_owed;
         for (const auto& target : m_targets) {
-            while (target->countReceived(QString::fromLatin1(kLine)) < m_owed) {
+            while (target->countReceived(QString::fromLatin1(kLine)) < 1) {
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
             }
         }
@@ -111,8 +121,12 @@ public:
     void bareWrites()
     {
         const QByteArray line = QByteArray(kLine) + '\n';
+        // One send(2) per target on the connected socket, as the controller writes a target's
+        // command: a socket object's write() queues the line and turns its write notice on and off
+        // again, toolkit work per target that put this reference behind the dialog it stands beside.
         for (const auto& socket : m_bare) {
-            socket->write(line);
+            ::send(static_cast<int>(socket->socketDescriptor()), line.constData(),
+                static_cast<size_t>(line.size()), MSG_NOSIGNAL);
         }
         awaitLines();
     }
@@ -138,7 +152,6 @@ private:
     }
 
     int m_lanes;
-    int m_owed = 0;
     test::TestHome m_home;
     storage::DatabaseHelper m_helper;
     LaneManager m_laneManager;
@@ -175,11 +188,12 @@ std::map<int, LedFigures>& ledFigures()
     return all;
 }
 
-template <typename Pass> double timePasses(benchmark::State& state, Pass pass)
+template <typename Pass> double timePasses(benchmark::State& state, LedRange& range, Pass pass)
 {
     double total = 0;
     qint64 passes = 0;
     for (auto _ : state) {
+        range.forgetLines();
         QElapsedTimer clock;
         clock.start();
         pass();
@@ -193,7 +207,7 @@ template <typename Pass> double timePasses(benchmark::State& state, Pass pass)
 void BM_RangeLedDialogApply(benchmark::State& state)
 {
     LedRange& range = ledRangeOf(static_cast<int>(state.range(0)));
-    ledFigures()[range.lanes()].dialogNs = timePasses(state, [&range] { range.pressHigh(); });
+    ledFigures()[range.lanes()].dialogNs = timePasses(state, range, [&range] { range.pressHigh(); });
 }
 BENCHMARK(BM_RangeLedDialogApply)->Arg(256)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -201,7 +215,7 @@ BENCHMARK(BM_RangeLedDialogApply)->Arg(256)->UseManualTime()->Iterations(30)->Un
 void BM_BareLedWrites(benchmark::State& state)
 {
     LedRange& range = ledRangeOf(static_cast<int>(state.range(0)));
-    ledFigures()[range.lanes()].bareNs = timePasses(state, [&range] { range.bareWrites(); });
+    ledFigures()[range.lanes()].bareNs = timePasses(state, range, [&range] { range.bareWrites(); });
 }
 BENCHMARK(BM_BareLedWrites)->Arg(256)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
@@ -212,6 +226,9 @@ void closingNote()
         std::printf("  %3d lanes: dialog %8.2f ms, bare socket writes %8.2f ms, %.2fx\n", lanes,
             f.dialogNs / 1e6, f.bareNs / 1e6, f.bareNs > 0 ? f.dialogNs / f.bareNs : 0.0);
     }
+    std::printf(
+        "  Both passes end when the last of the targets, served in this process, has read its line: that\n"
+        "  reading is in both times, so the ratio is smaller than that of the writing alone.\n");
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 // where the application's has one, compressed as the application's are. What it leaves out is the
 // layout: no rules, boxes or fills, and no measuring of text. Each side reports its pages and bytes;
 // the reference also reports the application's, and same_output is 1 when they agree
-// (bench/pdf_contents.h says how).
+// (bench/pdf_contents.h says how). The reference reports the time its pictures took (render_ms): the
+// bulk of both sides' time, so a ratio a little either side of 1 is the shared rendering, not less work.
 #include "bench/pdf_contents.h"
 #include "bench/pdf_size.h"
 #include "bench/silent_bench_main.h"
@@ -15,6 +16,7 @@
 #include "reports/session/session_report_images.h"
 #include "target/ui/faces/auto_zoom.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
@@ -119,8 +121,12 @@ void BM_BareLibharuSessionReport(benchmark::State& state)
     const QList<int> pairs = bench::pairPictures(renderPictures(input, shots), contents);
     QByteArray written;
     bench::DrawnContents drawn;
+    QElapsedTimer split;
+    qint64 renderNs = 0;
     for (auto _ : state) {
+        split.start();
         const QList<QByteArray> rendered = renderPictures(input, shots);
+        renderNs += split.nsecsElapsed();
         HPDF_Doc doc = HPDF_New(ignoreError, nullptr);
         // Pictures compressed, page contents plain: as the application writes its documents.
         HPDF_SetCompressionMode(doc, HPDF_COMP_IMAGE);
@@ -128,6 +134,10 @@ void BM_BareLibharuSessionReport(benchmark::State& state)
         written = bench::savedDocument(doc);
         HPDF_Free(doc);
     }
+    // Most of either side's time is these pictures, made by the same calls: the two times differ
+    // by the rest alone, so their ratio sits near 1 and the run's noise can put it either side.
+    state.counters["render_ms"]
+        = static_cast<double>(renderNs) / 1e6 / static_cast<double>(state.iterations());
     bench::reportAgainst(state, drawn, written, application, contents, bench::pdfPageCount(application));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }

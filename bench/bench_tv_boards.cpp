@@ -2,7 +2,10 @@
 // its screens (lane tiles, standings, medal duel, results, champion reveal) from a new finals state to
 // a rendered frame, and the relay leaderboard of 80 rows from new data (the same rows, or a shot later
 // on every lane) to a frame and as a repaint alone. Beside them the bare references: the same eight
-// target faces painted straight onto an image, and 80 rows of the same texts drawn with a painter.
+// target faces painted into the frame, each bounded by its own rectangle as a widget's paint is, and
+// 80 rows of the same texts drawn with a painter. Set the board beside its references by real time:
+// the toolkit hands part of a frame's drawing to its own threads, which the CPU column, the main
+// thread's alone, leaves out.
 #include "bench/bench_tv_frame.h"
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
@@ -18,6 +21,8 @@
 #include <QPainter>
 
 #include <benchmark/benchmark.h>
+
+#include <cmath>
 
 using namespace tarvex;
 using namespace tarvex::display_protocol;
@@ -82,7 +87,19 @@ void BM_FinalsBoardFrame(benchmark::State& state)
     }
 }
 
-// The bare reference: the eight faces of the tiles painted straight onto an image of the frame's size.
+// The part of the frame at `area` as a device of its own, its pixels the frame's: a face painted
+// through it lands in the frame as it would straight, but the painter is bounded by the face's
+// rectangle, as a widget's paint is by its own. Painted straight onto the whole frame with only a
+// clip set, the same faces took up to a third longer than the board that draws them, which put the
+// board below its reference.
+QImage frameArea(QImage& frame, QRect area)
+{
+    area &= frame.rect();
+    uchar* first = frame.bits() + area.y() * frame.bytesPerLine() + area.x() * 4;
+    return QImage(first, area.width(), area.height(), frame.bytesPerLine(), frame.format());
+}
+
+// The bare reference: the eight faces of the tiles painted into an image of the frame's size.
 void BM_BareEightFaces(benchmark::State& state)
 {
     const TvFinalsState finals = benchFinalsState(FinalsScreen::tiles);
@@ -97,10 +114,10 @@ void BM_BareEightFaces(benchmark::State& state)
                 finalsDrawableShots(entry.seriesShots),
                 finalsTileZoom(finalsPointsOf(entry.seriesShots), training::EventType::airRifle10m),
                 target::BasicFaceOptions { true, false, 0 });
-            painter.save();
-            painter.translate(20 + (i % 4) * 470, 140 + (i / 4) * 460);
-            face->paint(painter, QSizeF(250, 250));
-            painter.restore();
+            QImage area = frameArea(frame, QRect(20 + (i % 4) * 470, 140 + (i / 4) * 460, 250, 250));
+            QPainter facePainter(&area);
+            facePainter.setRenderHint(QPainter::Antialiasing);
+            face->paint(facePainter, QSizeF(250, 250));
         }
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());
@@ -138,7 +155,7 @@ QList<ShownFace> facesShownOn(FinalsScreen screen)
 }
 
 // The same-work reference of each screen's frame as far as its faces go: the faces that screen
-// shows, at their sides and zooms, painted straight onto an image of the frame's size. The board's
+// shows, at their sides and zooms, painted into an image of the frame's size. The board's
 // texts, boxes and fills are not drawn; BM_BareEightFaces paints eight faces at 250 px whatever the
 // screen shows, so a screen with fewer or smaller faces (faces counts them) costs less than it.
 void BM_BareBoardFaces(benchmark::State& state)
@@ -157,11 +174,12 @@ void BM_BareBoardFaces(benchmark::State& state)
             options.paperTint = true;
             const auto face = target::targetFaceFor(training::EventType::airRifle10m,
                 finalsDrawableShots(entry.seriesShots), faces[i].zoom, options);
-            painter.save();
-            painter.translate(20 + (i % 4) * 470, 140 + (i / 4) * 460);
-            painter.setClipRect(QRectF(0, 0, faces[i].side, faces[i].side));
-            face->paint(painter, QSizeF(faces[i].side, faces[i].side));
-            painter.restore();
+            const int side = static_cast<int>(std::ceil(faces[i].side));
+            QImage area = frameArea(frame, QRect(20 + (i % 4) * 470, 140 + (i / 4) * 460, side, side));
+            QPainter facePainter(&area);
+            facePainter.setRenderHint(QPainter::Antialiasing);
+            facePainter.setClipRect(QRectF(0, 0, faces[i].side, faces[i].side));
+            face->paint(facePainter, QSizeF(faces[i].side, faces[i].side));
         }
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());

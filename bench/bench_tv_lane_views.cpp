@@ -1,8 +1,11 @@
 // The TV's lane views offscreen at 1920 × 1080: the lane grid of 80 lanes, one lane group page of
 // ten lanes and the Top 8 board with full shot lists, each from new data to a rendered frame and as
 // a repaint alone. Beside them the bare references: the same number of target faces, at the tiles'
-// face size, and the same texts painted straight onto an image; and, beside the repaints, the same
-// with each face drawn once into a picture that every frame copies, as the tiles keep theirs.
+// face size, each drawn into a picture of its side and copied in (as a tile draws its face), and
+// the same texts painted straight onto an image; and, beside the repaints, the same with each face
+// drawn once into a picture that every frame copies, as the tiles keep theirs. Every run reports,
+// for the view and its reference alike, the faces drawn a frame, the faces shown and their side, so
+// that a view doing less than its reference shows it.
 #include "bench/bench_tv_frame.h"
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
@@ -98,6 +101,32 @@ TvLeaderboardData benchTop8(int salt)
     return data;
 }
 
+// What the view's faces did over the frames: how many were drawn (built from shots) a frame, the
+// side of the largest, and how many faces it holds. The bare references report the same counters,
+// so a view that draws fewer or smaller faces than its reference says so in the output.
+void countFaces(benchmark::State& state, const QWidget& view)
+{
+    int draws = 0;
+    int faces = 0;
+    int largest = 0;
+    // The face class has no meta-object of its own, which findChildren would need.
+    for (const QWidget* child : view.findChildren<QWidget*>()) {
+        const auto* face = dynamic_cast<const TvMiniTargetFace*>(child);
+        if (face == nullptr) {
+            continue;
+        }
+        draws += face->faceDraws();
+        if (face->isVisible() && face->width() > 0 && face->height() > 0) {
+            ++faces;
+            largest = std::max(largest, std::min(face->width(), face->height()));
+        }
+    }
+    state.counters["faces drawn a frame"]
+        = static_cast<double>(draws) / std::max<std::int64_t>(1, state.iterations());
+    state.counters["faces shown"] = faces;
+    state.counters["face px"] = largest;
+}
+
 void benchGridView(benchmark::State& state, bool laneGroup, int lanes, bool newData)
 {
     TvLaneGridView::Inputs inputs;
@@ -118,6 +147,7 @@ void benchGridView(benchmark::State& state, bool laneGroup, int lanes, bool newD
         view.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
+    countFaces(state, view);
 }
 
 void BM_LaneGridNewData(benchmark::State& state)
@@ -183,6 +213,20 @@ std::unique_ptr<target::TargetPainter> bareTileFace(const QList<TvShot>& drawn, 
         event, tvShotsToShots(drawn), finalsTileZoom(tvShotPoints(drawn), event), options);
 }
 
+// A face drawn into a picture of its own side and copied into the frame, as a tile draws its face
+// when its shots change. Painted straight onto the whole 1920 × 1080 frame the same face took about
+// three times as long, which made this reference slower than the view it stands beside.
+void drawFaceThroughPicture(QPainter& frame, QPointF at, const target::TargetPainter& face, double side)
+{
+    QImage picture(QSize(int(side), int(side)), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter facePainter(&picture);
+    facePainter.setRenderHint(QPainter::Antialiasing);
+    face.paint(facePainter, QSizeF(side, side));
+    facePainter.end();
+    frame.drawImage(at, picture);
+}
+
 // The bare reference: n faces of side faceSide with the lanes' shots, and per lane its texts. With
 // `pictures` each face is drawn once into a picture of its own, before the frames, and the frames copy
 // the pictures: the work of a view's repaint, whose tiles keep their faces as pictures and draw them
@@ -228,11 +272,7 @@ void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns,
             } else {
                 const QList<TvShot> drawn
                     = tileFaceShots(lane.shots, lane.isSighting, lane.status, lane.shotsInSeries);
-                const auto face = bareTileFace(drawn, event);
-                painter.save();
-                painter.translate(at);
-                face->paint(painter, QSizeF(faceSide, faceSide));
-                painter.restore();
+                drawFaceThroughPicture(painter, at, *bareTileFace(drawn, event), faceSide);
             }
             const double x = (i % columns) * cellWidth + faceSide + 6;
             const double y = 80 + (i / columns) * cellHeight + font.pixelSize();
@@ -244,6 +284,8 @@ void bareFaces(benchmark::State& state, int lanes, double faceSide, int columns,
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());
     }
+    state.counters["faces drawn a frame"] = pictures ? 0 : lanes;
+    state.counters["faces shown"] = lanes;
 }
 
 void BM_BareLaneGridFaces(benchmark::State& state)
@@ -288,6 +330,7 @@ void benchTop8View(benchmark::State& state, bool newData)
         view.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
+    countFaces(state, view);
 }
 
 void BM_Top8NewData(benchmark::State& state)
@@ -346,11 +389,7 @@ void bareTop8(benchmark::State& state, bool pictures)
                 painter.drawImage(QPointF(left, top + 60), drawnFaces[static_cast<std::size_t>(i)]);
             } else {
                 const QList<TvShot> drawn = tileFaceShots(entry.shots, false, QString(), entry.shotsInSeries);
-                const auto face = bareTileFace(drawn, event);
-                painter.save();
-                painter.translate(left, top + 60);
-                face->paint(painter, QSizeF(side, side));
-                painter.restore();
+                drawFaceThroughPicture(painter, QPointF(left, top + 60), *bareTileFace(drawn, event), side);
             }
             painter.drawText(QPointF(left, top + 30), entry.name.toUpper());
             for (int row = 0; row < 8; ++row) {
@@ -362,6 +401,8 @@ void bareTop8(benchmark::State& state, bool pictures)
         painter.end();
         benchmark::DoNotOptimize(frame.constBits());
     }
+    state.counters["faces drawn a frame"] = pictures ? 0 : static_cast<double>(data.rankings.size());
+    state.counters["faces shown"] = static_cast<double>(data.rankings.size());
 }
 
 void BM_BareTop8(benchmark::State& state)
