@@ -132,7 +132,6 @@ struct LayoutLane : tarvex::test::StandaloneLaneRun {
     ~LayoutLane()
     {
         field::uninstallFieldModeHosts();
-        modes::uninstallAcademyModeLauncher();
         modes::unregisterSoloModes();
         QCoro::waitFor(
             shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
