@@ -74,14 +74,11 @@ bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
     return true;
 }
 
-// Counts each event and, when handed a tree builder, passes it on to that builder.
+// Builds nothing: each event only counts.
 struct BoundingSax {
-    using TreeBuilder = nlohmann::detail::json_sax_dom_parser<Json>;
-
     qint64 maxValues = 0;
     int maxDepth = 0;
     qint64 maxMembers = 0;
-    TreeBuilder* tree = nullptr;
     qint64 values = 0;
     int depth = 0;
     // The members so far of the object open at each level (unused at levels holding an array).
@@ -111,28 +108,25 @@ struct BoundingSax {
         --depth;
         return true;
     }
-    bool null() { return value() && (!tree || tree->null()); }
-    bool boolean(bool b) { return value() && (!tree || tree->boolean(b)); }
-    bool number_integer(Json::number_integer_t n) { return value() && (!tree || tree->number_integer(n)); }
-    bool number_unsigned(Json::number_unsigned_t n) { return value() && (!tree || tree->number_unsigned(n)); }
-    bool number_float(Json::number_float_t n, const Json::string_t& text)
-    {
-        return value() && (!tree || tree->number_float(n, text));
-    }
-    bool string(Json::string_t& s) { return value() && (!tree || tree->string(s)); }
-    bool binary(Json::binary_t& b) { return value() && (!tree || tree->binary(b)); }
-    bool start_object(std::size_t size) { return open() && (!tree || tree->start_object(size)); }
-    bool key(Json::string_t& k)
+    bool null() { return value(); }
+    bool boolean(bool) { return value(); }
+    bool number_integer(Json::number_integer_t) { return value(); }
+    bool number_unsigned(Json::number_unsigned_t) { return value(); }
+    bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
+    bool string(Json::string_t&) { return value(); }
+    bool binary(Json::binary_t&) { return value(); }
+    bool start_object(std::size_t) { return open(); }
+    bool key(Json::string_t&)
     {
         if (++members[std::size_t(depth)] > maxMembers) {
             outcome = JsonBound::tooManyMembers;
             return false;
         }
-        return !tree || tree->key(k);
+        return true;
     }
-    bool end_object() { return close() && (!tree || tree->end_object()); }
-    bool start_array(std::size_t size) { return open() && (!tree || tree->start_array(size)); }
-    bool end_array() { return close() && (!tree || tree->end_array()); }
+    bool end_object() { return close(); }
+    bool start_array(std::size_t) { return open(); }
+    bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
     {
         outcome = JsonBound::notJson;
@@ -140,9 +134,10 @@ struct BoundingSax {
     }
 };
 
-// The pass both functions make; tree, when given, is built as the text is read.
-JsonBound boundedPass(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth,
-    qint64 maxMembers, BoundingSax::TreeBuilder* tree)
+} // namespace
+
+JsonBound jsonWithinBounds(
+    const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
 {
     if (!jsonStringsWithin(first, last, maxStringBytes)) {
         return JsonBound::stringTooLong;
@@ -151,7 +146,6 @@ JsonBound boundedPass(const char* first, const char* last, qint64 maxValues, qin
     sax.maxValues = maxValues;
     sax.maxDepth = maxDepth;
     sax.maxMembers = maxMembers;
-    sax.tree = tree;
     const bool whole = Json::sax_parse(first, last, &sax);
     if (!whole && sax.outcome == JsonBound::within) {
         return JsonBound::notJson;
@@ -159,25 +153,17 @@ JsonBound boundedPass(const char* first, const char* last, qint64 maxValues, qin
     return sax.outcome;
 }
 
-} // namespace
-
-JsonBound jsonWithinBounds(
-    const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
-{
-    return boundedPass(first, last, maxValues, maxStringBytes, maxDepth, maxMembers, nullptr);
-}
-
 BoundedJson parseJsonWithinBounds(
     const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
 {
     BoundedJson result;
-    BoundingSax::TreeBuilder tree(result.value, false);
-    result.outcome = boundedPass(first, last, maxValues, maxStringBytes, maxDepth, maxMembers, &tree);
-    if (result.outcome != JsonBound::within || tree.is_errored()) {
-        if (result.outcome == JsonBound::within) {
+    result.outcome = jsonWithinBounds(first, last, maxValues, maxStringBytes, maxDepth, maxMembers);
+    if (result.outcome == JsonBound::within) {
+        result.value = Json::parse(first, last, nullptr, false);
+        if (result.value.is_discarded()) {
             result.outcome = JsonBound::notJson;
         }
-        // What was built up to the bound goes at once, not when the caller drops it.
+    } else {
         result.value = Json(Json::value_t::discarded);
     }
     return result;

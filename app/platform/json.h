@@ -43,8 +43,8 @@ JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues
     int maxDepth = kJsonNestingLimit, qint64 maxMembers = std::numeric_limits<qint64>::max());
 
 // The tree of a text and the bound it stayed within, or the first one it went past (the value is then
-// discarded). The same checks as jsonWithinBounds, made while the tree is built: one pass of the lexer
-// instead of two, and a text past a bound is given up where it goes past it.
+// discarded). The checks of jsonWithinBounds come first and build nothing, so a text past a bound
+// costs no tree: most such texts are refused in a fraction of the time a tree of them would take.
 struct BoundedJson {
     Json value;
     JsonBound outcome = JsonBound::within;

@@ -22,7 +22,7 @@ namespace
 
 using training::RecordError;
 
-// The values (members and elements at every level) a player file may hold, counted as its tree is
+// The values (members and elements at every level) a player file may hold, counted before its tree is
 // built. A tree costs tens of bytes a value however short its text, and a member some more: a file of
 // small objects took 75 bytes a value. So this many, about 110 MB of tree, is what the reader takes: a
 // file of tiny values is refused by the count, not by its bytes. It is some 130,000 shots with

@@ -43,7 +43,7 @@ inline constexpr qint64 kPlayerFileMaxBytes = qint64(48) << 20;
 class PlayerBundleCodec
 {
 public:
-    // The document of a player file's text, checked against what a player file can hold as the tree is
+    // The document of a player file's text, checked against what a player file can hold before its tree is
     // built; raises with the reason for a text past a bound, one that is not JSON or not an object.
     static Json parseFileText(const QByteArray& text);
     // Raises for a document that is not an object, a "player" that cannot be read (an id that names

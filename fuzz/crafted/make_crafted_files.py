@@ -117,10 +117,14 @@ FILES = [
     ("crafted_many_keys.txplayer", "player_import", player_many_keys),
 ]
 
+# The competition file's fuzz entry reads its first byte as a switch (odd: compress the rest first),
+# so a whole file goes in behind an even byte.
+CORPUS_PREFIX = {"competition_file": b"\x00"}
+
 if __name__ == "__main__":
     for name, target, make in FILES:
         data = make()
         folder = PLAYER_DATA if name.endswith(".txplayer") else EXCHANGE_DATA
         write(os.path.join(folder, name), data)
-        write(os.path.join(CORPUS, target, "seed_" + name.replace(".", "_")), data)
+        write(os.path.join(CORPUS, target, "seed_" + name.replace(".", "_")), CORPUS_PREFIX.get(target, b"") + data)
         print("%-32s %9d bytes" % (name, len(data)))

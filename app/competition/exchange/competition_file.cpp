@@ -163,10 +163,8 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     if (strict.hasError() || (!text.isEmpty() && !QString(strict.decode(QByteArrayView())).isEmpty())) {
         fileFails(QStringLiteral("The file is not valid UTF-8"));
     }
-    // Checked as the tree is built: one pass of the lexer, which copies every string it reads.
-    BoundedJson parsed = parseJsonWithinBounds(
-        text.constBegin(), text.constEnd(), kCompetitionFileMaxValues, kCompetitionFileMaxStringBytes);
-    switch (parsed.outcome) {
+    switch (jsonWithinBounds(
+        text.constBegin(), text.constEnd(), kCompetitionFileMaxValues, kCompetitionFileMaxStringBytes)) {
     case JsonBound::within:
         break;
     case JsonBound::notJson:
@@ -180,11 +178,11 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     case JsonBound::stringTooLong:
         fileFails(QStringLiteral("The file holds a text longer than %1 MB, longer than any of a competition")
                       .arg(kCompetitionFileMaxStringBytes >> 20));
-    case JsonBound::tooManyMembers:
-        // Not reached: this reader sets no bound on the members of an object.
+    }
+    Json document = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
+    if (document.is_discarded()) {
         fileFails(QStringLiteral("The file is not valid JSON"));
     }
-    Json document = std::move(parsed.value);
     if (!document.is_object()) {
         fileFails(QStringLiteral("The file does not hold a JSON object"));
     }
