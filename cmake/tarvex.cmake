@@ -294,10 +294,14 @@ endfunction()
 # home folder of the build tree instead of the user's.
 set(TARVEX_TEST_FONTCONFIG "${PROJECT_BINARY_DIR}/tests/fonts/fonts.conf")
 set(TARVEX_TEST_HOME "${PROJECT_BINARY_DIR}/tests/home")
+file(MAKE_DIRECTORY "${TARVEX_TEST_HOME}/runtime")
+file(CHMOD "${TARVEX_TEST_HOME}/runtime" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
 set(TARVEX_TEST_MACHINE_ENVIRONMENT
   "FONTCONFIG_FILE=${TARVEX_TEST_FONTCONFIG}" "TZ=UTC" "LANG=C.UTF-8" "LC_ALL=C.UTF-8" "LANGUAGE="
   "HOME=${TARVEX_TEST_HOME}" "XDG_CONFIG_HOME=${TARVEX_TEST_HOME}/.config"
   "XDG_DATA_HOME=${TARVEX_TEST_HOME}/.local/share" "XDG_CACHE_HOME=${TARVEX_TEST_HOME}/.cache"
+  # Without a runtime folder Qt makes one in the machine's temporary folder, which outlives the suite.
+  "XDG_RUNTIME_DIR=${TARVEX_TEST_HOME}/runtime"
   # The media back end the host picks for the application (host/main.cpp), and
   # no sound server: a test that wants one starts its own.
   "QT_MEDIA_BACKEND=ffmpeg" "PULSE_SERVER=unix:/nonexistent/tarvex-tests-have-no-sound-server")

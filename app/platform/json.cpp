@@ -1,5 +1,6 @@
 #include "platform/json.h"
 
+#include <array>
 #include <cmath>
 #include <cstring>
 
@@ -77,8 +78,11 @@ bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
 struct BoundingSax {
     qint64 maxValues = 0;
     int maxDepth = 0;
+    qint64 maxMembers = 0;
     qint64 values = 0;
     int depth = 0;
+    // The members so far of the object open at each level (unused at levels holding an array).
+    std::array<qint64, kJsonNestingLimit + 2> members {};
     JsonBound outcome = JsonBound::within;
 
     bool value()
@@ -91,11 +95,18 @@ struct BoundingSax {
     }
     bool open()
     {
-        if (++depth > maxDepth) {
+        // Levels past kJsonNestingLimit are never reached: the caller's limit is at most that.
+        if (++depth > maxDepth || depth > kJsonNestingLimit) {
             outcome = JsonBound::tooDeep;
             return false;
         }
+        members[std::size_t(depth)] = 0;
         return value();
+    }
+    bool close()
+    {
+        --depth;
+        return true;
     }
     bool null() { return value(); }
     bool boolean(bool) { return value(); }
@@ -105,18 +116,17 @@ struct BoundingSax {
     bool string(Json::string_t&) { return value(); }
     bool binary(Json::binary_t&) { return value(); }
     bool start_object(std::size_t) { return open(); }
-    bool key(Json::string_t&) { return true; }
-    bool end_object()
+    bool key(Json::string_t&)
     {
-        --depth;
+        if (++members[std::size_t(depth)] > maxMembers) {
+            outcome = JsonBound::tooManyMembers;
+            return false;
+        }
         return true;
     }
+    bool end_object() { return close(); }
     bool start_array(std::size_t) { return open(); }
-    bool end_array()
-    {
-        --depth;
-        return true;
-    }
+    bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
     {
         outcome = JsonBound::notJson;
@@ -126,7 +136,8 @@ struct BoundingSax {
 
 } // namespace
 
-JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth)
+JsonBound jsonWithinBounds(
+    const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
 {
     if (!jsonStringsWithin(first, last, maxStringBytes)) {
         return JsonBound::stringTooLong;
@@ -134,11 +145,28 @@ JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues
     BoundingSax sax;
     sax.maxValues = maxValues;
     sax.maxDepth = maxDepth;
+    sax.maxMembers = maxMembers;
     const bool whole = Json::sax_parse(first, last, &sax);
     if (!whole && sax.outcome == JsonBound::within) {
         return JsonBound::notJson;
     }
     return sax.outcome;
+}
+
+BoundedJson parseJsonWithinBounds(
+    const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
+{
+    BoundedJson result;
+    result.outcome = jsonWithinBounds(first, last, maxValues, maxStringBytes, maxDepth, maxMembers);
+    if (result.outcome == JsonBound::within) {
+        result.value = Json::parse(first, last, nullptr, false);
+        if (result.value.is_discarded()) {
+            result.outcome = JsonBound::notJson;
+        }
+    } else {
+        result.value = Json(Json::value_t::discarded);
+    }
+    return result;
 }
 
 Json parseJson(const QByteArray& text)

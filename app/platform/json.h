@@ -7,6 +7,8 @@
 #include <QString>
 #include <nlohmann/json.hpp>
 
+#include <limits>
+
 namespace tarvex
 {
 
@@ -28,13 +30,27 @@ enum class JsonBound {
     tooManyValues,
     tooDeep,
     stringTooLong,
+    tooManyMembers,
 };
 // Counts every value of the text (members and elements at every level, containers included) and its
 // nesting, stopping at the first value past either bound. A string (a key too) of more than
 // maxStringBytes bytes of text is refused before any of it is copied: the parser would build each
 // string whole, and grow it a byte at a time, before it could be counted.
+// An object of more than maxMembers members is refused too: the tree keeps its members in the text's
+// order and looks through all of them for each key it adds, so building an object of n members takes
+// n * n / 2 key comparisons (200,000 keys, 2 MB of text, took two minutes).
 JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
-    int maxDepth = kJsonNestingLimit);
+    int maxDepth = kJsonNestingLimit, qint64 maxMembers = std::numeric_limits<qint64>::max());
+
+// The tree of a text and the bound it stayed within, or the first one it went past (the value is then
+// discarded). The checks of jsonWithinBounds come first and build nothing, so a text past a bound
+// costs no tree: most such texts are refused in a fraction of the time a tree of them would take.
+struct BoundedJson {
+    Json value;
+    JsonBound outcome = JsonBound::within;
+};
+BoundedJson parseJsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
+    int maxDepth = kJsonNestingLimit, qint64 maxMembers = std::numeric_limits<qint64>::max());
 
 // Parses text without throwing; a discarded value means the text was not JSON (or nested
 // deeper than kJsonNestingLimit).

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace tarvex::players
 {
@@ -20,6 +21,22 @@ namespace
 {
 
 using training::RecordError;
+
+// The values (members and elements at every level) a player file may hold, counted before its tree is
+// built. A tree costs tens of bytes a value however short its text, and a member some more: a file of
+// small objects took 75 bytes a value. So this many, about 110 MB of tree, is what the reader takes: a
+// file of tiny values is refused by the count, not by its bytes. It is some 130,000 shots with
+// their series and sessions, years of training at a session a day.
+constexpr qint64 kPlayerFileMaxValues = 1'500'000;
+// The longest text a player file holds is its photo: a JPEG of at most 512 pixels a side in Base64,
+// about 1 MB even were it as large as its raw pixels. A longer string is refused before the parser
+// copies it (growing it a byte at a time), which took seconds and hundreds of MB for one string the
+// size of the byte bound.
+constexpr qint64 kPlayerFileMaxStringBytes = qint64(4) << 20;
+// The most members of one object: the player object has about 35 keys, a session 18, the foreign
+// documents' objects fewer. Each key added to an object is compared with every key before it, so
+// objects of this many members cost 32 comparisons a value at most.
+constexpr qint64 kPlayerFileMaxMembers = 64;
 
 [[noreturn]] void wrongBundleKind(const char* key)
 {
@@ -274,6 +291,45 @@ QList<PlayerEvent> decodeEvents(const Json& file, const Player& player)
 }
 
 } // namespace
+
+Json PlayerBundleCodec::parseFileText(const QByteArray& text)
+{
+    if (text.size() > kPlayerFileMaxBytes) {
+        throw std::runtime_error(QStringLiteral("the file is larger than %1 MB, more than a player file holds")
+                                     .arg(kPlayerFileMaxBytes >> 20)
+                                     .toStdString());
+    }
+    BoundedJson parsed = parseJsonWithinBounds(text.constData(), text.constData() + text.size(),
+        kPlayerFileMaxValues, kPlayerFileMaxStringBytes, kJsonNestingLimit, kPlayerFileMaxMembers);
+    switch (parsed.outcome) {
+    case JsonBound::within:
+        break;
+    case JsonBound::notJson:
+        throw std::runtime_error("the file is not valid JSON");
+    case JsonBound::tooManyValues:
+        throw std::runtime_error(QStringLiteral("the file holds more than %1 values, more than a player file holds")
+                                     .arg(kPlayerFileMaxValues)
+                                     .toStdString());
+    case JsonBound::tooDeep:
+        throw std::runtime_error(QStringLiteral("the file nests deeper than %1 levels, deeper than a player file")
+                                     .arg(kJsonNestingLimit)
+                                     .toStdString());
+    case JsonBound::stringTooLong:
+        throw std::runtime_error(
+            QStringLiteral("the file holds a text longer than %1 MB, longer than any of a player file")
+                .arg(kPlayerFileMaxStringBytes >> 20)
+                .toStdString());
+    case JsonBound::tooManyMembers:
+        throw std::runtime_error(
+            QStringLiteral("the file holds an object of more than %1 members, more than any of a player file")
+                .arg(kPlayerFileMaxMembers)
+                .toStdString());
+    }
+    if (!parsed.value.is_object()) {
+        throw std::runtime_error("the file is not a JSON object");
+    }
+    return std::move(parsed.value);
+}
 
 void logImportWarning(const QString& message, const QString& error)
 {

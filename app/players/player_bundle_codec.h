@@ -34,9 +34,18 @@ struct PlayerBundle {
     int skippedParts = 0;
 };
 
+// Years of training with every shot and biometric stream stay in the tens of MB, and the photo is
+// the one long text. More is refused before it is read whole: a file of long texts becomes a tree as
+// large as its text beside the text itself, and the lexer copies each of its bytes one at a time
+// (a file of 31 photo-sized texts, 127 MiB, took 2.4 s and 272 MB).
+inline constexpr qint64 kPlayerFileMaxBytes = qint64(48) << 20;
+
 class PlayerBundleCodec
 {
 public:
+    // The document of a player file's text, checked against what a player file can hold before its tree is
+    // built; raises with the reason for a text past a bound, one that is not JSON or not an object.
+    static Json parseFileText(const QByteArray& text);
     // Raises for a document that is not an object, a "player" that cannot be read (an id that names
     // a path: "invalid player id") or a missing "sessions" list; skips malformed sessions, series and
     // shots with a warning.

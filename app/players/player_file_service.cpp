@@ -35,17 +35,6 @@ namespace
 {
 
 constexpr char kPlayerFileTag[] = "PlayerFileService";
-// Years of training with every shot and biometric stream stay in the tens of MB; the bound leaves a
-// wide margin and keeps a picked file of any size from being read whole.
-constexpr qint64 kPlayerFileMaxBytes = qint64(128) << 20;
-// The values (members and elements at every level) a player file may hold, counted before its tree is
-// built: the years above, streams included, come to a few million; a tree costs tens of bytes a value
-// however short its text, so a file of tiny values is refused by the count, not by its bytes.
-constexpr qint64 kPlayerFileMaxValues = 4'000'000;
-// The longest text a player file holds is its photo: a JPEG of at most 512 pixels a side in Base64,
-// about 1 MB even were it as large as its raw pixels. A longer string is refused before the parser copies it (twice, growing it a byte
-// at a time), which took seconds and hundreds of MB for one string the size of the byte bound.
-constexpr qint64 kPlayerFileMaxStringBytes = qint64(4) << 20;
 const QString kInvalidFileType
     = QStringLiteral("Invalid file type. Only .txplayer and .json files are supported.");
 
@@ -426,33 +415,7 @@ QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importFiles(QLis
                                              .arg(kPlayerFileMaxBytes >> 20)
                                              .toStdString());
             }
-            switch (jsonWithinBounds(bytes->constData(), bytes->constData() + bytes->size(), kPlayerFileMaxValues,
-                kPlayerFileMaxStringBytes)) {
-            case JsonBound::within:
-                break;
-            case JsonBound::notJson:
-                throw std::runtime_error("the file is not valid JSON");
-            case JsonBound::tooManyValues:
-                throw std::runtime_error(QStringLiteral("the file holds more than %1 values, more than a player file holds")
-                                             .arg(kPlayerFileMaxValues)
-                                             .toStdString());
-            case JsonBound::tooDeep:
-                throw std::runtime_error(QStringLiteral("the file nests deeper than %1 levels, deeper than a player file")
-                                             .arg(kJsonNestingLimit)
-                                             .toStdString());
-            case JsonBound::stringTooLong:
-                throw std::runtime_error(
-                    QStringLiteral("the file holds a text longer than %1 MB, longer than any of a player file")
-                        .arg(kPlayerFileMaxStringBytes >> 20)
-                        .toStdString());
-            }
-            Json map = parseJson(*bytes);
-            if (map.is_discarded()) {
-                throw std::runtime_error("the file is not valid JSON");
-            }
-            if (!map.is_object()) {
-                throw std::runtime_error("the file is not a JSON object");
-            }
+            Json map = PlayerBundleCodec::parseFileText(*bytes);
             if (isAthleteResultsDocument(map)) {
                 debugLog(kPlayerFileTag, QStringLiteral("Foreign athlete format detected: ") + picked.name);
                 map = convertAthleteResults(map);

@@ -333,17 +333,21 @@ struct FinalsRange {
             return failed("the lanes did not connect");
         }
         QAbstractButton* start = nullptr;
-        if (!test::waitUntil(
-                [&] {
-                    start = connect->findChild<QAbstractButton*>(QStringLiteral("startButton"));
-                    return start != nullptr && start->isEnabled()
-                        && start->text().contains(QStringLiteral("START FINAL — ALL 8 LANES LIVE"));
-                },
-                15000)) {
+        const auto startOffered = [&] {
+            start = connect->findChild<QAbstractButton*>(QStringLiteral("startButton"));
+            return start != nullptr && start->isEnabled()
+                && start->text().contains(QStringLiteral("START FINAL — ALL 8 LANES LIVE"));
+        };
+        if (!test::waitUntil(startOffered, 15000)) {
             return failed("the start button did not offer eight live lanes");
         }
         test::spinFor(300);
         lowContrast << test::lowContrastTexts(app.window);
+        // The screen builds its content again at each change of the scan or the lanes: the button found
+        // before the pause may be gone, so the one clicked is the one shown now.
+        if (!startOffered()) {
+            return failed("the start button did not offer eight live lanes");
+        }
         QTest::mouseClick(start, Qt::LeftButton);
 
         range::finals_ui::FinalsLiveControlScreen* live = nullptr;

@@ -3,8 +3,8 @@
 any real file of its kind. The importers must refuse every one with a message saying why, before
 they build what it describes. Each goes to the readers' test data and to its fuzz target's corpus.
 
-A player file is not compressed: one of more values than the reader takes is megabytes of text, so
-its test writes that one itself. Run from anywhere: fuzz/crafted/make_crafted_files.py
+A player file is not compressed: one of more values than the reader takes is megabytes of text, and
+one of texts as long as the reader takes, past its bytes, is fifty, so its test writes those itself. Run from anywhere: fuzz/crafted/make_crafted_files.py
 """
 import gzip
 import io
@@ -99,6 +99,13 @@ def player_deep():
     return ('{"player":{"id":"p1","name":"P"},"sessions":' + "[" * 100000 + "]" * 100000 + "}").encode()
 
 
+def player_many_keys():
+    # One object of 30,000 members: each key added is compared with every one before it, 450 million
+    # comparisons for 370 KB of text.
+    keys = ",".join('"k%d":0' % i for i in range(30000))
+    return ('{"player":{"id":"p1","name":"P",' + keys + '},"sessions":[]}').encode()
+
+
 FILES = [
     ("crafted_far_right_cells.xlsx", "exchange_xlsx", xlsx_far_right_cells),
     ("crafted_many_cells.xlsx", "exchange_xlsx", xlsx_many_cells),
@@ -107,12 +114,17 @@ FILES = [
     ("crafted_long_text.txc", "competition_file", txc_long_text),
     ("crafted_commas.csv", "exchange_csv", csv_commas),
     ("crafted_deep.txplayer", "player_import", player_deep),
+    ("crafted_many_keys.txplayer", "player_import", player_many_keys),
 ]
+
+# The competition file's fuzz entry reads its first byte as a switch (odd: compress the rest first),
+# so a whole file goes in behind an even byte.
+CORPUS_PREFIX = {"competition_file": b"\x00"}
 
 if __name__ == "__main__":
     for name, target, make in FILES:
         data = make()
         folder = PLAYER_DATA if name.endswith(".txplayer") else EXCHANGE_DATA
         write(os.path.join(folder, name), data)
-        write(os.path.join(CORPUS, target, "seed_" + name.replace(".", "_")), data)
+        write(os.path.join(CORPUS, target, "seed_" + name.replace(".", "_")), CORPUS_PREFIX.get(target, b"") + data)
         print("%-32s %9d bytes" % (name, len(data)))

@@ -20,11 +20,9 @@ void playerImport(QByteArrayView input)
     if (!text) {
         return;
     }
-    Json document = parseJson(*text);
-    if (document.is_discarded()) {
-        return;
-    }
     try {
+        // As the import reads a file: past any of its bounds, the file fails as a whole.
+        Json document = players::PlayerBundleCodec::parseFileText(input.toByteArray());
         if (players::isAthleteResultsDocument(document)) {
             document = players::convertAthleteResults(document);
             promise(

@@ -72,8 +72,9 @@ private Q_SLOTS:
         QCOMPARE(thrown, !read);
     }
 
-    // The one pass before a tree is built: values, nesting and the longest string, each against its
-    // bound, a string measured as written (escapes included) and refused before it is copied.
+    // The one pass before a tree is built, and the same checks made while one is: values, nesting, the
+    // members of each object and the longest string, each against its bound, a string measured as
+    // written (escapes included) and refused before it is copied.
     void boundsTextBeforeItIsBuilt_data()
     {
         using tarvex::JsonBound;
@@ -81,7 +82,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("outcome");
         const auto text = [](qsizetype bytes) { return QByteArray(bytes, 'x'); };
         const auto member = [](const QByteArray& value) { return "{\"a\":\"" + value + "\"}"; };
-        // Bounds of the rows: 10 values, 16 bytes a string, 4 levels.
+        // Bounds of the rows: 10 values, 16 bytes a string, 4 levels, 3 members an object.
         QTest::newRow("a string at the limit") << member(text(16)) << int(JsonBound::within);
         QTest::newRow("a string one byte over") << member(text(17)) << int(JsonBound::stringTooLong);
         QTest::newRow("a key one byte over") << "{\"" + text(17) + "\":1}" << int(JsonBound::stringTooLong);
@@ -96,12 +97,29 @@ private Q_SLOTS:
         QTest::newRow("past the values") << QByteArray("[1,2,3,4,5,6,7,8,9,10]") << int(JsonBound::tooManyValues);
         QTest::newRow("past the nesting") << QByteArray("[[[[[]]]]]") << int(JsonBound::tooDeep);
         QTest::newRow("not JSON") << QByteArray("{\"a\":}") << int(JsonBound::notJson);
+        QTest::newRow("members at the limit") << QByteArray(R"({"a":1,"b":2,"c":3})") << int(JsonBound::within);
+        QTest::newRow("one member over") << QByteArray(R"({"a":1,"b":2,"c":3,"d":4})")
+                                         << int(JsonBound::tooManyMembers);
+        QTest::newRow("members counted per object")
+            << QByteArray(R"({"a":{"x":1,"y":2,"z":3},"b":{"x":1,"y":2,"z":3},"c":[]})") << int(JsonBound::within);
+        QTest::newRow("an outer object's members go on after an inner one")
+            << QByteArray(R"({"a":{"x":1},"b":1,"c":2,"d":3})") << int(JsonBound::tooManyMembers);
+        QTest::newRow("a repeated key counts again") << QByteArray(R"({"a":1,"a":2,"a":3,"a":4})")
+                                                     << int(JsonBound::tooManyMembers);
+        QTest::newRow("trailing text") << QByteArray("[1] 2") << int(JsonBound::notJson);
     }
     void boundsTextBeforeItIsBuilt()
     {
         QFETCH(QByteArray, text);
         QFETCH(int, outcome);
-        QCOMPARE(int(tarvex::jsonWithinBounds(text.constBegin(), text.constEnd(), 10, 16, 4)), outcome);
+        QCOMPARE(int(tarvex::jsonWithinBounds(text.constBegin(), text.constEnd(), 10, 16, 4, 3)), outcome);
+        const tarvex::BoundedJson parsed = tarvex::parseJsonWithinBounds(text.constBegin(), text.constEnd(), 10, 16, 4, 3);
+        QCOMPARE(int(parsed.outcome), outcome);
+        if (outcome == int(tarvex::JsonBound::within)) {
+            QVERIFY(parsed.value == tarvex::Json::parse(text.constBegin(), text.constEnd()));
+        } else {
+            QVERIFY(parsed.value.is_discarded());
+        }
     }
 
     void readsMembersWithFallbacks_data()

@@ -590,12 +590,12 @@ private Q_SLOTS:
         const QString path = h.home.filePath(QStringLiteral("huge.txplayer"));
         QFile huge(path);
         QVERIFY(huge.open(QIODevice::WriteOnly));
-        QVERIFY(huge.resize((qint64(128) << 20) + 1));
+        QVERIFY(huge.resize((qint64(48) << 20) + 1));
         huge.close();
         const int before = h.count(QStringLiteral("SELECT COUNT(*) FROM players"));
         const auto result = finished(h.files->importFiles({ { QStringLiteral("huge.txplayer"), path } }));
         QCOMPARE(result.size(), 1);
-        QVERIFY2(result[0].second.contains(QStringLiteral("larger than 128 MB")), qPrintable(result[0].second));
+        QVERIFY2(result[0].second.contains(QStringLiteral("larger than 48 MB")), qPrintable(result[0].second));
         QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM players")), before);
     }
 
@@ -606,11 +606,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("fragment");
         QTest::newRow("millions of tiny values")
-            << QString() << QStringLiteral("the file holds more than 4000000 values, more than a player file holds");
+            << QString() << QStringLiteral("the file holds more than 1500000 values, more than a player file holds");
         QTest::newRow("nested deep") << QStringLiteral("crafted_deep.txplayer")
                                      << QStringLiteral("the file nests deeper than 64 levels");
         QTest::newRow("one text longer than any photo")
             << QString() << QStringLiteral("the file holds a text longer than 4 MB, longer than any of a player file");
+        QTest::newRow("texts of a photo's length past the file's bytes")
+            << QString() << QStringLiteral("the file is larger than 48 MB, more than a player file holds");
+        QTest::newRow("one object of thousands of keys") << QStringLiteral("crafted_many_keys.txplayer")
+            << QStringLiteral("the file holds an object of more than 64 members, more than any of a player file");
     }
     void refusesFilesThatWouldBecomeTooMuch()
     {
@@ -624,11 +628,19 @@ private Q_SLOTS:
             QVERIFY(file.open(QIODevice::WriteOnly));
             if (fragment.contains(QStringLiteral("values"))) {
                 QByteArray values;
-                values.reserve(qsizetype(8200000));
-                for (int i = 0; i < 4100000; ++i) {
+                values.reserve(qsizetype(3200000));
+                for (int i = 0; i < 1600000; ++i) {
                     values.append(i == 0 ? "0" : ",0");
                 }
                 file.write("{\"player\":{\"id\":\"p1\",\"name\":\"P\"},\"sessions\":[" + values + "]}");
+            } else if (fragment.contains(QStringLiteral("larger"))) {
+                // Each text as long as the reader takes, in an otherwise sound file: 13 of them, 52 MB.
+                const QByteArray text = '"' + QByteArray(qsizetype(4) << 20, 'A') + '"';
+                file.write("{\"player\":{\"id\":\"p1\",\"name\":\"P\",\"notes\":[" + text);
+                for (int i = 1; i < 13; ++i) {
+                    file.write("," + text);
+                }
+                file.write("]},\"sessions\":[]}");
             } else {
                 // The photo's place, one byte past the bound, in an otherwise sound file.
                 file.write("{\"player\":{\"id\":\"p1\",\"name\":\"P\",\"photoBase64\":\""
