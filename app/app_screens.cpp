@@ -9,11 +9,14 @@
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/challenges/challenge_desktop_presenters.h"
 #include "modes/field/ui/field_screens.h"
 #include "modes/field_hosts/field_hosts_registration.h"
 #include "modes/field_hosts/field_mode_pages.h"
+#include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/mode_registration.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "modes/shadow/ui/shadow_match_screens.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/ui/academy_mode_launcher.h"
@@ -22,6 +25,7 @@
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/catch_me_status_panel.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "players/ui/player_screen_registration.h"
@@ -50,16 +54,24 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     static lane_display::LaneModeViews laneModeViews;
     // The engines and steps the modes bring to the solo screen, likewise.
     static solo::SoloModeEngines soloModeEngines;
+    // How the desktop challenge runs are told, filled by the challenges' screens.
+    static modes::ChallengeDesktopPresenters challengePresenters;
+    // What the two desktop shadow races show, filled by their screens.
+    static shadow::ShadowDesktopPresenters shadowPresenters;
+    // The pages the desktop field modes open, filled by the field pages.
+    static field::FieldModePresenter fieldPresenter;
+    // What the lane's historical choosers start, filled by the lane modes.
+    static historical::LaneHistoricalStarts laneStarts;
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines);
-    modes::registerSoloModes(locator, soloModeEngines);
-    modes::installAcademyModeLauncher(locator);
-    modes::installCatchMeScreenPresenter(locator);
+    modes::registerSoloModes(locator, soloModeEngines, challengePresenters);
+    modes::installAcademyModeLauncher(locator, laneStarts);
+    modes::installCatchMeScreenPresenter(locator, challengePresenters);
     modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
     modes::installCatchMeLaneOverlay(laneModeViews);
     modes::installCatchMeLaneStatusPanel(laneModeViews);
     modes::installTxChallengeLaneViews(locator, laneModeViews);
-    modes::installTxChallengeScreenPresenter(locator);
+    modes::installTxChallengeScreenPresenter(locator, challengePresenters);
     players::registerPlayerScreens(locator);
     analysis::registerAnalysisScreens(locator);
     players::registerPlayersHub(locator);
@@ -82,11 +94,11 @@ void registerApplicationScreens(shell::ServiceLocator& locator)
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
     simulation::registerRangeSimulationScreens(locator);
-    shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines);
-    shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines);
+    shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines, shadowPresenters, laneStarts);
+    shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines, shadowPresenters, laneStarts);
     field::installFieldScreens(locator);
-    field::installFieldModeHosts(locator, laneModeViews, soloModeEngines);
-    field::installFieldModePages(locator, laneModeViews);
+    field::installFieldModeHosts(locator, laneModeViews, soloModeEngines, fieldPresenter, laneStarts);
+    field::installFieldModePages(locator, laneModeViews, fieldPresenter);
 }
 
 } // namespace tarvex

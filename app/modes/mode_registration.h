@@ -15,15 +15,17 @@ struct SoloModeEngines;
 namespace tarvex::modes
 {
 
+struct ChallengeDesktopPresenters;
+
 // The challenges' desktop services, kept by the registry over its database.
 void registerModeServices(shell::ServiceLocator& locator);
 
 // Puts the modes into the slot the lane display offers and among the solo screen's engines; a run
-// takes the locator's service of its challenge when its screen opens, and the clocks come from the
-// given source.
+// takes the locator's service of its challenge and the presenters' views when its screen opens, and
+// the clocks come from the given source. The presenters stay with their owner, who fills them.
 void registerSoloModes(shell::ServiceLocator& locator, solo::SoloModeEngines& engines,
-    ModeTimerSource& timers = loopTimerSource());
-// Takes out what is not the engines' (those stay with their owner).
+    const ChallengeDesktopPresenters& presenters, ModeTimerSource& timers = loopTimerSource());
+// Takes out what is not the engines' or the presenters' (those stay with their owner).
 void unregisterSoloModes();
 
 } // namespace tarvex::modes

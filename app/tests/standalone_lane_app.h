@@ -1,6 +1,9 @@
 #pragma once
 
 #include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/challenges/challenge_desktop_presenters.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "app_services_reset.h"
 #include "modes/academy/ui/solo_academy_screen.h"
 #include "app_main.h"
@@ -135,7 +138,6 @@ inline void resetStandaloneLane()
     shell::roleScreens().laneDisplaySetup = {};
     lane_display::setSoloAcademyBuilder({});
     lane_display::setAcademyModeLauncher({});
-    historical::setLaneHistoricalStarts({});
     tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
 }
@@ -213,6 +215,10 @@ struct StandaloneLaneRun {
     lane_display::LaneModeViews views;
     // What the modes bring to the solo screen, filled as the application fills its own.
     solo::SoloModeEngines engines;
+    modes::ChallengeDesktopPresenters challengePresenters;
+    shadow::ShadowDesktopPresenters shadowPresenters;
+    field::FieldModePresenter fieldPresenter;
+    historical::LaneHistoricalStarts laneStarts;
     TestHome appHome;
     AppWindow app { QSize(1280, 1600) };
     FakeTarget target;
@@ -231,8 +237,8 @@ struct StandaloneLaneRun {
             return false;
         }
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, timers);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, challengePresenters, timers);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), laneStarts);
         historical::registerHistoricalScreens(shell::ServiceLocator::instance());
         install();
         main = startStandaloneLane(app, target, views, root);

@@ -5,6 +5,7 @@
 #include "modes/field/ui/tx_finals_result_screen.h"
 #include "modes/field_hosts/field_hosts_registration.h"
 #include "modes/field_hosts/field_mode_desktop.h"
+#include "modes/field_hosts/field_mode_pages.h"
 #include "modes/mode_registration.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
@@ -90,10 +91,12 @@ struct AcademyRun {
             return false;
         }
         // The modes that keep time take the test's clock in place of the wall clock.
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
+        field::installFieldModeHosts(shell::ServiceLocator::instance(), laneViews, trainer.engines, trainer.fieldPresenter, trainer.laneStarts, timers);
+        // The desktop field runs show the pages the application's field pages put in.
+        field::installFieldModePages(shell::ServiceLocator::instance(), laneViews, trainer.fieldPresenter);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, timers);
+        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })

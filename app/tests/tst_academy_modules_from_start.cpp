@@ -231,7 +231,7 @@ private Q_SLOTS:
     void theHomeCardAndTheTourCountTheSameCompetitions()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         QVERIFY(trainer.openSoloHome(seedAmateurGuest));
         Navigator* nav = trainer.nav;
@@ -266,8 +266,8 @@ private Q_SLOTS:
     void theVeDivodavodoPageStartsARunAtTheCurrentStage()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.challengePresenters);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome(seedAmateurGuest);
         QVERIFY(home);
@@ -411,7 +411,7 @@ private Q_SLOTS:
     void theDiVedevuAndZiravOvTilesOpenTheirPages()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home
             = trainer.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m")); });
@@ -467,8 +467,8 @@ private Q_SLOTS:
     {
         QFETCH(QList<QPointF>, places);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.challengePresenters);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
@@ -523,8 +523,8 @@ private Q_SLOTS:
     {
         QFETCH(int, tight);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.challengePresenters);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         QVERIFY(trainer.openSoloHome([] { seedSpreadChampion(2); }));
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
@@ -584,8 +584,8 @@ private Q_SLOTS:
     void aDiVedevuOlympicRunOpensItsCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.challengePresenters);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
@@ -660,8 +660,8 @@ private Q_SLOTS:
     void aDiVedevuPassIsNotFollowedByTheMatchCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance());
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.challengePresenters);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });

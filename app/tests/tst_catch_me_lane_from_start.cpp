@@ -22,6 +22,7 @@
 #include "modes/ui/catch_me_playback_overlay.h"
 #include "modes/ui/catch_me_readout.h"
 #include "modes/ui/catch_me_status_panel.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
@@ -86,9 +87,8 @@ struct CatchMeLaneApp {
     explicit CatchMeLaneApp(QSize size = QSize(1280, 800))
         : app(size)
     {
-        modes::setCatchMeLaneTimers(&clock);
         academy::registerAcademyScreens(shell::ServiceLocator::instance());
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance());
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), laneStarts, clock);
         modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
         modes::installCatchMeLaneOverlay(views);
         modes::installCatchMeLaneStatusPanel(views);
@@ -224,6 +224,8 @@ struct CatchMeLaneApp {
 
     // The run's own mode views; first, so that it outlives the window.
     lane_display::LaneModeViews views;
+    // What the lane's historical choosers start: none here.
+    historical::LaneHistoricalStarts laneStarts;
     tarvex::test::TestHome appHome;
     tarvex::test::AppWindow app;
     tarvex::test::FakeTarget target;
@@ -244,7 +246,6 @@ class TstCatchMeLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        modes::setCatchMeLaneTimers(nullptr);
         modes::uninstallAcademyModeLauncher();
         shell::roleScreens().laneDisplaySetup = {};
         lane_display::setSoloAcademyBuilder({});

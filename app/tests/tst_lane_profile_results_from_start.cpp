@@ -57,9 +57,9 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     bool open()
     {
         return openLane([this] {
-            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines);
+            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts);
             field::installFieldScreens(shell::ServiceLocator::instance());
-            field::installFieldModePages(shell::ServiceLocator::instance(), views);
+            field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter);
         });
     }
 
@@ -206,7 +206,6 @@ class TstLaneProfileResultsFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::setFieldModePresenter({});
         tarvex::test::resetStandaloneLane();
     }
 

@@ -68,7 +68,7 @@ struct LaneMatch : tarvex::test::StandaloneLaneRun {
     // guest: the lane's guest races, the saved shooter standing by.
     bool open(bool guest = false)
     {
-        if (!openLane([this] { shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, engines, timers); })
+        if (!openLane([this] { shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, engines, shadowPresenters, laneStarts, timers); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("shadowMatch"), guest)) {

@@ -1,6 +1,7 @@
 #include "lane_display/lane_practice.h"
 #include "lane_display/lane_solo_session.h"
 #include "lane_display/tests/display_link_fixture.h"
+#include "modes/challenges/challenge_desktop_presenters.h"
 #include "modes/mode_registration.h"
 #include "modes/solo_finals_mode.h"
 #include "modes/tests/manual_mode_timers.h"
@@ -170,7 +171,8 @@ private Q_SLOTS:
         QVERIFY(f.lane.connected);
         f.service().soloFinalsAdapterFactory = {};
         tarvex::solo::SoloModeEngines engines;
-        tarvex::modes::registerSoloModes(tarvex::shell::ServiceLocator::instance(), engines);
+        const tarvex::modes::ChallengeDesktopPresenters presenters;
+        tarvex::modes::registerSoloModes(tarvex::shell::ServiceLocator::instance(), engines, presenters);
         f.start(std::nullopt);
         QVERIFY(f.finals());
         QCOMPARE(f.finals()->engine()->phase(), SoloFinalsPhase::sighting);

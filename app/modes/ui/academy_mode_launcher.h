@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lane_display/academy_session_context.h"
+#include "modes/mode_timers.h"
 
 #include <QHash>
 #include <QString>
@@ -15,6 +16,11 @@ namespace tarvex::shell
 class Navigator;
 class ServiceLocator;
 } // namespace tarvex::shell
+
+namespace tarvex::historical
+{
+struct LaneHistoricalStarts;
+} // namespace tarvex::historical
 
 namespace tarvex::modes
 {
@@ -41,11 +47,14 @@ private:
 };
 
 // Adds the pages of the modes built so far, one line per key; each page takes its services from the
-// locator when it opens.
-void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator);
+// locator when it opens, a historical chooser runs the start the lane starts hold when a choice is
+// made, and the challenge runs it starts take their clocks from the source.
+void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator,
+    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers = loopTimerSource());
 
 // Puts a launcher with every registered page into the lane display's Academy slot; the slot owns it.
-void installAcademyModeLauncher(shell::ServiceLocator& locator);
+void installAcademyModeLauncher(shell::ServiceLocator& locator,
+    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers = loopTimerSource());
 void uninstallAcademyModeLauncher();
 
 } // namespace tarvex::modes
