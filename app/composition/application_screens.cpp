@@ -1,5 +1,6 @@
 #include "composition/application_screens.h"
 #include "composition/desk_registers.h"
+#include "composition/mode_registers.h"
 
 #include "accounts/clubs/ui/club_screen_registration.h"
 #include "accounts/ui/club_screen_slots.h"
@@ -51,19 +52,19 @@ namespace tarvex::composition
 {
 
 void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneModeViews,
-    solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk)
+    solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk, ModeRegisters& modeRegisters)
 {
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines);
-    modes::registerSoloModes(locator, soloModeEngines);
-    modes::installAcademyModeLauncher(locator, laneModeViews);
+    modes::registerSoloModes(locator, soloModeEngines, modeRegisters.challenges);
+    modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts);
     modes::installLaneFinalsMode(laneModeViews);
-    modes::installCatchMeScreenPresenter(locator, soloModeEngines);
+    modes::installCatchMeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges);
     modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
     modes::installCatchMeLaneOverlay(laneModeViews);
     modes::installCatchMeLaneStatusPanel(laneModeViews);
     modes::installTxChallengeLaneViews(locator, laneModeViews);
-    modes::installTxChallengeScreenPresenter(locator, soloModeEngines);
+    modes::installTxChallengeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges);
     players::registerPlayerScreens(locator);
     analysis::registerAnalysisScreens(locator);
     players::registerPlayersHub(locator);
@@ -87,11 +88,14 @@ void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::La
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
     simulation::registerRangeSimulationScreens(locator, desk.dashboard);
-    shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines);
-    shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines);
+    shadow::installShadowFinalsScreens(
+        locator, laneModeViews, soloModeEngines, modeRegisters.shadow, modeRegisters.laneStarts);
+    shadow::installShadowMatchScreens(
+        locator, laneModeViews, soloModeEngines, modeRegisters.shadow, modeRegisters.laneStarts);
     field::installFieldScreens(locator);
-    field::installFieldModeHosts(locator, laneModeViews, soloModeEngines);
-    field::installFieldModePages(locator, laneModeViews);
+    field::installFieldModeHosts(
+        locator, laneModeViews, soloModeEngines, modeRegisters.field, modeRegisters.laneStarts);
+    field::installFieldModePages(locator, laneModeViews, modeRegisters.field);
 }
 
 } // namespace tarvex::composition

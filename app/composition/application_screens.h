@@ -19,12 +19,13 @@ namespace tarvex::composition
 {
 
 struct DeskRegisters;
+struct ModeRegisters;
 
 // Every screen, page and mode host the application shows, put into the registry and the
 // registers handed in before the first screen opens: the one list the composition root and the
 // tests that walk the whole application share, so both reach the same pages by the same roads.
 // The registers must outlive every screen built from them.
 void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneModeViews,
-    solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk);
+    solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk, ModeRegisters& modeRegisters);
 
 } // namespace tarvex::composition

@@ -93,7 +93,7 @@ CompositionRoot::CompositionRoot(ServiceLocator& locator)
 
 void CompositionRoot::registerScreens()
 {
-    registerApplicationScreens(m_locator, m_laneModeViews, m_soloModeEngines, m_desk);
+    registerApplicationScreens(m_locator, m_laneModeViews, m_soloModeEngines, m_desk, m_modes);
 }
 
 QCoro::Task<void> CompositionRoot::registerServices()

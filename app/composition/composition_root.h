@@ -2,6 +2,7 @@
 
 #include "channel/host_interface.h"
 #include "composition/desk_registers.h"
+#include "composition/mode_registers.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "solo/screen/solo_mode_engines.h"
 
@@ -29,6 +30,7 @@ public:
     lane_display::LaneModeViews& laneModeViews() { return m_laneModeViews; }
     solo::SoloModeEngines& soloModeEngines() { return m_soloModeEngines; }
     DeskRegisters& deskRegisters() { return m_desk; }
+    ModeRegisters& modeRegisters() { return m_modes; }
 
     // Every screen, page and mode host the application shows, before the first screen opens.
     void registerScreens();
@@ -47,6 +49,9 @@ public:
 
 private:
     shell::ServiceLocator& m_locator;
+    // What the modes' screens fill for the runs they start later; the engines and the lane's views
+    // below hold on to it, so it outlives them.
+    ModeRegisters m_modes;
     // What the modes bring to the lane's shooting screen.
     lane_display::LaneModeViews m_laneModeViews;
     // The engines and steps the modes bring to the solo screen.

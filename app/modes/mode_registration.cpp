@@ -3,6 +3,7 @@
 #include "audio/announcement_service.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
 #include "modes/challenges/catch_me/catch_me_service.h"
+#include "modes/challenges/challenge_desktop_presenters.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
@@ -125,8 +126,8 @@ std::unique_ptr<solo::SoloRifle3PFinalsController> makeFinals3P(
 
 } // namespace
 
-void registerSoloModes(
-    shell::ServiceLocator& locator, solo::SoloModeEngines& engines, ModeTimerSource& timers)
+void registerSoloModes(shell::ServiceLocator& locator, solo::SoloModeEngines& engines,
+    const ChallengeDesktopPresenters& presenters, ModeTimerSource& timers)
 {
     ModeTimerSource* source = &timers;
     engines.createFinalsController
@@ -136,16 +137,19 @@ void registerSoloModes(
     engines.createRifle3PController = &makeRifle3PMatch;
     engines.createRifle3PFinalsController
         = [source](solo::HomeScreenController& screen) { return makeFinals3P(screen, *source); };
-    // A run takes the registry's service of its challenge when its screen opens.
-    engines.createCatchMeSteps = [source, &locator](solo::HomeScreenController& screen) {
+    // A run takes the registry's service of its challenge and the presenters' views when its screen
+    // opens.
+    engines.createCatchMeSteps = [source, &locator, &presenters](solo::HomeScreenController& screen) {
         return createCatchMeScreenFlow(
-            screen, shell::lookupIfRegistered<CatchMeService>(locator).get(), *source);
+            screen, shell::lookupIfRegistered<CatchMeService>(locator).get(), *source, presenters.catchMe);
     };
-    engines.createTxSpreadSteps = [&locator](solo::HomeScreenController& screen) {
-        return createTxSpreadScreenFlow(screen, shell::lookupIfRegistered<TXSpreadService>(locator).get());
+    engines.createTxSpreadSteps = [&locator, &presenters](solo::HomeScreenController& screen) {
+        return createTxSpreadScreenFlow(screen, shell::lookupIfRegistered<TXSpreadService>(locator).get(),
+            presenters.txChallenges, presenters.txTimings);
     };
-    engines.createTxTrainerSteps = [&locator](solo::HomeScreenController& screen) {
-        return createTxTrainerScreenFlow(screen, shell::lookupIfRegistered<TXTrainerService>(locator).get());
+    engines.createTxTrainerSteps = [&locator, &presenters](solo::HomeScreenController& screen) {
+        return createTxTrainerScreenFlow(screen, shell::lookupIfRegistered<TXTrainerService>(locator).get(),
+            presenters.txChallenges, presenters.txTimings);
     };
     engines.scoreTrainerShot = [](const QString& stage, training::EventType event, double score) {
         return TXTrainerService::scoreBinaryShot(true, stage, event, score);
@@ -156,12 +160,6 @@ void registerModeServices(shell::ServiceLocator& locator)
 {
     registerCatchMeServices(locator);
     registerTxChallengeServices(locator);
-}
-
-void unregisterSoloModes()
-{
-    resetDesktopCatchMe();
-    resetDesktopTxChallenges();
 }
 
 } // namespace tarvex::modes

@@ -15,14 +15,15 @@ struct SoloModeEngines;
 namespace tarvex::modes
 {
 
+struct ChallengeDesktopPresenters;
+
 // The challenges' desktop services, kept by the registry over its database.
 void registerModeServices(shell::ServiceLocator& locator);
 
 // Puts the modes among the solo screen's engines; a run takes the locator's service of its
-// challenge when its screen opens, and the clocks come from the given source.
+// challenge and the presenters' views when its screen opens, and the clocks come from the given
+// source. The presenters stay with their owner, who fills them.
 void registerSoloModes(shell::ServiceLocator& locator, solo::SoloModeEngines& engines,
-    ModeTimerSource& timers = loopTimerSource());
-// Takes out what is not the engines' (those stay with their owner).
-void unregisterSoloModes();
+    const ChallengeDesktopPresenters& presenters, ModeTimerSource& timers = loopTimerSource());
 
 } // namespace tarvex::modes

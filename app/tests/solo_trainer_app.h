@@ -2,6 +2,10 @@
 
 #include "composition/composition_root.h"
 #include "app_services_reset.h"
+#include "modes/challenges/challenge_desktop_presenters.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "platform/preference_store.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
@@ -315,6 +319,12 @@ struct SoloTrainerApp {
 
     // What the modes bring to the solo screen; first, so that it outlives the window.
     solo::SoloModeEngines engines;
+    // How the desktop challenge runs are told, for a test that registers the modes.
+    modes::ChallengeDesktopPresenters challengePresenters;
+    shadow::ShadowDesktopPresenters shadowPresenters;
+    field::FieldModePresenter fieldPresenter;
+    // The lane's share of the modes' installs: unused on the solo road.
+    historical::LaneHistoricalStarts laneStarts;
     tarvex::test::TestHome home;
     tarvex::test::FakeTarget target;
     QSize windowSize;

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/challenges/challenge_desktop_presenters.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "app_services_reset.h"
 #include "modes/academy/ui/solo_academy_screen.h"
 #include "composition/composition_root.h"
@@ -133,7 +136,6 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
 inline void resetStandaloneLane()
 {
     shell::roleScreens().laneDisplaySetup = {};
-    historical::setLaneHistoricalStarts({});
     tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
 }
@@ -211,6 +213,10 @@ struct StandaloneLaneRun {
     lane_display::LaneModeViews views;
     // What the modes bring to the solo screen, filled as the application fills its own.
     solo::SoloModeEngines engines;
+    modes::ChallengeDesktopPresenters challengePresenters;
+    shadow::ShadowDesktopPresenters shadowPresenters;
+    field::FieldModePresenter fieldPresenter;
+    historical::LaneHistoricalStarts laneStarts;
     TestHome appHome;
     AppWindow app { QSize(1280, 1600) };
     FakeTarget target;
@@ -229,9 +235,9 @@ struct StandaloneLaneRun {
             return false;
         }
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, challengePresenters, timers);
         modes::installLaneFinalsMode(views, timers);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts);
         historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
         install();
         main = startStandaloneLane(app, target, views, root);

@@ -1,5 +1,6 @@
 #include "composition/application_screens.h"
 #include "composition/desk_registers.h"
+#include "composition/mode_registers.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
@@ -69,6 +70,10 @@ QString stackNames(shell::Navigator* nav)
 // The application's own screens and mode hosts, as its entry point registers them, on a clock the
 // test moves: the start screen, TX ACADEMY, a lobby's START and the run to its result page.
 struct AcademyRun {
+    // What the modes' screens fill for their runs: the application's registrations and the test's
+    // own on its clock below share it, so the runs show the application's pages; first, so that it
+    // outlives the window.
+    composition::ModeRegisters modeRegisters;
     // Tall enough for the mode chips of the home's TX Academy card.
     tarvex::test::SoloTrainerApp trainer { QSize(1920, 1080) };
     modes::test::ManualModeTimers timers;
@@ -85,7 +90,7 @@ struct AcademyRun {
     // tour's ENTER; in both the hub under the lobby once it shows.
     bool openHub(const QString& event, const QString& chipKey)
     {
-        composition::registerApplicationScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, desk);
+        composition::registerApplicationScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, desk, modeRegisters);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();
@@ -96,10 +101,10 @@ struct AcademyRun {
             return false;
         }
         // The modes that keep time take the test's clock in place of the wall clock.
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, modeRegisters.challenges, timers);
+        field::installFieldModeHosts(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.field, modeRegisters.laneStarts, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, timers);
+        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -337,7 +342,6 @@ private Q_SLOTS:
         field::uninstallFieldModeHosts();
         shadow::uninstallShadowMatchScreens();
         shadow::uninstallShadowFinalsScreens();
-        modes::unregisterSoloModes();
         tarvex::test::endSoloTrainerApp();
         shell::ServiceLocator::instance().unregister<storage::DatabaseHelper>();
     }

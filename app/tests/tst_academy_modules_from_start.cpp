@@ -219,7 +219,6 @@ class TstAcademyModulesFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        modes::unregisterSoloModes();
         players::ui::matchReportBuilder() = {};
         players::ui::certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
@@ -232,7 +231,7 @@ private Q_SLOTS:
     void theHomeCardAndTheTourCountTheSameCompetitions()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
@@ -269,8 +268,9 @@ private Q_SLOTS:
     void theVeDivodavodoPageStartsARunAtTheCurrentStage()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
@@ -426,7 +426,7 @@ private Q_SLOTS:
     void theDiVedevuAndZiravOvTilesOpenTheirPages()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
@@ -484,8 +484,9 @@ private Q_SLOTS:
     {
         QFETCH(QList<QPointF>, places);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
@@ -542,8 +543,9 @@ private Q_SLOTS:
     {
         QFETCH(int, tight);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
@@ -605,8 +607,9 @@ private Q_SLOTS:
     void aDiVedevuOlympicRunOpensItsCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
@@ -683,8 +686,9 @@ private Q_SLOTS:
     void aDiVedevuPassIsNotFollowedByTheMatchCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines);
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::installTxChallengeScreenPresenter(
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);

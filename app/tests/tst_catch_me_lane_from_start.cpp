@@ -21,6 +21,7 @@
 #include "modes/ui/catch_me_playback_overlay.h"
 #include "modes/ui/catch_me_readout.h"
 #include "modes/ui/catch_me_status_panel.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
@@ -85,9 +86,8 @@ struct CatchMeLaneApp {
     explicit CatchMeLaneApp(QSize size = QSize(1280, 800))
         : app(size)
     {
-        modes::setCatchMeLaneTimers(&clock);
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, clock);
         modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
         modes::installCatchMeLaneOverlay(views);
         modes::installCatchMeLaneStatusPanel(views);
@@ -223,6 +223,8 @@ struct CatchMeLaneApp {
 
     // The run's own mode views; first, so that it outlives the window.
     lane_display::LaneModeViews views;
+    // What the lane's historical choosers start: none here.
+    historical::LaneHistoricalStarts laneStarts;
     tarvex::test::TestHome appHome;
     tarvex::test::AppWindow app;
     tarvex::test::FakeTarget target;
@@ -243,7 +245,6 @@ class TstCatchMeLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        modes::setCatchMeLaneTimers(nullptr);
         shell::roleScreens().laneDisplaySetup = {};
         // The Academy's sounds go with its screens, while the application runs.
         players::ui::soloHomeScreens() = {};

@@ -76,8 +76,8 @@ struct FieldDesk {
             return nullptr;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), views, trainer.engines);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
+        field::installFieldModeHosts(shell::ServiceLocator::instance(), views, trainer.engines, trainer.fieldPresenter, trainer.laneStarts);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -234,9 +234,7 @@ class TstFieldModesFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::setFieldModePresenter({});
         field::uninstallFieldModeHosts();
-        modes::unregisterSoloModes();
         historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
     }
@@ -247,7 +245,7 @@ private Q_SLOTS:
     void aZiveDaMatchFromTheStartScreenKeepsItsZeroSeries()
     {
         FieldDesk desk;
-        field::installFieldModePages(shell::ServiceLocator::instance(), desk.views);
+        field::installFieldModePages(shell::ServiceLocator::instance(), desk.views, desk.trainer.fieldPresenter);
         auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
         QVERIFY(lobby);
         QVERIFY(lobby->selectedLevel());
@@ -366,7 +364,7 @@ private Q_SLOTS:
             dialogs << dialog;
             return dialog;
         };
-        field::setFieldModePresenter(presenter);
+        desk.trainer.fieldPresenter = presenter;
         auto* lobby = desk.openLobby<historical::TxFinalsLobbyScreen>(QStringLiteral("txFinals"));
         QVERIFY(lobby);
         QVERIFY(tarvex::test::waitUntil([&] { return lobby->opponents().size() >= 7; }, 10000));
@@ -469,7 +467,7 @@ private Q_SLOTS:
             dialogs << dialog;
             return dialog;
         };
-        field::setFieldModePresenter(presenter);
+        desk.trainer.fieldPresenter = presenter;
         qsizetype closed = 0;
         const auto closeStandings = [&] {
             for (; closed < dialogs.size(); ++closed) {
@@ -636,7 +634,8 @@ private Q_SLOTS:
     void aZiravOvLossShowsOnlyItsOwnDialog()
     {
         FieldDesk desk;
-        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance(), desk.trainer.engines);
+        modes::installCatchMeScreenPresenter(
+            shell::ServiceLocator::instance(), desk.trainer.engines, desk.trainer.challengePresenters);
         auto* page = desk.openLobby<academy::CatchMePage>(QStringLiteral("catchMe"));
         QVERIFY(page);
         auto* card = page->findChild<academy::ModuleStageCardView*>(QStringLiteral("academyStageCard_0"));

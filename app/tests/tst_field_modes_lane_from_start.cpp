@@ -64,7 +64,7 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines); })
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("rankMe"))) {
@@ -121,7 +121,6 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
     ~LaneRankMe()
     {
         field::uninstallFieldModeHosts();
-        modes::unregisterSoloModes();
         QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };
@@ -135,7 +134,6 @@ class TstFieldModesLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::setFieldModePresenter({});
         tarvex::test::resetStandaloneLane();
     }
 
@@ -144,7 +142,7 @@ private Q_SLOTS:
     void sixtyOneQuickLaneShotsCompleteOnceAtTheSixtieth()
     {
         LaneRankMe lane;
-        field::installFieldModePages(shell::ServiceLocator::instance(), lane.views);
+        field::installFieldModePages(shell::ServiceLocator::instance(), lane.views, lane.fieldPresenter);
         QVERIFY(lane.open());
         field::SoloRankMe* mode = lane.mode();
         QCOMPARE(mode->shotTarget(), 60);
@@ -180,7 +178,6 @@ private Q_SLOTS:
             [&] { return (page = qobject_cast<field::RankMeResultScreen*>(lane.nav->top())) != nullptr; },
             5000));
         QCOMPARE(page->result().userTotal, double(total));
-        field::setFieldModePresenter({});
         lane.views.setPresenter(QStringLiteral("rankMe"), {});
     }
 

@@ -113,6 +113,7 @@ private Q_SLOTS:
     void theLaneAcademyOpensTheFiveHistoricalChoosers()
     {
         lane_display::LaneModeViews views;
+        historical::LaneHistoricalStarts starts;
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 1600));
         const auto forgetRole
@@ -120,7 +121,7 @@ private Q_SLOTS:
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts);
         historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
@@ -225,13 +226,11 @@ private Q_SLOTS:
 
         // With a lane mode the same choice reaches it: the chosen final's own seven and the country.
         std::optional<historical::TxFinalsChoice> started;
-        historical::LaneHistoricalStarts starts;
         starts.txFinals = [&](Navigator&, const lane_display::AcademySessionContext&,
                               historical::TxFinalsChoice choice) -> QCoro::Task<bool> {
             started = choice;
             co_return true;
         };
-        historical::setLaneHistoricalStarts(starts);
         tapLaneCard(*hub, QStringLiteral("txFinals"));
         tx = waitForLaneChooser<historical::TxFinalsChooser>(nav);
         QVERIFY(tx);

@@ -50,7 +50,6 @@ private Q_SLOTS:
     void cleanup()
     {
         field::uninstallFieldModeHosts();
-        modes::unregisterSoloModes();
         tarvex::test::resetStandaloneLane();
     }
 
@@ -68,7 +67,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         LayoutLane lane(size);
-        QVERIFY(lane.openLane([&lane] { field::installFieldModeHosts(shell::ServiceLocator::instance(), lane.views, lane.engines); }));
+        QVERIFY(lane.openLane([&lane] { field::installFieldModeHosts(shell::ServiceLocator::instance(), lane.views, lane.engines, lane.fieldPresenter, lane.laneStarts); }));
         auto* open = tarvex::test::shownWindowChild<QPushButton>(
             lane.app.window, QStringLiteral("standalone_open_academy"));
         QVERIFY(open);

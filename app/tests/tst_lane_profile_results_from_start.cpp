@@ -48,7 +48,6 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     {
         field::uninstallFieldScreens();
         field::uninstallFieldModeHosts();
-        modes::unregisterSoloModes();
         QCoro::waitFor(
             shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
@@ -56,9 +55,9 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     bool open()
     {
         return openLane([this] {
-            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines);
+            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts);
             field::installFieldScreens(shell::ServiceLocator::instance());
-            field::installFieldModePages(shell::ServiceLocator::instance(), views);
+            field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter);
         });
     }
 
@@ -205,7 +204,6 @@ class TstLaneProfileResultsFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::setFieldModePresenter({});
         tarvex::test::resetStandaloneLane();
     }
 

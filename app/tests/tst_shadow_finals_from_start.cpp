@@ -80,9 +80,9 @@ struct DesktopFinalsRace {
             return false;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, trainer.engines, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
+        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -150,7 +150,6 @@ private Q_SLOTS:
     {
         shadow::uninstallShadowMatchScreens();
         shadow::uninstallShadowFinalsScreens();
-        modes::unregisterSoloModes();
         historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
     }

@@ -98,8 +98,8 @@ struct DesktopMatchRace {
             return false;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, timers);
         field::installFieldScreens(shell::ServiceLocator::instance());
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -213,7 +213,6 @@ private Q_SLOTS:
     {
         field::uninstallFieldScreens();
         shadow::uninstallShadowMatchScreens();
-        modes::unregisterSoloModes();
         historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
     }

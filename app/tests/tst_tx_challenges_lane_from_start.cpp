@@ -19,6 +19,7 @@
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/challenge_level_chooser.h"
 #include "modes/ui/green_red_counter.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/streak_counter.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_spread_level_chooser.h"
@@ -111,6 +112,8 @@ QString txLaneText(QWidget& root, const QString& name)
 struct TxLaneApp {
     // The run's own mode views; first, so that it outlives the window.
     lane_display::LaneModeViews views;
+    // What the lane's historical choosers start: none here.
+    historical::LaneHistoricalStarts laneStarts;
     tarvex::test::TestHome appHome;
     tarvex::test::AppWindow app { QSize(1280, 800) };
     tarvex::test::FakeTarget target;
@@ -127,9 +130,8 @@ struct TxLaneApp {
         if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
             return false;
         }
-        modes::setTxChallengeLaneTimers(&clock);
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, clock);
         modes::installTxChallengeLaneViews(shell::ServiceLocator::instance(), views);
         shell::AppRoot* root = nullptr;
         main = tarvex::test::startStandaloneLane(app, target, views, root, link);
@@ -256,7 +258,6 @@ class TstTxChallengesLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        modes::setTxChallengeLaneTimers(nullptr);
         shell::roleScreens().laneDisplaySetup = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();

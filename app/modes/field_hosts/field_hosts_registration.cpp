@@ -22,18 +22,18 @@ constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsCom
 } // namespace
 
 void installFieldModeHosts(shell::ServiceLocator& locator, const lane_display::LaneModeViews& views,
-    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
+    solo::SoloModeEngines& engines, const FieldModePresenter& presenter,
+    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers)
 {
     engines.createFieldModeSteps
-        = [&locator](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
+        = [&locator, &presenter](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
         const auto services = shell::lookupIfRegistered<historical::HistoricalDataServices>(locator);
         return new FieldModeDesktop(screen, shell::lookupIfRegistered<storage::DatabaseHelper>(locator),
-            services ? &services->training() : nullptr);
+            services ? &services->training() : nullptr, presenter);
     };
     for (const training::MatchMode mode : kFieldModes) {
         historical::setLobbyModeEngine(mode, true);
     }
-    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     // The lane keeps a run's row where its athlete's results live, as the desktop does.
     starts.rankMe = [&locator, &views](shell::Navigator& navigator,
                         const lane_display::AcademySessionContext& context, historical::RankMeChoice choice) {
@@ -53,7 +53,6 @@ void installFieldModeHosts(shell::ServiceLocator& locator, const lane_display::L
               return startLaneTxFinals(navigator, context, std::move(choice), &views, *source,
                   shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
           };
-    historical::setLaneHistoricalStarts(std::move(starts));
 }
 
 void uninstallFieldModeHosts()
@@ -61,11 +60,6 @@ void uninstallFieldModeHosts()
     for (const training::MatchMode mode : kFieldModes) {
         historical::setLobbyModeEngine(mode, false);
     }
-    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
-    starts.rankMe = {};
-    starts.championshipSim = {};
-    starts.txFinals = {};
-    historical::setLaneHistoricalStarts(std::move(starts));
 }
 
 } // namespace tarvex::field

@@ -12,6 +12,11 @@ namespace tarvex::lane_display
 class LaneModeViews;
 } // namespace tarvex::lane_display
 
+namespace tarvex::historical
+{
+struct LaneHistoricalStarts;
+} // namespace tarvex::historical
+
 namespace tarvex::solo
 {
 struct SoloModeEngines;
@@ -20,12 +25,17 @@ struct SoloModeEngines;
 namespace tarvex::field
 {
 
+struct FieldModePresenter;
+
 // Puts the desktop field modes among the solo screen's engines and lets the TX Finals, Zive Da and
 // Championship Sim lobbies start them.
-// A desktop run takes the locator's database and training data when its screen opens; the lane
-// final of TX Finals runs on the given clock; a stopped lane run shows its result through the views.
+// A desktop run takes the locator's database and training data and the presenter's pages when its
+// screen opens; the lane final of TX Finals runs on the given clock; a stopped lane run shows its
+// result through the views; the lane runs go into the lane starts. The presenter and the starts stay
+// with their owner.
 void installFieldModeHosts(shell::ServiceLocator& locator, const lane_display::LaneModeViews& views,
-    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers = modes::loopTimerSource());
+    solo::SoloModeEngines& engines, const FieldModePresenter& presenter,
+    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers = modes::loopTimerSource());
 void uninstallFieldModeHosts();
 
 } // namespace tarvex::field

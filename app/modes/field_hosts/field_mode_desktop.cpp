@@ -3,7 +3,6 @@
 #include "audio/shot_fx.h"
 #include "modes/field/field_details.h"
 #include "modes/field/tx_finals_results.h"
-#include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/field_hosts/field_result_navigation.h"
 #include "modes/field_hosts/solo_field_mode.h"
 #include "modes/historical/competition_data.h"
@@ -66,10 +65,12 @@ FieldSessionTotals fieldSessionTotals(const QList<training::Series>& series, boo
 }
 
 FieldModeDesktop::FieldModeDesktop(solo::HomeScreenController& screen,
-    std::shared_ptr<storage::DatabaseHelper> database, historical::CompetitionData* data)
+    std::shared_ptr<storage::DatabaseHelper> database, historical::CompetitionData* data,
+    FieldModePresenter presenter)
     : m_screen(screen)
     , m_database(std::move(database))
     , m_data(data)
+    , m_presenter(std::move(presenter))
     , m_txFinals(fieldEngineLog(QStringLiteral("TXFinals")))
     , m_rankMe(fieldEngineLog(QStringLiteral("RankMe")))
     , m_champSim(fieldEngineLog(QStringLiteral("ChampionshipSim")))
@@ -211,7 +212,7 @@ void FieldModeDesktop::playShotSounds(int count)
     const QString kind
         = m_screen.event() == training::EventType::airRifle10m ? QStringLiteral("AR") : QStringLiteral("AP");
     for (int i = 0; i < count; ++i) {
-        if (const auto& play = fieldModePresenter().playShotSound) {
+        if (const auto& play = m_presenter.playShotSound) {
             play(kind);
             continue;
         }
@@ -246,7 +247,7 @@ void FieldModeDesktop::showTxFinalsStandings()
         m_screen.requestUpdate();
     }
     auto* shooting = qobject_cast<QWidget*>(m_screen.parent());
-    const auto& makeDialog = fieldModePresenter().txFinalsStandings;
+    const auto& makeDialog = m_presenter.txFinalsStandings;
     QDialog* dialog = makeDialog && shooting ? makeDialog(snapshot, shooting) : nullptr;
     if (dialog == nullptr) {
         // Without the standings page the user's elimination still ends the user's final.
@@ -305,7 +306,7 @@ void FieldModeDesktop::completeTxFinals()
             m_dialog->deleteLater();
         }
         QPointer<FieldModeDesktop> self(this);
-        const auto& page = fieldModePresenter().txFinalsResult;
+        const auto& page = m_presenter.txFinalsResult;
         FieldPageMaker made;
         if (page) {
             made = [page, result](std::function<void()> history) { return page(result, std::move(history)); };
@@ -398,7 +399,7 @@ void FieldModeDesktop::completeRankMe()
             player ? player->name : QStringLiteral("YOU"),
             player ? player->country.value_or(QString()) : QString(), totals.seriesTotals, totals.total);
         QPointer<FieldModeDesktop> self(this);
-        const auto& page = fieldModePresenter().rankMeResult;
+        const auto& page = m_presenter.rankMeResult;
         FieldPageMaker made;
         if (page) {
             made = [page, result](std::function<void()> history) { return page(result, std::move(history)); };
@@ -472,7 +473,7 @@ void FieldModeDesktop::completeChampSim()
             player ? player->name : QStringLiteral("YOU"),
             player ? player->country.value_or(QString()) : QString(), totals.seriesTotals, totals.total);
         QPointer<FieldModeDesktop> self(this);
-        const auto& page = fieldModePresenter().champSimResult;
+        const auto& page = m_presenter.champSimResult;
         FieldPageMaker made;
         if (page) {
             made = [page, result](std::function<void()> history) { return page(result, std::move(history)); };

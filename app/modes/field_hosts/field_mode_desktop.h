@@ -5,6 +5,7 @@
 #include "modes/field/rank_me.h"
 #include "modes/field/tx_finals.h"
 #include "modes/field/tx_finals_snapshot.h"
+#include "modes/field_hosts/field_mode_presenter.h"
 #include "solo/screen/solo_field_mode_steps.h"
 #include "training/series.h"
 
@@ -63,7 +64,7 @@ class FieldModeDesktop : public solo::SoloFieldModeSteps
 
 public:
     FieldModeDesktop(solo::HomeScreenController& screen, std::shared_ptr<storage::DatabaseHelper> database,
-        historical::CompetitionData* data);
+        historical::CompetitionData* data, FieldModePresenter presenter = {});
     ~FieldModeDesktop() override;
 
     void initTxFinals() override;
@@ -113,6 +114,7 @@ private:
     solo::HomeScreenController& m_screen;
     std::shared_ptr<storage::DatabaseHelper> m_database;
     historical::CompetitionData* m_data = nullptr;
+    FieldModePresenter m_presenter;
     TXFinals m_txFinals;
     RankMe m_rankMe;
     ChampionshipSim m_champSim;

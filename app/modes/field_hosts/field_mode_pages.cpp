@@ -90,10 +90,10 @@ QCoro::Task<> presentLaneTxFinals(QWidget* screen, lane_display::LaneModeAdapter
 
 } // namespace
 
-void installFieldModePages(shell::ServiceLocator& locator, lane_display::LaneModeViews& views)
+void installFieldModePages(
+    shell::ServiceLocator& locator, lane_display::LaneModeViews& views, FieldModePresenter& presenter)
 {
     // The lane pages' factories read the registry when a result is shown.
-    FieldModePresenter presenter = fieldModePresenter();
     presenter.txFinalsResult = [](const TXFinalsResult& result, std::function<void()> history) -> QWidget* {
         return new TxFinalsResultScreen(result, std::move(history));
     };
@@ -106,7 +106,6 @@ void installFieldModePages(shell::ServiceLocator& locator, lane_display::LaneMod
     presenter.txFinalsStandings = [](const TXFinalsStandingsSnapshot& snapshot, QWidget* parent) -> QDialog* {
         return new TxFinalsStandingsDialog(snapshot, FieldResultFlow::training, parent);
     };
-    setFieldModePresenter(std::move(presenter));
     views.setPresenter(QStringLiteral("rankMe"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) -> QCoro::Task<> {
             return presentLaneFieldResult<RankMeResult, RankMeResultScreen>(

@@ -15,7 +15,8 @@ class QWidget;
 namespace tarvex::field
 {
 
-// The pages the desktop field modes open; the field pages put theirs in. An unset page opens
+// The pages the desktop field modes open. The application owns one, the field pages fill it and
+// each desktop run takes what it holds when its screen opens. An unset page opens
 // "<mode> Result is not available yet.", an unset dialog shows nothing and the final goes on.
 struct FieldModePresenter {
     // The training-flow result pages; the history action only when the screen had a player.
@@ -27,7 +28,5 @@ struct FieldModePresenter {
     // "AR" or "AP"; unset, the final plays it through its own shot sounds.
     std::function<void(const QString& kind)> playShotSound;
 };
-void setFieldModePresenter(FieldModePresenter presenter);
-const FieldModePresenter& fieldModePresenter();
 
 } // namespace tarvex::field

@@ -16,12 +16,6 @@ namespace
 
 const QString kHomeScreenTag = QStringLiteral("HomeScreen");
 
-ShadowFinalsDesktopPresenter& presenterSlot()
-{
-    static ShadowFinalsDesktopPresenter presenter;
-    return presenter;
-}
-
 QString one(double value)
 {
     return QString::number(value, 'f', 1);
@@ -34,19 +28,10 @@ QString errorText(const std::exception& e)
 
 } // namespace
 
-void setShadowFinalsDesktopPresenter(ShadowFinalsDesktopPresenter presenter)
-{
-    presenterSlot() = std::move(presenter);
-}
-
-const ShadowFinalsDesktopPresenter& shadowFinalsDesktopPresenter()
-{
-    return presenterSlot();
-}
-
 ShadowFinalsDesktop::ShadowFinalsDesktop(solo::HomeScreenController& screen, modes::ModeTimerSource& timers,
-    std::shared_ptr<storage::DatabaseHelper> database)
+    std::shared_ptr<storage::DatabaseHelper> database, ShadowFinalsDesktopPresenter presenter)
     : ShadowDesktopRace(screen, std::move(database))
+    , m_presenter(std::move(presenter))
     , m_engine([](const QString& text, LogLevel level) {
         AppLogger::log(text, QStringLiteral("ShadowFinals"), level);
     })
@@ -152,7 +137,7 @@ void ShadowFinalsDesktop::revealOpponentShot()
     if (!shot) {
         return;
     }
-    playShotSound(m_screen.event(), shadowFinalsDesktopPresenter().playShotSound);
+    playShotSound(m_screen.event(), m_presenter.playShotSound);
     const int stage = mode_records::stageIndexOfShot(n + 1);
     if (stage >= 0) {
         m_revealed[stage].append(ShadowFinals::historicalShotToShot(*shot, n));
@@ -218,7 +203,7 @@ QCoro::Task<> ShadowFinalsDesktop::finish(mode_records::ShadowFinalsResult resul
         m_screen.matchCompletion().cancelTimers();
         Q_EMIT completed();
         if (m_screen.isShown()) {
-            if (const auto& show = shadowFinalsDesktopPresenter().showResult) {
+            if (const auto& show = m_presenter.showResult) {
                 show(m_screen, result, playerId);
             }
         }

@@ -18,7 +18,7 @@
 namespace tarvex::shadow
 {
 
-// What the desktop race shows and plays; the widget layer puts it in.
+// What the desktop race shows and plays; the widget layer fills it.
 struct ShadowFinalsDesktopPresenter {
     // Replaces the shooting screen with the result page; the player id only when the race had a player.
     std::function<void(
@@ -27,8 +27,6 @@ struct ShadowFinalsDesktopPresenter {
     // "AR" or "AP"; unset, the race plays it through its own shot sounds.
     std::function<void(const QString& kind)> playShotSound;
 };
-void setShadowFinalsDesktopPresenter(ShadowFinalsDesktopPresenter presenter);
-const ShadowFinalsDesktopPresenter& shadowFinalsDesktopPresenter();
 
 // The Rizuro Vorize race on the solo shooting screen: the medalist and tier from the match options,
 // the user's match shots into the engine, the medalist's reveals, and at the end the result filed
@@ -39,7 +37,7 @@ class ShadowFinalsDesktop : public solo::SoloShadowFinalsSteps, private ShadowDe
 
 public:
     ShadowFinalsDesktop(solo::HomeScreenController& screen, modes::ModeTimerSource& timers,
-        std::shared_ptr<storage::DatabaseHelper> database);
+        std::shared_ptr<storage::DatabaseHelper> database, ShadowFinalsDesktopPresenter presenter = {});
     ~ShadowFinalsDesktop() override;
 
     void init() override;
@@ -61,6 +59,7 @@ private:
     bool running() const;
     QCoro::Task<> finish(mode_records::ShadowFinalsResult result);
 
+    ShadowFinalsDesktopPresenter m_presenter;
     ShadowFinals m_engine;
     ShadowRevealClock m_clock;
     QList<QList<training::Shot>> m_revealed;

@@ -18,12 +18,6 @@ namespace
 const QString kMatchHomeTag = QStringLiteral("HomeScreen");
 constexpr std::chrono::milliseconds kRevealDelay { 2000 };
 
-ShadowMatchDesktopPresenter& matchPresenterSlot()
-{
-    static ShadowMatchDesktopPresenter presenter;
-    return presenter;
-}
-
 QString errorOf(const std::exception& e)
 {
     return QString::fromUtf8(e.what());
@@ -53,16 +47,6 @@ QString eventNameOf(training::EventType event)
 
 } // namespace
 
-void setShadowMatchDesktopPresenter(ShadowMatchDesktopPresenter presenter)
-{
-    matchPresenterSlot() = std::move(presenter);
-}
-
-const ShadowMatchDesktopPresenter& shadowMatchDesktopPresenter()
-{
-    return matchPresenterSlot();
-}
-
 void addRevealedShot(mode_records::SeriesShots& series, const training::Shot& shot, int position)
 {
     const int index = position / 10;
@@ -83,9 +67,10 @@ mode_records::SeriesShots firstRevealedShots(const mode_records::SeriesShots& se
 }
 
 ShadowMatchDesktop::ShadowMatchDesktop(solo::HomeScreenController& screen, modes::ModeTimerSource& timers,
-    std::shared_ptr<storage::DatabaseHelper> database)
+    std::shared_ptr<storage::DatabaseHelper> database, ShadowMatchDesktopPresenter presenter)
     : ShadowDesktopRace(screen, std::move(database))
     , m_timers(timers)
+    , m_presenter(std::move(presenter))
     , m_engine([](const QString& text, LogLevel level) {
         AppLogger::log(text, QStringLiteral("ShadowMatch"), level);
     })
@@ -192,7 +177,7 @@ void ShadowMatchDesktop::reveal(bool withSound)
     ++m_revealCount;
     if (withSound) {
         playShotSound(m_engine.config() ? std::optional(m_engine.config()->event) : std::nullopt,
-            shadowMatchDesktopPresenter().playShotSound);
+            m_presenter.playShotSound);
     }
     refreshScreen();
     debugPrint(QStringLiteral("[ShadowMatch] Opponent shot %1 revealed (series %2, score %3)")
@@ -256,7 +241,7 @@ void ShadowMatchDesktop::complete()
         }
         Q_EMIT completed();
         if (m_screen.isShown()) {
-            if (const auto& show = shadowMatchDesktopPresenter().showResult) {
+            if (const auto& show = m_presenter.showResult) {
                 show(m_screen, result, playerId);
             }
         }

@@ -15,7 +15,7 @@ namespace tarvex::shadow
 
 inline constexpr int kShadowMatchSeriesCount = 6;
 
-// What the desktop race shows and plays; the widget layer puts it in.
+// What the desktop race shows and plays; the widget layer fills it.
 struct ShadowMatchDesktopPresenter {
     // Replaces the shooting screen with the result page; the player id only when the race had a player.
     std::function<void(
@@ -24,8 +24,6 @@ struct ShadowMatchDesktopPresenter {
     // "AR" or "AP"; unset, the race plays it through its own shot sounds.
     std::function<void(const QString& kind)> playShotSound;
 };
-void setShadowMatchDesktopPresenter(ShadowMatchDesktopPresenter presenter);
-const ShadowMatchDesktopPresenter& shadowMatchDesktopPresenter();
 
 // The revealed shot of 0-based reveal position into its series list; none after the sixth series.
 void addRevealedShot(mode_records::SeriesShots& series, const training::Shot& shot, int position);
@@ -41,7 +39,7 @@ class ShadowMatchDesktop : public solo::SoloShadowMatchSteps, private ShadowDesk
 
 public:
     ShadowMatchDesktop(solo::HomeScreenController& screen, modes::ModeTimerSource& timers,
-        std::shared_ptr<storage::DatabaseHelper> database);
+        std::shared_ptr<storage::DatabaseHelper> database, ShadowMatchDesktopPresenter presenter = {});
     ~ShadowMatchDesktop() override;
 
     void init() override;
@@ -66,6 +64,7 @@ private:
     void reveal(bool withSound);
 
     modes::ModeTimerSource& m_timers;
+    ShadowMatchDesktopPresenter m_presenter;
     ShadowMatch m_engine;
     mode_records::SeriesShots m_opponentSeries;
     int m_revealCount = 0;

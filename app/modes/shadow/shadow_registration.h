@@ -18,14 +18,17 @@ struct SoloModeEngines;
 namespace tarvex::shadow
 {
 
+struct ShadowDesktopPresenters;
+
 using DatabaseLookup = std::function<std::shared_ptr<storage::DatabaseHelper>()>;
 
-// Puts the Rizuro Vorize race among the solo screen's engines; its clocks come from the source and
-// its races are filed in the database the lookup gives when a race starts.
+// Puts the Rizuro Vorize race among the solo screen's engines; its clocks come from the source, its
+// races are filed in the database the lookup gives and shown through the presenters as they are
+// when a race starts. The presenters stay with their owner.
 void registerShadowFinals(solo::SoloModeEngines& engines, DatabaseLookup database,
-    modes::ModeTimerSource& timers = modes::loopTimerSource());
+    const ShadowDesktopPresenters& presenters, modes::ModeTimerSource& timers = modes::loopTimerSource());
 // The same for Vidovu Rizod; its rows go into the Academy history of the database the lookup gives.
 void registerShadowMatch(solo::SoloModeEngines& engines, DatabaseLookup database,
-    modes::ModeTimerSource& timers = modes::loopTimerSource());
+    const ShadowDesktopPresenters& presenters, modes::ModeTimerSource& timers = modes::loopTimerSource());
 
 } // namespace tarvex::shadow

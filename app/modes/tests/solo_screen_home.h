@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/challenges/challenge_desktop_presenters.h"
 #include "modes/mode_registration.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "platform/preference_store.h"
@@ -25,6 +26,8 @@ namespace tarvex::modes::test
 struct SoloScreenHome : solo::testing::SoloHomeFixture {
     tarvex::test::FakeTarget target;
     ManualModeTimers timers;
+    // How the desktop challenge runs are told; a test's install fills it.
+    ChallengeDesktopPresenters challengePresenters;
     int fired = 0;
     // Where the next shot lands, mm from the centre.
     double nextX = 1.0;
@@ -38,13 +41,12 @@ struct SoloScreenHome : solo::testing::SoloHomeFixture {
         PreferenceStore preferences;
         preferences.setString(QStringLiteral("connection_ip_address"), target.host());
         preferences.setInt(QStringLiteral("connection_port"), target.port());
-        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, timers);
+        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, challengePresenters, timers);
     }
 
     ~SoloScreenHome()
     {
         closeScreens();
-        modes::unregisterSoloModes();
     }
 
     // The final's card, its dialog's START, and the shooting screen linked to the target.

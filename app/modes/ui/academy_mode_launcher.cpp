@@ -48,34 +48,41 @@ namespace
 {
 
 // The page of a challenge chooser, over the database registered when it opens.
-using ChallengeLanePage = QCoro::Task<bool> (*)(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database);
+using ChallengeLanePage
+    = QCoro::Task<bool> (*)(shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
+        std::shared_ptr<storage::DatabaseHelper> database, ModeTimerSource& timers);
 
-AcademyModePage challengePage(ChallengeLanePage open, shell::ServiceLocator& locator)
+AcademyModePage challengePage(ChallengeLanePage open, shell::ServiceLocator& locator, ModeTimerSource& timers)
 {
-    return [open, &locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
-        return open(navigator, context, shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
+    return [open, &locator, source = &timers](
+               shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
+        return open(navigator, context, shell::lookupIfRegistered<storage::DatabaseHelper>(locator), *source);
     };
 }
 
 } // namespace
 
-void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator)
+void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator,
+    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers)
 {
-    launcher.registerPage(QStringLiteral("shadowMatch"), historical::shadowMatchChooserPage(locator));
-    launcher.registerPage(QStringLiteral("shadowFinals"), historical::shadowFinalsChooserPage(locator));
-    launcher.registerPage(QStringLiteral("championshipSim"), historical::championshipSimChooserPage(locator));
-    launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage(locator));
-    launcher.registerPage(QStringLiteral("txFinals"), historical::txFinalsChooserPage(locator));
-    launcher.registerPage(QStringLiteral("catchMe"), challengePage(&openCatchMeLanePage, locator));
-    launcher.registerPage(QStringLiteral("spread"), challengePage(&openTxSpreadLanePage, locator));
-    launcher.registerPage(QStringLiteral("challenger"), challengePage(&openTxTrainerLanePage, locator));
+    launcher.registerPage(QStringLiteral("shadowMatch"), historical::shadowMatchChooserPage(locator, starts));
+    launcher.registerPage(
+        QStringLiteral("shadowFinals"), historical::shadowFinalsChooserPage(locator, starts));
+    launcher.registerPage(
+        QStringLiteral("championshipSim"), historical::championshipSimChooserPage(locator, starts));
+    launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage(locator, starts));
+    launcher.registerPage(QStringLiteral("txFinals"), historical::txFinalsChooserPage(locator, starts));
+    launcher.registerPage(QStringLiteral("catchMe"), challengePage(&openCatchMeLanePage, locator, timers));
+    launcher.registerPage(QStringLiteral("spread"), challengePage(&openTxSpreadLanePage, locator, timers));
+    launcher.registerPage(
+        QStringLiteral("challenger"), challengePage(&openTxTrainerLanePage, locator, timers));
 }
 
-void installAcademyModeLauncher(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews)
+void installAcademyModeLauncher(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews,
+    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers)
 {
     auto launcher = std::make_shared<AcademyModeLauncher>();
-    registerAcademyModePages(*launcher, locator);
+    registerAcademyModePages(*launcher, locator, starts, timers);
     laneViews.setAcademyModeLauncher(
         [launcher](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
             const QString& key) { return launcher->launch(navigator, context, key); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lane_display/academy_session_context.h"
+#include "modes/mode_timers.h"
 
 #include <QHash>
 #include <QString>
@@ -20,6 +21,11 @@ namespace tarvex::lane_display
 {
 class LaneModeViews;
 } // namespace tarvex::lane_display
+
+namespace tarvex::historical
+{
+struct LaneHistoricalStarts;
+} // namespace tarvex::historical
 
 namespace tarvex::modes
 {
@@ -46,10 +52,13 @@ private:
 };
 
 // Adds the pages of the modes built so far, one line per key; each page takes its services from the
-// locator when it opens.
-void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator);
+// locator when it opens, a historical chooser runs the start the lane starts hold when a choice is
+// made, and the challenge runs it starts take their clocks from the source.
+void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator,
+    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers = loopTimerSource());
 
 // Puts a launcher with every registered page into the lane's mode views, which own it.
-void installAcademyModeLauncher(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews);
+void installAcademyModeLauncher(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews,
+    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers = loopTimerSource());
 
 } // namespace tarvex::modes

@@ -17,20 +17,9 @@
 namespace tarvex::modes
 {
 
-namespace
-{
-
-ModeTimerSource* laneRunTimers = nullptr;
-
-} // namespace
-
-void setCatchMeLaneTimers(ModeTimerSource* timers)
-{
-    laneRunTimers = timers;
-}
-
 QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database)
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database,
+    ModeTimerSource& timers)
 {
     QPointer<shell::Navigator> nav(&navigator);
     lane_display::DisplayStateService* service = context.host;
@@ -74,9 +63,8 @@ QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator,
     start.shooterName = shooterName;
     start.metadata = Json::object();
     start.metadata["catchMeStage"] = training::valueName(**stage);
-    start.adapter = std::make_unique<SoloCatchMe>(*database,
-        laneRunTimers != nullptr ? *laneRunTimers : loopTimerSource(), unseededCatchMeRandom(),
-        SoloCatchMe::BurnDraw {}, shotSound);
+    start.adapter = std::make_unique<SoloCatchMe>(
+        *database, timers, unseededCatchMeRandom(), SoloCatchMe::BurnDraw {}, shotSound);
     lane_display::startSoloSession(*service, std::move(start));
     co_return true;
 }

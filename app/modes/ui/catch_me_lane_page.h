@@ -21,14 +21,11 @@ namespace tarvex::modes
 
 class ModeTimerSource;
 
-// The clock of the lane runs that the page starts: the event loop's unless one is set (a test's
-// hand-driven clock); null puts the event loop's back.
-void setCatchMeLaneTimers(ModeTimerSource* timers);
-
 // The lane launcher's Zirav Ov page: the stage chooser, and on a chosen stage the lane's solo
 // session with a Zirav Ov run of that stage, over the given database (none: the chooser shows no
-// progress and no run starts). True when a run was started.
+// progress and no run starts) and on the given clock. True when a run was started.
 QCoro::Task<bool> openCatchMeLanePage(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database);
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database,
+    ModeTimerSource& timers);
 
 } // namespace tarvex::modes

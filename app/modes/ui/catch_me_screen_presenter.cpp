@@ -2,9 +2,10 @@
 
 #include "modes/academy/ui/academy_mode_pages.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
+#include "modes/challenges/challenge_desktop_presenters.h"
 #include "modes/ui/catch_me_result_dialog.h"
-#include "modes/ui/challenge_certificate_page.h"
 #include "modes/ui/catch_me_tracker_card.h"
+#include "modes/ui/challenge_certificate_page.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
@@ -62,7 +63,8 @@ void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCert
 
 } // namespace
 
-void installCatchMeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines)
+void installCatchMeScreenPresenter(
+    shell::ServiceLocator& locator, solo::SoloModeEngines& engines, ChallengeDesktopPresenters& presenters)
 {
     CatchMeScreenPresenter presenter;
     presenter.showFail = [](solo::HomeScreenController& screen, int streakBefore, const CatchMeSession& run) {
@@ -80,7 +82,7 @@ void installCatchMeScreenPresenter(shell::ServiceLocator& locator, solo::SoloMod
         = [&locator](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate) {
               openCertificatePage(screen, certificate, shell::registeredSystemActions(locator));
           };
-    setCatchMeScreenPresenter(std::move(presenter));
+    presenters.catchMe = std::move(presenter);
     engines.catchMeTrackerCard = [](solo::HomeScreenController& screen, QWidget* parent) -> QWidget* {
         return new CatchMeTrackerCard(screen, parent);
     };

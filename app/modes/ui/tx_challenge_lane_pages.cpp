@@ -32,13 +32,6 @@ namespace tarvex::modes
 namespace
 {
 
-ModeTimerSource* txLaneRunTimers = nullptr;
-
-ModeTimerSource& txLaneTimers()
-{
-    return txLaneRunTimers != nullptr ? *txLaneRunTimers : loopTimerSource();
-}
-
 // The chooser on the navigator until a stage is chosen or it closes; then, on a standalone lane,
 // the solo session with the adapter made for the stage.
 template <typename Chooser, typename Stage, typename MakeStart>
@@ -113,30 +106,29 @@ QCoro::Task<> presentTxTrainerResult(
 
 } // namespace
 
-void setTxChallengeLaneTimers(ModeTimerSource* timers)
-{
-    txLaneRunTimers = timers;
-}
-
 QCoro::Task<bool> openTxSpreadLanePage(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database)
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database,
+    ModeTimerSource& timers)
 {
     return openStageChooserPage<TxSpreadLevelChooser, TXSpreadStage>(navigator, context, std::move(database),
         training::MatchMode::txSpread,
-        [](lane_display::SoloSessionStart& start, storage::DatabaseHelper& database, TXSpreadStage stage) {
+        [source = &timers](
+            lane_display::SoloSessionStart& start, storage::DatabaseHelper& database, TXSpreadStage stage) {
             start.metadata["txSpreadStage"] = training::valueName(stage);
-            start.adapter = std::make_unique<SoloTxSpread>(database, txLaneTimers());
+            start.adapter = std::make_unique<SoloTxSpread>(database, *source);
         });
 }
 
 QCoro::Task<bool> openTxTrainerLanePage(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database)
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database,
+    ModeTimerSource& timers)
 {
     return openStageChooserPage<TxTrainerLevelChooser, TXTrainerStage>(navigator, context,
         std::move(database), training::MatchMode::txAcademy,
-        [](lane_display::SoloSessionStart& start, storage::DatabaseHelper& database, TXTrainerStage stage) {
+        [source = &timers](
+            lane_display::SoloSessionStart& start, storage::DatabaseHelper& database, TXTrainerStage stage) {
             start.metadata["txTrainerStage"] = training::valueName(stage);
-            start.adapter = std::make_unique<SoloTxTrainer>(database, txLaneTimers());
+            start.adapter = std::make_unique<SoloTxTrainer>(database, *source);
         });
 }
 

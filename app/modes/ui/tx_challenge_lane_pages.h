@@ -27,17 +27,16 @@ namespace tarvex::modes
 
 class ModeTimerSource;
 
-// The clock of the DI Vedevu and VE Divodavodo lane runs that the pages start: the event loop's
-// unless one is set (a test's hand-driven clock); null puts the event loop's back.
-void setTxChallengeLaneTimers(ModeTimerSource* timers);
-
 // The lane launcher's DI Vedevu ("spread") and VE Divodavodo ("challenger") pages: the stage
 // chooser, and on a chosen stage the lane's solo session with a run of that stage, over the given
-// database (none: the chooser shows no progress and no run starts). True when a run was started.
+// database (none: the chooser shows no progress and no run starts) and on the given clock. True
+// when a run was started.
 QCoro::Task<bool> openTxSpreadLanePage(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database);
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database,
+    ModeTimerSource& timers);
 QCoro::Task<bool> openTxTrainerLanePage(shell::Navigator& navigator,
-    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database);
+    const lane_display::AcademySessionContext& context, std::shared_ptr<storage::DatabaseHelper> database,
+    ModeTimerSource& timers);
 
 // The two challenges' live panels over the lane shooting screen and their result presentations;
 // an Olympic certificate's share sheet is the locator's when the result is shown.

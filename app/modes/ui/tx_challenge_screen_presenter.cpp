@@ -1,5 +1,6 @@
 #include "modes/ui/tx_challenge_screen_presenter.h"
 
+#include "modes/challenges/challenge_desktop_presenters.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
@@ -55,7 +56,8 @@ std::optional<TXTrainerStage> selectedTrainerStage(const solo::HomeScreenControl
 
 } // namespace
 
-void installTxChallengeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines)
+void installTxChallengeScreenPresenter(
+    shell::ServiceLocator& locator, solo::SoloModeEngines& engines, ChallengeDesktopPresenters& presenters)
 {
     // The certificate's share sheet is the registry's when the certificate opens.
     TxChallengeScreenPresenter presenter;
@@ -88,7 +90,7 @@ void installTxChallengeScreenPresenter(shell::ServiceLocator& locator, solo::Sol
               const QString& moduleKey) {
               openChallengeCertificatePage(screen, certificate, moduleKey, shell::registeredSystemActions(locator));
           };
-    setTxChallengeScreenPresenter(std::move(presenter));
+    presenters.txChallenges = std::move(presenter);
     engines.txChallengerBadge = [&locator](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
         const std::shared_ptr<TXTrainerService> service
             = shell::lookupIfRegistered<TXTrainerService>(locator);

@@ -13,10 +13,13 @@ struct SoloModeEngines;
 namespace tarvex::modes
 {
 
-// Puts the desktop DI Vedevu and VE Divodavodo outcome views into the modes' presenter slot: the
+struct ChallengeDesktopPresenters;
+
+// Puts the desktop DI Vedevu and VE Divodavodo outcome views into the application's challenge presenters: the
 // result dialogs over the shooting screen, whose close resets the run and leaves the screen, and
 // the certificate page whose close opens the challenge's own page.
 // The certificate's share sheet and the challenger badge's service are the locator's when they open.
-void installTxChallengeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines);
+void installTxChallengeScreenPresenter(
+    shell::ServiceLocator& locator, solo::SoloModeEngines& engines, ChallengeDesktopPresenters& presenters);
 
 } // namespace tarvex::modes

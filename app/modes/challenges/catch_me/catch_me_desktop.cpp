@@ -7,17 +7,6 @@
 namespace tarvex::modes
 {
 
-namespace
-{
-
-CatchMeScreenPresenter& catchMeScreenPresenter()
-{
-    static CatchMeScreenPresenter held;
-    return held;
-}
-
-} // namespace
-
 void registerCatchMeServices(shell::ServiceLocator& locator)
 {
     locator.registerLazySingleton<CatchMeService>([&locator] {
@@ -26,23 +15,13 @@ void registerCatchMeServices(shell::ServiceLocator& locator)
     });
 }
 
-void setCatchMeScreenPresenter(CatchMeScreenPresenter presenter)
-{
-    catchMeScreenPresenter() = std::move(presenter);
-}
-
-solo::SoloCatchMeSteps* createCatchMeScreenFlow(
-    solo::HomeScreenController& screen, CatchMeService* service, ModeTimerSource& timers)
+solo::SoloCatchMeSteps* createCatchMeScreenFlow(solo::HomeScreenController& screen, CatchMeService* service,
+    ModeTimerSource& timers, const CatchMeScreenPresenter& presenter)
 {
     if (service == nullptr) {
         return nullptr;
     }
-    return new CatchMeScreenFlow(screen, *service, timers, catchMeScreenPresenter());
-}
-
-void resetDesktopCatchMe()
-{
-    catchMeScreenPresenter() = {};
+    return new CatchMeScreenFlow(screen, *service, timers, presenter);
 }
 
 } // namespace tarvex::modes

@@ -21,12 +21,9 @@ class CatchMeService;
 
 // The desktop's one Zirav Ov service, which the registry keeps over its database.
 void registerCatchMeServices(shell::ServiceLocator& locator);
-// How desktop runs are told: the modes' screens put theirs in at start.
-void setCatchMeScreenPresenter(CatchMeScreenPresenter presenter);
-// A run's steps for the solo screen, on the service and the given clock; null without a service.
-solo::SoloCatchMeSteps* createCatchMeScreenFlow(
-    solo::HomeScreenController& screen, CatchMeService* service, ModeTimerSource& timers);
-// Drops the presenter.
-void resetDesktopCatchMe();
+// A run's steps for the solo screen, on the service and the given clock, told through the
+// presenter; null without a service.
+solo::SoloCatchMeSteps* createCatchMeScreenFlow(solo::HomeScreenController& screen, CatchMeService* service,
+    ModeTimerSource& timers, const CatchMeScreenPresenter& presenter);
 
 } // namespace tarvex::modes

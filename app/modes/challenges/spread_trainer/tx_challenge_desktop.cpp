@@ -10,22 +10,6 @@
 namespace tarvex::modes
 {
 
-namespace
-{
-
-struct TxChallengeScreens {
-    TxChallengeScreenPresenter presenter;
-    TxChallengeScreenTimings timings;
-};
-
-TxChallengeScreens& txChallengeScreens()
-{
-    static TxChallengeScreens held;
-    return held;
-}
-
-} // namespace
-
 void registerTxChallengeServices(shell::ServiceLocator& locator)
 {
     locator.registerLazySingleton<TXSpreadService>([&locator] {
@@ -38,39 +22,22 @@ void registerTxChallengeServices(shell::ServiceLocator& locator)
     });
 }
 
-void setTxChallengeScreenPresenter(TxChallengeScreenPresenter presenter)
-{
-    txChallengeScreens().presenter = std::move(presenter);
-}
-
-void setTxChallengeScreenTimings(TxChallengeScreenTimings timings)
-{
-    txChallengeScreens().timings = timings;
-}
-
-solo::SoloTxChallengeSteps* createTxSpreadScreenFlow(
-    solo::HomeScreenController& screen, TXSpreadService* service)
+solo::SoloTxChallengeSteps* createTxSpreadScreenFlow(solo::HomeScreenController& screen,
+    TXSpreadService* service, const TxChallengeScreenPresenter& presenter, TxChallengeScreenTimings timings)
 {
     if (service == nullptr) {
         return nullptr;
     }
-    const TxChallengeScreens& held = txChallengeScreens();
-    return new TxSpreadScreenFlow(screen, *service, held.presenter, held.timings);
+    return new TxSpreadScreenFlow(screen, *service, presenter, timings);
 }
 
-solo::SoloTxChallengeSteps* createTxTrainerScreenFlow(
-    solo::HomeScreenController& screen, TXTrainerService* service)
+solo::SoloTxChallengeSteps* createTxTrainerScreenFlow(solo::HomeScreenController& screen,
+    TXTrainerService* service, const TxChallengeScreenPresenter& presenter, TxChallengeScreenTimings timings)
 {
     if (service == nullptr) {
         return nullptr;
     }
-    const TxChallengeScreens& held = txChallengeScreens();
-    return new TxTrainerScreenFlow(screen, *service, held.presenter, held.timings);
-}
-
-void resetDesktopTxChallenges()
-{
-    txChallengeScreens() = {};
+    return new TxTrainerScreenFlow(screen, *service, presenter, timings);
 }
 
 } // namespace tarvex::modes

@@ -45,14 +45,11 @@ struct TxChallengeScreenTimings {
 
 // The desktop's one service of each challenge, which the registry keeps over its database.
 void registerTxChallengeServices(shell::ServiceLocator& locator);
-void setTxChallengeScreenPresenter(TxChallengeScreenPresenter presenter);
-void setTxChallengeScreenTimings(TxChallengeScreenTimings timings);
-// A run's steps for the solo screen on the service; null without one.
-solo::SoloTxChallengeSteps* createTxSpreadScreenFlow(
-    solo::HomeScreenController& screen, TXSpreadService* service);
-solo::SoloTxChallengeSteps* createTxTrainerScreenFlow(
-    solo::HomeScreenController& screen, TXTrainerService* service);
-// Drops the presenter and the timings.
-void resetDesktopTxChallenges();
+// A run's steps for the solo screen on the service, told through the presenter and waiting as the
+// timings say; null without a service.
+solo::SoloTxChallengeSteps* createTxSpreadScreenFlow(solo::HomeScreenController& screen,
+    TXSpreadService* service, const TxChallengeScreenPresenter& presenter, TxChallengeScreenTimings timings);
+solo::SoloTxChallengeSteps* createTxTrainerScreenFlow(solo::HomeScreenController& screen,
+    TXTrainerService* service, const TxChallengeScreenPresenter& presenter, TxChallengeScreenTimings timings);
 
 } // namespace tarvex::modes

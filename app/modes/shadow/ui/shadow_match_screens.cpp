@@ -6,6 +6,7 @@
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "modes/records/academy_history_row.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "modes/shadow/shadow_finals_desktop.h"
 #include "modes/shadow/shadow_match_desktop.h"
 #include "modes/shadow/shadow_registration.h"
@@ -35,8 +36,6 @@ namespace tarvex::shadow
 
 namespace
 {
-
-modes::ModeTimerSource* matchLaneTimers = nullptr;
 
 QWidget* reopenMatchResult(const Json& detail)
 {
@@ -88,7 +87,7 @@ QCoro::Task<> presentLaneMatchResult(
 
 QCoro::Task<bool> startLaneMatch(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::ShadowMatchChoice choice,
-    shell::ServiceLocator& locator)
+    shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
 {
     lane_display::DisplayStateService* service = context.host;
     if (service == nullptr || !service->standaloneMode()) {
@@ -109,8 +108,7 @@ QCoro::Task<bool> startLaneMatch(shell::Navigator& navigator,
     start.metadata["shadowMatchTier"] = choice.tier.toStdString();
     start.metadata["shadowMatchEventCode"] = choice.eventCode.toStdString();
     start.metadata["shadowMatchNation"] = choice.nation.toStdString();
-    auto race = std::make_unique<SoloShadowMatch>(
-        choice.opponent, matchLaneTimers != nullptr ? *matchLaneTimers : modes::loopTimerSource());
+    auto race = std::make_unique<SoloShadowMatch>(choice.opponent, timers);
     QPointer<shell::Navigator> held(&navigator);
     race->setStoppedSink([held, &locator](const mode_records::ShadowMatchResult& result) {
         Json published = Json::object();
@@ -217,22 +215,15 @@ QWidget* laneFinalsGapBar(lane_display::DisplayStateService& service, lane_displ
 
 } // namespace
 
-void setShadowMatchLaneTimers(modes::ModeTimerSource* timers)
-{
-    matchLaneTimers = timers;
-}
-
 void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
-    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
+    solo::SoloModeEngines& engines, ShadowDesktopPresenters& presenters,
+    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers)
 {
-    setShadowMatchLaneTimers(&timers);
-    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     starts.shadowMatch
-        = [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
-              historical::ShadowMatchChoice choice) {
-              return startLaneMatch(navigator, context, std::move(choice), locator);
+        = [&locator, source = &timers](shell::Navigator& navigator,
+              const lane_display::AcademySessionContext& context, historical::ShadowMatchChoice choice) {
+              return startLaneMatch(navigator, context, std::move(choice), locator, *source);
           };
-    historical::setLaneHistoricalStarts(std::move(starts));
     // The result page shares through the locator's actions when a result is shown.
     views.setPresenter(QStringLiteral("shadowMatch"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) {
@@ -242,10 +233,9 @@ void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::Lan
     views.setStatusPanel(QStringLiteral("shadowMatch"), &laneMatchGapBar);
     views.setStatusPanel(QStringLiteral("shadowFinals"), &laneFinalsGapBar);
     registerShadowMatch(
-        engines, [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); }, timers);
-    ShadowMatchDesktopPresenter presenter = shadowMatchDesktopPresenter();
-    presenter.showResult = &showDesktopMatchResult;
-    setShadowMatchDesktopPresenter(std::move(presenter));
+        engines, [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); },
+        presenters, timers);
+    presenters.match.showResult = &showDesktopMatchResult;
     engines.shadowRaceCard = &desktopRaceCard;
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, true);
     historical::setModeSessionReopener(training::MatchMode::shadowMatch, &reopenMatchResult);
@@ -254,11 +244,6 @@ void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::Lan
 
 void uninstallShadowMatchScreens()
 {
-    setShadowMatchLaneTimers(nullptr);
-    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
-    starts.shadowMatch = {};
-    historical::setLaneHistoricalStarts(std::move(starts));
-    setShadowMatchDesktopPresenter({});
     historical::setLobbyModeEngine(training::MatchMode::shadowMatch, false);
     historical::setModeSessionReopener(training::MatchMode::shadowMatch, {});
 }

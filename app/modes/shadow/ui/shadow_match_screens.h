@@ -12,6 +12,11 @@ namespace tarvex::lane_display
 class LaneModeViews;
 } // namespace tarvex::lane_display
 
+namespace tarvex::historical
+{
+struct LaneHistoricalStarts;
+} // namespace tarvex::historical
+
 namespace tarvex::solo
 {
 struct SoloModeEngines;
@@ -20,16 +25,17 @@ struct SoloModeEngines;
 namespace tarvex::shadow
 {
 
+struct ShadowDesktopPresenters;
+
 // Puts Vidovu Rizod into the slots the solo screen, the lobbies and the lane chooser offer: the
 // desktop race and its result page, the lane race and its result page, and the race gap bars of
 // both shadow races (desktop side column, and lane mode panels among the lane's mode views). The lane's
 // result page shares through the locator's actions and a run files into its database, each read when it is
-// needed.
+// needed; both races take their clocks from the source.
 void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
-    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers = modes::loopTimerSource());
-// What the views and the engines were given stays with their owner.
+    solo::SoloModeEngines& engines, ShadowDesktopPresenters& presenters,
+    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers = modes::loopTimerSource());
+// What the views, the engines, the presenters and the lane starts were given stays with their owner.
 void uninstallShadowMatchScreens();
-// The clock of the lane races started from now on; none: the one installed.
-void setShadowMatchLaneTimers(modes::ModeTimerSource* timers);
 
 } // namespace tarvex::shadow

@@ -6,7 +6,7 @@
 #include "lane_display/ui/mode_result_presenters.h"
 #include "modes/historical/chooser_loads.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
-#include "modes/shadow/shadow_finals_desktop.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "modes/shadow/shadow_finals_options.h"
 #include "modes/shadow/shadow_finals_store.h"
 #include "modes/shadow/shadow_registration.h"
@@ -77,8 +77,6 @@ void showDesktopResult(solo::HomeScreenController& screen, const mode_records::S
     navigator->replace(new ShadowFinalsResultScreen(result, ShadowResultFlow::training, history));
 }
 
-modes::ModeTimerSource* laneTimers = nullptr;
-
 QCoro::Task<> fileLaneRace(std::shared_ptr<storage::DatabaseHelper> database, QString sessionId,
     QString playerId, QString eventCode, mode_records::ShadowFinalsResult result)
 {
@@ -122,7 +120,7 @@ QCoro::Task<> presentLaneResult(QWidget* screen, Json published, shell::ServiceL
 // The chooser's choice as a lane session of the final with the race on it.
 QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
     const lane_display::AcademySessionContext& context, historical::ShadowFinalsChoice choice,
-    shell::ServiceLocator& locator)
+    shell::ServiceLocator& locator, modes::ModeTimerSource& timers)
 {
     (void)navigator;
     lane_display::DisplayStateService* service = context.host;
@@ -148,7 +146,7 @@ QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
             return fileLaneRace(databaseOf(locator), std::move(sessionId), std::move(playerId),
                 std::move(eventCode), std::move(result));
         },
-        laneTimers != nullptr ? *laneTimers : modes::loopTimerSource());
+        timers);
     QPointer<shell::Navigator> held(&navigator);
     QPointer<lane_display::DisplayStateService> lane(service);
     race->setStoppedSink([held, lane, &locator](const mode_records::ShadowFinalsResult& result,
@@ -174,39 +172,30 @@ QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
 
 } // namespace
 
-void setShadowFinalsLaneTimers(modes::ModeTimerSource* timers)
-{
-    laneTimers = timers;
-}
-
 void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
-    solo::SoloModeEngines& engines, modes::ModeTimerSource& timers)
+    solo::SoloModeEngines& engines, ShadowDesktopPresenters& presenters,
+    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers)
 {
-    setShadowFinalsLaneTimers(&timers);
-    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
     starts.shadowFinals
-        = [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
-              historical::ShadowFinalsChoice choice) {
-              return startLaneRace(navigator, context, std::move(choice), locator);
+        = [&locator, source = &timers](shell::Navigator& navigator,
+              const lane_display::AcademySessionContext& context, historical::ShadowFinalsChoice choice) {
+              return startLaneRace(navigator, context, std::move(choice), locator, *source);
           };
     starts.shadowFinalsHistory
         = [&locator](shell::Navigator& navigator, QString playerId, QString displayName) {
               navigator.push(laneTrackRecordFor(playerId, displayName, locator));
           };
-    historical::setLaneHistoricalStarts(std::move(starts));
     views.setPresenter(QStringLiteral("shadowFinals"),
         [&locator](QWidget* screen, lane_display::LaneModeAdapter*, int, Json published) {
             return presentLaneResult(screen, std::move(published), locator);
         });
     registerShadowFinals(
-        engines, [&locator] { return databaseOf(locator); }, timers);
-    ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
-    presenter.showResult
+        engines, [&locator] { return databaseOf(locator); }, presenters, timers);
+    presenters.finals.showResult
         = [&locator](solo::HomeScreenController& screen, const mode_records::ShadowFinalsResult& result,
               std::optional<QString> playerId) {
               showDesktopResult(screen, result, std::move(playerId), locator);
           };
-    setShadowFinalsDesktopPresenter(std::move(presenter));
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals,
         [&locator](const QString& playerId) { return historyScreenFor(playerId, locator); });
     historical::setEnglishCompetitionTitle(&mode_records::englishCompetitionTitle);
@@ -216,12 +205,6 @@ void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::La
 
 void uninstallShadowFinalsScreens()
 {
-    setShadowFinalsLaneTimers(nullptr);
-    historical::LaneHistoricalStarts starts = historical::laneHistoricalStarts();
-    starts.shadowFinals = {};
-    starts.shadowFinalsHistory = {};
-    historical::setLaneHistoricalStarts(std::move(starts));
-    setShadowFinalsDesktopPresenter({});
     historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
     historical::setEnglishCompetitionTitle({});
     setShadowLobbyEngine(false);

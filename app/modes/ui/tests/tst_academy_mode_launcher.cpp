@@ -2,6 +2,7 @@
 #include "modes/academy/academy_modes.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/catch_me_level_chooser.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -107,7 +108,8 @@ private Q_SLOTS:
         QFETCH(bool, available);
         QFETCH(QString, chooserClass);
         modes::AcademyModeLauncher launcher;
-        modes::registerAcademyModePages(launcher, shell::ServiceLocator::instance());
+        const historical::LaneHistoricalStarts starts;
+        modes::registerAcademyModePages(launcher, shell::ServiceLocator::instance(), starts);
         shell::Navigator navigator;
         QWidget* below = new QWidget;
         navigator.push(below);
@@ -136,8 +138,9 @@ private Q_SLOTS:
     void theInstalledLauncherFillsTheLaneSlot()
     {
         lane_display::LaneModeViews views;
+        const historical::LaneHistoricalStarts starts;
         QVERIFY(!views.academyModeLauncher());
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts);
         QVERIFY(static_cast<bool>(views.academyModeLauncher()));
     }
 };

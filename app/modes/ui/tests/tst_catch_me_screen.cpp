@@ -46,7 +46,7 @@ struct CatchMeHome : SoloScreenHome {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) { }));
         modes::registerModeServices(shell::ServiceLocator::instance());
-        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance(), engines);
+        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance(), engines, challengePresenters);
     }
 
     // The solo screen opened in catchMe over a stand-in of the Zirav Ov page, as that page opens it.

@@ -71,7 +71,7 @@ struct TxChallengeHome : SoloScreenHome {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
         modes::registerModeServices(shell::ServiceLocator::instance());
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), engines);
+        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), engines, challengePresenters);
     }
     // The open screens' challenge steps hold the challenges' services, which the application
     // keeps for the whole process: the screens close before the services go, or a late link
@@ -79,7 +79,6 @@ struct TxChallengeHome : SoloScreenHome {
     ~TxChallengeHome()
     {
         closeScreens();
-        modes::resetDesktopTxChallenges();
     }
 
     // The solo screen opened in the mode over a stand-in of the challenge's Academy page, as that
@@ -288,7 +287,7 @@ private Q_SLOTS:
         TxChallengeHome h;
         modes::TxChallengeScreenTimings timings;
         timings.shotInitLimit = std::chrono::milliseconds(300);
-        modes::setTxChallengeScreenTimings(timings);
+        h.challengePresenters.txTimings = timings;
         HeldSessionSaves held(h);
         tarvex::test::LogCapture log;
         solo::HomeScreen* screen = h.open(static_cast<MatchMode>(mode));

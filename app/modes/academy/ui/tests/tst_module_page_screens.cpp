@@ -85,8 +85,6 @@ class tst_ModulePageScreens : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        modes::resetDesktopTxChallenges();
-        modes::resetDesktopCatchMe();
         shell::ServiceLocator::instance().reset();
     }
 

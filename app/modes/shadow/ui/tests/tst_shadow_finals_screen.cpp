@@ -1,4 +1,5 @@
 #include "lane_display/ui/lane_mode_views.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "modes/shadow/shadow_finals_desktop.h"
 #include "modes/shadow/shadow_finals_options.h"
 #include "modes/shadow/tests/medalist_fixture.h"
@@ -7,6 +8,7 @@
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/solo_finals_screen_controller.h"
 #include "modes/tests/solo_screen_home.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lobbies/opponent_lobby_inputs.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/match_completion.h"
@@ -32,15 +34,15 @@ struct RaceHome : SoloScreenHome {
     QStringList sounds;
     // What the install puts in for the lane; the desktop race shows none of it.
     lane_display::LaneModeViews views;
+    ShadowDesktopPresenters presenters;
+    historical::LaneHistoricalStarts laneStarts;
 
     RaceHome()
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
-        installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, timers);
-        ShadowFinalsDesktopPresenter presenter = shadowFinalsDesktopPresenter();
-        presenter.playShotSound = [this](const QString& kind) { sounds << kind; };
-        setShadowFinalsDesktopPresenter(presenter);
+        installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, presenters, laneStarts, timers);
+        presenters.finals.playShotSound = [this](const QString& kind) { sounds << kind; };
     }
     ~RaceHome()
     {

@@ -26,12 +26,6 @@ namespace tarvex::historical
 namespace
 {
 
-LaneHistoricalStarts& startsSlot()
-{
-    static LaneHistoricalStarts starts;
-    return starts;
-}
-
 LaneChooserInputs inputsFor(const lane_display::AcademySessionContext& context,
     shell::ServiceLocator& locator, std::optional<training::MatchMode> historyMode = std::nullopt)
 {
@@ -111,12 +105,13 @@ QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator,
 
 template <typename Chooser, typename Choice>
 LaneChooserPage chooserPage(const char* key, LaneModeStart<Choice> LaneHistoricalStarts::*start,
-    shell::ServiceLocator& locator, std::optional<training::MatchMode> historyMode = std::nullopt)
+    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts,
+    std::optional<training::MatchMode> historyMode = std::nullopt)
 {
-    return [key, start, &locator, historyMode](
+    return [key, start, &locator, &starts, historyMode](
                shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
         return runChooser<Choice>(QPointer<shell::Navigator>(&navigator), context,
-            inputsFor(context, locator, historyMode), QLatin1String(key), laneHistoricalStarts().*start,
+            inputsFor(context, locator, historyMode), QLatin1String(key), starts.*start,
             [](LaneChooserInputs inputs, std::function<void(Choice)> onChosen) -> LaneChooserFrame* {
                 return new Chooser(std::move(inputs), std::move(onChosen));
             });
@@ -124,16 +119,6 @@ LaneChooserPage chooserPage(const char* key, LaneModeStart<Choice> LaneHistorica
 }
 
 } // namespace
-
-void setLaneHistoricalStarts(LaneHistoricalStarts starts)
-{
-    startsSlot() = std::move(starts);
-}
-
-const LaneHistoricalStarts& laneHistoricalStarts()
-{
-    return startsSlot();
-}
 
 std::optional<QString> laneHistoryAthlete(const lane_display::AcademySessionContext& context)
 {
@@ -147,40 +132,42 @@ std::optional<QString> laneHistoryAthlete(const lane_display::AcademySessionCont
     return context.athleteId;
 }
 
-LaneChooserPage championshipSimChooserPage(shell::ServiceLocator& locator)
+LaneChooserPage championshipSimChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)
 {
-    return chooserPage<ChampSimChooser, ChampSimChoice>("championshipSim", &LaneHistoricalStarts::championshipSim,
-        locator, training::MatchMode::championshipSim);
+    return chooserPage<ChampSimChooser, ChampSimChoice>("championshipSim",
+        &LaneHistoricalStarts::championshipSim, locator, starts, training::MatchMode::championshipSim);
 }
 
-LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator)
+LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)
 {
-    return chooserPage<TxFinalsChooser, TxFinalsChoice>("txFinals", &LaneHistoricalStarts::txFinals, locator);
+    return chooserPage<TxFinalsChooser, TxFinalsChoice>(
+        "txFinals", &LaneHistoricalStarts::txFinals, locator, starts);
 }
 
-LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator)
+LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)
 {
     return chooserPage<RankMeChooser, RankMeChoice>(
-        "rankMe", &LaneHistoricalStarts::rankMe, locator, training::MatchMode::rankMe);
+        "rankMe", &LaneHistoricalStarts::rankMe, locator, starts, training::MatchMode::rankMe);
 }
 
-LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator)
+LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)
 {
     return chooserPage<ShadowMatchChooser, ShadowMatchChoice>(
-        "shadowMatch", &LaneHistoricalStarts::shadowMatch, locator);
+        "shadowMatch", &LaneHistoricalStarts::shadowMatch, locator, starts);
 }
 
-LaneChooserPage shadowFinalsChooserPage(shell::ServiceLocator& locator)
+LaneChooserPage shadowFinalsChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)
 {
-    return [&locator](shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
+    return [&locator, &starts](
+               shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
         QPointer<shell::Navigator> guarded(&navigator);
         std::function<void()> trackRecord;
         if (context.playerId) {
-            trackRecord = [guarded, playerId = *context.playerId, name = context.athleteName] {
+            trackRecord = [guarded, &starts, playerId = *context.playerId, name = context.athleteName] {
                 if (!guarded) {
                     return;
                 }
-                if (const auto& history = laneHistoricalStarts().shadowFinalsHistory) {
+                if (const auto& history = starts.shadowFinalsHistory) {
                     history(*guarded, playerId, name);
                 } else {
                     guarded->push(
@@ -189,7 +176,7 @@ LaneChooserPage shadowFinalsChooserPage(shell::ServiceLocator& locator)
             };
         }
         return runChooser<ShadowFinalsChoice>(guarded, context, inputsFor(context, locator),
-            QStringLiteral("shadowFinals"), laneHistoricalStarts().shadowFinals,
+            QStringLiteral("shadowFinals"), starts.shadowFinals,
             [trackRecord](LaneChooserInputs inputs,
                 std::function<void(ShadowFinalsChoice)> onChosen) -> LaneChooserFrame* {
                 return new ShadowFinalsChooser(std::move(inputs), std::move(onChosen), trackRecord);

@@ -25,7 +25,8 @@ template <typename Choice>
 using LaneModeStart = std::function<QCoro::Task<bool>(
     shell::Navigator& navigator, const lane_display::AcademySessionContext& context, Choice choice)>;
 
-// The lane modes put their session starts in as they are built; an empty one opens
+// The lane modes' session starts. The application owns one, the lane modes fill it when they are
+// installed and the chooser pages read it when a choice is made; an empty one opens
 // "<mode> is not available yet." and starts nothing.
 struct LaneHistoricalStarts {
     LaneModeStart<TxFinalsChoice> txFinals;
@@ -37,19 +38,19 @@ struct LaneHistoricalStarts {
     std::function<void(shell::Navigator& navigator, QString playerId, QString shooterName)>
         shadowFinalsHistory;
 };
-void setLaneHistoricalStarts(LaneHistoricalStarts starts);
-const LaneHistoricalStarts& laneHistoricalStarts();
 
 // Who a lane run's results are kept for: the saved player, or the tablet's local profile by its
 // id; none for the guest, whose runs keep nothing.
 std::optional<QString> laneHistoryAthlete(const lane_display::AcademySessionContext& context);
 
 // The five choosers as lane Academy pages, over the lane display's data of the services the locator
-// holds when a page opens.
-LaneChooserPage championshipSimChooserPage(shell::ServiceLocator& locator);
-LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator);
-LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator);
-LaneChooserPage shadowFinalsChooserPage(shell::ServiceLocator& locator);
-LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator);
+// holds when a page opens; a choice runs the start the starts hold then. The starts stay with their
+// owner.
+LaneChooserPage championshipSimChooserPage(
+    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
+LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
+LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
+LaneChooserPage shadowFinalsChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
+LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
 
 } // namespace tarvex::historical

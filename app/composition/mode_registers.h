@@ -1,0 +1,22 @@
+#pragma once
+
+#include "modes/challenges/challenge_desktop_presenters.h"
+#include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
+#include "modes/ui/historical/lane/lane_chooser_pages.h"
+
+namespace tarvex::composition
+{
+
+// What the modes' screens fill for the runs they start later: the desktop challenges', shadow
+// races' and field modes' views, and the starts the lane's historical choosers run. Filled while
+// the screens are registered and read when a run's screen opens, so whoever owns them must outlive
+// every such screen.
+struct ModeRegisters {
+    modes::ChallengeDesktopPresenters challenges;
+    shadow::ShadowDesktopPresenters shadow;
+    field::FieldModePresenter field;
+    historical::LaneHistoricalStarts laneStarts;
+};
+
+} // namespace tarvex::composition
