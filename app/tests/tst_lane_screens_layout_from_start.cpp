@@ -132,14 +132,13 @@ struct LayoutLane : tarvex::test::StandaloneLaneRun {
     ~LayoutLane()
     {
         field::uninstallFieldModeHosts();
-        modes::unregisterSoloModes();
         QCoro::waitFor(
             shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines); })) {
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts); })) {
             return false;
         }
         profileId = QCoro::waitFor(
