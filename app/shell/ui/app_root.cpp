@@ -8,6 +8,7 @@
 #include "shell/ui/menu_placement.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
 #include "shell/ui/shell_routes.h"
 #include "shell/ui/snack_bar_messenger.h"
 

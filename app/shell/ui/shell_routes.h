@@ -1,7 +1,6 @@
 #pragma once
 
 #include "shell/controller_session.h"
-#include "shell/ui/role_screens.h"
 #include "shell/ui/solo_screen_route.h"
 
 namespace tarvex::shell
@@ -14,7 +13,6 @@ namespace tarvex::shell
 struct ShellRoutes {
     SoloScreenFactory soloScreen;
     SoloResumeHooks soloResume;
-    RoleScreens roles;
     ControllerTeardown controllerTeardown;
 };
 
