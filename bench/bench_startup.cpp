@@ -68,7 +68,7 @@ bool startOnce(bool timed, benchmark::State& state, const std::function<void()>&
     if (timed) {
         state.ResumeTiming();
     }
-    shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
+    shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
     const bool drawn = root != nullptr && test::waitUntil([root] { return root->firstFrameDrawn(); }, 10000);
     if (timed) {
         state.PauseTiming();

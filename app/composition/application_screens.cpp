@@ -44,6 +44,7 @@
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/velorin/ui/velorin_session_export.h"
 #include "shell/service_locator.h"
+#include "shell/ui/shell_routes.h"
 #include "solo/screen/solo_mode_engines.h"
 #include "solo/views/solo_screen_registration.h"
 #include "tv/ui/tv_main.h"
@@ -51,11 +52,12 @@
 namespace tarvex::composition
 {
 
-void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneModeViews,
-    solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk, ModeRegisters& modeRegisters)
+void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
+    lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
+    ModeRegisters& modeRegisters)
 {
     audio::DoorShotSound::install();
-    solo::registerSoloScreen(locator, soloModeEngines);
+    solo::registerSoloScreen(locator, soloModeEngines, routes);
     modes::registerSoloModes(locator, soloModeEngines, modeRegisters.challenges);
     modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts);
     modes::installLaneFinalsMode(laneModeViews);

@@ -8,6 +8,7 @@ class LaneModeViews;
 namespace tarvex::shell
 {
 class ServiceLocator;
+struct ShellRoutes;
 }
 
 namespace tarvex::solo
@@ -22,10 +23,11 @@ struct DeskRegisters;
 struct ModeRegisters;
 
 // Every screen, page and mode host the application shows, put into the registry and the
-// registers handed in before the first screen opens: the one list the composition root and the
+// registers handed in (the shell's routes among them) before the first screen opens: the one list the composition root and the
 // tests that walk the whole application share, so both reach the same pages by the same roads.
 // The registers must outlive every screen built from them.
-void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneModeViews,
-    solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk, ModeRegisters& modeRegisters);
+void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
+    lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
+    ModeRegisters& modeRegisters);
 
 } // namespace tarvex::composition

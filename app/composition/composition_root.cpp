@@ -88,12 +88,19 @@ void printDataLocations(const storage::DatabaseHelper& helper)
 
 CompositionRoot::CompositionRoot(ServiceLocator& locator)
     : m_locator(locator)
+    , m_routes(&m_ownRoutes)
+{
+}
+
+CompositionRoot::CompositionRoot(ServiceLocator& locator, ShellRoutes& routes)
+    : m_locator(locator)
+    , m_routes(&routes)
 {
 }
 
 void CompositionRoot::registerScreens()
 {
-    registerApplicationScreens(m_locator, m_laneModeViews, m_soloModeEngines, m_desk, m_modes);
+    registerApplicationScreens(m_locator, *m_routes, m_laneModeViews, m_soloModeEngines, m_desk, m_modes);
 }
 
 QCoro::Task<void> CompositionRoot::registerServices()
@@ -111,6 +118,8 @@ QCoro::Task<void> CompositionRoot::registerServices()
     biometrics::registerBiometricsServices(locator);
     analysis::registerAnalysisServices(locator);
     reports::session::registerAnalysisDocuments(locator);
+    // Ending the controller role (the role chooser, the range use chooser) leaves competition mode.
+    m_routes->controllerTeardown = [registry = &m_locator] { return range::leaveCompetitionMode(*registry); };
     // The controller service starts with the controller role.
     setOnControllerActivated([registry = &m_locator] { range::startControllerService(*registry); });
 }
@@ -210,7 +219,8 @@ QCoro::Task<AppRoot*> CompositionRoot::run(channel::HostInterface host)
             co_await recoverSessionsAtStartup(*helper);
         }(database);
     };
-    hooks.showRoot = [&root, &migration, &migrationView, &registry, area, database, messenger = host.messenger](
+    hooks.showRoot = [&root, &migration, &migrationView, &registry, routes = m_routes, area, database,
+                         messenger = host.messenger](
                          const BootHandoff& handoff) {
         if (!area) {
             return;
@@ -226,7 +236,7 @@ QCoro::Task<AppRoot*> CompositionRoot::run(channel::HostInterface host)
         // The film writer is reached over the messenger the host handed in, one client for the process.
         registry.registerInstance(std::make_shared<reports::FrameEncoderClient>(messenger));
         root = new AppRoot(migrationSummaryText(handoff.result), messenger,
-            applicationSettingsRepository(registry), area);
+            applicationSettingsRepository(registry), *routes, area);
         root->lifecycle().addExitStep([] { return range::releaseTargetsForExit(); });
         if (area->window() != nullptr) {
             area->window()->setWindowTitle(QString::fromLatin1(AppRoot::kTitle));
@@ -269,9 +279,9 @@ void CompositionRoot::start(const channel::HostInterface& host)
     [](CompositionRoot& root, channel::HostInterface h) -> QCoro::Task<void> { co_await root.run(h); }(*this, host);
 }
 
-QCoro::Task<AppRoot*> runApplication(ServiceLocator& locator, channel::HostInterface host)
+QCoro::Task<AppRoot*> runApplication(ServiceLocator& locator, ShellRoutes& routes, channel::HostInterface host)
 {
-    CompositionRoot root(locator);
+    CompositionRoot root(locator, routes);
     co_return co_await root.run(host);
 }
 

@@ -4,6 +4,7 @@
 #include "composition/desk_registers.h"
 #include "composition/mode_registers.h"
 #include "lane_display/ui/lane_mode_views.h"
+#include "shell/ui/shell_routes.h"
 #include "solo/screen/solo_mode_engines.h"
 
 #include <QCoroTask>
@@ -23,6 +24,8 @@ namespace tarvex::composition
 class CompositionRoot {
 public:
     explicit CompositionRoot(shell::ServiceLocator& locator);
+    // A root over shell routes its caller owns and fills, which must outlive the root view.
+    CompositionRoot(shell::ServiceLocator& locator, shell::ShellRoutes& routes);
     CompositionRoot(const CompositionRoot&) = delete;
     CompositionRoot& operator=(const CompositionRoot&) = delete;
 
@@ -31,6 +34,7 @@ public:
     solo::SoloModeEngines& soloModeEngines() { return m_soloModeEngines; }
     DeskRegisters& deskRegisters() { return m_desk; }
     ModeRegisters& modeRegisters() { return m_modes; }
+    shell::ShellRoutes& shellRoutes() { return *m_routes; }
 
     // Every screen, page and mode host the application shows, before the first screen opens.
     void registerScreens();
@@ -58,10 +62,15 @@ private:
     solo::SoloModeEngines m_soloModeEngines;
     // The pages the controller's desk and the account pages open that other modules build.
     DeskRegisters m_desk;
+    // Where the shell's screens lead above the shell; the root view's navigator carries them.
+    shell::ShellRoutes m_ownRoutes;
+    shell::ShellRoutes* m_routes;
 };
 
-// The start-up sequence on a root of its own, with only the screens its caller registered: for a
-// caller that walks a part of the application.
-QCoro::Task<shell::AppRoot*> runApplication(shell::ServiceLocator& locator, channel::HostInterface host);
+// The start-up sequence on a root of its own, with only the screens its caller registered and the
+// shell routes it filled, which must outlive the root view: for a caller that walks a part of the
+// application.
+QCoro::Task<shell::AppRoot*> runApplication(
+    shell::ServiceLocator& locator, shell::ShellRoutes& routes, channel::HostInterface host);
 
 } // namespace tarvex::composition

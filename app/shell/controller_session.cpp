@@ -6,29 +6,12 @@
 namespace tarvex::shell
 {
 
-namespace
-{
-
-ControllerTeardown& teardownSlot()
-{
-    static ControllerTeardown teardown;
-    return teardown;
-}
-
-} // namespace
-
-void setControllerTeardown(ControllerTeardown teardown)
-{
-    teardownSlot() = std::move(teardown);
-}
-
-QCoro::Task<void> endControllerSession()
+QCoro::Task<void> endControllerSession(ControllerTeardown teardown)
 {
     if (!controllerActive()) {
         co_return;
     }
-    // A copy: the teardown may replace the slot while it runs.
-    const ControllerTeardown teardown = teardownSlot();
+    // Held by the frame: the routes it came from may be refilled while it runs.
     if (teardown) {
         try {
             co_await teardown();

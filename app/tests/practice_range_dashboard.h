@@ -46,7 +46,7 @@ inline range::RangeDashboardScreen* openPracticeDashboardListingTargets(
     AppWindow& app, std::unique_ptr<PracticeRangeTargets>& fakes)
 {
     using namespace tarvex::shell;
-    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
     if (root == nullptr) {
         return nullptr;
     }

@@ -114,7 +114,7 @@ struct SimulationRun {
         range::setDisplayLinkSettings(loopback);
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance(), dashboardPages);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         nav = root != nullptr ? root->navigator() : nullptr;
         return nav;
     }

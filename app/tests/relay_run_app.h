@@ -95,7 +95,7 @@ struct RelayRunApp {
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         tarvex::range::contest::registerRelayRunScreens(
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         quint16 discoveryPort = 0;
         quint16 probePort = 0;
         for (int lane = 1; lane <= targetCount; ++lane) {

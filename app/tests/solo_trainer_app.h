@@ -61,7 +61,6 @@ using training::MatchMode;
 inline void endSoloTrainerApp()
 {
     players::ui::soloHomeScreens() = {};
-    shell::setSoloScreenFactory({});
     tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
 }
@@ -110,8 +109,6 @@ struct SoloTrainerApp {
         preferences.setString(QStringLiteral("connection_ip_address"), target.host());
         preferences.setInt(QStringLiteral("connection_port"), target.port());
     }
-    // The shell's solo screen builder holds the engines: it goes with them.
-    ~SoloTrainerApp() { shell::setSoloScreenFactory({}); }
 
     bool clickWhenShown(const QString& name)
     {
@@ -130,11 +127,11 @@ struct SoloTrainerApp {
     // is up, before the doors are walked (to change the stored guest, say).
     MatchSelectorScreen* openSoloHome(const std::function<void()>& beforeDoors = {})
     {
-        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines);
+        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, routes);
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         analysis::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), window->host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), routes, window->host));
         if (root == nullptr) {
             return nullptr;
         }
@@ -319,6 +316,9 @@ struct SoloTrainerApp {
 
     // What the modes bring to the solo screen; first, so that it outlives the window.
     solo::SoloModeEngines engines;
+    // Where the application's shell screens lead, over the engines; it outlives every window a
+    // restart opens.
+    shell::ShellRoutes routes;
     // How the desktop challenge runs are told, for a test that registers the modes.
     modes::ChallengeDesktopPresenters challengePresenters;
     shadow::ShadowDesktopPresenters shadowPresenters;

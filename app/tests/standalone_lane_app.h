@@ -89,7 +89,7 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
         target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
         preferences.sync();
     }
-    root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+    root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
     if (root == nullptr) {
         return nullptr;
     }

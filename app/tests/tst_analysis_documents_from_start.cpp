@@ -120,7 +120,7 @@ private Q_SLOTS:
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 

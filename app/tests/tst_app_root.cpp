@@ -60,9 +60,13 @@ private Q_SLOTS:
         test::AppWindow app(QSize(800, 600));
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
 
         QVERIFY(root != nullptr);
+        // The root view's navigator carries the routes handed in; the start put the controller's
+        // teardown among them.
+        QCOMPARE(&root->navigator()->shellRoutes(), &app.routes);
+        QVERIFY(app.routes.controllerTeardown);
         QCOMPARE(window.windowTitle(), QStringLiteral("Tarvex Quillon"));
         QVERIFY(qobject_cast<LaunchScreen*>(root->navigator()->top()) != nullptr);
         QVERIFY(capture.contains(QStringLiteral("[main] Firebase init failed (continuing offline-only): ")));
@@ -87,10 +91,11 @@ private Q_SLOTS:
     void migrationSummaryShowsOnceAfterTheFirstFrame()
     {
         test::TestHome home;
+        shell::ShellRoutes routes;
         QWidget area;
         area.resize(800, 600);
         auto* root = new AppRoot(QStringLiteral("Training data migrated — 3 players, 12 sessions"), nullptr,
-            registeredSettings(), &area);
+            registeredSettings(), routes, &area);
         root->resize(800, 600);
         QVERIFY(!root->messenger()->isShowing());
         area.show();
@@ -105,8 +110,9 @@ private Q_SLOTS:
     void noSummaryShowsNothing()
     {
         test::TestHome home;
+        shell::ShellRoutes routes;
         QWidget area;
-        auto* root = new AppRoot(std::nullopt, nullptr, registeredSettings(), &area);
+        auto* root = new AppRoot(std::nullopt, nullptr, registeredSettings(), routes, &area);
         area.show();
         QVERIFY(test::waitUntil([root] { return root->firstFrameDrawn(); }));
         QVERIFY(!root->messenger()->isShowing());
@@ -115,8 +121,9 @@ private Q_SLOTS:
     void namedRoutesOpenPagesThatSayTheyAreNotAvailable()
     {
         test::TestHome home;
+        shell::ShellRoutes routes;
         QWidget area;
-        auto* root = new AppRoot(std::nullopt, nullptr, registeredSettings(), &area);
+        auto* root = new AppRoot(std::nullopt, nullptr, registeredSettings(), routes, &area);
         QVERIFY(root->navigator()->pushNamed(QStringLiteral("/login")));
         QCOMPARE(root->navigator()->depth(), 2);
         auto* text = root->navigator()->top()->findChild<QLabel*>(QStringLiteral("notAvailableText"));

@@ -90,7 +90,7 @@ struct CompetitionsApp {
     bool start()
     {
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         if (root == nullptr) {
             return false;
         }
@@ -206,7 +206,7 @@ private Q_SLOTS:
         tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);

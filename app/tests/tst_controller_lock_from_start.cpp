@@ -45,7 +45,7 @@ public:
         : m_app(std::make_unique<test::AppWindow>())
     {
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        m_root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), m_app->host));
+        m_root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), m_app->routes, m_app->host));
     }
     ~Run()
     {

@@ -246,7 +246,7 @@ struct FinalsRange {
             qWarning("The road to the live final stopped: %s", step);
             return nullptr;
         };
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         if (root == nullptr) {
             return failed("the application did not start");
         }
@@ -413,7 +413,7 @@ private Q_SLOTS:
         range::registerRangeDashboard(m_desk.dashboard);
         range::finals_ui::registerFinalsScreens(
             tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(
@@ -771,7 +771,7 @@ private Q_SLOTS:
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), m_desk.competition);
         range::finals_ui::registerFinalsScreens(
             tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         auto repository = ServiceLocator::instance().lookup<competition::CompetitionRepository>();

@@ -101,7 +101,7 @@ private Q_SLOTS:
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 

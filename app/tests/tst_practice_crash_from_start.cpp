@@ -147,7 +147,7 @@ private Q_SLOTS:
         test::AppWindow again;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard(tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), again.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), again.routes, again.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(

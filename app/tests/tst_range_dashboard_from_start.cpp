@@ -118,7 +118,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
         range::registerRangeDashboard(tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(nav);
@@ -180,7 +180,7 @@ private Q_SLOTS:
         auto secrets = std::make_shared<test::MemorySecretStore>();
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         range::registerRangeDashboard(tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());
         QVERIFY(dashboard != nullptr);

@@ -141,7 +141,7 @@ private Q_SLOTS:
         channel::HostInterface& host = app.host;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard(tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         test::PracticeRangeTargets fakes;
@@ -279,7 +279,7 @@ private Q_SLOTS:
         test::AppWindow app;
         range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
         range::registerRangeDashboard(tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
         ServiceLocator::instance().registerInstance<SystemActions>(actions);

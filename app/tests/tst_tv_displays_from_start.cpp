@@ -94,7 +94,7 @@ struct DashboardFromStart {
     bool open()
     {
         tarvex::range::registerRangeDashboard(tarvex::test::noDashboardPages);
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         if (root == nullptr) {
             return false;
         }
@@ -217,7 +217,7 @@ private Q_SLOTS:
         const auto forgetRole
             = qScopeGuard([] { QCoro::waitFor(tarvex::shell::applicationSettingsRepository(tarvex::shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::tv::registerTvScreens();
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         tarvex::shell::Navigator* nav = root->navigator();
         QVERIFY(tarvex::test::waitUntil(

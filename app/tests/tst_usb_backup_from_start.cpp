@@ -135,7 +135,7 @@ private Q_SLOTS:
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -199,7 +199,7 @@ private Q_SLOTS:
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -295,7 +295,7 @@ private Q_SLOTS:
             tarvex::test::DeskRegisters desk;
             test::AppWindow first;
             range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-            shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.host));
+            shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.routes, first.host));
             QVERIFY(root != nullptr);
             range::contest::CompetitionListScreen* list
                 = tarvex::test::competitionListFromStart(root->navigator());
@@ -318,7 +318,7 @@ private Q_SLOTS:
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
         range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(test::waitUntil(

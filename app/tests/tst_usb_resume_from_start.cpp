@@ -82,7 +82,7 @@ void resumeStoreControllerRole()
     tarvex::test::DeskRegisters desk;
     tarvex::test::AppWindow first;
     tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.host));
+    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.routes, first.host));
     QVERIFY(root != nullptr);
     AppSettings settings;
     settings.appMode = AppMode::controller;
@@ -240,7 +240,7 @@ private Q_SLOTS:
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         tarvex::range::contest::registerRelayRunScreens(
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil(

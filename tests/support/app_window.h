@@ -3,6 +3,7 @@
 #include "channel/host_interface.h"
 #include "channel/messenger_link.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/shell_routes.h"
 
 #include <QMainWindow>
 #include <QSize>
@@ -12,7 +13,8 @@ namespace tarvex::test
 {
 
 // The host's side of a running application in a test: a shown main window whose
-// central widget is the content area, and the messenger link the app talks over.
+// central widget is the content area, and the messenger link the app talks over; with the shell
+// routes the test fills for the application it starts there, which outlive the window.
 // Header-only, so only the tests that start the whole application link Widgets for it.
 struct AppWindow {
     explicit AppWindow(QSize size = QSize(1280, 800))
@@ -25,6 +27,7 @@ struct AppWindow {
         host.messenger = link.appSide();
     }
 
+    shell::ShellRoutes routes;
     channel::MessengerLink link;
     QMainWindow window;
     channel::HostInterface host;

@@ -22,6 +22,7 @@
 #include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/solo_screen_route.h"
 
 #include <QHBoxLayout>
@@ -576,7 +577,9 @@ QCoro::Task<> MatchSelectorScreen::startSelectedMode()
     const Player player = *m_selectedPlayer;
     std::optional<training::Session> resume;
     QPointer<MatchSelectorScreen> self(this);
-    const shell::SoloResumeHooks& hooks = shell::soloResumeHooks();
+    // A copy: the frame holds it across the waits below.
+    const shell::SoloResumeHooks hooks
+        = navigator() != nullptr ? navigator()->shellRoutes().soloResume : shell::SoloResumeHooks {};
     if (hooks.latestInProgress) {
         const std::optional<training::Session> open = co_await hooks.latestInProgress(player.id, mode);
         if (!self || !isShown()) {

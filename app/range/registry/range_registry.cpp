@@ -33,7 +33,6 @@
 #include "range/ops/ops_log.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
-#include "shell/controller_session.h"
 #include "shell/live_publishing_control.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -332,9 +331,6 @@ void registerRangeServices(shell::ServiceLocator& locator)
             [database] { return std::make_shared<PracticeProgressService>(*database); });
     }
     registerPublishingServices(locator);
-    // Ending the controller role (the role chooser, the range use chooser) leaves competition mode.
-    shell::ServiceLocator* where = &locator;
-    shell::setControllerTeardown([where] { return leaveCompetitionMode(*where); });
     locator.registerLazySingleton<CompSession>([&locator] {
         auto controller = locator.lookup<ControllerService>();
         auto competition = locator.lookup<competition::CompetitionRepository>();

@@ -16,18 +16,17 @@ class tst_ControllerSession : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        setControllerTeardown({});
         setControllerActive(false);
     }
 
     void inactiveControllerIsLeftAlone()
     {
         int teardowns = 0;
-        setControllerTeardown([&teardowns]() -> QCoro::Task<void> {
+        const ControllerTeardown teardown = [&teardowns]() -> QCoro::Task<void> {
             ++teardowns;
             co_return;
-        });
-        QCoro::waitFor(endControllerSession());
+        };
+        QCoro::waitFor(endControllerSession(teardown));
         QCOMPARE(teardowns, 0);
         QVERIFY(!controllerActive());
     }
@@ -43,19 +42,19 @@ private Q_SLOTS:
     {
         QFETCH(bool, teardownFails);
         int teardowns = 0;
-        setControllerTeardown([&teardowns, teardownFails]() -> QCoro::Task<void> {
+        const ControllerTeardown teardown = [&teardowns, teardownFails]() -> QCoro::Task<void> {
             ++teardowns;
             if (teardownFails) {
                 throw std::runtime_error("display link server did not stop");
             }
             co_return;
-        });
+        };
         setControllerActive(true);
-        QCoro::waitFor(endControllerSession());
+        QCoro::waitFor(endControllerSession(teardown));
         QCOMPARE(teardowns, 1);
         QVERIFY(!controllerActive());
         // A second call after the flag is clear does nothing.
-        QCoro::waitFor(endControllerSession());
+        QCoro::waitFor(endControllerSession(teardown));
         QCOMPARE(teardowns, 1);
     }
 };

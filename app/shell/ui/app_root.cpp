@@ -9,6 +9,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QPainter>
@@ -20,9 +21,9 @@
 namespace tarvex::shell {
 
 AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messenger,
-    std::shared_ptr<AppSettingsRepository> settings, QWidget* parent)
+    std::shared_ptr<AppSettingsRepository> settings, ShellRoutes& routes, QWidget* parent)
     : QWidget(parent)
-    , m_navigator(new Navigator(this))
+    , m_navigator(new Navigator(routes, this))
     , m_snackBar(nullptr)
     , m_lifecycle(std::make_unique<LifecycleHandler>())
 {

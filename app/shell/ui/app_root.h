@@ -14,19 +14,21 @@ namespace tarvex::shell {
 class AppSettingsRepository;
 class Navigator;
 class SnackBarMessenger;
+struct ShellRoutes;
 class LifecycleHandler;
 
 // The root view: the navigator with the launch screen as home, the root snack
 // bar messenger, and the application side of the host's lifecycle channel. The
-// navigator hands the settings repository to its screens.
+// navigator hands the settings repository and the shell's routes to its screens.
 class AppRoot : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr const char* kTitle = "Tarvex Quillon";
 
+    // The routes are the caller's, and must outlive the root.
     AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messenger,
-        std::shared_ptr<AppSettingsRepository> settings, QWidget* parent = nullptr);
+        std::shared_ptr<AppSettingsRepository> settings, ShellRoutes& routes, QWidget* parent = nullptr);
     ~AppRoot() override;
 
     Navigator* navigator() const { return m_navigator; }

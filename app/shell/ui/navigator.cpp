@@ -1,13 +1,26 @@
 #include "shell/ui/navigator.h"
 
+#include "shell/ui/shell_routes.h"
+
 namespace tarvex::shell
 {
 
 Navigator::Navigator(QWidget* parent)
     : QStackedWidget(parent)
+    , m_ownShellRoutes(std::make_unique<ShellRoutes>())
+    , m_shellRoutes(m_ownShellRoutes.get())
 {
     setObjectName(QStringLiteral("navigator"));
 }
+
+Navigator::Navigator(ShellRoutes& routes, QWidget* parent)
+    : QStackedWidget(parent)
+    , m_shellRoutes(&routes)
+{
+    setObjectName(QStringLiteral("navigator"));
+}
+
+Navigator::~Navigator() = default;
 
 void Navigator::push(QWidget* screen)
 {

@@ -9,6 +9,7 @@ namespace tarvex::shell
 {
 
 class AppSettingsRepository;
+struct ShellRoutes;
 
 // The screen stack of the root view. A pushed screen returns to the one below
 // when popped; replace swaps the top; replaceAll starts a new stack (role screens).
@@ -19,7 +20,11 @@ class Navigator : public QStackedWidget
 public:
     using RouteBuilder = std::function<QWidget*()>;
 
+    // A navigator of its own routes, all empty: every screen they lead to is not available.
     explicit Navigator(QWidget* parent = nullptr);
+    // Carries routes its owner fills and keeps alive for as long as this navigator exists.
+    explicit Navigator(ShellRoutes& routes, QWidget* parent = nullptr);
+    ~Navigator() override;
 
     void push(QWidget* screen);
     void replace(QWidget* screen);
@@ -37,6 +42,9 @@ public:
     }
     const std::shared_ptr<AppSettingsRepository>& appSettings() const { return m_appSettings; }
 
+    // Where the screens on this stack lead to the modules above the shell.
+    ShellRoutes& shellRoutes() const { return *m_shellRoutes; }
+
     QWidget* top() const { return currentWidget(); }
     int depth() const { return count(); }
 
@@ -49,6 +57,8 @@ Q_SIGNALS:
 private:
     QHash<QString, RouteBuilder> m_routes;
     std::shared_ptr<AppSettingsRepository> m_appSettings;
+    std::unique_ptr<ShellRoutes> m_ownShellRoutes;
+    ShellRoutes* m_shellRoutes;
 };
 
 // Whether a screen is still on the stack of the navigator that holds it; a

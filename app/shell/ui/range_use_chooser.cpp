@@ -7,6 +7,7 @@
 #include "shell/ui/chooser_scale.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/text_styles.h"
@@ -118,11 +119,13 @@ void RangeUseChooser::goHome()
         PreferenceStore preferences;
         setControllerLocked(preferences, true);
     }
+    ControllerTeardown teardown;
     if (Navigator* nav = Navigator::of(this)) {
+        teardown = nav->shellRoutes().controllerTeardown;
         nav->replace(new ModeSelectionScreen);
     }
     // The door choice is shown at once; the controller is torn down behind it.
-    endControllerSession();
+    endControllerSession(std::move(teardown));
 }
 
 void RangeUseChooser::paintEvent(QPaintEvent*)

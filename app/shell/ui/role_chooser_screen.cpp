@@ -8,6 +8,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/logo_mark.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/settings_access.h"
 #include "shell/ui/shell_icon.h"
@@ -49,7 +50,8 @@ bool isOnTop(const QWidget* widget)
 QCoro::Task<void> chooseDisplayRole(QPointer<QWidget> context, AppMode mode, QWidget* (*buildScreen)())
 {
     const std::shared_ptr<AppSettingsRepository> settings = appSettingsRepositoryOf(context);
-    co_await endControllerSession();
+    Navigator* nav = Navigator::of(context);
+    co_await endControllerSession(nav != nullptr ? nav->shellRoutes().controllerTeardown : ControllerTeardown {});
     AppSettings record;
     record.appMode = mode;
     try {

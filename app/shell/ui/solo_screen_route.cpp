@@ -3,51 +3,15 @@
 #include "platform/debug_log.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/shell_routes.h"
 
 namespace tarvex::shell
 {
 
-namespace
-{
-
-SoloScreenFactory& registeredFactory()
-{
-    static SoloScreenFactory factory;
-    return factory;
-}
-
-SoloResumeHooks& registeredResumeHooks()
-{
-    static SoloResumeHooks hooks;
-    return hooks;
-}
-
-} // namespace
-
-void setSoloResumeHooks(SoloResumeHooks hooks)
-{
-    registeredResumeHooks() = std::move(hooks);
-}
-
-const SoloResumeHooks& soloResumeHooks()
-{
-    return registeredResumeHooks();
-}
-
-void setSoloScreenFactory(SoloScreenFactory factory)
-{
-    registeredFactory() = std::move(factory);
-}
-
-bool hasSoloScreenFactory()
-{
-    return static_cast<bool>(registeredFactory());
-}
-
 bool openSoloScreen(Navigator& navigator, const training::SessionTimingPreset& preset,
     const std::optional<training::Session>& resume, SoloScreenPlacement placement)
 {
-    if (const SoloScreenFactory& factory = registeredFactory()) {
+    if (const SoloScreenFactory& factory = navigator.shellRoutes().soloScreen) {
         QWidget* screen = nullptr;
         try {
             screen = factory(preset, resume);

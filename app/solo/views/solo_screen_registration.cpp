@@ -15,7 +15,7 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/service_lookup.h"
-#include "shell/ui/solo_screen_route.h"
+#include "shell/ui/shell_routes.h"
 #include "solo/screen/database_solo_flow_records.h"
 #include "solo/screen/database_solo_store.h"
 #include "solo/screen/headband_service_hooks.h"
@@ -186,12 +186,12 @@ QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
     return screen;
 }
 
-void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines)
+void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines, shell::ShellRoutes& routes)
 {
-    shell::setSoloScreenFactory([&engines](const training::SessionTimingPreset& preset,
+    routes.soloScreen = [&engines](const training::SessionTimingPreset& preset,
                                     const std::optional<training::Session>& resume) {
         return buildSoloScreen(preset, resume, engines);
-    });
+    };
     shell::SoloResumeHooks hooks;
     hooks.latestInProgress = [&locator](QString playerId,
                                  training::MatchMode mode) -> QCoro::Task<std::optional<training::Session>> {
@@ -210,7 +210,7 @@ void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& e
             co_await resume.abandonSession(session.id);
         }
     };
-    shell::setSoloResumeHooks(std::move(hooks));
+    routes.soloResume = std::move(hooks);
 }
 
 } // namespace tarvex::solo

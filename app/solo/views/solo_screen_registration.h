@@ -10,6 +10,7 @@
 namespace tarvex::shell
 {
 class ServiceLocator;
+struct ShellRoutes;
 }
 
 namespace tarvex::solo
@@ -22,8 +23,8 @@ struct SoloModeEngines;
 QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
     const std::optional<training::Session>& resume, const SoloModeEngines& engines);
 
-// Puts buildSoloScreen in as the shell's solo screen builder, over the given engines, which must
-// outlive it.
-void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines);
+// Puts buildSoloScreen into the routes as the shell's solo screen builder, over the given engines,
+// which must outlive it, and the resume hooks over the locator's session store.
+void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines, shell::ShellRoutes& routes);
 
 } // namespace tarvex::solo

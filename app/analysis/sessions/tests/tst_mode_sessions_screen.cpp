@@ -38,16 +38,14 @@ struct ModeSessionsFixture : ProfileHomeFixture {
     ModeSessionsFixture()
     {
         registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
-        shell::setSoloScreenFactory(
-            [this](const SessionTimingPreset& preset, const std::optional<Session>& resume) {
-                opened.append({ preset, resume });
-                auto* solo = new QWidget;
-                solo->setObjectName(QStringLiteral("soloScreen"));
-                return solo;
-            });
+        routes.soloScreen = [this](const SessionTimingPreset& preset, const std::optional<Session>& resume) {
+            opened.append({ preset, resume });
+            auto* solo = new QWidget;
+            solo->setObjectName(QStringLiteral("soloScreen"));
+            return solo;
+        };
         player = store(players::test::screenShooter(QStringLiteral("Meera"), EventType::airPistol10m));
     }
-    ~ModeSessionsFixture() { shell::setSoloScreenFactory({}); }
 
     // A stored session of the player; its series hold the shots and sighters given.
     Session stored(MatchMode mode, TargetType target, const QString& status, const QDateTime& start,

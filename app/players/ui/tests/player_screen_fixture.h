@@ -10,6 +10,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -62,8 +63,10 @@ struct PlayerScreenFixture {
     std::shared_ptr<training::SessionRepository> sessions;
     std::shared_ptr<shell::test::RecordingSystemActions> actions
         = std::make_shared<shell::test::RecordingSystemActions>();
+    // Where the shell's screens lead, for a test that puts a builder in; the navigator carries it.
+    shell::ShellRoutes routes;
     QWidget window;
-    shell::Navigator* nav = new shell::Navigator(&window);
+    shell::Navigator* nav = new shell::Navigator(routes, &window);
 
     explicit PlayerScreenFixture(QSize size = QSize(1024, 768))
     {

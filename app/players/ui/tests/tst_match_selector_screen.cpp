@@ -81,18 +81,17 @@ struct HomeFixture {
         if (withRepository) {
             ServiceLocator::instance().registerInstance<players::PlayerRepository>(players);
         }
-        setSoloScreenFactory([this](const training::SessionTimingPreset& preset,
-                                 const std::optional<training::Session>&) -> QWidget* {
+        f.routes.soloScreen = [this](const training::SessionTimingPreset& preset,
+                                  const std::optional<training::Session>&) -> QWidget* {
             started << preset;
             auto* screen = new QWidget;
             screen->setObjectName(QStringLiteral("soloScreen"));
             return screen;
-        });
+        };
     }
 
     ~HomeFixture()
     {
-        setSoloScreenFactory({});
         soloHomeScreens() = {};
     }
 
@@ -317,7 +316,7 @@ private Q_SLOTS:
     void withoutTheShootingScreenStartOpensThePageOnTop()
     {
         HomeFixture h;
-        setSoloScreenFactory({});
+        h.f.routes.soloScreen = {};
         Player player = shooter(QStringLiteral("Fay"), EventType::airPistol10m);
         player.trainingPreferences = dismissedTour();
         auto* home = h.open(player);

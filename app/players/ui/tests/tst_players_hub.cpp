@@ -14,6 +14,7 @@
 #include "players/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/training_door.h"
 #include "shell/ui/dark_theme.h"
@@ -47,6 +48,7 @@ namespace
 // The application as the host starts it, in a fresh home, with test pickers.
 struct RunningApp {
     tarvex::test::TestHome home;
+    shell::ShellRoutes routes;
     channel::MessengerLink link;
     QMainWindow window;
     shell::AppRoot* root = nullptr;
@@ -62,7 +64,7 @@ struct RunningApp {
         channel::HostInterface host;
         host.contentArea = area;
         host.messenger = link.appSide();
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), routes, host));
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
     }
     ~RunningApp()

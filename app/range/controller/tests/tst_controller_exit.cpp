@@ -82,7 +82,7 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         tarvex::test::AppWindow app;
         tarvex::channel::HostInterface& host = app.host;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
 
         tarvex::shell::chooseRangeController(root->navigator()->top());

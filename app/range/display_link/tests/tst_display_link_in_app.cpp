@@ -60,7 +60,7 @@ private Q_SLOTS:
         useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
         tarvex::channel::HostInterface& host = app.host;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         QVERIFY(runningDisplayLink() == nullptr);
         tarvex::shell::chooseRangeController(root->navigator()->top());
@@ -89,7 +89,7 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         tarvex::shell::chooseRangeController(root->navigator()->top());
         ControllerDisplayLink* displayLink = runningDisplayLink();
@@ -102,7 +102,7 @@ private Q_SLOTS:
 
         tarvex::test::LogCapture log;
         // What the role chooser and the range use chooser run when the controller role ends.
-        QCoro::waitFor(tarvex::shell::endControllerSession());
+        QCoro::waitFor(tarvex::shell::endControllerSession(root->navigator()->shellRoutes().controllerTeardown));
         QVERIFY(log.contains(QStringLiteral("[ControllerService] === RESET COMPLETE ===")));
         QCOMPARE(log.count(QStringLiteral("[RangeRegistry] Left the range session")), 1);
         QVERIFY(tv.waitForType(QStringLiteral("session_reset")) >= 0);

@@ -13,6 +13,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -335,11 +336,13 @@ QCoro::Task<void> RangeTypeScreen::continueToRange()
 
 void RangeTypeScreen::goBack()
 {
+    shell::ControllerTeardown teardown;
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
+        teardown = nav->shellRoutes().controllerTeardown;
         nav->replace(new shell::ModeSelectionScreen);
     }
     // Nothing is saved; the controller started for this choice ends behind the door choice.
-    shell::endControllerSession();
+    shell::endControllerSession(std::move(teardown));
 }
 
 } // namespace tarvex::range

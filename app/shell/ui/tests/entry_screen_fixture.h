@@ -6,6 +6,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/shell_routes.h"
 #include "storage/database_helper.h"
 #include "tests/support/test_home.h"
 
@@ -18,15 +19,16 @@
 namespace tarvex::test
 {
 
-// A shown window with a navigator, and a settings repository over a fresh
-// database that the entry screens find in the registry.
+// A shown window with a navigator over routes the test fills, and a settings
+// repository over a fresh database that the entry screens find in the registry.
 struct EntryScreenFixture {
     TestHome home;
     storage::DatabaseHelper helper { storage::StorageSettings {
         home.filePath(QStringLiteral("tarvex.db")) } };
     std::shared_ptr<shell::AppSettingsRepository> settings;
+    shell::ShellRoutes routes;
     QWidget window;
-    shell::Navigator* nav = new shell::Navigator(&window);
+    shell::Navigator* nav = new shell::Navigator(routes, &window);
 
     explicit EntryScreenFixture(QSize size = QSize(1280, 800))
     {
@@ -39,7 +41,6 @@ struct EntryScreenFixture {
     ~EntryScreenFixture()
     {
         shell::ServiceLocator::instance().reset();
-        shell::setControllerTeardown({});
         shell::setControllerActive(false);
     }
 

@@ -130,10 +130,10 @@ private Q_SLOTS:
         QFETCH(bool, started);
         test::EntryScreenFixture f;
         int teardowns = 0;
-        setControllerTeardown([&teardowns]() -> QCoro::Task<void> {
+        f.routes.controllerTeardown = [&teardowns]() -> QCoro::Task<void> {
             ++teardowns;
             co_return;
-        });
+        };
         for (int round = 1; round <= 2; ++round) {
             setControllerActive(started);
             auto* chooser = openRangeUseChooser(f);

@@ -91,10 +91,10 @@ private Q_SLOTS:
         QVERIFY(QCoro::waitFor(f.settings->saveAppSettings(controller)));
 
         int teardowns = 0;
-        setControllerTeardown([&teardowns]() -> QCoro::Task<void> {
+        f.routes.controllerTeardown = [&teardowns]() -> QCoro::Task<void> {
             ++teardowns;
             co_return;
-        });
+        };
         setControllerActive(true);
 
         auto* chooser = openRoleChooser(f);

@@ -1,5 +1,6 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/solo_screen_route.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -17,6 +18,7 @@ class tst_SoloScreenRoute : public QObject
     Q_OBJECT
 
     std::unique_ptr<tarvex::test::TestHome> m_home;
+    ShellRoutes m_routes;
     std::unique_ptr<Navigator> m_nav;
     QWidget* m_start = nullptr;
 
@@ -24,14 +26,14 @@ private Q_SLOTS:
     void init()
     {
         m_home = std::make_unique<tarvex::test::TestHome>();
-        m_nav = std::make_unique<Navigator>();
+        m_routes = {};
+        m_nav = std::make_unique<Navigator>(m_routes);
         m_start = new QWidget;
         m_nav->push(m_start);
     }
 
     void cleanup()
     {
-        setSoloScreenFactory({});
         m_nav.reset();
         m_home.reset();
     }
@@ -40,13 +42,13 @@ private Q_SLOTS:
     {
         std::optional<training::SessionTimingPreset> given;
         std::optional<QString> resumed;
-        setSoloScreenFactory(
-            [&](const training::SessionTimingPreset& preset, const std::optional<training::Session>& resume) {
-                given = preset;
-                resumed = resume ? std::optional(resume->id) : std::nullopt;
-                return new QWidget;
-            });
-        QVERIFY(hasSoloScreenFactory());
+        m_routes.soloScreen
+            = [&](const training::SessionTimingPreset& preset, const std::optional<training::Session>& resume) {
+                  given = preset;
+                  resumed = resume ? std::optional(resume->id) : std::nullopt;
+                  return new QWidget;
+              };
+        QVERIFY(m_routes.soloScreen);
         training::SessionTimingPreset preset
             = training::timingPresetFor(training::MatchMode::match60, std::nullopt);
         training::Session session;
@@ -69,7 +71,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, registered);
         if (registered) {
-            setSoloScreenFactory([](const auto&, const auto&) -> QWidget* { return nullptr; });
+            m_routes.soloScreen = [](const auto&, const auto&) -> QWidget* { return nullptr; };
         }
         QVERIFY(openSoloScreen(*m_nav, training::SessionTimingPreset {}));
         QCOMPARE(m_nav->depth(), 2);
@@ -81,13 +83,25 @@ private Q_SLOTS:
     void failingBuilderChangesNothing()
     {
         tarvex::test::LogCapture log;
-        setSoloScreenFactory(
-            [](const auto&, const auto&) -> QWidget* { throw std::runtime_error("no target"); });
+        m_routes.soloScreen = [](const auto&, const auto&) -> QWidget* { throw std::runtime_error("no target"); };
         QVERIFY(!openSoloScreen(*m_nav, training::SessionTimingPreset {}));
         QCOMPARE(m_nav->depth(), 1);
         QCOMPARE(m_nav->top(), m_start);
         QVERIFY(
             log.contains(QStringLiteral("[SoloScreenRoute] Could not open the shooting screen: no target")));
+    }
+
+    void eachNavigatorOpensWhatItsOwnRoutesBuild()
+    {
+        m_routes.soloScreen = [](const auto&, const auto&) -> QWidget* { return new QWidget; };
+        // Its own routes, all empty: the builder above is not its to use.
+        Navigator other;
+        other.push(new QWidget);
+        QVERIFY(openSoloScreen(other, training::SessionTimingPreset {}));
+        QVERIFY(qobject_cast<NotAvailablePage*>(other.top()) != nullptr);
+        QVERIFY(openSoloScreen(*m_nav, training::SessionTimingPreset {}));
+        QVERIFY(qobject_cast<NotAvailablePage*>(m_nav->top()) == nullptr);
+        QVERIFY(m_nav->top() != m_start);
     }
 };
 

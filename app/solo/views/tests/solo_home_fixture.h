@@ -11,6 +11,7 @@
 #include "players/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/solo_mode_engines.h"
 #include "solo/views/home_screen.h"
@@ -59,6 +60,8 @@ struct SoloHomeFixture {
     std::shared_ptr<players::PlayerRepository> players = std::make_shared<players::PlayerRepository>(helper);
     std::shared_ptr<training::SessionStore> sessions = std::make_shared<training::SessionStore>(helper);
     players::Player player;
+    // The solo screen's builder over the engines above; the navigator below carries it.
+    shell::ShellRoutes routes;
     QWidget window;
     shell::Navigator* nav = nullptr;
     shell::ManualTicker ticker;
@@ -70,7 +73,7 @@ struct SoloHomeFixture {
         locator.registerInstance<training::SessionStore>(sessions);
         locator.registerInstance<audio::AnnouncementService>(std::make_shared<audio::AnnouncementService>(
             std::make_unique<audio::test::RecordingSpeechEngine>()));
-        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines);
+        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, routes);
         player.id = id;
         player.name = name;
         player.pin = QStringLiteral("1234");
@@ -83,7 +86,7 @@ struct SoloHomeFixture {
             throw std::runtime_error("the player was not stored");
         }
         window.resize(1280, 800);
-        nav = new shell::Navigator(&window);
+        nav = new shell::Navigator(routes, &window);
         nav->resize(window.size());
         window.show();
     }
@@ -93,7 +96,6 @@ struct SoloHomeFixture {
     ~SoloHomeFixture()
     {
         closeScreens();
-        shell::setSoloScreenFactory({});
         shell::ServiceLocator::instance().reset();
     }
 

@@ -7,6 +7,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/readable_text.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/solo_screen_route.h"
 #include "training/match_mode_titles.h"
 #include "training/session_timing_preset.h"
@@ -206,7 +207,9 @@ QCoro::Task<> AcademyLobbyFrame::startRun(training::SessionTimingPreset preset)
     // An Academy run is never resumed: a run of this mode the player left unfinished (the
     // application quit, the screen closed) is ended now, completed with the shots it has or removed
     // when it has none, so its row does not wait as in progress for ever.
-    const shell::SoloResumeHooks& hooks = shell::soloResumeHooks();
+    // A copy: the frame holds it across the waits below.
+    const shell::Navigator* where = shell::Navigator::of(this);
+    const shell::SoloResumeHooks hooks = where != nullptr ? where->shellRoutes().soloResume : shell::SoloResumeHooks {};
     if (hooks.latestInProgress && hooks.abandon) {
         try {
             const std::optional<training::Session> left = co_await hooks.latestInProgress(m_player.id, m_mode);
