@@ -100,7 +100,7 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
         range::contest::CompetitionScreens screens;
         test::AppWindow app;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        range::contest::registerCompetitionScreens(shell::ServiceLocator::instance(), screens);
+        range::contest::registerCompetitionScreens(app.routes.roles, shell::ServiceLocator::instance(), screens);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         if (root == nullptr) {
             state.SkipWithError("the application did not start");

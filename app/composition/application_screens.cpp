@@ -69,27 +69,27 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     modes::installTxChallengeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges);
     players::registerPlayerScreens(locator);
     analysis::registerAnalysisScreens(locator);
-    players::registerPlayersHub(locator);
-    range::registerRangeLaneScreens(locator);
+    players::registerPlayersHub(routes.roles, locator);
+    range::registerRangeLaneScreens(routes.roles, locator);
     analysis::registerTrainingScreens(locator);
-    range::registerRangeDashboard(desk.dashboard);
-    range::contest::registerCompetitionScreens(locator, desk.competition);
+    range::registerRangeDashboard(routes.roles, desk.dashboard);
+    range::contest::registerCompetitionScreens(routes.roles, locator, desk.competition);
     range::contest::registerSchedulingScreens(locator, desk.competition, desk.dashboard);
-    range::contest::registerRelayRunScreens(locator, desk.competition, desk.dashboard);
-    tv::registerTvScreens();
-    lane_display::registerLaneDisplayScreens(locator, laneModeViews);
-    range::finals_ui::registerFinalsScreens(locator, desk.competition, desk.finals, desk.dashboard);
+    range::contest::registerRelayRunScreens(routes.roles, locator, desk.competition, desk.dashboard);
+    tv::registerTvScreens(routes.roles);
+    lane_display::registerLaneDisplayScreens(routes.roles, locator, laneModeViews);
+    range::finals_ui::registerFinalsScreens(routes.roles, locator, desk.competition, desk.finals, desk.dashboard);
     academy::registerAcademyScreens(locator, laneModeViews);
     academy::installAdvancedFeaturesGauge(soloModeEngines);
     historical::registerHistoricalScreens(locator, laneModeViews);
     range::registerFinalsDocuments(locator, desk.finals);
-    accounts::registerAccountScreens(locator, desk.clubs);
+    accounts::registerAccountScreens(routes.roles, locator, desk.clubs);
     clubs::registerClubScreens(locator, desk.clubs);
     match_report::registerMatchReportScreens(locator);
     reports::registerMatchVideo(locator);
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
-    simulation::registerRangeSimulationScreens(locator, desk.dashboard);
+    simulation::registerRangeSimulationScreens(routes.roles, locator, desk.dashboard);
     shadow::installShadowFinalsScreens(
         locator, laneModeViews, soloModeEngines, modeRegisters.shadow, modeRegisters.laneStarts);
     shadow::installShadowMatchScreens(

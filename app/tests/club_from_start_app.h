@@ -93,12 +93,12 @@ struct ClubApp {
     {
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         ServiceLocator::instance().registerInstance<SystemActions>(browser);
-        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance(), clubScreens);
+        app = std::make_unique<test::AppWindow>(size);
+        accounts::registerAccountScreens(app->routes.roles, tarvex::shell::ServiceLocator::instance(), clubScreens);
         clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance(), clubScreens);
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
-        app = std::make_unique<test::AppWindow>(size);
+        players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app->routes, app->host));
         return root != nullptr
             && test::waitUntil(

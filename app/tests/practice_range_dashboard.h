@@ -124,16 +124,14 @@ struct PracticeRangeRun {
     // The connected practice dashboard; null when a step does not come.
     range::RangeDashboardScreen* openDashboard()
     {
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(pages);
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(app.routes.roles, pages);
         return openConnectedPracticeDashboard(app, fakes);
     }
 
     // What a run leaves in the process-wide slots.
     static void end()
     {
-        shell::roleScreens().controllerSetup = {};
-        shell::roleScreens().rangeDashboard = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
     }

@@ -112,8 +112,8 @@ struct SimulationRun {
         loopback.port = 0;
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance(), dashboardPages);
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        simulation::registerRangeSimulationScreens(app.routes.roles, shell::ServiceLocator::instance(), dashboardPages);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         nav = root != nullptr ? root->navigator() : nullptr;
         return nav;
@@ -124,9 +124,6 @@ struct SimulationRun {
     {
         simulation::simulationTickSlot() = std::make_shared<simulation::QtSimTickSource>();
         range::setDisplayLinkSettings({});
-        shell::roleScreens().controllerSetup = {};
-        shell::roleScreens().rangeDashboard = {};
-        shell::roleScreens().championshipSimulationChooser = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
     }

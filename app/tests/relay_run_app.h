@@ -80,7 +80,9 @@ struct RelayRunApp {
     // A restart keeps what the database holds, as the machine coming back after a kill does.
     enum class Start { cleanCompetitions, restart };
 
-    explicit RelayRunApp(int targetCount, Start start = Start::cleanCompetitions)
+    // moreScreens puts further role screens in before the application starts.
+    explicit RelayRunApp(int targetCount, Start start = Start::cleanCompetitions,
+        const std::function<void(tarvex::shell::RoleScreens&)>& moreScreens = {})
     {
         usbOfferAnswer.setInterval(20);
         QObject::connect(&usbOfferAnswer, &QTimer::timeout, &usbOfferAnswer, [this] {
@@ -89,12 +91,15 @@ struct RelayRunApp {
             }
         });
         usbOfferAnswer.start();
-        range::registerRangeDashboard(desk.dashboard);
-        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::registerRangeDashboard(app.routes.roles, desk.dashboard);
+        tarvex::range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         tarvex::range::contest::registerSchedulingScreens(
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         tarvex::range::contest::registerRelayRunScreens(
-            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
+        if (moreScreens) {
+            moreScreens(app.routes.roles);
+        }
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         quint16 discoveryPort = 0;
         quint16 probePort = 0;
@@ -437,7 +442,6 @@ struct RelayRunApp {
 inline void endRelayRunApp()
 {
     QCoro::waitFor(range::leaveCompetitionMode(ServiceLocator::instance()));
-    roleScreens() = {};
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }

@@ -129,7 +129,7 @@ struct SoloTrainerApp {
     {
         solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, routes);
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayersHub(routes.roles, tarvex::shell::ServiceLocator::instance());
         analysis::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), routes, window->host));
         if (root == nullptr) {

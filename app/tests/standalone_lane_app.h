@@ -77,7 +77,7 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
         timing->controllerWaitMs = 300;
         timing->link.pongTimeoutMs = 500;
     }
-    lane_display::registerLaneDisplayScreens(shell::ServiceLocator::instance(), views, timing);
+    lane_display::registerLaneDisplayScreens(app.routes.roles, shell::ServiceLocator::instance(), views, timing);
     {
         PreferenceStore preferences;
         if (link == LaneLink::accessPoint) {
@@ -135,7 +135,6 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
 // cloud backend, so the next case starts clean (the Academy hooks went with the run's mode views).
 inline void resetStandaloneLane()
 {
-    shell::roleScreens().laneDisplaySetup = {};
     tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
 }

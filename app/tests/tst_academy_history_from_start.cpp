@@ -67,7 +67,7 @@ private Q_SLOTS:
     void theDashboardListsPastMatchesAndOpensTheirReview()
     {
         test::PracticeRangeRun run;
-        simulation::registerRangeSimulationScreens(shell::ServiceLocator::instance(), run.pages);
+        simulation::registerRangeSimulationScreens(run.app.routes.roles, shell::ServiceLocator::instance(), run.pages);
         range::RangeDashboardScreen* dashboard = run.openDashboard();
         QVERIFY(dashboard != nullptr);
         shell::Navigator* nav = shell::Navigator::of(dashboard);

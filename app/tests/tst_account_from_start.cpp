@@ -104,10 +104,11 @@ struct AccountApp {
     {
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         ServiceLocator::instance().registerInstance<SystemActions>(browser);
-        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
         app = std::make_unique<test::AppWindow>(size);
+        accounts::registerAccountScreens(
+            app->routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance());
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app->routes, app->host));
         return root != nullptr
             && test::waitUntil(
@@ -237,13 +238,8 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
-        roleScreens().playersHub = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        roleScreens().accountChip = {};
-        roleScreens().signIn = {};
-        roleScreens().account = {};
-        roleScreens().accountHub = {};
         setAccountSessionPush({});
         setStartupAccountSync({});
         setTiedPlayerRemoval({});

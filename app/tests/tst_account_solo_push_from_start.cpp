@@ -33,10 +33,6 @@ private Q_SLOTS:
     void cleanup()
     {
         test::endSoloTrainerApp();
-        shell::roleScreens().accountChip = {};
-        shell::roleScreens().signIn = {};
-        shell::roleScreens().account = {};
-        shell::roleScreens().accountHub = {};
         shell::setAccountSessionPush({});
         shell::setStartupAccountSync({});
         shell::setTiedPlayerRemoval({});
@@ -79,7 +75,8 @@ private Q_SLOTS:
         shell::ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(
             std::make_shared<accounts::test::TestBrowser>());
-        accounts::registerAccountScreens(tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
+        accounts::registerAccountScreens(
+            trainer.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
 
         players::ui::MatchSelectorScreen* soloHome = trainer.openSoloHome();
         QVERIFY(soloHome != nullptr);

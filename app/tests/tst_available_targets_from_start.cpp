@@ -45,8 +45,8 @@ private Q_SLOTS:
     void aTargetThatStopsAnsweringStaysListedAndItsConnectSaysItFailed()
     {
         test::PracticeRangeRun run;
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeLaneScreens(run.app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(run.app.routes.roles, tarvex::test::noDashboardPages);
         range::RangeDashboardScreen* dashboard = test::openPracticeDashboardListingTargets(run.app, run.fakes);
         QVERIFY(dashboard != nullptr);
         range::TargetControlsBar* bar = dashboard->targetControlsBar();

@@ -245,7 +245,6 @@ class TstCatchMeLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
         // The Academy's sounds go with its screens, while the application runs.
         players::ui::soloHomeScreens() = {};
         tarvex::test::resetAppServices();

@@ -223,7 +223,6 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
-        roleScreens() = {};
         players::clubWorkspaceTabs() = {};
         players::athleteClubCardBuilder() = {};
         matchReportBuilder() = {};

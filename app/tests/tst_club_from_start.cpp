@@ -26,7 +26,6 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
-        roleScreens() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         setAccountSessionPush({});

@@ -89,7 +89,7 @@ struct CompetitionsApp {
 
     bool start()
     {
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         if (root == nullptr) {
             return false;
@@ -195,7 +195,6 @@ class TstCompetitionsFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        roleScreens().competitionList = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -205,7 +204,7 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -44,14 +44,12 @@ public:
     Run()
         : m_app(std::make_unique<test::AppWindow>())
     {
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(m_app->routes.roles, tarvex::shell::ServiceLocator::instance());
         m_root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), m_app->routes, m_app->host));
     }
     ~Run()
     {
         m_app.reset();
-        roleScreens().controllerSetup = {};
-        roleScreens().controllerHome = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }

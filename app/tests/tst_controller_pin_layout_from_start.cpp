@@ -40,7 +40,6 @@ class TstControllerPinLayoutFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        roleScreens().controllerSetup = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -59,7 +58,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::TestHome appHome;
         test::AppWindow app(size);
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

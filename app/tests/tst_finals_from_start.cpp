@@ -229,13 +229,13 @@ bool startSeriesOne(finals::FinalsSessionService& session, QPushButton* primary)
 struct FinalsRange {
     // Targets in competition mode take the final as a one-relay competition and report its shots.
     // The screens are registered into desk, which outlives the range.
-    explicit FinalsRange(test::DeskRegisters& desk, bool competitionTargets = false)
+    explicit FinalsRange(test::DeskRegisters& desk, RoleScreens& roles, bool competitionTargets = false)
         : competitionTargets(competitionTargets)
     {
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
-        range::registerRangeDashboard(desk.dashboard);
+        range::contest::registerCompetitionScreens(roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::registerRangeDashboard(roles, desk.dashboard);
         range::finals_ui::registerFinalsScreens(
-            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.finals, desk.dashboard);
+            roles, tarvex::shell::ServiceLocator::instance(), desk.competition, desk.finals, desk.dashboard);
     }
 
     // From the start screen through the competition's finals list, setup and connection to the live
@@ -398,8 +398,6 @@ class TstFinalsFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        roleScreens().rangeDashboard = {};
-        roleScreens().competitionList = {};
         m_desk = {};
         tarvex::test::settleLeftRunningWork();
         tarvex::test::resetAppServices();
@@ -410,8 +408,8 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::registerRangeDashboard(m_desk.dashboard);
-        range::finals_ui::registerFinalsScreens(
+        range::registerRangeDashboard(app.routes.roles, m_desk.dashboard);
+        range::finals_ui::registerFinalsScreens(app.routes.roles,
             tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
@@ -466,7 +464,7 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        FinalsRange range(m_desk);
+        FinalsRange range(m_desk, app.routes.roles);
         range::finals_ui::FinalsListScreen* list = nullptr;
         range::finals_ui::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
@@ -546,7 +544,7 @@ private Q_SLOTS:
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
         test::AppWindow app;
-        FinalsRange range(m_desk, competitionTargets);
+        FinalsRange range(m_desk, app.routes.roles, competitionTargets);
         range::finals_ui::FinalsListScreen* list = nullptr;
         range::finals_ui::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
@@ -608,7 +606,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(m_desk, true);
+        FinalsRange range(m_desk, app.routes.roles, true);
         range::finals_ui::FinalsListScreen* list = nullptr;
         range::finals_ui::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
@@ -704,7 +702,7 @@ private Q_SLOTS:
         const QSize size(1280, 800);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(m_desk, true);
+        FinalsRange range(m_desk, app.routes.roles, true);
         range::finals_ui::FinalsLiveControlScreen* live = range.openSeriesOne(app);
         QVERIFY(live != nullptr);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
@@ -736,7 +734,7 @@ private Q_SLOTS:
         const QSize size(1280, 800);
         test::TestHome appHome;
         test::AppWindow app(size);
-        FinalsRange range(m_desk, true);
+        FinalsRange range(m_desk, app.routes.roles, true);
         QVERIFY(range.openSeriesOne(app) != nullptr);
         auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
         auto lane = range.targets.begin();
@@ -768,8 +766,8 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), m_desk.competition);
-        range::finals_ui::registerFinalsScreens(
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), m_desk.competition);
+        range::finals_ui::registerFinalsScreens(app.routes.roles,
             tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);

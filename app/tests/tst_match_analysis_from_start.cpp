@@ -122,7 +122,7 @@ private Q_SLOTS:
         tarvex::test::AppWindow app;
         QMainWindow& window = app.window;
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));

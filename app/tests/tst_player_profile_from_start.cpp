@@ -99,7 +99,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance());
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);

@@ -115,8 +115,8 @@ private Q_SLOTS:
         QString database;
         {
             test::AppWindow app;
-            range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-            range::registerRangeDashboard(tarvex::test::noDashboardPages);
+            range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+            range::registerRangeDashboard(app.routes.roles, tarvex::test::noDashboardPages);
             std::unique_ptr<test::PracticeRangeTargets> fakes;
             startEightPracticeLanes(app, fakes, database);
             QVERIFY(!QTest::currentTestFailed());
@@ -136,8 +136,6 @@ private Q_SLOTS:
             }));
         }
         // The run ends here, without Stop All and without the quit handshake.
-        roleScreens().controllerSetup = {};
-        roleScreens().rangeDashboard = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         QCOMPARE(inProgress(database), QStringLiteral("8"));
@@ -145,8 +143,8 @@ private Q_SLOTS:
 
         // The next start, into the range controller.
         test::AppWindow again;
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeLaneScreens(again.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(again.routes.roles, tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), again.routes, again.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -165,8 +163,6 @@ private Q_SLOTS:
         QCOMPARE(test::sqliteRead(database, kSessionTotals), stored);
         QCOMPARE(
             test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("7"));
-        roleScreens().controllerSetup = {};
-        roleScreens().rangeDashboard = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }

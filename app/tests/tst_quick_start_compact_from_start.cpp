@@ -90,8 +90,8 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::TestHome home;
         test::AppWindow app(size);
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(app.routes.roles, tarvex::test::noDashboardPages);
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);
@@ -227,8 +227,8 @@ private Q_SLOTS:
         QFETCH(bool, tapOutside);
         test::TestHome home;
         test::AppWindow app(QSize(1280, 560));
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(app.routes.roles, tarvex::test::noDashboardPages);
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);

@@ -106,7 +106,6 @@ class TstRangeDashboardFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        roleScreens().rangeDashboard = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -117,7 +116,7 @@ private Q_SLOTS:
         test::AppWindow app;
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(app.routes.roles, tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -179,7 +178,7 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         auto secrets = std::make_shared<test::MemorySecretStore>();
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(app.routes.roles, tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());

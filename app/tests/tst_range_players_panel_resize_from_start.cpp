@@ -25,8 +25,8 @@ private Q_SLOTS:
     void thePlayersPanelFollowsItsButtonWhenTheWindowChangesSize()
     {
         using namespace tarvex::shell;
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
         SimulationRun run;
+        range::registerRangeDashboard(run.app.routes.roles, tarvex::test::noDashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

@@ -125,8 +125,6 @@ class TstRangeSetupFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        roleScreens().controllerSetup = {};
-        roleScreens().rangeDashboard = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         // Each case sets the range up from a first start: a fresh database.
@@ -139,8 +137,8 @@ private Q_SLOTS:
         test::AppWindow app;
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(app.routes.roles, tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -277,8 +275,8 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeDashboard(app.routes.roles, tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();

@@ -51,7 +51,6 @@ class TstRelayPlanningFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        roleScreens().competitionList = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -61,7 +60,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
@@ -139,7 +138,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);

@@ -349,8 +349,8 @@ private Q_SLOTS:
             tarvex::relayrun::endRelayRunApp();
         }
 
-        range::registerRangeLaneScreens(ServiceLocator::instance());
-        RelayRunApp again(4, RelayRunApp::Start::restart);
+        RelayRunApp again(4, RelayRunApp::Start::restart,
+            [](RoleScreens& roles) { range::registerRangeLaneScreens(roles, ServiceLocator::instance()); });
         QVERIFY(again.root != nullptr);
         QVERIFY(again.waitForDialog(QStringLiteral("resumeDialog"), 15000));
         auto* wizard = qobject_cast<tarvex::range::contest::CompSetupScreen*>(again.nav()->top());

@@ -93,7 +93,7 @@ struct DashboardFromStart {
 
     bool open()
     {
-        tarvex::range::registerRangeDashboard(tarvex::test::noDashboardPages);
+        tarvex::range::registerRangeDashboard(app.routes.roles, tarvex::test::noDashboardPages);
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         if (root == nullptr) {
             return false;
@@ -195,8 +195,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        tarvex::shell::roleScreens().rangeDashboard = {};
-        tarvex::shell::roleScreens().tvDisplay = {};
         tarvex::test::resetAppServices();
         tarvex::shell::CloudBackend::resetForTests();
         tarvex::range::setDisplayLinkSettings({});
@@ -216,7 +214,7 @@ private Q_SLOTS:
         // The chosen role is remembered process-wide: the next start begins at the door choice again.
         const auto forgetRole
             = qScopeGuard([] { QCoro::waitFor(tarvex::shell::applicationSettingsRepository(tarvex::shell::ServiceLocator::instance())->clearAppSettings()); });
-        tarvex::tv::registerTvScreens();
+        tarvex::tv::registerTvScreens(app.routes.roles);
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         tarvex::shell::Navigator* nav = root->navigator();

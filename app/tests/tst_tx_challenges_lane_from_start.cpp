@@ -258,7 +258,6 @@ class TstTxChallengesLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().laneDisplaySetup = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // The next case opens its own home's database, not this one's.

@@ -122,7 +122,6 @@ class tst_usb_backup_from_start : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::roleScreens().competitionList = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
     }
@@ -134,7 +133,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(drive));
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -198,7 +197,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -222,7 +221,7 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
@@ -294,7 +293,7 @@ private Q_SLOTS:
             // A first start: the controller role stored and one competition made here.
             tarvex::test::DeskRegisters desk;
             test::AppWindow first;
-            range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+            range::contest::registerCompetitionScreens(first.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
             shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.routes, first.host));
             QVERIFY(root != nullptr);
             range::contest::CompetitionListScreen* list
@@ -308,7 +307,6 @@ private Q_SLOTS:
             QVERIFY(QCoro::waitFor(
                 shell::ServiceLocator::instance().lookup<shell::AppSettingsRepository>()->saveAppSettings(
                     settings)));
-            shell::roleScreens().competitionList = {};
             tarvex::test::resetAppServices();
             shell::CloudBackend::resetForTests();
         }
@@ -317,7 +315,7 @@ private Q_SLOTS:
 
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;

@@ -199,7 +199,7 @@ private Q_SLOTS:
         QVERIFY(
             app.clickInDialog(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
         QVERIFY(tarvex::test::waitUntil([&] { return app.overlay() == nullptr; }));
-        app.nav()->push(buildCompetitionListScreen());
+        app.nav()->push(buildCompetitionListScreen(app.nav()->shellRoutes().roles));
         QToolButton* restore = nullptr;
         QVERIFY(tarvex::test::waitUntil([&] {
             return (restore = app.nav()->top()->findChild<QToolButton*>(QStringLiteral("restoreFromUsb")))

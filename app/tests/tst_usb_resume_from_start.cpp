@@ -81,7 +81,7 @@ void resumeStoreControllerRole()
 {
     tarvex::test::DeskRegisters desk;
     tarvex::test::AppWindow first;
-    tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+    tarvex::range::contest::registerCompetitionScreens(first.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
     AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.routes, first.host));
     QVERIFY(root != nullptr);
     AppSettings settings;
@@ -89,7 +89,6 @@ void resumeStoreControllerRole()
     settings.lastUpdated = QDateTime::currentDateTime();
     QVERIFY(QCoro::waitFor(
         ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
-    roleScreens() = {};
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
@@ -234,11 +233,11 @@ private Q_SLOTS:
 
         tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
-        range::registerRangeDashboard(desk.dashboard);
-        tarvex::range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::registerRangeDashboard(app.routes.roles, desk.dashboard);
+        tarvex::range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         tarvex::range::contest::registerSchedulingScreens(
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
-        tarvex::range::contest::registerRelayRunScreens(
+        tarvex::range::contest::registerRelayRunScreens(app.routes.roles,
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);

@@ -67,7 +67,6 @@ class TstWebappFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        roleScreens().competitionList = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -80,7 +79,7 @@ private Q_SLOTS:
         writeDeployment(database.baseUrl());
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

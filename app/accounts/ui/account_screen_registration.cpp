@@ -11,10 +11,10 @@
 namespace tarvex::accounts
 {
 
-void registerAccountScreens(shell::ServiceLocator& locator, const ClubScreenSlots& clubScreens)
+void registerAccountScreens(
+    shell::RoleScreens& screens, shell::ServiceLocator& locator, const ClubScreenSlots& clubScreens)
 {
     // The screens' factories read the registry; the screens get what they use.
-    shell::RoleScreens& screens = shell::roleScreens();
     screens.accountChip = [&locator, &clubScreens](std::function<void()> onChange) -> QWidget* {
         return new AccountChip(accountScreenServices(locator, &clubScreens), std::move(onChange));
     };

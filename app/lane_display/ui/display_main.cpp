@@ -19,6 +19,7 @@
 #include "platform/preference_store.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/views/panel_style.h"
 #include "target/connection/display_target.h"
@@ -339,7 +340,7 @@ void DisplayMain::leaveLaneDisplay()
         return;
     }
     // The screen goes with the replace; the service's disconnect ends in the background.
-    navigator->replace(new shell::ModeSelectionScreen);
+    navigator->replace(new shell::ModeSelectionScreen(navigator->shellRoutes().roles));
 }
 
 void DisplayMain::startTabletPractice(const PracticeShooter& shooter)

@@ -219,10 +219,10 @@ QWidget* buildLaneDisplayEntry(
         registryEnvironment(locator, views, timing.value_or(DisplayServiceTiming {})));
 }
 
-void registerLaneDisplayScreens(
-    shell::ServiceLocator& locator, const LaneModeViews& views, std::optional<DisplayServiceTiming> timing)
+void registerLaneDisplayScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator,
+    const LaneModeViews& views, std::optional<DisplayServiceTiming> timing)
 {
-    shell::roleScreens().laneDisplaySetup
+    roles.laneDisplaySetup
         = [&locator, &views, timing] { return buildLaneDisplayEntry(locator, views, timing); };
 }
 

@@ -13,6 +13,7 @@ class QVBoxLayout;
 namespace tarvex::shell
 {
 class ServiceLocator;
+struct RoleScreens;
 } // namespace tarvex::shell
 
 namespace tarvex::lane_display
@@ -62,7 +63,7 @@ class LaneModeViews;
 QWidget* buildLaneDisplayEntry(shell::ServiceLocator& locator, const LaneModeViews& views,
     std::optional<DisplayServiceTiming> timing = std::nullopt);
 // Puts the entry in as the lane display role's screen.
-void registerLaneDisplayScreens(shell::ServiceLocator& locator, const LaneModeViews& views,
+void registerLaneDisplayScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator, const LaneModeViews& views,
     std::optional<DisplayServiceTiming> timing = std::nullopt);
 
 } // namespace tarvex::lane_display

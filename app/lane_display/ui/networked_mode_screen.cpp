@@ -18,6 +18,7 @@
 #include "shell/ui/button_text.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "solo/views/panel_style.h"
 #include "training/event_rules.h"
 
@@ -592,7 +593,9 @@ QCoro::Task<> NetworkedModeScreen::forgetControllerSettings()
         co_return;
     }
     m_setup->leaveNetworkedMode();
-    leaveTo(new shell::ModeSelectionScreen);
+    if (shell::Navigator* navigator = isOpen() ? shell::Navigator::of(this) : nullptr) {
+        navigator->replaceAll(new shell::ModeSelectionScreen(navigator->shellRoutes().roles));
+    }
 }
 
 void NetworkedModeScreen::leaveTo(QWidget* next)

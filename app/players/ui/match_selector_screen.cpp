@@ -719,7 +719,7 @@ void MatchSelectorScreen::openPlayersHub()
     if (!isShown() || nav == nullptr) {
         return;
     }
-    nav->replace(shell::buildPlayersHubScreen());
+    nav->replace(shell::buildPlayersHubScreen(nav->shellRoutes().roles));
 }
 
 void MatchSelectorScreen::requestBack()

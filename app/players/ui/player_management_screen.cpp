@@ -27,7 +27,7 @@
 #include "shell/ui/home_icon.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/role_screens.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 
@@ -295,8 +295,8 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
             self->reloadPlayerList();
         }
     };
-    QWidget* account = shell::roleScreens().accountChip ? shell::roleScreens().accountChip(reload)
-                                                        : new shell::AccountMenuButton(reload, bar);
+    QWidget* account
+        = m_services.accountChip ? m_services.accountChip(reload) : new shell::AccountMenuButton(reload, bar);
     layout->addWidget(account);
     auto* security = playerIconButton(QStringLiteral("Security Settings"), QStringLiteral("securitySettingsButton"),
         barGlyph(BarGlyph::shield), bar);
@@ -608,7 +608,7 @@ QCoro::Task<> PlayerManagementScreen::openExitDialog()
         co_return;
     }
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        nav->replaceAll(new shell::ModeSelectionScreen);
+        nav->replaceAll(new shell::ModeSelectionScreen(nav->shellRoutes().roles));
     }
 }
 

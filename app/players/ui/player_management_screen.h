@@ -98,6 +98,8 @@ struct PlayerScreenServices {
     ProfileServices profile {};
     // The event sheet and the profile completion the selection of a player opens.
     PlayerFlowPages flowPages = defaultPlayerFlowPages();
+    // The account chip beside the list, given the list's reload; empty: the plain account button.
+    std::function<QWidget*(std::function<void()>)> accountChip;
 
     static PlayerScreenServices fromRegistry(shell::ServiceLocator& locator);
 };

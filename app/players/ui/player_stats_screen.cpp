@@ -17,6 +17,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "players/ui/player_avatar.h"
 #include "shell/ui/exit_training_dialog.h"
 
@@ -406,7 +407,7 @@ void PlayerStatsScreen::confirmExit()
             return;
         }
         if (shell::Navigator* navigator = shell::Navigator::of(self)) {
-            navigator->replaceAll(new shell::ModeSelectionScreen);
+            navigator->replaceAll(new shell::ModeSelectionScreen(navigator->shellRoutes().roles));
         }
     });
 }

@@ -73,12 +73,14 @@ QWidget* PlayersHubScreen::page(int tab) const
     }
 }
 
-void registerPlayersHub(shell::ServiceLocator& locator, PlayerFlowTimings timings)
+void registerPlayersHub(shell::RoleScreens& roles, shell::ServiceLocator& locator, PlayerFlowTimings timings)
 {
-    // The hub's factory reads the registry; the hub gets what it uses.
-    shell::roleScreens().playersHub = [timings, &locator] {
+    // The hub's factory reads the registry and the account chip as it builds: the chip's builder may
+    // be put in after the hub's.
+    roles.playersHub = [timings, &locator, &roles] {
         PlayerScreenServices services = PlayerScreenServices::fromRegistry(locator);
         services.timings = timings;
+        services.accountChip = roles.accountChip;
         return new PlayersHubScreen(std::move(services));
     };
 }

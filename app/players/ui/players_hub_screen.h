@@ -7,6 +7,11 @@
 class QStackedWidget;
 class QTabBar;
 
+namespace tarvex::shell
+{
+struct RoleScreens;
+} // namespace tarvex::shell
+
 namespace tarvex::players
 {
 
@@ -36,6 +41,6 @@ private:
 };
 
 // Puts the hub in as the shell's athlete space; its list runs with the given limits.
-void registerPlayersHub(shell::ServiceLocator& locator, PlayerFlowTimings timings = {});
+void registerPlayersHub(shell::RoleScreens& roles, shell::ServiceLocator& locator, PlayerFlowTimings timings = {});
 
 } // namespace tarvex::players

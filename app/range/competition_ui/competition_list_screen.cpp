@@ -15,6 +15,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
 
@@ -325,7 +326,7 @@ QCoro::Task<> resumeCompetitionFromUsb(std::function<std::shared_ptr<range::UsbR
     }
     if (auto* nav = shell::Navigator::of(screen)) {
         if (nav->top() == screen) {
-            nav->replace(shell::buildRangeDashboard());
+            nav->replace(shell::buildRangeDashboard(nav->shellRoutes().roles));
         }
     }
 }
@@ -386,7 +387,7 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(
     }
     range::usb_backup::sortBackupsNewestFirst(offered);
     if (!leave) {
-        leave = [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen); };
+        leave = [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen(nav.shellRoutes().roles)); };
     }
     co_return buildUsbResumeScreen(offered, std::move(leave), services.repository, services.usbResume);
 }

@@ -1,7 +1,6 @@
 #include "range/competition_ui/competition_screens.h"
 
 #include "shell/ui/not_available_page.h"
-#include "shell/ui/role_screens.h"
 
 namespace tarvex::range::contest
 {
@@ -80,7 +79,7 @@ QWidget* buildRelayRunScreen(const CompetitionScreens* screens)
             return screen;
         }
     }
-    return shell::buildCompetitionRelayRunScreen();
+    return new shell::NotAvailablePage(QStringLiteral("Competition run"));
 }
 
 QWidget* buildRelayRunScreen(const CompetitionScreens* screens, const competition::Competition& competition, const competition::RelayGroup& group, const competition::Relay& relay)

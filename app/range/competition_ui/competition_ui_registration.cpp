@@ -11,13 +11,13 @@
 namespace tarvex::range::contest
 {
 
-void registerCompetitionScreens(shell::ServiceLocator& locator, CompetitionScreens& screens)
+void registerCompetitionScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator, CompetitionScreens& screens)
 {
     // Put in before the registry holds the competition services: each builder finds them as it builds.
-    shell::roleScreens().competitionList = [&locator, &screens] {
+    roles.competitionList = [&locator, &screens] {
         return new CompetitionListScreen(CompetitionUiServices::registered(locator, &screens));
     };
-    shell::roleScreens().usbResumeOffer = [&locator](std::function<void(shell::Navigator&)> leave) {
+    roles.usbResumeOffer = [&locator](std::function<void(shell::Navigator&)> leave) {
         return usbResumeOfferAtStart(locator, std::move(leave));
     };
     screens.matches = [&locator, &screens](const competition::Competition& competition) -> QWidget* {

@@ -444,11 +444,12 @@ QCoro::Task<QWidget*> interruptedFinalList(shell::ServiceLocator& locator, const
 
 } // namespace
 
-void registerFinalsScreens(shell::ServiceLocator& locator, range::contest::CompetitionScreens& competitionScreens,
-    FinalsScreens& finals, range::CompetitionDashboardPages& dashboardPages)
+void registerFinalsScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator,
+    range::contest::CompetitionScreens& competitionScreens, FinalsScreens& finals,
+    range::CompetitionDashboardPages& dashboardPages)
 {
     // Put in before the registry holds the finals services: each builder finds them as it builds.
-    shell::roleScreens().interruptedFinalOffer
+    roles.interruptedFinalOffer
         = [&locator, &finals] { return interruptedFinalList(locator, finals); };
     competitionScreens.finals = [&locator, &finals](const competition::Competition& competition) -> QWidget* {
         return new FinalsListScreen(FinalsListServices::registered(locator, &finals), competition);

@@ -15,6 +15,7 @@
 namespace tarvex::shell
 {
 class ServiceLocator;
+struct RoleScreens;
 }
 
 class QProgressBar;
@@ -110,7 +111,8 @@ QCoro::Task<> openPracticeFinals(shell::ServiceLocator& locator, const FinalsScr
 
 // Puts the finals list into the competition screens and the range dashboard, and its steps into
 // finals, which the finals lists are handed; the three outlive every screen built from them.
-void registerFinalsScreens(shell::ServiceLocator& locator, range::contest::CompetitionScreens& competitionScreens,
-    FinalsScreens& finals, range::CompetitionDashboardPages& dashboardPages);
+void registerFinalsScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator,
+    range::contest::CompetitionScreens& competitionScreens, FinalsScreens& finals,
+    range::CompetitionDashboardPages& dashboardPages);
 
 } // namespace tarvex::range::finals_ui

@@ -37,11 +37,12 @@ AppRoot::AppRoot(std::optional<QString> summary, channel::BinaryMessenger* messe
     MenuPlacement::install();
     FieldScrollGuard::install();
 
-    m_navigator->addRoute(QStringLiteral("/login"), [] {
-        return roleScreens().signIn ? roleScreens().signIn() : new NotAvailablePage(QStringLiteral("Sign in"));
+    const RoleScreens& roles = routes.roles;
+    m_navigator->addRoute(QStringLiteral("/login"), [&roles] {
+        return roles.signIn ? roles.signIn() : new NotAvailablePage(QStringLiteral("Sign in"));
     });
-    m_navigator->addRoute(QStringLiteral("/account"), [] {
-        return roleScreens().account ? roleScreens().account() : new NotAvailablePage(QStringLiteral("Account"));
+    m_navigator->addRoute(QStringLiteral("/account"), [&roles] {
+        return roles.account ? roles.account() : new NotAvailablePage(QStringLiteral("Account"));
     });
     m_navigator->push(new LaunchScreen);
 

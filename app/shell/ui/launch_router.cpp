@@ -8,6 +8,7 @@
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/shell_routes.h"
 
 #include <QPointer>
 
@@ -35,7 +36,8 @@ QCoro::Task<void> offerInterrupted(QPointer<Navigator> stack, QPointer<QWidget> 
     if (!stack || !first) {
         co_return;
     }
-    for (const auto& offerOf : { roleScreens().interruptedFinalOffer, roleScreens().interruptedRelayOffer }) {
+    const RoleScreens& roles = stack->shellRoutes().roles;
+    for (const auto& offerOf : { roles.interruptedFinalOffer, roles.interruptedRelayOffer }) {
         if (!offerOf) {
             continue;
         }
@@ -60,9 +62,13 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
         co_return;
     }
     QPointer<Navigator> nav(Navigator::of(launch));
+    if (!nav) {
+        co_return;
+    }
+    const RoleScreens& roles = nav->shellRoutes().roles;
     if (!settings.lastUpdated) {
         debugPrint(QStringLiteral("[AppLaunch] First launch - showing mode selection"));
-        QPointer<QWidget> first(new ModeSelectionScreen);
+        QPointer<QWidget> first(new ModeSelectionScreen(roles));
         replaceLaunch(launch, first);
         co_await offerInterrupted(nav, first);
         co_return;
@@ -72,13 +78,13 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
 
     switch (destinationFor(settings.appMode)) {
     case BootDestination::laneDisplay:
-        replaceLaunch(launch, buildLaneDisplaySetupScreen());
+        replaceLaunch(launch, buildLaneDisplaySetupScreen(roles));
         break;
     case BootDestination::tvDisplay:
-        replaceLaunch(launch, buildTvDisplayScreen());
+        replaceLaunch(launch, buildTvDisplayScreen(roles));
         break;
     case BootDestination::trainingDoor: {
-        QPointer<QWidget> first(new ModeSelectionScreen);
+        QPointer<QWidget> first(new ModeSelectionScreen(roles));
         replaceLaunch(launch, first);
         co_await offerInterrupted(nav, first);
         break;
@@ -94,20 +100,20 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
             locked = isControllerLocked(preferences);
         }
         const RangeType rangeType = settings.rangeType;
-        const auto home = [setUp, locked, rangeType]() -> QWidget* {
-            if (setUp && !locked && roleScreens().controllerHome) {
+        const auto home = [setUp, locked, rangeType](const RoleScreens& screens) -> QWidget* {
+            if (setUp && !locked && screens.controllerHome) {
                 debugPrint(QStringLiteral("[AppLaunch] Controller set up - opening the range controller"));
-                return roleScreens().controllerHome(rangeType);
+                return screens.controllerHome(rangeType);
             }
-            return new ModeSelectionScreen;
+            return new ModeSelectionScreen(screens);
         };
         // The offer to resume a competition from a drive comes first; leaving it opens the home the
         // start would have opened, so a stored range type is not asked again.
         QWidget* offer = nullptr;
-        if (roleScreens().usbResumeOffer) {
-            offer
-                = co_await roleScreens().usbResumeOffer([home](Navigator& stack) { stack.replace(home()); });
-            if (!launch || !launch->isCurrent()) {
+        if (roles.usbResumeOffer) {
+            offer = co_await roles.usbResumeOffer(
+                [home](Navigator& stack) { stack.replace(home(stack.shellRoutes().roles)); });
+            if (!launch || !launch->isCurrent() || !nav) {
                 delete offer;
                 co_return;
             }
@@ -115,7 +121,7 @@ QCoro::Task<void> launchRouter(AppSettings settings, QPointer<LaunchScreen> laun
         if (locked) {
             debugPrint(QStringLiteral("[AppLaunch] Controller locked - its PIN opens it again"));
         }
-        QPointer<QWidget> first(offer != nullptr ? offer : home());
+        QPointer<QWidget> first(offer != nullptr ? offer : home(nav->shellRoutes().roles));
         replaceLaunch(launch, first);
         // A relay this machine's own database left running matters more than a drive's other
         // competition: it is offered over the drive's screen too.

@@ -10,6 +10,7 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/settings_access.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/training_door.h"
 #include "shell/ui/version_footer.h"
@@ -73,7 +74,9 @@ std::pair<DoorSpec, DoorSpec> ModeSelectionScreen::doors(QWidget* context)
     athlete.background = QColor(0x0D, 0x11, 0x17);
     athlete.foreground = Qt::white;
     athlete.action = [where]() -> QCoro::Task<void> {
-        pushFrom(where, new TrainingDoor(appSettingsRepositoryOf(where)));
+        if (Navigator* nav = where ? Navigator::of(where) : nullptr) {
+            nav->push(new TrainingDoor(nav->shellRoutes().roles, appSettingsRepositoryOf(where)));
+        }
         co_return;
     };
     athlete.illustration = [](double phase, const QColor& accent) {
@@ -104,12 +107,12 @@ void ModeSelectionScreen::setDefaultShotSound(std::function<std::unique_ptr<Shot
     defaultShotSound() = std::move(factory);
 }
 
-ModeSelectionScreen::ModeSelectionScreen(QWidget* parent)
-    : ModeSelectionScreen(Options {}, parent)
+ModeSelectionScreen::ModeSelectionScreen(const RoleScreens& screens, QWidget* parent)
+    : ModeSelectionScreen(screens, Options {}, parent)
 {
 }
 
-ModeSelectionScreen::ModeSelectionScreen(Options options, QWidget* parent)
+ModeSelectionScreen::ModeSelectionScreen(const RoleScreens& screens, Options options, QWidget* parent)
     : QWidget(parent)
     , m_doors(nullptr)
     , m_footer(new VersionFooter(this))
@@ -127,8 +130,8 @@ ModeSelectionScreen::ModeSelectionScreen(Options options, QWidget* parent)
     layout->addWidget(m_footer);
 
     m_account->raise();
-    if (roleScreens().accountChip) {
-        m_accountChip = roleScreens().accountChip({});
+    if (screens.accountChip) {
+        m_accountChip = screens.accountChip({});
         m_accountChip->setParent(this);
         m_account->hide();
     }

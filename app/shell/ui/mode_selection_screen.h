@@ -16,6 +16,7 @@ namespace tarvex::shell
 class DoorChooser;
 class FrameTicker;
 class VersionFooter;
+struct RoleScreens;
 
 // The first-launch choice between the athlete space and range operations.
 class ModeSelectionScreen : public QWidget
@@ -32,8 +33,9 @@ public:
         std::function<std::unique_ptr<ShotSoundPlayer>()> shotSound;
     };
 
-    explicit ModeSelectionScreen(QWidget* parent = nullptr);
-    explicit ModeSelectionScreen(Options options, QWidget* parent = nullptr);
+    // The account chip comes from screens while the screen is built; screens need not outlive it.
+    explicit ModeSelectionScreen(const RoleScreens& screens, QWidget* parent = nullptr);
+    ModeSelectionScreen(const RoleScreens& screens, Options options, QWidget* parent = nullptr);
 
     // The shot sound of screens made without one; the audio module sets it at start.
     static void setDefaultShotSound(std::function<std::unique_ptr<ShotSoundPlayer>()> factory);

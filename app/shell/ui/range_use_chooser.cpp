@@ -64,7 +64,7 @@ QList<RangeUseChoice> RangeUseChooser::choices(QWidget* context)
             ShellIcon::dumbbell, QColor(0x3F, 0xB9, 0x50),
             [navigator] {
                 if (Navigator* nav = navigator()) {
-                    nav->replace(buildRangeDashboard());
+                    nav->replace(buildRangeDashboard(nav->shellRoutes().roles));
                 }
             } },
         { QStringLiteral("COMPETITION\nMODE"), QStringLiteral("Organized match"),
@@ -73,7 +73,7 @@ QList<RangeUseChoice> RangeUseChooser::choices(QWidget* context)
             ShellIcon::trophy, QColor(0xFF, 0x6B, 0x35),
             [navigator] {
                 if (Navigator* nav = navigator()) {
-                    nav->push(buildCompetitionRelayRunScreen());
+                    nav->push(buildCompetitionRelayRunScreen(nav->shellRoutes().roles));
                 }
             } },
         { QStringLiteral("TX ACADEMY"), QStringLiteral("Race the Olympic field"),
@@ -82,7 +82,7 @@ QList<RangeUseChoice> RangeUseChooser::choices(QWidget* context)
             ShellIcon::schoolCap, QColor(0x7C, 0x4D, 0xFF),
             [navigator] {
                 if (Navigator* nav = navigator()) {
-                    nav->push(buildChampionshipSimulationChooser());
+                    nav->push(buildChampionshipSimulationChooser(nav->shellRoutes().roles));
                 }
             } },
     };
@@ -122,7 +122,7 @@ void RangeUseChooser::goHome()
     ControllerTeardown teardown;
     if (Navigator* nav = Navigator::of(this)) {
         teardown = nav->shellRoutes().controllerTeardown;
-        nav->replace(new ModeSelectionScreen);
+        nav->replace(new ModeSelectionScreen(nav->shellRoutes().roles));
     }
     // The door choice is shown at once; the controller is torn down behind it.
     endControllerSession(std::move(teardown));

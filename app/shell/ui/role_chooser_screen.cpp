@@ -47,7 +47,8 @@ bool isOnTop(const QWidget* widget)
     return screen != nullptr && screen == nav->top();
 }
 
-QCoro::Task<void> chooseDisplayRole(QPointer<QWidget> context, AppMode mode, QWidget* (*buildScreen)())
+QCoro::Task<void> chooseDisplayRole(
+    QPointer<QWidget> context, AppMode mode, QWidget* (*buildScreen)(const RoleScreens&))
 {
     const std::shared_ptr<AppSettingsRepository> settings = appSettingsRepositoryOf(context);
     Navigator* nav = Navigator::of(context);
@@ -67,7 +68,7 @@ QCoro::Task<void> chooseDisplayRole(QPointer<QWidget> context, AppMode mode, QWi
         co_return;
     }
     if (Navigator* nav = Navigator::of(context)) {
-        nav->replaceAll(buildScreen());
+        nav->replaceAll(buildScreen(nav->shellRoutes().roles));
     }
 }
 
@@ -77,7 +78,7 @@ void chooseRangeController(QWidget* context)
 {
     setControllerActive(true);
     if (Navigator* nav = Navigator::of(context)) {
-        nav->replaceAll(buildControllerSetupScreen());
+        nav->replaceAll(buildControllerSetupScreen(nav->shellRoutes().roles));
     }
 }
 
@@ -94,9 +95,9 @@ QCoro::Task<void> chooseTvDisplay(QWidget* context)
 QList<RoleCard> RoleChooserScreen::cards(QWidget* context)
 {
     QPointer<QWidget> where(context);
-    const auto push = [where](QWidget* (*build)()) {
+    const auto push = [where](QWidget* (*build)(const RoleScreens&)) {
         if (Navigator* nav = where ? Navigator::of(where) : nullptr) {
-            nav->push(build());
+            nav->push(build(nav->shellRoutes().roles));
         }
     };
     return {

@@ -20,55 +20,49 @@ QWidget* build(const RoleScreens::Builder& builder, const QString& title)
 
 } // namespace
 
-RoleScreens& roleScreens()
+QWidget* buildLaneDisplaySetupScreen(const RoleScreens& screens)
 {
-    static RoleScreens screens;
-    return screens;
+    return build(screens.laneDisplaySetup, QStringLiteral("Lane display"));
 }
 
-QWidget* buildLaneDisplaySetupScreen()
+QWidget* buildTvDisplayScreen(const RoleScreens& screens)
 {
-    return build(roleScreens().laneDisplaySetup, QStringLiteral("Lane display"));
+    return build(screens.tvDisplay, QStringLiteral("TV display"));
 }
 
-QWidget* buildTvDisplayScreen()
+QWidget* buildControllerSetupScreen(const RoleScreens& screens)
 {
-    return build(roleScreens().tvDisplay, QStringLiteral("TV display"));
+    return build(screens.controllerSetup, QStringLiteral("Range controller"));
 }
 
-QWidget* buildControllerSetupScreen()
+QWidget* buildPlayersHubScreen(const RoleScreens& screens)
 {
-    return build(roleScreens().controllerSetup, QStringLiteral("Range controller"));
+    return build(screens.playersHub, QStringLiteral("Athlete space"));
 }
 
-QWidget* buildPlayersHubScreen()
+QWidget* buildCompetitionListScreen(const RoleScreens& screens)
 {
-    return build(roleScreens().playersHub, QStringLiteral("Athlete space"));
+    return build(screens.competitionList, QStringLiteral("Competitions"));
 }
 
-QWidget* buildCompetitionListScreen()
+QWidget* buildAccountHubScreen(const RoleScreens& screens)
 {
-    return build(roleScreens().competitionList, QStringLiteral("Competitions"));
+    return build(screens.accountHub, QStringLiteral("Management"));
 }
 
-QWidget* buildAccountHubScreen()
+QWidget* buildRangeDashboard(const RoleScreens& screens)
 {
-    return build(roleScreens().accountHub, QStringLiteral("Management"));
+    return build(screens.rangeDashboard, QStringLiteral("Range dashboard"));
 }
 
-QWidget* buildRangeDashboard()
+QWidget* buildCompetitionRelayRunScreen(const RoleScreens& screens)
 {
-    return build(roleScreens().rangeDashboard, QStringLiteral("Range dashboard"));
+    return build(screens.competitionRelayRun, QStringLiteral("Competition run"));
 }
 
-QWidget* buildCompetitionRelayRunScreen()
+QWidget* buildChampionshipSimulationChooser(const RoleScreens& screens)
 {
-    return build(roleScreens().competitionRelayRun, QStringLiteral("Competition run"));
-}
-
-QWidget* buildChampionshipSimulationChooser()
-{
-    return build(roleScreens().championshipSimulationChooser, QStringLiteral("TX Academy"));
+    return build(screens.championshipSimulationChooser, QStringLiteral("TX Academy"));
 }
 
 } // namespace tarvex::shell

@@ -13,8 +13,8 @@ namespace tarvex::shell
 class Navigator;
 
 // Builders of the screens the entry screens open that belong to modules above
-// the shell. A module puts its builder in when it starts; a screen without
-// one opens a page that says it is not available yet.
+// the shell. A module puts its builder in when the application is composed; a
+// screen without one opens a page that says it is not available yet.
 struct RoleScreens {
     using Builder = std::function<QWidget*()>;
 
@@ -49,16 +49,14 @@ struct RoleScreens {
     Builder account;
 };
 
-RoleScreens& roleScreens();
-
-QWidget* buildLaneDisplaySetupScreen();
-QWidget* buildTvDisplayScreen();
-QWidget* buildControllerSetupScreen();
-QWidget* buildPlayersHubScreen();
-QWidget* buildCompetitionListScreen();
-QWidget* buildAccountHubScreen();
-QWidget* buildRangeDashboard();
-QWidget* buildCompetitionRelayRunScreen();
-QWidget* buildChampionshipSimulationChooser();
+QWidget* buildLaneDisplaySetupScreen(const RoleScreens& screens);
+QWidget* buildTvDisplayScreen(const RoleScreens& screens);
+QWidget* buildControllerSetupScreen(const RoleScreens& screens);
+QWidget* buildPlayersHubScreen(const RoleScreens& screens);
+QWidget* buildCompetitionListScreen(const RoleScreens& screens);
+QWidget* buildAccountHubScreen(const RoleScreens& screens);
+QWidget* buildRangeDashboard(const RoleScreens& screens);
+QWidget* buildCompetitionRelayRunScreen(const RoleScreens& screens);
+QWidget* buildChampionshipSimulationChooser(const RoleScreens& screens);
 
 } // namespace tarvex::shell

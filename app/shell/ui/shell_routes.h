@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/controller_session.h"
+#include "shell/ui/role_screens.h"
 #include "shell/ui/solo_screen_route.h"
 
 namespace tarvex::shell
@@ -14,6 +15,7 @@ struct ShellRoutes {
     SoloScreenFactory soloScreen;
     SoloResumeHooks soloResume;
     ControllerTeardown controllerTeardown;
+    RoleScreens roles;
 };
 
 } // namespace tarvex::shell

@@ -26,9 +26,10 @@ QCoro::Task<void> persistTrainingDoor(std::shared_ptr<AppSettingsRepository> set
     }
 }
 
-TrainingDoor::TrainingDoor(std::shared_ptr<AppSettingsRepository> settings, QWidget* parent)
+TrainingDoor::TrainingDoor(
+    const RoleScreens& screens, std::shared_ptr<AppSettingsRepository> settings, QWidget* parent)
     : QWidget(parent)
-    , m_content(buildPlayersHubScreen())
+    , m_content(buildPlayersHubScreen(screens))
 {
     setObjectName(QStringLiteral("trainingDoor"));
     auto* layout = new QVBoxLayout(this);

@@ -9,6 +9,7 @@ namespace tarvex::shell
 {
 
 class AppSettingsRepository;
+struct RoleScreens;
 
 // Stores the training role; a failure (or no repository) is logged and never passed on.
 QCoro::Task<void> persistTrainingDoor(std::shared_ptr<AppSettingsRepository> settings);
@@ -20,7 +21,8 @@ class TrainingDoor : public QWidget
     Q_OBJECT
 
 public:
-    explicit TrainingDoor(std::shared_ptr<AppSettingsRepository> settings, QWidget* parent = nullptr);
+    TrainingDoor(
+        const RoleScreens& screens, std::shared_ptr<AppSettingsRepository> settings, QWidget* parent = nullptr);
 
     QWidget* content() const { return m_content; }
 

@@ -20,6 +20,7 @@
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/real_time_ticker.h"
 #include "shell/ui/role_screens.h"
@@ -794,8 +795,9 @@ void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)
 void HomeScreen::goHome()
 {
     if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-        navigator->replaceAll(new shell::ModeSelectionScreen);
-        navigator->push(shell::buildPlayersHubScreen());
+        const shell::RoleScreens& roles = navigator->shellRoutes().roles;
+        navigator->replaceAll(new shell::ModeSelectionScreen(roles));
+        navigator->push(shell::buildPlayersHubScreen(roles));
     }
 }
 

@@ -16,6 +16,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/settings_access.h"
@@ -844,7 +845,7 @@ void TvMain::leaveTvRole()
     m_fullScreenWindow = nullptr;
     if (shown) {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
-            nav->replaceAll(new shell::ModeSelectionScreen);
+            nav->replaceAll(new shell::ModeSelectionScreen(nav->shellRoutes().roles));
         }
     }
 }
@@ -937,9 +938,9 @@ void TvMain::showSnack(const QString& text)
     }
 }
 
-void registerTvScreens()
+void registerTvScreens(shell::RoleScreens& roles)
 {
-    shell::roleScreens().tvDisplay = [] { return new TvMain; };
+    roles.tvDisplay = [] { return new TvMain; };
 }
 
 } // namespace tarvex::tv

@@ -22,6 +22,11 @@ class QLabel;
 class QStackedLayout;
 class QToolButton;
 
+namespace tarvex::shell
+{
+struct RoleScreens;
+} // namespace tarvex::shell
+
 namespace tarvex::tv
 {
 
@@ -188,6 +193,6 @@ private:
 };
 
 // Puts the TV role's screen in the shell's role table.
-void registerTvScreens();
+void registerTvScreens(shell::RoleScreens& roles);
 
 } // namespace tarvex::tv

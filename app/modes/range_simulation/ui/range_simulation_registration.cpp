@@ -37,9 +37,10 @@ SimulationServices registeredSimulationServices(shell::ServiceLocator& locator)
     return services;
 }
 
-void registerRangeSimulationScreens(shell::ServiceLocator& locator, range::CompetitionDashboardPages& dashboardPages)
+void registerRangeSimulationScreens(
+    shell::RoleScreens& roles, shell::ServiceLocator& locator, range::CompetitionDashboardPages& dashboardPages)
 {
-    shell::roleScreens().championshipSimulationChooser = [&locator] {
+    roles.championshipSimulationChooser = [&locator] {
         // The real lanes of a run shoot, store and reach the displays through the range's controller,
         // also when an earlier range session was left (Home) before TX ACADEMY was chosen.
         if (!range::runningControllerService()) {

@@ -5,6 +5,7 @@
 namespace tarvex::shell
 {
 class ServiceLocator;
+struct RoleScreens;
 } // namespace tarvex::shell
 
 namespace tarvex::range
@@ -20,6 +21,7 @@ SimulationServices registeredSimulationServices(shell::ServiceLocator& locator);
 
 // Puts the range simulation chooser behind the range-use choice's TX ACADEMY card and the list of
 // saved runs into the dashboard's pages; its screens take the locator's services when they open.
-void registerRangeSimulationScreens(shell::ServiceLocator& locator, range::CompetitionDashboardPages& dashboardPages);
+void registerRangeSimulationScreens(
+    shell::RoleScreens& roles, shell::ServiceLocator& locator, range::CompetitionDashboardPages& dashboardPages);
 
 } // namespace tarvex::simulation

@@ -56,7 +56,7 @@ struct RunningApp {
 
     explicit RunningApp(PlayerFlowTimings timings = {}, QSize size = QSize(1280, 800))
     {
-        registerPlayersHub(tarvex::shell::ServiceLocator::instance(), timings);
+        registerPlayersHub(routes.roles, tarvex::shell::ServiceLocator::instance(), timings);
         auto* area = new QWidget;
         window.setCentralWidget(area);
         window.resize(size);

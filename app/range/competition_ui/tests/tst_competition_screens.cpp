@@ -1,6 +1,5 @@
 #include "range/competition_ui/competition_screens.h"
 #include "shell/ui/not_available_page.h"
-#include "shell/ui/role_screens.h"
 #include "tests/support/test_runner.h"
 
 #include <QLabel>
@@ -38,7 +37,6 @@ class tst_CompetitionScreens : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { shell::roleScreens().competitionRelayRun = {}; }
 
     void competitionPagesFallBackOrBuild_data()
     {

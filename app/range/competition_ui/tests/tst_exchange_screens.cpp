@@ -3,6 +3,7 @@
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/competition_ui_registration.h"
+#include "shell/ui/role_screens.h"
 #include "range/competition_ui/event_leaderboard_screen.h"
 #include "range/competition_ui/event_registrations_screen.h"
 #include "range/competition_ui/match_list_screen.h"
@@ -81,6 +82,7 @@ private:
 struct ExchangeWindow : CompetitionUiFixture {
     // The pages the hub opens, as the application's start hands them over.
     CompetitionScreens screens;
+    shell::RoleScreens roles;
     Competition c;
     std::shared_ptr<CompetitionDocuments> documents = std::make_shared<CompetitionDocuments>();
 
@@ -105,7 +107,7 @@ struct ExchangeWindow : CompetitionUiFixture {
         locator.registerInstance<CompetitionDocuments>(documents);
         locator.registerInstance<shell::SystemActions>(actions);
         locator.registerInstance<FirebaseCompetitionSyncService>(publisher);
-        registerCompetitionScreens(tarvex::shell::ServiceLocator::instance(), screens);
+        registerCompetitionScreens(roles, tarvex::shell::ServiceLocator::instance(), screens);
         CompetitionUiServices s = services();
         s.documents = documents;
         s.screens = &screens;

@@ -872,9 +872,9 @@ QWidget* buildRangeDashboardScreen(const CompetitionDashboardPages* pages)
     return new RangeDashboardScreen(std::move(services), std::move(options));
 }
 
-void registerRangeDashboard(const CompetitionDashboardPages& pages)
+void registerRangeDashboard(shell::RoleScreens& roles, const CompetitionDashboardPages& pages)
 {
-    shell::roleScreens().rangeDashboard = [&pages] { return buildRangeDashboardScreen(&pages); };
+    roles.rangeDashboard = [&pages] { return buildRangeDashboardScreen(&pages); };
 }
 
 } // namespace tarvex::range

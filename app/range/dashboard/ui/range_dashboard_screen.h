@@ -38,6 +38,7 @@ namespace tarvex::shell
 {
 class LivePublishingControl;
 class PracticeSettingsCache;
+struct RoleScreens;
 class SystemActions;
 } // namespace tarvex::shell
 
@@ -214,7 +215,7 @@ private:
 
 // Puts the dashboard in as the range-use chooser's "Practice" screen, opening the pages of pages
 // (which outlives it).
-void registerRangeDashboard(const CompetitionDashboardPages& pages);
+void registerRangeDashboard(shell::RoleScreens& roles, const CompetitionDashboardPages& pages);
 // The dashboard over the services of the locator (the controller started on first use); none
 // for pages leaves every page another module brings not available.
 QWidget* buildRangeDashboardScreen(const CompetitionDashboardPages* pages = nullptr);

@@ -12,6 +12,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/shell_icon.h"
 
 #include <QHBoxLayout>
@@ -347,7 +348,7 @@ QCoro::Task<> SessionSummaryScreen::exitRangeOperations()
         co_await leave();
     }
     if (nav) {
-        nav->replaceAll(new shell::ModeSelectionScreen);
+        nav->replaceAll(new shell::ModeSelectionScreen(nav->shellRoutes().roles));
     }
 }
 

@@ -31,13 +31,13 @@ std::shared_ptr<ControllerService> registeredController(shell::ServiceLocator& l
 
 } // namespace
 
-void registerRangeLaneScreens(shell::ServiceLocator& locator)
+void registerRangeLaneScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator)
 {
-    shell::roleScreens().controllerSetup = [&locator] {
+    roles.controllerSetup = [&locator] {
         return new RangeTypeScreen(
             registeredController(locator), shell::applicationSettingsRepository(locator));
     };
-    shell::roleScreens().controllerHome = [&locator](shell::RangeType range) -> QWidget* {
+    roles.controllerHome = [&locator](shell::RangeType range) -> QWidget* {
         shell::setControllerActive(true);
         if (locator.isRegistered<ControllerService>()) {
             locator.lookup<ControllerService>()->selectRange(range);

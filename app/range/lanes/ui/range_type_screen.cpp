@@ -339,7 +339,7 @@ void RangeTypeScreen::goBack()
     shell::ControllerTeardown teardown;
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
         teardown = nav->shellRoutes().controllerTeardown;
-        nav->replace(new shell::ModeSelectionScreen);
+        nav->replace(new shell::ModeSelectionScreen(nav->shellRoutes().roles));
     }
     // Nothing is saved; the controller started for this choice ends behind the door choice.
     shell::endControllerSession(std::move(teardown));

@@ -25,8 +25,8 @@
 #include "shell/service_locator.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/reveal_text.h"
-#include "shell/ui/role_screens.h"
 #include "target/network_scan.h"
 #include "training/stored_names.h"
 
@@ -372,7 +372,7 @@ void CompSetupScreen::openDashboard()
     }
     m_handedOver = true;
     m_flow->screenClosed();
-    nav->replace(shell::buildRangeDashboard());
+    nav->replace(shell::buildRangeDashboard(nav->shellRoutes().roles));
 }
 
 void CompSetupScreen::redraw()

@@ -13,6 +13,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/elided_lines.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 
@@ -208,7 +209,7 @@ RelayResultsPrompts RelayResultsScreen::prompts()
         }
         self->m_leaving = true;
         self->m_flow->screenClosed();
-        nav->replace(shell::buildRangeDashboard());
+        nav->replace(shell::buildRangeDashboard(nav->shellRoutes().roles));
     };
     prompts.showRoleChoice = [self] {
         shell::Navigator* nav = self ? shell::Navigator::of(self) : nullptr;

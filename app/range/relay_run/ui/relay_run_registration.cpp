@@ -30,11 +30,11 @@ QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator, const 
 
 } // namespace
 
-void registerRelayRunScreens(
-    shell::ServiceLocator& locator, CompetitionScreens& screens, range::CompetitionDashboardPages& pages)
+void registerRelayRunScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator, CompetitionScreens& screens,
+    range::CompetitionDashboardPages& pages)
 {
-    shell::roleScreens().competitionRelayRun = [&screens] { return buildCompSetupScreen(&screens); };
-    shell::roleScreens().interruptedRelayOffer
+    roles.competitionRelayRun = [&screens] { return buildCompSetupScreen(&screens); };
+    roles.interruptedRelayOffer
         = [&locator, &screens] { return interruptedRelayRun(locator, screens); };
     screens.relayRun = [&screens] { return buildCompSetupScreen(&screens); };
     screens.relayRunAt = [&screens](const competition::Competition& competition, const competition::RelayGroup& group,

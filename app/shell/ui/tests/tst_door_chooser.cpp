@@ -7,6 +7,7 @@
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/version_footer.h"
 #include "shell/ui/range_door_illustration.h"
+#include "shell/ui/role_screens.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -514,7 +515,7 @@ void tst_DoorChooser::firstLaunchScreenMatchesReference()
     ModeSelectionScreen::Options options;
     options.ticker = m_ticker.get();
     options.shotSound = [this] { return std::make_unique<FakeShotSound>(&m_sound); };
-    auto* screen = new ModeSelectionScreen(options, m_window.get());
+    auto* screen = new ModeSelectionScreen(RoleScreens {}, options, m_window.get());
     layout->addWidget(screen);
     m_window->show();
     QCoreApplication::processEvents();

@@ -28,7 +28,7 @@ ModeSelectionScreen* openDoors(test::EntryScreenFixture& f, ManualTicker& ticker
 {
     ModeSelectionScreen::Options options;
     options.ticker = &ticker;
-    auto* screen = new ModeSelectionScreen(options);
+    auto* screen = new ModeSelectionScreen(f.routes.roles, options);
     f.nav->push(screen);
     return screen;
 }
@@ -98,7 +98,7 @@ private Q_SLOTS:
         storage::DatabaseHelper broken(
             storage::StorageSettings { f.home.filePath(QStringLiteral("blocked.db")) });
         test::LogCapture log;
-        f.nav->push(new TrainingDoor(std::make_shared<AppSettingsRepository>(broken)));
+        f.nav->push(new TrainingDoor(f.routes.roles, std::make_shared<AppSettingsRepository>(broken)));
         QVERIFY(test::waitUntil([&] {
             return log.contains(QStringLiteral("[TrainingDoor] Could not persist appMode=training: "));
         }));
@@ -108,14 +108,13 @@ private Q_SLOTS:
     void theAthleteDoorOpensTheRegisteredPlayersHub()
     {
         test::EntryScreenFixture f;
-        roleScreens().playersHub = [] {
+        f.routes.roles.playersHub = [] {
             auto* hub = new QWidget;
             hub->setObjectName(QStringLiteral("hubStandIn"));
             return hub;
         };
-        f.nav->push(new TrainingDoor(f.settings));
+        f.nav->push(new TrainingDoor(f.routes.roles, f.settings));
         auto* door = qobject_cast<TrainingDoor*>(f.nav->top());
-        roleScreens().playersHub = {};
         QVERIFY(door != nullptr);
         QCOMPARE(door->content()->objectName(), QStringLiteral("hubStandIn"));
     }
@@ -132,7 +131,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         QFETCH(int, fromRight);
-        ModeSelectionScreen screen;
+        ModeSelectionScreen screen { RoleScreens {} };
         screen.show();
         screen.resize(size);
         const QRect button = screen.accountButton()->geometry();

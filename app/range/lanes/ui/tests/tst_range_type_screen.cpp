@@ -41,14 +41,12 @@ struct RangeSetupFixture : test::EntryScreenFixture {
         shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
             std::make_shared<competition::CompetitionRepository>(helper));
         registerRangeServices(shell::ServiceLocator::instance());
-        registerRangeLaneScreens(tarvex::shell::ServiceLocator::instance());
+        registerRangeLaneScreens(routes.roles, tarvex::shell::ServiceLocator::instance());
         f().nav->push(new QWidget);
         auto* chooser = new shell::RoleChooserScreen;
         nav->push(chooser);
         QTest::mouseClick(chooser->cardViews().first(), Qt::LeftButton);
     }
-
-    ~RangeSetupFixture() { shell::roleScreens().controllerSetup = {}; }
 
     test::EntryScreenFixture& f() { return *this; }
 
