@@ -847,6 +847,14 @@ private Q_SLOTS:
             }
             return -1;
         };
+        // The same rows: a later refresh of the same lanes carries a later relay clock.
+        const auto sameRows = [](const QString& a, const QString& b) {
+            Json one = Json::parse(a.toStdString());
+            Json other = Json::parse(b.toStdString());
+            one.erase("timer");
+            other.erase("timer");
+            return one == other;
+        };
         // A shot on the lane, read by every screen, then a refresh that holds it.
         QList<std::pair<int, double>> fired;
         const auto shootAndRefresh = [&](int lane, int i) {
@@ -881,8 +889,8 @@ private Q_SLOTS:
         now = start + pace + pace / 3;
         QVERIFY(waitBoards(1, 1));
         QVERIFY(stillBoards(2, 0));
-        // The first two read the same board, byte for byte, holding the shot.
-        QCOMPARE(boardsOf(1).first(), boardsOf(0).first());
+        // The first two read the same board, holding the shot.
+        QVERIFY(sameRows(boardsOf(1).first(), boardsOf(0).first()));
         QCOMPARE(shotCountOn(boardsOf(0).first(), 1), 1);
         // A newer refresh while the third screen still waits: its board is replaced by the newer one,
         // which leaves at the third's own time all the same, and only it.
@@ -898,11 +906,11 @@ private Q_SLOTS:
         // at its own phase after that.
         now = start + 2 * pace;
         QVERIFY(waitBoards(0, 2));
-        QCOMPARE(boardsOf(0).last(), third);
+        QVERIFY(sameRows(boardsOf(0).last(), third));
         QVERIFY(stillBoards(1, 1));
         now = start + 2 * pace + pace / 3;
         QVERIFY(waitBoards(1, 2));
-        QCOMPARE(boardsOf(1).last(), third);
+        QVERIFY(sameRows(boardsOf(1).last(), third));
         // Every screen read every shot once, in the order fired, and each before the board it is in.
         for (int screen = 0; screen < 3; ++screen) {
             QCOMPARE(shotsOf(screen), fired);
