@@ -737,12 +737,15 @@ struct RunResult {
     };
     std::vector<Window> windows;
     int heldShots = 0;
-    // Where the TVs' slow shots come from: of the shots over kSlowTvMs, those a TV read just after
-    // reading a board of its own (behind it on its socket, or waiting while the screen read it);
+    // Where the TVs' slow shots come from: of the shots over kSlowTvMs, those a TV read after a board
+    // of its own that it had not finished reading when the shot was fired;
     // how long a screen takes to read a board; the share of boards read within kTogetherMs of
     // another TV's (sent to every screen in the same turn).
     int tvSlow = 0;
     int tvSlowBehindBoard = 0;
+    // For the shots of the tablets' lanes: how much later a TV read the shot than the lane's tablet
+    // (the TVs' road beside the tablets', both written by the controller in the shot's pass).
+    Percentiles tvAfterTablet;
     Percentiles boardDecode;
     double boardsTogether = 0;
 };
@@ -1158,15 +1161,30 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
                 }
                 ++result.tvSlow;
                 const qint64 at = times.front();
-                // The board read last before the shot, and whether the shot came out of its shadow.
+                // The board read last before the shot: the shot waited for it when it was fired before
+                // the screen had read it (it came on the socket behind the board, or waited while the
+                // screen read it, then while the screen caught up with what came meanwhile).
                 const auto after = std::upper_bound(own.begin(), own.end(), at,
                     [](qint64 ns, const Ledger::Board& b) { return ns < b.atNs; });
                 if (after != own.begin()) {
                     const Ledger::Board& board = *std::prev(after);
-                    result.tvSlowBehindBoard += at - board.atNs <= board.decodeNs + 2000000 ? 1 : 0;
+                    result.tvSlowBehindBoard += sent->second < board.atNs + board.decodeNs ? 1 : 0;
                 }
             }
         }
+        std::vector<double> afterTabletMs;
+        for (const auto& [key, tabletTimes] : ledger.tabletNs) {
+            if (tabletTimes.empty() || !ledger.measured(key)) {
+                continue;
+            }
+            for (int tv = 0; tv < result.tvs; ++tv) {
+                const auto got = ledger.tvNs[tv].find(key);
+                if (got != ledger.tvNs[tv].end() && !got->second.empty()) {
+                    afterTabletMs.push_back(static_cast<double>(got->second.front() - tabletTimes.front()) / 1e6);
+                }
+            }
+        }
+        result.tvAfterTablet = percentiles(afterTabletMs);
         result.boardDecode = percentiles(decodeMs);
         result.boardsTogether = boardCount > 0 ? static_cast<double>(together) / boardCount : 0.0;
     }
@@ -1300,10 +1318,12 @@ void printLongRun(const RunResult& run)
     const long growthKb = run.samples.empty() ? 0 : run.samples.back().second.rssKb - run.samples.front().second.rssKb;
     std::printf("\n  RSS growth %.1f MB over the measured time; %d shots held at the end: %.0f bytes per held shot\n",
         growthKb / 1024.0, run.heldShots, run.heldShots > 0 ? growthKb * 1024.0 / run.heldShots : 0.0);
-    std::printf("  TV shots over %.0f ms: %d, %d of them read just after that TV's own board; a board read in "
+    std::printf("  TV shots over %.0f ms: %d, %d of them fired before that TV had read its last board; a board read in "
                 "p50/p99 %.2f/%.2f ms; %.0f %% of boards read within %lld ms of another TV's\n",
         kSlowTvMs, run.tvSlow, run.tvSlowBehindBoard, run.boardDecode.p50, run.boardDecode.p99,
         100.0 * run.boardsTogether, static_cast<long long>(kTogetherMs));
+    std::printf("  a TV read a shot of a tablet's lane p50/p99 %.2f/%.2f ms after the lane's tablet\n",
+        run.tvAfterTablet.p50, run.tvAfterTablet.p99);
     const auto flat = [&run](const auto& pick) {
         if (run.windows.empty()) {
             return false;
