@@ -8,10 +8,13 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 namespace tarvex::shell
 {
 class AppRoot;
 class ServiceLocator;
+struct ProcessHooks;
 } // namespace tarvex::shell
 
 namespace tarvex::composition
@@ -31,6 +34,7 @@ public:
     solo::SoloModeEngines& soloModeEngines() { return m_soloModeEngines; }
     DeskRegisters& deskRegisters() { return m_desk; }
     ModeRegisters& modeRegisters() { return m_modes; }
+    shell::ProcessHooks& processHooks() { return *m_processHooks; }
 
     // Every screen, page and mode host the application shows, before the first screen opens.
     void registerScreens();
@@ -58,6 +62,9 @@ private:
     solo::SoloModeEngines m_soloModeEngines;
     // The pages the controller's desk and the account pages open that other modules build.
     DeskRegisters m_desk;
+    // What the modules' registries fill for the shell's moments; the registry and the root view
+    // share it, so it lives as long as the last of them, past a root that only ran the start.
+    std::shared_ptr<shell::ProcessHooks> m_processHooks;
 };
 
 // The start-up sequence on a root of its own, with only the screens its caller registered: for a

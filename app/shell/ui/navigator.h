@@ -9,6 +9,7 @@ namespace tarvex::shell
 {
 
 class AppSettingsRepository;
+struct ProcessHooks;
 
 // The screen stack of the root view. A pushed screen returns to the one below
 // when popped; replace swaps the top; replaceAll starts a new stack (role screens).
@@ -36,6 +37,9 @@ public:
         m_appSettings = std::move(settings);
     }
     const std::shared_ptr<AppSettingsRepository>& appSettings() const { return m_appSettings; }
+    // The process hooks the root hands to the screens of its stack; null until it does.
+    void setProcessHooks(std::shared_ptr<const ProcessHooks> hooks) { m_processHooks = std::move(hooks); }
+    const std::shared_ptr<const ProcessHooks>& processHooks() const { return m_processHooks; }
 
     QWidget* top() const { return currentWidget(); }
     int depth() const { return count(); }
@@ -49,6 +53,7 @@ Q_SIGNALS:
 private:
     QHash<QString, RouteBuilder> m_routes;
     std::shared_ptr<AppSettingsRepository> m_appSettings;
+    std::shared_ptr<const ProcessHooks> m_processHooks;
 };
 
 // Whether a screen is still on the stack of the navigator that holds it; a
