@@ -57,7 +57,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::La
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines);
     modes::registerSoloModes(locator, soloModeEngines, modeRegisters.challenges);
-    modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts);
+    modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts, modeRegisters.history);
     modes::installLaneFinalsMode(laneModeViews);
     modes::installCatchMeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges);
     modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
@@ -79,7 +79,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::La
     range::finals_ui::registerFinalsScreens(locator, desk.competition, desk.finals, desk.dashboard);
     academy::registerAcademyScreens(locator, laneModeViews);
     academy::installAdvancedFeaturesGauge(soloModeEngines);
-    historical::registerHistoricalScreens(locator, laneModeViews);
+    historical::registerHistoricalScreens(locator, laneModeViews, modeRegisters.history);
     range::registerFinalsDocuments(locator, desk.finals);
     accounts::registerAccountScreens(locator, desk.clubs);
     clubs::registerClubScreens(locator, desk.clubs);
@@ -88,13 +88,13 @@ void registerApplicationScreens(shell::ServiceLocator& locator, lane_display::La
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
     simulation::registerRangeSimulationScreens(locator, desk.dashboard);
-    shadow::installShadowFinalsScreens(
-        locator, laneModeViews, soloModeEngines, modeRegisters.shadow, modeRegisters.laneStarts);
-    shadow::installShadowMatchScreens(
-        locator, laneModeViews, soloModeEngines, modeRegisters.shadow, modeRegisters.laneStarts);
-    field::installFieldScreens(locator);
-    field::installFieldModeHosts(
-        locator, laneModeViews, soloModeEngines, modeRegisters.field, modeRegisters.laneStarts);
+    shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,
+        modeRegisters.laneStarts, modeRegisters.history);
+    shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,
+        modeRegisters.laneStarts, modeRegisters.history);
+    field::installFieldScreens(locator, modeRegisters.history);
+    field::installFieldModeHosts(locator, laneModeViews, soloModeEngines, modeRegisters.field,
+        modeRegisters.laneStarts, modeRegisters.history);
     field::installFieldModePages(locator, laneModeViews, modeRegisters.field);
 }
 
