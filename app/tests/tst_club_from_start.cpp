@@ -29,9 +29,6 @@ private Q_SLOTS:
         roleScreens() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        setAccountSessionPush({});
-        setStartupAccountSync({});
-        setTiedPlayerRemoval({});
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }

@@ -40,6 +40,7 @@ class DatabaseHelper;
 namespace tarvex::shell
 {
 class Navigator;
+struct ProcessHooks;
 class SystemActions;
 } // namespace tarvex::shell
 
@@ -98,6 +99,8 @@ struct PlayerScreenServices {
     ProfileServices profile {};
     // The event sheet and the profile completion the selection of a player opens.
     PlayerFlowPages flowPages = defaultPlayerFlowPages();
+    // The account's removal of its tied player; null: every deletion is local.
+    std::shared_ptr<const shell::ProcessHooks> processHooks;
 
     static PlayerScreenServices fromRegistry(shell::ServiceLocator& locator);
 };
