@@ -11,7 +11,12 @@
 #include <QObject>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "tests/support/test_runner.h"
 
@@ -34,6 +39,75 @@ QStringList stormAddresses()
     }
     return addresses;
 }
+
+// Connections opened at once from the storm's addresses, as plain sockets whose handshakes the
+// system completes on its own: nothing of this process's event loop runs while they are opened or
+// waited for, as when a storm arrives while the controller is busy.
+class SocketBurst
+{
+public:
+    SocketBurst(quint16 port, int count)
+    {
+        const QStringList from = stormAddresses();
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0) {
+                continue;
+            }
+            m_fds.push_back(fd);
+            sockaddr_in local {};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, qPrintable(from[i % from.size()]), &local.sin_addr);
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+            sockaddr_in server {};
+            server.sin_family = AF_INET;
+            server.sin_port = htons(port);
+            server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+        }
+    }
+    ~SocketBurst()
+    {
+        for (const int fd : m_fds) {
+            ::close(fd);
+        }
+    }
+    SocketBurst(const SocketBurst&) = delete;
+    SocketBurst& operator=(const SocketBurst&) = delete;
+
+    int size() const { return static_cast<int>(m_fds.size()); }
+
+    // How many are established within the wait, polled without the event loop. One whose opening
+    // packet the system dropped stays unanswered until it is sent again, a second later at least.
+    int established(int waitMs) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int done = 0;
+        while (true) {
+            std::vector<pollfd> polled;
+            for (const int fd : m_fds) {
+                polled.push_back(pollfd { fd, POLLOUT, 0 });
+            }
+            ::poll(polled.data(), polled.size(), 50);
+            done = 0;
+            for (const pollfd& each : polled) {
+                int error = -1;
+                socklen_t length = sizeof error;
+                if ((each.revents & POLLOUT) != 0
+                    && ::getsockopt(each.fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) {
+                    ++done;
+                }
+            }
+            if (done == size() || clock.elapsed() >= waitMs) {
+                return done;
+            }
+        }
+    }
+
+private:
+    std::vector<int> m_fds;
+};
 
 int openDescriptors()
 {
@@ -227,6 +301,23 @@ private slots:
         QVERIFY(log.count(QStringLiteral("5 TVs registered already, the most the controller serves")) > 0);
         tarvex::test::spinFor(200);
         QCOMPARE(f.link->server().tvClientCount(), 5);
+    }
+
+    // A burst that comes while the controller's event loop is busy waits in the system's queue: none
+    // of it is dropped at the door, where a tablet among it would be sent back for a second or more.
+    void aBurstWaitsInTheQueueWhileTheControllerIsBusy()
+    {
+        DisplayLinkFixture f(fastControllerTiming(), displayLinkSettings());
+        QVERIFY(f.startLanes(1));
+        // Six times Qt's default queue, and within what the controller holds without a hello.
+        constexpr int kBurst = 300;
+        SocketBurst burst(f.port(), kBurst);
+        QCOMPARE(burst.size(), kBurst);
+        QCOMPARE(burst.established(5000), kBurst);
+        // Taken and held as they are, and a tablet behind them is served.
+        QVERIFY(waitUntil([&] { return f.link->server().unregisteredCount() == kBurst; }, 5000));
+        const qint64 took = probeTablet(f.port(), QStringLiteral("behind-the-burst"), 2000);
+        QVERIFY2(took >= 0, "the tablet behind the burst was not served");
     }
 
     // A controller started under a hard limit of 1,024 descriptors, as a system may give it: the caps
