@@ -1,6 +1,7 @@
 #include "platform/descriptor_limit.h"
 #include "range/display_link/connection_admission.h"
 #include "connection_storm.h"
+#include "storm_process.h"
 #include "display_link_fixture.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
@@ -141,8 +142,7 @@ class TestDisplayLinkStorm : public QObject
 private slots:
     void initTestCase()
     {
-        // As the application does at its start: the storm's own ends of the connections live in this
-        // process too.
+        // As the application does at its start; the storm client inherits it.
         tarvex::raiseDescriptorLimit();
     }
 
@@ -215,7 +215,9 @@ private slots:
     }
 
     // Eight addresses each hold their connections open and reopen every one that closes; a real
-    // tablet every 2 s gets its lane's snapshot within 2 s, during the storm and right after it.
+    // tablet every 2 s gets its lane's snapshot within 2 s, during the storm and right after it. The
+    // storm runs in a process of its own: in this one, it took twice the controller's own time on
+    // the one thread both shared, and a starved process missed the 2 s for the client's sake.
     void tabletsAreServedThroughAStorm_data()
     {
         QTest::addColumn<ConnectionStorm::Mode>("mode");
@@ -237,8 +239,8 @@ private slots:
         DisplayLinkFixture f(fastControllerTiming(), settings);
         QVERIFY(f.startLanes(1));
         const int before = openDescriptors();
-        ConnectionStorm storm(f.port(), stormAddresses(), 24, mode);
-        storm.start();
+        StormProcess storm(f.port(), stormAddresses(), 24, mode);
+        QVERIFY(storm.start());
         QElapsedTimer clock;
         clock.start();
         int most = 0;
@@ -277,8 +279,8 @@ private slots:
         settings.maxLaneDisplays = 4;
         DisplayLinkFixture f(fastControllerTiming(), settings);
         QVERIFY(f.startLanes(1));
-        ConnectionStorm storm(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::laneHellos);
-        storm.start();
+        StormProcess storm(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::laneHellos);
+        QVERIFY(storm.start());
         QVERIFY(waitUntil([&] { return f.link->registry()->count() == 4 && storm.opened() > 12; }, 5000));
         QVERIFY(probeTablet(f.port(), QStringLiteral("real"), 2000) >= 0);
         storm.stop();
@@ -291,12 +293,12 @@ private slots:
         settings.maxTvsPerAddress = 3;
         settings.maxTvs = 5;
         DisplayLinkFixture f(fastControllerTiming(), settings);
-        ConnectionStorm first(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::tvHellos);
-        first.start();
+        StormProcess first(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::tvHellos);
+        QVERIFY(first.start());
         QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 3 && first.opened() > 12; }, 5000));
         QVERIFY(log.count(QStringLiteral("3 TVs from 127.0.0.2 already, the most one address may register")) > 0);
-        ConnectionStorm second(f.port(), { QStringLiteral("127.0.0.3") }, 6, ConnectionStorm::Mode::tvHellos);
-        second.start();
+        StormProcess second(f.port(), { QStringLiteral("127.0.0.3") }, 6, ConnectionStorm::Mode::tvHellos);
+        QVERIFY(second.start());
         QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 5 && second.opened() > 12; }, 5000));
         QVERIFY(log.count(QStringLiteral("5 TVs registered already, the most the controller serves")) > 0);
         tarvex::test::spinFor(200);
@@ -322,8 +324,8 @@ private slots:
 
     // A controller started under a hard limit of 1,024 descriptors, as a system may give it: the caps
     // come from that limit, the storm is refused within it and the tablets are still served. The
-    // storm's own ends live in this process too, so what is checked is the process's whole count.
-    // Last of the functions: a lowered hard limit cannot be raised again.
+    // storm's ends are its client's; what is counted is the controller's process, the probes' ends
+    // and the burst's included. Last of the functions: a lowered hard limit cannot be raised again.
     void tabletsAreServedUnderAHardLimitOf1024_data() { tabletsAreServedThroughAStorm_data(); }
     void tabletsAreServedUnderAHardLimitOf1024()
     {
@@ -344,8 +346,8 @@ private slots:
                 + displayLinkSettings().maxTvs)
                               .total;
         // More than the caps let in, from each of the eight addresses.
-        ConnectionStorm storm(f.port(), stormAddresses(), 40, mode);
-        storm.start();
+        StormProcess storm(f.port(), stormAddresses(), 40, mode);
+        QVERIFY(storm.start());
         QElapsedTimer clock;
         clock.start();
         int most = 0;
