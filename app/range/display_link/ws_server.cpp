@@ -111,8 +111,7 @@ WsServer::WsServer(WsServerSettings settings, QObject* parent)
     const int shortest = std::max(1, std::min(m_settings.requestHeadDeadlineMs, m_settings.httpIdleMs));
     m_admissionTimer.setInterval(std::clamp(shortest / 5, 20, 500));
     connect(&m_admissionTimer, &QTimer::timeout, this, [this] { sweepUnregistered(); });
-    // Out of descriptors the listener stops taking connections; it takes them again once the
-    // sweep has freed some, rather than never.
+    // Out of descriptors the listener pauses; it takes connections again once the sweep freed some.
     m_resumeAccepting.setSingleShot(true);
     m_resumeAccepting.setInterval(200);
     connect(&m_resumeAccepting, &QTimer::timeout, this, [this] {
@@ -186,6 +185,7 @@ void WsServer::startWsServer()
         }
         m_admission.setLimits(limits);
         auto* listener = new QTcpServer(this);
+        listener->setListenBacklogSize(m_settings.listenQueueLength);
         if (listener->listen(m_settings.bindAddress, m_settings.port)) {
             m_listener = listener;
             m_webSockets = new QWebSocketServer(
