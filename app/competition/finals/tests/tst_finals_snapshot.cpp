@@ -182,8 +182,9 @@ private Q_SLOTS:
         QTest::addColumn<bool>("read");
         QTest::newRow("at the bound") << int(kFinalsStateMaxMembers) << true;
         QTest::newRow("one over") << int(kFinalsStateMaxMembers) + 1 << false;
-        // About 3 MB, within a competition file's longest text: built, it took minutes.
-        QTest::newRow("three hundred thousand") << 300000 << false;
+        // About 2.9 MB, within a competition file's longest text even escaped: built, it took ten
+        // minutes on a busy machine.
+        QTest::newRow("two hundred thousand") << 200000 << false;
     }
     void aStateOfTooManyMembersIsRefusedBeforeItIsBuilt()
     {
