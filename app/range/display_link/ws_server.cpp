@@ -6,6 +6,7 @@
 #include "platform/error_text.h"
 #include "range/display_link/client_frame_guard.h"
 #include "range/display_link/hand_off_server.h"
+#include "range/display_link/inbound_message.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
 #include "range/display_link/lane_journal.h"
@@ -530,10 +531,7 @@ void WsServer::route(QWebSocket* socket, const QString& text)
         return;
     }
     try {
-        const Json message = parseJsonOrThrow(text.toStdString());
-        if (!message.is_object()) {
-            throw std::runtime_error("not a JSON object");
-        }
+        const Json message = parseInboundMessage(text.toStdString());
         if (const TvClientPtr tv = tvBySocket(socket)) {
             tv->lastSeenMs = nowMs();
         }
@@ -862,10 +860,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         if (decoder.hasError()) {
             throw std::runtime_error("malformed UTF-8");
         }
-        const Json request = parseJsonOrThrow(text.toStdString());
-        if (!request.is_object()) {
-            throw std::runtime_error("not a JSON object");
-        }
+        const Json request = parseInboundMessage(text.toStdString());
         const auto isTrue = [&request](const char* key) {
             const auto found = request.find(key);
             return found != request.end() && found->is_boolean() && found->get<bool>();
