@@ -420,6 +420,9 @@ private Q_SLOTS:
         for (const QSize& size : { QSize(1280, 800), QSize(1920, 1080) }) {
             window.resize(size);
             tarvex::test::spinFor(300);
+            // The scores take their size's face in the page's resize, and the layout passes that
+            // asks for are posted: on a busy machine the spin can end before the last of them.
+            tarvex::test::layOutPending();
             for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(window)) {
                 faults << fault.key + QStringLiteral(": ") + fault.detail;
             }
