@@ -3,9 +3,9 @@
 // every target and quick-starts every lane from its dashboard, which stays open. N fake targets
 // (their own process, so the controller's CPU is measured alone) then fire R shots per second per
 // lane, each at its own phase, while 8 lane tablets (WebSocket, in this process) and 2 TV clients
-// (WebSocket, a process of their own) listen. The TVs take the range's boards, megabytes each at 256
-// lanes: decoded beside the tablets, they would hold back this process's reading (and timing) of
-// every other road's messages, which a real range's TVs, each on its own screen, never do. Measured per run, after a warm-up: the controller's CPU time (/proc/PID/stat) as a share
+// (WebSocket, each a process of its own) listen. The TVs take the range's boards, megabytes each at 256
+// lanes: decoded beside the tablets, or beside each other, they would hold back one process's reading
+// (and timing) of every other screen's messages, which a real range's TVs, each its own device, never do. Measured per run, after a warm-up: the controller's CPU time (/proc/PID/stat) as a share
 // of one core and per shot, its resident memory, and p50/p99 of target write -> tablet `lane_shot`,
 // -> TV `shot`, -> the shot's row in tarvex.db (a read-only connection polling, in a process of its
 // own), -> the lane's dashboard card painted holding the shot (the host's test driver paint stream);
@@ -55,6 +55,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <map>
 #include <memory>
@@ -84,6 +85,9 @@ constexpr qint64 kRssSampleNs = 10LL * 1000000000;
 // 1,000 messages a lane (full after 250 s at 4/s, some 150 MB at 256 lanes); the boards' texts do not
 // grow with the shots, only with the lanes' series (some 60 bytes a series in a leaderboard row).
 constexpr double kRssBytesPerHeldShot = 1024.0;
+// The long run's account of the TVs' slow shots: over the goal, and boards "together".
+constexpr double kSlowTvMs = 20.0;
+constexpr qint64 kTogetherMs = 50;
 constexpr int kWarmUpMs = 3000;
 
 qint64 steadyNs()
@@ -297,16 +301,17 @@ int runChildLoop(const std::function<void()>& last = {})
     return QCoreApplication::exec();
 }
 
-// The TVs: `count` WebSocket clients of the display link at `url`, each saying its hello once open and
-// pinging as a real one does. Prints "open" once every one is connected, then "tv TV LANE SEQ NS" for
-// every `shot` message (its arrival on this machine's steady clock, the targets' too). With
-// `parseBoards` every message is read whole, as a screen reads it, and each board also prints
-// "board TV BYTES NS".
-int serveTvs(const QUrl& url, int count, bool parseBoards)
+// The TVs numbered `first` on: `count` WebSocket clients of the display link at `url`, each saying its
+// hello once open and pinging as a real one does. Prints "open" once every one is connected, then
+// "tv TV LANE SEQ NS" for every `shot` message (its arrival on this machine's steady clock, the
+// targets' too). With `parseBoards` every message is read whole, as a screen reads it, and each board
+// also prints "board TV BYTES NS DECODE_NS": its arrival and how long this screen took to read it,
+// during which its socket's next messages wait.
+int serveTvs(const QUrl& url, int first, int count, bool parseBoards)
 {
     std::vector<std::unique_ptr<QWebSocket>> sockets;
     int open = 0;
-    for (int tv = 0; tv < count; ++tv) {
+    for (int tv = first; tv < first + count; ++tv) {
         auto socket = std::make_unique<QWebSocket>();
         QWebSocket* raw = socket.get();
         QObject::connect(raw, &QWebSocket::connected, raw, [raw, tv, count, &open] {
@@ -331,7 +336,8 @@ int serveTvs(const QUrl& url, int count, bool parseBoards)
                     const std::string bytes = text.toStdString();
                     const Json frame = Json::parse(bytes);
                     if (frame.value("type", std::string()) == "leaderboard_data") {
-                        std::printf("board %d %zu %lld\n", tv, bytes.size(), static_cast<long long>(now));
+                        std::printf("board %d %zu %lld %lld\n", tv, bytes.size(), static_cast<long long>(now),
+                            static_cast<long long>(steadyNs() - now));
                     } else if (frame.value("type", std::string()) == "shot") {
                         std::printf("tv %d %d %d %lld\n", tv, frame.value("lane", 0),
                             seqOfX(frame["shot"].value("x", 0.0)), static_cast<long long>(now));
@@ -622,8 +628,13 @@ struct Ledger {
     std::map<Key, qint64> sentNs;
     std::map<Key, std::vector<qint64>> tabletNs;
     std::map<Key, std::vector<qint64>> tvNs[kMaxTvs];
-    // The boards each TV read: arrival and size.
-    std::vector<std::pair<qint64, std::size_t>> boards[kMaxTvs];
+    // The boards each TV read: arrival, size and the time the screen took to read it.
+    struct Board {
+        qint64 atNs = 0;
+        std::size_t bytes = 0;
+        qint64 decodeNs = 0;
+    };
+    std::vector<Board> boards[kMaxTvs];
     std::map<Key, std::vector<qint64>> storedNs;
     std::map<Key, qint64> paintedNs;
     std::map<int, int> paintedCount;
@@ -726,6 +737,17 @@ struct RunResult {
     };
     std::vector<Window> windows;
     int heldShots = 0;
+    // Where the TVs' slow shots come from: of the shots over kSlowTvMs, those a TV read after a board
+    // of its own that it had not finished reading when the shot was fired;
+    // how long a screen takes to read a board; the share of boards read within kTogetherMs of
+    // another TV's (sent to every screen in the same turn).
+    int tvSlow = 0;
+    int tvSlowBehindBoard = 0;
+    // For the shots of the tablets' lanes: how much later a TV read the shot than the lane's tablet
+    // (the TVs' road beside the tablets', both written by the controller in the shot's pass).
+    Percentiles tvAfterTablet;
+    Percentiles boardDecode;
+    double boardsTogether = 0;
 };
 
 QString databaseIn(const QString& home)
@@ -969,15 +991,20 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             { "tablet_id", QStringLiteral("bench-tablet-%1").arg(i + 1) }, { "resume_from_seq", 0 } };
         sockets[static_cast<std::size_t>(i)]->sendTextMessage(QString::fromStdString(hello.dump()));
     }
-    LineChild tvs;
-    QStringList tvArguments { QStringLiteral("--serve-tvs"), url.toString(), QStringLiteral("--tv-count"),
-        QString::number(result.tvs) };
-    if (longRun) {
-        tvArguments << QStringLiteral("--parse-boards");
-    }
-    tvs.start(QCoreApplication::applicationFilePath(), tvArguments);
-    if (!tvs.waitLine("open", 20000)) {
-        return fail(QStringLiteral("the display link did not open to the TVs"));
+    // Each TV a process of its own, as each is a screen of its own: the time one takes to read its
+    // board is not another's.
+    std::vector<std::unique_ptr<LineChild>> tvs;
+    for (int tv = 0; tv < result.tvs; ++tv) {
+        QStringList tvArguments { QStringLiteral("--serve-tvs"), url.toString(), QStringLiteral("--tv-first"),
+            QString::number(tv), QStringLiteral("--tv-count"), QStringLiteral("1") };
+        if (longRun) {
+            tvArguments << QStringLiteral("--parse-boards");
+        }
+        tvs.push_back(std::make_unique<LineChild>());
+        tvs.back()->start(QCoreApplication::applicationFilePath(), tvArguments);
+        if (!tvs.back()->waitLine("open", 20000)) {
+            return fail(QStringLiteral("the display link did not open to TV %1").arg(tv + 1));
+        }
     }
     // The cards' paints.
     QLocalSocket paints;
@@ -1021,23 +1048,28 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     // after one more poll.
     test::spinFor(100);
     rows.finish(5000);
-    tvs.finish(5000);
+    for (const auto& tv : tvs) {
+        tv->finish(5000);
+    }
     for (const QByteArray& line : rows.take()) {
         const QList<QByteArray> parts = line.split(' ');
         if (parts.size() == 4 && parts[0] == "row") {
             ledger.storedNs[Key { parts[1].toInt(), parts[2].toInt() }].push_back(parts[3].toLongLong());
         }
     }
-    for (const QByteArray& line : tvs.take()) {
-        const QList<QByteArray> parts = line.split(' ');
-        const int tv = parts.size() >= 4 && (parts[0] == "tv" || parts[0] == "board") ? parts[1].toInt() : -1;
-        if (tv < 0 || tv >= result.tvs) {
-            continue;
-        }
-        if (parts[0] == "tv" && parts.size() == 5) {
-            ledger.tvNs[tv][Key { parts[2].toInt(), parts[3].toInt() }].push_back(parts[4].toLongLong());
-        } else if (parts[0] == "board") {
-            ledger.boards[tv].emplace_back(parts[3].toLongLong(), static_cast<std::size_t>(parts[2].toULongLong()));
+    for (const auto& child : tvs) {
+        for (const QByteArray& line : child->take()) {
+            const QList<QByteArray> parts = line.split(' ');
+            const int tv = parts.size() >= 4 && (parts[0] == "tv" || parts[0] == "board") ? parts[1].toInt() : -1;
+            if (tv < 0 || tv >= result.tvs) {
+                continue;
+            }
+            if (parts[0] == "tv" && parts.size() == 5) {
+                ledger.tvNs[tv][Key { parts[2].toInt(), parts[3].toInt() }].push_back(parts[4].toLongLong());
+            } else if (parts[0] == "board" && parts.size() == 5) {
+                ledger.boards[tv].push_back(Ledger::Board {
+                    parts[3].toLongLong(), static_cast<std::size_t>(parts[2].toULongLong()), parts[4].toLongLong() });
+            }
         }
     }
     if (!app.running()) {
@@ -1084,10 +1116,10 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             for (int tv = 0; tv < result.tvs; ++tv) {
                 const std::vector<double> one = ledger.latenciesBetween(ledger.tvNs[tv], from, to);
                 tvWindow.insert(tvWindow.end(), one.begin(), one.end());
-                for (const auto& [at, bytes] : ledger.boards[tv]) {
-                    if (at >= from && at < to) {
+                for (const Ledger::Board& board : ledger.boards[tv]) {
+                    if (board.atNs >= from && board.atNs < to) {
                         ++boards;
-                        window.boardBytesMax = std::max(window.boardBytesMax, bytes);
+                        window.boardBytesMax = std::max(window.boardBytesMax, board.bytes);
                     }
                 }
             }
@@ -1100,6 +1132,61 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         for (const auto& [key, ns] : ledger.sentNs) {
             result.heldShots += ns < ledger.measureToNs ? 1 : 0;
         }
+        std::vector<double> decodeMs;
+        std::size_t boardCount = 0;
+        std::size_t together = 0;
+        for (int tv = 0; tv < result.tvs; ++tv) {
+            const std::vector<Ledger::Board>& own = ledger.boards[tv];
+            for (const Ledger::Board& board : own) {
+                if (board.atNs < ledger.measureFromNs || board.atNs >= ledger.measureToNs) {
+                    continue;
+                }
+                decodeMs.push_back(static_cast<double>(board.decodeNs) / 1e6);
+                ++boardCount;
+                bool near = false;
+                for (int other = 0; other < result.tvs && !near; ++other) {
+                    if (other == tv) {
+                        continue;
+                    }
+                    near = std::any_of(ledger.boards[other].begin(), ledger.boards[other].end(),
+                        [&](const Ledger::Board& b) { return std::llabs(b.atNs - board.atNs) < kTogetherMs * 1000000; });
+                }
+                together += near ? 1 : 0;
+            }
+            for (const auto& [key, times] : ledger.tvNs[tv]) {
+                const auto sent = ledger.sentNs.find(key);
+                if (times.empty() || !ledger.measured(key)
+                    || times.front() - sent->second <= static_cast<qint64>(kSlowTvMs * 1e6)) {
+                    continue;
+                }
+                ++result.tvSlow;
+                const qint64 at = times.front();
+                // The board read last before the shot: the shot waited for it when it was fired before
+                // the screen had read it (it came on the socket behind the board, or waited while the
+                // screen read it, then while the screen caught up with what came meanwhile).
+                const auto after = std::upper_bound(own.begin(), own.end(), at,
+                    [](qint64 ns, const Ledger::Board& b) { return ns < b.atNs; });
+                if (after != own.begin()) {
+                    const Ledger::Board& board = *std::prev(after);
+                    result.tvSlowBehindBoard += sent->second < board.atNs + board.decodeNs ? 1 : 0;
+                }
+            }
+        }
+        std::vector<double> afterTabletMs;
+        for (const auto& [key, tabletTimes] : ledger.tabletNs) {
+            if (tabletTimes.empty() || !ledger.measured(key)) {
+                continue;
+            }
+            for (int tv = 0; tv < result.tvs; ++tv) {
+                const auto got = ledger.tvNs[tv].find(key);
+                if (got != ledger.tvNs[tv].end() && !got->second.empty()) {
+                    afterTabletMs.push_back(static_cast<double>(got->second.front() - tabletTimes.front()) / 1e6);
+                }
+            }
+        }
+        result.tvAfterTablet = percentiles(afterTabletMs);
+        result.boardDecode = percentiles(decodeMs);
+        result.boardsTogether = boardCount > 0 ? static_cast<double>(together) / boardCount : 0.0;
     }
     result.tabletFirst = percentiles(ledger.latencies(ledger.tabletNs, 0.0, 0.2));
     result.tabletLast = percentiles(ledger.latencies(ledger.tabletNs, 0.8, 1.0));
@@ -1231,6 +1318,12 @@ void printLongRun(const RunResult& run)
     const long growthKb = run.samples.empty() ? 0 : run.samples.back().second.rssKb - run.samples.front().second.rssKb;
     std::printf("\n  RSS growth %.1f MB over the measured time; %d shots held at the end: %.0f bytes per held shot\n",
         growthKb / 1024.0, run.heldShots, run.heldShots > 0 ? growthKb * 1024.0 / run.heldShots : 0.0);
+    std::printf("  TV shots over %.0f ms: %d, %d of them fired before that TV had read its last board; a board read in "
+                "p50/p99 %.2f/%.2f ms; %.0f %% of boards read within %lld ms of another TV's\n",
+        kSlowTvMs, run.tvSlow, run.tvSlowBehindBoard, run.boardDecode.p50, run.boardDecode.p99,
+        100.0 * run.boardsTogether, static_cast<long long>(kTogetherMs));
+    std::printf("  a TV read a shot of a tablet's lane p50/p99 %.2f/%.2f ms after the lane's tablet\n",
+        run.tvAfterTablet.p50, run.tvAfterTablet.p99);
     const auto flat = [&run](const auto& pick) {
         if (run.windows.empty()) {
             return false;
@@ -1268,6 +1361,8 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("serve-tvs"), QStringLiteral("run as the TVs' process"), QStringLiteral("url") });
     parser.addOption({ QStringLiteral("tv-count"), QStringLiteral("with --serve-tvs: how many TVs"), QStringLiteral("n"),
         QString::number(kTvs) });
+    parser.addOption({ QStringLiteral("tv-first"), QStringLiteral("with --serve-tvs: the first TV's index"),
+        QStringLiteral("i"), QStringLiteral("0") });
     parser.addOption({ QStringLiteral("parse-boards"), QStringLiteral("with --serve-tvs: read every message whole") });
     parser.addOption({ QStringLiteral("watch-db"), QStringLiteral("run as the database's watcher"), QStringLiteral("path") });
     parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,64,256") });
@@ -1295,8 +1390,9 @@ int main(int argc, char** argv)
             misbehaviourNamed(parser.value(QStringLiteral("bad-kind"))).value_or(Misbehaviour::close));
     }
     if (parser.isSet(QStringLiteral("serve-tvs"))) {
-        return serveTvs(QUrl(parser.value(QStringLiteral("serve-tvs"))),
-            std::clamp(parser.value(QStringLiteral("tv-count")).toInt(), 1, kMaxTvs),
+        const int first = std::clamp(parser.value(QStringLiteral("tv-first")).toInt(), 0, kMaxTvs - 1);
+        return serveTvs(QUrl(parser.value(QStringLiteral("serve-tvs"))), first,
+            std::clamp(parser.value(QStringLiteral("tv-count")).toInt(), 1, kMaxTvs - first),
             parser.isSet(QStringLiteral("parse-boards")));
     }
     if (parser.isSet(QStringLiteral("watch-db"))) {

@@ -32,6 +32,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 using tarvex::Json;
@@ -283,6 +285,12 @@ BENCHMARK(BM_GetSessionsForPlayer500)
 // The same read as the history grows, 60 shots a session on the application's own tables: its time
 // per session (items_per_second) beside the bare statements' at the same sizes
 // (BM_BareGetSessionsForPlayerHistory). Args: sessions stored.
+// Instructions of one read (callgrind, Release, the read and its result's release; the reference's
+// statements and grouping): 69.8 M at 100 sessions and 1,387.8 M at 2,000 (19.9 times), its
+// reference 63.4 M and 1,291.4 M (20.4 times, SQLite's own steps growing a little with the tables).
+// The reference that sorted every shot row grew 21.0 times, and its sort alone faster than the rows.
+// On a shared machine the times of the pair move by 15 % from run to run at 2,000 sessions; the
+// counts do not.
 void BM_GetSessionsForPlayerHistory(benchmark::State& state)
 {
     readPlayerHistory(state, static_cast<int>(state.range(0)), 60, false);
@@ -463,16 +471,23 @@ BENCHMARK(BM_BareResaveSession)
     ->Unit(benchmark::kMicrosecond);
 
 // A shot statement's rows as the application's reader takes them: every column read (as drain does),
-// then the rows put in their series' order (series id, shotIndex, rowid) in memory, which the reader
-// does instead of an ORDER BY over the whole set. The statement's last column is the rowid.
+// each row put in its series' group as it comes (the group looked up by series id when the id
+// changes) and the series' order (shotIndex, then rowid) checked, not made: the reader sorts nothing
+// when the rows come in that order, as a shot store writes them. Sorting every row of the set here
+// was more than the reader does, and grew faster than the rows (n log n, with a string compare).
+// The statement's last column is the rowid. -1 when a series' rows are out of order (the reader would
+// then run its ordered read instead).
 int drainShotsInSeriesOrder(sqlite3_stmt* statement, std::int64_t* checksum)
 {
-    struct Key {
-        std::string series;
+    struct Row {
         std::int64_t index;
         std::int64_t rowid;
     };
-    std::vector<Key> keys;
+    std::unordered_map<std::string, std::vector<Row>> bySeries;
+    std::string current;
+    std::vector<Row>* group = nullptr;
+    bool ordered = true;
+    int count = 0;
     int seriesColumn = -1;
     int indexColumn = -1;
     while (sqlite3_step(statement) == SQLITE_ROW) {
@@ -501,18 +516,24 @@ int drainShotsInSeriesOrder(sqlite3_stmt* statement, std::int64_t* checksum)
                 break;
             }
         }
-        keys.push_back(Key { reinterpret_cast<const char*>(sqlite3_column_text(statement, seriesColumn)),
-            sqlite3_column_int64(statement, indexColumn), sqlite3_column_int64(statement, n - 1) });
+        const std::string_view key(reinterpret_cast<const char*>(sqlite3_column_text(statement, seriesColumn)),
+            std::size_t(sqlite3_column_bytes(statement, seriesColumn)));
+        if (group == nullptr || key != current) {
+            current.assign(key);
+            group = &bySeries[current];
+        }
+        const Row row { sqlite3_column_int64(statement, indexColumn), sqlite3_column_int64(statement, n - 1) };
+        if (!group->empty()
+            && (row.index < group->back().index
+                || (row.index == group->back().index && row.rowid < group->back().rowid))) {
+            ordered = false;
+        }
+        group->push_back(row);
+        ++count;
     }
     sqlite3_reset(statement);
-    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
-        if (a.series != b.series) {
-            return a.series < b.series;
-        }
-        return a.index != b.index ? a.index < b.index : a.rowid < b.rowid;
-    });
-    *checksum += keys.empty() ? 0 : keys.front().rowid;
-    return static_cast<int>(keys.size());
+    *checksum += std::int64_t(bySeries.size());
+    return ordered ? count : -1;
 }
 
 // The queries of getSessionsForPlayer, every column of every row read through the C API.
@@ -547,13 +568,18 @@ void bareReadPlayerHistory(benchmark::State& state, int sessionCount, int shotsP
         BareConnection::drain(sightingTable, &checksum);
         BareConnection::bindText(series, 1, player);
         BareConnection::drain(series, &checksum);
+        bool ordered = true;
         for (sqlite3_stmt* statement : { shots, sighting }) {
             BareConnection::bindText(statement, 1, player);
-            drainShotsInSeriesOrder(statement, &checksum);
+            ordered = drainShotsInSeriesOrder(statement, &checksum) >= 0 && ordered;
         }
         benchmark::DoNotOptimize(checksum);
         if (count != sessionCount) {
             state.SkipWithError("not all sessions read");
+            break;
+        }
+        if (!ordered) {
+            state.SkipWithError("shot rows out of their series' order: the reader would read them ordered");
             break;
         }
     }
@@ -616,7 +642,10 @@ struct BareSearch {
         const int count = BareConnection::drain(sessions, checksum);
         BareConnection::drain(series, checksum);
         for (sqlite3_stmt* statement : { shots, sighting }) {
-            drainShotsInSeriesOrder(statement, checksum);
+            if (drainShotsInSeriesOrder(statement, checksum) < 0) {
+                // Out of order the reader reads the set again, ordered: not this reference's work.
+                return -1;
+            }
         }
         return count;
     }

@@ -65,6 +65,17 @@ int main(int argc, char** argv)
             QCoreApplication::exit(0);
         });
 
+#ifdef TARVEX_WITH_TEST_DRIVER
+    const QString driverName = qEnvironmentVariable("TARVEX_TEST_DRIVER");
+    if (qEnvironmentVariableIsSet("TARVEX_TEST_DRIVER")) {
+        // Before anything starts: a driver that cannot listen would leave its test waiting on nothing.
+        const QString problem = host::TestDriver::socketNameProblem(driverName);
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "tarvex: %s\n", qPrintable(problem));
+            return 1;
+        }
+    }
+#endif
     host::AppLibrary library;
     const QString libraryPath = host::AppLibrary::defaultPath();
     if (!library.load(libraryPath)) {
@@ -83,7 +94,11 @@ int main(int argc, char** argv)
 #ifdef TARVEX_WITH_TEST_DRIVER
     std::unique_ptr<host::TestDriver> driver;
     if (qEnvironmentVariableIsSet("TARVEX_TEST_DRIVER")) {
-        driver = std::make_unique<host::TestDriver>(qEnvironmentVariable("TARVEX_TEST_DRIVER"), &window);
+        driver = std::make_unique<host::TestDriver>(driverName, &window);
+        if (!driver->isListening()) {
+            std::fprintf(stderr, "tarvex: the test driver cannot listen on %s: %s\n", qPrintable(driverName),
+                qPrintable(driver->errorString()));
+        }
     }
 #endif
     return app.exec();

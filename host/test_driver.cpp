@@ -3,6 +3,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocalSocket>
@@ -11,7 +14,10 @@
 #include <QWidget>
 #include <QWindow>
 
+#include <algorithm>
 #include <chrono>
+
+#include <sys/un.h>
 
 namespace tarvex::host
 {
@@ -48,6 +54,26 @@ TestDriver::TestDriver(QString socketName, QWidget* window, QObject* parent)
     QLocalServer::removeServer(socketName);
     connect(&m_server, &QLocalServer::newConnection, this, &TestDriver::onConnection);
     m_server.listen(socketName);
+}
+
+QString TestDriver::socketNameProblem(const QString& socketName)
+{
+    const QString path = socketName.startsWith(QLatin1Char('/'))
+        ? socketName
+        : QDir::cleanPath(QDir::tempPath()) + QLatin1Char('/') + socketName;
+    // The listener binds in a hidden folder of its own beside the socket ("/.XXXXXX/s") and then
+    // moves the socket into place, so both paths must fit; the address's last byte ends the path.
+    constexpr qsizetype longest = sizeof(sockaddr_un::sun_path) - 1;
+    const qsizetype length = std::max(
+        QFile::encodeName(path).size(), QFile::encodeName(QFileInfo(path).absolutePath()).size() + 10);
+    if (length <= longest) {
+        return {};
+    }
+    return QStringLiteral(
+        "the test driver's socket path needs %1 bytes, more than the %2 a local socket's path may have: %3")
+        .arg(length)
+        .arg(longest)
+        .arg(path);
 }
 
 TestDriver::~TestDriver()

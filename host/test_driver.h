@@ -37,7 +37,13 @@ public:
     TestDriver(QString socketName, QWidget* window, QObject* parent = nullptr);
     ~TestDriver() override;
 
+    // Why the system could not bind a local socket of that name (a bare name lives in the temporary
+    // folder), or empty: a path past what a Unix socket's address holds fails to bind, and a test
+    // would only see a driver that never answers.
+    static QString socketNameProblem(const QString& socketName);
+
     bool isListening() const { return m_server.isListening(); }
+    QString errorString() const { return m_server.errorString(); }
     // Runs one command line; the reply without its line feed.
     QString run(const QString& line);
 

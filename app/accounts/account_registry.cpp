@@ -13,7 +13,7 @@
 #include "platform/secret_store.h"
 #include "players/account_sync_mapper.h"
 #include "shell/cloud_backend.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
@@ -68,7 +68,8 @@ QCoro::Task<std::optional<bool>> removeTiedPlayer(shell::ServiceLocator* registr
     co_return co_await locator.lookup<AccountSyncCoordinator>()->pushThenRemoveLocal(uid);
 }
 
-void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions& options)
+void registerCloudSide(
+    shell::ServiceLocator& locator, const shell::CloudOptions& options, shell::ProcessHooks& hooks)
 {
     auto clients = std::make_shared<CloudClients>();
     clients->secrets = shell::lookupIfRegistered<SecretStore>(locator);
@@ -108,14 +109,14 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
         });
     debugPrint(QStringLiteral("[ServiceLocator] AccountSyncCoordinator registered"));
 
-    shell::setAccountSessionPush([&locator](const QString& sessionId, const QString& playerId) {
+    hooks.accountSessionPush = [&locator](const QString& sessionId, const QString& playerId) {
         if (!locator.isRegistered<AccountSyncCoordinator>()) {
             return;
         }
         AccountSyncCoordinator::startPushCompletedSession(
             locator.lookup<AccountSyncCoordinator>(), sessionId, playerId);
-    });
-    shell::setStartupAccountSync([&locator] {
+    };
+    hooks.startupAccountSync = [&locator] {
         if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
             return;
         }
@@ -123,11 +124,11 @@ void registerCloudSide(shell::ServiceLocator& locator, const shell::CloudOptions
             return;
         }
         AccountSyncCoordinator::startSyncAll(locator.lookup<AccountSyncCoordinator>());
-    });
+    };
     // The coroutine takes the registry as a parameter: it keeps nothing of the closure, which may be
     // replaced while it waits.
-    shell::setTiedPlayerRemoval(
-        [&locator](QString playerId) { return removeTiedPlayer(&locator, std::move(playerId)); });
+    hooks.tiedPlayerRemoval
+        = [&locator](QString playerId) { return removeTiedPlayer(&locator, std::move(playerId)); };
     // The kept session is checked in the background: the cached user is signed in meanwhile.
     [](std::shared_ptr<CloudClients> held) -> QCoro::Task<> { co_await held->gateway->restoreSession(); }(
                                                clients);
@@ -149,7 +150,7 @@ AuthEndpoints authEndpointsFrom(const shell::CloudOptions& options)
     return endpoints;
 }
 
-void registerAccountServices(shell::ServiceLocator& locator)
+void registerAccountServices(shell::ServiceLocator& locator, shell::ProcessHooks& hooks)
 {
     locator.registerLazySingleton<AccountLinkService>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
@@ -158,9 +159,9 @@ void registerAccountServices(shell::ServiceLocator& locator)
             links.get(), [links, helper](AccountLinkService*) mutable { links.reset(); });
     });
     debugPrint(QStringLiteral("[ServiceLocator] AccountLinkService registered"));
-    shell::setAccountSessionPush({});
-    shell::setStartupAccountSync({});
-    shell::setTiedPlayerRemoval({});
+    hooks.accountSessionPush = {};
+    hooks.startupAccountSync = {};
+    hooks.tiedPlayerRemoval = {};
     const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
     if (!options) {
         return;
@@ -170,7 +171,7 @@ void registerAccountServices(shell::ServiceLocator& locator)
         if (!missing.isEmpty()) {
             throw std::runtime_error("cloud option \"" + missing.toStdString() + "\" is missing");
         }
-        registerCloudSide(locator, *options);
+        registerCloudSide(locator, *options, hooks);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ServiceLocator] auth/cloud registration skipped: ")
             + QString::fromUtf8(e.what()));

@@ -12,7 +12,7 @@
 #include "analysis/records/rag_session_source.h"
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "storage/database_helper.h"
@@ -37,7 +37,7 @@ QCoro::Task<QList<training::Session>> readPlayerSessions(
 
 } // namespace
 
-void registerAnalysisServices(shell::ServiceLocator& locator)
+void registerAnalysisServices(shell::ServiceLocator& locator, shell::ProcessHooks& hooks)
 {
     locator.registerFactory<AnalysisService>([&locator] {
         auto repository = locator.lookup<training::SessionRepository>();
@@ -88,11 +88,11 @@ void registerAnalysisServices(shell::ServiceLocator& locator)
         return std::shared_ptr<RagMigration>(migration.get(),
             [migration, repository, sessions, service](RagMigration*) mutable { migration.reset(); });
     });
-    shell::setAfterSessionCompleted([&locator](const QString& sessionId, const QString& playerId) {
+    hooks.afterSessionCompleted = [&locator](const QString& sessionId, const QString& playerId) {
         RagHookParts parts { locator.lookup<players::PlayerRepository>(), locator.lookup<RagRepository>(),
             locator.lookup<RagSessionSource>(), locator.lookup<RagService>() };
         return onSessionCompletedRag(std::move(parts), playerId, sessionId);
-    });
+    };
     analysisRegistryLine("[ServiceLocator] RagService/RagMigration registered");
 }
 

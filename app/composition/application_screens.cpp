@@ -59,7 +59,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines, routes);
     modes::registerSoloModes(locator, soloModeEngines, modeRegisters.challenges);
-    modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts);
+    modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts, modeRegisters.history);
     modes::installLaneFinalsMode(laneModeViews);
     modes::installCatchMeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges);
     modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
@@ -81,7 +81,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     range::finals_ui::registerFinalsScreens(routes.roles, locator, desk.competition, desk.finals, desk.dashboard);
     academy::registerAcademyScreens(locator, laneModeViews);
     academy::installAdvancedFeaturesGauge(soloModeEngines);
-    historical::registerHistoricalScreens(locator, laneModeViews);
+    historical::registerHistoricalScreens(locator, laneModeViews, modeRegisters.history);
     range::registerFinalsDocuments(locator, desk.finals);
     accounts::registerAccountScreens(routes.roles, locator, desk.clubs);
     clubs::registerClubScreens(locator, desk.clubs);
@@ -90,13 +90,13 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
     simulation::registerRangeSimulationScreens(routes.roles, locator, desk.dashboard);
-    shadow::installShadowFinalsScreens(
-        locator, laneModeViews, soloModeEngines, modeRegisters.shadow, modeRegisters.laneStarts);
-    shadow::installShadowMatchScreens(
-        locator, laneModeViews, soloModeEngines, modeRegisters.shadow, modeRegisters.laneStarts);
-    field::installFieldScreens(locator);
-    field::installFieldModeHosts(
-        locator, laneModeViews, soloModeEngines, modeRegisters.field, modeRegisters.laneStarts);
+    shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,
+        modeRegisters.laneStarts, modeRegisters.history);
+    shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,
+        modeRegisters.laneStarts, modeRegisters.history);
+    field::installFieldScreens(locator, modeRegisters.history);
+    field::installFieldModeHosts(locator, laneModeViews, soloModeEngines, modeRegisters.field,
+        modeRegisters.laneStarts, modeRegisters.history);
     field::installFieldModePages(locator, laneModeViews, modeRegisters.field);
 }
 

@@ -20,7 +20,7 @@
 #include "shell/lifecycle_handler.h"
 #include "shell/migration_diagnostics_share.h"
 #include "shell/migration_ui_controller.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/startup.h"
 #include "shell/system_actions.h"
@@ -28,6 +28,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/desktop_picker_dialogs.h"
 #include "shell/ui/migration_view.h"
+#include "shell/ui/navigator.h"
 #include "storage/academy_runs_left_open.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -89,12 +90,14 @@ void printDataLocations(const storage::DatabaseHelper& helper)
 CompositionRoot::CompositionRoot(ServiceLocator& locator)
     : m_locator(locator)
     , m_routes(&m_ownRoutes)
+    , m_processHooks(std::make_shared<ProcessHooks>())
 {
 }
 
 CompositionRoot::CompositionRoot(ServiceLocator& locator, ShellRoutes& routes)
     : m_locator(locator)
     , m_routes(&routes)
+    , m_processHooks(std::make_shared<ProcessHooks>())
 {
 }
 
@@ -106,8 +109,10 @@ void CompositionRoot::registerScreens()
 QCoro::Task<void> CompositionRoot::registerServices()
 {
     ServiceLocator& locator = m_locator;
+    // First, so that the registry's builders and the screens find the hooks the modules fill below.
+    locator.registerInstance<ProcessHooks>(m_processHooks);
     co_await runServiceLocator(locator);
-    accounts::registerAccountServices(locator);
+    accounts::registerAccountServices(locator, *m_processHooks);
     clubs::registerClubServices(locator);
     range::registerRangeServices(locator);
     if (const std::optional<quint16> port = range::displayLinkPortFromEnvironment()) {
@@ -116,12 +121,12 @@ QCoro::Task<void> CompositionRoot::registerServices()
         range::setDisplayLinkSettings(displayLink);
     }
     biometrics::registerBiometricsServices(locator);
-    analysis::registerAnalysisServices(locator);
+    analysis::registerAnalysisServices(locator, *m_processHooks);
     reports::session::registerAnalysisDocuments(locator);
     // Ending the controller role (the role chooser, the range use chooser) leaves competition mode.
     m_routes->controllerTeardown = [registry = &m_locator] { return range::leaveCompetitionMode(*registry); };
     // The controller service starts with the controller role.
-    setOnControllerActivated([registry = &m_locator] { range::startControllerService(*registry); });
+    m_processHooks->onControllerActivated = [registry = &m_locator] { range::startControllerService(*registry); };
 }
 
 QCoro::Task<AppRoot*> CompositionRoot::run(channel::HostInterface host)
@@ -220,7 +225,7 @@ QCoro::Task<AppRoot*> CompositionRoot::run(channel::HostInterface host)
         }(database);
     };
     hooks.showRoot = [&root, &migration, &migrationView, &registry, routes = m_routes, area, database,
-                         messenger = host.messenger](
+                         messenger = host.messenger, processHooks = std::shared_ptr<const ProcessHooks>(m_processHooks)](
                          const BootHandoff& handoff) {
         if (!area) {
             return;
@@ -237,6 +242,7 @@ QCoro::Task<AppRoot*> CompositionRoot::run(channel::HostInterface host)
         registry.registerInstance(std::make_shared<reports::FrameEncoderClient>(messenger));
         root = new AppRoot(migrationSummaryText(handoff.result), messenger,
             applicationSettingsRepository(registry), *routes, area);
+        root->navigator()->setProcessHooks(processHooks);
         root->lifecycle().addExitStep([] { return range::releaseTargetsForExit(); });
         if (area->window() != nullptr) {
             area->window()->setWindowTitle(QString::fromLatin1(AppRoot::kTitle));

@@ -9,10 +9,13 @@
 
 #include <QCoroTask>
 
+#include <memory>
+
 namespace tarvex::shell
 {
 class AppRoot;
 class ServiceLocator;
+struct ProcessHooks;
 } // namespace tarvex::shell
 
 namespace tarvex::composition
@@ -35,6 +38,7 @@ public:
     DeskRegisters& deskRegisters() { return m_desk; }
     ModeRegisters& modeRegisters() { return m_modes; }
     shell::ShellRoutes& shellRoutes() { return *m_routes; }
+    shell::ProcessHooks& processHooks() { return *m_processHooks; }
 
     // Every screen, page and mode host the application shows, before the first screen opens.
     void registerScreens();
@@ -65,6 +69,9 @@ private:
     // Where the shell's screens lead above the shell; the root view's navigator carries them.
     shell::ShellRoutes m_ownRoutes;
     shell::ShellRoutes* m_routes;
+    // What the modules' registries fill for the shell's moments; the registry and the root view
+    // share it, so it lives as long as the last of them, past a root that only ran the start.
+    std::shared_ptr<shell::ProcessHooks> m_processHooks;
 };
 
 // The start-up sequence on a root of its own, with only the screens its caller registered and the

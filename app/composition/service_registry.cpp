@@ -28,6 +28,7 @@
 #include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/player_preference_blobs.h"
+#include "shell/process_hooks.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -146,11 +147,15 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
     locator.registerLazySingleton<training::SessionRepository>([&locator] {
         auto store = locator.lookup<training::SessionStore>();
         auto players = locator.lookup<players::PlayerRepository>();
+        // The hooks the root put in; their members are read at each completed session.
+        std::shared_ptr<const ProcessHooks> hooks = lookupIfRegistered<ProcessHooks>(locator);
         auto repository = std::make_shared<training::SessionRepository>(
-            *store, *players, [] { return afterSessionCompleted(); },
-            [](const QString& sessionId, const QString& playerId) {
-                if (const AccountSessionPush& push = accountSessionPush()) {
-                    push(sessionId, playerId);
+            *store, *players,
+            [hooks] { return hooks ? training::SessionCompletedHook(hooks->afterSessionCompleted)
+                                   : training::SessionCompletedHook(); },
+            [hooks](const QString& sessionId, const QString& playerId) {
+                if (hooks && hooks->accountSessionPush) {
+                    hooks->accountSessionPush(sessionId, playerId);
                 }
             });
         repository->setOpenSessionLedger(std::make_shared<PreferenceStore>());

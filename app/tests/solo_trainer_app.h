@@ -5,6 +5,7 @@
 #include "modes/challenges/challenge_desktop_presenters.h"
 #include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "modes/shadow/shadow_desktop_presenters.h"
 #include "platform/preference_store.h"
 #include "players/ui/player_screen_registration.h"
@@ -325,6 +326,8 @@ struct SoloTrainerApp {
     field::FieldModePresenter fieldPresenter;
     // The lane's share of the modes' installs: unused on the solo road.
     historical::LaneHistoricalStarts laneStarts;
+    // What the modes' lobbies and history pages find of each other, for a test that registers them.
+    historical::ModeHistoryHooks history;
     tarvex::test::TestHome home;
     tarvex::test::FakeTarget target;
     QSize windowSize;

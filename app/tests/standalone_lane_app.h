@@ -19,6 +19,7 @@
 #include "modes/ui/lane_finals_mode.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/cloud_backend.h"
@@ -216,6 +217,8 @@ struct StandaloneLaneRun {
     shadow::ShadowDesktopPresenters shadowPresenters;
     field::FieldModePresenter fieldPresenter;
     historical::LaneHistoricalStarts laneStarts;
+    // What the modes' lobbies, choosers and history pages find of each other.
+    historical::ModeHistoryHooks history;
     TestHome appHome;
     AppWindow app { QSize(1280, 1600) };
     FakeTarget target;
@@ -236,8 +239,8 @@ struct StandaloneLaneRun {
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
         modes::registerSoloModes(shell::ServiceLocator::instance(), engines, challengePresenters, timers);
         modes::installLaneFinalsMode(views, timers);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, history);
         install();
         main = startStandaloneLane(app, target, views, root);
         if (main == nullptr) {

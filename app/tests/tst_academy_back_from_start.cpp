@@ -102,9 +102,9 @@ struct AcademyRun {
         }
         // The modes that keep time take the test's clock in place of the wall clock.
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, modeRegisters.challenges, timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.field, modeRegisters.laneStarts, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, timers);
+        field::installFieldModeHosts(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.field, modeRegisters.laneStarts, modeRegisters.history, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, modeRegisters.history, timers);
+        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, modeRegisters.history, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -339,9 +339,6 @@ class TstAcademyBackFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::uninstallFieldModeHosts();
-        shadow::uninstallShadowMatchScreens();
-        shadow::uninstallShadowFinalsScreens();
         tarvex::test::endSoloTrainerApp();
         shell::ServiceLocator::instance().unregister<storage::DatabaseHelper>();
     }
@@ -423,6 +420,9 @@ private Q_SLOTS:
         for (const QSize& size : { QSize(1280, 800), QSize(1920, 1080) }) {
             window.resize(size);
             tarvex::test::spinFor(300);
+            // The scores take their size's face in the page's resize, and the layout passes that
+            // asks for are posted: on a busy machine the spin can end before the last of them.
+            tarvex::test::layOutPending();
             for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(window)) {
                 faults << fault.key + QStringLiteral(": ") + fault.detail;
             }

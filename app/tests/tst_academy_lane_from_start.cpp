@@ -8,6 +8,7 @@
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/ui/historical/historical_screen_registration.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/preference_store.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
@@ -104,6 +105,7 @@ private Q_SLOTS:
     void theStandaloneLaneOpensItsAcademyBehindItsBlockersAndGuard()
     {
         lane_display::LaneModeViews views;
+        historical::ModeHistoryHooks history;
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 800));
         const auto forgetRole
@@ -111,7 +113,7 @@ private Q_SLOTS:
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, history);
         tarvex::test::LogCapture dataLog;
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);

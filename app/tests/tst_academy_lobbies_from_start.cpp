@@ -6,7 +6,7 @@
 #include "modes/historical/historical_queries.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
@@ -66,8 +66,7 @@ Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std:
     // No lane runs here: the lane Academy goes into views nobody reads.
     lane_display::LaneModeViews laneViews;
     academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
-    historical::registerHistoricalScreens(shell::ServiceLocator::instance(), laneViews);
-    historical::setLobbyModeEngines({});
+    historical::registerHistoricalScreens(shell::ServiceLocator::instance(), laneViews, trainer.history);
     MatchSelectorScreen* home = trainer.openSoloHome(beforeDoors);
     if (home == nullptr || !home->selectedPlayer()) {
         return nullptr;
@@ -134,8 +133,8 @@ QString starFirstRow(tarvex::test::SoloTrainerApp& trainer, const QSet<QString>&
 
 // START without the mode's engine opens "<mode> is not available yet." and stores no session; back
 // in the lobby and with the engine, the shooting screen replaces it. That screen, or none.
-solo::HomeScreen* startWithoutThenWithEngine(
-    Navigator* nav, QWidget* lobby, QPushButton* start, training::MatchMode mode, const QString& database)
+solo::HomeScreen* startWithoutThenWithEngine(Navigator* nav, QWidget* lobby, QPushButton* start,
+    training::MatchMode mode, const QString& database, historical::ModeHistoryHooks& history)
 {
     const QString sessionsBefore = sessionCount(database);
     QTest::mouseClick(start, Qt::LeftButton);
@@ -149,7 +148,7 @@ solo::HomeScreen* startWithoutThenWithEngine(
     if (!tarvex::test::waitUntil([&] { return nav->top() == lobby; })) {
         return nullptr;
     }
-    historical::setLobbyModeEngines({ mode });
+    history.setLobbyModeEngines({ mode });
     QTest::mouseClick(start, Qt::LeftButton);
     solo::HomeScreen* screen = nullptr;
     tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; });
@@ -172,7 +171,6 @@ class TstAcademyLobbiesFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
@@ -232,7 +230,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
 
         // With it, the shooting screen replaces the lobby and carries the mode, the event and the tier.
-        historical::setLobbyModeEngines({ training::MatchMode::rankMe });
+        trainer.history.setLobbyModeEngines({ training::MatchMode::rankMe });
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         solo::HomeScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil(
@@ -274,7 +272,7 @@ private Q_SLOTS:
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
 
-        historical::setLobbyModeEngines({ training::MatchMode::txFinalsComp });
+        trainer.history.setLobbyModeEngines({ training::MatchMode::txFinalsComp });
         const QList<historical::HistoricalFinalist> seven = lobby->opponents();
         const QString group = lobby->eventGroup();
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
@@ -314,7 +312,7 @@ private Q_SLOTS:
         nav->pop();
         QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == lobby; }));
 
-        historical::setLobbyModeEngines({ training::MatchMode::championshipSim });
+        trainer.history.setLobbyModeEngines({ training::MatchMode::championshipSim });
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         solo::HomeScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil(
@@ -380,7 +378,7 @@ private Q_SLOTS:
 
         const historical::HistoricalAthleteEntry opponent = *lobby->selectedOpponent();
         solo::HomeScreen* screen
-            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowMatch, database);
+            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowMatch, database, trainer.history);
         QVERIFY(screen);
         QCOMPARE(nav->depth(), hubDepth + 1);
         const training::SessionTimingPreset& preset = screen->controller().preset();
@@ -442,7 +440,7 @@ private Q_SLOTS:
 
         const historical::HistoricalFinalist medalist = *lobby->selectedMedalist();
         solo::HomeScreen* screen
-            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowFinals, database);
+            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowFinals, database, trainer.history);
         QVERIFY(screen);
         const training::SessionTimingPreset& preset = screen->controller().preset();
         QCOMPARE(preset.mode, training::MatchMode::shadowFinals);

@@ -19,7 +19,7 @@
 #include "players/ui/players_hub_screen.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_root.h"
@@ -122,9 +122,6 @@ struct AccountApp {
         root = nullptr;
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        setAccountSessionPush({});
-        setStartupAccountSync({});
-        setTiedPlayerRemoval({});
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
@@ -240,9 +237,6 @@ private Q_SLOTS:
         soloHomeScreens() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        setAccountSessionPush({});
-        setStartupAccountSync({});
-        setTiedPlayerRemoval({});
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }
@@ -722,8 +716,8 @@ private Q_SLOTS:
         const training::Session session = accounts::test::accountTestSession(QStringLiteral("ana"), 3, 0);
         QCoro::waitFor(
             ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
-        // What the solo screen calls when the session is finished.
-        accountSessionPush()(session.id, QStringLiteral("ana"));
+        // What the solo screen calls when the session is finished, through the hooks the root handed it.
+        ServiceLocator::instance().lookup<ProcessHooks>()->accountSessionPush(session.id, QStringLiteral("ana"));
         QVERIFY(test::waitUntil([&] { return coordinator->unsyncedCount() == 1; }, 10000));
 
         // The whole store is out while the account screen opens.

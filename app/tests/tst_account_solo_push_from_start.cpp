@@ -8,7 +8,6 @@
 #include "accounts/ui/account_screen_registration.h"
 #include "platform/secret_store.h"
 #include "shell/app_settings_repository.h"
-#include "shell/process_state.h"
 #include "shell/ui/role_screens.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
@@ -33,9 +32,6 @@ private Q_SLOTS:
     void cleanup()
     {
         test::endSoloTrainerApp();
-        shell::setAccountSessionPush({});
-        shell::setStartupAccountSync({});
-        shell::setTiedPlayerRemoval({});
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }

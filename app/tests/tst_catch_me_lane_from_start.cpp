@@ -22,6 +22,7 @@
 #include "modes/ui/catch_me_readout.h"
 #include "modes/ui/catch_me_status_panel.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
@@ -87,7 +88,7 @@ struct CatchMeLaneApp {
         : app(size)
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, clock);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history, clock);
         modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
         modes::installCatchMeLaneOverlay(views);
         modes::installCatchMeLaneStatusPanel(views);
@@ -223,8 +224,9 @@ struct CatchMeLaneApp {
 
     // The run's own mode views; first, so that it outlives the window.
     lane_display::LaneModeViews views;
-    // What the lane's historical choosers start: none here.
+    // What the lane's historical choosers start and open: none here.
     historical::LaneHistoricalStarts laneStarts;
+    historical::ModeHistoryHooks history;
     tarvex::test::TestHome appHome;
     tarvex::test::AppWindow app;
     tarvex::test::FakeTarget target;

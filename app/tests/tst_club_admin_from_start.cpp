@@ -229,9 +229,6 @@ private Q_SLOTS:
         attemptGuard() = AttemptGuard();
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        setAccountSessionPush({});
-        setStartupAccountSync({});
-        setTiedPlayerRemoval({});
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
     }

@@ -11,7 +11,6 @@
 #include "modes/field/ui/tests/field_result_fixtures.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "platform/paths.h"
 #include "solo_trainer_app.h"
@@ -45,8 +44,8 @@ field::ModeSessionHistoryScreen* openTrackRecord(
     // No lane runs here: the lane Academy goes into views nobody reads.
     lane_display::LaneModeViews laneViews;
     academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
-    historical::registerHistoricalScreens(shell::ServiceLocator::instance(), laneViews);
-    field::installFieldScreens(shell::ServiceLocator::instance());
+    historical::registerHistoricalScreens(shell::ServiceLocator::instance(), laneViews, trainer.history);
+    field::installFieldScreens(shell::ServiceLocator::instance(), trainer.history);
     MatchSelectorScreen* home = trainer.openSoloHome();
     if (home == nullptr || !home->selectedPlayer()) {
         return nullptr;
@@ -120,8 +119,6 @@ class TstFieldHistoryFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::uninstallFieldScreens();
-        historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
     }

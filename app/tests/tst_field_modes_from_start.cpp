@@ -17,7 +17,6 @@
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "shell/ui/not_available_page.h"
@@ -72,7 +71,7 @@ struct FieldDesk {
     template <typename Lobby> Lobby* openLobby(const QString& tile)
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, trainer.history);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
@@ -84,7 +83,7 @@ struct FieldDesk {
         }
         player = *home->selectedPlayer();
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), views, trainer.engines, trainer.fieldPresenter, trainer.laneStarts);
+        field::installFieldModeHosts(shell::ServiceLocator::instance(), views, trainer.engines, trainer.fieldPresenter, trainer.laneStarts, trainer.history);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -241,8 +240,6 @@ class TstFieldModesFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::uninstallFieldModeHosts();
-        historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
     }
 

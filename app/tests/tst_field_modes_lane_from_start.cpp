@@ -64,7 +64,7 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts); })
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("rankMe"))) {
@@ -120,7 +120,6 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
 
     ~LaneRankMe()
     {
-        field::uninstallFieldModeHosts();
         QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };

@@ -15,6 +15,7 @@
 #include "modes/ui/historical/lane/shadow_finals_chooser.h"
 #include "modes/ui/historical/lane/shadow_match_chooser.h"
 #include "modes/ui/historical/lane/tx_finals_chooser.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
@@ -114,6 +115,7 @@ private Q_SLOTS:
     {
         lane_display::LaneModeViews views;
         historical::LaneHistoricalStarts starts;
+        historical::ModeHistoryHooks historyHooks;
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 1600));
         const auto forgetRole
@@ -121,8 +123,8 @@ private Q_SLOTS:
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts, historyHooks);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, historyHooks);
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
         QVERIFY(main);

@@ -49,7 +49,6 @@ class TstLaneAcademyLayoutFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::uninstallFieldModeHosts();
         tarvex::test::resetStandaloneLane();
     }
 
@@ -67,7 +66,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         LayoutLane lane(size);
-        QVERIFY(lane.openLane([&lane] { field::installFieldModeHosts(shell::ServiceLocator::instance(), lane.views, lane.engines, lane.fieldPresenter, lane.laneStarts); }));
+        QVERIFY(lane.openLane([&lane] { field::installFieldModeHosts(shell::ServiceLocator::instance(), lane.views, lane.engines, lane.fieldPresenter, lane.laneStarts, lane.history); }));
         auto* open = tarvex::test::shownWindowChild<QPushButton>(
             lane.app.window, QStringLiteral("standalone_open_academy"));
         QVERIFY(open);

@@ -46,8 +46,6 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
 
     ~LaneRun()
     {
-        field::uninstallFieldScreens();
-        field::uninstallFieldModeHosts();
         QCoro::waitFor(
             shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
@@ -55,8 +53,8 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     bool open()
     {
         return openLane([this] {
-            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts);
-            field::installFieldScreens(shell::ServiceLocator::instance());
+            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history);
+            field::installFieldScreens(shell::ServiceLocator::instance(), history);
             field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter);
         });
     }

@@ -131,14 +131,13 @@ struct LayoutLane : tarvex::test::StandaloneLaneRun {
 
     ~LayoutLane()
     {
-        field::uninstallFieldModeHosts();
         QCoro::waitFor(
             shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts); })) {
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history); })) {
             return false;
         }
         profileId = QCoro::waitFor(

@@ -13,7 +13,7 @@
 #include "modes/solo_finals_screen_controller.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/historical/historical_screen_registration.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "platform/paths.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
@@ -74,15 +74,15 @@ struct DesktopFinalsRace {
     bool open()
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, trainer.history);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome();
         if (home == nullptr || !home->selectedPlayer()) {
             return false;
         }
         player = *home->selectedPlayer();
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, timers);
+        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -148,9 +148,6 @@ class TstShadowFinalsFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shadow::uninstallShadowMatchScreens();
-        shadow::uninstallShadowFinalsScreens();
-        historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
     }
 
@@ -161,7 +158,7 @@ private Q_SLOTS:
     {
         DesktopFinalsRace desk;
         QVERIFY(desk.open());
-        QVERIFY(historical::lobbyModeHasEngine(training::MatchMode::shadowFinals));
+        QVERIFY(desk.trainer.history.lobbyModeHasEngine(training::MatchMode::shadowFinals));
         tarvex::test::SoloTrainerApp& trainer = desk.trainer;
         modes::test::ManualModeTimers& timers = desk.timers;
         const players::Player player = *desk.player;

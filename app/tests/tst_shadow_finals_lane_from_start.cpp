@@ -61,7 +61,7 @@ struct LaneRace : tarvex::test::StandaloneLaneRun {
 
     bool open(bool guest)
     {
-        if (!openLane([this] { shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, shadowPresenters, laneStarts, timers); })
+        if (!openLane([this] { shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, shadowPresenters, laneStarts, history, timers); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Asha Rao"), false, training::EventType::airRifle10m),
                 QStringLiteral("shadowFinals"), guest)) {
@@ -145,7 +145,6 @@ struct LaneRace : tarvex::test::StandaloneLaneRun {
 
     ~LaneRace()
     {
-        shadow::uninstallShadowFinalsScreens();
         QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };

@@ -12,7 +12,6 @@
 #include "modes/shadow/ui/shadow_match_screens.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/historical/historical_screen_registration.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "platform/paths.h"
 #include "modes/records/documents/shadow_match_pdf.h"
@@ -87,7 +86,7 @@ struct DesktopMatchRace {
     bool open()
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, trainer.history);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
@@ -99,8 +98,8 @@ struct DesktopMatchRace {
         }
         player = *home->selectedPlayer();
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, timers);
-        field::installFieldScreens(shell::ServiceLocator::instance());
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
+        field::installFieldScreens(shell::ServiceLocator::instance(), trainer.history);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
             || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
@@ -211,9 +210,6 @@ class TstShadowMatchFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        field::uninstallFieldScreens();
-        shadow::uninstallShadowMatchScreens();
-        historical::setLobbyModeEngines({});
         tarvex::test::endSoloTrainerApp();
     }
 

@@ -68,7 +68,7 @@ struct LaneMatch : tarvex::test::StandaloneLaneRun {
     // guest: the lane's guest races, the saved shooter standing by.
     bool open(bool guest = false)
     {
-        if (!openLane([this] { shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, engines, shadowPresenters, laneStarts, timers); })
+        if (!openLane([this] { shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, engines, shadowPresenters, laneStarts, history, timers); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("shadowMatch"), guest)) {
@@ -124,7 +124,6 @@ struct LaneMatch : tarvex::test::StandaloneLaneRun {
 
     ~LaneMatch()
     {
-        shadow::uninstallShadowMatchScreens();
         QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };

@@ -20,6 +20,7 @@
 #include "modes/ui/challenge_level_chooser.h"
 #include "modes/ui/green_red_counter.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "modes/ui/streak_counter.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_spread_level_chooser.h"
@@ -112,8 +113,9 @@ QString txLaneText(QWidget& root, const QString& name)
 struct TxLaneApp {
     // The run's own mode views; first, so that it outlives the window.
     lane_display::LaneModeViews views;
-    // What the lane's historical choosers start: none here.
+    // What the lane's historical choosers start and open: none here.
     historical::LaneHistoricalStarts laneStarts;
+    historical::ModeHistoryHooks history;
     tarvex::test::TestHome appHome;
     tarvex::test::AppWindow app { QSize(1280, 800) };
     tarvex::test::FakeTarget target;
@@ -131,7 +133,7 @@ struct TxLaneApp {
             return false;
         }
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, clock);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history, clock);
         modes::installTxChallengeLaneViews(shell::ServiceLocator::instance(), views);
         shell::AppRoot* root = nullptr;
         main = tarvex::test::startStandaloneLane(app, target, views, root, link);

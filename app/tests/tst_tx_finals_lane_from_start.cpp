@@ -70,7 +70,7 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
     // guest: the lane's guest shoots, the saved shooter standing by.
     bool open(bool guest = false)
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, timers); field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter); })
+        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history, timers); field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("txFinals"), guest)) {
@@ -167,7 +167,6 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
 
     ~LaneTxFinals()
     {
-        field::uninstallFieldModeHosts();
         QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };

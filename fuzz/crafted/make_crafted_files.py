@@ -91,6 +91,13 @@ def txc_long_text():
     return gzip.compress(('{"version":1,"competition":{"id":"c1","name":"' + letters + '"}}').encode(), 9)
 
 
+def txc_many_keys():
+    # One object of 50,000 members in an otherwise sound file: building it compares each key with
+    # every one before it, over a billion comparisons for 539 KB of text.
+    keys = ",".join('"k%d":0' % i for i in range(50000))
+    return gzip.compress(('{"version":1,"competition":{"id":"c1","name":"C",' + keys + '}}').encode(), 9)
+
+
 def csv_commas():
     return b"Name,Lane\n" + b"," * 1100000 + b"\n"
 
@@ -112,6 +119,7 @@ FILES = [
     ("crafted_many_values.txc", "competition_file", txc_many_values),
     ("crafted_deep.txc", "competition_file", txc_deep),
     ("crafted_long_text.txc", "competition_file", txc_long_text),
+    ("crafted_many_keys.txc", "competition_file", txc_many_keys),
     ("crafted_commas.csv", "exchange_csv", csv_commas),
     ("crafted_deep.txplayer", "player_import", player_deep),
     ("crafted_many_keys.txplayer", "player_import", player_many_keys),

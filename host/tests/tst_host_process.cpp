@@ -1,15 +1,19 @@
+#include "tests/support/driver_socket.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLocalSocket>
 #include <QUuid>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 #include "tests/support/test_runner.h"
 
+using tarvex::test::DriverSocket;
 using tarvex::test::spinFor;
 using tarvex::test::waitUntil;
 
@@ -168,7 +172,9 @@ private slots:
         QFETCH(int, minMs);
         QFETCH(int, maxMs);
         QProcessEnvironment environment = fakeAppEnvironment(lifecycle);
-        const QString driver = QStringLiteral("tarvex-close-") + QUuid::createUuid().toString(QUuid::Id128);
+        const DriverSocket socket(
+            QStringLiteral("tarvex-close-") + QUuid::createUuid().toString(QUuid::Id128));
+        const QString driver = socket.path();
         environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
         HostRun run(environment);
         QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
@@ -183,7 +189,9 @@ private slots:
     void aHostBuiltWithoutTheDriverTakesNoInjectedInput()
     {
         QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
-        const QString driver = QStringLiteral("tarvex-nodriver-") + QUuid::createUuid().toString(QUuid::Id128);
+        const DriverSocket socket(
+            QStringLiteral("tarvex-nodriver-") + QUuid::createUuid().toString(QUuid::Id128));
+        const QString driver = socket.path();
         environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
         HostRun run(environment, qEnvironmentVariable("TARVEX_HOST_WITHOUT_DRIVER"));
         QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
@@ -198,6 +206,72 @@ private slots:
         }
         QVERIFY2(!reached, "the test driver's socket is open");
         QVERIFY2(run.terminateAndWait() >= 0, qPrintable(run.output()));
+    }
+
+    // A socket path the system cannot bind is refused at the start, with why, rather than leaving a
+    // test to wait on a driver that never answers.
+    void refusesADriverSocketPathTooLong_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a path") << QStringLiteral("path");
+        QTest::newRow("a name in a long temporary folder") << QStringLiteral("name");
+        // Short enough itself, but not the folder the listener binds in first, beside it.
+        QTest::newRow("a name in a folder just too long") << QStringLiteral("folder");
+    }
+    void refusesADriverSocketPathTooLong()
+    {
+        QFETCH(QString, kind);
+        QString driver = QStringLiteral("tarvex-long-") + QUuid::createUuid().toString(QUuid::Id128);
+        QString temporaryFolder;
+        QTemporaryDir shortFolder(QStringLiteral("/tmp/tarvex-XXXXXX"));
+        if (kind == QLatin1String("path")) {
+            driver = m_home->filePath(QString(120, QLatin1Char('d')));
+        } else if (kind == QLatin1String("name")) {
+            temporaryFolder = m_home->filePath(QString(90, QLatin1Char('t')));
+        } else {
+            // 100 bytes: the socket "a" takes 102, the listener's own folder and socket 110.
+            QVERIFY(shortFolder.isValid());
+            temporaryFolder = shortFolder.filePath(QString(99 - shortFolder.path().size(), QLatin1Char('t')));
+            driver = QStringLiteral("a");
+        }
+        QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
+        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
+        if (!temporaryFolder.isEmpty()) {
+            QVERIFY(QDir().mkpath(temporaryFolder));
+            environment.insert(QStringLiteral("TMPDIR"), temporaryFolder);
+        }
+        HostRun run(environment);
+        QVERIFY2(run.waitForExit(), qPrintable(run.output()));
+        QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run.process().exitCode(), 1);
+        QVERIFY2(run.standardError().contains("more than the 107 a local socket's path may have"),
+            qPrintable(run.output()));
+        QVERIFY2(!run.standardOutput().contains("fake app ready"), qPrintable(run.output()));
+    }
+
+    // The place a test gives its driver fits whatever the temporary folder is, and the driver listens
+    // there.
+    void aDriverSocketFitsWhateverTheTemporaryFolder()
+    {
+        const QString longFolder = m_home->filePath(QString(90, QLatin1Char('t')));
+        QVERIFY(QDir().mkpath(longFolder));
+        const QByteArray before = qgetenv("TMPDIR");
+        qputenv("TMPDIR", longFolder.toLocal8Bit());
+        const DriverSocket socket(
+            QStringLiteral("tarvex-fits-") + QUuid::createUuid().toString(QUuid::Id128));
+        if (before.isNull()) {
+            qunsetenv("TMPDIR");
+        } else {
+            qputenv("TMPDIR", before);
+        }
+        QVERIFY2(DriverSocket::fits(socket.path()), qPrintable(socket.path()));
+        QVERIFY(!socket.path().startsWith(longFolder));
+        QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
+        environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), socket.path());
+        environment.insert(QStringLiteral("TMPDIR"), longFolder);
+        HostRun run(environment);
+        QVERIFY2(run.waitForOutput("fake app ready"), qPrintable(run.output()));
+        QVERIFY2(closeThroughDriver(run, socket.path()) >= 0, qPrintable(run.output()));
     }
 
     void writesTheApplicationsFilm()
@@ -224,7 +298,9 @@ private slots:
         QProcessEnvironment environment = fakeAppEnvironment(QStringLiteral("answer"));
         const QString film = m_home->filePath(QStringLiteral("partial.mp4"));
         environment.insert(QStringLiteral("TARVEX_FAKE_APP_FILM"), film);
-        const QString driver = QStringLiteral("tarvex-film-") + QUuid::createUuid().toString(QUuid::Id128);
+        const DriverSocket socket(
+            QStringLiteral("tarvex-film-") + QUuid::createUuid().toString(QUuid::Id128));
+        const QString driver = socket.path();
         environment.insert(QStringLiteral("TARVEX_TEST_DRIVER"), driver);
         HostRun run(environment);
         QVERIFY2(run.waitForOutput("fake app film: 3 frames"), qPrintable(run.output()));

@@ -21,9 +21,10 @@ QProcessEnvironment appEnvironment(const QString& home, const QString& driver)
 
 AppProcess::AppProcess(const QString& home, const QString& driver, const QProcessEnvironment& extra,
     const std::function<void()>& childSetup)
-    : m_driver(driver)
+    : m_driverSocket(driver)
+    , m_driver(m_driverSocket.path())
 {
-    QProcessEnvironment environment = appEnvironment(home, driver);
+    QProcessEnvironment environment = appEnvironment(home, m_driver);
     environment.insert(extra);
     environment.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("*.debug=true;qt.*.debug=false"));
     m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));

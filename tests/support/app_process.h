@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/driver_socket.h"
+
 #include <QLocalSocket>
 #include <QProcess>
 #include <QString>
@@ -20,6 +22,7 @@ QProcessEnvironment appEnvironment(const QString& home, const QString& driver);
 class AppProcess
 {
 public:
+    // driver: the test driver's socket, a name (placed where its path fits a local socket) or a path.
     // extra: variables set on top of the test environment (a display link port of the test's choosing).
     // childSetup runs in the child between fork and exec (a signal disposition the executable inherits).
     AppProcess(const QString& home, const QString& driver, const QProcessEnvironment& extra = {},
@@ -27,7 +30,7 @@ public:
     ~AppProcess();
 
     bool connectDriver();
-    // The local socket name its test driver listens on.
+    // The local socket path its test driver listens on.
     const QString& driverName() const { return m_driver; }
     QString call(const QStringList& words);
     bool shown(const QString& name);
@@ -52,6 +55,7 @@ public:
 private:
     void readLog();
 
+    DriverSocket m_driverSocket;
     QString m_driver;
     QProcess m_process;
     QLocalSocket m_socket;

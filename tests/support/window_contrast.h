@@ -96,6 +96,9 @@ inline QStringList lowContrastTextsAtDesktopSizes(QWidget& window, double minimu
     for (const QSize& size : { QSize(1280, 800), QSize(1920, 1080) }) {
         window.resize(size);
         spinFor(300);
+        // A page that restyles itself in its resize asks for layout passes that a busy machine may
+        // not have delivered within the spin; the picture is of the page laid out at this size.
+        layOutPending();
         for (const QString& text : lowContrastTexts(window, minimum)) {
             found << QStringLiteral("%1x%2: %3").arg(size.width()).arg(size.height()).arg(text);
         }

@@ -163,8 +163,9 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     if (strict.hasError() || (!text.isEmpty() && !QString(strict.decode(QByteArrayView())).isEmpty())) {
         fileFails(QStringLiteral("The file is not valid UTF-8"));
     }
-    switch (jsonWithinBounds(
-        text.constBegin(), text.constEnd(), kCompetitionFileMaxValues, kCompetitionFileMaxStringBytes)) {
+    BoundedJson parsed = parseJsonWithinBounds(text.constBegin(), text.constEnd(), kCompetitionFileMaxValues,
+        kCompetitionFileMaxStringBytes, kJsonNestingLimit, kCompetitionFileMaxMembers);
+    switch (parsed.outcome) {
     case JsonBound::within:
         break;
     case JsonBound::notJson:
@@ -178,11 +179,12 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     case JsonBound::stringTooLong:
         fileFails(QStringLiteral("The file holds a text longer than %1 MB, longer than any of a competition")
                       .arg(kCompetitionFileMaxStringBytes >> 20));
+    case JsonBound::tooManyMembers:
+        fileFails(
+            QStringLiteral("The file holds an object of more than %1 members, more than any of a competition file")
+                .arg(kCompetitionFileMaxMembers));
     }
-    Json document = Json::parse(text.constBegin(), text.constEnd(), nullptr, false);
-    if (document.is_discarded()) {
-        fileFails(QStringLiteral("The file is not valid JSON"));
-    }
+    Json document = std::move(parsed.value);
     if (!document.is_object()) {
         fileFails(QStringLiteral("The file does not hold a JSON object"));
     }

@@ -60,6 +60,10 @@ inline constexpr qint64 kCompetitionFileMaxValues = 2'500'000;
 // The longest string a file may hold. Its texts are names, ids, times and settings of some hundred
 // bytes; a longer one is refused before the parser copies it, twice and a byte at a time.
 inline constexpr qint64 kCompetitionFileMaxStringBytes = qint64(4) << 20;
+// The members one object may hold. The widest record of a file (the competition, a player) has 17
+// keys; the tree looks through every member already read for each key it adds, so an object of n
+// members costs n * n / 2 comparisons to build, and is refused before it is built.
+inline constexpr qint64 kCompetitionFileMaxMembers = 64;
 // The bound of one file's inflated bytes.
 qsizetype competitionFileInflateBound(qsizetype compressedBytes);
 

@@ -1,4 +1,5 @@
 #include "competition/finals/finals_repository.h"
+#include "competition/finals/finals_snapshot.h"
 
 #include "platform/debug_log.h"
 #include "storage/database.h"
@@ -458,7 +459,7 @@ QCoro::Task<> FinalsRepository::deleteFinal(QString finalId)
 
 QString engineStateText(const QString& stored)
 {
-    const Json decoded = Json::parse(stored.toStdString());
+    const Json decoded = parseFinalsStateText(stored);
     if (decoded.is_object() && decoded.contains("engine")) {
         return QString::fromStdString(decoded.at("engine").dump());
     }

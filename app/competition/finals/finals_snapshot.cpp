@@ -304,23 +304,31 @@ FinalsEngineState engineStateFromJson(const Json& json)
     return state;
 }
 
-namespace
+Json parseFinalsStateText(const QString& text)
 {
-
-Json parsedState(const QString& text)
-{
-    try {
-        return Json::parse(text.toStdString());
-    } catch (const Json::exception& e) {
-        throw RecordError(QStringLiteral("finals state is not JSON: ") + QString::fromUtf8(e.what()));
+    const std::string utf8 = text.toStdString();
+    constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
+    BoundedJson parsed = parseJsonWithinBounds(
+        utf8.data(), utf8.data() + utf8.size(), kUnbounded, kUnbounded, kJsonNestingLimit, kFinalsStateMaxMembers);
+    switch (parsed.outcome) {
+    case JsonBound::within:
+        return std::move(parsed.value);
+    case JsonBound::tooManyMembers:
+        throw RecordError(
+            QStringLiteral("finals state holds an object of more than %1 members").arg(kFinalsStateMaxMembers));
+    case JsonBound::tooDeep:
+        throw RecordError(QStringLiteral("finals state nests deeper than %1 levels").arg(kJsonNestingLimit));
+    case JsonBound::notJson:
+    case JsonBound::tooManyValues:
+    case JsonBound::stringTooLong:
+        break;
     }
+    throw RecordError(QStringLiteral("finals state is not JSON"));
 }
-
-} // namespace
 
 FinalsEngineState engineStateFromText(const QString& text)
 {
-    return engineStateFromJson(parsedState(text));
+    return engineStateFromJson(parseFinalsStateText(text));
 }
 
 QString sessionSnapshotText(const FinalsSessionSnapshot& snapshot)
@@ -336,7 +344,7 @@ QString sessionSnapshotText(const FinalsSessionSnapshot& snapshot)
 
 FinalsSessionSnapshot readSessionSnapshot(const QString& text)
 {
-    const Json json = parsedState(text);
+    const Json json = parseFinalsStateText(text);
     FinalsSessionSnapshot snapshot;
     if (!json.is_object() || !json.contains("engine")) {
         snapshot.engine = engineStateFromJson(json);

@@ -19,6 +19,15 @@ FinalsEngineState engineStateFromJson(const Json& json);
 // Also raises for text that is not JSON.
 FinalsEngineState engineStateFromText(const QString& text);
 
+// The members one object of a stored state may hold: its widest are the shoot-off's shots, a lane
+// each. A snapshot comes with a competition file too, up to a file's longest text; the tree looks
+// through every member already read for each key it adds, so 4 MB of distinct keys would take
+// minutes to build, and is refused before it is built.
+inline constexpr qint64 kFinalsStateMaxMembers = 1024;
+// The JSON of a stored state or session snapshot. Raises training::RecordError for text that is not
+// JSON, nests too deep or holds an object past the bound above.
+Json parseFinalsStateText(const QString& text);
+
 // What the session stores in the final's snapshot column: the engine state and the values it
 // resumes with.
 struct FinalsSessionSnapshot {

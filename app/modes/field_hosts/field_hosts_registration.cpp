@@ -3,7 +3,7 @@
 #include "modes/field_hosts/field_lane_starts.h"
 #include "modes/field_hosts/field_mode_desktop.h"
 #include "modes/historical/historical_data_services.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "solo/screen/home_screen_controller.h"
@@ -23,16 +23,17 @@ constexpr training::MatchMode kFieldModes[] = { training::MatchMode::txFinalsCom
 
 void installFieldModeHosts(shell::ServiceLocator& locator, const lane_display::LaneModeViews& views,
     solo::SoloModeEngines& engines, const FieldModePresenter& presenter,
-    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers)
+    historical::LaneHistoricalStarts& starts, historical::ModeHistoryHooks& history,
+    modes::ModeTimerSource& timers)
 {
     engines.createFieldModeSteps
-        = [&locator, &presenter](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
+        = [&locator, &presenter, &history](solo::HomeScreenController& screen) -> solo::SoloFieldModeSteps* {
         const auto services = shell::lookupIfRegistered<historical::HistoricalDataServices>(locator);
         return new FieldModeDesktop(screen, shell::lookupIfRegistered<storage::DatabaseHelper>(locator),
-            services ? &services->training() : nullptr, presenter);
+            services ? &services->training() : nullptr, presenter, &history);
     };
     for (const training::MatchMode mode : kFieldModes) {
-        historical::setLobbyModeEngine(mode, true);
+        history.setLobbyModeEngine(mode, true);
     }
     // The lane keeps a run's row where its athlete's results live, as the desktop does.
     starts.rankMe = [&locator, &views](shell::Navigator& navigator,
@@ -53,13 +54,6 @@ void installFieldModeHosts(shell::ServiceLocator& locator, const lane_display::L
               return startLaneTxFinals(navigator, context, std::move(choice), &views, *source,
                   shell::lookupIfRegistered<storage::DatabaseHelper>(locator));
           };
-}
-
-void uninstallFieldModeHosts()
-{
-    for (const training::MatchMode mode : kFieldModes) {
-        historical::setLobbyModeEngine(mode, false);
-    }
 }
 
 } // namespace tarvex::field

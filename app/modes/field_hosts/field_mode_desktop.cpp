@@ -66,11 +66,12 @@ FieldSessionTotals fieldSessionTotals(const QList<training::Series>& series, boo
 
 FieldModeDesktop::FieldModeDesktop(solo::HomeScreenController& screen,
     std::shared_ptr<storage::DatabaseHelper> database, historical::CompetitionData* data,
-    FieldModePresenter presenter)
+    FieldModePresenter presenter, const historical::ModeHistoryHooks* history)
     : m_screen(screen)
     , m_database(std::move(database))
     , m_data(data)
     , m_presenter(std::move(presenter))
+    , m_history(history)
     , m_txFinals(fieldEngineLog(QStringLiteral("TXFinals")))
     , m_rankMe(fieldEngineLog(QStringLiteral("RankMe")))
     , m_champSim(fieldEngineLog(QStringLiteral("ChampionshipSim")))
@@ -338,7 +339,7 @@ void FieldModeDesktop::fileAndShow(training::MatchMode mode, const FieldRowColum
             m_database, fieldSessionRow(mode, eventCode(), *id, m_screen.state.sessionId, columns, detail));
     }
     Q_EMIT completed();
-    const std::function<void()> history = fieldHistoryAction(m_screen, mode, id);
+    const std::function<void()> history = fieldHistoryAction(m_screen, mode, id, m_history);
     openFieldResultPage(m_screen, page ? page(history) : nullptr, missingTitle, std::move(resetEngine));
 }
 

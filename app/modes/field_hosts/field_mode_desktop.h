@@ -26,6 +26,7 @@ class DatabaseHelper;
 namespace tarvex::historical
 {
 class CompetitionData;
+class ModeHistoryHooks;
 } // namespace tarvex::historical
 
 namespace tarvex::modes
@@ -63,8 +64,10 @@ class FieldModeDesktop : public solo::SoloFieldModeSteps
     Q_OBJECT
 
 public:
+    // A result's history action opens the track record the history hooks hold then.
     FieldModeDesktop(solo::HomeScreenController& screen, std::shared_ptr<storage::DatabaseHelper> database,
-        historical::CompetitionData* data, FieldModePresenter presenter = {});
+        historical::CompetitionData* data, FieldModePresenter presenter = {},
+        const historical::ModeHistoryHooks* history = nullptr);
     ~FieldModeDesktop() override;
 
     void initTxFinals() override;
@@ -115,6 +118,7 @@ private:
     std::shared_ptr<storage::DatabaseHelper> m_database;
     historical::CompetitionData* m_data = nullptr;
     FieldModePresenter m_presenter;
+    const historical::ModeHistoryHooks* m_history = nullptr;
     TXFinals m_txFinals;
     RankMe m_rankMe;
     ChampionshipSim m_champSim;

@@ -1,6 +1,6 @@
 #include "modes/field_hosts/field_result_navigation.h"
 
-#include "modes/ui/historical/lobbies/lobby_history_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/screen/home_screen_controller.h"
@@ -22,8 +22,8 @@ QWidget* shootingScreenOf(solo::HomeScreenController& screen)
 
 } // namespace
 
-std::function<void()> fieldHistoryAction(
-    solo::HomeScreenController& screen, training::MatchMode mode, const std::optional<QString>& playerId)
+std::function<void()> fieldHistoryAction(solo::HomeScreenController& screen, training::MatchMode mode,
+    const std::optional<QString>& playerId, const historical::ModeHistoryHooks* history)
 {
     QWidget* shooting = shootingScreenOf(screen);
     if (!playerId || shooting == nullptr) {
@@ -31,9 +31,9 @@ std::function<void()> fieldHistoryAction(
     }
     QPointer<shell::Navigator> navigator(shell::Navigator::of(shooting));
     const QString id = *playerId;
-    return [navigator, mode, id] {
+    return [navigator, mode, id, history] {
         if (navigator) {
-            navigator->push(historical::lobbyHistoryPageFor(mode, id));
+            navigator->push(historical::lobbyHistoryPageFor(history, mode, id));
         }
     };
 }

@@ -14,13 +14,18 @@ namespace tarvex::solo
 class HomeScreenController;
 } // namespace tarvex::solo
 
+namespace tarvex::historical
+{
+class ModeHistoryHooks;
+} // namespace tarvex::historical
+
 namespace tarvex::field
 {
 
-// The history action of a result page: the player's session history of the mode, pushed as a new
-// page; none without a player.
-std::function<void()> fieldHistoryAction(
-    solo::HomeScreenController& screen, training::MatchMode mode, const std::optional<QString>& playerId);
+// The history action of a result page: the player's session history of the mode the history hooks
+// hold, pushed as a new page; none without a player.
+std::function<void()> fieldHistoryAction(solo::HomeScreenController& screen, training::MatchMode mode,
+    const std::optional<QString>& playerId, const historical::ModeHistoryHooks* history);
 
 // Leaves a field mode: pushes its result page (the not-available page with the title when there is
 // none) over the shooting screen; when that page closes, the engine is reset and the shooting

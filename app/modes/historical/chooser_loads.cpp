@@ -12,10 +12,15 @@ namespace tarvex::historical
 namespace
 {
 
-CompetitionTitle& titleSlot()
+// The built-in historical data names two national finals in Japanese.
+const QList<std::pair<QString, QString>>& englishTitles()
 {
-    static CompetitionTitle title;
-    return title;
+    static const QList<std::pair<QString, QString>> titles {
+        { QStringLiteral("全日本ライフル射撃選手権大会"),
+            QStringLiteral("All Japan Rifle Shooting Championships") },
+        { QStringLiteral("東京エアライフル記念大会"), QStringLiteral("Tokyo Air Rifle Memorial Tournament") },
+    };
+    return titles;
 }
 
 void logTagged(const QString& tag, const QString& text)
@@ -25,15 +30,14 @@ void logTagged(const QString& tag, const QString& text)
 
 } // namespace
 
-void setEnglishCompetitionTitle(CompetitionTitle title)
-{
-    titleSlot() = std::move(title);
-}
-
 QString englishCompetitionTitle(const QString& name)
 {
-    const CompetitionTitle& title = titleSlot();
-    return title ? title(name) : name;
+    for (const auto& [key, english] : englishTitles()) {
+        if (key == name) {
+            return english;
+        }
+    }
+    return name;
 }
 
 QCoro::Task<QString> readPlayerCountry(

@@ -16,9 +16,8 @@ class PlayerRepository;
 namespace tarvex::historical
 {
 
-// The English title of a competition name, through the slot the titles table fills; the name
-// itself until then.
-void setEnglishCompetitionTitle(CompetitionTitle title);
+// The English title of a competition the built-in data names in another language; any other name
+// unchanged.
 QString englishCompetitionTitle(const QString& name);
 
 // The player's country without surrounding spaces; empty without a player, a country or a

@@ -63,14 +63,15 @@ AcademyModePage challengePage(ChallengeLanePage open, shell::ServiceLocator& loc
 } // namespace
 
 void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator,
-    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers)
+    const historical::LaneHistoricalStarts& starts, const historical::ModeHistoryHooks& history,
+    ModeTimerSource& timers)
 {
     launcher.registerPage(QStringLiteral("shadowMatch"), historical::shadowMatchChooserPage(locator, starts));
     launcher.registerPage(
         QStringLiteral("shadowFinals"), historical::shadowFinalsChooserPage(locator, starts));
     launcher.registerPage(
-        QStringLiteral("championshipSim"), historical::championshipSimChooserPage(locator, starts));
-    launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage(locator, starts));
+        QStringLiteral("championshipSim"), historical::championshipSimChooserPage(locator, starts, history));
+    launcher.registerPage(QStringLiteral("rankMe"), historical::rankMeChooserPage(locator, starts, history));
     launcher.registerPage(QStringLiteral("txFinals"), historical::txFinalsChooserPage(locator, starts));
     launcher.registerPage(QStringLiteral("catchMe"), challengePage(&openCatchMeLanePage, locator, timers));
     launcher.registerPage(QStringLiteral("spread"), challengePage(&openTxSpreadLanePage, locator, timers));
@@ -79,10 +80,11 @@ void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocat
 }
 
 void installAcademyModeLauncher(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews,
-    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers)
+    const historical::LaneHistoricalStarts& starts, const historical::ModeHistoryHooks& history,
+    ModeTimerSource& timers)
 {
     auto launcher = std::make_shared<AcademyModeLauncher>();
-    registerAcademyModePages(*launcher, locator, starts, timers);
+    registerAcademyModePages(*launcher, locator, starts, history, timers);
     laneViews.setAcademyModeLauncher(
         [launcher](shell::Navigator& navigator, const lane_display::AcademySessionContext& context,
             const QString& key) { return launcher->launch(navigator, context, key); });

@@ -25,6 +25,7 @@ class LaneModeViews;
 namespace tarvex::historical
 {
 struct LaneHistoricalStarts;
+class ModeHistoryHooks;
 } // namespace tarvex::historical
 
 namespace tarvex::modes
@@ -53,12 +54,15 @@ private:
 
 // Adds the pages of the modes built so far, one line per key; each page takes its services from the
 // locator when it opens, a historical chooser runs the start the lane starts hold when a choice is
-// made, and the challenge runs it starts take their clocks from the source.
+// made, a chooser's track record opens the page the history hooks hold then, and the challenge runs
+// it starts take their clocks from the source.
 void registerAcademyModePages(AcademyModeLauncher& launcher, shell::ServiceLocator& locator,
-    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers = loopTimerSource());
+    const historical::LaneHistoricalStarts& starts, const historical::ModeHistoryHooks& history,
+    ModeTimerSource& timers = loopTimerSource());
 
 // Puts a launcher with every registered page into the lane's mode views, which own it.
 void installAcademyModeLauncher(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews,
-    const historical::LaneHistoricalStarts& starts, ModeTimerSource& timers = loopTimerSource());
+    const historical::LaneHistoricalStarts& starts, const historical::ModeHistoryHooks& history,
+    ModeTimerSource& timers = loopTimerSource());
 
 } // namespace tarvex::modes

@@ -11,7 +11,7 @@
 #include "players/ui/player_management_screen.h"
 #include "players/ui/player_pin_check.h"
 #include "players/ui/player_stats_screen.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 
@@ -143,7 +143,8 @@ QCoro::Task<> deletePlayerFlow(QPointer<PlayerManagementScreen> screen, Player p
     if (!confirmed || !screenShown(screen)) {
         co_return;
     }
-    if (const shell::TiedPlayerRemoval& removal = shell::tiedPlayerRemoval()) {
+    const std::shared_ptr<const shell::ProcessHooks> hooks = screen->services().processHooks;
+    if (const shell::TiedPlayerRemoval removal = hooks ? hooks->tiedPlayerRemoval : shell::TiedPlayerRemoval()) {
         // The account's tied shooter leaves only after its last push reached the cloud.
         const std::optional<bool> removed = co_await removal(player.id);
         if (!screenShown(screen)) {

@@ -18,6 +18,7 @@
 #include "players/ui/player_pin_settings_screen.h"
 #include "players/ui/player_result_screen.h"
 #include "players/ui/player_selection_flow.h"
+#include "shell/process_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
@@ -121,6 +122,7 @@ PlayerScreenServices PlayerScreenServices::fromRegistry(shell::ServiceLocator& l
     services.actions = shell::registeredSystemActions(locator);
     services.preferences = std::make_shared<PreferenceStore>();
     services.flowPages = defaultPlayerFlowPages(registeredFlowPageServices(locator));
+    services.processHooks = loggedLookup<shell::ProcessHooks>(locator);
     return services;
 }
 

@@ -40,6 +40,7 @@ class DatabaseHelper;
 namespace tarvex::shell
 {
 class Navigator;
+struct ProcessHooks;
 class SystemActions;
 } // namespace tarvex::shell
 
@@ -100,6 +101,8 @@ struct PlayerScreenServices {
     PlayerFlowPages flowPages = defaultPlayerFlowPages();
     // The account chip beside the list, given the list's reload; empty: the plain account button.
     std::function<QWidget*(std::function<void()>)> accountChip;
+    // The account's removal of its tied player; null: every deletion is local.
+    std::shared_ptr<const shell::ProcessHooks> processHooks;
 
     static PlayerScreenServices fromRegistry(shell::ServiceLocator& locator);
 };

@@ -11,13 +11,14 @@
 #include "range/usb_backup/usb_backup_discovery.h"
 #include "range/usb_backup/usb_backup_service.h"
 #include "range/usb_resume/usb_resume_service.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
 
 #include <QCoroTimer>
 #include <QFileInfo>
@@ -307,7 +308,7 @@ QCoro::Task<> resumeCompetitionFromUsb(std::function<std::shared_ptr<range::UsbR
         choices.takeDriveDatabase = take;
     }
     // This machine becomes the range's controller.
-    shell::setControllerActive(true);
+    shell::activateController(shell::processHooksOf(screen).get());
     screen->showProgress(std::nullopt, QString());
     range::UsbResumeService* watched = service.get();
     const QMetaObject::Connection progress = QObject::connect(watched, &range::UsbResumeService::changed,

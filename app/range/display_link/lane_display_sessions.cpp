@@ -4,6 +4,7 @@
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/display_link/inbound_message.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_sync_checker.h"
@@ -224,11 +225,8 @@ void LaneDisplaySessions::handleLaneDisplayInbound(const LaneDisplayClientPtr& c
     client->lastSeenMs = m_server.nowMs();
     Json message;
     try {
-        message = parseJsonOrThrow(text.toStdString());
+        message = parseInboundMessage(text.toStdString());
     } catch (const std::exception&) {
-        return;
-    }
-    if (!message.is_object()) {
         return;
     }
     const auto typeIt = message.find("type");

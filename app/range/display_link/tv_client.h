@@ -34,6 +34,9 @@ struct TvClient {
     std::vector<OutgoingText> lastBoards;
     std::optional<qint64> lastBoardsMs;
     std::vector<OutgoingText> pacedBoards;
+    // When `pacedBoards` leave: a pace interval after the last set, and no sooner than the screen's
+    // own phase of the refresh that made them.
+    std::optional<qint64> boardsDueMs;
 };
 
 using TvClientPtr = std::shared_ptr<TvClient>;

@@ -77,8 +77,26 @@ void giveRole(TvClient& tv, display_protocol::TvRole role)
     tv.heldBoards.clear();
     // The new role's view shows its first boards at once.
     tv.pacedBoards.clear();
+    tv.boardsDueMs.reset();
     tv.lastBoards.clear();
     tv.lastBoardsMs.reset();
+}
+
+bool showsBoards(display_protocol::TvRole role)
+{
+    switch (role) {
+    case display_protocol::TvRole::leaderboard:
+    case display_protocol::TvRole::top8:
+    case display_protocol::TvRole::multiLane:
+    case display_protocol::TvRole::laneGroup:
+    case display_protocol::TvRole::custom:
+        return true;
+    case display_protocol::TvRole::singleLane:
+    case display_protocol::TvRole::operations:
+    case display_protocol::TvRole::finals:
+        break;
+    }
+    return false;
 }
 
 // The Top 8 tiles draw the shots of the first eight rankings.
@@ -596,9 +614,8 @@ void TvSessions::armPaceTimer()
 {
     std::optional<qint64> due;
     for (const TvClientPtr& tv : m_server.tvClients()) {
-        if (!tv->pacedBoards.empty() && tv->lastBoardsMs) {
-            const qint64 at = *tv->lastBoardsMs + kBoardPaceMs;
-            due = due ? std::min(*due, at) : at;
+        if (!tv->pacedBoards.empty() && tv->boardsDueMs) {
+            due = due ? std::min(*due, *tv->boardsDueMs) : *tv->boardsDueMs;
         }
     }
     if (!due) {
@@ -612,9 +629,10 @@ void TvSessions::sendPacedBoards()
 {
     const qint64 now = m_server.nowMs();
     for (const TvClientPtr& tv : m_server.tvClients()) {
-        if (tv->pacedBoards.empty() || (tv->lastBoardsMs && now - *tv->lastBoardsMs < kBoardPaceMs)) {
+        if (tv->pacedBoards.empty() || (tv->boardsDueMs && *tv->boardsDueMs > now)) {
             continue;
         }
+        tv->boardsDueMs.reset();
         std::vector<OutgoingText> boards = std::exchange(tv->pacedBoards, {});
         if (boards == tv->lastBoards) {
             continue;
@@ -682,18 +700,35 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
     m_queuedBoards.clear();
     bool written = everyScreenLater;
     const qint64 now = m_server.nowMs();
+    // Each screen that shows boards takes them at its own phase of the pace interval, the first at
+    // the refresh itself: a board of a full range is megabytes, which every screen then reads at
+    // once while the lanes' shots wait behind it on each socket, and a screen's reading time
+    // would line up with all the others' every interval.
+    const QList<TvClientPtr> screens = m_server.tvClients();
+    const qint64 boardScreens = std::count_if(
+        screens.begin(), screens.end(), [](const TvClientPtr& tv) { return showsBoards(tv->role); });
+    qint64 slot = 0;
     const auto send = [&](const TvClientPtr& tv, std::vector<OutgoingText> boards) {
+        const qint64 phase = boardScreens > 0 ? slot++ * kBoardPaceMs / boardScreens : 0;
         // The screen shows these already, or has what is newer on its way.
         if (boards == tv->lastBoards) {
             tv->pacedBoards.clear();
+            tv->boardsDueMs.reset();
             return;
         }
-        if (tv->lastBoardsMs && now - *tv->lastBoardsMs < kBoardPaceMs) {
-            tv->pacedBoards = std::move(boards);
-            armPaceTimer();
-            return;
+        // A screen's first boards go at once; later ones keep the time they were given when they
+        // first had to wait, the newest boards replacing what waits.
+        if (tv->lastBoardsMs) {
+            const qint64 due = tv->boardsDueMs.value_or(std::max(now + phase, *tv->lastBoardsMs + kBoardPaceMs));
+            if (due > now) {
+                tv->pacedBoards = std::move(boards);
+                tv->boardsDueMs = due;
+                armPaceTimer();
+                return;
+            }
         }
         tv->pacedBoards.clear();
+        tv->boardsDueMs.reset();
         if (written) {
             m_queuedBoards.push_back(QueuedBoards { tv, tv->role, std::move(boards) });
             m_queuedBoardsTimer.start();
@@ -701,7 +736,7 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
         }
         written = sendBoards(*tv, std::move(boards));
     };
-    for (const TvClientPtr& tv : m_server.tvClients()) {
+    for (const TvClientPtr& tv : screens) {
         try {
             switch (tv->role) {
             case display_protocol::TvRole::leaderboard:

@@ -6,6 +6,7 @@
 #include "platform/error_text.h"
 #include "range/display_link/client_frame_guard.h"
 #include "range/display_link/hand_off_server.h"
+#include "range/display_link/inbound_message.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
 #include "range/display_link/lane_journal.h"
@@ -111,8 +112,7 @@ WsServer::WsServer(WsServerSettings settings, QObject* parent)
     const int shortest = std::max(1, std::min(m_settings.requestHeadDeadlineMs, m_settings.httpIdleMs));
     m_admissionTimer.setInterval(std::clamp(shortest / 5, 20, 500));
     connect(&m_admissionTimer, &QTimer::timeout, this, [this] { sweepUnregistered(); });
-    // Out of descriptors the listener stops taking connections; it takes them again once the
-    // sweep has freed some, rather than never.
+    // Out of descriptors the listener pauses; it takes connections again once the sweep freed some.
     m_resumeAccepting.setSingleShot(true);
     m_resumeAccepting.setInterval(200);
     connect(&m_resumeAccepting, &QTimer::timeout, this, [this] {
@@ -186,6 +186,7 @@ void WsServer::startWsServer()
         }
         m_admission.setLimits(limits);
         auto* listener = new QTcpServer(this);
+        listener->setListenBacklogSize(m_settings.listenQueueLength);
         if (listener->listen(m_settings.bindAddress, m_settings.port)) {
             m_listener = listener;
             m_webSockets = new QWebSocketServer(
@@ -530,10 +531,7 @@ void WsServer::route(QWebSocket* socket, const QString& text)
         return;
     }
     try {
-        const Json message = parseJsonOrThrow(text.toStdString());
-        if (!message.is_object()) {
-            throw std::runtime_error("not a JSON object");
-        }
+        const Json message = parseInboundMessage(text.toStdString());
         if (const TvClientPtr tv = tvBySocket(socket)) {
             tv->lastSeenMs = nowMs();
         }
@@ -862,10 +860,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         if (decoder.hasError()) {
             throw std::runtime_error("malformed UTF-8");
         }
-        const Json request = parseJsonOrThrow(text.toStdString());
-        if (!request.is_object()) {
-            throw std::runtime_error("not a JSON object");
-        }
+        const Json request = parseInboundMessage(text.toStdString());
         const auto isTrue = [&request](const char* key) {
             const auto found = request.find(key);
             return found != request.end() && found->is_boolean() && found->get<bool>();

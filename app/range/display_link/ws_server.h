@@ -74,6 +74,12 @@ struct WsServerSettings {
     // busiest address gives way, so the per-address cap can stay high.
     int maxPendingConnections = 0;
     int maxPendingPerAddress = 0;
+    // Connections the system queues for the listener until it takes them: the system's own most
+    // (SOMAXCONN, capped by net.core.somaxconn), not Qt's 50. A burst fills 50 places before the event
+    // loop turns once, and the kernel then drops a tablet's opening packet, which the tablet's system
+    // sends again only a second later, and again two seconds after that. A queued connection holds no
+    // descriptor of the controller's; each is judged as soon as it is taken.
+    int listenQueueLength = 4096;
     qint64 maxMessageBytes = 1024 * 1024;
     int sweepIntervalMs = 30000;
     // Registered lane tablets at most (the registry's limit).

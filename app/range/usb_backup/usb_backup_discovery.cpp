@@ -53,7 +53,10 @@ std::optional<CompetitionBackup> parseSyncMeta(const QByteArray& text, const QSt
     if (text.size() > kSyncMetaMaxBytes) {
         return std::nullopt;
     }
-    const Json meta = Json::parse(text.begin(), text.end(), nullptr, false);
+    constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
+    const Json meta = parseJsonWithinBounds(
+        text.begin(), text.end(), kUnbounded, kUnbounded, kJsonNestingLimit, kSyncMetaMaxMembers)
+                          .value;
     if (!meta.is_object()) {
         return std::nullopt;
     }

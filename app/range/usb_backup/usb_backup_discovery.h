@@ -27,6 +27,10 @@ struct CompetitionBackup {
 
 // A sync_meta.json larger than this is not a backup's.
 inline constexpr qint64 kSyncMetaMaxBytes = 64 * 1024;
+// The members of its one object: it has a dozen keys. The tree looks through every member already
+// read for each key it adds, so a file of the size above holding distinct keys took a tenth of a
+// second, and a drive holds a file for each of its competitions.
+inline constexpr qint64 kSyncMetaMaxMembers = 64;
 
 // The backup a sync_meta.json text describes; none when it is not an object or a value has the
 // wrong type.

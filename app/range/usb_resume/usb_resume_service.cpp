@@ -20,6 +20,7 @@
 #include <QPointer>
 #include <QUrl>
 
+#include <limits>
 #include <stdexcept>
 #include <vector>
 
@@ -48,6 +49,10 @@ void importLog(const QString& text)
 
 // The drive's state files are small; a larger one is not a backup's.
 constexpr qint64 kStateFileMaxBytes = 16 * 1024 * 1024;
+// The widest object of those files is the connection map's lanes, one member a lane (at most 500).
+// The tree looks through every member already read for each key it adds: a file of the size above
+// holding one object of distinct keys would hold the resume for hours.
+constexpr qint64 kStateFileMaxMembers = 1024;
 
 std::optional<Json> readJsonFile(const QString& path)
 {
@@ -64,7 +69,16 @@ std::optional<Json> readJsonFile(const QString& path)
         throw ResumeError(QStringLiteral("%1 is too large").arg(QFileInfo(path).fileName()).toStdString());
     }
     const QByteArray bytes = file.readAll();
-    Json parsed = Json::parse(bytes.constBegin(), bytes.constEnd(), nullptr, false);
+    constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
+    BoundedJson bounded = parseJsonWithinBounds(
+        bytes.constBegin(), bytes.constEnd(), kUnbounded, kUnbounded, kJsonNestingLimit, kStateFileMaxMembers);
+    if (bounded.outcome == JsonBound::tooManyMembers) {
+        throw ResumeError(QStringLiteral("%1 holds an object of more than %2 members")
+                              .arg(QFileInfo(path).fileName())
+                              .arg(kStateFileMaxMembers)
+                              .toStdString());
+    }
+    Json parsed = std::move(bounded.value);
     if (parsed.is_discarded() || !parsed.is_object()) {
         throw ResumeError(
             QStringLiteral("%1 is not a JSON object").arg(QFileInfo(path).fileName()).toStdString());

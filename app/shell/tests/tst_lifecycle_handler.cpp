@@ -202,7 +202,6 @@ private slots:
     {
         QVERIFY(tarvex::shell::finalsLdStandingsEnabled());
         QCOMPARE(tarvex::shell::finalsChampionHoldSeconds(), 6);
-        QVERIFY(!tarvex::shell::afterSessionCompleted());
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "shell/ui/launch_screen.h"
 
 #include "platform/debug_log.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/launch_router.h"
@@ -98,11 +98,18 @@ LaunchScreen::LaunchScreen(Options options, QWidget* parent)
     layout->addStretch();
 
     QTimer::singleShot(std::max(0, m_options.delayMs), this, [this] { runLaunchStep(); });
-    // Not awaited and not tied to this screen: routing replaces it long before a sync ends.
-    QTimer::singleShot(kStartupAccountSyncDelayMs, QCoreApplication::instance(), [] {
-        if (const std::function<void()>& sync = startupAccountSync()) {
-            sync();
+    // The hooks come with the navigator, which holds this screen by the next turn of the loop.
+    QTimer::singleShot(0, this, [this] {
+        std::shared_ptr<const ProcessHooks> hooks = processHooksOf(this);
+        if (!hooks) {
+            return;
         }
+        // Not awaited and not tied to this screen: routing replaces it long before a sync ends.
+        QTimer::singleShot(kStartupAccountSyncDelayMs, QCoreApplication::instance(), [hooks] {
+            if (hooks->startupAccountSync) {
+                hooks->startupAccountSync();
+            }
+        });
     });
 }
 

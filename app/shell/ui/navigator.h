@@ -10,6 +10,7 @@ namespace tarvex::shell
 
 class AppSettingsRepository;
 struct ShellRoutes;
+struct ProcessHooks;
 
 // The screen stack of the root view. A pushed screen returns to the one below
 // when popped; replace swaps the top; replaceAll starts a new stack (role screens).
@@ -41,6 +42,9 @@ public:
         m_appSettings = std::move(settings);
     }
     const std::shared_ptr<AppSettingsRepository>& appSettings() const { return m_appSettings; }
+    // The process hooks the root hands to the screens of its stack; null until it does.
+    void setProcessHooks(std::shared_ptr<const ProcessHooks> hooks) { m_processHooks = std::move(hooks); }
+    const std::shared_ptr<const ProcessHooks>& processHooks() const { return m_processHooks; }
 
     // Where the screens on this stack lead to the modules above the shell.
     ShellRoutes& shellRoutes() const { return *m_shellRoutes; }
@@ -59,6 +63,7 @@ private:
     std::shared_ptr<AppSettingsRepository> m_appSettings;
     std::unique_ptr<ShellRoutes> m_ownShellRoutes;
     ShellRoutes* m_shellRoutes;
+    std::shared_ptr<const ProcessHooks> m_processHooks;
 };
 
 // Whether a screen is still on the stack of the navigator that holds it; a

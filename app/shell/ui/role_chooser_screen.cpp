@@ -2,7 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "shell/controller_session.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/chooser_scale.h"
 #include "shell/ui/dark_theme.h"
@@ -76,7 +76,7 @@ QCoro::Task<void> chooseDisplayRole(
 
 void chooseRangeController(QWidget* context)
 {
-    setControllerActive(true);
+    activateController(processHooksOf(context).get());
     if (Navigator* nav = Navigator::of(context)) {
         nav->replaceAll(buildControllerSetupScreen(nav->shellRoutes().roles));
     }

@@ -11,4 +11,10 @@ std::shared_ptr<AppSettingsRepository> appSettingsRepositoryOf(const QWidget* sc
     return navigator != nullptr ? navigator->appSettings() : nullptr;
 }
 
+std::shared_ptr<const ProcessHooks> processHooksOf(const QWidget* screen)
+{
+    const Navigator* navigator = Navigator::of(screen);
+    return navigator != nullptr ? navigator->processHooks() : nullptr;
+}
+
 } // namespace tarvex::shell

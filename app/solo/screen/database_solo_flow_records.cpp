@@ -3,7 +3,7 @@
 #include "analysis/records/rag_service.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "training/session_metadata_store.h"
 #include "training/session_store.h"
 
@@ -37,9 +37,12 @@ DatabaseSoloFlowRecords::DatabaseSoloFlowRecords(training::SessionStore& session
 
 DatabaseSoloFlowRecords::~DatabaseSoloFlowRecords() = default;
 
-training::SessionCompletedHookSource DatabaseSoloFlowRecords::processPerformanceRecords()
+training::SessionCompletedHookSource DatabaseSoloFlowRecords::processPerformanceRecords(
+    std::shared_ptr<const shell::ProcessHooks> hooks)
 {
-    return [] { return training::SessionCompletedHook(shell::afterSessionCompleted()); };
+    return [hooks = std::move(hooks)] {
+        return hooks ? training::SessionCompletedHook(hooks->afterSessionCompleted) : training::SessionCompletedHook();
+    };
 }
 
 QCoro::Task<qint64> DatabaseSoloFlowRecords::insertZeroReview(training::ZeroReviewEntry entry)

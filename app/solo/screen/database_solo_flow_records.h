@@ -18,11 +18,16 @@ namespace tarvex::analysis
 class RagService;
 } // namespace tarvex::analysis
 
+namespace tarvex::shell
+{
+struct ProcessHooks;
+} // namespace tarvex::shell
+
 namespace tarvex::solo
 {
 
 // The flow records on the application database. Completing a session starts the post-session hook
-// the source gives at that moment (by default the process-wide slot); the match's own update goes
+// the source gives at that moment (in the application, the process hooks'); the match's own update goes
 // straight to the performance records with the shot-level figures only the screen has. The records
 // count a session that reaches them both ways once.
 class DatabaseSoloFlowRecords : public SoloFlowRecords
@@ -33,8 +38,9 @@ public:
         std::shared_ptr<analysis::RagService> records = {});
     ~DatabaseSoloFlowRecords() override;
 
-    // The process-wide performance-record slot of the shell.
-    static training::SessionCompletedHookSource processPerformanceRecords();
+    // The performance-record update of the hooks, read when a session completes; none without hooks.
+    static training::SessionCompletedHookSource processPerformanceRecords(
+        std::shared_ptr<const shell::ProcessHooks> hooks);
 
     QCoro::Task<qint64> insertZeroReview(training::ZeroReviewEntry entry) override;
     QCoro::Task<int> decideZeroReview(qint64 rowId, training::ZeroReviewAction action) override;

@@ -11,7 +11,7 @@
 #include "players/player_repository.h"
 #include "shell/advanced_features_service.h"
 #include "shell/battery_service.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/service_lookup.h"
@@ -44,19 +44,30 @@ namespace tarvex::solo
 namespace
 {
 
-// A completed save goes to the account sync through the shell's slot, when account sync exists.
+// A completed save goes to the account sync through the process hooks, when account sync exists.
 // One hooks object for the screen: the headband recording and the account's session push.
 class AppServiceHooks : public HeadbandServiceHooks
 {
 public:
-    using HeadbandServiceHooks::HeadbandServiceHooks;
-    bool accountSyncRegistered() const override { return static_cast<bool>(shell::accountSessionPush()); }
+    AppServiceHooks(biometrics::TrainingBiometricsRecorder* recorder, storage::DatabaseHelper* helper,
+        std::shared_ptr<const shell::ProcessHooks> processHooks)
+        : HeadbandServiceHooks(recorder, helper)
+        , m_processHooks(std::move(processHooks))
+    {
+    }
+    bool accountSyncRegistered() const override
+    {
+        return m_processHooks && static_cast<bool>(m_processHooks->accountSessionPush);
+    }
     void pushCompletedSession(const QString& sessionId, const QString& playerId) override
     {
-        if (const shell::AccountSessionPush& push = shell::accountSessionPush()) {
-            push(sessionId, playerId);
+        if (accountSyncRegistered()) {
+            m_processHooks->accountSessionPush(sessionId, playerId);
         }
     }
+
+private:
+    std::shared_ptr<const shell::ProcessHooks> m_processHooks;
 };
 
 // The preferences one screen reads and writes, and the mode hooks its views answer.
@@ -111,8 +122,10 @@ QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
 
     resources->headbandRecorder = shell::lookupIfRegistered<biometrics::TrainingBiometricsRecorder>(locator);
     resources->database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
-    resources->serviceHooks
-        = std::make_unique<AppServiceHooks>(resources->headbandRecorder.get(), resources->database.get());
+    const std::shared_ptr<const shell::ProcessHooks> processHooks
+        = shell::lookupIfRegistered<shell::ProcessHooks>(locator);
+    resources->serviceHooks = std::make_unique<AppServiceHooks>(
+        resources->headbandRecorder.get(), resources->database.get(), processHooks);
 
     HomeScreenServices services;
     services.serviceHooks = resources->serviceHooks.get();
@@ -152,7 +165,7 @@ QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
         services.store = std::shared_ptr<SoloStore>(new DatabaseSoloStore(*sessions, *metadata),
             [sessions, metadata](SoloStore* store) { delete store; });
         services.flowRecords = std::shared_ptr<SoloFlowRecords>(
-            new DatabaseSoloFlowRecords(*sessions, DatabaseSoloFlowRecords::processPerformanceRecords(),
+            new DatabaseSoloFlowRecords(*sessions, DatabaseSoloFlowRecords::processPerformanceRecords(processHooks),
                 shell::lookupIfRegistered<analysis::RagService>(locator)),
             [sessions](SoloFlowRecords* records) { delete records; });
     }

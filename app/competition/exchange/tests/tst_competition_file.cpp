@@ -499,6 +499,11 @@ private Q_SLOTS:
                                      << "The file nests deeper than 64 levels";
         QTest::newRow("one text longer than any") << exchangeDataBytes(QStringLiteral("crafted_long_text.txc"))
                                                   << "The file holds a text longer than 4 MB, longer than any of a competition";
+        // 539 KB of sound JSON whose tree took five seconds to build: one object of 50,000 members.
+        QTest::newRow("one object of many members")
+            << exchangeDataBytes(QStringLiteral("crafted_many_keys.txc"))
+            << QStringLiteral("The file holds an object of more than %1 members, more than any of a competition file")
+                   .arg(kCompetitionFileMaxMembers);
         // Valid JSON of 96 MiB from about 100 KB: within what a bound of hundreds of MB would inflate.
         const QByteArray padded = QByteArray("{\"version\":1,\"pad\":\"") + QByteArray(qsizetype(96) << 20, ' ')
             + QByteArray("\"}");

@@ -174,6 +174,52 @@ private Q_SLOTS:
         QCOMPARE(read.engine, fullSnapshotState());
     }
 
+    // A snapshot that came with a competition file holding one object of many distinct keys (a
+    // shoot-off's shots here) is refused before its tree is built, by each of its readers.
+    void aStateOfTooManyMembersIsRefusedBeforeItIsBuilt_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the bound") << int(kFinalsStateMaxMembers) << true;
+        QTest::newRow("one over") << int(kFinalsStateMaxMembers) + 1 << false;
+        // About 2.9 MB, within a competition file's longest text even escaped: built, it took ten
+        // minutes on a busy machine.
+        QTest::newRow("two hundred thousand") << 200000 << false;
+    }
+    void aStateOfTooManyMembersIsRefusedBeforeItIsBuilt()
+    {
+        QFETCH(int, members);
+        QFETCH(bool, read);
+        Json engine = engineStateToJson(fullSnapshotState());
+        QString shots;
+        for (int lane = 1; lane <= members; ++lane) {
+            shots += QStringLiteral("%1\"L%2\":10.0").arg(lane > 1 ? QStringLiteral(",") : QString()).arg(lane);
+        }
+        QString text = QString::fromStdString(engine.dump());
+        const QString written = QString::fromStdString(engine["shootOff"]["shots"].dump());
+        QVERIFY(text.contains(written));
+        text.replace(written, QLatin1Char('{') + shots + QLatin1Char('}'));
+        const QString stored = QStringLiteral(R"({"engine":%1,"countdownRemaining":null})").arg(text);
+        const QString refusal
+            = QStringLiteral("finals state holds an object of more than %1 members").arg(kFinalsStateMaxMembers);
+        const auto refusedWith = [&refusal](const auto& readIt) {
+            try {
+                readIt();
+            } catch (const RecordError& e) {
+                return e.message() == refusal;
+            }
+            return false;
+        };
+        if (read) {
+            QCOMPARE(engineStateText(stored), text);
+            QCOMPARE(parseFinalsStateText(stored)["engine"]["shootOff"]["shots"].size(), std::size_t(members));
+        } else {
+            QVERIFY(refusedWith([&] { (void)engineStateText(stored); }));
+            QVERIFY(refusedWith([&] { (void)readSessionSnapshot(stored); }));
+            QVERIFY(refusedWith([&] { (void)engineStateFromText(text); }));
+        }
+    }
+
     void storedSnapshotReadsBackThroughTheRepository()
     {
         tarvex::finals::test::FinalsFixture fx;

@@ -596,12 +596,17 @@ private Q_SLOTS:
         QVERIFY(none.competitionCity.isEmpty());
         QCOMPARE(none.userName, QStringLiteral("Ines"));
 
-        historical::setEnglishCompetitionTitle(
-            [](const QString& name) { return name + QStringLiteral(" (EN)"); });
+        // The lane's result names a final stored in Japanese by its English title.
+        QList<historical::HistoricalFinalist> japanese = opponents;
+        for (historical::HistoricalFinalist& finalist : japanese) {
+            finalist.competition = QStringLiteral("全日本ライフル射撃選手権大会");
+        }
         const SoloTxFinalsResult lane
-            = buildSoloTxFinalsResult(engine, 300.0, QString(), training::EventType::airRifle10m, opponents);
-        historical::setEnglishCompetitionTitle({});
-        QCOMPARE(lane.competitionName, QStringLiteral("World Cup (EN)"));
+            = buildSoloTxFinalsResult(engine, 300.0, QString(), training::EventType::airRifle10m, japanese);
+        QCOMPARE(lane.competitionName, QStringLiteral("All Japan Rifle Shooting Championships"));
+        QCOMPARE(buildSoloTxFinalsResult(engine, 300.0, QString(), training::EventType::airRifle10m, opponents)
+                     .competitionName,
+            QStringLiteral("World Cup"));
         QCOMPARE(lane.userName, QStringLiteral("Athlete"));
         QCOMPARE(lane.standings, desktop.standings);
         QCOMPARE(

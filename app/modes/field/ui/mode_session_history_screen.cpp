@@ -3,7 +3,7 @@
 #include "modes/field/field_details.h"
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
-#include "modes/ui/historical/lobbies/mode_session_reopeners.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "shell/ui/navigator.h"
 #include "training/match_mode_titles.h"
 #include "training/stored_names.h"
@@ -112,11 +112,12 @@ protected:
 } // namespace
 
 ModeSessionHistoryScreen::ModeSessionHistoryScreen(QString playerId, training::MatchMode mode,
-    std::shared_ptr<storage::DatabaseHelper> database, QWidget* parent)
+    std::shared_ptr<storage::DatabaseHelper> database, const historical::ModeHistoryHooks* history, QWidget* parent)
     : QWidget(parent)
     , m_playerId(std::move(playerId))
     , m_mode(mode)
     , m_database(std::move(database))
+    , m_history(history)
 {
     setObjectName(QStringLiteral("ModeSessionHistoryScreen"));
     setAutoFillBackground(true);
@@ -350,7 +351,7 @@ QCoro::Task<> ModeSessionHistoryScreen::openModeSessionDetail(int index)
     QWidget* page = nullptr;
     if (detail) {
         if (const std::optional<Json> map = decodeFieldDetail(*detail)) {
-            page = historical::reopenModeSession(m_mode, *map);
+            page = m_history != nullptr ? m_history->reopenModeSession(m_mode, *map) : nullptr;
         }
     }
     if (page != nullptr) {

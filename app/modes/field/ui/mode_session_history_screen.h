@@ -22,6 +22,11 @@ namespace tarvex::storage
 class DatabaseHelper;
 } // namespace tarvex::storage
 
+namespace tarvex::historical
+{
+class ModeHistoryHooks;
+} // namespace tarvex::historical
+
 namespace tarvex::field
 {
 
@@ -33,8 +38,11 @@ class ModeSessionHistoryScreen : public QWidget
     Q_OBJECT
 
 public:
+    // A listed session reopens through the readers the history hooks hold then; without hooks it
+    // shows its raw details.
     ModeSessionHistoryScreen(QString playerId, training::MatchMode mode,
-        std::shared_ptr<storage::DatabaseHelper> database, QWidget* parent = nullptr);
+        std::shared_ptr<storage::DatabaseHelper> database, const historical::ModeHistoryHooks* history = nullptr,
+        QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
@@ -65,6 +73,7 @@ private:
     QString m_playerId;
     training::MatchMode m_mode;
     std::shared_ptr<storage::DatabaseHelper> m_database;
+    const historical::ModeHistoryHooks* m_history = nullptr;
     bool m_loading = true;
     std::optional<QString> m_error;
     academy::AcademyModeStats m_stats;

@@ -1,4 +1,5 @@
 #include "modes/records/documents/mode_result_pdf_parts.h"
+#include "modes/historical/chooser_loads.h"
 #include "platform/exported_file.h"
 
 #include "platform/paths.h"
@@ -28,17 +29,6 @@ namespace
 const QColor kOpponentShotBlue { 0x42, 0xA5, 0xF5 };
 const QColor kWinningTotalFill { 0xE8, 0xF5, 0xE9 };
 const QColor kWinningTotalBorder { 0x66, 0xBB, 0x6A };
-
-// The built-in historical data names two national finals in Japanese.
-const QList<std::pair<QString, QString>>& englishTitles()
-{
-    static const QList<std::pair<QString, QString>> titles {
-        { QStringLiteral("全日本ライフル射撃選手権大会"),
-            QStringLiteral("All Japan Rifle Shooting Championships") },
-        { QStringLiteral("東京エアライフル記念大会"), QStringLiteral("Tokyo Air Rifle Memorial Tournament") },
-    };
-    return titles;
-}
 
 QString underscored(QString text)
 {
@@ -88,12 +78,7 @@ QString opponentShortName(const mode_records::ShadowFinalsResult& result)
 
 QString englishCompetitionTitle(const QString& title)
 {
-    for (const auto& [key, english] : englishTitles()) {
-        if (key == title) {
-            return english;
-        }
-    }
-    return title;
+    return historical::englishCompetitionTitle(title);
 }
 
 QString signedDelta(double margin)

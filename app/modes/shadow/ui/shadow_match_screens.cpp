@@ -16,9 +16,7 @@
 #include "modes/shadow/ui/shadow_lane_target.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
-#include "modes/ui/historical/lobbies/lobby_history_pages.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
-#include "modes/ui/historical/lobbies/mode_session_reopeners.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/signal_wait.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
@@ -43,8 +41,8 @@ QWidget* reopenMatchResult(const Json& detail)
     return result ? new ShadowMatchResultScreen(*result, ShadowResultFlow::training, {}) : nullptr;
 }
 
-void showDesktopMatchResult(
-    solo::HomeScreenController& screen, const mode_records::ShadowMatchResult& result, std::optional<QString> playerId)
+void showDesktopMatchResult(solo::HomeScreenController& screen, const mode_records::ShadowMatchResult& result,
+    std::optional<QString> playerId, const historical::ModeHistoryHooks& hooks)
 {
     auto* shooting = qobject_cast<QWidget*>(screen.parent());
     shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
@@ -54,9 +52,9 @@ void showDesktopMatchResult(
     QPointer<shell::Navigator> held(navigator);
     std::function<void()> history;
     if (playerId) {
-        history = [held, id = *playerId] {
+        history = [held, id = *playerId, &hooks] {
             if (held) {
-                held->push(historical::lobbyHistoryPageFor(training::MatchMode::shadowMatch, id));
+                held->push(hooks.lobbyHistoryPageFor(training::MatchMode::shadowMatch, id));
             }
         };
     }
@@ -217,7 +215,8 @@ QWidget* laneFinalsGapBar(lane_display::DisplayStateService& service, lane_displ
 
 void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
     solo::SoloModeEngines& engines, ShadowDesktopPresenters& presenters,
-    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers)
+    historical::LaneHistoricalStarts& starts, historical::ModeHistoryHooks& history,
+    modes::ModeTimerSource& timers)
 {
     starts.shadowMatch
         = [&locator, source = &timers](shell::Navigator& navigator,
@@ -235,17 +234,14 @@ void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::Lan
     registerShadowMatch(
         engines, [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); },
         presenters, timers);
-    presenters.match.showResult = &showDesktopMatchResult;
+    presenters.match.showResult = [&history](solo::HomeScreenController& screen,
+                                      const mode_records::ShadowMatchResult& result, std::optional<QString> playerId) {
+        showDesktopMatchResult(screen, result, std::move(playerId), history);
+    };
     engines.shadowRaceCard = &desktopRaceCard;
-    historical::setLobbyModeEngine(training::MatchMode::shadowMatch, true);
-    historical::setModeSessionReopener(training::MatchMode::shadowMatch, &reopenMatchResult);
+    history.setLobbyModeEngine(training::MatchMode::shadowMatch, true);
+    history.setModeSessionReopener(training::MatchMode::shadowMatch, &reopenMatchResult);
     installShadowMatchLaneTargetView(views, timers);
-}
-
-void uninstallShadowMatchScreens()
-{
-    historical::setLobbyModeEngine(training::MatchMode::shadowMatch, false);
-    historical::setModeSessionReopener(training::MatchMode::shadowMatch, {});
 }
 
 } // namespace tarvex::shadow

@@ -16,8 +16,7 @@
 #include "modes/shadow/ui/shadow_finals_track_record_screen.h"
 #include "modes/shadow/ui/shadow_lane_target.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
-#include "modes/ui/historical/lobbies/lobby_history_pages.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/signal_wait.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
@@ -49,11 +48,6 @@ QWidget* laneTrackRecordFor(
     const QString& playerId, const QString& displayName, shell::ServiceLocator& locator)
 {
     return new ShadowFinalsTrackRecordScreen(playerId, displayName, databaseOf(locator));
-}
-
-void setShadowLobbyEngine(bool on)
-{
-    historical::setLobbyModeEngine(training::MatchMode::shadowFinals, on);
 }
 
 // The result page in place of the shooting screen; "Academy" then goes back to what lay beneath.
@@ -174,7 +168,8 @@ QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
 
 void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
     solo::SoloModeEngines& engines, ShadowDesktopPresenters& presenters,
-    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers)
+    historical::LaneHistoricalStarts& starts, historical::ModeHistoryHooks& history,
+    modes::ModeTimerSource& timers)
 {
     starts.shadowFinals
         = [&locator, source = &timers](shell::Navigator& navigator,
@@ -196,18 +191,10 @@ void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::La
               std::optional<QString> playerId) {
               showDesktopResult(screen, result, std::move(playerId), locator);
           };
-    historical::setLobbyHistoryPage(training::MatchMode::shadowFinals,
+    history.setLobbyHistoryPage(training::MatchMode::shadowFinals,
         [&locator](const QString& playerId) { return historyScreenFor(playerId, locator); });
-    historical::setEnglishCompetitionTitle(&mode_records::englishCompetitionTitle);
-    setShadowLobbyEngine(true);
+    history.setLobbyModeEngine(training::MatchMode::shadowFinals, true);
     installShadowLaneTargetView(views, timers);
-}
-
-void uninstallShadowFinalsScreens()
-{
-    historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
-    historical::setEnglishCompetitionTitle({});
-    setShadowLobbyEngine(false);
 }
 
 } // namespace tarvex::shadow

@@ -15,6 +15,7 @@ class LaneModeViews;
 namespace tarvex::historical
 {
 struct LaneHistoricalStarts;
+class ModeHistoryHooks;
 } // namespace tarvex::historical
 
 namespace tarvex::solo
@@ -27,15 +28,16 @@ namespace tarvex::shadow
 
 struct ShadowDesktopPresenters;
 
-// Puts the Rizuro Vorize race, its result page, its track record and the English competition
-// titles into the slots the solo screen, the lobbies and the historical choosers offer, and its lane
-// result page and target view among the lane's mode views. Each page
+// Puts the Rizuro Vorize race, its result page and its track record into the slots the solo screen,
+// the history hooks and the historical choosers offer, and its lane result page and target view
+// among the lane's mode views. Each page
 // and each filed lane race takes the locator's database and share sheet when it opens or ends; the
 // races, desktop and lane, take their clocks from the source.
 void installShadowFinalsScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& views,
     solo::SoloModeEngines& engines, ShadowDesktopPresenters& presenters,
-    historical::LaneHistoricalStarts& starts, modes::ModeTimerSource& timers = modes::loopTimerSource());
-// What the views, the engines, the presenters and the lane starts were given stays with their owner.
-void uninstallShadowFinalsScreens();
+    historical::LaneHistoricalStarts& starts, historical::ModeHistoryHooks& history,
+    modes::ModeTimerSource& timers = modes::loopTimerSource());
+// What the views, the engines, the presenters, the lane starts and the hooks were given stays with
+// their owner.
 
 } // namespace tarvex::shadow

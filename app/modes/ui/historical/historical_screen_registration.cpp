@@ -31,7 +31,8 @@ OpponentLobbyInputs lobbyInputs(shell::ServiceLocator& locator)
 
 } // namespace
 
-void registerHistoricalScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews)
+void registerHistoricalScreens(
+    shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews, const ModeHistoryHooks& history)
 {
     CompetitionData::registerResources();
     auto services = std::make_shared<HistoricalDataServices>();
@@ -39,24 +40,24 @@ void registerHistoricalScreens(shell::ServiceLocator& locator, lane_display::Lan
     locator.registerInstance<HistoricalDataServices>(services);
     // The desktop hub opens each built lobby under its mode key, over the training instance.
     players::ui::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("rankMe"), [services](const players::Player& player) -> QWidget* {
-            return new RankMeLobbyScreen(player, &services->training());
+        QStringLiteral("rankMe"), [services, &history](const players::Player& player) -> QWidget* {
+            return new RankMeLobbyScreen(player, &services->training(), &history);
         });
     players::ui::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("championshipSim"), [services](const players::Player& player) -> QWidget* {
-            return new ChampionshipSimLobbyScreen(player, &services->training());
+        QStringLiteral("championshipSim"), [services, &history](const players::Player& player) -> QWidget* {
+            return new ChampionshipSimLobbyScreen(player, &services->training(), &history);
         });
     players::ui::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("txFinals"), [services](const players::Player& player) -> QWidget* {
-            return new TxFinalsLobbyScreen(player, &services->training());
+        QStringLiteral("txFinals"), [services, &history](const players::Player& player) -> QWidget* {
+            return new TxFinalsLobbyScreen(player, &services->training(), unseededRandomIndex(), &history);
         });
     players::ui::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("shadowMatch"), [services, &locator](const players::Player& player) -> QWidget* {
-            return new ShadowMatchLobbyScreen(player, &services->training(), lobbyInputs(locator));
+        QStringLiteral("shadowMatch"), [services, &locator, &history](const players::Player& player) -> QWidget* {
+            return new ShadowMatchLobbyScreen(player, &services->training(), lobbyInputs(locator), &history);
         });
     players::ui::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("shadowFinals"), [services, &locator](const players::Player& player) -> QWidget* {
-            return new ShadowFinalsLobbyScreen(player, &services->training(), lobbyInputs(locator));
+        QStringLiteral("shadowFinals"), [services, &locator, &history](const players::Player& player) -> QWidget* {
+            return new ShadowFinalsLobbyScreen(player, &services->training(), lobbyInputs(locator), &history);
         });
     const lane_display::SoloAcademyBuilder academy = laneViews.academy();
     if (academy) {

@@ -13,9 +13,13 @@ class LaneModeViews;
 namespace tarvex::historical
 {
 
+class ModeHistoryHooks;
+
 // Makes the built-in historical packs readable, registers the two data instances for the run in the
 // locator, and has the lane display's Academy screen (of laneViews) start the lane instance's load
-// when it opens. Runs after the Academy's screens are registered.
-void registerHistoricalScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews);
+// when it opens. Runs after the Academy's screens are registered. The desktop lobbies start the
+// modes and open the track records that history holds then, so it must outlive them.
+void registerHistoricalScreens(
+    shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews, const ModeHistoryHooks& history);
 
 } // namespace tarvex::historical

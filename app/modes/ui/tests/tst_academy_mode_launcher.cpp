@@ -3,6 +3,7 @@
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/catch_me_level_chooser.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -109,7 +110,8 @@ private Q_SLOTS:
         QFETCH(QString, chooserClass);
         modes::AcademyModeLauncher launcher;
         const historical::LaneHistoricalStarts starts;
-        modes::registerAcademyModePages(launcher, shell::ServiceLocator::instance(), starts);
+        const historical::ModeHistoryHooks history;
+        modes::registerAcademyModePages(launcher, shell::ServiceLocator::instance(), starts, history);
         shell::Navigator navigator;
         QWidget* below = new QWidget;
         navigator.push(below);
@@ -139,8 +141,9 @@ private Q_SLOTS:
     {
         lane_display::LaneModeViews views;
         const historical::LaneHistoricalStarts starts;
+        const historical::ModeHistoryHooks history;
         QVERIFY(!views.academyModeLauncher());
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts);
+        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts, history);
         QVERIFY(static_cast<bool>(views.academyModeLauncher()));
     }
 };

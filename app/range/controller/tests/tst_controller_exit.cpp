@@ -32,7 +32,6 @@ class tst_ControllerExit : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        tarvex::shell::setOnControllerActivated({});
         tarvex::shell::setControllerActive(false);
         tarvex::shell::ServiceLocator::instance().reset();
         tarvex::shell::CloudBackend::resetForTests();

@@ -47,7 +47,6 @@ class tst_DisplayLinkInApp : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        tarvex::shell::setOnControllerActivated({});
         tarvex::shell::setControllerActive(false);
         tarvex::shell::ServiceLocator::instance().reset();
         tarvex::shell::CloudBackend::resetForTests();

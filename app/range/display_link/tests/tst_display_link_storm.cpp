@@ -1,6 +1,7 @@
 #include "platform/descriptor_limit.h"
 #include "range/display_link/connection_admission.h"
 #include "connection_storm.h"
+#include "storm_process.h"
 #include "display_link_fixture.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
@@ -11,7 +12,12 @@
 #include <QObject>
 #include <QTest>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include "tests/support/test_runner.h"
 
@@ -34,6 +40,75 @@ QStringList stormAddresses()
     }
     return addresses;
 }
+
+// Connections opened at once from the storm's addresses, as plain sockets whose handshakes the
+// system completes on its own: nothing of this process's event loop runs while they are opened or
+// waited for, as when a storm arrives while the controller is busy.
+class SocketBurst
+{
+public:
+    SocketBurst(quint16 port, int count)
+    {
+        const QStringList from = stormAddresses();
+        for (int i = 0; i < count; ++i) {
+            const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            if (fd < 0) {
+                continue;
+            }
+            m_fds.push_back(fd);
+            sockaddr_in local {};
+            local.sin_family = AF_INET;
+            inet_pton(AF_INET, qPrintable(from[i % from.size()]), &local.sin_addr);
+            ::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local);
+            sockaddr_in server {};
+            server.sin_family = AF_INET;
+            server.sin_port = htons(port);
+            server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&server), sizeof server);
+        }
+    }
+    ~SocketBurst()
+    {
+        for (const int fd : m_fds) {
+            ::close(fd);
+        }
+    }
+    SocketBurst(const SocketBurst&) = delete;
+    SocketBurst& operator=(const SocketBurst&) = delete;
+
+    int size() const { return static_cast<int>(m_fds.size()); }
+
+    // How many are established within the wait, polled without the event loop. One whose opening
+    // packet the system dropped stays unanswered until it is sent again, a second later at least.
+    int established(int waitMs) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        int done = 0;
+        while (true) {
+            std::vector<pollfd> polled;
+            for (const int fd : m_fds) {
+                polled.push_back(pollfd { fd, POLLOUT, 0 });
+            }
+            ::poll(polled.data(), polled.size(), 50);
+            done = 0;
+            for (const pollfd& each : polled) {
+                int error = -1;
+                socklen_t length = sizeof error;
+                if ((each.revents & POLLOUT) != 0
+                    && ::getsockopt(each.fd, SOL_SOCKET, SO_ERROR, &error, &length) == 0 && error == 0) {
+                    ++done;
+                }
+            }
+            if (done == size() || clock.elapsed() >= waitMs) {
+                return done;
+            }
+        }
+    }
+
+private:
+    std::vector<int> m_fds;
+};
 
 int openDescriptors()
 {
@@ -67,8 +142,7 @@ class TestDisplayLinkStorm : public QObject
 private slots:
     void initTestCase()
     {
-        // As the application does at its start: the storm's own ends of the connections live in this
-        // process too.
+        // As the application does at its start; the storm client inherits it.
         tarvex::raiseDescriptorLimit();
     }
 
@@ -141,7 +215,9 @@ private slots:
     }
 
     // Eight addresses each hold their connections open and reopen every one that closes; a real
-    // tablet every 2 s gets its lane's snapshot within 2 s, during the storm and right after it.
+    // tablet every 2 s gets its lane's snapshot within 2 s, during the storm and right after it. The
+    // storm runs in a process of its own: in this one, it took twice the controller's own time on
+    // the one thread both shared, and a starved process missed the 2 s for the client's sake.
     void tabletsAreServedThroughAStorm_data()
     {
         QTest::addColumn<ConnectionStorm::Mode>("mode");
@@ -163,8 +239,8 @@ private slots:
         DisplayLinkFixture f(fastControllerTiming(), settings);
         QVERIFY(f.startLanes(1));
         const int before = openDescriptors();
-        ConnectionStorm storm(f.port(), stormAddresses(), 24, mode);
-        storm.start();
+        StormProcess storm(f.port(), stormAddresses(), 24, mode);
+        QVERIFY(storm.start());
         QElapsedTimer clock;
         clock.start();
         int most = 0;
@@ -203,8 +279,8 @@ private slots:
         settings.maxLaneDisplays = 4;
         DisplayLinkFixture f(fastControllerTiming(), settings);
         QVERIFY(f.startLanes(1));
-        ConnectionStorm storm(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::laneHellos);
-        storm.start();
+        StormProcess storm(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::laneHellos);
+        QVERIFY(storm.start());
         QVERIFY(waitUntil([&] { return f.link->registry()->count() == 4 && storm.opened() > 12; }, 5000));
         QVERIFY(probeTablet(f.port(), QStringLiteral("real"), 2000) >= 0);
         storm.stop();
@@ -217,22 +293,39 @@ private slots:
         settings.maxTvsPerAddress = 3;
         settings.maxTvs = 5;
         DisplayLinkFixture f(fastControllerTiming(), settings);
-        ConnectionStorm first(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::tvHellos);
-        first.start();
+        StormProcess first(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::tvHellos);
+        QVERIFY(first.start());
         QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 3 && first.opened() > 12; }, 5000));
         QVERIFY(log.count(QStringLiteral("3 TVs from 127.0.0.2 already, the most one address may register")) > 0);
-        ConnectionStorm second(f.port(), { QStringLiteral("127.0.0.3") }, 6, ConnectionStorm::Mode::tvHellos);
-        second.start();
+        StormProcess second(f.port(), { QStringLiteral("127.0.0.3") }, 6, ConnectionStorm::Mode::tvHellos);
+        QVERIFY(second.start());
         QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 5 && second.opened() > 12; }, 5000));
         QVERIFY(log.count(QStringLiteral("5 TVs registered already, the most the controller serves")) > 0);
         tarvex::test::spinFor(200);
         QCOMPARE(f.link->server().tvClientCount(), 5);
     }
 
+    // A burst that comes while the controller's event loop is busy waits in the system's queue: none
+    // of it is dropped at the door, where a tablet among it would be sent back for a second or more.
+    void aBurstWaitsInTheQueueWhileTheControllerIsBusy()
+    {
+        DisplayLinkFixture f(fastControllerTiming(), displayLinkSettings());
+        QVERIFY(f.startLanes(1));
+        // Six times Qt's default queue, and within what the controller holds without a hello.
+        constexpr int kBurst = 300;
+        SocketBurst burst(f.port(), kBurst);
+        QCOMPARE(burst.size(), kBurst);
+        QCOMPARE(burst.established(5000), kBurst);
+        // Taken and held as they are, and a tablet behind them is served.
+        QVERIFY(waitUntil([&] { return f.link->server().unregisteredCount() == kBurst; }, 5000));
+        const qint64 took = probeTablet(f.port(), QStringLiteral("behind-the-burst"), 2000);
+        QVERIFY2(took >= 0, "the tablet behind the burst was not served");
+    }
+
     // A controller started under a hard limit of 1,024 descriptors, as a system may give it: the caps
     // come from that limit, the storm is refused within it and the tablets are still served. The
-    // storm's own ends live in this process too, so what is checked is the process's whole count.
-    // Last of the functions: a lowered hard limit cannot be raised again.
+    // storm's ends are its client's; what is counted is the controller's process, the probes' ends
+    // and the burst's included. Last of the functions: a lowered hard limit cannot be raised again.
     void tabletsAreServedUnderAHardLimitOf1024_data() { tabletsAreServedThroughAStorm_data(); }
     void tabletsAreServedUnderAHardLimitOf1024()
     {
@@ -253,8 +346,8 @@ private slots:
                 + displayLinkSettings().maxTvs)
                               .total;
         // More than the caps let in, from each of the eight addresses.
-        ConnectionStorm storm(f.port(), stormAddresses(), 40, mode);
-        storm.start();
+        StormProcess storm(f.port(), stormAddresses(), 40, mode);
+        QVERIFY(storm.start());
         QElapsedTimer clock;
         clock.start();
         int most = 0;

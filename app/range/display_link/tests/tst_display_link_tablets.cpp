@@ -704,6 +704,29 @@ private Q_SLOTS:
         QVERIFY(calm->waitForType(QStringLiteral("pong")) >= 0);
     }
 
+    // A registered tablet's frame holding one object of many distinct keys is dropped before it is
+    // built: built, it held the UI thread for many seconds, and every lane with it.
+    void aFrameOfTooManyMembersIsDroppedAtOnce()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        auto wide = connectTablet(f, 1, QStringLiteral("wide"), 0);
+        auto calm = connectTablet(f, 2, QStringLiteral("calm"), 0);
+        QVERIFY(wide->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        QVERIFY(calm->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        wide->sendJson(Json { { "type", "sync_ack" }, { "lane", 1 }, { "seq", 1 } });
+        QString ack = QStringLiteral(R"({"type":"sync_ack","lane":1,"seq":2)");
+        for (int i = 0; i < 80000; ++i) {
+            ack += QStringLiteral(",\"k%1\":0").arg(i);
+        }
+        wide->sendText(ack + QLatin1Char('}'));
+        f.sendShots(2, 0, 1);
+        QVERIFY(waitUntil([&] { return calm->countOfType(QStringLiteral("lane_shot")) == 1; }));
+        wide->ping();
+        QVERIFY(wide->waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(f.link->registry()->find(QStringLiteral("wide"))->lastAckedSeq.value_or(-1), qint64(1));
+    }
+
     void hundredLinkDropsLoseAndRepeatNothing()
     {
         DisplayLinkFixture f;

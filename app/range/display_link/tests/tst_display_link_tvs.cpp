@@ -785,6 +785,143 @@ private Q_SLOTS:
         QCOMPARE(boards(), 2);
     }
 
+    // Screens that show boards take them each at its own phase of the pace interval, so that no two
+    // read a range's megabytes in the same moment; the lanes' shot messages do not wait for a board
+    // still to come, a board replaced while it waits is never sent, and each phase keeps its time.
+    void eachScreenTakesItsBoardsAtItsOwnPhaseAndEveryShotOnceBeforeThem()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        const qint64 start = QDateTime::currentMSecsSinceEpoch();
+        qint64 now = start;
+        f.link->server().setClock([&now] { return now; });
+        f.link->scoreboard()->setClock([&now] { return now; });
+        constexpr qint64 pace = TvSessions::kBoardPaceMs;
+        // What each screen reads, in order: its boards as the texts they are, its shots by lane and x.
+        struct Read {
+            QString board;
+            int lane = 0;
+            double x = 0;
+        };
+        std::vector<std::unique_ptr<TvTestClient>> screens;
+        QList<QList<Read>> reads(3);
+        for (int i = 0; i < 3; ++i) {
+            auto tv = std::make_unique<TvTestClient>(QStringLiteral("tv-phase-%1").arg(i));
+            QVERIFY(tv->open(f.port()));
+            QObject::connect(&tv->socket(), &QWebSocket::textMessageReceived, &tv->socket(), [&reads, i](const QString& text) {
+                if (text.startsWith(QLatin1String("{\"type\":\"leaderboard_data\""))) {
+                    reads[i].append(Read { text });
+                } else if (text.startsWith(QLatin1String("{\"type\":\"shot\""))) {
+                    const Json shot = Json::parse(text.toStdString());
+                    reads[i].append(Read { QString(), shot.value("lane", 0), shot["shot"].value("x", 0.0) });
+                }
+            });
+            tv->hello(0, QStringLiteral("leaderboard"));
+            QVERIFY(tv->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+            screens.push_back(std::move(tv));
+        }
+        const auto boardsOf = [&](int screen) {
+            QStringList boards;
+            for (const Read& read : reads[screen]) {
+                if (!read.board.isEmpty()) {
+                    boards.append(read.board);
+                }
+            }
+            return boards;
+        };
+        const auto shotsOf = [&](int screen) {
+            QList<std::pair<int, double>> shots;
+            for (const Read& read : reads[screen]) {
+                if (read.board.isEmpty()) {
+                    shots.append({ read.lane, read.x });
+                }
+            }
+            return shots;
+        };
+        const auto shotCountOn = [](const QString& board, int lane) {
+            const Json rankings = Json::parse(board.toStdString())["rankings"];
+            for (const Json& row : rankings) {
+                if (row.value("lane", 0) == lane) {
+                    return row.value("shotCount", -1);
+                }
+            }
+            return -1;
+        };
+        // The same rows: a later refresh of the same lanes carries a later relay clock.
+        const auto sameRows = [](const QString& a, const QString& b) {
+            Json one = Json::parse(a.toStdString());
+            Json other = Json::parse(b.toStdString());
+            one.erase("timer");
+            other.erase("timer");
+            return one == other;
+        };
+        // A shot on the lane, read by every screen, then a refresh that holds it.
+        QList<std::pair<int, double>> fired;
+        const auto shootAndRefresh = [&](int lane, int i) {
+            f.sendShots(lane, i, i + 1);
+            fired.append({ lane, DisplayLinkFixture::shotFor(lane, i)["x"].get<double>() });
+            const bool read = waitUntil([&] {
+                return std::all_of(screens.begin(), screens.end(), [&](const auto& tv) {
+                    return tv->countOfType(QStringLiteral("shot")) == fired.size();
+                });
+            });
+            f.link->scoreboard()->refreshScoreboard();
+            return read;
+        };
+        const auto waitBoards = [&](int screen, qsizetype count) {
+            return waitUntil([&] { return boardsOf(screen).size() == count; }, 3 * pace);
+        };
+        // Still waiting after a while of the loop: the screen's time has not come.
+        const auto stillBoards = [&](int screen, qsizetype count) {
+            tarvex::test::spinFor(300);
+            return boardsOf(screen).size() == count;
+        };
+        for (auto& read : reads) {
+            read.clear();
+        }
+        // A refresh a pace interval after the screens' first boards: the first screen's go at once,
+        // the second's a third of the interval later, the third's two thirds.
+        now = start + pace;
+        QVERIFY(shootAndRefresh(1, 0));
+        QVERIFY(waitBoards(0, 1));
+        QVERIFY(stillBoards(1, 0));
+        QVERIFY(stillBoards(2, 0));
+        now = start + pace + pace / 3;
+        QVERIFY(waitBoards(1, 1));
+        QVERIFY(stillBoards(2, 0));
+        // The first two read the same board, holding the shot.
+        QVERIFY(sameRows(boardsOf(1).first(), boardsOf(0).first()));
+        QCOMPARE(shotCountOn(boardsOf(0).first(), 1), 1);
+        // A newer refresh while the third screen still waits: its board is replaced by the newer one,
+        // which leaves at the third's own time all the same, and only it.
+        QVERIFY(shootAndRefresh(2, 0));
+        QVERIFY(stillBoards(2, 0));
+        now = start + pace + 2 * pace / 3;
+        QVERIFY(waitBoards(2, 1));
+        QVERIFY(stillBoards(2, 1));
+        const QString third = boardsOf(2).first();
+        QCOMPARE(shotCountOn(third, 1), 1);
+        QCOMPARE(shotCountOn(third, 2), 1);
+        // The first screen takes the same newest board a pace interval after its last, the second
+        // at its own phase after that.
+        now = start + 2 * pace;
+        QVERIFY(waitBoards(0, 2));
+        QVERIFY(sameRows(boardsOf(0).last(), third));
+        QVERIFY(stillBoards(1, 1));
+        now = start + 2 * pace + pace / 3;
+        QVERIFY(waitBoards(1, 2));
+        QVERIFY(sameRows(boardsOf(1).last(), third));
+        // Every screen read every shot once, in the order fired, and each before the board it is in.
+        for (int screen = 0; screen < 3; ++screen) {
+            QCOMPARE(shotsOf(screen), fired);
+            const QList<Read>& order = reads[screen];
+            const auto firstBoard = std::find_if(order.begin(), order.end(), [](const Read& r) { return !r.board.isEmpty(); });
+            QVERIFY(firstBoard != order.end());
+            QCOMPARE(std::count_if(order.begin(), firstBoard, [](const Read& r) { return r.board.isEmpty(); }),
+                screen == 2 ? 2 : 1);
+        }
+    }
+
     void aScreenStillTakingABoardGetsOnlyTheNewestAfterIt()
     {
         DisplayLinkFixture f;

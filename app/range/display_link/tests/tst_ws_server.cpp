@@ -1,5 +1,6 @@
 #include "platform/controller_discovery.h"
 #include "range/display_link/client_frame_check.h"
+#include "range/display_link/inbound_message.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/ws_server.h"
@@ -406,6 +407,20 @@ private Q_SLOTS:
                                    << "[WS Server] UDP parse error:";
         QTest::newRow("flag false") << QByteArray(R"({"TX_LD_DISCOVER":false})") << QString() << QString();
         QTest::newRow("not json") << QByteArray("TX_DISCOVER_V2") << QString() << "[WS Server] UDP parse error:";
+        // The flag and the members after it: at the bound the asker is answered, past it refused.
+        const auto withMembers = [](int members) {
+            QByteArray text = R"({"TX_LD_DISCOVER":true)";
+            for (int i = 1; i < members; ++i) {
+                text += ",\"k" + QByteArray::number(i) + "\":0";
+            }
+            return text + "}";
+        };
+        QTest::newRow("members at the bound") << withMembers(int(kInboundMessageMaxMembers)) << "TX_LD_WELCOME"
+                                              << "[WS Server] LaneDisplay discovery from 127.0.0.1";
+        QTest::newRow("one member over the bound")
+            << withMembers(int(kInboundMessageMaxMembers) + 1) << QString()
+            << QStringLiteral("[WS Server] UDP parse error: an object of more than %1 members")
+                   .arg(kInboundMessageMaxMembers);
     }
     void discoveryAsksAndNonAnswers()
     {
@@ -704,6 +719,41 @@ private Q_SLOTS:
         good.sendJson(Json { { "type", "ping" } });
         QVERIFY(good.waitForType(QStringLiteral("pong")) >= 0);
         QVERIFY(good.isOpen());
+    }
+
+    // A hello holding one object of many distinct keys: the server refuses it before building it,
+    // so it costs the other screens nothing, and one within the bound still registers its TV.
+    void aMessageOfTooManyMembersIsRefusedBeforeItIsBuilt_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<bool>("registered");
+        QTest::newRow("at the bound") << int(kInboundMessageMaxMembers) << true;
+        QTest::newRow("one over") << int(kInboundMessageMaxMembers) + 1 << false;
+        // About 900 KB, within the message size: built, its tree took the UI thread for many seconds.
+        QTest::newRow("eighty thousand") << 80000 << false;
+    }
+    void aMessageOfTooManyMembersIsRefusedBeforeItIsBuilt()
+    {
+        QFETCH(int, members);
+        QFETCH(bool, registered);
+        tarvex::test::LogCapture log;
+        ServerFixture f;
+        WsTestClient crowded;
+        WsTestClient other;
+        QVERIFY(crowded.open(f.server.port()) && other.open(f.server.port()));
+        QString hello = QStringLiteral(R"({"type":"hello","tvId":"tv-wide","name":"Wide")");
+        for (int i = 3; i < members; ++i) {
+            hello += QStringLiteral(",\"k%1\":0").arg(i);
+        }
+        crowded.sendText(hello + QLatin1Char('}'));
+        crowded.sendJson(Json { { "type", "ping" } });
+        QVERIFY(crowded.waitForType(QStringLiteral("pong")) >= 0);
+        other.sendJson(Json { { "type", "ping" } });
+        QVERIFY(other.waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(f.server.tvById(QStringLiteral("tv-wide")) != nullptr, registered);
+        QCOMPARE(log.contains(QStringLiteral("[WS Server] Parse error: an object of more than %1 members")
+                                  .arg(kInboundMessageMaxMembers)),
+            !registered);
     }
 
     void opsUpdatesGoToOperationsTvsOnly()

@@ -4,8 +4,9 @@
 #include "range/controller/controller_service.h"
 #include "range/lanes/ui/range_type_screen.h"
 #include "shell/application_services.h"
-#include "shell/process_state.h"
+#include "shell/process_hooks.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_screens.h"
 
@@ -38,7 +39,7 @@ void registerRangeLaneScreens(shell::RoleScreens& roles, shell::ServiceLocator& 
             registeredController(locator), shell::applicationSettingsRepository(locator));
     };
     roles.controllerHome = [&locator](shell::RangeType range) -> QWidget* {
-        shell::setControllerActive(true);
+        shell::activateController(shell::lookupIfRegistered<shell::ProcessHooks>(locator).get());
         if (locator.isRegistered<ControllerService>()) {
             locator.lookup<ControllerService>()->selectRange(range);
         }

@@ -64,6 +64,12 @@ void tst_UsbBackupDiscovery::readsSyncMeta_data()
     QTest::addRow("not an object") << QByteArray("[1]") << false << "" << 0;
     QTest::addRow("truncated") << QByteArray("{\"competitionId\": \"c") << false << "" << 0;
     QTest::addRow("too large") << QByteArray(kSyncMetaMaxBytes + 1, ' ') << false << "" << 0;
+    QByteArray members = "{\"competitionName\":\"Cup\"";
+    for (int i = 1; i < kSyncMetaMaxMembers; ++i) {
+        members += ",\"k" + QByteArray::number(i) + "\":0";
+    }
+    QTest::addRow("members at the bound") << members + "}" << true << "Cup" << 0;
+    QTest::addRow("one member over the bound") << members + ",\"over\":0}" << false << "" << 0;
 }
 
 void tst_UsbBackupDiscovery::readsSyncMeta()

@@ -285,6 +285,15 @@ private Q_SLOTS:
         QTest::newRow("connection_map.json not JSON")
             << "connection_map.json" << QByteArray("[1, 2") << "connection_map.json is not a JSON object"
             << "[UsbResume] Resume failed: connection_map.json";
+        // One object of distinct keys, refused before its tree is built (built, about a minute).
+        QByteArray wide = R"({"lanes":{)";
+        for (int i = 0; i < 200000; ++i) {
+            wide += (i > 0 ? ",\"" : "\"") + QByteArray::number(i) + "\":{}";
+        }
+        wide += "}}";
+        QTest::newRow("connection_map.json of too many lanes")
+            << "connection_map.json" << wide << "connection_map.json holds an object of more than 1024 members"
+            << "[UsbResume] Resume failed: connection_map.json holds an object of more than 1024 members";
     }
 
     void badDriveFilesFailTheResume()

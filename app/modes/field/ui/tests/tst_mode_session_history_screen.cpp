@@ -6,7 +6,8 @@
 #include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field/ui/tests/field_result_fixtures.h"
 #include "modes/field/ui/tx_finals_result_screen.h"
-#include "modes/ui/historical/lobbies/lobby_history_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
+#include "shell/ui/not_available_page.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
 #include "storage/database.h"
@@ -149,13 +150,14 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(QString, detail);
         HistoryHome h;
-        installFieldScreens(shell::ServiceLocator::instance());
+        historical::ModeHistoryHooks history;
+        installFieldScreens(shell::ServiceLocator::instance(), history);
         h.file(modeKey, 1000, 570.0, 2, detail.toStdString());
         shell::Navigator navigator;
         navigator.resize(900, 700);
         navigator.show();
-        auto* screen
-            = new ModeSessionHistoryScreen(QStringLiteral("p1"), static_cast<training::MatchMode>(mode), h.shared());
+        auto* screen = new ModeSessionHistoryScreen(
+            QStringLiteral("p1"), static_cast<training::MatchMode>(mode), h.shared(), &history);
         navigator.push(new QWidget);
         navigator.push(screen);
         QVERIFY(loaded(*screen));
@@ -175,7 +177,6 @@ private Q_SLOTS:
         }
         QTest::mouseClick(page->button(QStringLiteral("Back to Academy")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return navigator.top() == screen; }));
-        uninstallFieldScreens();
     }
 
     void aDetailThatDoesNotReadOpensTheRawColumns_data()
@@ -203,12 +204,14 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         QFETCH(bool, opponent);
         HistoryHome h;
-        installFieldScreens(shell::ServiceLocator::instance());
+        historical::ModeHistoryHooks history;
+        installFieldScreens(shell::ServiceLocator::instance(), history);
         h.file(modeKey, 1000, 572.4, 3, detail.isNull() ? Json(nullptr) : Json(detail.toStdString()),
             opponent ? Json(575.0) : Json(nullptr));
         shell::Navigator navigator;
         navigator.show();
-        auto* screen = new ModeSessionHistoryScreen(QStringLiteral("p1"), static_cast<training::MatchMode>(mode), h.shared());
+        auto* screen = new ModeSessionHistoryScreen(
+            QStringLiteral("p1"), static_cast<training::MatchMode>(mode), h.shared(), &history);
         navigator.push(new QWidget);
         navigator.push(screen);
         QVERIFY(loaded(*screen));
@@ -228,7 +231,6 @@ private Q_SLOTS:
         expected << QStringLiteral("position: 3") << QStringLiteral("fieldSize: 10") << QStringLiteral("outcome: BRONZE")
                  << QStringLiteral("eventCode: APM");
         QCOMPARE(lines, expected);
-        uninstallFieldScreens();
     }
 
     void aLongHistoryMakesItsTilesAsItScrolls()
@@ -262,17 +264,20 @@ private Q_SLOTS:
     void theLobbiesOpenTheHistoryOnceInstalled()
     {
         HistoryHome h;
-        installFieldScreens(shell::ServiceLocator::instance());
+        historical::ModeHistoryHooks hooks;
+        installFieldScreens(shell::ServiceLocator::instance(), hooks);
         for (const training::MatchMode mode : { training::MatchMode::rankMe, training::MatchMode::championshipSim,
                  training::MatchMode::txFinalsComp, training::MatchMode::shadowMatch }) {
-            std::unique_ptr<QWidget> page(historical::lobbyHistoryPageFor(mode, QStringLiteral("p1")));
+            std::unique_ptr<QWidget> page(hooks.lobbyHistoryPageFor(mode, QStringLiteral("p1")));
             auto* history = qobject_cast<ModeSessionHistoryScreen*>(page.get());
             QVERIFY(history);
             QCOMPARE(history->mode(), mode);
         }
-        uninstallFieldScreens();
-        std::unique_ptr<QWidget> page(historical::lobbyHistoryPageFor(training::MatchMode::rankMe, QStringLiteral("p1")));
+        // Hooks nothing was installed into keep the not-available page.
+        const historical::ModeHistoryHooks none;
+        std::unique_ptr<QWidget> page(none.lobbyHistoryPageFor(training::MatchMode::rankMe, QStringLiteral("p1")));
         QVERIFY(!qobject_cast<ModeSessionHistoryScreen*>(page.get()));
+        QVERIFY(qobject_cast<shell::NotAvailablePage*>(page.get()));
     }
 };
 

@@ -1,6 +1,6 @@
 #include "modes/shadow/tests/shadow_store_home.h"
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
-#include "modes/ui/historical/lobbies/lobby_history_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "shell/ui/not_available_page.h"
 
 #include "tests/support/event_loop.h"
@@ -154,18 +154,20 @@ private Q_SLOTS:
 
     void aLobbyWithoutAHistoryPageKeepsTheNotAvailablePage()
     {
-        historical::setLobbyHistoryPage(training::MatchMode::shadowFinals,
+        historical::ModeHistoryHooks hooks;
+        hooks.setLobbyHistoryPage(training::MatchMode::shadowFinals,
             [](const QString& playerId) -> QWidget* { return new QLabel(playerId); });
-        std::unique_ptr<QWidget> mine(
-            historical::lobbyHistoryPageFor(training::MatchMode::shadowFinals, QStringLiteral("p7")));
+        std::unique_ptr<QWidget> mine(hooks.lobbyHistoryPageFor(training::MatchMode::shadowFinals, QStringLiteral("p7")));
         QCOMPARE(qobject_cast<QLabel*>(mine.get())->text(), QStringLiteral("p7"));
-        std::unique_ptr<QWidget> other(
-            historical::lobbyHistoryPageFor(training::MatchMode::rankMe, QStringLiteral("p7")));
+        std::unique_ptr<QWidget> other(hooks.lobbyHistoryPageFor(training::MatchMode::rankMe, QStringLiteral("p7")));
         QVERIFY(qobject_cast<shell::NotAvailablePage*>(other.get()));
-        historical::setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
-        std::unique_ptr<QWidget> gone(
-            historical::lobbyHistoryPageFor(training::MatchMode::shadowFinals, QStringLiteral("p7")));
+        hooks.setLobbyHistoryPage(training::MatchMode::shadowFinals, {});
+        std::unique_ptr<QWidget> gone(hooks.lobbyHistoryPageFor(training::MatchMode::shadowFinals, QStringLiteral("p7")));
         QVERIFY(qobject_cast<shell::NotAvailablePage*>(gone.get()));
+        // Without hooks at all, the same page.
+        std::unique_ptr<QWidget> none(
+            historical::lobbyHistoryPageFor(nullptr, training::MatchMode::shadowFinals, QStringLiteral("p7")));
+        QVERIFY(qobject_cast<shell::NotAvailablePage*>(none.get()));
     }
 };
 

@@ -9,6 +9,7 @@
 #include "modes/solo_finals_screen_controller.h"
 #include "modes/tests/solo_screen_home.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "modes/ui/historical/lobbies/opponent_lobby_inputs.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/match_completion.h"
@@ -36,18 +37,18 @@ struct RaceHome : SoloScreenHome {
     lane_display::LaneModeViews views;
     ShadowDesktopPresenters presenters;
     historical::LaneHistoricalStarts laneStarts;
+    historical::ModeHistoryHooks history;
 
     RaceHome()
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
-        installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, presenters, laneStarts, timers);
+        installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, presenters, laneStarts, history, timers);
         presenters.finals.playShotSound = [this](const QString& kind) { sounds << kind; };
     }
     ~RaceHome()
     {
         closeScreens();
-        uninstallShadowFinalsScreens();
     }
 
     solo::HomeScreen* openRace(bool withPlayer = true)

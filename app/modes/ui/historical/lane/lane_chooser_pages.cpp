@@ -8,7 +8,7 @@
 #include "modes/ui/historical/lane/shadow_finals_chooser.h"
 #include "modes/ui/historical/lane/shadow_match_chooser.h"
 #include "modes/ui/historical/lane/tx_finals_chooser.h"
-#include "modes/ui/historical/lobbies/lobby_history_pages.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/signal_wait.h"
 #include "players/built_in_players.h"
 #include "players/player_repository.h"
@@ -26,8 +26,14 @@ namespace tarvex::historical
 namespace
 {
 
+// A chooser's track record, when the hooks are given the mode whose page it opens.
+struct ChooserHistory {
+    const ModeHistoryHooks* hooks = nullptr;
+    training::MatchMode mode = training::MatchMode::practice;
+};
+
 LaneChooserInputs inputsFor(const lane_display::AcademySessionContext& context,
-    shell::ServiceLocator& locator, std::optional<training::MatchMode> historyMode = std::nullopt)
+    shell::ServiceLocator& locator, ChooserHistory history = {})
 {
     // A service that fails to build fails the page's opening: lookupIfRegistered would hide it.
     LaneChooserInputs inputs;
@@ -46,9 +52,9 @@ LaneChooserInputs inputsFor(const lane_display::AcademySessionContext& context,
             new FavoriteOpponentStore(*helper), [helper](FavoriteOpponentStore* store) { delete store; });
     }
     const std::optional<QString> kept = laneHistoryAthlete(context);
-    if (historyMode && kept) {
-        inputs.history = [mode = *historyMode, athlete = *kept](shell::Navigator& navigator) {
-            navigator.push(lobbyHistoryPageFor(mode, athlete));
+    if (history.hooks != nullptr && kept) {
+        inputs.history = [hooks = history.hooks, mode = history.mode, athlete = *kept](shell::Navigator& navigator) {
+            navigator.push(hooks->lobbyHistoryPageFor(mode, athlete));
         };
     }
     return inputs;
@@ -105,13 +111,12 @@ QCoro::Task<bool> runChooser(QPointer<shell::Navigator> navigator,
 
 template <typename Chooser, typename Choice>
 LaneChooserPage chooserPage(const char* key, LaneModeStart<Choice> LaneHistoricalStarts::*start,
-    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts,
-    std::optional<training::MatchMode> historyMode = std::nullopt)
+    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts, ChooserHistory history = {})
 {
-    return [key, start, &locator, &starts, historyMode](
+    return [key, start, &locator, &starts, history](
                shell::Navigator& navigator, const lane_display::AcademySessionContext& context) {
         return runChooser<Choice>(QPointer<shell::Navigator>(&navigator), context,
-            inputsFor(context, locator, historyMode), QLatin1String(key), starts.*start,
+            inputsFor(context, locator, history), QLatin1String(key), starts.*start,
             [](LaneChooserInputs inputs, std::function<void(Choice)> onChosen) -> LaneChooserFrame* {
                 return new Chooser(std::move(inputs), std::move(onChosen));
             });
@@ -132,10 +137,12 @@ std::optional<QString> laneHistoryAthlete(const lane_display::AcademySessionCont
     return context.athleteId;
 }
 
-LaneChooserPage championshipSimChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)
+LaneChooserPage championshipSimChooserPage(
+    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts, const ModeHistoryHooks& history)
 {
     return chooserPage<ChampSimChooser, ChampSimChoice>("championshipSim",
-        &LaneHistoricalStarts::championshipSim, locator, starts, training::MatchMode::championshipSim);
+        &LaneHistoricalStarts::championshipSim, locator, starts,
+        ChooserHistory { &history, training::MatchMode::championshipSim });
 }
 
 LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)
@@ -144,10 +151,11 @@ LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator, const LaneHi
         "txFinals", &LaneHistoricalStarts::txFinals, locator, starts);
 }
 
-LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)
+LaneChooserPage rankMeChooserPage(
+    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts, const ModeHistoryHooks& history)
 {
-    return chooserPage<RankMeChooser, RankMeChoice>(
-        "rankMe", &LaneHistoricalStarts::rankMe, locator, starts, training::MatchMode::rankMe);
+    return chooserPage<RankMeChooser, RankMeChoice>("rankMe", &LaneHistoricalStarts::rankMe, locator, starts,
+        ChooserHistory { &history, training::MatchMode::rankMe });
 }
 
 LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts)

@@ -28,6 +28,8 @@ using LaneModeStart = std::function<QCoro::Task<bool>(
 // The lane modes' session starts. The application owns one, the lane modes fill it when they are
 // installed and the chooser pages read it when a choice is made; an empty one opens
 // "<mode> is not available yet." and starts nothing.
+class ModeHistoryHooks;
+
 struct LaneHistoricalStarts {
     LaneModeStart<TxFinalsChoice> txFinals;
     LaneModeStart<RankMeChoice> rankMe;
@@ -44,12 +46,13 @@ struct LaneHistoricalStarts {
 std::optional<QString> laneHistoryAthlete(const lane_display::AcademySessionContext& context);
 
 // The five choosers as lane Academy pages, over the lane display's data of the services the locator
-// holds when a page opens; a choice runs the start the starts hold then. The starts stay with their
-// owner.
+// holds when a page opens; a choice runs the start the starts hold then, and a chooser's track record
+// the page the history hooks hold then. The starts and the hooks stay with their owner.
 LaneChooserPage championshipSimChooserPage(
-    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
+    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts, const ModeHistoryHooks& history);
 LaneChooserPage txFinalsChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
-LaneChooserPage rankMeChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
+LaneChooserPage rankMeChooserPage(
+    shell::ServiceLocator& locator, const LaneHistoricalStarts& starts, const ModeHistoryHooks& history);
 LaneChooserPage shadowFinalsChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
 LaneChooserPage shadowMatchChooserPage(shell::ServiceLocator& locator, const LaneHistoricalStarts& starts);
 

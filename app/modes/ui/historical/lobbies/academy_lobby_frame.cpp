@@ -1,8 +1,7 @@
 #include "modes/ui/historical/lobbies/academy_lobby_frame.h"
 
 #include "modes/historical/historical_queries.h"
-#include "modes/ui/historical/lobbies/lobby_history_pages.h"
-#include "modes/ui/historical/lobbies/lobby_mode_engines.h"
+#include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/debug_log.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -48,10 +47,11 @@ QString lobbyEventGroup(const players::Player& player)
 }
 
 AcademyLobbyFrame::AcademyLobbyFrame(players::Player player, CompetitionData* data, const QString& title,
-    training::MatchMode mode, const QString& startText, const QString& startKey)
+    training::MatchMode mode, const QString& startText, const QString& startKey, const ModeHistoryHooks* historyHooks)
     : m_player(std::move(player))
     , m_data(data)
     , m_mode(mode)
+    , m_history(historyHooks)
 {
     auto* column = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
@@ -74,7 +74,7 @@ AcademyLobbyFrame::AcademyLobbyFrame(players::Player player, CompetitionData* da
     history->setStyleSheet(QStringLiteral("color: %1;").arg(kLobbyAmber.name()));
     connect(history, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* navigator = shell::Navigator::of(this)) {
-            navigator->push(lobbyHistoryPageFor(m_mode, m_player.id));
+            navigator->push(lobbyHistoryPageFor(m_history, m_mode, m_player.id));
         }
     });
     bar->addWidget(back);
@@ -187,7 +187,7 @@ void AcademyLobbyFrame::start()
     if (navigator == nullptr) {
         return;
     }
-    if (!lobbyModeHasEngine(m_mode)) {
+    if (m_history == nullptr || !m_history->lobbyModeHasEngine(m_mode)) {
         navigator->push(new shell::NotAvailablePage(training::matchModeTitle(m_mode)));
         return;
     }

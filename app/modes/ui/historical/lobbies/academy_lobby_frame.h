@@ -19,6 +19,8 @@ class QGraphicsOpacityEffect;
 namespace tarvex::historical
 {
 
+class ModeHistoryHooks;
+
 // The frame every desktop Academy lobby shares: the title bar back to the hub and to the track
 // record, the fade-in, the wait for the shared data, the header card and the start action that
 // replaces the lobby with the solo shooting screen.
@@ -34,8 +36,10 @@ public:
     double fadeValue() const;
 
 protected:
+    // Without history hooks no mode has an engine or a track record page.
     AcademyLobbyFrame(players::Player player, CompetitionData* data, const QString& title,
-        training::MatchMode mode, const QString& startText, const QString& startKey);
+        training::MatchMode mode, const QString& startText, const QString& startKey,
+        const ModeHistoryHooks* history);
 
     // Sets the group and starts the load without waiting for it; ready() follows once the data is in.
     void open();
@@ -60,6 +64,7 @@ private:
     players::Player m_player;
     QPointer<CompetitionData> m_data;
     training::MatchMode m_mode;
+    const ModeHistoryHooks* m_history = nullptr;
     QString m_eventGroup = QStringLiteral("APM");
     bool m_loading = true;
     bool m_starting = false;

@@ -53,10 +53,11 @@ QColor competitionTierColour(const ChampSimCompetition& competition)
     return QColor(0x9E, 0x9E, 0x9E);
 }
 
-ChampionshipSimLobbyScreen::ChampionshipSimLobbyScreen(players::Player player, CompetitionData* data)
+ChampionshipSimLobbyScreen::ChampionshipSimLobbyScreen(
+    players::Player player, CompetitionData* data, const ModeHistoryHooks* history)
     : AcademyLobbyFrame(std::move(player), data, QStringLiteral("Championship Simulation"),
         training::MatchMode::championshipSim, QStringLiteral("ENTER COMPETITION"),
-        QStringLiteral("championshipSimLobbyStart"))
+        QStringLiteral("championshipSimLobbyStart"), history)
 {
     setObjectName(QStringLiteral("ChampionshipSimLobbyScreen"));
     setAccent(kChampSimPurple);

@@ -14,7 +14,8 @@ class ChampionshipSimLobbyScreen : public AcademyLobbyFrame
     Q_OBJECT
 
 public:
-    ChampionshipSimLobbyScreen(players::Player player, CompetitionData* data);
+    ChampionshipSimLobbyScreen(
+        players::Player player, CompetitionData* data, const ModeHistoryHooks* history = nullptr);
 
     const std::optional<ChampSimCompetition>& selectedCompetition() const { return m_selected; }
     int competitorCount() const { return m_competitorCount; }

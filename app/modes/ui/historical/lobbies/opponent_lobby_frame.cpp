@@ -18,8 +18,9 @@ QLabel* lobbyLabel(const QString& text, const QString& key, const QString& style
 }
 
 OpponentLobbyFrame::OpponentLobbyFrame(players::Player player, CompetitionData* data, const QString& title,
-    training::MatchMode mode, const QString& startText, const QString& startKey, OpponentLobbyInputs inputs)
-    : AcademyLobbyFrame(std::move(player), data, title, mode, startText, startKey)
+    training::MatchMode mode, const QString& startText, const QString& startKey, OpponentLobbyInputs inputs,
+    const ModeHistoryHooks* history)
+    : AcademyLobbyFrame(std::move(player), data, title, mode, startText, startKey, history)
     , m_inputs(std::move(inputs))
 {
 }

@@ -29,7 +29,8 @@ public:
 
 protected:
     OpponentLobbyFrame(players::Player player, CompetitionData* data, const QString& title,
-        training::MatchMode mode, const QString& startText, const QString& startKey, OpponentLobbyInputs inputs);
+        training::MatchMode mode, const QString& startText, const QString& startKey, OpponentLobbyInputs inputs,
+        const ModeHistoryHooks* history);
 
     // Where the stars of the shown list are kept.
     virtual FavoriteScope favouriteScope() const = 0;

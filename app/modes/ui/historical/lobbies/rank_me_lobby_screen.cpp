@@ -19,9 +19,9 @@ const QString kRankMeLobbyTag = QStringLiteral("[RankMeLobby]");
 
 } // namespace
 
-RankMeLobbyScreen::RankMeLobbyScreen(players::Player player, CompetitionData* data)
+RankMeLobbyScreen::RankMeLobbyScreen(players::Player player, CompetitionData* data, const ModeHistoryHooks* history)
     : AcademyLobbyFrame(std::move(player), data, QStringLiteral("Zive Da"), training::MatchMode::rankMe,
-        QStringLiteral("START QUALIFICATION"), QStringLiteral("rankMeLobbyStart"))
+        QStringLiteral("START QUALIFICATION"), QStringLiteral("rankMeLobbyStart"), history)
 {
     setObjectName(QStringLiteral("RankMeLobbyScreen"));
     open();

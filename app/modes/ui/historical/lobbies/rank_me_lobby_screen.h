@@ -14,7 +14,7 @@ class RankMeLobbyScreen : public AcademyLobbyFrame
     Q_OBJECT
 
 public:
-    RankMeLobbyScreen(players::Player player, CompetitionData* data);
+    RankMeLobbyScreen(players::Player player, CompetitionData* data, const ModeHistoryHooks* history = nullptr);
 
     const std::optional<QString>& selectedLevel() const { return m_level; }
     int athleteCount() const { return m_athleteCount; }

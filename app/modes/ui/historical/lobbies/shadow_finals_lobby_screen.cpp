@@ -36,9 +36,9 @@ QString shadowFinalsTierLabel(FinalsCompetitionTier tier)
 }
 
 ShadowFinalsLobbyScreen::ShadowFinalsLobbyScreen(
-    players::Player player, CompetitionData* data, OpponentLobbyInputs inputs)
+    players::Player player, CompetitionData* data, OpponentLobbyInputs inputs, const ModeHistoryHooks* history)
     : OpponentLobbyFrame(std::move(player), data, QStringLiteral("Rizuro Vorize"), training::MatchMode::shadowFinals,
-        QStringLiteral("PICK A GOLD MEDALIST"), QStringLiteral("shadowFinalsLobbyStart"), std::move(inputs))
+        QStringLiteral("PICK A GOLD MEDALIST"), QStringLiteral("shadowFinalsLobbyStart"), std::move(inputs), history)
 {
     setObjectName(QStringLiteral("ShadowFinalsLobbyScreen"));
     setAccent(kShadowFinalsAccent);

@@ -18,7 +18,8 @@ class ShadowFinalsLobbyScreen : public OpponentLobbyFrame
     Q_OBJECT
 
 public:
-    ShadowFinalsLobbyScreen(players::Player player, CompetitionData* data, OpponentLobbyInputs inputs = {});
+    ShadowFinalsLobbyScreen(players::Player player, CompetitionData* data, OpponentLobbyInputs inputs = {},
+        const ModeHistoryHooks* history = nullptr);
 
     FinalsCompetitionTier selectedTier() const { return m_tier; }
     const std::map<FinalsCompetitionTier, int>& tierCounts() const { return m_counts; }

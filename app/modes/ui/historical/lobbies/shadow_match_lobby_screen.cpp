@@ -80,9 +80,9 @@ QString opponentCompetitionLine(const HistoricalAthleteEntry& entry)
 }
 
 ShadowMatchLobbyScreen::ShadowMatchLobbyScreen(
-    players::Player player, CompetitionData* data, OpponentLobbyInputs inputs)
+    players::Player player, CompetitionData* data, OpponentLobbyInputs inputs, const ModeHistoryHooks* history)
     : OpponentLobbyFrame(std::move(player), data, QStringLiteral("Vidovu Rizod"), training::MatchMode::shadowMatch,
-        QStringLiteral("START MATCH"), QStringLiteral("shadowMatchLobbyStart"), std::move(inputs))
+        QStringLiteral("START MATCH"), QStringLiteral("shadowMatchLobbyStart"), std::move(inputs), history)
 {
     setObjectName(QStringLiteral("ShadowMatchLobbyScreen"));
     setAccent(kShadowMatchAccent);

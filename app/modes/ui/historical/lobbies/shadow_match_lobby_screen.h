@@ -29,7 +29,8 @@ class ShadowMatchLobbyScreen : public OpponentLobbyFrame
     Q_OBJECT
 
 public:
-    ShadowMatchLobbyScreen(players::Player player, CompetitionData* data, OpponentLobbyInputs inputs = {});
+    ShadowMatchLobbyScreen(players::Player player, CompetitionData* data, OpponentLobbyInputs inputs = {},
+        const ModeHistoryHooks* history = nullptr);
 
     const QString& selectedLevel() const { return m_level; }
     const QList<HistoricalAthleteEntry>& opponents() const { return m_opponents; }

@@ -40,10 +40,11 @@ QString monthYearLabel(const QString& date)
     return name + QLatin1Char(' ') + parts.at(0);
 }
 
-TxFinalsLobbyScreen::TxFinalsLobbyScreen(players::Player player, CompetitionData* data, RandomIndex random)
+TxFinalsLobbyScreen::TxFinalsLobbyScreen(
+    players::Player player, CompetitionData* data, RandomIndex random, const ModeHistoryHooks* history)
     : AcademyLobbyFrame(std::move(player), data, QStringLiteral("TX Finals"),
         training::MatchMode::txFinalsComp, QStringLiteral("ENTER FINALS"),
-        QStringLiteral("txFinalsLobbyStart"))
+        QStringLiteral("txFinalsLobbyStart"), history)
     , m_random(std::move(random))
 {
     setObjectName(QStringLiteral("TxFinalsLobbyScreen"));

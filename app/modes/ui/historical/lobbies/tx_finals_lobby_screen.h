@@ -15,8 +15,8 @@ class TxFinalsLobbyScreen : public AcademyLobbyFrame
     Q_OBJECT
 
 public:
-    TxFinalsLobbyScreen(
-        players::Player player, CompetitionData* data, RandomIndex random = unseededRandomIndex());
+    TxFinalsLobbyScreen(players::Player player, CompetitionData* data, RandomIndex random = unseededRandomIndex(),
+        const ModeHistoryHooks* history = nullptr);
 
     FinalsCompetitionTier selectedTier() const { return m_tier; }
     const std::optional<FinalsCompetition>& selectedCompetition() const { return m_selected; }

@@ -279,7 +279,10 @@ private Q_SLOTS:
 
     void reportsTheTabletsThatDrewATestShot()
     {
-        TabletPanelRig rig(400);
+        // The dashboard's own window: the two answers go out only once both tablets have read the
+        // shot, and on a busy machine that took longer than a shortened window, which then closed
+        // before the answers were in.
+        TabletPanelRig rig(TestShotTracker::kWindowMs);
         LaneDisplaysPanel* panel = rig.openPanel();
         QVERIFY(panel);
         LaneTabletClient* quick = rig.connect(5, QStringLiteral("quick"));
@@ -316,7 +319,7 @@ private Q_SLOTS:
 
         // After the window an answer changes nothing.
         TestShotTracker* tracker = rig.screen->operations()->testShotTracker();
-        QVERIFY(waitUntil([&] { return !tracker->isRunning(); }, 3000));
+        QVERIFY(waitUntil([&] { return !tracker->isRunning(); }, TestShotTracker::kWindowMs + 5000));
         quick->sendJson(Json { { "type", "test_ack" }, { "lane", 5 }, { "rendered_at_ms", 20 } });
         tarvex::test::spinFor(100);
         QCOMPARE(tracker->responded(), 2);
