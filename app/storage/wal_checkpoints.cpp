@@ -12,8 +12,7 @@ WalCheckpoints::WalCheckpoints(sqlite3* connection, QObject* parent)
     , m_connection(connection)
 {
     m_turn.setSingleShot(true);
-    m_turn.setInterval(0);
-    connect(&m_turn, &QTimer::timeout, this, [this] { runIfDue(); });
+    connect(&m_turn, &QTimer::timeout, this, [this] { turn(); });
     sqlite3_wal_hook(m_connection, &WalCheckpoints::committed, this);
 }
 
@@ -46,10 +45,22 @@ int WalCheckpoints::committed(void* self, sqlite3*, const char* name, int frames
         }
     } else if (uncopied >= kBoundFrames) {
         checkpoints->checkpoint();
-    } else if (uncopied >= kDeferredFrames && !checkpoints->m_turn.isActive()) {
-        checkpoints->m_turn.start();
+    } else if (uncopied >= kDeferredFrames) {
+        if (!checkpoints->m_turn.isActive() || checkpoints->m_turn.interval() != 0) {
+            checkpoints->m_turn.start(0);
+        }
+    } else if (uncopied > 0 && !checkpoints->m_turn.isActive()) {
+        checkpoints->m_turn.start(kDeferredMs);
     }
     return SQLITE_OK;
+}
+
+void WalCheckpoints::turn()
+{
+    // Inside a transaction its own commit asks again.
+    if (uncopiedFrames() > 0 && sqlite3_get_autocommit(m_connection)) {
+        checkpoint();
+    }
 }
 
 bool WalCheckpoints::runIfDue()

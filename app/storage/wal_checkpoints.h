@@ -14,7 +14,8 @@ namespace tarvex::storage
 // commit wait to be handed on. Once deferred to the loop, the log may grow to a larger size and
 // the checkpoint runs on the loop's next turn after the commit that made it due, when that
 // commit's work has gone on; one copy then writes each page the range changed over and over
-// once, and its two syncs come a tenth as often. A log that is never checkpointed so is still
+// once, and its two syncs come a tenth as often; a log that grows slowly is copied a second after
+// its first uncopied commit. A log that is never checkpointed so is still
 // checkpointed inside the commit that takes it to its bound, so it never grows without end.
 class WalCheckpoints : public QObject
 {
@@ -28,6 +29,9 @@ public:
     static constexpr int kDeferredFrames = 1000;
     // Frames after which a commit checkpoints at once even when deferred.
     static constexpr int kBoundFrames = 4000;
+    // Deferred, a log that grows slowly is copied this long after its first uncopied commit: the log
+    // reaches the disk at a checkpoint, so this bounds what a power cut can take back.
+    static constexpr int kDeferredMs = 1000;
 
     // Takes over the connection's write-ahead-log hook until it is destroyed (which must be before
     // the connection closes) and then gives it back to SQLite's own rule.
@@ -47,6 +51,7 @@ public:
 
 private:
     static int committed(void* self, sqlite3* connection, const char* name, int frames);
+    void turn();
     void checkpoint();
 
     sqlite3* m_connection;

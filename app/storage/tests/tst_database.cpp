@@ -144,6 +144,19 @@ private Q_SLOTS:
         QVERIFY2(wal < (WalCheckpoints::kBoundFrames + 50) * frame, qPrintable(QString::number(wal)));
     }
 
+    // A log that grows slowly does not wait for its size: the loop copies it soon after its first
+    // uncopied commit, so what a power cut can take back stays short.
+    void aSlowLogIsCopiedSoonAfterItsFirstCommit()
+    {
+        WalCheckpoints checkpoints(db().handle().getHandle());
+        checkpoints.deferToLoop();
+        commitRow(0);
+        commitRow(1);
+        QVERIFY(checkpoints.uncopiedFrames() > 0);
+        QVERIFY(checkpoints.uncopiedFrames() < WalCheckpoints::kInlineFrames);
+        QVERIFY(tarvex::test::waitUntil([&] { return checkpoints.uncopiedFrames() == 0; }, 5 * WalCheckpoints::kDeferredMs));
+    }
+
     // Gone, it leaves the connection to SQLite's own checkpoints at the settings' size.
     void aConnectionLeftBehindIsCheckpointedByItsCommits()
     {
