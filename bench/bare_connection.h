@@ -1,12 +1,14 @@
 #pragma once
 
 #include "storage/database.h"
+#include "storage/wal_checkpoints.h"
 
 #include <QString>
 
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -51,6 +53,7 @@ public:
             throw std::runtime_error(message);
         }
         storage::Database::applyConnectionSettings(m_db, true);
+        m_checkpoints = std::make_unique<storage::WalCheckpoints>(m_db);
     }
     BareConnection(const BareConnection&) = delete;
     BareConnection& operator=(const BareConnection&) = delete;
@@ -59,10 +62,14 @@ public:
         for (sqlite3_stmt* statement : m_statements) {
             sqlite3_finalize(statement);
         }
+        m_checkpoints.reset();
         sqlite3_close(m_db);
     }
 
     void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
+    // The log's checkpoints as the application's own connection has them (storage::WalCheckpoints):
+    // on the loop's next turn after the commit that made one due.
+    void deferCheckpointsToLoop() { m_checkpoints->deferToLoop(); }
     sqlite3* handle() const { return m_db; }
 
     sqlite3_stmt* prepare(const char* sql)
@@ -116,6 +123,7 @@ public:
 private:
     sqlite3* m_db = nullptr;
     std::vector<sqlite3_stmt*> m_statements;
+    std::unique_ptr<storage::WalCheckpoints> m_checkpoints;
 };
 
 // The bare reference of the solo screen's save after each shot: what the shot adds (the session row,

@@ -229,6 +229,8 @@ public:
         m_round.setSingleShot(true);
         m_round.setTimerType(Qt::PreciseTimer);
         QObject::connect(&m_round, &QTimer::timeout, &m_round, [this] { commit(); });
+        // The log's checkpoint as the application's database helper runs it.
+        m_db->deferCheckpointsToLoop();
     }
 
     // A target's line: parsed and scored at once, stored with the round, sent after its commit.

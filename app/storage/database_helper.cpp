@@ -10,6 +10,7 @@
 #include "storage/schema_upgrader.h"
 #include "storage/session_recovery.h"
 #include "storage/session_schema_repair.h"
+#include "storage/wal_checkpoints.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -46,7 +47,11 @@ DatabaseHelper::DatabaseHelper(StorageSettings settings, QObject* parent)
 {
 }
 
-DatabaseHelper::~DatabaseHelper() = default;
+DatabaseHelper::~DatabaseHelper()
+{
+    // The log's hook goes before the connection closes.
+    qDeleteAll(findChildren<WalCheckpoints*>(Qt::FindDirectChildrenOnly));
+}
 
 void DatabaseHelper::setPreferenceDefaults(PreferenceDefaults defaults)
 {
@@ -99,6 +104,8 @@ QCoro::Task<Database*> DatabaseHelper::database()
         throw helperGone();
     }
     m_db = std::move(opened);
+    // The shots of a range's commit go on before the log is copied back, not after it.
+    (new WalCheckpoints(m_db->handle().getHandle(), this))->deferToLoop();
 
     try {
         co_await repairAnnouncementPreferences();

@@ -1,4 +1,6 @@
 #include "storage/database.h"
+#include "storage/wal_checkpoints.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
 #include <SQLiteCpp/Database.h>
@@ -6,12 +8,15 @@
 #include <sqlite3.h>
 
 #include <QFileInfo>
+
+#include <algorithm>
 #include <QTest>
 #include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::storage::ConflictAction;
 using tarvex::storage::Database;
+using tarvex::storage::WalCheckpoints;
 
 Q_DECLARE_METATYPE(ConflictAction)
 
@@ -24,6 +29,13 @@ private:
     std::unique_ptr<Database> m_db;
 
     Database& db() { return *m_db; }
+
+    // One commit of a few pages, as a read round of a range writes them.
+    void commitRow(int i)
+    {
+        db().execute(QStringLiteral("INSERT INTO parent (id, name, n) VALUES ('p' || ?, hex(randomblob(1500)), ?)"),
+            { i, i });
+    }
 
 private Q_SLOTS:
     void init()
@@ -67,6 +79,92 @@ private Q_SLOTS:
         QCOMPARE(db().queryValue(QStringLiteral("SELECT count(*) FROM parent")).get<int>(), 400);
         const qint64 frame = 4096 + 24;
         QVERIFY2(QFileInfo(wal).size() < 150 * frame, qPrintable(QString::number(QFileInfo(wal).size())));
+    }
+
+    // Deferred to the loop, the checkpoint leaves the commits alone: the log grows past the size at
+    // which a commit would copy it, and the loop's next turn copies it all, after which the log
+    // starts again from its beginning.
+    void aDeferredCheckpointWaitsForTheLoopsNextTurn()
+    {
+        WalCheckpoints checkpoints(db().handle().getHandle());
+        checkpoints.deferToLoop();
+        int i = 0;
+        while (checkpoints.uncopiedFrames() < WalCheckpoints::kDeferredFrames) {
+            commitRow(i++);
+            QVERIFY(i < WalCheckpoints::kBoundFrames);
+        }
+        commitRow(i++);
+        QVERIFY(checkpoints.uncopiedFrames() > WalCheckpoints::kDeferredFrames);
+
+        QVERIFY(tarvex::test::waitUntil([&] { return checkpoints.uncopiedFrames() == 0; }));
+        QVERIFY(!checkpoints.runIfDue());
+        commitRow(i++);
+        QVERIFY2(checkpoints.uncopiedFrames() < 20, qPrintable(QString::number(checkpoints.uncopiedFrames())));
+        QCOMPARE(db().queryValue(QStringLiteral("SELECT count(*) FROM parent")).get<int>(), i);
+
+        // Another reader of the file sees every row.
+        SQLite::Database reader(m_home->filePath(QStringLiteral("t.db")).toStdString(), SQLite::OPEN_READONLY);
+        QCOMPARE(reader.execAndGet("SELECT count(*) FROM parent").getInt(), i);
+    }
+
+    // Inside a transaction the checkpoint does not run; the transaction's commit makes it due again.
+    void aDeferredCheckpointWaitsForAnOpenTransaction()
+    {
+        WalCheckpoints checkpoints(db().handle().getHandle());
+        checkpoints.deferToLoop();
+        int i = 0;
+        while (checkpoints.uncopiedFrames() < WalCheckpoints::kDeferredFrames) {
+            commitRow(i++);
+        }
+        {
+            Database::Transaction transaction(db());
+            commitRow(i++);
+            QVERIFY(!checkpoints.runIfDue());
+            QVERIFY(checkpoints.uncopiedFrames() >= WalCheckpoints::kDeferredFrames);
+            transaction.commit();
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return checkpoints.uncopiedFrames() == 0; }));
+    }
+
+    // A log whose loop never turns still has a bounded size: the commit that takes it to its bound
+    // copies it.
+    void aLogTheLoopNeverCheckpointsStopsAtItsBound()
+    {
+        WalCheckpoints checkpoints(db().handle().getHandle());
+        checkpoints.deferToLoop();
+        int most = 0;
+        for (int i = 0; i < 3 * WalCheckpoints::kBoundFrames / 2; ++i) {
+            commitRow(i);
+            most = std::max(most, checkpoints.uncopiedFrames());
+        }
+        QVERIFY2(most >= WalCheckpoints::kDeferredFrames, qPrintable(QString::number(most)));
+        QVERIFY2(most < WalCheckpoints::kBoundFrames, qPrintable(QString::number(most)));
+        const qint64 frame = 4096 + 24;
+        const qint64 wal = QFileInfo(m_home->filePath(QStringLiteral("t.db-wal"))).size();
+        QVERIFY2(wal < (WalCheckpoints::kBoundFrames + 50) * frame, qPrintable(QString::number(wal)));
+    }
+
+    // A log that grows slowly does not wait for its size: the loop copies it soon after its first
+    // uncopied commit, so what a power cut can take back stays short.
+    void aSlowLogIsCopiedSoonAfterItsFirstCommit()
+    {
+        WalCheckpoints checkpoints(db().handle().getHandle());
+        checkpoints.deferToLoop();
+        commitRow(0);
+        commitRow(1);
+        QVERIFY(checkpoints.uncopiedFrames() > 0);
+        QVERIFY(checkpoints.uncopiedFrames() < WalCheckpoints::kInlineFrames);
+        QVERIFY(tarvex::test::waitUntil([&] { return checkpoints.uncopiedFrames() == 0; }, 5 * WalCheckpoints::kDeferredMs));
+    }
+
+    // Gone, it leaves the connection to SQLite's own checkpoints at the settings' size.
+    void aConnectionLeftBehindIsCheckpointedByItsCommits()
+    {
+        {
+            WalCheckpoints checkpoints(db().handle().getHandle());
+            checkpoints.deferToLoop();
+        }
+        theLogIsCheckpointedWhileItIsStillShort();
     }
 
     void roundTripsJsonValues()

@@ -4,6 +4,7 @@
 #include "storage/database_exception.h"
 #include "storage/database_helper.h"
 #include "storage/schema.h"
+#include "storage/wal_checkpoints.h"
 #include "task_runner.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -24,6 +25,7 @@ using tarvex::storage::DatabaseException;
 using tarvex::storage::DatabaseHelper;
 using tarvex::storage::PreferenceDefaults;
 using tarvex::storage::StorageSettings;
+using tarvex::storage::WalCheckpoints;
 using tarvex::storage::test::run;
 using tarvex::storage::test::start;
 using tarvex::test::LogCapture;
@@ -214,6 +216,27 @@ private Q_SLOTS:
         QCOMPARE(firstDb->queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
         QCOMPARE(secondDb->queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
         QCOMPARE(secondDb->queryValue(QStringLiteral("SELECT COUNT(*) FROM players")).get<int>(), 1);
+    }
+
+    // The application's connection copies its log back on the loop's turn after the commit that made
+    // the copy due, not inside that commit: the writer goes on first, and nothing it wrote is lost.
+    void theLogIsCheckpointedOnTheLoopsNextTurn()
+    {
+        DatabaseHelper helper(StorageSettings { dbPath() });
+        Database* db = openedDatabase(helper);
+        QVERIFY(db);
+        db->execute(QStringLiteral("CREATE TABLE filler (id INTEGER PRIMARY KEY, data TEXT NOT NULL)"));
+        const auto* checkpoints = helper.findChild<WalCheckpoints*>();
+        QVERIFY(checkpoints && checkpoints->isDeferred());
+        int rows = 0;
+        while (checkpoints->uncopiedFrames() < WalCheckpoints::kDeferredFrames) {
+            db->execute(QStringLiteral("INSERT INTO filler (data) VALUES (hex(randomblob(1500)))"));
+            ++rows;
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return checkpoints->uncopiedFrames() == 0; }));
+
+        Database reader(dbPath());
+        QCOMPARE(reader.queryValue(QStringLiteral("SELECT count(*) FROM filler")).get<int>(), rows);
     }
 
     void cascades_data()
