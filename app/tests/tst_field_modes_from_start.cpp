@@ -68,6 +68,20 @@ struct FieldDesk {
     std::optional<players::Player> player;
     int fired = 0;
 
+    // A presenter whose TX Finals standings are plain dialogs the test keeps in `dialogs`, and whose
+    // shot sounds go to `sound`.
+    void keepStandingsIn(QList<QPointer<QDialog>>& dialogs, std::function<void(const QString&)> sound)
+    {
+        field::FieldModePresenter presenter;
+        presenter.playShotSound = std::move(sound);
+        presenter.txFinalsStandings = [&dialogs](const field::TXFinalsStandingsSnapshot&, QWidget* parent) {
+            auto* dialog = new QDialog(parent);
+            dialogs << dialog;
+            return dialog;
+        };
+        trainer.fieldPresenter = presenter;
+    }
+
     template <typename Lobby> Lobby* openLobby(const QString& tile)
     {
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
@@ -358,17 +372,10 @@ private Q_SLOTS:
         int sounds = 0;
         QStringList kinds;
         QList<QPointer<QDialog>> dialogs;
-        field::FieldModePresenter presenter;
-        presenter.playShotSound = [&](const QString& kind) {
+        desk.keepStandingsIn(dialogs, [&](const QString& kind) {
             ++sounds;
             kinds << kind;
-        };
-        presenter.txFinalsStandings = [&](const field::TXFinalsStandingsSnapshot&, QWidget* parent) {
-            auto* dialog = new QDialog(parent);
-            dialogs << dialog;
-            return dialog;
-        };
-        desk.trainer.fieldPresenter = presenter;
+        });
         auto* lobby = desk.openLobby<historical::TxFinalsLobbyScreen>(QStringLiteral("txFinals"));
         QVERIFY(lobby);
         QVERIFY(tarvex::test::waitUntil([&] { return lobby->opponents().size() >= 7; }, 10000));
@@ -471,14 +478,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         FieldDesk desk(opened);
         QList<QPointer<QDialog>> dialogs;
-        field::FieldModePresenter presenter;
-        presenter.playShotSound = [](const QString&) { };
-        presenter.txFinalsStandings = [&](const field::TXFinalsStandingsSnapshot&, QWidget* parent) {
-            auto* dialog = new QDialog(parent);
-            dialogs << dialog;
-            return dialog;
-        };
-        desk.trainer.fieldPresenter = presenter;
+        desk.keepStandingsIn(dialogs, [](const QString&) { });
         auto* lobby = desk.openLobby<historical::TxFinalsLobbyScreen>(QStringLiteral("txFinals"));
         QVERIFY(lobby);
         QVERIFY(tarvex::test::waitUntil([&] { return lobby->opponents().size() >= 7; }, 10000));
@@ -555,14 +555,7 @@ private Q_SLOTS:
         QFETCH(bool, beforeStart);
         FieldDesk desk;
         QList<QPointer<QDialog>> dialogs;
-        field::FieldModePresenter presenter;
-        presenter.playShotSound = [](const QString&) { };
-        presenter.txFinalsStandings = [&](const field::TXFinalsStandingsSnapshot&, QWidget* parent) {
-            auto* dialog = new QDialog(parent);
-            dialogs << dialog;
-            return dialog;
-        };
-        desk.trainer.fieldPresenter = presenter;
+        desk.keepStandingsIn(dialogs, [](const QString&) { });
         qsizetype closed = 0;
         const auto closeStandings = [&] {
             for (; closed < dialogs.size(); ++closed) {
