@@ -27,8 +27,6 @@
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
 #include "storage/database.h"
-#include "target/ui/target_display.h"
-#include "target/ui/target_page_view.h"
 #include "storage/database_helper.h"
 #include "training/session_timing_preset.h"
 #include "tests/support/drawn_contrast.h"
@@ -53,14 +51,9 @@ namespace
 
 // The guest as a man in 10 m air pistol, through the start screen and TX ACADEMY to a field mode's lobby.
 struct FieldDesk {
-    explicit FieldDesk(QSize window = QSize(1280, 800))
-        : trainer(window)
-    {
-    }
-
     // What the installs put in for the lane; the desktop run shows none of it.
     lane_display::LaneModeViews views;
-    tarvex::test::SoloTrainerApp trainer;
+    tarvex::test::SoloTrainerApp trainer { QSize(1280, 800) };
     modes::test::ManualModeTimers timers;
     academy::AcademyHubPage* hub = nullptr;
     solo::HomeScreen* screen = nullptr;
@@ -452,90 +445,6 @@ private Q_SLOTS:
         desk.trainer.nav->pop();
         const bool home = tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }, 5000);
         QVERIFY2(home, desk.trainer.nav->top()->metaObject()->className());
-    }
-
-    void theTxFinalsShotCardLeavesTheTargetFree_data()
-    {
-        QTest::addColumn<QSize>("opened");
-        QTest::addColumn<QSize>("size");
-        const auto at = [](QSize size) { return QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height()); };
-        for (const QSize size : { QSize(1280, 800), QSize(1366, 768), QSize(1920, 1080), QSize(2560, 1440) }) {
-            QTest::newRow(at(size)) << size << size;
-        }
-        // The window made larger or smaller while the final runs, as a desktop window is.
-        for (const auto& [opened, size] : { std::pair { QSize(1280, 800), QSize(1920, 1080) },
-                 std::pair { QSize(1280, 800), QSize(2560, 1440) }, std::pair { QSize(1920, 1080), QSize(1280, 800) } }) {
-            QTest::newRow(at(opened) + " made " + at(size)) << opened << size;
-        }
-    }
-
-    // TX Finals after Series 1, its standings closed and Series 2 running, at desktop sizes: the
-    // floating shot card in its own corner lies on no part of the target's face, which the last
-    // shot's focus view has grown; also once the window has been resized.
-    void theTxFinalsShotCardLeavesTheTargetFree()
-    {
-        QFETCH(QSize, opened);
-        QFETCH(QSize, size);
-        FieldDesk desk(opened);
-        QList<QPointer<QDialog>> dialogs;
-        desk.keepStandingsIn(dialogs, [](const QString&) { });
-        auto* lobby = desk.openLobby<historical::TxFinalsLobbyScreen>(QStringLiteral("txFinals"));
-        QVERIFY(lobby);
-        QVERIFY(tarvex::test::waitUntil([&] { return lobby->opponents().size() >= 7; }, 10000));
-        QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
-        QVERIFY(desk.shooting(training::MatchMode::txFinalsComp));
-        desk.final().skipPhaseManually();
-        desk.timers.advanceSeconds(10);
-        for (int i = 0; i < 5; ++i) {
-            QVERIFY(desk.fire(10.9));
-        }
-        QVERIFY(tarvex::test::waitUntil([&] { return desk.steps->seriesEndCount() == 1; }, 5000));
-        for (const QPointer<QDialog>& dialog : dialogs) {
-            if (dialog) {
-                dialog->accept();
-            }
-        }
-        desk.timers.advanceSeconds(70);
-        QVERIFY(desk.final().state().startShown);
-        for (int i = 0; i < 3; ++i) {
-            QVERIFY(desk.fire(10.9));
-        }
-        tarvex::test::spinFor(300);
-        QWidget& window = desk.trainer.shown();
-        window.resize(size);
-        tarvex::test::spinFor(500);
-
-        QCOMPARE(window.size(), size);
-        auto* card = window.findChild<QWidget*>(QStringLiteral("shotInfoPanel"));
-        QVERIFY(card != nullptr && card->isVisible());
-        const QRect cardRect(card->mapTo(&window, QPoint(0, 0)), card->size());
-        QVERIFY(window.rect().contains(cardRect));
-        auto* display = window.findChild<target::TargetDisplay*>(QStringLiteral("targetDisplay"));
-        QVERIFY(display != nullptr);
-        int faces = 0;
-        for (int i = 0; i < display->pageCount(); ++i) {
-            target::TargetPageView* page = display->page(i);
-            if (page == nullptr || !page->isVisible() || page->visibleRegion().isEmpty()) {
-                continue;
-            }
-            ++faces;
-            // The face is the largest circle in the page's square, as drawn.
-            const QRect square(page->mapTo(&window, QPoint(0, 0)), page->size());
-            const QPointF centre = QRectF(square).center();
-            const double radius = std::min(square.width(), square.height()) / 2.0;
-            const QPointF nearest(std::clamp(centre.x(), double(cardRect.left()), double(cardRect.right() + 1)),
-                std::clamp(centre.y(), double(cardRect.top()), double(cardRect.bottom() + 1)));
-            const double apart = std::hypot(nearest.x() - centre.x(), nearest.y() - centre.y());
-            QVERIFY2(apart >= radius,
-                qPrintable(QStringLiteral("the shot card %1,%2 %3x%4 lies %5 px into the face of radius %6")
-                               .arg(cardRect.x())
-                               .arg(cardRect.y())
-                               .arg(cardRect.width())
-                               .arg(cardRect.height())
-                               .arg(radius - apart, 0, 'f', 0)
-                               .arg(radius, 0, 'f', 0)));
-        }
-        QVERIFY(faces >= 1);
     }
 
     void aTxFinalsFiredThroughItsBreaksAccountsForEveryShot_data()

@@ -437,31 +437,17 @@ void HomeScreen::placeShotInfo()
     // A panel taller than the placement height still stays inside the window.
     geometry.height = std::max(geometry.height, static_cast<double>(m_shotInfo->height()));
 
-    const auto defaultPlace = [&] {
-        QPointF place = geometry.defaultPosition();
+    // The default place needs the real window: the first build on screen.
+    if (!m_shotInfoInitialised && isVisible() && width() > 0 && height() > 0) {
+        m_shotInfoInitialised = true;
+        state.shotInfoPosition = geometry.defaultPosition();
         // Upright, the side column's series grid runs down to the bottom: the panel waits in the
         // target pane's corner, under the face.
         if (!shell::ResponsiveMetrics::of(QSizeF(size())).isLandscape && !geometry.compact) {
             const int paneRight = bodySplitFor(QSizeF(size())).targetWidth(width());
-            place.setX(std::min(place.x(), paneRight - geometry.inset - geometry.width));
+            state.shotInfoPosition.setX(
+                std::min(state.shotInfoPosition.x(), paneRight - geometry.inset - geometry.width));
         }
-        return place;
-    };
-    // A panel still where the default put it for the window's old size goes to the default of
-    // the new one: kept where it was, it would lie over the grown target. A place the user
-    // dragged it to, or the stored one, stays.
-    if (m_shotInfoInitialised && m_shotInfoDefault && m_shotInfoDefaultFor != size()
-        && state.shotInfoPosition == *m_shotInfoDefault && width() > 0 && height() > 0) {
-        state.shotInfoPosition = defaultPlace();
-        m_shotInfoDefault = state.shotInfoPosition;
-        m_shotInfoDefaultFor = size();
-    }
-    // The default place needs the real window: the first build on screen.
-    if (!m_shotInfoInitialised && isVisible() && width() > 0 && height() > 0) {
-        m_shotInfoInitialised = true;
-        state.shotInfoPosition = defaultPlace();
-        m_shotInfoDefault = state.shotInfoPosition;
-        m_shotInfoDefaultFor = size();
         QPointer<HomeScreen> self(this);
         QMetaObject::invokeMethod(
             this,
@@ -474,10 +460,6 @@ void HomeScreen::placeShotInfo()
     }
     const QPointF clamped = geometry.clamped(state.shotInfoPosition);
     if (clamped != state.shotInfoPosition) {
-        // Kept inside the window, a default place stays the default it was.
-        if (m_shotInfoDefault && state.shotInfoPosition == *m_shotInfoDefault) {
-            m_shotInfoDefault = clamped;
-        }
         state.shotInfoPosition = clamped;
     }
     m_shotInfo->move(state.shotInfoPosition.toPoint());

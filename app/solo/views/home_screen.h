@@ -171,9 +171,6 @@ private:
 
     bool m_showTotals = true;
     bool m_shotInfoInitialised = false;
-    // Where the default put the shot panel, and for which window size.
-    std::optional<QPointF> m_shotInfoDefault;
-    QSize m_shotInfoDefaultFor;
     bool m_shotInfoDragging = false;
     // Offsets from the right and bottom edges; negative: the default.
     QPointF m_buttonOffset { -1.0, -1.0 };

@@ -9,8 +9,6 @@
 #include "shell/ui/modal_overlay.h"
 #include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
-#include "solo/views/shot_info_geometry.h"
-#include "solo/views/shot_info_panel.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
@@ -99,8 +97,6 @@ private Q_SLOTS:
     void zoomBlockDropsItsTextsWhenNarrow();
     void speakerSwitchTurnsTheAnnouncerOff();
     void placeholderShotsAreNeitherDrawnNorCounted();
-    void theShotPanelFollowsAResizeFromItsDefaultPlace_data();
-    void theShotPanelFollowsAResizeFromItsDefaultPlace();
 };
 
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
@@ -813,49 +809,6 @@ void tst_HomeScreen::placeholderShotsAreNeitherDrawnNorCounted()
     s.controller->requestUpdate();
     QTest::qWait(0);
     QVERIFY(facePicture() != without);
-}
-
-
-void tst_HomeScreen::theShotPanelFollowsAResizeFromItsDefaultPlace_data()
-{
-    QTest::addColumn<QSize>("to");
-    QTest::addColumn<bool>("dragged");
-    QTest::newRow("larger") << QSize(1920, 1080) << false;
-    QTest::newRow("smaller") << QSize(1100, 700) << false;
-    QTest::newRow("larger, dragged before") << QSize(1920, 1080) << true;
-}
-
-// The panel in its default corner moves to the default corner of the resized window; one the
-// shooter dragged stays where it was put.
-void tst_HomeScreen::theShotPanelFollowsAResizeFromItsDefaultPlace()
-{
-    QFETCH(QSize, to);
-    QFETCH(bool, dragged);
-    Screen s(MatchMode::match60, QSize(1280, 800));
-    auto* panel = s.find<ShotInfoPanel>(QStringLiteral("shotInfoPanel"));
-    QVERIFY(panel != nullptr);
-    QVERIFY(QTest::qWaitFor([&] { return panel->pos() != QPoint(0, 0); }));
-    QPoint kept = panel->pos();
-    if (dragged) {
-        Q_EMIT panel->dragStarted();
-        Q_EMIT panel->dragMoved(QPointF(-300.0, -200.0));
-        Q_EMIT panel->dragEnded();
-        QTest::qWait(0);
-        QCOMPARE(panel->pos(), kept - QPoint(300, 200));
-        kept = panel->pos();
-    }
-    s.navigator->resize(to);
-    QTest::qWait(0);
-    if (dragged) {
-        QCOMPARE(panel->pos(), kept);
-        return;
-    }
-    const ShotInfoGeometry geometry { QSizeF(to) };
-    const QRect place(panel->mapTo(s.navigator.get(), QPoint(0, 0)), panel->size());
-    QVERIFY2(std::abs(place.right() + 1 - qRound(to.width() - geometry.inset)) <= 1,
-        qPrintable(QString::number(place.right())));
-    QVERIFY2(place.bottom() < to.height() - geometry.inset && place.top() >= to.height() - geometry.inset - geometry.height - 1,
-        qPrintable(QString::number(place.top())));
 }
 
 TARVEX_TEST_MAIN(tst_HomeScreen)
