@@ -28,6 +28,7 @@
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "range/competition_ui/competition_screens.h"
@@ -54,24 +55,24 @@ namespace tarvex::composition
 
 void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
-    ModeRegisters& modeRegisters)
+    ModeRegisters& modeRegisters, players::PlayerPages& playerPages)
 {
     audio::DoorShotSound::install();
-    solo::registerSoloScreen(locator, soloModeEngines, routes);
+    solo::registerSoloScreen(locator, soloModeEngines, playerPages, routes);
     modes::registerSoloModes(locator, soloModeEngines, modeRegisters.challenges);
     modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts, modeRegisters.history);
     modes::installLaneFinalsMode(laneModeViews);
-    modes::installCatchMeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges);
+    modes::installCatchMeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges, playerPages);
     modes::installCatchMeLaneOutcomePresenter(locator, laneModeViews);
     modes::installCatchMeLaneOverlay(laneModeViews);
     modes::installCatchMeLaneStatusPanel(laneModeViews);
     modes::installTxChallengeLaneViews(locator, laneModeViews);
-    modes::installTxChallengeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges);
-    players::registerPlayerScreens(locator);
-    analysis::registerAnalysisScreens(locator);
-    players::registerPlayersHub(routes.roles, locator);
+    modes::installTxChallengeScreenPresenter(locator, soloModeEngines, modeRegisters.challenges, playerPages);
+    players::registerPlayerScreens(locator, playerPages);
+    analysis::registerAnalysisScreens(locator, playerPages.home);
+    players::registerPlayersHub(routes.roles, locator, playerPages);
     range::registerRangeLaneScreens(routes.roles, locator);
-    analysis::registerTrainingScreens(locator);
+    analysis::registerTrainingScreens(locator, playerPages.home);
     range::registerRangeDashboard(routes.roles, desk.dashboard);
     range::contest::registerCompetitionScreens(routes.roles, locator, desk.competition);
     range::contest::registerSchedulingScreens(locator, desk.competition, desk.dashboard);
@@ -79,12 +80,12 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     tv::registerTvScreens(routes.roles);
     lane_display::registerLaneDisplayScreens(routes.roles, locator, laneModeViews);
     range::finals_ui::registerFinalsScreens(routes.roles, locator, desk.competition, desk.finals, desk.dashboard);
-    academy::registerAcademyScreens(locator, laneModeViews);
+    academy::registerAcademyScreens(locator, laneModeViews, playerPages);
     academy::installAdvancedFeaturesGauge(soloModeEngines);
-    historical::registerHistoricalScreens(locator, laneModeViews, modeRegisters.history);
+    historical::registerHistoricalScreens(locator, laneModeViews, modeRegisters.history, playerPages.home);
     range::registerFinalsDocuments(locator, desk.finals);
     accounts::registerAccountScreens(routes.roles, locator, desk.clubs);
-    clubs::registerClubScreens(locator, desk.clubs);
+    clubs::registerClubScreens(locator, desk.clubs, playerPages);
     match_report::registerMatchReportScreens(locator);
     reports::registerMatchVideo(locator);
     biometrics::registerVelorinAnalysisScreens(locator);

@@ -16,6 +16,11 @@ namespace tarvex::solo
 struct SoloModeEngines;
 }
 
+namespace tarvex::players
+{
+struct PlayerPages;
+}
+
 namespace tarvex::composition
 {
 
@@ -28,6 +33,6 @@ struct ModeRegisters;
 // The registers must outlive every screen built from them.
 void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
-    ModeRegisters& modeRegisters);
+    ModeRegisters& modeRegisters, players::PlayerPages& playerPages);
 
 } // namespace tarvex::composition

@@ -4,6 +4,7 @@
 #include "composition/desk_registers.h"
 #include "composition/mode_registers.h"
 #include "lane_display/ui/lane_mode_views.h"
+#include "players/ui/player_pages.h"
 #include "shell/ui/shell_routes.h"
 #include "solo/screen/solo_mode_engines.h"
 
@@ -37,6 +38,7 @@ public:
     solo::SoloModeEngines& soloModeEngines() { return m_soloModeEngines; }
     DeskRegisters& deskRegisters() { return m_desk; }
     ModeRegisters& modeRegisters() { return m_modes; }
+    players::PlayerPages& playerPages() { return m_playerPages; }
     shell::ShellRoutes& shellRoutes() { return *m_routes; }
     shell::ProcessHooks& processHooks() { return *m_processHooks; }
 
@@ -66,6 +68,8 @@ private:
     solo::SoloModeEngines m_soloModeEngines;
     // The pages the controller's desk and the account pages open that other modules build.
     DeskRegisters m_desk;
+    // What the solo home, the player profiles and the players hub open that other modules build.
+    players::PlayerPages m_playerPages;
     // Where the shell's screens lead above the shell; the root view's navigator carries them.
     shell::ShellRoutes m_ownRoutes;
     shell::ShellRoutes* m_routes;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "accounts/auth_service.h"
-#include "shell/application_services.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/ui/account_club_section.h"
 #include "accounts/clubs/ui/cloud_club_screen.h"
@@ -23,10 +22,12 @@
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
@@ -40,7 +41,6 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "players/ui/solo_home_screens.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
@@ -68,8 +68,10 @@ namespace test = ::tarvex::test;
 
 // The running application against the fake cloud, with the club screens put in.
 struct ClubApp {
-    // The club screens the account pages open; they outlive the window.
+    // The club screens the account pages open, and the pages the player screens open; they outlive
+    // the window.
     accounts::ClubScreenSlots clubScreens;
+    players::PlayerPages pages;
     test::TestHome home;
     test::FakeCloudServer cloud;
     std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
@@ -95,10 +97,10 @@ struct ClubApp {
         ServiceLocator::instance().registerInstance<SystemActions>(browser);
         app = std::make_unique<test::AppWindow>(size);
         accounts::registerAccountScreens(app->routes.roles, tarvex::shell::ServiceLocator::instance(), clubScreens);
-        clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance(), clubScreens);
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance());
+        clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance(), clubScreens, pages);
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
+        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
+        players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app->routes, app->host));
         return root != nullptr
             && test::waitUntil(

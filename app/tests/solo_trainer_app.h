@@ -1,24 +1,25 @@
 #pragma once
 
-#include "composition/composition_root.h"
+#include "analysis/sessions/training_screen_registration.h"
 #include "app_services_reset.h"
+#include "composition/composition_root.h"
 #include "modes/challenges/challenge_desktop_presenters.h"
 #include "modes/field_hosts/field_mode_presenter.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
-#include "modes/shadow/shadow_desktop_presenters.h"
 #include "platform/preference_store.h"
+#include "players/ui/match_selector_screen.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
-#include "players/ui/match_selector_screen.h"
+#include "shell/ui/door_chooser.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
-#include "shell/ui/door_chooser.h"
 #include "shell/ui/navigator.h"
-#include "players/ui/solo_home_screens.h"
 #include "shell/ui/solo_screen_route.h"
 #include "shell/ui/training_door.h"
 #include "solo/screen/home_screen_controller.h"
@@ -35,7 +36,6 @@
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 #include "training/session_store.h"
-#include "analysis/sessions/training_screen_registration.h"
 
 #include <QAbstractButton>
 #include <QCoroTask>
@@ -61,7 +61,6 @@ using training::MatchMode;
 // What a test case leaves behind in the process-wide slots of a running application.
 inline void endSoloTrainerApp()
 {
-    players::ui::soloHomeScreens() = {};
     tarvex::test::resetAppServices();
     shell::CloudBackend::resetForTests();
 }
@@ -128,10 +127,10 @@ struct SoloTrainerApp {
     // is up, before the doors are walked (to change the stored guest, say).
     MatchSelectorScreen* openSoloHome(const std::function<void()>& beforeDoors = {})
     {
-        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, routes);
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(routes.roles, tarvex::shell::ServiceLocator::instance());
-        analysis::registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
+        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, pages, routes);
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
+        players::registerPlayersHub(routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
+        analysis::registerTrainingScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), routes, window->host));
         if (root == nullptr) {
             return nullptr;
@@ -317,6 +316,9 @@ struct SoloTrainerApp {
 
     // What the modes bring to the solo screen; first, so that it outlives the window.
     solo::SoloModeEngines engines;
+    // What the solo home, the profiles and the players hub open of the modules above, for this
+    // application alone; it outlives every window a restart opens.
+    players::PlayerPages pages;
     // Where the application's shell screens lead, over the engines; it outlives every window a
     // restart opens.
     shell::ShellRoutes routes;

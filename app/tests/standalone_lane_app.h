@@ -1,11 +1,6 @@
 #pragma once
 
-#include "modes/academy/ui/academy_screen_registration.h"
-#include "modes/challenges/challenge_desktop_presenters.h"
-#include "modes/field_hosts/field_mode_presenter.h"
-#include "modes/shadow/shadow_desktop_presenters.h"
 #include "app_services_reset.h"
-#include "modes/academy/ui/solo_academy_screen.h"
 #include "composition/composition_root.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
@@ -13,15 +8,21 @@
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
+#include "modes/challenges/challenge_desktop_presenters.h"
+#include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/mode_registration.h"
+#include "modes/shadow/shadow_desktop_presenters.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
-#include "modes/ui/lane_finals_mode.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
+#include "modes/ui/lane_finals_mode.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "players/ui/player_pages.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -211,6 +212,8 @@ struct StandaloneLaneRun {
     // The run's own mode views, handed to the lane display and to what `install` puts in; first, so
     // that it outlives the window.
     lane_display::LaneModeViews views;
+    // What the Academy's and the lobbies' desktop pages are put into, as the application has it.
+    players::PlayerPages pages;
     // What the modes bring to the solo screen, filled as the application fills its own.
     solo::SoloModeEngines engines;
     modes::ChallengeDesktopPresenters challengePresenters;
@@ -236,11 +239,11 @@ struct StandaloneLaneRun {
             qWarning("lane open failed: the fake target does not listen");
             return false;
         }
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
         modes::registerSoloModes(shell::ServiceLocator::instance(), engines, challengePresenters, timers);
         modes::installLaneFinalsMode(views, timers);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, history);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, history, pages.home);
         install();
         main = startStandaloneLane(app, target, views, root);
         if (main == nullptr) {

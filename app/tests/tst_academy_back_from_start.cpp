@@ -90,7 +90,8 @@ struct AcademyRun {
     // tour's ENTER; in both the hub under the lobby once it shows.
     bool openHub(const QString& event, const QString& chipKey)
     {
-        composition::registerApplicationScreens(shell::ServiceLocator::instance(), trainer.routes, laneViews, trainer.engines, desk, modeRegisters);
+        composition::registerApplicationScreens(shell::ServiceLocator::instance(), trainer.routes, laneViews,
+            trainer.engines, desk, modeRegisters, trainer.pages);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();

@@ -75,7 +75,7 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         QMainWindow& window = trainer.window->window;
@@ -232,7 +232,7 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         Navigator* nav = trainer.nav;
@@ -242,8 +242,8 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil(
             [&] { return qobject_cast<MatchSelectorScreen*>(nav->top()) != nullptr; }));
-        openAcademyTourPage(*nav, *qobject_cast<MatchSelectorScreen*>(nav->top())->selectedPlayer(), {},
-            QStringLiteral("rankMe"));
+        openAcademyTourPage(*nav, &trainer.pages,
+            *qobject_cast<MatchSelectorScreen*>(nav->top())->selectedPlayer(), {}, QStringLiteral("rankMe"));
         auto* tour = nav->top()->findChild<AcademyTourDialog*>();
         QVERIFY(tour);
         QCOMPARE(tour->position(), 7);

@@ -1,16 +1,18 @@
-#include "lane_display/ui/lane_mode_views.h"
-#include "modes/academy/ui/academy_screen_registration.h"
-#include "modes/academy/ui/solo_academy_screen.h"
 #include "composition/composition_root.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/preference_store.h"
+#include "players/ui/player_pages.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -19,10 +21,9 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
-#include "shell/application_services.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "target/connection/display_target.h"
 #include "standalone_lane_app.h"
+#include "target/connection/display_target.h"
 #include "tests/support/app_window.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
@@ -105,6 +106,7 @@ private Q_SLOTS:
     void theStandaloneLaneOpensItsAcademyBehindItsBlockersAndGuard()
     {
         lane_display::LaneModeViews views;
+        players::PlayerPages pages;
         historical::ModeHistoryHooks history;
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 800));
@@ -112,8 +114,8 @@ private Q_SLOTS:
             = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, history);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
+        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, history, pages.home);
         tarvex::test::LogCapture dataLog;
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);

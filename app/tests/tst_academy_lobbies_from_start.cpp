@@ -65,8 +65,9 @@ Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std:
 {
     // No lane runs here: the lane Academy goes into views nobody reads.
     lane_display::LaneModeViews laneViews;
-    academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
-    historical::registerHistoricalScreens(shell::ServiceLocator::instance(), laneViews, trainer.history);
+    academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+    historical::registerHistoricalScreens(
+        shell::ServiceLocator::instance(), laneViews, trainer.history, trainer.pages.home);
     MatchSelectorScreen* home = trainer.openSoloHome(beforeDoors);
     if (home == nullptr || !home->selectedPlayer()) {
         return nullptr;

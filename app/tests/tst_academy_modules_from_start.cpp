@@ -234,7 +234,7 @@ private Q_SLOTS:
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         QVERIFY(trainer.openSoloHome(seedAmateurGuest));
         Navigator* nav = trainer.nav;
         QVERIFY(tarvex::test::waitUntil(
@@ -270,10 +270,10 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         MatchSelectorScreen* home = trainer.openSoloHome(seedAmateurGuest);
         QVERIFY(home);
         Navigator* nav = trainer.nav;
@@ -429,7 +429,7 @@ private Q_SLOTS:
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         MatchSelectorScreen* home
             = trainer.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m")); });
         QVERIFY(home);
@@ -486,10 +486,10 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
         QVERIFY(enterAcademy(trainer));
@@ -545,10 +545,10 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         QVERIFY(trainer.openSoloHome([] { seedSpreadChampion(2); }));
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(enterAcademy(trainer));
@@ -609,10 +609,10 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
         QVERIFY(home);
@@ -688,10 +688,10 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
         modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);

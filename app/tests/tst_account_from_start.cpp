@@ -1,7 +1,4 @@
-#include "desk_registers.h"
 #include "accounts/account_sync_coordinator.h"
-#include "app_services_reset.h"
-#include "shell/application_services.h"
 #include "accounts/auth_gateway.h"
 #include "accounts/auth_service.h"
 #include "accounts/tests/account_test_session.h"
@@ -11,13 +8,17 @@
 #include "accounts/ui/account_screen_registration.h"
 #include "accounts/ui/management_hub.h"
 #include "accounts/ui/sign_in_screen.h"
+#include "app_services_reset.h"
 #include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/process_hooks.h"
 #include "shell/service_locator.h"
@@ -32,7 +33,6 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "players/ui/solo_home_screens.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -74,6 +74,8 @@ namespace
 
 // One running application with the cloud options pointing at the fake cloud.
 struct AccountApp {
+    // What the players hub and the profile open of the modules above; it outlives the window.
+    players::PlayerPages pages;
     test::TestHome home;
     test::FakeCloudServer cloud;
     std::shared_ptr<test::MemorySecretStore> secrets = std::make_shared<test::MemorySecretStore>();
@@ -107,8 +109,8 @@ struct AccountApp {
         app = std::make_unique<test::AppWindow>(size);
         accounts::registerAccountScreens(
             app->routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance());
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
+        players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
         root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app->routes, app->host));
         return root != nullptr
             && test::waitUntil(
@@ -234,7 +236,6 @@ class TstAccountFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        soloHomeScreens() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();

@@ -51,7 +51,7 @@ private Q_SLOTS:
         installSecretStore(true);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, app.pages);
         academy::installAdvancedFeaturesGauge(app.engines);
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);

@@ -1,33 +1,33 @@
 #include "analysis/analysis_labels.h"
-#include "app_services_reset.h"
-#include "event_sheet_row.h"
-#include "shell/application_services.h"
 #include "analysis/session_statistics.h"
 #include "analysis/ui/analysis_screen_registration.h"
 #include "analysis/ui/match_analysis_screen.h"
+#include "app_services_reset.h"
 #include "composition/composition_root.h"
+#include "event_sheet_row.h"
 #include "platform/download_files.h"
 #include "players/player_labels.h"
 #include "players/player_repository.h"
+#include "players/ui/match_selector_screen.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_screen_registration.h"
+#include "players/ui/players_hub_screen.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
-#include "players/ui/match_selector_screen.h"
-#include "players/ui/players_hub_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "players/ui/solo_home_screens.h"
 #include "shell/ui/training_door.h"
+#include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/sqlite_tool.h"
-#include "storage/database_helper.h"
 #include "tests/support/test_home.h"
 #include "training/session_store.h"
 
@@ -107,7 +107,6 @@ class TstAnalysisDocumentsFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        soloHomeScreens() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -115,11 +114,12 @@ private Q_SLOTS:
     void newUserSavesTheReportAndTheComparison()
     {
         tarvex::test::TestHome appHome;
+        players::PlayerPages pages;
         tarvex::test::AppWindow app;
         QMainWindow& window = app.window;
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
+        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
+        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

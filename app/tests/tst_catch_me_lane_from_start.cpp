@@ -1,15 +1,15 @@
-#include "lane_display/ui/lane_mode_views.h"
-#include "modes/academy/solo_academy_audio.h"
 #include "app_services_reset.h"
-#include "modes/academy/ui/academy_screen_registration.h"
-#include "modes/academy/ui/solo_academy_screen.h"
 #include "composition/composition_root.h"
-#include "lane_speech.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "lane_speech.h"
+#include "modes/academy/solo_academy_audio.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/challenges/catch_me/solo_catch_me.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
@@ -25,7 +25,9 @@
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "players/ui/player_pages.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -34,8 +36,6 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
-#include "players/ui/solo_home_screens.h"
-#include "shell/application_services.h"
 #include "standalone_lane_app.h"
 #include "storage/database_helper.h"
 #include "target/connection/display_target.h"
@@ -87,7 +87,7 @@ struct CatchMeLaneApp {
     explicit CatchMeLaneApp(QSize size = QSize(1280, 800))
         : app(size)
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history, clock);
         modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
         modes::installCatchMeLaneOverlay(views);
@@ -224,6 +224,8 @@ struct CatchMeLaneApp {
 
     // The run's own mode views; first, so that it outlives the window.
     lane_display::LaneModeViews views;
+    // The Academy's desktop pages, with the Academy's sounds they hold: they go with the run.
+    players::PlayerPages pages;
     // What the lane's historical choosers start and open: none here.
     historical::LaneHistoricalStarts laneStarts;
     historical::ModeHistoryHooks history;
@@ -247,8 +249,6 @@ class TstCatchMeLaneFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        // The Academy's sounds go with its screens, while the application runs.
-        players::ui::soloHomeScreens() = {};
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // Each case opens its own home's database.

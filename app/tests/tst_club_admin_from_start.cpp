@@ -4,29 +4,27 @@
 
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
+#include "accounts/clubs/club_roster_service.h"
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/coach_service.h"
-#include "accounts/clubs/club_roster_service.h"
-#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/managed_profile_service.h"
-#include "accounts/clubs/ui/club_admin_screen.h"
+#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/athlete_club_card.h"
+#include "accounts/clubs/ui/club_admin_screen.h"
 #include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
-#include "accounts/clubs/ui/code_panel.h"
 #include "accounts/clubs/ui/coach_workspace_screen.h"
+#include "accounts/clubs/ui/code_panel.h"
 #include "accounts/clubs/ui/create_club_form.h"
 #include "accounts/clubs/ui/pin_pad_dialog.h"
 #include "players/player_pin.h"
+#include "players/ui/match_report_slot.h"
+#include "players/ui/match_selector_screen.h"
+#include "players/ui/player_stats_screen.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
-#include "players/ui/match_report_slot.h"
-#include "players/ui/athlete_club_card_slot.h"
-#include "players/ui/club_workspace_tabs.h"
 #include "shell/attempt_guard.h"
 #include "shell/controller_pin.h"
-#include "players/ui/match_selector_screen.h"
 #include "shell/ui/training_door.h"
-#include "players/ui/player_stats_screen.h"
 #include "storage/storage_settings.h"
 #include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
@@ -222,9 +220,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        soloHomeScreens() = {};
-        players::clubWorkspaceTabs() = {};
-        players::athleteClubCardBuilder() = {};
         matchReportBuilder() = {};
         attemptGuard() = AttemptGuard();
         tarvex::test::resetAppServices();

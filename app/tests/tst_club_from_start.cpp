@@ -25,7 +25,6 @@ class TstClubFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        soloHomeScreens() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();

@@ -43,8 +43,9 @@ field::ModeSessionHistoryScreen* openTrackRecord(
 {
     // No lane runs here: the lane Academy goes into views nobody reads.
     lane_display::LaneModeViews laneViews;
-    academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews);
-    historical::registerHistoricalScreens(shell::ServiceLocator::instance(), laneViews, trainer.history);
+    academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+    historical::registerHistoricalScreens(
+        shell::ServiceLocator::instance(), laneViews, trainer.history, trainer.pages.home);
     field::installFieldScreens(shell::ServiceLocator::instance(), trainer.history);
     MatchSelectorScreen* home = trainer.openSoloHome();
     if (home == nullptr || !home->selectedPlayer()) {

@@ -77,8 +77,9 @@ struct FieldDesk {
 
     template <typename Lobby> Lobby* openLobby(const QString& tile)
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, trainer.history);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, trainer.pages);
+        historical::registerHistoricalScreens(
+            shell::ServiceLocator::instance(), views, trainer.history, trainer.pages.home);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
@@ -631,8 +632,8 @@ private Q_SLOTS:
     void aZiravOvLossShowsOnlyItsOwnDialog()
     {
         FieldDesk desk;
-        modes::installCatchMeScreenPresenter(
-            shell::ServiceLocator::instance(), desk.trainer.engines, desk.trainer.challengePresenters);
+        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance(), desk.trainer.engines,
+            desk.trainer.challengePresenters, desk.trainer.pages);
         auto* page = desk.openLobby<academy::CatchMePage>(QStringLiteral("catchMe"));
         QVERIFY(page);
         auto* card = page->findChild<academy::ModuleStageCardView*>(QStringLiteral("academyStageCard_0"));

@@ -52,7 +52,7 @@ private Q_SLOTS:
     {
         QCOMPARE(qEnvironmentVariable("TARVEX_HEADBAND"), QStringLiteral("simulated"));
         SoloTrainerApp app;
-        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
+        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), app.pages.home);
         solo::HomeScreen* solo = app.startConnectedPractice();
         QVERIFY(solo);
         auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();

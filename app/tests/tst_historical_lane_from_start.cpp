@@ -1,12 +1,12 @@
-#include "lane_display/ui/lane_mode_views.h"
-#include "modes/academy/ui/academy_screen_registration.h"
-#include "modes/academy/ui/solo_academy_screen.h"
 #include "composition/composition_root.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lane/champ_sim_chooser.h"
@@ -18,6 +18,7 @@
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "players/ui/player_pages.h"
 #include "shell/app_settings_repository.h"
 #include "shell/application_services.h"
 #include "shell/cloud_backend.h"
@@ -114,6 +115,7 @@ private Q_SLOTS:
     void theLaneAcademyOpensTheFiveHistoricalChoosers()
     {
         lane_display::LaneModeViews views;
+        players::PlayerPages pages;
         historical::LaneHistoricalStarts starts;
         historical::ModeHistoryHooks historyHooks;
         tarvex::test::TestHome appHome;
@@ -122,9 +124,10 @@ private Q_SLOTS:
             = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts, historyHooks);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, historyHooks);
+        historical::registerHistoricalScreens(
+            shell::ServiceLocator::instance(), views, historyHooks, pages.home);
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
         QVERIFY(main);

@@ -1,10 +1,13 @@
 #include "analysis/ui/analysis_screen_registration.h"
-#include "app_services_reset.h"
-#include "event_sheet_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
-#include "composition/composition_root.h"
+#include "app_services_reset.h"
 #include "channel/messenger_link.h"
+#include "composition/composition_root.h"
+#include "event_sheet_row.h"
+#include "players/ui/match_report_slot.h"
+#include "players/ui/match_selector_screen.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "reports/match_report/ui/match_report_registration.h"
@@ -13,18 +16,15 @@
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
-#include "players/ui/match_report_slot.h"
-#include "players/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
-#include "players/ui/solo_home_screens.h"
 #include "shell/ui/training_door.h"
+#include "storage/storage_settings.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
-#include "storage/storage_settings.h"
 #include "training/session_store.h"
 
 #include <QCoroTask>
@@ -109,7 +109,6 @@ class TstMatchAnalysisFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        soloHomeScreens() = {};
         matchReportBuilder() = {};
         certificateBuilder() = {};
         tarvex::test::resetAppServices();
@@ -119,11 +118,12 @@ private Q_SLOTS:
     void newUserOpensTheAnalysisFromTheSoloHome()
     {
         tarvex::test::TestHome appHome;
+        players::PlayerPages pages;
         tarvex::test::AppWindow app;
         QMainWindow& window = app.window;
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
+        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
+        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);

@@ -1,32 +1,32 @@
-#include "composition/composition_root.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
-#include "reports/match_report/report_figures.h"
-#include "reports/match_report/ui/match_report_registration.h"
-#include "reports/match_report/ui/match_report_screen.h"
-#include "players/ui/match_report_slot.h"
+#include "composition/composition_root.h"
 #include "players/player_repository.h"
+#include "players/ui/match_report_slot.h"
+#include "players/ui/match_selector_screen.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/player_stats_screen.h"
 #include "players/ui/players_hub_screen.h"
 #include "players/ui/profile_session_history.h"
+#include "reports/match_report/report_figures.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
-#include "players/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
-#include "players/ui/solo_home_screens.h"
 #include "shell/ui/training_door.h"
+#include "storage/storage_settings.h"
+#include "target/ui/target_face_view.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
-#include "storage/storage_settings.h"
-#include "target/ui/target_face_view.h"
 #include "training/session_store.h"
 
 #include <QCoroTask>
@@ -85,7 +85,6 @@ class TstPlayerProfileFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        soloHomeScreens() = {};
         matchReportBuilder() = {};
         certificateBuilder() = {};
         tarvex::test::resetAppServices();
@@ -95,11 +94,12 @@ private Q_SLOTS:
     void newUserOpensTheProfileFromTheSoloHome()
     {
         test::TestHome appHome;
+        players::PlayerPages pages;
         test::AppWindow app;
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
-        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
+        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
         match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);

@@ -73,8 +73,9 @@ struct DesktopFinalsRace {
 
     bool open()
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, trainer.history);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, trainer.pages);
+        historical::registerHistoricalScreens(
+            shell::ServiceLocator::instance(), views, trainer.history, trainer.pages.home);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome();
         if (home == nullptr || !home->selectedPlayer()) {
             return false;

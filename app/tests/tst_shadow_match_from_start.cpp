@@ -85,8 +85,9 @@ struct DesktopMatchRace {
 
     bool open()
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, trainer.history);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, trainer.pages);
+        historical::registerHistoricalScreens(
+            shell::ServiceLocator::instance(), views, trainer.history, trainer.pages.home);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();

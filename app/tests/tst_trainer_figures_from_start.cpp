@@ -100,7 +100,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, window);
         SoloTrainerApp app(window);
-        analysis::registerAnalysisScreens(ServiceLocator::instance());
+        analysis::registerAnalysisScreens(ServiceLocator::instance(), app.pages.home);
         match_report::registerMatchReportScreens(ServiceLocator::instance());
         app.eventChoice = QStringLiteral("10m Air Pistol");
         QString rifleLine;

@@ -1,10 +1,10 @@
-#include "composition/composition_root.h"
 #include "app_services_reset.h"
+#include "composition/composition_root.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_status_panel_mount.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "lane_speech.h"
@@ -29,6 +29,7 @@
 #include "modes/ui/tx_trainer_result_dialog.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "players/ui/player_pages.h"
 #include "shell/app_settings_repository.h"
 #include "shell/application_services.h"
 #include "shell/cloud_backend.h"
@@ -113,6 +114,8 @@ QString txLaneText(QWidget& root, const QString& name)
 struct TxLaneApp {
     // The run's own mode views; first, so that it outlives the window.
     lane_display::LaneModeViews views;
+    // What the Academy's desktop pages are put into: unused on the lane.
+    players::PlayerPages pages;
     // What the lane's historical choosers start and open: none here.
     historical::LaneHistoricalStarts laneStarts;
     historical::ModeHistoryHooks history;
@@ -132,7 +135,7 @@ struct TxLaneApp {
         if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
             return false;
         }
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views);
+        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
         modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history, clock);
         modes::installTxChallengeLaneViews(shell::ServiceLocator::instance(), views);
         shell::AppRoot* root = nullptr;

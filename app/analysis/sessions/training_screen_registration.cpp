@@ -8,10 +8,9 @@
 namespace tarvex::analysis
 {
 
-void registerTrainingScreens(shell::ServiceLocator& locator)
+void registerTrainingScreens(shell::ServiceLocator& locator, players::ui::SoloHomeScreens& home)
 {
-    players::ui::soloHomeScreens().sessionBrowser
-        = [&locator](const players::Player& player, training::MatchMode mode) -> QWidget* {
+    home.sessionBrowser = [&locator](const players::Player& player, training::MatchMode mode) -> QWidget* {
         std::shared_ptr<training::SessionStore> store
             = locator.isRegistered<training::SessionStore>() ? locator.lookup<training::SessionStore>() : nullptr;
         return new ModeSessionsScreen(player, mode, std::move(store));

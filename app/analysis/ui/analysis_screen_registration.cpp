@@ -8,12 +8,12 @@
 namespace tarvex::analysis
 {
 
-void registerAnalysisScreens(shell::ServiceLocator& locator)
+void registerAnalysisScreens(shell::ServiceLocator& locator, players::ui::SoloHomeScreens& home)
 {
-    players::ui::soloHomeScreens().analysisDashboard = [&locator](const players::Player& player) -> QWidget* {
+    home.analysisDashboard = [&locator](const players::Player& player) -> QWidget* {
         return new MatchAnalysisScreen(player, AnalysisModeFilter::all, analysisScreenServices(locator));
     };
-    players::ui::soloHomeScreens().playerAnalysis = [&locator](const players::Player& player) -> QWidget* {
+    home.playerAnalysis = [&locator](const players::Player& player) -> QWidget* {
         return new PlayerAnalysisScreen(player, AnalysisModeFilter::all, analysisScreenServices(locator));
     };
 }

@@ -5,11 +5,16 @@ namespace tarvex::shell
 class ServiceLocator;
 }
 
+namespace tarvex::players::ui
+{
+struct SoloHomeScreens;
+}
+
 namespace tarvex::analysis
 {
 
-// Puts the analysis screens in where the shell opens them: the solo home's "Analysis" opens
+// Puts the analysis screens into the solo home's pages: the home's "Analysis" opens
 // MatchAnalysisScreen, the profile's "ANALYSIS" opens PlayerAnalysisScreen.
-void registerAnalysisScreens(shell::ServiceLocator& locator);
+void registerAnalysisScreens(shell::ServiceLocator& locator, players::ui::SoloHomeScreens& home);
 
 } // namespace tarvex::analysis

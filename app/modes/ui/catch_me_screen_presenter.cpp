@@ -56,15 +56,15 @@ void openResultDialog(solo::HomeScreenController& screen, const CatchMeResultDia
 }
 
 void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
-    std::shared_ptr<shell::SystemActions> actions)
+    std::shared_ptr<shell::SystemActions> actions, const players::PlayerPages& pages)
 {
-    openChallengeCertificatePage(screen, certificate, QStringLiteral("catchMe"), std::move(actions));
+    openChallengeCertificatePage(screen, certificate, QStringLiteral("catchMe"), std::move(actions), &pages);
 }
 
 } // namespace
 
-void installCatchMeScreenPresenter(
-    shell::ServiceLocator& locator, solo::SoloModeEngines& engines, ChallengeDesktopPresenters& presenters)
+void installCatchMeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines,
+    ChallengeDesktopPresenters& presenters, const players::PlayerPages& pages)
 {
     CatchMeScreenPresenter presenter;
     presenter.showFail = [](solo::HomeScreenController& screen, int streakBefore, const CatchMeSession& run) {
@@ -79,8 +79,8 @@ void installCatchMeScreenPresenter(
     };
     // The certificate's share sheet is the registry's when the certificate opens.
     presenter.openCertificate
-        = [&locator](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate) {
-              openCertificatePage(screen, certificate, shell::registeredSystemActions(locator));
+        = [&locator, &pages](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate) {
+              openCertificatePage(screen, certificate, shell::registeredSystemActions(locator), pages);
           };
     presenters.catchMe = std::move(presenter);
     engines.catchMeTrackerCard = [](solo::HomeScreenController& screen, QWidget* parent) -> QWidget* {

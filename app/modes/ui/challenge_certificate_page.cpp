@@ -14,7 +14,8 @@ namespace tarvex::modes
 {
 
 void openChallengeCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
-    const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions)
+    const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions,
+    const players::PlayerPages* pages)
 {
     QWidget* shooting = qobject_cast<QWidget*>(screen.parent());
     shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
@@ -48,19 +49,19 @@ void openChallengeCertificatePage(solo::HomeScreenController& screen, const TXTr
     QPointer<QWidget> shown(page);
     // The certificate's close (the navigator back at the shooting screen) leads to the challenge's
     // own page in place of the shooting screen, once the navigator has finished its own change.
-    QObject::connect(
-        navigator, &shell::Navigator::topChanged, page, [nav, under, player, shown, moduleKey](QWidget* top) {
+    QObject::connect(navigator, &shell::Navigator::topChanged, page,
+        [nav, under, player, shown, moduleKey, pages](QWidget* top) {
             if (!nav || !under || top != under || (shown && nav->indexOf(shown) >= 0)) {
                 return;
             }
             if (shown) {
                 QObject::disconnect(nav, &shell::Navigator::topChanged, shown, nullptr);
             }
-            QTimer::singleShot(0, nav.data(), [nav, under, player, moduleKey] {
+            QTimer::singleShot(0, nav.data(), [nav, under, player, moduleKey, pages] {
                 if (!nav || !under || !player || nav->top() != under) {
                     return;
                 }
-                if (QWidget* modulePage = academy::academyModePageFor(moduleKey, *player)) {
+                if (QWidget* modulePage = academy::academyModePageFor(pages, moduleKey, *player)) {
                     nav->replace(modulePage);
                 }
             });

@@ -16,13 +16,20 @@ namespace tarvex::solo
 class HomeScreenController;
 }
 
+namespace tarvex::players
+{
+struct PlayerPages;
+}
+
 namespace tarvex::modes
 {
 
 // The full-page certificate over the shooting screen of a stage challenge, with the run's session
 // to review; its close puts the challenge's own Academy page (moduleKey: "catchMe", "spread",
-// "challenger") in the place of the shooting screen. Its share goes to the actions' share sheet.
+// "challenger"), out of the pages handed in, in the place of the shooting screen. Its share goes to
+// the actions' share sheet. The pages outlive the certificate.
 void openChallengeCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
-    const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions);
+    const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions,
+    const players::PlayerPages* pages);
 
 } // namespace tarvex::modes

@@ -56,8 +56,8 @@ std::optional<TXTrainerStage> selectedTrainerStage(const solo::HomeScreenControl
 
 } // namespace
 
-void installTxChallengeScreenPresenter(
-    shell::ServiceLocator& locator, solo::SoloModeEngines& engines, ChallengeDesktopPresenters& presenters)
+void installTxChallengeScreenPresenter(shell::ServiceLocator& locator, solo::SoloModeEngines& engines,
+    ChallengeDesktopPresenters& presenters, const players::PlayerPages& pages)
 {
     // The certificate's share sheet is the registry's when the certificate opens.
     TxChallengeScreenPresenter presenter;
@@ -85,11 +85,11 @@ void installTxChallengeScreenPresenter(
             [held = &service] { held->clearTrainerSession(); },
             outcome.kind == SoloTxTrainerOutcomeKind::timerExpired);
     };
-    presenter.openCertificate
-        = [&locator](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
-              const QString& moduleKey) {
-              openChallengeCertificatePage(screen, certificate, moduleKey, shell::registeredSystemActions(locator));
-          };
+    presenter.openCertificate = [&locator, &pages](solo::HomeScreenController& screen,
+                                    const TXTrainerCertificate& certificate, const QString& moduleKey) {
+        openChallengeCertificatePage(
+            screen, certificate, moduleKey, shell::registeredSystemActions(locator), &pages);
+    };
     presenters.txChallenges = std::move(presenter);
     engines.txChallengerBadge = [&locator](solo::HomeScreenController&, QWidget* parent) -> QWidget* {
         const std::shared_ptr<TXTrainerService> service

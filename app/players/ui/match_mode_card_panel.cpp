@@ -2,7 +2,6 @@
 
 #include "players/ui/academy_entry_card.h"
 #include "players/ui/match_mode_card.h"
-#include "players/ui/solo_home_screens.h"
 
 #include <numeric>
 
@@ -116,8 +115,8 @@ MatchModeCardPanel::MatchModeCardPanel(QList<MatchMode> modes, std::optional<Mat
             m_academy->setLocked(!academyAvailable);
             m_academy->setSelected(selected == MatchMode::txAcademy);
             m_academy->setFirst(i == 0);
-            if (const auto& count = soloHomeScreens().academyCompetitionCount) {
-                m_academy->setCompetitionCount(count());
+            if (callbacks.academyCompetitionCount) {
+                m_academy->setCompetitionCount(callbacks.academyCompetitionCount());
             }
             if (academyAvailable) {
                 m_academy->setOnTap(callbacks.enterAcademy);

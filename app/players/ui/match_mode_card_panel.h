@@ -39,6 +39,8 @@ public:
         std::function<void(training::MatchMode mode)> select;
         std::function<void()> enterAcademy;
         std::function<void(const QString& key)> academyMode;
+        // How many competitions the Academy's data hold; empty: the Academy card keeps its own figure.
+        std::function<int()> academyCompetitionCount;
     };
 
     MatchModeCardPanel(QList<training::MatchMode> modes, std::optional<training::MatchMode> selected,

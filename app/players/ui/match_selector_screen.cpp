@@ -8,7 +8,7 @@
 #include "players/ui/match_mode_cards.h"
 #include "players/ui/player_avatar.h"
 #include "players/ui/player_category_text.h"
-#include "players/ui/solo_home_screens.h"
+#include "players/ui/player_pages.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
@@ -21,8 +21,8 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/role_screens.h"
-#include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/shell_routes.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/solo_screen_route.h"
 
 #include <QHBoxLayout>
@@ -196,7 +196,7 @@ MatchSelectorScreen::MatchSelectorScreen(
     connect(m_analysis, &QToolButton::clicked, this, [this] {
         shell::Navigator* nav = navigator();
         if (m_selectedPlayer && nav != nullptr) {
-            openAnalysisDashboard(*nav, *m_selectedPlayer);
+            openAnalysisDashboard(*nav, m_options.pages, *m_selectedPlayer);
         }
     });
 
@@ -395,6 +395,9 @@ void MatchSelectorScreen::rebuildBody()
     callbacks.select = [this](MatchMode mode) { onMatchModeSelected(mode); };
     callbacks.enterAcademy = [this] { startAcademy(); };
     callbacks.academyMode = [this](const QString& key) { openAcademyTour(m_selectedPlayer, key); };
+    if (m_options.pages != nullptr) {
+        callbacks.academyCompetitionCount = m_options.pages->home.academyCompetitionCount;
+    }
     m_panel = new MatchModeCardPanel(
         matchModeCardsFor(*m_selectedPlayer), m_selectedMode,
         [event](MatchMode mode) { return matchModeCardData(mode, event); }, isAcademyAvailable(),
@@ -559,7 +562,7 @@ void MatchSelectorScreen::loadSessionsForMode()
     if (!m_selectedPlayer || !m_selectedMode || nav == nullptr) {
         return;
     }
-    openSessionBrowser(*nav, *m_selectedPlayer, *m_selectedMode);
+    openSessionBrowser(*nav, m_options.pages, *m_selectedPlayer, *m_selectedMode);
 }
 
 QCoro::Task<> MatchSelectorScreen::startSelectedMode()
@@ -616,7 +619,7 @@ void MatchSelectorScreen::startAcademy()
     }
     QString failure;
     try {
-        openAcademyHub(*nav, *m_selectedPlayer);
+        openAcademyHub(*nav, m_options.pages, *m_selectedPlayer);
         return;
     } catch (const std::exception& e) {
         failure = QString::fromUtf8(e.what());
@@ -634,7 +637,7 @@ void MatchSelectorScreen::maybeOpenAcademyTour()
         return;
     }
     // Without a tour to show, a "not available" page would only cover the home at every visit.
-    if (!soloHomeScreens().academyTour) {
+    if (m_options.pages == nullptr || !m_options.pages->home.academyTour) {
         return;
     }
     // The stored event decides here, not the event of the cards.
@@ -660,7 +663,7 @@ void MatchSelectorScreen::openAcademyTour(
     }
     QPointer<MatchSelectorScreen> self(this);
     openAcademyTourPage(
-        *nav, *player,
+        *nav, m_options.pages, *player,
         [self](const Player& returned) {
             if (self && self->isShown()) {
                 self->selectPlayer(returned);
@@ -706,7 +709,7 @@ QCoro::Task<> MatchSelectorScreen::showPlayerOptions()
     if (choice->toString() == QLatin1String("profile")) {
         shell::Navigator* nav = navigator();
         if (m_selectedPlayer && nav != nullptr) {
-            openPlayerProfile(*nav, *m_selectedPlayer);
+            openPlayerProfile(*nav, m_options.pages, *m_selectedPlayer);
         }
     } else if (choice->toString() == QLatin1String("change")) {
         openPlayersHub();

@@ -21,6 +21,7 @@ namespace tarvex::players
 {
 class PlayerRepository;
 class AcademyTourService;
+struct PlayerPages;
 }
 
 namespace tarvex::shell
@@ -57,6 +58,9 @@ public:
         std::shared_ptr<players::PlayerRepository> players;
         // The tour's memory, told the player's field before the tour opens; null tells nothing.
         std::shared_ptr<players::AcademyTourService> tour;
+        // What the profile, analysis, saved sessions and Academy buttons open; null: the not-available
+        // pages, and no tour. Outlives the screen.
+        const players::PlayerPages* pages = nullptr;
     };
 
     // Without a player the most recently active one is selected; with a mode

@@ -114,7 +114,7 @@ QCoro::Task<> editPlayerProfile(QPointer<PlayerManagementScreen> screen, Player 
             throw std::runtime_error("No navigator");
         }
         // Not awaited: nothing runs when the user comes back.
-        nav->push(new PlayerStatsScreen(player, screen->services().profile));
+        nav->push(new PlayerStatsScreen(player, screen->services().profile, screen->services().pages));
     } catch (const std::exception& e) {
         debugLog(kPlayerActionsTag, QStringLiteral("Error in _editPlayerProfile: ") + errorText(e));
         debugLog(kPlayerActionsTag, QStringLiteral("Stack trace: "));

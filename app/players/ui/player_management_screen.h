@@ -59,6 +59,7 @@ namespace tarvex::players
 
 class PlayerFileService;
 class PlayerRepository;
+struct PlayerPages;
 
 // The pages the selection flow opens that other screens own; empty ones are skipped.
 struct PlayerFlowPages {
@@ -103,6 +104,9 @@ struct PlayerScreenServices {
     std::function<QWidget*(std::function<void()>)> accountChip;
     // The account's removal of its tied player; null: every deletion is local.
     std::shared_ptr<const shell::ProcessHooks> processHooks;
+    // What the hub's club tabs, the profile and the home opened from the list build of the modules
+    // above; null: the not-available pages. Outlives the screens.
+    const PlayerPages* pages = nullptr;
 
     static PlayerScreenServices fromRegistry(shell::ServiceLocator& locator);
 };

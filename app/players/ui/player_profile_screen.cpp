@@ -1,7 +1,5 @@
 #include "players/ui/player_profile_screen.h"
 
-#include "players/ui/athlete_club_card_slot.h"
-
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/player_file_names.h"
@@ -9,8 +7,10 @@
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
 #include "players/ui/add_player_screen.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_management_dialogs.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_profile_texts.h"
 #include "players/ui/player_screen_bar.h"
 #include "players/ui/player_view_services.h"
@@ -20,9 +20,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
-#include "players/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "players/ui/solo_home_screens.h"
 #include "training/event_rules.h"
 #include "training/session_repository.h"
 
@@ -213,8 +211,8 @@ void PlayerProfileScreen::rebuild()
     addRow(rows, QStringLiteral("Training Time"), formatTrainingTime(m_player),
         QStringLiteral("profileTrainingTime"));
 
-    if (const AthleteClubCardBuilder& clubCard = athleteClubCardBuilder()) {
-        if (QWidget* built = clubCard(m_player, m_body)) {
+    if (m_services.pages != nullptr && m_services.pages->clubCard) {
+        if (QWidget* built = m_services.pages->clubCard(m_player, m_body)) {
             m_column->addWidget(built);
         }
     }
@@ -226,7 +224,7 @@ void PlayerProfileScreen::rebuild()
     connect(analysis, &QPushButton::clicked, this, [self] {
         if (self) {
             if (shell::Navigator* navigator = shell::Navigator::of(self)) {
-                players::ui::openPlayerAnalysis(*navigator, self->m_player);
+                players::ui::openPlayerAnalysis(*navigator, self->m_services.pages, self->m_player);
             }
         }
     });

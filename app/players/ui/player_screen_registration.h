@@ -8,8 +8,10 @@ class ServiceLocator;
 namespace tarvex::players
 {
 
-// Puts the player screens in where the shell's screens open them: the solo home's "View Profile"
-// opens PlayerStatsScreen.
-void registerPlayerScreens(shell::ServiceLocator& locator);
+struct PlayerPages;
+
+// Puts the player screens into the pages the shell's screens open them from: the solo home's "View
+// Profile" opens PlayerStatsScreen, over the same pages.
+void registerPlayerScreens(shell::ServiceLocator& locator, PlayerPages& pages);
 
 } // namespace tarvex::players

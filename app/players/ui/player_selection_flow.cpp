@@ -162,6 +162,7 @@ QCoro::Task<> selectPlayerForTraining(QPointer<PlayerManagementScreen> screen, P
         players::ui::MatchSelectorScreen::Options options;
         options.tour = services.tour;
         options.actions = services.actions;
+        options.pages = services.pages;
         nav->replace(new players::ui::MatchSelectorScreen(player, std::nullopt, std::move(options)));
     } catch (const std::exception& e) {
         debugLog(kSelectionTag, QStringLiteral("\n=== Error in Player Selection ==="));

@@ -1,25 +1,23 @@
 #include "players/ui/player_stats_screen.h"
 
-#include "players/ui/athlete_club_card_slot.h"
-
 #include "platform/error_text.h"
 #include "players/player_labels.h"
 #include "players/ui/merge_profiles_screen.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_dialog_frame.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_profile_texts.h"
 #include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_events_card.h"
 #include "players/ui/profile_info_card.h"
 #include "players/ui/profile_photo_editor.h"
 #include "players/ui/profile_pin_change.h"
-#include "players/ui/solo_home_screens.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/exit_training_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_routes.h"
-#include "players/ui/player_avatar.h"
-#include "shell/ui/exit_training_dialog.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -87,10 +85,12 @@ double profilePictureSize(int screenWidth)
     return std::clamp(screenWidth * 0.15, 80.0, 150.0);
 }
 
-PlayerStatsScreen::PlayerStatsScreen(Player player, ProfileServices services, QWidget* parent)
+PlayerStatsScreen::PlayerStatsScreen(
+    Player player, ProfileServices services, const PlayerPages* pages, QWidget* parent)
     : QWidget(parent)
     , m_player(std::move(player))
     , m_services(std::move(services))
+    , m_pages(pages)
     , m_photo(new ProfilePhotoEditor(m_services, this))
 {
     setObjectName(QStringLiteral("playerStatsScreen"));
@@ -263,7 +263,7 @@ void PlayerStatsScreen::rebuild()
     connect(analysis, &QPushButton::clicked, this, [self] {
         if (self) {
             if (shell::Navigator* navigator = shell::Navigator::of(self)) {
-                players::ui::openPlayerAnalysis(*navigator, self->m_player);
+                players::ui::openPlayerAnalysis(*navigator, self->m_pages, self->m_player);
             }
         }
     });
@@ -283,8 +283,8 @@ void PlayerStatsScreen::rebuild()
         }
     });
     scrolling->addWidget(events);
-    if (const AthleteClubCardBuilder& clubCard = athleteClubCardBuilder()) {
-        if (QWidget* built = clubCard(m_player, content)) {
+    if (m_pages != nullptr && m_pages->clubCard) {
+        if (QWidget* built = m_pages->clubCard(m_player, content)) {
             scrolling->addWidget(built);
         }
     }

@@ -15,6 +15,7 @@ namespace tarvex::players
 {
 
 class ProfilePhotoEditor;
+struct PlayerPages;
 
 // The round size of the header picture: 15 % of the screen width, from 80 to 150.
 double profilePictureSize(int screenWidth);
@@ -27,7 +28,9 @@ class PlayerStatsScreen : public QWidget
     Q_OBJECT
 
 public:
-    explicit PlayerStatsScreen(Player player, ProfileServices services, QWidget* parent = nullptr);
+    // The pages, when handed in, build the club card and the player's analysis; they outlive the screen.
+    explicit PlayerStatsScreen(Player player, ProfileServices services, const PlayerPages* pages = nullptr,
+        QWidget* parent = nullptr);
 
     const Player& player() const { return m_player; }
     bool isLoading() const { return m_loading; }
@@ -48,6 +51,7 @@ private:
 
     Player m_player;
     ProfileServices m_services;
+    const PlayerPages* m_pages;
     SessionsByMode m_sessions;
     bool m_loading = true;
     int m_loadGeneration = 0;

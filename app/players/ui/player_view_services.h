@@ -33,6 +33,7 @@ namespace tarvex::players
 {
 
 class PlayerClubSource;
+struct PlayerPages;
 class PlayerRepository;
 class PlayerTransferService;
 
@@ -44,6 +45,9 @@ struct PlayerViewServices {
     std::shared_ptr<PlayerTransferService> transfer {};
     std::shared_ptr<shell::SystemActions> actions {};
     std::shared_ptr<PlayerClubSource> clubs {};
+    // What the profile builds of the modules above (its club card, the player's analysis); null: no
+    // club card and the not-available analysis. Outlives the views.
+    const PlayerPages* pages = nullptr;
     // The registry's services; the desktop's system actions without registered ones.
     static PlayerViewServices registered(shell::ServiceLocator& locator);
 };

@@ -1,6 +1,6 @@
 #include "players/ui/players_hub_screen.h"
 
-#include "players/ui/club_workspace_tabs.h"
+#include "players/ui/player_pages.h"
 #include "shell/service_locator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
@@ -16,7 +16,8 @@ PlayersHubScreen::PlayersHubScreen(PlayerScreenServices services, QWidget* paren
     : QWidget(parent)
     , m_tabs(new QTabBar(this))
     , m_pages(new QStackedWidget(this))
-    , m_players(new PlayerManagementScreen(std::move(services), m_pages))
+    , m_players(new PlayerManagementScreen(services, m_pages))
+    , m_playerPages(services.pages)
 {
     setObjectName(QStringLiteral("playersHub"));
     auto* layout = new QVBoxLayout(this);
@@ -49,9 +50,10 @@ void PlayersHubScreen::showTab(int tab)
         return page;
     };
     if (tab == coachesTab) {
-        shown = built(m_coaches, clubWorkspaceTabs().coaches, QStringLiteral("Coaches"));
+        shown = built(
+            m_coaches, m_playerPages ? m_playerPages->clubTabs.coaches : nullptr, QStringLiteral("Coaches"));
     } else if (tab == clubTab) {
-        shown = built(m_club, clubWorkspaceTabs().club, QStringLiteral("Club"));
+        shown = built(m_club, m_playerPages ? m_playerPages->clubTabs.club : nullptr, QStringLiteral("Club"));
     }
     m_pages->setCurrentWidget(shown);
     if (m_tabs->currentIndex() != tab) {
@@ -73,14 +75,16 @@ QWidget* PlayersHubScreen::page(int tab) const
     }
 }
 
-void registerPlayersHub(shell::RoleScreens& roles, shell::ServiceLocator& locator, PlayerFlowTimings timings)
+void registerPlayersHub(shell::RoleScreens& roles, shell::ServiceLocator& locator, const PlayerPages& pages,
+    PlayerFlowTimings timings)
 {
     // The hub's factory reads the registry and the account chip as it builds: the chip's builder may
     // be put in after the hub's.
-    roles.playersHub = [timings, &locator, &roles] {
+    roles.playersHub = [timings, &locator, &roles, &pages] {
         PlayerScreenServices services = PlayerScreenServices::fromRegistry(locator);
         services.timings = timings;
         services.accountChip = roles.accountChip;
+        services.pages = &pages;
         return new PlayersHubScreen(std::move(services));
     };
 }

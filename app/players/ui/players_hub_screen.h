@@ -38,9 +38,12 @@ private:
     PlayerManagementScreen* m_players;
     QWidget* m_coaches = nullptr;
     QWidget* m_club = nullptr;
+    const PlayerPages* m_playerPages;
 };
 
-// Puts the hub in as the shell's athlete space; its list runs with the given limits.
-void registerPlayersHub(shell::RoleScreens& roles, shell::ServiceLocator& locator, PlayerFlowTimings timings = {});
+// Puts the hub in as the shell's athlete space, over the pages handed in, which outlive every hub;
+// its list runs with the given limits.
+void registerPlayersHub(shell::RoleScreens& roles, shell::ServiceLocator& locator, const PlayerPages& pages,
+    PlayerFlowTimings timings = {});
 
 } // namespace tarvex::players

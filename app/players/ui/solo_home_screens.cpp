@@ -1,5 +1,7 @@
 #include "players/ui/solo_home_screens.h"
 
+#include "players/ui/player_pages.h"
+
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 
@@ -14,50 +16,56 @@ void pushOrNotAvailable(shell::Navigator& navigator, QWidget* page, const QStrin
     navigator.push(page != nullptr ? page : new shell::NotAvailablePage(title));
 }
 
+// The builder of that page among the pages handed in; empty without pages.
+template <typename Builder>
+Builder builderOf(const players::PlayerPages* pages, Builder SoloHomeScreens::*page)
+{
+    return pages != nullptr ? pages->home.*page : Builder {};
+}
+
 } // namespace
 
-SoloHomeScreens& soloHomeScreens()
+void openAnalysisDashboard(
+    shell::Navigator& navigator, const players::PlayerPages* pages, const players::Player& player)
 {
-    static SoloHomeScreens screens;
-    return screens;
-}
-
-void openAnalysisDashboard(shell::Navigator& navigator, const players::Player& player)
-{
-    const auto& builder = soloHomeScreens().analysisDashboard;
+    const auto builder = builderOf(pages, &SoloHomeScreens::analysisDashboard);
     pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Analysis"));
 }
 
-void openPlayerAnalysis(shell::Navigator& navigator, const players::Player& player)
+void openPlayerAnalysis(
+    shell::Navigator& navigator, const players::PlayerPages* pages, const players::Player& player)
 {
-    const auto& builder = soloHomeScreens().playerAnalysis;
+    const auto builder = builderOf(pages, &SoloHomeScreens::playerAnalysis);
     pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Analysis"));
 }
 
-void openPlayerProfile(shell::Navigator& navigator, const players::Player& player)
+void openPlayerProfile(
+    shell::Navigator& navigator, const players::PlayerPages* pages, const players::Player& player)
 {
-    const auto& builder = soloHomeScreens().playerProfile;
+    const auto builder = builderOf(pages, &SoloHomeScreens::playerProfile);
     pushOrNotAvailable(navigator, builder ? builder(player) : nullptr, QStringLiteral("Player profile"));
 }
 
-void openSessionBrowser(shell::Navigator& navigator, const players::Player& player, training::MatchMode mode)
+void openSessionBrowser(shell::Navigator& navigator, const players::PlayerPages* pages,
+    const players::Player& player, training::MatchMode mode)
 {
-    const auto& builder = soloHomeScreens().sessionBrowser;
+    const auto builder = builderOf(pages, &SoloHomeScreens::sessionBrowser);
     pushOrNotAvailable(
         navigator, builder ? builder(player, mode) : nullptr, QStringLiteral("Saved sessions"));
 }
 
-void openAcademyTourPage(shell::Navigator& navigator, const players::Player& player,
-    SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey)
+void openAcademyTourPage(shell::Navigator& navigator, const players::PlayerPages* pages,
+    const players::Player& player, SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey)
 {
-    const auto& builder = soloHomeScreens().academyTour;
+    const auto builder = builderOf(pages, &SoloHomeScreens::academyTour);
     pushOrNotAvailable(navigator, builder ? builder(player, std::move(closed), modeKey) : nullptr,
         QStringLiteral("Academy tour"));
 }
 
-void openAcademyHub(shell::Navigator& navigator, const players::Player& player)
+void openAcademyHub(
+    shell::Navigator& navigator, const players::PlayerPages* pages, const players::Player& player)
 {
-    const auto& builder = soloHomeScreens().academyHub;
+    const auto builder = builderOf(pages, &SoloHomeScreens::academyHub);
     if (QWidget* hub = builder ? builder(player) : nullptr) {
         navigator.replace(hub);
         return;

@@ -15,12 +15,18 @@ namespace tarvex::shell
 class Navigator;
 } // namespace tarvex::shell
 
+namespace tarvex::players
+{
+struct PlayerPages;
+} // namespace tarvex::players
+
 namespace tarvex::players::ui
 {
 
 // Builders of the pages the solo trainer home opens that belong to modules
-// above the shell. A module puts its builder in when it starts; without one
-// the home opens a page on top that says the part is not available yet.
+// above the shell, one part of the player pages. A module puts its builder in
+// when it starts; without one the home opens a page on top that says the part
+// is not available yet.
 struct SoloHomeScreens {
     using PlayerPage = std::function<QWidget*(const players::Player& player)>;
     // Hands back the player when the tour closes (marked dismissed when the user asked for that).
@@ -45,16 +51,20 @@ struct SoloHomeScreens {
     std::function<int()> academyCompetitionCount;
 };
 
-SoloHomeScreens& soloHomeScreens();
-
-// Each opens its page on top of the navigator's top screen.
-void openAnalysisDashboard(shell::Navigator& navigator, const players::Player& player);
-void openPlayerProfile(shell::Navigator& navigator, const players::Player& player);
-void openPlayerAnalysis(shell::Navigator& navigator, const players::Player& player);
-void openSessionBrowser(shell::Navigator& navigator, const players::Player& player, training::MatchMode mode);
-void openAcademyTourPage(shell::Navigator& navigator, const players::Player& player,
-    SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey);
+// Each opens its page, built from the pages handed in, on top of the navigator's top screen; with
+// no pages, or none for that page, the not-available page.
+void openAnalysisDashboard(
+    shell::Navigator& navigator, const players::PlayerPages* pages, const players::Player& player);
+void openPlayerProfile(
+    shell::Navigator& navigator, const players::PlayerPages* pages, const players::Player& player);
+void openPlayerAnalysis(
+    shell::Navigator& navigator, const players::PlayerPages* pages, const players::Player& player);
+void openSessionBrowser(shell::Navigator& navigator, const players::PlayerPages* pages,
+    const players::Player& player, training::MatchMode mode);
+void openAcademyTourPage(shell::Navigator& navigator, const players::PlayerPages* pages,
+    const players::Player& player, SoloHomeScreens::TourClosed closed, const std::optional<QString>& modeKey);
 // Replaces the top screen with the Academy hub; may raise what the builder raises.
-void openAcademyHub(shell::Navigator& navigator, const players::Player& player);
+void openAcademyHub(
+    shell::Navigator& navigator, const players::PlayerPages* pages, const players::Player& player);
 
 } // namespace tarvex::players::ui

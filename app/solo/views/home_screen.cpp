@@ -769,6 +769,7 @@ void HomeScreen::goToMatchSelection(std::optional<MatchMode> preselected)
         options.players = m_options.players;
         options.tour = m_options.tour;
         options.actions = m_options.maintenance.actions;
+        options.pages = m_options.pages;
         navigator->replaceAll(
             new players::ui::MatchSelectorScreen(m_controller.state.selectedPlayer, preselected, std::move(options)));
     }

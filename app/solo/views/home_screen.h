@@ -31,6 +31,7 @@ namespace tarvex::players
 {
 class PlayerRepository;
 class AcademyTourService;
+struct PlayerPages;
 }
 
 namespace tarvex::target
@@ -80,6 +81,7 @@ public:
         // Handed to the match selection the screen returns to.
         std::shared_ptr<players::PlayerRepository> players;
         std::shared_ptr<players::AcademyTourService> tour;
+        const players::PlayerPages* pages = nullptr;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);

@@ -101,7 +101,8 @@ public:
 } // namespace
 
 QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
-    const std::optional<training::Session>& resume, const SoloModeEngines& engines)
+    const std::optional<training::Session>& resume, const SoloModeEngines& engines,
+    const players::PlayerPages* pages)
 {
     shell::ServiceLocator& locator = shell::ServiceLocator::instance();
 
@@ -180,6 +181,7 @@ QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
     options.advancedFeatures = resources->advancedFeatures.get();
     options.players = playerList;
     options.tour = shell::lookupIfRegistered<players::AcademyTourService>(locator);
+    options.pages = pages;
     // Looked up at each use, as the registry holds them then.
     options.maintenance.secrets = [&locator] { return shell::lookupIfRegistered<SecretStore>(locator); };
     options.maintenance.simulatorPace = [&locator]() -> std::optional<target::console::SimulatorPace> {
@@ -199,11 +201,12 @@ QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
     return screen;
 }
 
-void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines, shell::ShellRoutes& routes)
+void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines,
+    const players::PlayerPages& pages, shell::ShellRoutes& routes)
 {
-    routes.soloScreen = [&engines](const training::SessionTimingPreset& preset,
-                                    const std::optional<training::Session>& resume) {
-        return buildSoloScreen(preset, resume, engines);
+    routes.soloScreen = [&engines, &pages](const training::SessionTimingPreset& preset,
+                            const std::optional<training::Session>& resume) {
+        return buildSoloScreen(preset, resume, engines, &pages);
     };
     shell::SoloResumeHooks hooks;
     hooks.latestInProgress = [&locator](QString playerId,

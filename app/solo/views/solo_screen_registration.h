@@ -13,18 +13,26 @@ class ServiceLocator;
 struct ShellRoutes;
 }
 
+namespace tarvex::players
+{
+struct PlayerPages;
+}
+
 namespace tarvex::solo
 {
 
 struct SoloModeEngines;
 
 // Builds the solo shooting screen with the registry's services and the modes' engines: its
-// controller (owned by the screen) started, and the screen over it.
+// controller (owned by the screen) started, and the screen over it. The match selection it returns
+// to opens the player pages handed in (none: the not-available pages).
 QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
-    const std::optional<training::Session>& resume, const SoloModeEngines& engines);
+    const std::optional<training::Session>& resume, const SoloModeEngines& engines,
+    const players::PlayerPages* pages = nullptr);
 
-// Puts buildSoloScreen into the routes as the shell's solo screen builder, over the given engines,
-// which must outlive it, and the resume hooks over the locator's session store.
-void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines, shell::ShellRoutes& routes);
+// Puts buildSoloScreen into the routes as the shell's solo screen builder, over the given engines
+// and player pages, which must outlive it, and the resume hooks over the locator's session store.
+void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines,
+    const players::PlayerPages& pages, shell::ShellRoutes& routes);
 
 } // namespace tarvex::solo

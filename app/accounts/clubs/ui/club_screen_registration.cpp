@@ -24,12 +24,11 @@
 #include "accounts/ui/club_screen_slots.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
-#include "players/ui/athlete_club_card_slot.h"
-#include "players/ui/club_workspace_tabs.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_view_services.h"
 #include "shell/service_locator.h"
-#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
+#include "shell/system_actions.h"
 #include "training/session_repository.h"
 
 namespace tarvex::clubs
@@ -55,7 +54,8 @@ ClubSectionServices registeredSectionServices(shell::ServiceLocator& locator)
     return services;
 }
 
-ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator)
+// The player views it opens build their club card and analysis out of the pages, which outlive them.
+ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator, const players::PlayerPages& pages)
 {
     ClubScreenServices services;
     services.auth = [&locator] { return shell::lookupIfRegistered<accounts::AuthService>(locator); };
@@ -73,7 +73,11 @@ ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator)
     services.players = registeredLookup<players::PlayerRepository>(locator);
     services.transfers = registeredLookup<players::PlayerTransferService>(locator);
     services.sessions = registeredLookup<training::SessionRepository>(locator);
-    services.playerViews = [&locator] { return players::PlayerViewServices::registered(locator); };
+    services.playerViews = [&locator, &pages] {
+        players::PlayerViewServices views = players::PlayerViewServices::registered(locator);
+        views.pages = &pages;
+        return views;
+    };
     services.hasRepository = [&locator] { return locator.isRegistered<ClubRepository>(); };
     services.hasCloudSync = [&locator] { return locator.isRegistered<ClubCloudSync>(); };
     services.actions = [&locator] { return shell::registeredSystemActions(locator); };
@@ -82,16 +86,18 @@ ClubScreenServices registeredScreenServices(shell::ServiceLocator& locator)
 
 } // namespace
 
-void registerClubScreens(shell::ServiceLocator& locator, accounts::ClubScreenSlots& screenSlots)
+void registerClubScreens(
+    shell::ServiceLocator& locator, accounts::ClubScreenSlots& screenSlots, players::PlayerPages& pages)
 {
     // The screens' factories read the registry; the screens get what they use.
-    screenSlots.accountClubSection = [&locator](QString uid, QString profileId) -> QWidget* {
+    screenSlots.accountClubSection = [&locator, &pages](QString uid, QString profileId) -> QWidget* {
         auto model = shell::lookupIfRegistered<WorkspaceModel>(locator);
         return model ? new AccountClubSection(std::move(model), registeredSectionServices(locator),
-                   registeredScreenServices(locator), std::move(uid), std::move(profileId))
+                   registeredScreenServices(locator, pages), std::move(uid), std::move(profileId))
                      : nullptr;
     };
-    screenSlots.clubPlayers = [&locator] { return new ClubPlayersScreen(registeredScreenServices(locator)); };
+    screenSlots.clubPlayers
+        = [&locator, &pages] { return new ClubPlayersScreen(registeredScreenServices(locator, pages)); };
     screenSlots.cloudClub = [&locator] {
         CloudClubScreen::Services services;
         services.auth = [&locator] { return shell::lookupIfRegistered<accounts::AuthService>(locator); };
@@ -100,19 +106,19 @@ void registerClubScreens(shell::ServiceLocator& locator, accounts::ClubScreenSlo
         return new CloudClubScreen(std::move(services));
     };
     screenSlots.cloudClubAvailable = [&locator] { return locator.isRegistered<RemoteClubService>(); };
-    screenSlots.clubAdmin = [&locator] { return new ClubAdminScreen(registeredScreenServices(locator)); };
-    players::clubWorkspaceTabs().club = [&locator](QWidget* parent) {
-        return new ClubAdminScreen(registeredScreenServices(locator), parent);
+    screenSlots.clubAdmin
+        = [&locator, &pages] { return new ClubAdminScreen(registeredScreenServices(locator, pages)); };
+    pages.clubTabs.club = [&locator, &pages](QWidget* parent) {
+        return new ClubAdminScreen(registeredScreenServices(locator, pages), parent);
     };
     screenSlots.coachWorkspace
-        = [&locator] { return new CoachWorkspaceScreen(registeredScreenServices(locator)); };
-    players::athleteClubCardBuilder()
-        = [&locator](const players::Player& player, QWidget* parent) -> QWidget* {
+        = [&locator, &pages] { return new CoachWorkspaceScreen(registeredScreenServices(locator, pages)); };
+    pages.clubCard = [&locator, &pages](const players::Player& player, QWidget* parent) -> QWidget* {
         return new AthleteClubCard(
-            registeredScreenServices(locator), player.id, player.name, player.pin, player.dob, parent);
+            registeredScreenServices(locator, pages), player.id, player.name, player.pin, player.dob, parent);
     };
-    players::clubWorkspaceTabs().coaches = [&locator](QWidget* parent) {
-        return new CoachWorkspaceScreen(registeredScreenServices(locator), parent);
+    pages.clubTabs.coaches = [&locator, &pages](QWidget* parent) {
+        return new CoachWorkspaceScreen(registeredScreenServices(locator, pages), parent);
     };
 }
 

@@ -37,7 +37,7 @@ struct ModeSessionsFixture : ProfileHomeFixture {
 
     ModeSessionsFixture()
     {
-        registerTrainingScreens(tarvex::shell::ServiceLocator::instance());
+        registerTrainingScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
         routes.soloScreen = [this](const SessionTimingPreset& preset, const std::optional<Session>& resume) {
             opened.append({ preset, resume });
             auto* solo = new QWidget;
@@ -79,10 +79,7 @@ struct ModeSessionsFixture : ProfileHomeFixture {
     // The home, the mode's card, then "Load Sessions"; the browser once loaded.
     ModeSessionsScreen* loadSessions(MatchMode mode)
     {
-        players::ui::MatchSelectorScreen::Options options;
-        options.ticker = &ticker;
-        options.actions = actions;
-        auto* home = new players::ui::MatchSelectorScreen(player, std::nullopt, options);
+        auto* home = homeOf(player);
         nav->push(home);
         if (!tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; })) {
             return nullptr;
@@ -133,8 +130,6 @@ class TstModeSessionsScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { players::ui::soloHomeScreens() = {}; }
-
     void cardsShowProgressShotsAndDates()
     {
         ModeSessionsFixture f;

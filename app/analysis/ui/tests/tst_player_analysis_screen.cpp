@@ -4,17 +4,17 @@
 #include "analysis/ui/analysis_screen_registration.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/player_analysis_screen.h"
+#include "platform/download_files.h"
 #include "players/player.h"
+#include "players/ui/player_pages.h"
+#include "reports/session/session_analysis_documents.h"
 #include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
-#include "players/ui/solo_home_screens.h"
-#include "platform/download_files.h"
-#include "reports/session/session_analysis_documents.h"
-#include "shell/tests/recording_system_actions.h"
-#include "tests/support/pdf_probe.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
 
 #include <QDir>
@@ -93,16 +93,19 @@ void registerProfileServices(const std::shared_ptr<ProfileFeed>& feed, bool with
         [&locator] { return std::make_shared<MentorixService>(*locator.lookup<BaselineRepository>()); });
 }
 
+// The profile's "ANALYSIS", opened out of pages the analysis screens were put into.
 struct Opened {
+    players::PlayerPages pages;
     shell::Navigator nav;
     PlayerAnalysisScreen* screen = nullptr;
 
     explicit Opened(int width)
     {
+        registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
         nav.resize(width, 800);
         nav.push(new QWidget);
         nav.show();
-        players::ui::openPlayerAnalysis(nav, analysisShooter());
+        players::ui::openPlayerAnalysis(nav, &pages, analysisShooter());
         screen = qobject_cast<PlayerAnalysisScreen*>(nav.top());
     }
 
@@ -137,12 +140,7 @@ class tst_PlayerAnalysisScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { registerAnalysisScreens(tarvex::shell::ServiceLocator::instance()); }
-    void cleanup()
-    {
-        shell::ServiceLocator::instance().reset();
-        players::ui::soloHomeScreens() = {};
-    }
+    void cleanup() { shell::ServiceLocator::instance().reset(); }
 
     void summaryGridColumnsFollowTheWindow_data()
     {

@@ -101,6 +101,9 @@ void AcademyHubPage::goBack()
         if (m_services && m_services->actions) {
             options.actions = m_services->actions();
         }
+        if (m_services) {
+            options.pages = m_services->pages;
+        }
         navigator->replace(new players::ui::MatchSelectorScreen(m_player, std::nullopt, std::move(options)));
     }
 }
@@ -126,7 +129,7 @@ void AcademyHubPage::openMode(const QString& modeKey)
     if (!isAcademyEvent(players::primaryEventType(m_player))) {
         return;
     }
-    openAcademyModePage(this, modeKey, m_player);
+    openAcademyModePage(this, m_services ? m_services->pages : nullptr, modeKey, m_player);
 }
 
 QCoro::Task<> AcademyHubPage::explainMode(QString modeKey)

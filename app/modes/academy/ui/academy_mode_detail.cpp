@@ -68,9 +68,9 @@ QCoro::Task<players::Player> showAcademyModeDetail(
     }
     QPointer<QWidget> anchor(shell::Navigator::of(self));
     openAcademyModeDetailFrame(self, modeKey, AcademyHost::desktop, stats, tour->eventGroupCode(),
-        [anchor, stored](const QString& key) {
+        [anchor, stored, pages = services ? services->pages : nullptr](const QString& key) {
             if (anchor) {
-                openAcademyModePage(anchor, key, stored);
+                openAcademyModePage(anchor, pages, key, stored);
             }
         });
     co_return stored;

@@ -13,7 +13,7 @@
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "platform/preference_store.h"
-#include "players/ui/solo_home_screens.h"
+#include "players/ui/player_pages.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "solo/screen/solo_mode_engines.h"
@@ -23,7 +23,8 @@
 namespace tarvex::academy
 {
 
-void registerAcademyScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews)
+void registerAcademyScreens(
+    shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews, players::PlayerPages& pages)
 {
     auto services = std::make_shared<AcademyUiServices>();
     services->stats = std::make_shared<AcademyStatsLoader>();
@@ -50,10 +51,12 @@ void registerAcademyScreens(shell::ServiceLocator& locator, lane_display::LaneMo
     services->players = [&locator] { return shell::lookupIfRegistered<players::PlayerRepository>(locator); };
     services->tour = [&locator] { return shell::lookupIfRegistered<players::AcademyTourService>(locator); };
     services->actions = [&locator] { return shell::registeredSystemActions(locator); };
-    players::ui::soloHomeScreens().academyHub = [services](const players::Player& player) -> QWidget* {
+    services->pages = &pages;
+    players::ui::SoloHomeScreens& home = pages.home;
+    home.academyHub = [services](const players::Player& player) -> QWidget* {
         return new AcademyHubPage(services, player);
     };
-    players::ui::soloHomeScreens().academyTour
+    home.academyTour
         = [services](const players::Player& player, players::ui::SoloHomeScreens::TourClosed closed,
               const std::optional<QString>& modeKey) -> QWidget* {
         return AcademyTourDialog::desktopPage(
@@ -63,19 +66,18 @@ void registerAcademyScreens(shell::ServiceLocator& locator, lane_display::LaneMo
                              lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
         return new SoloAcademyScreen(service, std::move(environment), services);
     });
-    players::ui::soloHomeScreens().academyCompetitionCount
-        = [services] { return services->stats->fetchLiveStats().totalCompetitions; };
+    home.academyCompetitionCount = [services] { return services->stats->fetchLiveStats().totalCompetitions; };
     // The three training modules' own pages, under the hub's mode keys.
-    players::ui::soloHomeScreens().academyModePages.insert(
+    home.academyModePages.insert(
         QStringLiteral("challenger"), [&locator](const players::Player& player) -> QWidget* {
             return new TxChallengerPage(player, shell::lookupIfRegistered<modes::TXTrainerService>(locator),
                 systemModulePageClock(), shell::registeredSystemActions(locator));
         });
-    players::ui::soloHomeScreens().academyModePages.insert(
+    home.academyModePages.insert(
         QStringLiteral("spread"), [&locator](const players::Player& player) -> QWidget* {
             return new TxSpreadPage(player, shell::lookupIfRegistered<modes::TXSpreadService>(locator));
         });
-    players::ui::soloHomeScreens().academyModePages.insert(
+    home.academyModePages.insert(
         QStringLiteral("catchMe"), [&locator](const players::Player& player) -> QWidget* {
             return new CatchMePage(player, shell::lookupIfRegistered<modes::CatchMeService>(locator));
         });

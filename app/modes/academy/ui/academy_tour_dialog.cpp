@@ -316,13 +316,15 @@ QCoro::Task<> AcademyTourDialog::openModeFromTour(QString modeKey)
     owner->closeFrame();
     handClosed();
     if (desktop && player && anchor != nullptr) {
-        openAcademyModePage(academyUnder(anchor, m_services, *player), modeKey, *player);
+        openAcademyModePage(academyUnder(anchor, m_services, *player),
+            m_services ? m_services->pages : nullptr, modeKey, *player);
     } else if (openMode) {
         openMode(modeKey);
     }
 }
 
-bool openAcademyModePage(QWidget* context, const QString& modeKey, const players::Player& player)
+bool openAcademyModePage(QWidget* context, const players::PlayerPages* pages, const QString& modeKey,
+    const players::Player& player)
 {
     shell::Navigator* navigator = qobject_cast<shell::Navigator*>(context);
     if (navigator == nullptr) {
@@ -331,7 +333,7 @@ bool openAcademyModePage(QWidget* context, const QString& modeKey, const players
     if (navigator == nullptr) {
         return false;
     }
-    QWidget* page = academyModePageFor(modeKey, player);
+    QWidget* page = academyModePageFor(pages, modeKey, player);
     if (page == nullptr) {
         return false;
     }

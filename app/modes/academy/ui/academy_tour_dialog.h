@@ -82,8 +82,9 @@ private:
     QToolButton* m_next = nullptr;
 };
 
-// Pushes the desktop page of a mode for the player; false, without navigation, for a key that has
-// none.
-bool openAcademyModePage(QWidget* context, const QString& modeKey, const players::Player& player);
+// Pushes the desktop page of a mode for the player, out of the pages handed in; false, without
+// navigation, for a key that has none.
+bool openAcademyModePage(QWidget* context, const players::PlayerPages* pages, const QString& modeKey,
+    const players::Player& player);
 
 } // namespace tarvex::academy

@@ -8,6 +8,11 @@
 #include <functional>
 #include <memory>
 
+namespace tarvex::players
+{
+struct PlayerPages;
+}
+
 namespace tarvex::shell
 {
 class SystemActions;
@@ -27,6 +32,9 @@ struct AcademyUiServices {
     std::function<std::shared_ptr<players::AcademyTourService>()> tour;
     // The desktop's actions the match selection left to is handed, as registered at that moment.
     std::function<std::shared_ptr<shell::SystemActions>()> actions;
+    // The solo home's pages: the modes' own pages and the match selection the hub goes back to
+    // open over them; null: every mode's page is "not available". Outlives the run.
+    const players::PlayerPages* pages = nullptr;
 };
 
 using AcademyUiServicesPtr = std::shared_ptr<AcademyUiServices>;

@@ -31,32 +31,32 @@ OpponentLobbyInputs lobbyInputs(shell::ServiceLocator& locator)
 
 } // namespace
 
-void registerHistoricalScreens(
-    shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews, const ModeHistoryHooks& history)
+void registerHistoricalScreens(shell::ServiceLocator& locator, lane_display::LaneModeViews& laneViews,
+    const ModeHistoryHooks& history, players::ui::SoloHomeScreens& home)
 {
     CompetitionData::registerResources();
     auto services = std::make_shared<HistoricalDataServices>();
     // The lane choosers and the desktop lobbies find the same two instances here.
     locator.registerInstance<HistoricalDataServices>(services);
     // The desktop hub opens each built lobby under its mode key, over the training instance.
-    players::ui::soloHomeScreens().academyModePages.insert(
+    home.academyModePages.insert(
         QStringLiteral("rankMe"), [services, &history](const players::Player& player) -> QWidget* {
             return new RankMeLobbyScreen(player, &services->training(), &history);
         });
-    players::ui::soloHomeScreens().academyModePages.insert(
+    home.academyModePages.insert(
         QStringLiteral("championshipSim"), [services, &history](const players::Player& player) -> QWidget* {
             return new ChampionshipSimLobbyScreen(player, &services->training(), &history);
         });
-    players::ui::soloHomeScreens().academyModePages.insert(
+    home.academyModePages.insert(
         QStringLiteral("txFinals"), [services, &history](const players::Player& player) -> QWidget* {
             return new TxFinalsLobbyScreen(player, &services->training(), unseededRandomIndex(), &history);
         });
-    players::ui::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("shadowMatch"), [services, &locator, &history](const players::Player& player) -> QWidget* {
+    home.academyModePages.insert(QStringLiteral("shadowMatch"),
+        [services, &locator, &history](const players::Player& player) -> QWidget* {
             return new ShadowMatchLobbyScreen(player, &services->training(), lobbyInputs(locator), &history);
         });
-    players::ui::soloHomeScreens().academyModePages.insert(
-        QStringLiteral("shadowFinals"), [services, &locator, &history](const players::Player& player) -> QWidget* {
+    home.academyModePages.insert(QStringLiteral("shadowFinals"),
+        [services, &locator, &history](const players::Player& player) -> QWidget* {
             return new ShadowFinalsLobbyScreen(player, &services->training(), lobbyInputs(locator), &history);
         });
     const lane_display::SoloAcademyBuilder academy = laneViews.academy();

@@ -7,6 +7,7 @@
 #include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/catch_me_tracker_card.h"
 #include "players/ui/match_report_slot.h"
+#include "players/ui/player_pages.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
@@ -40,13 +41,17 @@ namespace
 
 // The solo home with the desktop's database registered, as the application's registry has it.
 struct CatchMeHome : SoloScreenHome {
+    // Where the certificate's close finds the challenge's page: none is put in.
+    players::PlayerPages playerPages;
+
     CatchMeHome()
         : SoloScreenHome(EventType::airPistol10m)
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) { }));
         modes::registerModeServices(shell::ServiceLocator::instance());
-        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance(), engines, challengePresenters);
+        modes::installCatchMeScreenPresenter(
+            shell::ServiceLocator::instance(), engines, challengePresenters, playerPages);
     }
 
     // The solo screen opened in catchMe over a stand-in of the Zirav Ov page, as that page opens it.

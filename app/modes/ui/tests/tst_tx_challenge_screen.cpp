@@ -12,6 +12,7 @@
 #include "modes/ui/tx_trainer_desktop_dialog.h"
 #include "platform/paths.h"
 #include "players/ui/match_report_slot.h"
+#include "players/ui/player_pages.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/tests/recording_system_actions.h"
@@ -65,13 +66,17 @@ modes::TXTrainerService* registeredTrainer()
 // The solo home with the desktop's database and the challenges' services registered, as the
 // application's registry has them.
 struct TxChallengeHome : SoloScreenHome {
+    // Where the certificate's close finds the challenge's page: none is put in.
+    players::PlayerPages playerPages;
+
     TxChallengeHome()
         : SoloScreenHome(EventType::airPistol10m)
     {
         shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
         modes::registerModeServices(shell::ServiceLocator::instance());
-        modes::installTxChallengeScreenPresenter(shell::ServiceLocator::instance(), engines, challengePresenters);
+        modes::installTxChallengeScreenPresenter(
+            shell::ServiceLocator::instance(), engines, challengePresenters, playerPages);
     }
     // The open screens' challenge steps hold the challenges' services, which the application
     // keeps for the whole process: the screens close before the services go, or a late link

@@ -1,12 +1,12 @@
 #pragma once
 
 #include "player_screen_fixture.h"
+#include "players/ui/match_selector_screen.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/player_stats_screen.h"
 #include "shell/ui/manual_ticker.h"
-#include "players/ui/match_selector_screen.h"
 #include "shell/ui/not_available_page.h"
-#include "players/ui/solo_home_screens.h"
 #include "training/session.h"
 
 #include <QLabel>
@@ -19,22 +19,29 @@ namespace tarvex::players::test
 // The solo home of a stored player with the player screens put in, as the application starts them.
 struct ProfileHomeFixture : PlayerScreenFixture {
     shell::ManualTicker ticker;
+    // The pages the home opens, the fixture's own: the player screens, and what a test puts in.
+    PlayerPages pages;
 
     ProfileHomeFixture()
         : PlayerScreenFixture(QSize(1280, 800))
     {
-        registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
+        registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
     }
 
-    ~ProfileHomeFixture() { players::ui::soloHomeScreens() = {}; }
-
-    // The home, its Player Options, then "View Profile"; the profile once its sessions are in.
-    PlayerStatsScreen* viewProfile(const Player& player)
+    // A home of the player over the fixture's pages, not yet shown.
+    players::ui::MatchSelectorScreen* homeOf(const Player& player)
     {
         players::ui::MatchSelectorScreen::Options options;
         options.ticker = &ticker;
         options.actions = actions;
-        auto* home = new players::ui::MatchSelectorScreen(player, std::nullopt, options);
+        options.pages = &pages;
+        return new players::ui::MatchSelectorScreen(player, std::nullopt, options);
+    }
+
+    // The home, its Player Options, then "View Profile"; the profile once its sessions are in.
+    PlayerStatsScreen* viewProfile(const Player& player)
+    {
+        auto* home = homeOf(player);
         nav->push(home);
         if (!tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; })) {
             return nullptr;

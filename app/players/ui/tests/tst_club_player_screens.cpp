@@ -8,10 +8,10 @@
 #include "players/ui/player_profile_screen.h"
 #include "training/session.h"
 
+#include "players/ui/player_pages.h"
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
-#include "players/ui/solo_home_screens.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -40,6 +40,8 @@ struct ClubScreensFixture : PlayerScreenFixture {
     std::shared_ptr<PlayerTransferService> transfer
         = std::make_shared<PlayerTransferService>(*mapper, *players);
     std::shared_ptr<ClubScreensClubSource> clubs = std::make_shared<ClubScreensClubSource>();
+    // What the views open of the modules above; a test puts in the pages it records.
+    PlayerPages pages;
 
     PlayerViewServices services()
     {
@@ -47,6 +49,7 @@ struct ClubScreensFixture : PlayerScreenFixture {
         s.transfer = transfer;
         s.actions = actions;
         s.clubs = clubs;
+        s.pages = &pages;
         return s;
     }
 
@@ -379,12 +382,12 @@ private Q_SLOTS:
         PlayerProfileScreen* screen = f.openProfile(player);
         // The profile's ANALYSIS opens the player's own analysis, not the solo home's.
         QStringList analysed;
-        players::ui::soloHomeScreens().playerAnalysis = [&analysed](const Player& shown) -> QWidget* {
+        f.pages.home.playerAnalysis = [&analysed](const Player& shown) -> QWidget* {
             analysed << shown.id;
             return nullptr;
         };
         QTest::mouseClick(in<QPushButton>(screen, QStringLiteral("profileAnalysis")), Qt::LeftButton);
-        players::ui::soloHomeScreens().playerAnalysis = {};
+        f.pages.home.playerAnalysis = {};
         QCOMPARE(analysed, QStringList { player.id });
         f.nav->pop();
         QCOMPARE(textOf(screen, QStringLiteral("profileBest")), QStringLiteral("95.0"));

@@ -1,7 +1,6 @@
 #include "players/ui/academy_entry_card.h"
 #include "players/ui/match_mode_card.h"
 #include "players/ui/match_mode_card_panel.h"
-#include "players/ui/solo_home_screens.h"
 #include "shell/ui/animation_clock.h"
 #include "shell/ui/manual_ticker.h"
 #include "tests/support/test_home.h"
@@ -34,6 +33,8 @@ struct Calls {
     QList<MatchMode> selected;
     int enteredAcademy = 0;
     QStringList academyModes;
+    // Handed to the panel as the Academy's count of competitions; empty: none given.
+    std::function<int()> academyCompetitionCount;
 };
 
 std::unique_ptr<MatchModeCardPanel> makePanel(
@@ -43,6 +44,7 @@ std::unique_ptr<MatchModeCardPanel> makePanel(
     callbacks.select = [&calls](MatchMode mode) { calls.selected << mode; };
     callbacks.enterAcademy = [&calls] { ++calls.enteredAcademy; };
     callbacks.academyMode = [&calls](const QString& key) { calls.academyModes << key; };
+    callbacks.academyCompetitionCount = calls.academyCompetitionCount;
     auto panel = std::make_unique<MatchModeCardPanel>(
         modes, std::nullopt, [](MatchMode mode) { return matchModeCardData(mode, EventType::airRifle10m); },
         academyAvailable, std::move(callbacks), ticker);
@@ -149,15 +151,14 @@ private Q_SLOTS:
     {
         ManualTicker ticker;
         Calls calls;
-        const auto restore = qScopeGuard([] { soloHomeScreens().academyCompetitionCount = {}; });
         const QString rest = QStringLiteral(
             " real ISSF competitions \u00B7 Olympic & World Cup fields \u00B7 race them shot-for-shot.");
         auto own = makePanel(kWithoutFinals, true, calls, &ticker, QSize(1220, 610));
         QCOMPARE(own->academyCard()->description(), QStringLiteral("826") + rest);
-        soloHomeScreens().academyCompetitionCount = [] { return 1234; };
+        calls.academyCompetitionCount = [] { return 1234; };
         auto counted = makePanel(kWithoutFinals, true, calls, &ticker, QSize(1220, 610));
         QCOMPARE(counted->academyCard()->description(), QStringLiteral("1,234") + rest);
-        soloHomeScreens().academyCompetitionCount = [] { return 10; };
+        calls.academyCompetitionCount = [] { return 10; };
         auto few = makePanel(kWithoutFinals, true, calls, &ticker, QSize(1220, 610));
         QCOMPARE(few->academyCard()->description(), QStringLiteral("10") + rest);
     }

@@ -6,7 +6,7 @@
 #include "players/ui/match_mode_card.h"
 #include "players/ui/match_mode_card_panel.h"
 #include "players/ui/match_selector_screen.h"
-#include "players/ui/solo_home_screens.h"
+#include "players/ui/player_pages.h"
 #include "shell/player_preference_blobs.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/manual_ticker.h"
@@ -74,6 +74,8 @@ struct HomeFixture {
     QList<TourCall> tours;
     SoloHomeScreens::TourClosed closeTour;
     bool withRepository = true;
+    // What the homes open; a test puts in the pages it records.
+    PlayerPages pages;
 
     explicit HomeFixture(bool withRepository = true)
         : withRepository(withRepository)
@@ -90,15 +92,10 @@ struct HomeFixture {
         };
     }
 
-    ~HomeFixture()
-    {
-        soloHomeScreens() = {};
-    }
-
     void recordTours()
     {
-        soloHomeScreens().academyTour = [this](const Player& player, SoloHomeScreens::TourClosed closed,
-                                            const std::optional<QString>& key) {
+        pages.home.academyTour = [this](const Player& player, SoloHomeScreens::TourClosed closed,
+                                     const std::optional<QString>& key) {
             tours << TourCall { player, key, tour->eventGroupCode() };
             closeTour = std::move(closed);
             auto* page = new QWidget;
@@ -124,6 +121,7 @@ struct HomeFixture {
         options.ticker = &ticker;
         options.actions = actions;
         options.tour = tour;
+        options.pages = &pages;
         if (withRepository) {
             options.players = players;
         }
@@ -372,7 +370,7 @@ private Q_SLOTS:
     {
         HomeFixture h;
         QList<std::pair<QString, MatchMode>> browsed;
-        soloHomeScreens().sessionBrowser = [&browsed](const Player& player, MatchMode mode) {
+        h.pages.home.sessionBrowser = [&browsed](const Player& player, MatchMode mode) {
             browsed << std::pair(player.id, mode);
             return new QWidget;
         };
@@ -394,7 +392,7 @@ private Q_SLOTS:
         HomeFixture h;
         h.recordTours();
         QList<QString> hubs;
-        soloHomeScreens().academyHub = [&hubs](const Player& player) {
+        h.pages.home.academyHub = [&hubs](const Player& player) {
             hubs << player.id;
             auto* hub = new QWidget;
             hub->setObjectName(QStringLiteral("academyHub"));
@@ -422,8 +420,7 @@ private Q_SLOTS:
     void academyFailureIsShownAndTheHomeStays()
     {
         HomeFixture h;
-        soloHomeScreens().academyHub
-            = [](const Player&) -> QWidget* { throw std::runtime_error("no field"); };
+        h.pages.home.academyHub = [](const Player&) -> QWidget* { throw std::runtime_error("no field"); };
         Player player = shooter(QStringLiteral("Kai"), EventType::airRifle10m);
         player.trainingPreferences = dismissedTour();
         auto* home = h.open(player);
@@ -546,7 +543,7 @@ private Q_SLOTS:
     {
         HomeFixture h;
         QList<QString> analysed;
-        soloHomeScreens().analysisDashboard = [&analysed](const Player& player) {
+        h.pages.home.analysisDashboard = [&analysed](const Player& player) {
             analysed << player.id;
             return new QWidget;
         };

@@ -1,27 +1,28 @@
-#include "composition/composition_root.h"
 #include "channel/messenger_link.h"
+#include "composition/composition_root.h"
 #include "platform/preference_store.h"
+#include "players/player_preference_lookups.h"
+#include "players/ui/match_selector_screen.h"
+#include "players/ui/player_pages.h"
 #include "players/ui/player_stats_screen.h"
 #include "players/ui/players_hub_screen.h"
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/cloud_backend.h"
-#include "tests/support/clear_text.h"
-#include "tests/support/log_capture.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
-#include "players/ui/match_selector_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/training_door.h"
-#include "shell/ui/dark_theme.h"
-#include "players/player_preference_lookups.h"
 #include "storage/built_in_players.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "tests/support/clear_text.h"
+#include "tests/support/log_capture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,8 @@ namespace
 // The application as the host starts it, in a fresh home, with test pickers.
 struct RunningApp {
     tarvex::test::TestHome home;
+    // What the hub opens of the modules above: nothing unless a test puts it in.
+    PlayerPages pages;
     shell::ShellRoutes routes;
     channel::MessengerLink link;
     QMainWindow window;
@@ -56,7 +59,7 @@ struct RunningApp {
 
     explicit RunningApp(PlayerFlowTimings timings = {}, QSize size = QSize(1280, 800))
     {
-        registerPlayersHub(routes.roles, tarvex::shell::ServiceLocator::instance(), timings);
+        registerPlayersHub(routes.roles, tarvex::shell::ServiceLocator::instance(), pages, timings);
         auto* area = new QWidget;
         window.setCentralWidget(area);
         window.resize(size);

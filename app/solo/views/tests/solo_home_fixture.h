@@ -2,13 +2,14 @@
 
 #include "audio/announcement_service.h"
 #include "players/player_repository.h"
+#include "players/ui/match_mode_card.h"
+#include "players/ui/match_mode_card_panel.h"
+#include "players/ui/match_selector_screen.h"
+#include "players/ui/player_pages.h"
 #include "recording_speech_engine.h"
 #include "shell/player_preference_blobs.h"
 #include "shell/service_locator.h"
 #include "shell/ui/manual_ticker.h"
-#include "players/ui/match_mode_card.h"
-#include "players/ui/match_mode_card_panel.h"
-#include "players/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_routes.h"
@@ -54,6 +55,8 @@ inline shell::ModalOverlay* openDialog(QWidget& window)
 struct SoloHomeFixture {
     // What the modes bring to the solo screen; the fixtures of the modes fill it.
     solo::SoloModeEngines engines;
+    // What the solo screen's way back to the match selection opens; nothing above the players.
+    players::PlayerPages pages;
     tarvex::test::TestHome home;
     storage::DatabaseHelper helper { storage::StorageSettings {
         home.filePath(QStringLiteral("tarvex.db")) } };
@@ -73,7 +76,7 @@ struct SoloHomeFixture {
         locator.registerInstance<training::SessionStore>(sessions);
         locator.registerInstance<audio::AnnouncementService>(std::make_shared<audio::AnnouncementService>(
             std::make_unique<audio::test::RecordingSpeechEngine>()));
-        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, routes);
+        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, pages, routes);
         player.id = id;
         player.name = name;
         player.pin = QStringLiteral("1234");
@@ -116,6 +119,7 @@ struct SoloHomeFixture {
     {
         players::ui::MatchSelectorScreen::Options options;
         options.ticker = &ticker;
+        options.pages = &pages;
         auto* selector = new players::ui::MatchSelectorScreen(player, std::nullopt, options);
         nav->push(selector);
         if (!tarvex::test::waitUntil([&] { return selector->cardPanel() != nullptr; })) {
