@@ -76,6 +76,8 @@ struct HomeFixture {
     bool withRepository = true;
     // What the homes open; a test puts in the pages it records.
     PlayerPages pages;
+    // False: the homes are handed no pages at all.
+    bool handPages = true;
 
     explicit HomeFixture(bool withRepository = true)
         : withRepository(withRepository)
@@ -121,7 +123,7 @@ struct HomeFixture {
         options.ticker = &ticker;
         options.actions = actions;
         options.tour = tour;
-        options.pages = &pages;
+        options.pages = handPages ? &pages : nullptr;
         if (withRepository) {
             options.players = players;
         }
@@ -504,6 +506,58 @@ private Q_SLOTS:
         QCOMPARE(h.f.notAvailableText(), QStringLiteral("Athlete space is not available yet."));
         QCOMPARE(h.f.nav->indexOf(home), -1);
         QVERIFY(!home->isShown());
+    }
+
+    void aHomeHandedNoPagesOpensTheNotAvailablePages_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<int>("depth");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("analysis") << QStringLiteral("analysis") << 2
+                                  << QStringLiteral("Analysis is not available yet.");
+        QTest::newRow("view profile")
+            << QStringLiteral("profile") << 2 << QStringLiteral("Player profile is not available yet.");
+        QTest::newRow("load sessions")
+            << QStringLiteral("sessions") << 2 << QStringLiteral("Saved sessions is not available yet.");
+        QTest::newRow("academy") << QStringLiteral("academy") << 2
+                                 << QStringLiteral("TX Academy is not available yet.");
+        // The tour would open by itself for this shooter; with nothing to show it stays shut.
+        QTest::newRow("tour") << QStringLiteral("tour") << 1 << QString();
+    }
+
+    // A home built without the application's pages still leads somewhere on every way out.
+    void aHomeHandedNoPagesOpensTheNotAvailablePages()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, depth);
+        QFETCH(QString, shown);
+        HomeFixture h;
+        h.handPages = false;
+        Player player = shooter(QStringLiteral("Noa"), EventType::airPistol10m);
+        if (way != QLatin1String("tour")) {
+            player.trainingPreferences = dismissedTour();
+        }
+        auto* home = h.open(player);
+        QVERIFY(tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; }));
+        if (way == QLatin1String("analysis")) {
+            QTest::mouseClick(home->analysisButton(), Qt::LeftButton);
+        } else if (way == QLatin1String("profile")) {
+            QTest::mouseClick(home->playerButton(), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] { return h.dialog() != nullptr; }));
+            QVERIFY(h.clickInDialog(QStringLiteral("playerOptionsProfile")));
+        } else if (way == QLatin1String("sessions")) {
+            home->onMatchModeSelected(MatchMode::match40);
+            QVERIFY(tarvex::test::waitUntil([&] { return h.dialog() != nullptr; }));
+            QVERIFY(h.clickInDialog(QStringLiteral("matchModeDialogLoad")));
+        } else if (way == QLatin1String("academy")) {
+            home->startAcademy();
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return h.dialog() == nullptr; }));
+        tarvex::test::spinFor(20);
+        QCOMPARE(h.f.nav->depth(), depth);
+        QCOMPARE(h.f.notAvailableText(), shown);
+        QVERIFY(!home->tourOpened());
+        QVERIFY(h.started.isEmpty());
     }
 
     void playerOptionsLeadToTheProfileOrAnotherPlayer_data()

@@ -491,6 +491,50 @@ private Q_SLOTS:
         hub->tabBar()->setCurrentIndex(PlayersHubScreen::playersTab);
         QVERIFY(list->isVisible());
     }
+
+    void aClubTabIsBuiltOnceFromTheHubsOwnPages_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("otherTab");
+        QTest::newRow("Coaches") << int(PlayersHubScreen::coachesTab) << int(PlayersHubScreen::clubTab);
+        QTest::newRow("Club") << int(PlayersHubScreen::clubTab) << int(PlayersHubScreen::coachesTab);
+    }
+
+    // The builder the application put into the hub's pages makes the tab's page, inside the hub, on
+    // its first choice only; the other tab, whose builder is empty, stays the not-yet page.
+    void aClubTabIsBuiltOnceFromTheHubsOwnPages()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, otherTab);
+        RunningApp app;
+        QList<QWidget*> parents;
+        ClubWorkspaceTabs::Builder builder = [&parents](QWidget* parent) {
+            parents << parent;
+            auto* page = new QWidget(parent);
+            page->setObjectName(QStringLiteral("builtClubTab"));
+            return page;
+        };
+        (tab == PlayersHubScreen::coachesTab ? app.pages.clubTabs.coaches : app.pages.clubTabs.club)
+            = builder;
+        PlayerManagementScreen* list = app.openAthleteSpace();
+        QVERIFY(list != nullptr);
+        auto* hub = app.nav()->top()->findChild<PlayersHubScreen*>();
+        QVERIFY(hub != nullptr);
+        QVERIFY(parents.isEmpty());
+
+        hub->tabBar()->setCurrentIndex(tab);
+        QCOMPARE(parents.size(), 1);
+        QWidget* page = hub->page(tab);
+        QVERIFY(page != nullptr && page->objectName() == QStringLiteral("builtClubTab"));
+        QVERIFY(hub->isAncestorOf(page) && page->isVisible());
+
+        hub->tabBar()->setCurrentIndex(otherTab);
+        QVERIFY(hub->page(otherTab)->findChild<QLabel*>(QStringLiteral("notAvailableText")) != nullptr);
+        hub->tabBar()->setCurrentIndex(tab);
+        QCOMPARE(parents.size(), 1);
+        QCOMPARE(hub->page(tab), page);
+        QVERIFY(page->isVisible());
+    }
 };
 
 TARVEX_TEST_MAIN(tst_PlayersHub)
