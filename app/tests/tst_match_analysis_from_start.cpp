@@ -1,4 +1,5 @@
 #include "analysis/ui/analysis_screen_registration.h"
+#include "report_pages.h"
 #include "app_services_reset.h"
 #include "event_sheet_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
@@ -110,8 +111,6 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
-        matchReportBuilder() = {};
-        certificateBuilder() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -124,7 +123,7 @@ private Q_SLOTS:
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance());
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance());
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

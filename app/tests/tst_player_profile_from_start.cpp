@@ -1,4 +1,5 @@
 #include "composition/composition_root.h"
+#include "report_pages.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "reports/match_report/report_figures.h"
@@ -86,8 +87,6 @@ private Q_SLOTS:
     void cleanup()
     {
         soloHomeScreens() = {};
-        matchReportBuilder() = {};
-        certificateBuilder() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -100,7 +99,7 @@ private Q_SLOTS:
         channel::HostInterface& host = app.host;
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance());
         players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -29,6 +29,11 @@ namespace tarvex::training
 class SessionRepository;
 }
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::players
 {
 
@@ -44,6 +49,8 @@ struct PlayerViewServices {
     std::shared_ptr<PlayerTransferService> transfer {};
     std::shared_ptr<shell::SystemActions> actions {};
     std::shared_ptr<PlayerClubSource> clubs {};
+    // Where a session's report comes from; none opens the "not available" page.
+    std::shared_ptr<const ui::MatchReportPages> reports {};
     // The registry's services; the desktop's system actions without registered ones.
     static PlayerViewServices registered(shell::ServiceLocator& locator);
 };

@@ -33,6 +33,11 @@ class PlayerRepository;
 class AcademyTourService;
 }
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::target
 {
 class ManualEntryPassword;
@@ -80,6 +85,8 @@ public:
         // Handed to the match selection the screen returns to.
         std::shared_ptr<players::PlayerRepository> players;
         std::shared_ptr<players::AcademyTourService> tour;
+        // What "Review" and the certificate open; none opens the "not available" pages.
+        std::shared_ptr<const players::ui::MatchReportPages> reports;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);
