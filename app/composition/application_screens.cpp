@@ -29,6 +29,7 @@
 #include "modes/ui/tx_challenge_lane_pages.h"
 #include "modes/ui/tx_challenge_screen_presenter.h"
 #include "players/ui/player_pages.h"
+#include "players/ui/match_report_slot.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
 #include "range/competition_ui/competition_screens.h"
@@ -55,7 +56,8 @@ namespace tarvex::composition
 
 void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
-    ModeRegisters& modeRegisters, players::PlayerPages& playerPages)
+    ModeRegisters& modeRegisters, players::PlayerPages& playerPages,
+    const std::shared_ptr<players::ui::MatchReportPages>& reportPages)
 {
     audio::DoorShotSound::install();
     solo::registerSoloScreen(locator, soloModeEngines, playerPages, routes);
@@ -86,8 +88,9 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     range::registerFinalsDocuments(locator, desk.finals);
     accounts::registerAccountScreens(routes.roles, locator, desk.clubs);
     clubs::registerClubScreens(locator, desk.clubs, playerPages);
-    match_report::registerMatchReportScreens(locator);
-    reports::registerMatchVideo(locator);
+    locator.registerInstance<players::ui::MatchReportPages>(reportPages);
+    match_report::registerMatchReportScreens(locator, *reportPages);
+    reports::registerMatchVideo(locator, *reportPages);
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
     simulation::registerRangeSimulationScreens(routes.roles, locator, desk.dashboard);

@@ -12,6 +12,7 @@
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "players/player_transfer_service.h"
+#include "players/ui/match_report_slot.h"
 #include "range/display_link/display_link_port.h"
 #include "range/registry/range_registry.h"
 #include "reports/match_film/frame_encoder_client.h"
@@ -91,6 +92,7 @@ CompositionRoot::CompositionRoot(ServiceLocator& locator)
     : m_locator(locator)
     , m_routes(&m_ownRoutes)
     , m_processHooks(std::make_shared<ProcessHooks>())
+    , m_reportPages(std::make_shared<players::ui::MatchReportPages>())
 {
 }
 
@@ -98,13 +100,14 @@ CompositionRoot::CompositionRoot(ServiceLocator& locator, ShellRoutes& routes)
     : m_locator(locator)
     , m_routes(&routes)
     , m_processHooks(std::make_shared<ProcessHooks>())
+    , m_reportPages(std::make_shared<players::ui::MatchReportPages>())
 {
 }
 
 void CompositionRoot::registerScreens()
 {
     registerApplicationScreens(
-        m_locator, *m_routes, m_laneModeViews, m_soloModeEngines, m_desk, m_modes, m_playerPages);
+        m_locator, *m_routes, m_laneModeViews, m_soloModeEngines, m_desk, m_modes, m_playerPages, m_reportPages);
 }
 
 QCoro::Task<void> CompositionRoot::registerServices()

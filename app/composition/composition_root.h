@@ -19,6 +19,11 @@ class ServiceLocator;
 struct ProcessHooks;
 } // namespace tarvex::shell
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::composition
 {
 
@@ -41,6 +46,7 @@ public:
     players::PlayerPages& playerPages() { return m_playerPages; }
     shell::ShellRoutes& shellRoutes() { return *m_routes; }
     shell::ProcessHooks& processHooks() { return *m_processHooks; }
+    players::ui::MatchReportPages& reportPages() { return *m_reportPages; }
 
     // Every screen, page and mode host the application shows, before the first screen opens.
     void registerScreens();
@@ -76,6 +82,9 @@ private:
     // What the modules' registries fill for the shell's moments; the registry and the root view
     // share it, so it lives as long as the last of them, past a root that only ran the start.
     std::shared_ptr<shell::ProcessHooks> m_processHooks;
+    // The report and certificate pages the report module builds for the screens that open them; the
+    // registry hands them to those screens' factories, and the screens hold on to them.
+    std::shared_ptr<players::ui::MatchReportPages> m_reportPages;
 };
 
 // The start-up sequence on a root of its own, with only the screens its caller registered and the

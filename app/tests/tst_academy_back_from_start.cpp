@@ -18,6 +18,7 @@
 #include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/service_locator.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
@@ -81,6 +82,8 @@ struct AcademyRun {
     lane_display::LaneModeViews laneViews;
     // The controller's desk pages: unused on the solo road, likewise.
     composition::DeskRegisters desk;
+    // The report and certificate pages the list registers for the screens that open them.
+    std::shared_ptr<players::ui::MatchReportPages> reportPages = std::make_shared<players::ui::MatchReportPages>();
     academy::AcademyHubPage* hub = nullptr;
     int hubDepth = 0;
     solo::HomeScreen* screen = nullptr;
@@ -91,7 +94,7 @@ struct AcademyRun {
     bool openHub(const QString& event, const QString& chipKey)
     {
         composition::registerApplicationScreens(shell::ServiceLocator::instance(), trainer.routes, laneViews,
-            trainer.engines, desk, modeRegisters, trainer.pages);
+            trainer.engines, desk, modeRegisters, trainer.pages, reportPages);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();

@@ -1,4 +1,5 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
+#include "report_pages.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
@@ -219,8 +220,6 @@ class TstAcademyModulesFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        players::ui::matchReportBuilder() = {};
-        players::ui::certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
@@ -613,7 +612,7 @@ private Q_SLOTS:
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
         QVERIFY(home);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
@@ -692,7 +691,7 @@ private Q_SLOTS:
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
         academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
         Navigator* nav = trainer.nav;

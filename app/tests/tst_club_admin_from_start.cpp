@@ -1,4 +1,5 @@
 #include "club_from_start_app.h"
+#include "report_pages.h"
 #include "app_services_reset.h"
 #include "shell/service_locator.h"
 
@@ -220,7 +221,6 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        matchReportBuilder() = {};
         attemptGuard() = AttemptGuard();
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
@@ -680,7 +680,7 @@ private Q_SLOTS:
             QStringLiteral("coach|") + kim);
 
         // One of Ana's sessions from "my athletes": its notes, a new one, and the full report.
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         training::Session session = clubSession(ana, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 3);
         session.totalScore = 97.26;
         QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));

@@ -1,4 +1,5 @@
 #include "analysis/ui/analysis_screen_registration.h"
+#include "report_pages.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
 #include "app_services_reset.h"
@@ -109,8 +110,6 @@ class TstMatchAnalysisFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        matchReportBuilder() = {};
-        certificateBuilder() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -124,7 +123,7 @@ private Q_SLOTS:
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
         players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
         analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

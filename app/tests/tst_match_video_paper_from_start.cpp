@@ -1,4 +1,5 @@
 #include "match_video_from_start.h"
+#include "report_pages.h"
 #include "shell/application_services.h"
 #include "shell/service_locator.h"
 
@@ -18,13 +19,12 @@ class tst_MatchVideoPaperFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
-        reports::registerMatchVideo(tarvex::shell::ServiceLocator::instance());
+        tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
+        reports::registerMatchVideo(locator, tarvex::test::registerReportPages(locator));
     }
 
     void cleanup()
     {
-        players::ui::matchReportBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 

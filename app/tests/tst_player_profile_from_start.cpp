@@ -1,3 +1,4 @@
+#include "report_pages.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "composition/composition_root.h"
@@ -85,8 +86,6 @@ class TstPlayerProfileFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        matchReportBuilder() = {};
-        certificateBuilder() = {};
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
     }
@@ -100,7 +99,7 @@ private Q_SLOTS:
         channel::HostInterface& host = app.host;
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
         players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

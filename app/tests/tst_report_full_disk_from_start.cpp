@@ -1,4 +1,5 @@
 #include "first_generation_report.h"
+#include "report_pages.h"
 #include "shell/service_locator.h"
 #include "solo_trainer_app.h"
 
@@ -97,11 +98,9 @@ class TstReportFullDiskFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance()); }
+    void init() { tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()); }
     void cleanup()
     {
-        matchReportBuilder() = {};
-        certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
         tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();

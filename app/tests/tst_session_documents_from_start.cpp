@@ -1,4 +1,5 @@
 #include "platform/paths.h"
+#include "report_pages.h"
 #include "shell/application_services.h"
 #include "shell/service_locator.h"
 #include "first_generation_report.h"
@@ -207,11 +208,9 @@ class TstSessionDocumentsFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance()); }
+    void init() { tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()); }
     void cleanup()
     {
-        matchReportBuilder() = {};
-        certificateBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 

@@ -1,4 +1,5 @@
 #include "solo_trainer_app.h"
+#include "report_pages.h"
 
 #include "analysis/ui/analysis_screen_registration.h"
 #include "analysis/ui/analysis_summary_tile.h"
@@ -81,8 +82,6 @@ class TstTrainerFiguresFromStart : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        matchReportBuilder() = {};
-        certificateBuilder() = {};
         test::endSoloTrainerApp();
     }
 
@@ -101,7 +100,7 @@ private Q_SLOTS:
         QFETCH(QSize, window);
         SoloTrainerApp app(window);
         analysis::registerAnalysisScreens(ServiceLocator::instance(), app.pages.home);
-        match_report::registerMatchReportScreens(ServiceLocator::instance());
+        tarvex::test::registerReportPages(ServiceLocator::instance());
         app.eventChoice = QStringLiteral("10m Air Pistol");
         QString rifleLine;
         QString pistolLine;

@@ -1,4 +1,5 @@
 #include "biometrics/band/velorin_band_service.h"
+#include "report_pages.h"
 #include "shell/application_services.h"
 #include "shell/service_locator.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
@@ -39,14 +40,13 @@ class tst_VelorinPdfFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        match_report::registerMatchReportScreens(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
         reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance());
     }
 
     void cleanup()
     {
-        players::ui::matchReportBuilder() = {};
         players::ui::velorinAnalysisBuilder() = {};
         biometrics::velorinSessionPdfExport() = {};
         tarvex::test::endSoloTrainerApp();

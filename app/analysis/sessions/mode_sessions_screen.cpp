@@ -59,11 +59,13 @@ QToolButton* modeBarButton(
 
 } // namespace
 
-ModeSessionsScreen::ModeSessionsScreen(
-    players::Player player, training::MatchMode mode, std::shared_ptr<training::SessionStore> store, QWidget* parent)
+ModeSessionsScreen::ModeSessionsScreen(players::Player player, training::MatchMode mode,
+    std::shared_ptr<training::SessionStore> store,
+    std::shared_ptr<const players::ui::MatchReportPages> reports, QWidget* parent)
     : QWidget(parent)
     , m_player(std::move(player))
     , m_mode(mode)
+    , m_reports(std::move(reports))
 {
     setObjectName(QStringLiteral("modeSessionsScreen"));
     if (store) {
@@ -434,7 +436,7 @@ void ModeSessionsScreen::viewDetails(const training::Session& session)
     players::ui::MatchReportRequest request = players::ui::matchReportRequestFor(2, session, m_player);
     request.modeLabel = training::valueName(session.matchType);
     request.decimalScoring = !request.eventType || analysis::sessionUsesDecimal(*request.eventType, session.matchType);
-    players::ui::openMatchReport(*nav, request);
+    players::ui::openMatchReport(*nav, m_reports.get(), request);
 }
 
 } // namespace tarvex::analysis

@@ -17,6 +17,11 @@ class QStackedWidget;
 class QTabWidget;
 class QVBoxLayout;
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::training
 {
 class SessionReader;
@@ -33,10 +38,11 @@ class ModeSessionsScreen : public QWidget
     Q_OBJECT
 
 public:
-    // Reads and deletes through the registered session store.
-    // Without a store the screen lists nothing.
-    ModeSessionsScreen(players::Player player, training::MatchMode mode, std::shared_ptr<training::SessionStore> store,
-        QWidget* parent = nullptr);
+    // Reads and deletes through the registered session store; a session's details open the report
+    // the pages build. Without a store the screen lists nothing.
+    ModeSessionsScreen(players::Player player, training::MatchMode mode,
+        std::shared_ptr<training::SessionStore> store,
+        std::shared_ptr<const players::ui::MatchReportPages> reports, QWidget* parent = nullptr);
     ~ModeSessionsScreen() override;
 
     bool isLoading() const { return m_loading; }
@@ -64,6 +70,7 @@ private:
     players::Player m_player;
     training::MatchMode m_mode;
     std::shared_ptr<training::SessionStore> m_store;
+    std::shared_ptr<const players::ui::MatchReportPages> m_reports;
     std::unique_ptr<training::SessionReader> m_reader;
     QList<training::Session> m_sessions;
     bool m_loading = true;

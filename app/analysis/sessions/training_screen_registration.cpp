@@ -1,6 +1,7 @@
 #include "analysis/sessions/training_screen_registration.h"
 
 #include "analysis/sessions/mode_sessions_screen.h"
+#include "players/ui/match_report_slot.h"
 #include "players/ui/solo_home_screens.h"
 #include "shell/service_locator.h"
 #include "training/session_store.h"
@@ -13,7 +14,8 @@ void registerTrainingScreens(shell::ServiceLocator& locator, players::ui::SoloHo
     home.sessionBrowser = [&locator](const players::Player& player, training::MatchMode mode) -> QWidget* {
         std::shared_ptr<training::SessionStore> store
             = locator.isRegistered<training::SessionStore>() ? locator.lookup<training::SessionStore>() : nullptr;
-        return new ModeSessionsScreen(player, mode, std::move(store));
+        return new ModeSessionsScreen(
+            player, mode, std::move(store), players::ui::registeredMatchReportPages(locator));
     };
 }
 

@@ -5,6 +5,7 @@
 #include "analysis/biometric_sources.h"
 #include "analysis/coaching/mentorix_service.h"
 #include "players/player_repository.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "storage/database_helper.h"
@@ -32,6 +33,7 @@ AnalysisScreenServices analysisScreenServices(shell::ServiceLocator& locator)
         return locator.isRegistered<AnalysisDocuments>() ? locator.lookup<AnalysisDocuments>() : nullptr;
     };
     services.actions = [&locator] { return shell::registeredSystemActions(locator); };
+    services.reports = [&locator] { return players::ui::registeredMatchReportPages(locator); };
     return services;
 }
 

@@ -19,6 +19,11 @@ namespace tarvex::players
 class PlayerRepository;
 }
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+}
+
 namespace tarvex::training
 {
 class SessionRepository;
@@ -46,6 +51,8 @@ struct AnalysisScreenServices {
     std::function<std::shared_ptr<AnalysisDocuments>()> documents;
     // The range picker and the share sheet of the desktop.
     std::function<std::shared_ptr<shell::SystemActions>()> actions;
+    // Where an opened session's report comes from.
+    std::function<std::shared_ptr<const players::ui::MatchReportPages>()> reports;
 };
 
 // The analysis screens' services out of the registry.

@@ -328,7 +328,9 @@ QCoro::Task<> MatchAnalysisScreen::openSession(QString sessionId)
     request.player = player;
     request.eventType = event;
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        players::ui::openMatchReport(*nav, request);
+        const std::shared_ptr<const players::ui::MatchReportPages> reports
+            = m_services.reports ? m_services.reports() : nullptr;
+        players::ui::openMatchReport(*nav, reports.get(), request);
     }
 }
 

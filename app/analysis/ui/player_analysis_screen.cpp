@@ -261,7 +261,9 @@ QCoro::Task<> PlayerAnalysisScreen::openSession(QString sessionId)
     request.eventType
         = training::sessionEventType(session->eventType, session->targetType, players::primaryEventType(m_player));
     if (shell::Navigator* nav = shell::Navigator::of(this)) {
-        players::ui::openMatchReport(*nav, request);
+        const std::shared_ptr<const players::ui::MatchReportPages> reports
+            = m_services.reports ? m_services.reports() : nullptr;
+        players::ui::openMatchReport(*nav, reports.get(), request);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "modes/ui/catch_me_result_dialog.h"
 #include "modes/ui/catch_me_tracker_card.h"
 #include "modes/ui/challenge_certificate_page.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
@@ -56,9 +57,11 @@ void openResultDialog(solo::HomeScreenController& screen, const CatchMeResultDia
 }
 
 void openCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
-    std::shared_ptr<shell::SystemActions> actions, const players::PlayerPages& pages)
+    std::shared_ptr<shell::SystemActions> actions, const players::PlayerPages& pages,
+    std::shared_ptr<const players::ui::MatchReportPages> reports)
 {
-    openChallengeCertificatePage(screen, certificate, QStringLiteral("catchMe"), std::move(actions), &pages);
+    openChallengeCertificatePage(
+        screen, certificate, QStringLiteral("catchMe"), std::move(actions), &pages, std::move(reports));
 }
 
 } // namespace
@@ -77,10 +80,11 @@ void installCatchMeScreenPresenter(shell::ServiceLocator& locator, solo::SoloMod
     presenter.showNotRecorded = [](solo::HomeScreenController& screen, int streakBefore, const CatchMeSession&) {
         openResultDialog(screen, CatchMeResultDialog::notRecordedContent(streakBefore));
     };
-    // The certificate's share sheet is the registry's when the certificate opens.
+    // The certificate's share sheet and report pages are the registry's when the certificate opens.
     presenter.openCertificate
         = [&locator, &pages](solo::HomeScreenController& screen, const TXTrainerCertificate& certificate) {
-              openCertificatePage(screen, certificate, shell::registeredSystemActions(locator), pages);
+              openCertificatePage(screen, certificate, shell::registeredSystemActions(locator), pages,
+                  players::ui::registeredMatchReportPages(locator));
           };
     presenters.catchMe = std::move(presenter);
     engines.catchMeTrackerCard = [](solo::HomeScreenController& screen, QWidget* parent) -> QWidget* {

@@ -15,7 +15,7 @@ namespace tarvex::modes
 
 void openChallengeCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
     const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions,
-    const players::PlayerPages* pages)
+    const players::PlayerPages* pages, std::shared_ptr<const players::ui::MatchReportPages> reports)
 {
     QWidget* shooting = qobject_cast<QWidget*>(screen.parent());
     shell::Navigator* navigator = shooting ? shell::Navigator::of(shooting) : nullptr;
@@ -43,7 +43,7 @@ void openChallengeCertificatePage(solo::HomeScreenController& screen, const TXTr
                 nav->pop();
             }
         },
-        session, std::move(actions));
+        session, std::move(actions), std::move(reports));
     *holder = page;
     QPointer<QWidget> under(shooting);
     QPointer<QWidget> shown(page);

@@ -7,6 +7,7 @@
 #include "modes/ui/challenge_certificate_page.h"
 #include "modes/ui/tx_challenger_progress_badge.h"
 #include "modes/ui/tx_spread_desktop_dialog.h"
+#include "players/ui/match_report_slot.h"
 #include "modes/ui/tx_trainer_desktop_dialog.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -87,8 +88,8 @@ void installTxChallengeScreenPresenter(shell::ServiceLocator& locator, solo::Sol
     };
     presenter.openCertificate = [&locator, &pages](solo::HomeScreenController& screen,
                                     const TXTrainerCertificate& certificate, const QString& moduleKey) {
-        openChallengeCertificatePage(
-            screen, certificate, moduleKey, shell::registeredSystemActions(locator), &pages);
+        openChallengeCertificatePage(screen, certificate, moduleKey, shell::registeredSystemActions(locator),
+            &pages, players::ui::registeredMatchReportPages(locator));
     };
     presenters.txChallenges = std::move(presenter);
     engines.txChallengerBadge = [&locator](solo::HomeScreenController&, QWidget* parent) -> QWidget* {

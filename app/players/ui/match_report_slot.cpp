@@ -1,5 +1,6 @@
 #include "players/ui/match_report_slot.h"
 
+#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "players/player_labels.h"
@@ -32,29 +33,22 @@ MatchReportRequest matchReportRequestFor(
     return request;
 }
 
-std::function<QWidget*(const MatchReportRequest& request)>& matchReportBuilder()
+std::shared_ptr<const MatchReportPages> registeredMatchReportPages(shell::ServiceLocator& locator)
 {
-    static std::function<QWidget*(const MatchReportRequest& request)> builder;
-    return builder;
+    return shell::lookupIfRegistered<MatchReportPages>(locator);
 }
 
-void openMatchReport(shell::Navigator& navigator, const MatchReportRequest& request)
+void openMatchReport(
+    shell::Navigator& navigator, const MatchReportPages* pages, const MatchReportRequest& request)
 {
-    const auto& builder = matchReportBuilder();
-    QWidget* page = builder ? builder(request) : nullptr;
+    QWidget* page = pages != nullptr && pages->report ? pages->report(request) : nullptr;
     navigator.push(page != nullptr ? page : new shell::NotAvailablePage(QStringLiteral("Match report")));
 }
 
-std::function<QWidget*(const CertificateRequest& request)>& certificateBuilder()
+void openCertificate(
+    shell::Navigator& navigator, const MatchReportPages* pages, const CertificateRequest& request)
 {
-    static std::function<QWidget*(const CertificateRequest& request)> builder;
-    return builder;
-}
-
-void openCertificate(shell::Navigator& navigator, const CertificateRequest& request)
-{
-    const auto& builder = certificateBuilder();
-    QWidget* page = builder ? builder(request) : nullptr;
+    QWidget* page = pages != nullptr && pages->certificate ? pages->certificate(request) : nullptr;
     navigator.push(page != nullptr ? page : new shell::NotAvailablePage(QStringLiteral("Certificate")));
 }
 

@@ -14,11 +14,13 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvex::shell
 {
 class Navigator;
+class ServiceLocator;
 } // namespace tarvex::shell
 
 namespace tarvex::players::ui
@@ -57,13 +59,6 @@ struct MatchReportRequest {
 MatchReportRequest matchReportRequestFor(
     int generation, const training::Session& session, const std::optional<players::Player>& player);
 
-// The Match Report's builder; a module above the shell puts it in. Without one the report opens a page
-// that says it is not available yet.
-std::function<QWidget*(const MatchReportRequest& request)>& matchReportBuilder();
-
-// Pushes the report onto the navigator.
-void openMatchReport(shell::Navigator& navigator, const MatchReportRequest& request);
-
 // What the solo screen hands the certificate of a completed match.
 struct CertificateRequest {
     QString name {};
@@ -74,9 +69,24 @@ struct CertificateRequest {
     QDateTime date {};
 };
 
-// The certificate page's builder, put in by the report module; without one the certificate opens a
+// The pages a stored session's report and a completed match's certificate open, which the report
+// module builds above the screens that open them. The composition root owns the register, puts it
+// into the registry, and the report module fills it before the first screen opens; the openers take
+// it through their services. An empty builder opens a page that says it is not available yet.
+struct MatchReportPages {
+    std::function<QWidget*(const MatchReportRequest& request)> report;
+    std::function<QWidget*(const CertificateRequest& request)> certificate;
+};
+
+// The registry's register; null when none was registered (every opening then says it is not
+// available yet).
+std::shared_ptr<const MatchReportPages> registeredMatchReportPages(shell::ServiceLocator& locator);
+
+// Push the page the register builds onto the navigator; without a register or a builder, the
 // page that says it is not available yet.
-std::function<QWidget*(const CertificateRequest& request)>& certificateBuilder();
-void openCertificate(shell::Navigator& navigator, const CertificateRequest& request);
+void openMatchReport(
+    shell::Navigator& navigator, const MatchReportPages* pages, const MatchReportRequest& request);
+void openCertificate(
+    shell::Navigator& navigator, const MatchReportPages* pages, const CertificateRequest& request);
 
 } // namespace tarvex::players::ui

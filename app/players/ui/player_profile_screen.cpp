@@ -384,7 +384,7 @@ QCoro::Task<> PlayerProfileScreen::openSessionReport(QString sessionId)
     if (!self || !session) {
         co_return;
     }
-    players::openSessionReport(this, *session, m_player);
+    players::openSessionReport(this, m_services.reports.get(), *session, m_player);
 }
 
 } // namespace tarvex::players

@@ -61,12 +61,14 @@ int historyContentWidth(int windowWidth)
 }
 
 PlayerSessionHistoryDialog::PlayerSessionHistoryDialog(QWidget* opener, shell::ModalOverlay* overlay,
-    Player player, std::shared_ptr<training::SessionRepository> sessions, QWidget* parent)
+    Player player, std::shared_ptr<training::SessionRepository> sessions,
+    std::shared_ptr<const ui::MatchReportPages> reports, QWidget* parent)
     : QWidget(parent)
     , m_opener(opener)
     , m_overlay(overlay)
     , m_player(std::move(player))
     , m_repository(std::move(sessions))
+    , m_reports(std::move(reports))
     , m_content(new QStackedWidget(this))
 {
     setObjectName(QStringLiteral("playerSessionHistoryDialog"));
@@ -94,14 +96,16 @@ PlayerSessionHistoryDialog::PlayerSessionHistoryDialog(QWidget* opener, shell::M
     loadHistorySessions();
 }
 
-shell::ModalOverlay* PlayerSessionHistoryDialog::open(
-    QWidget* opener, Player player, std::shared_ptr<training::SessionRepository> sessions)
+shell::ModalOverlay* PlayerSessionHistoryDialog::open(QWidget* opener, Player player,
+    std::shared_ptr<training::SessionRepository> sessions,
+    std::shared_ptr<const ui::MatchReportPages> reports)
 {
     QPointer<QWidget> from(opener);
     return openPlayerDialog(
         opener,
-        [from, player = std::move(player), sessions = std::move(sessions)](shell::ModalOverlay* where) {
-            return new PlayerSessionHistoryDialog(from, where, player, sessions);
+        [from, player = std::move(player), sessions = std::move(sessions), reports = std::move(reports)](
+            shell::ModalOverlay* where) {
+            return new PlayerSessionHistoryDialog(from, where, player, sessions, reports);
         },
         true);
 }
@@ -227,11 +231,13 @@ void PlayerSessionHistoryDialog::openSession(const training::Session& session)
 {
     QPointer<QWidget> opener = m_opener;
     const Player player = m_player;
+    // Held here: closing the overlay deletes this dialog.
+    const std::shared_ptr<const ui::MatchReportPages> reports = m_reports;
     if (m_overlay) {
         m_overlay->close(QVariant());
     }
     if (opener) {
-        openSessionReport(opener, session, player, 2);
+        openSessionReport(opener, reports.get(), session, player, 2);
     }
 }
 

@@ -25,6 +25,11 @@ namespace tarvex::training
 class SessionRepository;
 }
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::players
 {
 
@@ -42,11 +47,14 @@ class PlayerSessionHistoryDialog : public QWidget
     Q_OBJECT
 
 public:
+    // A tapped session's report comes from the pages given; none opens the "not available" page.
     PlayerSessionHistoryDialog(QWidget* opener, shell::ModalOverlay* overlay, Player player,
-        std::shared_ptr<training::SessionRepository> sessions, QWidget* parent = nullptr);
+        std::shared_ptr<training::SessionRepository> sessions,
+        std::shared_ptr<const ui::MatchReportPages> reports, QWidget* parent = nullptr);
     // Opens the dialog over the window of opener.
-    static shell::ModalOverlay* open(
-        QWidget* opener, Player player, std::shared_ptr<training::SessionRepository> sessions);
+    static shell::ModalOverlay* open(QWidget* opener, Player player,
+        std::shared_ptr<training::SessionRepository> sessions,
+        std::shared_ptr<const ui::MatchReportPages> reports);
 
     bool isLoading() const { return m_loading; }
     const QList<training::Session>& sessions() const { return m_sessions; }
@@ -61,6 +69,7 @@ private:
     QPointer<shell::ModalOverlay> m_overlay;
     Player m_player;
     std::shared_ptr<training::SessionRepository> m_repository;
+    std::shared_ptr<const ui::MatchReportPages> m_reports;
     QList<training::Session> m_sessions;
     bool m_loading = true;
     QStackedWidget* m_content;

@@ -296,7 +296,7 @@ void PlayerStatsScreen::rebuild()
             self->openMergeProfiles();
         }
     });
-    scrolling->addWidget(new ProfileSessionHistory(m_sessions, m_player, content));
+    scrolling->addWidget(new ProfileSessionHistory(m_sessions, m_player, m_services.reports, content));
     scrolling->addStretch();
     auto* scroll = new QScrollArea(body);
     scroll->setObjectName(QStringLiteral("profileScroll"));

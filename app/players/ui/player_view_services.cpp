@@ -7,6 +7,7 @@
 #include "players/player_pin.h"
 #include "players/player_repository.h"
 #include "players/player_transfer_service.h"
+#include "players/ui/match_report_slot.h"
 #include "players/ui/pin_prompt_dialog.h"
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/profile_services.h"
@@ -36,6 +37,7 @@ PlayerViewServices PlayerViewServices::registered(shell::ServiceLocator& locator
     services.transfer = shell::registeredOrNull<PlayerTransferService>(locator);
     services.actions = shell::registeredSystemActions(locator);
     services.clubs = registeredPlayerClubSource(locator);
+    services.reports = ui::registeredMatchReportPages(locator);
     return services;
 }
 

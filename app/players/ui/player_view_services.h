@@ -29,6 +29,11 @@ namespace tarvex::training
 class SessionRepository;
 }
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::players
 {
 
@@ -48,6 +53,8 @@ struct PlayerViewServices {
     // What the profile builds of the modules above (its club card, the player's analysis); null: no
     // club card and the not-available analysis. Outlives the views.
     const PlayerPages* pages = nullptr;
+    // Where a session's report comes from; none opens the "not available" page.
+    std::shared_ptr<const ui::MatchReportPages> reports {};
     // The registry's services; the desktop's system actions without registered ones.
     static PlayerViewServices registered(shell::ServiceLocator& locator);
 };

@@ -1,5 +1,6 @@
 #include "players/ui/profile_services.h"
 
+#include "players/ui/match_report_slot.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
@@ -30,6 +31,7 @@ ProfileServices ProfileServices::registered(shell::ServiceLocator& locator)
             = [sessions](QString playerId) { return sessions->getSessionsForPlayer(std::move(playerId)); };
     }
     services.actions = shell::registeredSystemActions(locator);
+    services.reports = ui::registeredMatchReportPages(locator);
     return services;
 }
 

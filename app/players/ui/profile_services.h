@@ -24,6 +24,11 @@ class ServiceLocator;
 class SystemActions;
 } // namespace tarvex::shell
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::players
 {
 
@@ -35,8 +40,10 @@ struct ProfileServices {
     std::function<QCoro::Task<QList<training::Session>>(QString playerId)> sessionsForPlayer {};
     // The date and photo pickers of the desktop.
     std::shared_ptr<shell::SystemActions> actions {};
+    // Where the recent sessions' reports come from; none opens the "not available" page.
+    std::shared_ptr<const ui::MatchReportPages> reports {};
 
-    // The registry's database, player repository and training records.
+    // The registry's database, player repository, training records and report pages.
     static ProfileServices registered(shell::ServiceLocator& locator);
 };
 

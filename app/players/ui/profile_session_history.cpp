@@ -30,8 +30,8 @@ SessionsByMode groupSessionsByMode(QList<training::Session> sessions)
     return grouped;
 }
 
-ProfileSessionHistory::ProfileSessionHistory(
-    const SessionsByMode& sessions, const Player& player, QWidget* parent)
+ProfileSessionHistory::ProfileSessionHistory(const SessionsByMode& sessions, const Player& player,
+    std::shared_ptr<const ui::MatchReportPages> reports, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("profileSessionHistory"));
@@ -98,16 +98,17 @@ ProfileSessionHistory::ProfileSessionHistory(
             }
             card->setMinimumHeight(row->sizeHint().height());
             column->addWidget(card);
-            connect(card, &QPushButton::clicked, this, [self, session, player] {
+            connect(card, &QPushButton::clicked, this, [self, reports, session, player] {
                 if (self) {
-                    openSessionReport(self, session, player);
+                    openSessionReport(self, reports.get(), session, player);
                 }
             });
         }
     }
 }
 
-void openSessionReport(QWidget* from, const training::Session& session, const Player& player, int generation)
+void openSessionReport(QWidget* from, const ui::MatchReportPages* reports, const training::Session& session,
+    const Player& player, int generation)
 {
     shell::Navigator* navigator = shell::Navigator::of(from);
     if (navigator == nullptr) {
@@ -124,7 +125,7 @@ void openSessionReport(QWidget* from, const training::Session& session, const Pl
         request.decimalScoring
             = training::usesDecimalScoring(*request.eventType, mode, false, mode != training::MatchMode::match40);
     }
-    players::ui::openMatchReport(*navigator, request);
+    players::ui::openMatchReport(*navigator, reports, request);
 }
 
 } // namespace tarvex::players

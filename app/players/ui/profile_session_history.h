@@ -8,6 +8,13 @@
 #include <QString>
 #include <QWidget>
 
+#include <memory>
+
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::players
 {
 
@@ -22,7 +29,9 @@ class ProfileSessionHistory : public QWidget
     Q_OBJECT
 
 public:
-    ProfileSessionHistory(const SessionsByMode& sessions, const Player& player, QWidget* parent = nullptr);
+    // The cards open their reports through the pages given; none opens the "not available" page.
+    ProfileSessionHistory(const SessionsByMode& sessions, const Player& player,
+        std::shared_ptr<const ui::MatchReportPages> reports, QWidget* parent = nullptr);
 
     // The section titles in order ("PRACTICE", "MATCH40", ...).
     QStringList sectionTitles() const { return m_sections; }
@@ -33,6 +42,7 @@ private:
 
 // The match report of the session on top of the navigator of from: the profile's cards open the first
 // generation, the player session history the second.
-void openSessionReport(QWidget* from, const training::Session& session, const Player& player, int generation = 1);
+void openSessionReport(QWidget* from, const ui::MatchReportPages* reports, const training::Session& session,
+    const Player& player, int generation = 1);
 
 } // namespace tarvex::players

@@ -37,9 +37,4 @@ std::optional<reports::session::FocusScoreAnalysis> focusScoreReportAnalysis(
         { correlation.r, correlation.slope, correlation.intercept, correlation.label }, png };
 }
 
-void provideFocusScoreReportChart()
-{
-    reports::session::focusScoreSource() = focusScoreReportAnalysis;
-}
-
 } // namespace tarvex::reports::session

@@ -13,7 +13,4 @@ namespace tarvex::reports::session
 std::optional<reports::session::FocusScoreAnalysis> focusScoreReportAnalysis(
     const QList<reports::session::FocusScorePoint>& points);
 
-// Puts the headband's chart back as the analysis PDF's focus-versus-score source.
-void provideFocusScoreReportChart();
-
 } // namespace tarvex::reports::session

@@ -69,13 +69,6 @@ pdf::PdfElementPtr biometricSessionsTable(const QList<analysis::BiometricTrendPo
 
 } // namespace
 
-FocusScoreSource& focusScoreSource()
-{
-    // The headband's own chart unless someone puts another source in its place.
-    static FocusScoreSource source = reports::session::focusScoreReportAnalysis;
-    return source;
-}
-
 int averageFocusPercent(const FocusPageInputs& inputs)
 {
     double average = 0.0;

@@ -36,10 +36,9 @@ struct FocusScoreAnalysis {
     QByteArray chart {};
 };
 
-// Where the focus-versus-score chart comes from. Empty (no chart, so no focus page) until the
-// headband analysis fills it.
+// Where the focus-versus-score chart comes from; an empty one, or one that gives none, leaves the
+// focus page out.
 using FocusScoreSource = std::function<std::optional<FocusScoreAnalysis>(const QList<FocusScorePoint>& points)>;
-FocusScoreSource& focusScoreSource();
 
 struct FocusPageInputs {
     QList<FocusScorePoint> points {};

@@ -4,6 +4,7 @@
 #include "pdf/pdf_files.h"
 #include "reports/session/analysis_report_images.h"
 #include "reports/session/analysis_report_pages.h"
+#include "reports/session/focus_score_report_chart.h"
 #include "shell/service_locator.h"
 
 #include <QBuffer>
@@ -109,6 +110,16 @@ QByteArray SessionAnalysisDocuments::buildComparisonPdf(const analysis::Comparis
     return document.save();
 }
 
+SessionAnalysisDocuments::SessionAnalysisDocuments()
+    : SessionAnalysisDocuments(focusScoreReportAnalysis)
+{
+}
+
+SessionAnalysisDocuments::SessionAnalysisDocuments(FocusScoreSource focusScore)
+    : m_focusScore(std::move(focusScore))
+{
+}
+
 QByteArray SessionAnalysisDocuments::buildAnalysisPdf(const analysis::AnalysisPdfInputs& inputs)
 {
     pdf::PdfDocument document;
@@ -169,8 +180,8 @@ QByteArray SessionAnalysisDocuments::buildAnalysisPdf(const analysis::AnalysisPd
             }
         }
     }
-    if (!focusPoints.isEmpty() && focusScoreSource()) {
-        if (std::optional<FocusScoreAnalysis> analysis = focusScoreSource()(focusPoints)) {
+    if (!focusPoints.isEmpty() && m_focusScore) {
+        if (std::optional<FocusScoreAnalysis> analysis = m_focusScore(focusPoints)) {
             report.focus = FocusPageInputs { focusPoints, std::move(*analysis), inputs.biometricSummary };
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis_documents.h"
+#include "reports/session/headband_report_pages.h"
 
 namespace tarvex::shell
 {
@@ -14,8 +15,15 @@ namespace tarvex::reports::session
 class SessionAnalysisDocuments final : public analysis::AnalysisDocuments
 {
 public:
+    // The focus page's chart drawn by the headband's painter.
+    SessionAnalysisDocuments();
+    explicit SessionAnalysisDocuments(FocusScoreSource focusScore);
+
     QByteArray buildAnalysisPdf(const analysis::AnalysisPdfInputs& inputs) override;
     QByteArray buildComparisonPdf(const analysis::ComparisonPdfInputs& inputs) override;
+
+private:
+    FocusScoreSource m_focusScore;
 };
 
 // The player's photo re-encoded as PNG; none without a path or when the file is not a whole picture.

@@ -692,7 +692,7 @@ void HomeScreen::onReviewPressed()
     if (request.player) {
         request.eventType = players::primaryEventType(*request.player);
     }
-    players::ui::openMatchReport(*nav, request);
+    players::ui::openMatchReport(*nav, m_options.reports.get(), request);
 }
 
 void HomeScreen::openCertificate()
@@ -718,7 +718,7 @@ void HomeScreen::openCertificate()
                                              : QString::number(static_cast<qint64>(state.totalScore))
             + QLatin1Char('/') + QString::number(shots * 10);
     request.date = state.startTime;
-    players::ui::openCertificate(*nav, request);
+    players::ui::openCertificate(*nav, m_options.reports.get(), request);
 }
 
 void HomeScreen::showExitDialog()

@@ -34,6 +34,11 @@ class AcademyTourService;
 struct PlayerPages;
 }
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::target
 {
 class ManualEntryPassword;
@@ -81,7 +86,10 @@ public:
         // Handed to the match selection the screen returns to.
         std::shared_ptr<players::PlayerRepository> players;
         std::shared_ptr<players::AcademyTourService> tour;
+        // What the home opens of the modules above; none opens the "not available" pages.
         const players::PlayerPages* pages = nullptr;
+        // What "Review" and the certificate open; none opens the "not available" pages.
+        std::shared_ptr<const players::ui::MatchReportPages> reports;
     };
 
     HomeScreen(HomeScreenController& controller, Options options, QWidget* parent = nullptr);

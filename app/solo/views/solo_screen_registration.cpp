@@ -9,6 +9,7 @@
 #include "platform/secret_store.h"
 #include "players/academy_tour_service.h"
 #include "players/player_repository.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/advanced_features_service.h"
 #include "shell/battery_service.h"
 #include "shell/process_hooks.h"
@@ -182,6 +183,7 @@ QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
     options.players = playerList;
     options.tour = shell::lookupIfRegistered<players::AcademyTourService>(locator);
     options.pages = pages;
+    options.reports = players::ui::registeredMatchReportPages(locator);
     // Looked up at each use, as the registry holds them then.
     options.maintenance.secrets = [&locator] { return shell::lookupIfRegistered<SecretStore>(locator); };
     options.maintenance.simulatorPace = [&locator]() -> std::optional<target::console::SimulatorPace> {

@@ -158,7 +158,9 @@ QCoro::Task<> CoachAthleteSessionsScreen::openSession(training::Session session)
         }
         const std::optional<training::Session> stored = co_await held.sessions()->getSession(session.id);
         if (self && stored) {
-            players::openSessionReport(self, *stored, m_athlete);
+            const std::shared_ptr<const players::ui::MatchReportPages> reports
+                = held.playerViews ? held.playerViews().reports : nullptr;
+            players::openSessionReport(self, reports.get(), *stored, m_athlete);
         }
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[CoachWorkspace] session notes failed: ") + errorText(e));

@@ -363,16 +363,12 @@ private Q_SLOTS:
 
     void theAnalysisPdfGetsTheFocusScoreChart()
     {
-        reports::session::focusScoreSource() = {};
-        provideFocusScoreReportChart();
-        QVERIFY(reports::session::focusScoreSource());
-        QVERIFY(!reports::session::focusScoreSource()({}));
+        QVERIFY(!focusScoreReportAnalysis({}));
         QList<reports::session::FocusScorePoint> points;
         for (int i = 0; i < 6; ++i) {
             points.append({ 50.0 + 5 * i, 9.5 + 0.2 * i, false });
         }
-        const auto analysis = reports::session::focusScoreSource()(points);
-        reports::session::focusScoreSource() = {};
+        const auto analysis = focusScoreReportAnalysis(points);
         QVERIFY(analysis);
         QVERIFY(analysis->chart.startsWith("\x89PNG"));
         QVERIFY(analysis->correlation.r > 0.99);

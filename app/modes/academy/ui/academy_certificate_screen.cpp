@@ -54,11 +54,13 @@ bool certificateSessionHasShots(const AcademyCertificateSession& session)
 
 AcademyCertificateScreen::AcademyCertificateScreen(const modes::TXTrainerCertificate& certificate,
     std::function<void()> close, std::optional<AcademyCertificateSession> session,
-    std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
+    std::shared_ptr<shell::SystemActions> actions,
+    std::shared_ptr<const players::ui::MatchReportPages> reports, QWidget* parent)
     : QWidget(parent)
     , m_certificate(certificate)
     , m_close(std::move(close))
     , m_session(std::move(session))
+    , m_reports(std::move(reports))
 {
     setObjectName(QStringLiteral("academyCertificateScreen"));
     auto* column = new QVBoxLayout(this);
@@ -140,7 +142,7 @@ void AcademyCertificateScreen::review()
         }
         return;
     }
-    players::ui::openMatchReport(*navigator, *request);
+    players::ui::openMatchReport(*navigator, m_reports.get(), *request);
 }
 
 AcademyCertificateScreen* openAcademyCertificate(shell::Navigator& navigator,

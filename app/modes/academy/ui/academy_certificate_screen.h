@@ -22,6 +22,7 @@ class SystemActions;
 
 namespace tarvex::players::ui
 {
+struct MatchReportPages;
 struct MatchReportRequest;
 } // namespace tarvex::players::ui
 
@@ -54,10 +55,12 @@ class AcademyCertificateScreen : public QWidget
     Q_OBJECT
 
 public:
-    // The share goes to the actions' share sheet (none: the desktop's own).
+    // The share goes to the actions' share sheet (none: the desktop's own); the session's review opens
+    // the report the pages build (none: the "not available" page).
     AcademyCertificateScreen(const modes::TXTrainerCertificate& certificate, std::function<void()> close,
         std::optional<AcademyCertificateSession> session = std::nullopt,
-        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
+        std::shared_ptr<shell::SystemActions> actions = nullptr,
+        std::shared_ptr<const players::ui::MatchReportPages> reports = nullptr, QWidget* parent = nullptr);
 
     // The region the share turns into the picture.
     QWidget* captureArea() const { return m_capture; }
@@ -72,6 +75,7 @@ private:
     modes::TXTrainerCertificate m_certificate;
     std::function<void()> m_close;
     std::optional<AcademyCertificateSession> m_session;
+    std::shared_ptr<const players::ui::MatchReportPages> m_reports;
     QWidget* m_capture = nullptr;
     FullCertificateView* m_view = nullptr;
     match_report::AcademyCertificateShare* m_share = nullptr;

@@ -331,11 +331,12 @@ private Q_SLOTS:
         timings->autoCertificate = std::chrono::milliseconds(300);
         shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
         int certificates = 0;
-        players::ui::certificateBuilder() = [&certificates](const players::ui::CertificateRequest&) -> QWidget* {
+        auto reports = std::make_shared<players::ui::MatchReportPages>();
+        reports->certificate = [&certificates](const players::ui::CertificateRequest&) -> QWidget* {
             ++certificates;
             return new QWidget;
         };
-        const auto resetCertificate = qScopeGuard([] { players::ui::certificateBuilder() = {}; });
+        shell::ServiceLocator::instance().registerInstance<players::ui::MatchReportPages>(reports);
         solo::HomeScreen* screen = h.open(MatchMode::txSpread);
         QVERIFY(screen);
         solo::HomeScreenController& c = screen->controller();
@@ -718,13 +719,14 @@ private Q_SLOTS:
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
         std::optional<players::ui::MatchReportRequest> reviewed;
-        players::ui::matchReportBuilder() = [&reviewed](const players::ui::MatchReportRequest& request) -> QWidget* {
+        auto reports = std::make_shared<players::ui::MatchReportPages>();
+        reports->report = [&reviewed](const players::ui::MatchReportRequest& request) -> QWidget* {
             reviewed = request;
             auto* report = new QWidget;
             report->setObjectName(QStringLiteral("reportStandIn"));
             return report;
         };
-        const auto builderReset = qScopeGuard([] { players::ui::matchReportBuilder() = {}; });
+        shell::ServiceLocator::instance().registerInstance<players::ui::MatchReportPages>(reports);
         modes::TXSpreadProgress climbed = modes::newSpreadProgress(EventType::airPistol10m, h.player.id);
         const QDateTime at = QDateTime::currentDateTime().addDays(-10);
         climbed.stageUnlockDates = { at, at, at, at };

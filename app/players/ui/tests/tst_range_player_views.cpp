@@ -1,5 +1,6 @@
 #include "player_screen_fixture.h"
 #include "players/player_pin.h"
+#include "players/ui/match_report_slot.h"
 #include "players/ui/add_shooter_dialog.h"
 #include "players/ui/player_picker_panel.h"
 #include "players/ui/player_profile_texts.h"
@@ -361,7 +362,7 @@ private Q_SLOTS:
             f, player, day.addDays(1), std::chrono::seconds(30), QStringLiteral("in_progress"), 10, 3, false);
 
         QPointer<shell::ModalOverlay> overlay
-            = PlayerSessionHistoryDialog::open(f.nav->top(), player, f.sessions);
+            = PlayerSessionHistoryDialog::open(f.nav->top(), player, f.sessions, nullptr);
         auto* dialog = overlay->findChild<PlayerSessionHistoryDialog*>();
         QVERIFY(tarvex::test::waitUntil([&] { return !dialog->isLoading(); }));
         QCOMPARE(dialog->sessions().size(), 2);
@@ -388,13 +389,61 @@ private Q_SLOTS:
             QStringLiteral("Match report is not available yet."));
     }
 
+    // A tapped session opens the report of the pages the dialog was handed, after the dialog has gone
+    // with its overlay; pages without a report builder say the report is not available.
+    void historyOpensTheReportOfItsPages_data()
+    {
+        QTest::addColumn<bool>("withBuilder");
+        QTest::newRow("report builder") << true;
+        QTest::newRow("no report builder") << false;
+    }
+
+    void historyOpensTheReportOfItsPages()
+    {
+        QFETCH(bool, withBuilder);
+        PlayerScreenFixture f;
+        const Player player
+            = f.store(tarvex::players::test::screenShooter(QStringLiteral("Ravi"), EventType::airPistol10m));
+        const auto session = historySession(f, player, QDateTime(QDate(2025, 3, 5), QTime(7, 5)),
+            std::chrono::seconds(600), QStringLiteral("complete"), 10, 3, true);
+        QList<players::ui::MatchReportRequest> opened;
+        auto reports = std::make_shared<players::ui::MatchReportPages>();
+        if (withBuilder) {
+            reports->report = [&opened](const players::ui::MatchReportRequest& request) -> QWidget* {
+                opened << request;
+                auto* page = new QWidget;
+                page->setObjectName(QStringLiteral("reportStandIn"));
+                return page;
+            };
+        }
+        QPointer<shell::ModalOverlay> overlay
+            = PlayerSessionHistoryDialog::open(f.nav->top(), player, f.sessions, reports);
+        // The caller's hold goes: the dialog keeps the pages it opens its reports with.
+        reports.reset();
+        QPointer<PlayerSessionHistoryDialog> dialog = overlay->findChild<PlayerSessionHistoryDialog*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return !dialog->isLoading(); }));
+        QTest::mouseClick(
+            dialog->findChild<QWidget*>(QStringLiteral("historySession_") + session.id), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return overlay.isNull() || overlay->isFinished(); }));
+        if (withBuilder) {
+            QCOMPARE(f.nav->top()->objectName(), QStringLiteral("reportStandIn"));
+            QCOMPARE(opened.size(), 1);
+            QCOMPARE(opened.first().sessionId, session.id);
+            QCOMPARE(opened.first().generation, 2);
+            QVERIFY(opened.first().player);
+            QCOMPARE(opened.first().player->id, player.id);
+        } else {
+            QVERIFY(qobject_cast<shell::NotAvailablePage*>(f.nav->top()));
+        }
+    }
+
     void historyWithoutSessionsSaysSo()
     {
         PlayerScreenFixture f;
         const Player player
             = f.store(tarvex::players::test::screenShooter(QStringLiteral("New"), EventType::airRifle10m));
         QPointer<shell::ModalOverlay> overlay
-            = PlayerSessionHistoryDialog::open(f.nav->top(), player, f.sessions);
+            = PlayerSessionHistoryDialog::open(f.nav->top(), player, f.sessions, nullptr);
         auto* dialog = overlay->findChild<PlayerSessionHistoryDialog*>();
         QVERIFY(tarvex::test::waitUntil([&] { return !dialog->isLoading(); }));
         QCOMPARE(labelIn(dialog, QStringLiteral("historyEmpty")), QStringLiteral("No sessions yet"));

@@ -62,7 +62,8 @@ void PlayersOverlayFlow::sync(bool shown)
             return;
         }
         self->m_parts.presenter->setShowPlayersPanel(false);
-        players::PlayerSessionHistoryDialog::open(self->m_screen, player, self->m_parts.sessions);
+        players::PlayerSessionHistoryDialog::open(
+            self->m_screen, player, self->m_parts.sessions, self->m_parts.reports);
     };
     callbacks.onAddNew = [self] {
         if (!self || !self->m_screen) {

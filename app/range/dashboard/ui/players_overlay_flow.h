@@ -20,6 +20,11 @@ class PlayerPickerPanel;
 class PlayerRepository;
 } // namespace tarvex::players
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::training
 {
 class SessionRepository;
@@ -45,6 +50,7 @@ public:
         std::shared_ptr<LaneManager> lanes;
         std::shared_ptr<players::PlayerRepository> players;
         std::shared_ptr<training::SessionRepository> sessions;
+        std::shared_ptr<const players::ui::MatchReportPages> reports;
         // The button the overlay hangs under; none while the app bar has none.
         std::function<QWidget*()> anchor;
         std::function<void(const QString& text, const QColor& colour, int durationMs)> notice;

@@ -3,6 +3,7 @@
 #include "competition/competition_repository.h"
 #include "platform/secret_store.h"
 #include "players/player_repository.h"
+#include "players/ui/match_report_slot.h"
 #include "players/ui/player_picker_panel.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -384,6 +385,7 @@ void RangeDashboardScreen::buildFlows()
     players.lanes = m_services.lanes;
     players.players = m_options.players;
     players.sessions = m_services.sessions;
+    players.reports = m_options.reports;
     players.anchor = [self]() -> QWidget* {
         return self && self->m_appBar ? self->m_appBar->control(AppBarControl::players) : nullptr;
     };
@@ -839,6 +841,7 @@ QWidget* buildRangeDashboardScreen(const CompetitionDashboardPages* pages)
     RangeDashboardScreen::Options options;
     options.displayLink = runningDisplayLink();
     options.players = shell::registeredOrNull<players::PlayerRepository>(locator);
+    options.reports = players::ui::registeredMatchReportPages(locator);
     options.squads = shell::registeredOrNull<PracticeGroupService>(locator);
     options.templates = shell::registeredOrNull<PracticeTemplateService>(locator);
     options.liveSync = shell::registeredOrNull<PracticeLiveSync>(locator);

@@ -29,6 +29,11 @@ class PlayerPickerPanel;
 class PlayerRepository;
 } // namespace tarvex::players
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+}
+
 namespace tarvex::competition
 {
 class CompetitionRepository;
@@ -99,6 +104,8 @@ public:
         // The display link whose registry, sync checker and TV count the screen shows.
         ControllerDisplayLink* displayLink = nullptr;
         std::shared_ptr<players::PlayerRepository> players;
+        // Where the players' past sessions open their reports; none opens the "not available" page.
+        std::shared_ptr<const players::ui::MatchReportPages> reports;
         LaneDetailTiming laneDetail {};
         // The share sheet of the practice documents (the application's when empty).
         std::shared_ptr<shell::SystemActions> actions;

@@ -41,12 +41,12 @@ MatchVideoServices matchVideoServices(shell::ServiceLocator& locator)
     return services;
 }
 
-void registerMatchVideo(shell::ServiceLocator& locator)
+void registerMatchVideo(shell::ServiceLocator& locator, players::ui::MatchReportPages& pages)
 {
     // The film screen's factory reads the registry when the film is asked for: the frame encoder is
     // registered when the root view comes.
-    auto report = players::ui::matchReportBuilder();
-    players::ui::matchReportBuilder() = [report, &locator](const players::ui::MatchReportRequest& request) -> QWidget* {
+    auto report = pages.report;
+    pages.report = [report, &locator](const players::ui::MatchReportRequest& request) -> QWidget* {
         QWidget* page = report ? report(request) : nullptr;
         if (auto* screen = qobject_cast<match_report::MatchReportScreen*>(page)) {
             screen->action(QStringLiteral("matchVideo"))

@@ -11,6 +11,11 @@ namespace tarvex::match_report
 class MatchReportScreen;
 }
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+}
+
 namespace tarvex::shell
 {
 class ServiceLocator;
@@ -39,8 +44,9 @@ struct MatchVideoServices {
 // The film's services out of the registry.
 MatchVideoServices matchVideoServices(shell::ServiceLocator& locator);
 
-// Fills the Match Report's "Match Video" action with the film screen.
-void registerMatchVideo(shell::ServiceLocator& locator);
+// Fills the "Match Video" action of the Match Report the pages build with the film screen; the
+// report's builder must be in the pages first.
+void registerMatchVideo(shell::ServiceLocator& locator, players::ui::MatchReportPages& pages);
 
 // Assembles the report's session into film data and opens the film screen, or says why not.
 QCoro::Task<void> openMatchVideo(

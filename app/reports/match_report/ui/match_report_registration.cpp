@@ -37,22 +37,27 @@ private:
     analysis::MatchReportGroupOverlay m_overlay;
 };
 
+// The analysis module's mean point and mean-radius ring: the first generation's overlay.
+LegacyOverlayPainter groupOverlayPainter()
+{
+    return [](const QList<training::Shot>& shots, double zoom,
+               training::TargetType targetType) -> std::unique_ptr<target::TargetPainter> {
+        return std::make_unique<GroupOverlayPainter>(shots, zoom, targetType);
+    };
+}
+
 } // namespace
 
-void registerMatchReportScreens(shell::ServiceLocator& locator)
+void registerMatchReportScreens(shell::ServiceLocator& locator, players::ui::MatchReportPages& pages)
 {
-    players::ui::matchReportBuilder() = [&locator](const players::ui::MatchReportRequest& request) -> QWidget* {
-        auto* screen = new MatchReportScreen(
-            request, analysis::reportCoachParts(locator), shell::registeredSystemActions(locator));
+    pages.report = [&locator](const players::ui::MatchReportRequest& request) -> QWidget* {
+        auto* screen = new MatchReportScreen(request, analysis::reportCoachParts(locator),
+            shell::registeredSystemActions(locator), groupOverlayPainter());
         wireSessionPdfActions(*screen, [&locator] { return analysis::reportCoachParts(locator); });
         return screen;
     };
     reports::installPdfPrintDialog();
-    legacyAnalysisOverlayPainter() = [](const QList<training::Shot>& shots, double zoom,
-                                         training::TargetType targetType) -> std::unique_ptr<target::TargetPainter> {
-        return std::make_unique<GroupOverlayPainter>(shots, zoom, targetType);
-    };
-    players::ui::certificateBuilder() = [&locator](const players::ui::CertificateRequest& request) -> QWidget* {
+    pages.certificate = [&locator](const players::ui::CertificateRequest& request) -> QWidget* {
         return new CertificatePage(request, shell::registeredSystemActions(locator));
     };
 }

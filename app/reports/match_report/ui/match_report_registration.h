@@ -1,5 +1,10 @@
 #pragma once
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+}
+
 namespace tarvex::shell
 {
 class ServiceLocator;
@@ -8,8 +13,9 @@ class ServiceLocator;
 namespace tarvex::match_report
 {
 
-// Fills the shell's report and certificate slots: every opener of a stored session then shows the Match
-// Report, and a completed match its certificate.
-void registerMatchReportScreens(shell::ServiceLocator& locator);
+// Puts the Match Report and the certificate page into the pages: every opener of a stored session
+// handed them then shows the report, and a completed match its certificate. The pages must not
+// outlive the locator.
+void registerMatchReportScreens(shell::ServiceLocator& locator, players::ui::MatchReportPages& pages);
 
 } // namespace tarvex::match_report

@@ -33,12 +33,6 @@
 namespace tarvex::match_report
 {
 
-LegacyOverlayPainter& legacyAnalysisOverlayPainter()
-{
-    static LegacyOverlayPainter painter;
-    return painter;
-}
-
 namespace
 {
 
@@ -72,10 +66,11 @@ QString reportStyle(bool dark)
 
 MatchReportScreen::MatchReportScreen(
     players::ui::MatchReportRequest request, analysis::ReportCoachParts coach,
-    std::shared_ptr<shell::SystemActions> actions, QWidget* parent)
+    std::shared_ptr<shell::SystemActions> actions, LegacyOverlayPainter legacyOverlay, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
     , m_desktopActions(shell::orDesktopSystemActions(std::move(actions)))
+    , m_legacyOverlay(std::move(legacyOverlay))
     , m_counts(analysis::countReportShots(m_request.series))
 {
     if (m_request.modeLabel.isEmpty()) {

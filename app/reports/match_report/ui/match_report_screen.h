@@ -32,10 +32,9 @@ namespace tarvex::match_report
 {
 
 // The first generation's analysis overlay over the whole session: the mean point and the mean-radius
-// ring of the hits. The analysis module puts its painter in; while it is empty nothing is drawn.
+// ring of the hits. An empty one draws nothing.
 using LegacyOverlayPainter = std::function<std::unique_ptr<target::TargetPainter>(
     const QList<training::Shot>& shots, double zoom, training::TargetType targetType)>;
-LegacyOverlayPainter& legacyAnalysisOverlayPainter();
 
 // One stored session of one shooter, page by page: summary, analysis, series and distributions. It
 // reads what the opener hands over and the player's coaching records; it stores nothing.
@@ -44,14 +43,17 @@ class MatchReportScreen : public QWidget
     Q_OBJECT
 
 public:
-    // An empty coach part (no coach service) leaves the coaching card out; no actions: the desktop's own.
+    // An empty coach part (no coach service) leaves the coaching card out; no actions: the desktop's own;
+    // the first generation's target carries the overlay given.
     MatchReportScreen(players::ui::MatchReportRequest request, analysis::ReportCoachParts coach,
-        std::shared_ptr<shell::SystemActions> actions = nullptr, QWidget* parent = nullptr);
+        std::shared_ptr<shell::SystemActions> actions = nullptr, LegacyOverlayPainter legacyOverlay = {},
+        QWidget* parent = nullptr);
     ~MatchReportScreen() override;
 
     const players::ui::MatchReportRequest& request() const { return m_request; }
     // The share sheet and print dialog the report's shares and documents go to.
     const std::shared_ptr<shell::SystemActions>& desktopActions() const { return m_desktopActions; }
+    const LegacyOverlayPainter& legacyOverlay() const { return m_legacyOverlay; }
     bool isSecondGeneration() const { return m_request.generation >= 2; }
     const analysis::ReportShotCounts& counts() const { return m_counts; }
     training::EventType effectiveEvent() const;
@@ -111,6 +113,7 @@ private:
 
     players::ui::MatchReportRequest m_request;
     std::shared_ptr<shell::SystemActions> m_desktopActions;
+    LegacyOverlayPainter m_legacyOverlay;
     analysis::ReportShotCounts m_counts;
     int m_pageCount = 3;
     double m_zoom = 1.0;

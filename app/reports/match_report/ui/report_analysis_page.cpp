@@ -114,7 +114,7 @@ ReportAnalysisPage::ReportAnalysisPage(MatchReportScreen& screen, QWidget* paren
     } else {
         view->setProperty("reportZoom", 1.0);
         view->setPainter(screen.reportPainterFor(shots, 1.0));
-        if (const LegacyOverlayPainter& overlay = legacyAnalysisOverlayPainter()) {
+        if (const LegacyOverlayPainter& overlay = screen.legacyOverlay()) {
             view->setOverlayPainter(overlay(shots, 1.0, request.targetType));
         }
     }

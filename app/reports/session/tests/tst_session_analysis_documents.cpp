@@ -333,7 +333,6 @@ private Q_SLOTS:
 
     void headbandPagesWithFixtureData()
     {
-        SessionAnalysisDocuments documents;
         QList<SessionAnalysis> sessions { session(0, AnalysisSessionStatus::completed, 20),
             session(1, AnalysisSessionStatus::completed, 20) };
         for (SessionAnalysis& s : sessions) {
@@ -350,12 +349,14 @@ private Q_SLOTS:
         QBuffer buffer(&png);
         buffer.open(QIODevice::WriteOnly);
         chart.save(&buffer, "PNG");
-        focusScoreSource() = [png](const QList<FocusScorePoint>& points) -> std::optional<FocusScoreAnalysis> {
-            if (points.size() < 10) {
-                return std::nullopt;
-            }
-            return FocusScoreAnalysis { FocusCorrelation { 0.43, 1.0, 0.0, QStringLiteral("Moderate positive") }, png };
-        };
+        SessionAnalysisDocuments documents(
+            [png](const QList<FocusScorePoint>& points) -> std::optional<FocusScoreAnalysis> {
+                if (points.size() < 10) {
+                    return std::nullopt;
+                }
+                return FocusScoreAnalysis { FocusCorrelation { 0.43, 1.0, 0.0, QStringLiteral("Moderate positive") },
+                    png };
+            });
         for (int i = 0; i < 40; ++i) {
             analysis::BiometricTrendPoint row;
             row.sessionStart = kFirstDay.addDays(i).toSecsSinceEpoch();
@@ -368,7 +369,6 @@ private Q_SLOTS:
         }
         inputs.biometricVerdicts = { QStringLiteral("Steadier release \u2014 keep it") };
         const PdfProbe probe = PdfProbe::read(documents.buildAnalysisPdf(inputs));
-        focusScoreSource() = {};
         QVERIFY(probe.valid);
         const QStringList titles = pageTitles(probe);
         const qsizetype focus = titles.indexOf(QStringLiteral("Velorin Focus Analysis"));
@@ -395,8 +395,21 @@ private Q_SLOTS:
         QVERIFY(allTextInside(probe));
 
         // Without the chart there is no focus page.
-        const PdfProbe without = PdfProbe::read(documents.buildAnalysisPdf(inputs));
+        const PdfProbe without = PdfProbe::read(SessionAnalysisDocuments(FocusScoreSource {}).buildAnalysisPdf(inputs));
         QVERIFY(!pageTitles(without).contains(QStringLiteral("Velorin Focus Analysis")));
+    }
+
+    // The documents' own focus source is the headband's chart: shots with focus get their page.
+    void theHeadbandChartDrawsTheFocusPageByDefault()
+    {
+        QList<SessionAnalysis> sessions { session(0, AnalysisSessionStatus::completed, 20) };
+        for (qsizetype i = 0; i < sessions[0].shots.size(); ++i) {
+            sessions[0].shots[i].focus = 50.0 + (i % 5) * 8.0;
+        }
+        const PdfProbe probe = PdfProbe::read(SessionAnalysisDocuments().buildAnalysisPdf(reportInputs(sessions)));
+        QVERIFY(probe.valid);
+        QVERIFY2(pageTitles(probe).contains(QStringLiteral("Velorin Focus Analysis")),
+            qPrintable(pageTitles(probe).join(QStringLiteral(", "))));
     }
 
     void magnifiedZoomFollowsTheFarthestShot_data()

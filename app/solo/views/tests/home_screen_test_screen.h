@@ -6,6 +6,7 @@
 #include "audio/announcement_service.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
+#include "players/ui/match_report_slot.h"
 #include "recording_speech_engine.h"
 #include "shell/battery_service.h"
 #include "shell/ui/manual_ticker.h"
@@ -101,6 +102,7 @@ struct Screen {
         options.ticker = &ticker;
         options.battery = &battery;
         options.displayTimings.refocus = std::chrono::milliseconds(60);
+        options.reports = reports;
         navigator = std::make_unique<shell::Navigator>();
         navigator->resize(window);
         screen = new HomeScreen(*controller, options);
@@ -171,6 +173,8 @@ struct Screen {
     FakeBattery battery;
     shell::ManualTicker ticker { nullptr, 1000 };
     SoloViewHooks hooks;
+    // What the screen's review and certificate open; empty builders open the "not available" pages.
+    std::shared_ptr<players::ui::MatchReportPages> reports = std::make_shared<players::ui::MatchReportPages>();
     std::unique_ptr<HomeScreenController> controller;
     std::unique_ptr<shell::Navigator> navigator;
     HomeScreen* screen = nullptr;

@@ -319,11 +319,10 @@ void tst_HomeScreen::certificateOpensByItselfExceptInChallenges()
     s.state().isTXTrainerMode = mode == QLatin1String("trainer");
     s.state().isCatchMe = mode == QLatin1String("catchMe");
     QList<players::ui::CertificateRequest> opened;
-    players::ui::certificateBuilder() = [&opened](const players::ui::CertificateRequest& request) -> QWidget* {
+    s.reports->certificate = [&opened](const players::ui::CertificateRequest& request) -> QWidget* {
         opened << request;
         return new QWidget;
     };
-    const auto reset = qScopeGuard([] { players::ui::certificateBuilder() = {}; });
     s.controller->matchCompletion().showMatchCompleteOverlay();
     QVERIFY(s.find(QStringLiteral("matchCompleteCard")));
     if (opens) {
@@ -364,11 +363,10 @@ void tst_HomeScreen::certificateNamesTheShooterAndTheScore()
     s.state().totalDecimalScore = 612.3;
     s.state().totalScore = 590;
     QList<players::ui::CertificateRequest> opened;
-    players::ui::certificateBuilder() = [&opened](const players::ui::CertificateRequest& request) -> QWidget* {
+    s.reports->certificate = [&opened](const players::ui::CertificateRequest& request) -> QWidget* {
         opened << request;
         return new QWidget;
     };
-    const auto reset = qScopeGuard([] { players::ui::certificateBuilder() = {}; });
     s.controller->matchCompletion().showMatchCompleteOverlay();
     QVERIFY(test::waitUntil([&] { return opened.size() == 1; }, 2000));
     QCOMPARE(opened.first().name, name);
@@ -427,11 +425,10 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
 {
     Screen s;
     QList<players::ui::MatchReportRequest> opened;
-    players::ui::matchReportBuilder() = [&opened](const players::ui::MatchReportRequest& request) -> QWidget* {
+    s.reports->report = [&opened](const players::ui::MatchReportRequest& request) -> QWidget* {
         opened << request;
         return new QWidget;
     };
-    const auto reset = qScopeGuard([] { players::ui::matchReportBuilder() = {}; });
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("reviewButton")), Qt::LeftButton);
     QCOMPARE(opened.size(), 0);
     QCOMPARE(s.navigator->depth(), 1);

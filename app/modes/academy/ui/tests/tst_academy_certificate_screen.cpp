@@ -62,11 +62,13 @@ struct CertificateHost {
     QWidget window;
     shell::Navigator* nav = new shell::Navigator(&window);
     std::optional<players::ui::MatchReportRequest> reviewed;
+    // What the certificates' review opens: the request it was handed, recorded.
+    std::shared_ptr<players::ui::MatchReportPages> reports = std::make_shared<players::ui::MatchReportPages>();
 
     CertificateHost()
     {
         shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
-        players::ui::matchReportBuilder() = [this](const players::ui::MatchReportRequest& request) -> QWidget* {
+        reports->report = [this](const players::ui::MatchReportRequest& request) -> QWidget* {
             reviewed = request;
             return new QWidget;
         };
@@ -78,7 +80,6 @@ struct CertificateHost {
     }
     ~CertificateHost()
     {
-        players::ui::matchReportBuilder() = {};
         shell::ServiceLocator::instance().reset();
     }
     QString snack() { return shell::SnackBarMessenger::of(nav->top())->currentText(); }
@@ -177,7 +178,7 @@ private Q_SLOTS:
         CertificateHost host;
         AcademyCertificateSession session = sessionWith(3);
         session.sessionId = sessionId;
-        auto* screen = new AcademyCertificateScreen(certificate, {}, session, host.actions);
+        auto* screen = new AcademyCertificateScreen(certificate, {}, session, host.actions, host.reports);
         host.nav->push(screen);
         QTest::mouseClick(
             screen->findChild<QPushButton*>(QStringLiteral("certificate_review")), Qt::LeftButton);
@@ -200,7 +201,7 @@ private Q_SLOTS:
     void anEmptySessionReviewsNothing()
     {
         CertificateHost host;
-        auto* screen = new AcademyCertificateScreen(olympicGrouper(), {}, sessionWith(0), host.actions);
+        auto* screen = new AcademyCertificateScreen(olympicGrouper(), {}, sessionWith(0), host.actions, host.reports);
         host.nav->push(screen);
         QVERIFY(!screen->reviewRequest());
         QTest::mouseClick(

@@ -120,6 +120,51 @@ class TstMatchReportScreen : public QObject
 private Q_SLOTS:
     void cleanup() { shell::ServiceLocator::instance().reset(); }
 
+    // The overlay the report is built with lies over the first generation's session target; the
+    // second generation draws its own group overlay instead.
+    void theLegacyOverlayIsTheFirstGenerationsOnly_data()
+    {
+        QTest::addColumn<int>("generation");
+        QTest::addColumn<bool>("given");
+        QTest::newRow("first generation") << 1 << true;
+        QTest::newRow("second generation") << 2 << false;
+    }
+
+    void theLegacyOverlayIsTheFirstGenerationsOnly()
+    {
+        QFETCH(int, generation);
+        QFETCH(bool, given);
+        struct MarkedOverlay : target::TargetPainter {
+            void paint(QPainter&, QSizeF) const override {}
+            bool differsFrom(const TargetPainter&) const override { return true; }
+        };
+        QList<const target::TargetPainter*> made;
+        players::ui::MatchReportRequest request = guestRequest(2);
+        request.generation = generation;
+        QWidget window;
+        window.resize(1280, 800);
+        auto* navigator = new shell::Navigator(&window);
+        navigator->resize(window.size());
+        auto overlay = [&made](const QList<training::Shot>&, double,
+                           training::TargetType) -> std::unique_ptr<target::TargetPainter> {
+            auto painter = std::make_unique<MarkedOverlay>();
+            made << painter.get();
+            return painter;
+        };
+        auto* screen = new MatchReportScreen(request, {}, nullptr, overlay);
+        navigator->push(screen);
+        window.show();
+        screen->goToPage(1);
+        target::TargetFaceView* face = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            QWidget* page = screen->currentPageWidget();
+            face = page ? page->findChild<target::TargetFaceView*>(QStringLiteral("reportSessionTarget")) : nullptr;
+            return face != nullptr;
+        }));
+        QVERIFY(face->overlayPainter() != nullptr);
+        QCOMPARE(made.contains(face->overlayPainter()), given);
+    }
+
     void pageCountFollowsTheWindow_data()
     {
         QTest::addColumn<QSize>("size");

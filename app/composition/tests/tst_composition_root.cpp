@@ -1,0 +1,61 @@
+#include "composition/composition_root.h"
+#include "players/ui/match_report_slot.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/cloud_backend.h"
+#include "shell/service_locator.h"
+#include "tests/support/test_home.h"
+
+#include <QCoroTask>
+#include <QScopeGuard>
+#include <QTest>
+
+#include <memory>
+#include "tests/support/test_runner.h"
+
+using namespace tarvex;
+using namespace tarvex::composition;
+
+class tst_CompositionRoot : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        shell::ServiceLocator::instance().reset();
+        shell::CloudBackend::resetForTests();
+    }
+
+    // The root's screens put its report pages into the registry, where the openers' factories find
+    // them, filled once the services are up: the first generation's report with the analysis overlay,
+    // the report with the film's action, and the certificate.
+    void theRootsReportPagesReachTheRegistryFilled()
+    {
+        test::TestHome home;
+        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        CompositionRoot root(locator);
+        // The services go before the registers their builders hold.
+        const auto reset = qScopeGuard([&locator] { locator.reset(); });
+        root.registerScreens();
+        QCoro::waitFor(root.registerServices());
+
+        const std::shared_ptr<const players::ui::MatchReportPages> pages
+            = players::ui::registeredMatchReportPages(locator);
+        QCOMPARE(pages.get(), &root.reportPages());
+        QVERIFY(pages->report);
+        QVERIFY(pages->certificate);
+        players::ui::MatchReportRequest request;
+        request.generation = 1;
+        std::unique_ptr<QWidget> page(pages->report(request));
+        auto* report = qobject_cast<match_report::MatchReportScreen*>(page.get());
+        QVERIFY(report);
+        QVERIFY(report->legacyOverlay());
+        QVERIFY(report->action(QStringLiteral("matchVideo")));
+        std::unique_ptr<QWidget> certificate(pages->certificate(players::ui::CertificateRequest {}));
+        QVERIFY(certificate);
+        QCOMPARE(certificate->objectName(), QStringLiteral("certificatePage"));
+    }
+};
+
+TARVEX_TEST_MAIN(tst_CompositionRoot)
+#include "tst_composition_root.moc"
