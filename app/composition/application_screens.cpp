@@ -56,7 +56,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
     ModeRegisters& modeRegisters)
 {
-    audio::DoorShotSound::install();
+    audio::DoorShotSound::install(routes.roles);
     solo::registerSoloScreen(locator, soloModeEngines, routes);
     modes::registerSoloModes(locator, soloModeEngines, modeRegisters.challenges);
     modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts, modeRegisters.history);
