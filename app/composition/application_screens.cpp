@@ -89,7 +89,8 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     reports::registerMatchVideo(locator);
     biometrics::registerVelorinAnalysisScreens(locator);
     reports::registerVelorinSessionPdf(locator);
-    simulation::registerRangeSimulationScreens(routes.roles, locator, desk.dashboard);
+    simulation::registerRangeSimulationScreens(
+        routes.roles, locator, desk.dashboard, modeRegisters.simulationTicks);
     shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,
         modeRegisters.laneStarts, modeRegisters.history);
     shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,
