@@ -1,4 +1,5 @@
 #include "composition/application_screens.h"
+#include "composition/analysis_registers.h"
 #include "composition/desk_registers.h"
 #include "composition/mode_registers.h"
 
@@ -54,7 +55,7 @@ namespace tarvex::composition
 
 void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
-    ModeRegisters& modeRegisters)
+    ModeRegisters& modeRegisters, AnalysisRegisters& analysis)
 {
     audio::DoorShotSound::install(routes.roles);
     solo::registerSoloScreen(locator, soloModeEngines, routes);
@@ -87,8 +88,8 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     clubs::registerClubScreens(locator, desk.clubs);
     match_report::registerMatchReportScreens(locator);
     reports::registerMatchVideo(locator);
-    biometrics::registerVelorinAnalysisScreens(locator);
-    reports::registerVelorinSessionPdf(locator);
+    biometrics::registerVelorinAnalysisScreens(locator, analysis.velorin);
+    reports::registerVelorinSessionPdf(locator, analysis.velorin);
     simulation::registerRangeSimulationScreens(
         routes.roles, locator, desk.dashboard, modeRegisters.simulationTicks);
     shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,

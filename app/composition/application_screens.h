@@ -19,6 +19,7 @@ struct SoloModeEngines;
 namespace tarvex::composition
 {
 
+struct AnalysisRegisters;
 struct DeskRegisters;
 struct ModeRegisters;
 
@@ -28,6 +29,6 @@ struct ModeRegisters;
 // The registers must outlive every screen built from them.
 void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
-    ModeRegisters& modeRegisters);
+    ModeRegisters& modeRegisters, AnalysisRegisters& analysis);
 
 } // namespace tarvex::composition

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channel/host_interface.h"
+#include "composition/analysis_registers.h"
 #include "composition/desk_registers.h"
 #include "composition/mode_registers.h"
 #include "lane_display/ui/lane_mode_views.h"
@@ -37,6 +38,7 @@ public:
     solo::SoloModeEngines& soloModeEngines() { return m_soloModeEngines; }
     DeskRegisters& deskRegisters() { return m_desk; }
     ModeRegisters& modeRegisters() { return m_modes; }
+    AnalysisRegisters& analysisRegisters() { return m_analysis; }
     shell::ShellRoutes& shellRoutes() { return *m_routes; }
     shell::ProcessHooks& processHooks() { return *m_processHooks; }
 
@@ -66,6 +68,8 @@ private:
     solo::SoloModeEngines m_soloModeEngines;
     // The pages the controller's desk and the account pages open that other modules build.
     DeskRegisters m_desk;
+    // What the report module brings to the analysis screens.
+    AnalysisRegisters m_analysis;
     // Where the shell's screens lead above the shell; the root view's navigator carries them.
     shell::ShellRoutes m_ownRoutes;
     shell::ShellRoutes* m_routes;

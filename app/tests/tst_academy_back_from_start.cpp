@@ -1,3 +1,4 @@
+#include "composition/analysis_registers.h"
 #include "composition/application_screens.h"
 #include "composition/desk_registers.h"
 #include "composition/mode_registers.h"
@@ -81,6 +82,8 @@ struct AcademyRun {
     lane_display::LaneModeViews laneViews;
     // The controller's desk pages: unused on the solo road, likewise.
     composition::DeskRegisters desk;
+    // What the report module brings to the analysis screens: unused on this road, likewise.
+    composition::AnalysisRegisters analysis;
     academy::AcademyHubPage* hub = nullptr;
     int hubDepth = 0;
     solo::HomeScreen* screen = nullptr;
@@ -90,7 +93,8 @@ struct AcademyRun {
     // tour's ENTER; in both the hub under the lobby once it shows.
     bool openHub(const QString& event, const QString& chipKey)
     {
-        composition::registerApplicationScreens(shell::ServiceLocator::instance(), trainer.routes, laneViews, trainer.engines, desk, modeRegisters);
+        composition::registerApplicationScreens(shell::ServiceLocator::instance(), trainer.routes, laneViews,
+            trainer.engines, desk, modeRegisters, analysis);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();
