@@ -3,6 +3,7 @@
 #include "analysis/sessions/mode_sessions_screen.h"
 #include "players/ui/solo_home_screens.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "training/session_store.h"
 
 namespace tarvex::analysis
@@ -13,7 +14,7 @@ void registerTrainingScreens(shell::ServiceLocator& locator)
     players::ui::soloHomeScreens().sessionBrowser
         = [&locator](const players::Player& player, training::MatchMode mode) -> QWidget* {
         std::shared_ptr<training::SessionStore> store
-            = locator.isRegistered<training::SessionStore>() ? locator.lookup<training::SessionStore>() : nullptr;
+            = shell::registeredOrNull<training::SessionStore>(locator);
         return new ModeSessionsScreen(player, mode, std::move(store));
     };
 }

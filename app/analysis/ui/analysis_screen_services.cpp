@@ -6,6 +6,7 @@
 #include "analysis/coaching/mentorix_service.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
@@ -21,16 +22,9 @@ AnalysisScreenServices analysisScreenServices(shell::ServiceLocator& locator)
     services.sessions = [&locator] { return locator.lookup<training::SessionRepository>(); };
     services.players = [&locator] { return locator.lookup<players::PlayerRepository>(); };
     services.hasSessions = [&locator] { return locator.isRegistered<training::SessionRepository>(); };
-    services.biometrics = [&locator] {
-        return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
-    };
-    services.helper = [&locator] {
-        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
-                                                               : nullptr;
-    };
-    services.documents = [&locator] {
-        return locator.isRegistered<AnalysisDocuments>() ? locator.lookup<AnalysisDocuments>() : nullptr;
-    };
+    services.biometrics = [&locator] { return shell::registeredOrNull<BiometricSources>(locator); };
+    services.helper = [&locator] { return shell::registeredOrNull<storage::DatabaseHelper>(locator); };
+    services.documents = [&locator] { return shell::registeredOrNull<AnalysisDocuments>(locator); };
     services.actions = [&locator] { return shell::registeredSystemActions(locator); };
     return services;
 }
