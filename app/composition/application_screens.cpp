@@ -1,4 +1,5 @@
 #include "composition/application_screens.h"
+#include "composition/analysis_registers.h"
 #include "composition/desk_registers.h"
 #include "composition/mode_registers.h"
 
@@ -57,9 +58,9 @@ namespace tarvex::composition
 void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
     ModeRegisters& modeRegisters, players::PlayerPages& playerPages,
-    const std::shared_ptr<players::ui::MatchReportPages>& reportPages)
+    const std::shared_ptr<players::ui::MatchReportPages>& reportPages, AnalysisRegisters& analysis)
 {
-    audio::DoorShotSound::install();
+    audio::DoorShotSound::install(routes.roles);
     solo::registerSoloScreen(locator, soloModeEngines, playerPages, routes);
     modes::registerSoloModes(locator, soloModeEngines, modeRegisters.challenges);
     modes::installAcademyModeLauncher(locator, laneModeViews, modeRegisters.laneStarts, modeRegisters.history);
@@ -91,9 +92,10 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     locator.registerInstance<players::ui::MatchReportPages>(reportPages);
     match_report::registerMatchReportScreens(locator, *reportPages);
     reports::registerMatchVideo(locator, *reportPages);
-    biometrics::registerVelorinAnalysisScreens(locator);
-    reports::registerVelorinSessionPdf(locator);
-    simulation::registerRangeSimulationScreens(routes.roles, locator, desk.dashboard);
+    biometrics::registerVelorinAnalysisScreens(locator, analysis.velorin);
+    reports::registerVelorinSessionPdf(locator, analysis.velorin);
+    simulation::registerRangeSimulationScreens(
+        routes.roles, locator, desk.dashboard, modeRegisters.simulationTicks);
     shadow::installShadowFinalsScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,
         modeRegisters.laneStarts, modeRegisters.history);
     shadow::installShadowMatchScreens(locator, laneModeViews, soloModeEngines, modeRegisters.shadow,

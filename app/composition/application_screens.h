@@ -31,6 +31,7 @@ struct PlayerPages;
 namespace tarvex::composition
 {
 
+struct AnalysisRegisters;
 struct DeskRegisters;
 struct ModeRegisters;
 
@@ -42,6 +43,6 @@ struct ModeRegisters;
 void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,
     ModeRegisters& modeRegisters, players::PlayerPages& playerPages,
-    const std::shared_ptr<players::ui::MatchReportPages>& reportPages);
+    const std::shared_ptr<players::ui::MatchReportPages>& reportPages, AnalysisRegisters& analysis);
 
 } // namespace tarvex::composition

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "channel/host_interface.h"
+#include "composition/analysis_registers.h"
 #include "composition/desk_registers.h"
 #include "composition/mode_registers.h"
 #include "lane_display/ui/lane_mode_views.h"
@@ -44,6 +45,7 @@ public:
     DeskRegisters& deskRegisters() { return m_desk; }
     ModeRegisters& modeRegisters() { return m_modes; }
     players::PlayerPages& playerPages() { return m_playerPages; }
+    AnalysisRegisters& analysisRegisters() { return m_analysis; }
     shell::ShellRoutes& shellRoutes() { return *m_routes; }
     shell::ProcessHooks& processHooks() { return *m_processHooks; }
     players::ui::MatchReportPages& reportPages() { return *m_reportPages; }
@@ -76,6 +78,8 @@ private:
     DeskRegisters m_desk;
     // What the solo home, the player profiles and the players hub open that other modules build.
     players::PlayerPages m_playerPages;
+    // What the report module brings to the analysis screens.
+    AnalysisRegisters m_analysis;
     // Where the shell's screens lead above the shell; the root view's navigator carries them.
     shell::ShellRoutes m_ownRoutes;
     shell::ShellRoutes* m_routes;

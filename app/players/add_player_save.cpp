@@ -5,6 +5,7 @@
 #include "players/player_form_rules.h"
 #include "players/player_operations.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "training/record_values.h"
 
 #include <stdexcept>
@@ -44,7 +45,7 @@ void writeClubJoinRows(storage::Database& db, const PlayerClub& club, const QStr
 
 std::shared_ptr<PlayerClubSource> registeredPlayerClubSource(shell::ServiceLocator& locator)
 {
-    return locator.isRegistered<PlayerClubSource>() ? locator.lookup<PlayerClubSource>() : nullptr;
+    return shell::registeredOrNull<PlayerClubSource>(locator);
 }
 
 std::optional<QString> addPlayerPinError(const QString& pin, bool editing)

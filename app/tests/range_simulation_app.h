@@ -1,7 +1,7 @@
 #pragma once
 
-#include "composition/composition_root.h"
 #include "app_services_reset.h"
+#include "composition/composition_root.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/academy_persistence_service.h"
 #include "modes/range_simulation/simulation_clock.h"
@@ -10,10 +10,11 @@
 #include "modes/range_simulation/ui/championship_sim_setup_screen.h"
 #include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
-#include "modes/range_simulation/ui/simulation_tick_slot.h"
 #include "players/player_repository.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/target_links.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/scoreboard.h"
 #include "range/lanes/ui/controller_pin_dialogs.h"
@@ -24,12 +25,14 @@
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_use_card.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "target/connection/tests/loopback_scan.h"
 #include "target/network_scan.h"
@@ -37,12 +40,8 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
-#include "tests/support/overlay_lookup.h"
 #include "tests/support/log_capture.h"
-#include "shell/ui/snack_bar_messenger.h"
-#include "range/controller/target_links.h"
-#include "range/dashboard/ui/competition_dashboard_pages.h"
-#include "shell/ui/modal_overlay.h"
+#include "tests/support/overlay_lookup.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
@@ -105,7 +104,6 @@ struct SimulationRun {
     // The started application's navigator; null when it does not come up.
     shell::Navigator* start()
     {
-        simulation::simulationTickSlot() = ticks;
         // The display server on a free loopback port: tests run side by side.
         range::WsServerSettings loopback;
         loopback.bindAddress = QHostAddress::LocalHost;
@@ -113,7 +111,8 @@ struct SimulationRun {
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
         range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        simulation::registerRangeSimulationScreens(app.routes.roles, shell::ServiceLocator::instance(), dashboardPages);
+        simulation::registerRangeSimulationScreens(
+            app.routes.roles, shell::ServiceLocator::instance(), dashboardPages, ticks);
         shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         nav = root != nullptr ? root->navigator() : nullptr;
         return nav;
@@ -122,7 +121,6 @@ struct SimulationRun {
     // What a run leaves in the process-wide slots.
     static void end()
     {
-        simulation::simulationTickSlot() = std::make_shared<simulation::QtSimTickSource>();
         range::setDisplayLinkSettings({});
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();

@@ -1,3 +1,4 @@
+#include "composition/analysis_registers.h"
 #include "composition/application_screens.h"
 #include "composition/desk_registers.h"
 #include "composition/mode_registers.h"
@@ -84,6 +85,8 @@ struct AcademyRun {
     composition::DeskRegisters desk;
     // The report and certificate pages the list registers for the screens that open them.
     std::shared_ptr<players::ui::MatchReportPages> reportPages = std::make_shared<players::ui::MatchReportPages>();
+    // What the report module brings to the analysis screens: unused on this road, likewise.
+    composition::AnalysisRegisters analysis;
     academy::AcademyHubPage* hub = nullptr;
     int hubDepth = 0;
     solo::HomeScreen* screen = nullptr;
@@ -94,7 +97,7 @@ struct AcademyRun {
     bool openHub(const QString& event, const QString& chipKey)
     {
         composition::registerApplicationScreens(shell::ServiceLocator::instance(), trainer.routes, laneViews,
-            trainer.engines, desk, modeRegisters, trainer.pages, reportPages);
+            trainer.engines, desk, modeRegisters, trainer.pages, reportPages, analysis);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();

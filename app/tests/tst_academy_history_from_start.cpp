@@ -1,5 +1,6 @@
 #include "practice_range_dashboard.h"
 
+#include "modes/range_simulation/sim_tick_source.h"
 #include "modes/range_simulation/ui/past_matches_sheet.h"
 #include "modes/range_simulation/ui/range_simulation_registration.h"
 #include "modes/range_simulation/ui/simulation_review_screen.h"
@@ -67,7 +68,8 @@ private Q_SLOTS:
     void theDashboardListsPastMatchesAndOpensTheirReview()
     {
         test::PracticeRangeRun run;
-        simulation::registerRangeSimulationScreens(run.app.routes.roles, shell::ServiceLocator::instance(), run.pages);
+        simulation::registerRangeSimulationScreens(run.app.routes.roles, shell::ServiceLocator::instance(),
+            run.pages, std::make_shared<simulation::QtSimTickSource>());
         range::RangeDashboardScreen* dashboard = run.openDashboard();
         QVERIFY(dashboard != nullptr);
         shell::Navigator* nav = shell::Navigator::of(dashboard);

@@ -18,9 +18,15 @@ class TstSavedSimulationsFromStart : public QObject
 {
     Q_OBJECT
 
+    // The analyses' extras: these tests open them without the report module's session PDF.
+    biometrics::VelorinAnalysisExtras m_velorin;
+
 private Q_SLOTS:
     // The real application puts in the Velorin Analysis that VELORIN opens.
-    void init() { biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance()); }
+    void init()
+    {
+        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(), m_velorin);
+    }
 
     void cleanup()
     {

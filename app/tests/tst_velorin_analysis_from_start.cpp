@@ -71,11 +71,14 @@ class tst_VelorinAnalysisFromStart : public QObject
 {
     Q_OBJECT
 
+    // The analyses' extras: these tests open them without the report module's session PDF.
+    biometrics::VelorinAnalysisExtras m_velorin;
+
 private Q_SLOTS:
     void init()
     {
         tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
+        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(), m_velorin);
     }
 
     void cleanup()

@@ -45,18 +45,20 @@ class tst_VelorinPdfSeriesFromStart : public QObject
 {
     Q_OBJECT
 
+    // What the report module brings to the analyses these tests open; it outlives them.
+    biometrics::VelorinAnalysisExtras m_velorin;
+
 private Q_SLOTS:
     void init()
     {
         tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance());
-        reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance());
+        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(), m_velorin);
+        reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance(), m_velorin);
     }
 
     void cleanup()
     {
         players::ui::velorinAnalysisBuilder() = {};
-        biometrics::velorinSessionPdfExport() = {};
         tarvex::test::endSoloTrainerApp();
     }
 

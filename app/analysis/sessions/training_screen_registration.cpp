@@ -4,6 +4,7 @@
 #include "players/ui/match_report_slot.h"
 #include "players/ui/solo_home_screens.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "training/session_store.h"
 
 namespace tarvex::analysis
@@ -13,7 +14,7 @@ void registerTrainingScreens(shell::ServiceLocator& locator, players::ui::SoloHo
 {
     home.sessionBrowser = [&locator](const players::Player& player, training::MatchMode mode) -> QWidget* {
         std::shared_ptr<training::SessionStore> store
-            = locator.isRegistered<training::SessionStore>() ? locator.lookup<training::SessionStore>() : nullptr;
+            = shell::registeredOrNull<training::SessionStore>(locator);
         return new ModeSessionsScreen(
             player, mode, std::move(store), players::ui::registeredMatchReportPages(locator));
     };

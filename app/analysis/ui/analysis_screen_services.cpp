@@ -7,6 +7,7 @@
 #include "players/player_repository.h"
 #include "players/ui/match_report_slot.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
@@ -22,16 +23,9 @@ AnalysisScreenServices analysisScreenServices(shell::ServiceLocator& locator)
     services.sessions = [&locator] { return locator.lookup<training::SessionRepository>(); };
     services.players = [&locator] { return locator.lookup<players::PlayerRepository>(); };
     services.hasSessions = [&locator] { return locator.isRegistered<training::SessionRepository>(); };
-    services.biometrics = [&locator] {
-        return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
-    };
-    services.helper = [&locator] {
-        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
-                                                               : nullptr;
-    };
-    services.documents = [&locator] {
-        return locator.isRegistered<AnalysisDocuments>() ? locator.lookup<AnalysisDocuments>() : nullptr;
-    };
+    services.biometrics = [&locator] { return shell::registeredOrNull<BiometricSources>(locator); };
+    services.helper = [&locator] { return shell::registeredOrNull<storage::DatabaseHelper>(locator); };
+    services.documents = [&locator] { return shell::registeredOrNull<AnalysisDocuments>(locator); };
     services.actions = [&locator] { return shell::registeredSystemActions(locator); };
     services.reports = [&locator] { return players::ui::registeredMatchReportPages(locator); };
     return services;

@@ -1,7 +1,7 @@
 #include "audio/ui/door_shot_sound.h"
 
 #include "audio/built_in_sounds.h"
-#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/role_screens.h"
 
 namespace tarvex::audio
 {
@@ -37,10 +37,10 @@ void DoorShotSound::play()
     m_player.play();
 }
 
-void DoorShotSound::install()
+void DoorShotSound::install(shell::RoleScreens& roles)
 {
-    shell::ModeSelectionScreen::setDefaultShotSound(
-        []() -> std::unique_ptr<shell::ShotSoundPlayer> { return std::make_unique<DoorShotSound>(); });
+    roles.doorShotSound
+        = []() -> std::unique_ptr<shell::ShotSoundPlayer> { return std::make_unique<DoorShotSound>(); };
 }
 
 } // namespace tarvex::audio

@@ -3,6 +3,11 @@
 #include "audio/effect_sound_player.h"
 #include "shell/ui/shot_sound_player.h"
 
+namespace tarvex::shell
+{
+struct RoleScreens;
+}
+
 namespace tarvex::audio
 {
 
@@ -15,8 +20,8 @@ public:
     void seekToStart() override;
     void play() override;
 
-    // Makes every mode selection screen play its launch shot through this player.
-    static void install();
+    // Makes every mode selection screen built from roles play its launch shot through this player.
+    static void install(shell::RoleScreens& roles);
 
 private:
     EffectSoundPlayer m_player;

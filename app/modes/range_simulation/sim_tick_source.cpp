@@ -1,5 +1,7 @@
 #include "modes/range_simulation/sim_tick_source.h"
 
+#include "platform/debug_log.h"
+
 #include <QTimer>
 
 #include <algorithm>
@@ -27,7 +29,28 @@ private:
     QTimer m_timer;
 };
 
+int simulationSpeedFromEnvironment()
+{
+    if (!qEnvironmentVariableIsSet("TARVEX_SIM_SPEED")) {
+        return 1;
+    }
+    bool ok = false;
+    const int speed = qEnvironmentVariable("TARVEX_SIM_SPEED").trimmed().toInt(&ok);
+    if (!ok || speed < 1) {
+        debugPrint(QStringLiteral(
+            "[Simulation] TARVEX_SIM_SPEED is not a whole number of at least 1; runs keep their pace"));
+        return 1;
+    }
+    debugPrint(QStringLiteral("[Simulation] runs go %1 times faster (TARVEX_SIM_SPEED)").arg(speed));
+    return speed;
+}
+
 } // namespace
+
+std::shared_ptr<SimTickSource> simulationTicksFromEnvironment()
+{
+    return std::make_shared<QtSimTickSource>(simulationSpeedFromEnvironment());
+}
 
 std::unique_ptr<SimTimer> QtSimTickSource::makeTimer(int periodMs, std::function<void()> tick)
 {

@@ -43,6 +43,11 @@ private:
     int m_speed = 1;
 };
 
+// QTimer ticks at the pace TARVEX_SIM_SPEED asks of this process (a test of the real executable
+// cannot reach its tick source otherwise); the normal pace when unset or not a whole number of at
+// least 1.
+std::shared_ptr<SimTickSource> simulationTicksFromEnvironment();
+
 // Time that moves only when told: advance fires every due tick in time order (timers with the same
 // due time in creation order).
 class ManualSimTickSource : public SimTickSource

@@ -6,6 +6,7 @@
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "target/network_scan.h"
 
 #include <QHBoxLayout>
@@ -85,8 +86,7 @@ FinalsConnectServices FinalsConnectServices::registered(shell::ServiceLocator& l
     if (!services.controller) {
         services.controller = range::startControllerService(locator);
     }
-    services.scan = locator.isRegistered<target::NetworkScan>() ? locator.lookup<target::NetworkScan>().get()
-                                                                : nullptr;
+    services.scan = shell::registeredOrNull<target::NetworkScan>(locator).get();
     return services;
 }
 

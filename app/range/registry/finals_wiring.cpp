@@ -26,6 +26,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "target/relay_message.h"
 #include "training/stored_names.h"
 
@@ -105,7 +106,7 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
 {
     shell::ServiceLocator* where = &locator;
     const auto controller = [where]() -> std::shared_ptr<ControllerService> {
-        return where->isRegistered<ControllerService>() ? where->lookup<ControllerService>() : nullptr;
+        return shell::registeredOrNull<ControllerService>(*where);
     };
     const auto targetPhase = [where](const QString& phase, int lane) {
         if (where->isRegistered<CompSession>()) {
@@ -436,7 +437,7 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
 {
     shell::ServiceLocator* where = &locator;
     const auto controller = [where]() -> std::shared_ptr<ControllerService> {
-        return where->isRegistered<ControllerService>() ? where->lookup<ControllerService>() : nullptr;
+        return shell::registeredOrNull<ControllerService>(*where);
     };
     finals::FinalsFanoutHooks hooks;
     hooks.broadcastFinalsData = [](const Json& board) {
@@ -548,8 +549,7 @@ void registerFinalsSession(shell::ServiceLocator& locator)
             });
         };
         // A registered clock (a test's) replaces the wall clock.
-        std::shared_ptr<finals::FinalsClock> clock
-            = locator.isRegistered<finals::FinalsClock>() ? locator.lookup<finals::FinalsClock>() : nullptr;
+        std::shared_ptr<finals::FinalsClock> clock = shell::registeredOrNull<finals::FinalsClock>(locator);
         auto session = std::make_shared<finals::FinalsSessionService>(
             *repository, *announcer, std::move(hooks), std::move(clock));
         slot->fanout = std::make_shared<finals::FinalsTvFanout>(*session, fanoutHooks(locator));
@@ -614,9 +614,7 @@ void wireControllerFinals(
     shell::ServiceLocator* where = &locator;
     // Looked up at each call: the session is built on its first use, after the controller.
     const auto session = [where]() -> std::shared_ptr<finals::FinalsSessionService> {
-        return where->isRegistered<finals::FinalsSessionService>()
-            ? where->lookup<finals::FinalsSessionService>()
-            : nullptr;
+        return shell::registeredOrNull<finals::FinalsSessionService>(*where);
     };
     FinalsSlots taps;
     taps.hasCurrentFinal = [session] {

@@ -81,9 +81,7 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
     auto competitions = locator.lookup<competition::CompetitionRepository>();
     auto lanes = locator.lookup<LaneManager>();
     auto timer = locator.lookup<TimerService>();
-    auto publisher = locator.isRegistered<competition::FirebasePushService>()
-        ? locator.lookup<competition::FirebasePushService>()
-        : nullptr;
+    auto publisher = shell::registeredOrNull<competition::FirebasePushService>(locator);
     range::usb_backup::UsbBackupSources sources = competitionBackupSources(*competitions);
     sources.laneCount = [lanes] { return static_cast<int>(lanes->laneNumbers().size()); };
     QPointer<competition::FirebasePushService> publishing = publisher.get();
@@ -191,9 +189,7 @@ void registerPublishingServices(shell::ServiceLocator& locator)
         [database] { return std::make_shared<PracticeSessionGroupService>(*database); });
     locator.registerLazySingleton<PracticeFirebaseSyncService>([&locator] {
         auto publisher = locator.lookup<competition::FirebasePushService>();
-        auto settings = locator.isRegistered<shell::AppSettingsRepository>()
-            ? locator.lookup<shell::AppSettingsRepository>()
-            : nullptr;
+        auto settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
         auto service = std::make_shared<PracticeFirebaseSyncService>(settings, publisher.get());
         return std::shared_ptr<PracticeFirebaseSyncService>(
             service.get(), [service, publisher](PracticeFirebaseSyncService*) mutable { service.reset(); });
@@ -367,9 +363,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         shell::ServiceLocator* where = &locator;
         auto competition = locator.lookup<competition::CompetitionRepository>();
         auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(locator.lookup<UsbBackupService>());
-        auto publishing = locator.isRegistered<shell::LivePublishingControl>()
-            ? locator.lookup<shell::LivePublishingControl>()
-            : nullptr;
+        auto publishing = shell::registeredOrNull<shell::LivePublishingControl>(locator);
         auto timer = locator.lookup<TimerService>();
         UsbResumeParts parts;
         parts.repository = competition.get();

@@ -26,18 +26,12 @@ namespace tarvex::shell
 namespace
 {
 
-
-std::function<std::unique_ptr<ShotSoundPlayer>()>& defaultShotSound()
-{
-    static std::function<std::unique_ptr<ShotSoundPlayer>()> factory;
-    return factory;
-}
-
-DoorChooser::Environment chooserEnvironment(const ModeSelectionScreen::Options& options)
+DoorChooser::Environment chooserEnvironment(
+    const RoleScreens& screens, const ModeSelectionScreen::Options& options)
 {
     DoorChooser::Environment environment;
     environment.ticker = options.ticker;
-    const auto& factory = options.shotSound ? options.shotSound : defaultShotSound();
+    const auto& factory = options.shotSound ? options.shotSound : screens.doorShotSound;
     if (factory) {
         try {
             environment.shotSound = factory();
@@ -102,11 +96,6 @@ std::pair<DoorSpec, DoorSpec> ModeSelectionScreen::doors(QWidget* context)
     return { std::move(athlete), std::move(range) };
 }
 
-void ModeSelectionScreen::setDefaultShotSound(std::function<std::unique_ptr<ShotSoundPlayer>()> factory)
-{
-    defaultShotSound() = std::move(factory);
-}
-
 ModeSelectionScreen::ModeSelectionScreen(const RoleScreens& screens, QWidget* parent)
     : ModeSelectionScreen(screens, Options {}, parent)
 {
@@ -120,7 +109,8 @@ ModeSelectionScreen::ModeSelectionScreen(const RoleScreens& screens, Options opt
 {
     setObjectName(QStringLiteral("modeSelectionScreen"));
     auto [athlete, range] = doors(this);
-    m_doors = new DoorChooser(std::move(athlete), std::move(range), chooserEnvironment(options), this);
+    m_doors
+        = new DoorChooser(std::move(athlete), std::move(range), chooserEnvironment(screens, options), this);
     m_doors->setObjectName(QStringLiteral("doorChooser"));
 
     auto* layout = new QVBoxLayout(this);

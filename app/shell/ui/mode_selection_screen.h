@@ -29,16 +29,13 @@ public:
     struct Options {
         // Null: the door chooser's own wall clock.
         FrameTicker* ticker = nullptr;
-        // Empty: the launch sequence runs without its shot sound.
+        // Empty: the shot sound of the screens it is built from.
         std::function<std::unique_ptr<ShotSoundPlayer>()> shotSound;
     };
 
     // The account chip comes from screens while the screen is built; screens need not outlive it.
     explicit ModeSelectionScreen(const RoleScreens& screens, QWidget* parent = nullptr);
     ModeSelectionScreen(const RoleScreens& screens, Options options, QWidget* parent = nullptr);
-
-    // The shot sound of screens made without one; the audio module sets it at start.
-    static void setDefaultShotSound(std::function<std::unique_ptr<ShotSoundPlayer>()> factory);
 
     // The athlete door and the range door; their actions open the next
     // screen on top of context's navigator.

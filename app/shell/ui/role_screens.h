@@ -1,11 +1,13 @@
 #pragma once
 
 #include "shell/range_type.h"
+#include "shell/ui/shot_sound_player.h"
 
 #include <QCoroTask>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 namespace tarvex::shell
 {
@@ -44,6 +46,9 @@ struct RoleScreens {
     // The account chip of the entry screens and the player list, given the host's reload; without
     // a builder the screens keep their plain account button.
     std::function<QWidget*(std::function<void()>)> accountChip;
+    // The shot the athlete door's launch plays, one player for each entry screen; without it the
+    // launch runs silent.
+    std::function<std::unique_ptr<ShotSoundPlayer>()> doorShotSound;
     // The pages behind the root's "/login" and "/account" routes.
     Builder signIn;
     Builder account;

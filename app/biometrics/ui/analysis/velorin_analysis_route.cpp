@@ -33,11 +33,12 @@ QCoro::Task<QString> resolveRecording(
 
 } // namespace
 
-VelorinAnalysisRoute::VelorinAnalysisRoute(
-    players::ui::VelorinAnalysisRequest request, QPointer<storage::DatabaseHelper> helper, QWidget* parent)
+VelorinAnalysisRoute::VelorinAnalysisRoute(players::ui::VelorinAnalysisRequest request,
+    QPointer<storage::DatabaseHelper> helper, VelorinSessionPdfExport exportPdf, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
     , m_helper(std::move(helper))
+    , m_exportPdf(std::move(exportPdf))
 {
     setObjectName(QStringLiteral("velorinAnalysisRoute"));
     useAnalysisPageBackground(this);
@@ -75,18 +76,22 @@ void VelorinAnalysisRoute::showScreen(const QString& biometricSessionId)
     }
     const QString playerId = m_request.player ? m_request.player->id : QString();
     VelorinAnalysisArgs args { biometricSessionId, m_request.sessionId, m_request.series, m_request.player,
-        m_request.sessionHasHeadbandData, m_helper, std::make_shared<BiometricDataReader>(m_helper, playerId) };
+        m_request.sessionHasHeadbandData, m_helper, std::make_shared<BiometricDataReader>(m_helper, playerId),
+        m_exportPdf };
     m_screen = new VelorinAnalysisScreen(std::move(args), this);
     layout()->addWidget(m_screen);
     Q_EMIT screenShown();
 }
 
-void registerVelorinAnalysisScreens(shell::ServiceLocator& locator)
+void registerVelorinAnalysisScreens(shell::ServiceLocator& locator, const VelorinAnalysisExtras& extras)
 {
-    // The route's factory: the database helper is registered after the builder is put in.
-    players::ui::velorinAnalysisBuilder() = [&locator](const players::ui::VelorinAnalysisRequest& request) -> QWidget* {
+    // The route's factory: the database helper is registered after the builder is put in, and the
+    // extras may be filled after it too.
+    players::ui::velorinAnalysisBuilder()
+        = [&locator, &extras](const players::ui::VelorinAnalysisRequest& request) -> QWidget* {
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
-        return new VelorinAnalysisRoute(request, QPointer<storage::DatabaseHelper>(helper.get()));
+        return new VelorinAnalysisRoute(
+            request, QPointer<storage::DatabaseHelper>(helper.get()), extras.sessionPdf);
     };
 }
 

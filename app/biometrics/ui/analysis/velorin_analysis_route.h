@@ -1,5 +1,6 @@
 #pragma once
 
+#include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "players/ui/velorin_analysis_slot.h"
 
 #include <QPointer>
@@ -18,7 +19,12 @@ class DatabaseHelper;
 namespace tarvex::biometrics
 {
 
-class VelorinAnalysisScreen;
+// What other modules bring to the Velorin Analysis: filled while the screens are registered and read
+// each time an analysis opens, so whoever owns it must outlive every such screen.
+struct VelorinAnalysisExtras {
+    // The report module's session PDF behind the share button.
+    VelorinSessionPdfExport sessionPdf;
+};
 
 // What the Match Report opens: it finds the recording of the session once, then shows the analysis.
 class VelorinAnalysisRoute : public QWidget
@@ -26,7 +32,8 @@ class VelorinAnalysisRoute : public QWidget
     Q_OBJECT
 
 public:
-    VelorinAnalysisRoute(players::ui::VelorinAnalysisRequest request, QPointer<storage::DatabaseHelper> helper,
+    VelorinAnalysisRoute(players::ui::VelorinAnalysisRequest request,
+        QPointer<storage::DatabaseHelper> helper, VelorinSessionPdfExport exportPdf,
         QWidget* parent = nullptr);
 
     // None until the recording is found.
@@ -40,11 +47,12 @@ private:
 
     players::ui::VelorinAnalysisRequest m_request;
     QPointer<storage::DatabaseHelper> m_helper;
+    VelorinSessionPdfExport m_exportPdf;
     QWidget* m_waiting = nullptr;
     VelorinAnalysisScreen* m_screen = nullptr;
 };
 
-// Puts the analysis into the Match Report's slot.
-void registerVelorinAnalysisScreens(shell::ServiceLocator& locator);
+// Puts the analysis into the Match Report's slot; each analysis takes what extras hold when it opens.
+void registerVelorinAnalysisScreens(shell::ServiceLocator& locator, const VelorinAnalysisExtras& extras);
 
 } // namespace tarvex::biometrics

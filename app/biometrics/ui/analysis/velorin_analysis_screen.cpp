@@ -608,7 +608,7 @@ void VelorinAnalysisScreen::openFocusTrends()
 
 void VelorinAnalysisScreen::openShare()
 {
-    const auto& exporter = velorinSessionPdfExport();
+    const VelorinSessionPdfExport& exporter = m_args.exportPdf;
     if (!exporter) {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
             nav->push(new shell::NotAvailablePage(QStringLiteral("Velorin session PDF")));
@@ -625,12 +625,6 @@ void VelorinAnalysisScreen::openShare()
         m_exporting = false;
         m_share->setEnabled(m_state.releasePatterns && hasShareableData(*m_state.releasePatterns));
     });
-}
-
-std::function<QCoro::Task<>(QPointer<VelorinAnalysisScreen> screen)>& velorinSessionPdfExport()
-{
-    static std::function<QCoro::Task<>(QPointer<VelorinAnalysisScreen> screen)> exporter;
-    return exporter;
 }
 
 } // namespace tarvex::biometrics

@@ -29,6 +29,11 @@ namespace tarvex::biometrics
 {
 
 class BiometricDataReader;
+class VelorinAnalysisScreen;
+
+// The "Share PDF report" action of one screen: it makes and shares the session PDF of what the screen
+// shows.
+using VelorinSessionPdfExport = std::function<QCoro::Task<>(QPointer<VelorinAnalysisScreen> screen)>;
 
 struct VelorinAnalysisArgs {
     QString biometricSessionId;
@@ -38,6 +43,8 @@ struct VelorinAnalysisArgs {
     bool hasHeadbandData = false;
     QPointer<storage::DatabaseHelper> helper;
     std::shared_ptr<BiometricDataReader> reader;
+    // Empty: the share button opens a page that says the session PDF is not available yet.
+    VelorinSessionPdfExport exportPdf {};
 };
 
 // The headband analysis of one recorded session; without headband data it shows what the band would add.
@@ -88,9 +95,5 @@ private:
     // The loaded film data, shared by every review frame's painter.
     std::shared_ptr<const FilmData> m_film;
 };
-
-// The "Share PDF report" action, put in by the report module; while empty the button opens a page that
-// says the session PDF is not available yet.
-std::function<QCoro::Task<>(QPointer<VelorinAnalysisScreen> screen)>& velorinSessionPdfExport();
 
 } // namespace tarvex::biometrics

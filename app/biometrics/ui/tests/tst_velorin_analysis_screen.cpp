@@ -1,18 +1,20 @@
+#include "biometrics/analysis/pattern_table_cards.h"
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/ui/analysis/focus_history_screen.h"
-#include "reports/session/focus_score_report_chart.h"
 #include "biometrics/ui/analysis/pattern_table_view.h"
-#include "biometrics/analysis/pattern_table_cards.h"
+#include "biometrics/ui/analysis/velorin_analysis_route.h"
+#include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "reports/session/focus_score_report_chart.h"
+#include "reports/session/headband_report_pages.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/bundled_fonts.h"
-#include "reports/session/headband_report_pages.h"
-#include "biometrics/ui/analysis/velorin_analysis_screen.h"
-#include "tests/support/layout_check.h"
-#include "tests/support/log_capture.h"
+#include "shell/ui/navigator.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
 #include <QImage>
@@ -234,6 +236,56 @@ private Q_SLOTS:
         VelorinAnalysisScreen screen(f.args(withPlayer));
         QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
         QCOMPARE(screen.findChild<QWidget*>(QStringLiteral("analysis_focus_trends_button")) != nullptr, shown);
+    }
+
+    void theShareButtonRunsTheExportTheRouteWasGiven_data()
+    {
+        QTest::addColumn<bool>("withExport");
+        QTest::newRow("an export: it makes the document of this screen") << true;
+        QTest::newRow("none: a page says the PDF is not available") << false;
+    }
+
+    void theShareButtonRunsTheExportTheRouteWasGiven()
+    {
+        QFETCH(bool, withExport);
+        ScreenFixture f(0);
+        int exports = 0;
+        QPointer<VelorinAnalysisScreen> exported;
+        VelorinSessionPdfExport exportPdf;
+        if (withExport) {
+            exportPdf = [&exports, &exported](QPointer<VelorinAnalysisScreen> screen) -> QCoro::Task<> {
+                ++exports;
+                exported = screen;
+                co_return;
+            };
+        }
+        players::ui::VelorinAnalysisRequest request;
+        request.sessionId = QStringLiteral("s1");
+        request.series = { f.series };
+        request.player = f.args(true).player;
+        request.sessionHasHeadbandData = true;
+        request.recordingId = QStringLiteral("rec");
+        shell::Navigator navigator;
+        navigator.resize(800, 900);
+        navigator.show();
+        auto* route = new VelorinAnalysisRoute(request, f.helper.get(), exportPdf);
+        navigator.push(route);
+        VelorinAnalysisScreen* screen = route->screen();
+        QVERIFY(screen != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }));
+        QVERIFY(screen->shareButton()->isEnabled());
+        QTest::mouseClick(screen->shareButton(), Qt::LeftButton);
+        if (withExport) {
+            QCOMPARE(exports, 1);
+            QCOMPARE(exported.data(), screen);
+            QVERIFY(tarvex::test::waitUntil([&] { return !screen->isExporting(); }));
+            QCOMPARE(navigator.top(), route);
+        } else {
+            QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != route; }));
+            auto* text = navigator.top()->findChild<QLabel*>(QStringLiteral("notAvailableText"));
+            QVERIFY(text != nullptr);
+            QCOMPARE(text->text(), QStringLiteral("Velorin session PDF is not available yet."));
+        }
     }
 
     void closingDuringTheLoadLeavesNothingTouchingIt()

@@ -19,7 +19,6 @@
 #include "modes/range_simulation/ui/sim_target_tools.h"
 #include "modes/range_simulation/ui/sim_top_ghosts_strip.h"
 #include "modes/range_simulation/ui/simulation_page.h"
-#include "modes/range_simulation/ui/simulation_tick_slot.h"
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -95,7 +94,7 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(SimulationLineup lineup, Si
     : QWidget(parent)
     , m_services(std::move(handed))
     , m_lineup(std::move(lineup))
-    , m_ticks(simulationTickSlot())
+    , m_ticks(m_services.ticks ? m_services.ticks : simulationTicksFromEnvironment())
     , m_controller(range::runningControllerService())
     , m_resume(resume)
 {

@@ -21,7 +21,8 @@
 namespace tarvex::simulation
 {
 
-SimulationServices registeredSimulationServices(shell::ServiceLocator& locator)
+SimulationServices registeredSimulationServices(
+    shell::ServiceLocator& locator, std::shared_ptr<SimTickSource> ticks)
 {
     SimulationServices services;
     services.database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
@@ -34,22 +35,23 @@ SimulationServices registeredSimulationServices(shell::ServiceLocator& locator)
     services.finalsOutputs
         = [&locator](const QList<int>& realLanes) { return rangeFinalsOutputs(locator, realLanes); };
     services.actions = shell::registeredSystemActions(locator);
+    services.ticks = std::move(ticks);
     return services;
 }
 
-void registerRangeSimulationScreens(
-    shell::RoleScreens& roles, shell::ServiceLocator& locator, range::CompetitionDashboardPages& dashboardPages)
+void registerRangeSimulationScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator,
+    range::CompetitionDashboardPages& dashboardPages, std::shared_ptr<SimTickSource> ticks)
 {
-    roles.championshipSimulationChooser = [&locator] {
+    roles.championshipSimulationChooser = [&locator, ticks] {
         // The real lanes of a run shoot, store and reach the displays through the range's controller,
         // also when an earlier range session was left (Home) before TX ACADEMY was chosen.
         if (!range::runningControllerService()) {
             range::startControllerService(locator);
         }
-        return new RangeSimulationChooserScreen(registeredSimulationServices(locator));
+        return new RangeSimulationChooserScreen(registeredSimulationServices(locator, ticks));
     };
-    dashboardPages.academyHistory = [&locator](QWidget* dashboard) {
-        PastMatchesSheet::open(dashboard, registeredSimulationServices(locator));
+    dashboardPages.academyHistory = [&locator, ticks](QWidget* dashboard) {
+        PastMatchesSheet::open(dashboard, registeredSimulationServices(locator, ticks));
     };
 }
 

@@ -46,6 +46,8 @@ class SessionRepository;
 namespace tarvex::simulation
 {
 
+class SimTickSource;
+
 // What the simulation's screens work with, handed to each by whoever opens it. A missing one
 // leaves out what needs it (no stored runs, no players to seat, no scan), as it did when the
 // registry lacked it.
@@ -61,6 +63,9 @@ struct SimulationServices {
     std::function<AcademyFinalsSessionService::Outputs(const QList<int>& realLanes)> finalsOutputs;
     // The share sheet of the match and finals documents; none: the desktop's own.
     std::shared_ptr<shell::SystemActions> actions;
+    // Where the live runs take their timers from; none: the event loop's, at the pace this
+    // process's environment asks for.
+    std::shared_ptr<SimTickSource> ticks;
 };
 
 } // namespace tarvex::simulation

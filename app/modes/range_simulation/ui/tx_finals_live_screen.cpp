@@ -5,19 +5,19 @@
 #include "audio/shot_fx.h"
 #include "competition/finals/announcer.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
-#include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/range_final_rows.h"
+#include "modes/range_simulation/range_officer_script.h"
+#include "modes/range_simulation/sim_tick_source.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_range_outputs.h"
 #include "modes/range_simulation/ui/sim_target_tools.h"
+#include "modes/range_simulation/ui/simulation_page.h"
+#include "modes/range_simulation/ui/tx_finals_clock_bar.h"
+#include "modes/range_simulation/ui/tx_finals_complete_summary.h"
 #include "modes/range_simulation/ui/tx_finals_elimination_sheet.h"
 #include "modes/range_simulation/ui/tx_finals_lane_panel.h"
 #include "modes/range_simulation/ui/tx_finals_live_dialogs.h"
 #include "modes/range_simulation/ui/tx_finals_pdf_export.h"
-#include "modes/range_simulation/ui/simulation_page.h"
-#include "modes/range_simulation/ui/simulation_tick_slot.h"
-#include "modes/range_simulation/ui/tx_finals_clock_bar.h"
-#include "modes/range_simulation/ui/tx_finals_complete_summary.h"
 #include "modes/range_simulation/ui/tx_finals_window_view.h"
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
@@ -95,7 +95,7 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
     : QWidget(parent)
     , m_services(std::move(handed))
     , m_lineup(std::move(lineup))
-    , m_ticks(simulationTickSlot())
+    , m_ticks(m_services.ticks ? m_services.ticks : simulationTicksFromEnvironment())
     , m_controller(range::runningControllerService())
 {
     styleSimulationPage(this, QStringLiteral("txFinalsLive"));

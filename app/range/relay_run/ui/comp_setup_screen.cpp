@@ -23,10 +23,11 @@
 #include "range/usb_backup/usb_backup_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/shell_routes.h"
 #include "shell/ui/reveal_text.h"
+#include "shell/ui/shell_routes.h"
 #include "target/network_scan.h"
 #include "training/stored_names.h"
 
@@ -156,14 +157,8 @@ CompSetupServices CompSetupScreen::registeredServices()
     if (locator.isRegistered<shell::AppSettingsRepository>()) {
         services.settings = locator.lookup<shell::AppSettingsRepository>();
     }
-    services.session = [&locator] {
-        return locator.isRegistered<range::CompSession>() ? locator.lookup<range::CompSession>().get()
-                                                          : nullptr;
-    };
-    services.resume = [&locator] {
-        return locator.isRegistered<range::RelayResume>() ? locator.lookup<range::RelayResume>().get()
-                                                          : nullptr;
-    };
+    services.session = [&locator] { return shell::registeredOrNull<range::CompSession>(locator).get(); };
+    services.resume = [&locator] { return shell::registeredOrNull<range::RelayResume>(locator).get(); };
     services.laneDisplays = []() -> range::LaneDisplayRegistry* {
         range::ControllerDisplayLink* link = range::runningDisplayLink();
         return link ? link->registry() : nullptr;

@@ -9,13 +9,14 @@
 #include "range/registry/range_registry.h"
 #include "range/relay_run/ui/comp_setup_screen.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/elided_lines.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/shell_routes.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/shell_routes.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -92,10 +93,7 @@ RelayResultsServices RelayResultsScreen::registeredServices()
         services.repository = locator.lookup<competition::CompetitionRepository>();
     }
     services.controller = range::runningControllerService();
-    services.session = [&locator] {
-        return locator.isRegistered<range::CompSession>() ? locator.lookup<range::CompSession>().get()
-                                                          : nullptr;
-    };
+    services.session = [&locator] { return shell::registeredOrNull<range::CompSession>(locator).get(); };
     if (locator.isRegistered<competition::CompetitionDocuments>()) {
         services.documents = locator.lookup<competition::CompetitionDocuments>();
     }

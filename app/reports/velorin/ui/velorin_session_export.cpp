@@ -1,6 +1,7 @@
 #include "reports/velorin/ui/velorin_session_export.h"
 #include "platform/exported_file.h"
 
+#include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "platform/paths.h"
 #include "reports/match_report/ui/report_share.h"
@@ -110,10 +111,10 @@ QCoro::Task<> exportVelorinSessionPdf(
     }
 }
 
-void registerVelorinSessionPdf(shell::ServiceLocator& locator)
+void registerVelorinSessionPdf(shell::ServiceLocator& locator, biometrics::VelorinAnalysisExtras& extras)
 {
-    // The slot is filled before the registry holds the system actions; each export finds them there.
-    biometrics::velorinSessionPdfExport() = [&locator](QPointer<biometrics::VelorinAnalysisScreen> screen) {
+    // Filled before the registry holds the system actions; each export finds them there.
+    extras.sessionPdf = [&locator](QPointer<biometrics::VelorinAnalysisScreen> screen) {
         return exportVelorinSessionPdf(screen, shell::registeredSystemActions(locator));
     };
 }

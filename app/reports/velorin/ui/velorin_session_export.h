@@ -19,6 +19,7 @@ class SystemActions;
 namespace tarvex::biometrics
 {
 class VelorinAnalysisScreen;
+struct VelorinAnalysisExtras;
 } // namespace tarvex::biometrics
 
 namespace tarvex::reports
@@ -40,8 +41,8 @@ void shareVelorinSessionPdf(const VelorinSummaryInputs& inputs, const QList<Char
 QCoro::Task<> exportVelorinSessionPdf(
     QPointer<biometrics::VelorinAnalysisScreen> screen, std::shared_ptr<shell::SystemActions> actions);
 
-// Puts the export behind the Velorin Analysis screen's share button; the share sheet is the registry's
-// when the export is asked for.
-void registerVelorinSessionPdf(shell::ServiceLocator& locator);
+// Puts the export behind the share button of the Velorin Analysis screens built from extras; the share
+// sheet is the registry's when the export is asked for.
+void registerVelorinSessionPdf(shell::ServiceLocator& locator, biometrics::VelorinAnalysisExtras& extras);
 
 } // namespace tarvex::reports

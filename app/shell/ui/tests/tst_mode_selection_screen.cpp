@@ -24,6 +24,23 @@ using namespace tarvex::players::ui;
 namespace
 {
 
+// Counts the launch shots one source's players play.
+class CountingShotSound : public ShotSoundPlayer
+{
+public:
+    explicit CountingShotSound(int* plays)
+        : m_plays(plays)
+    {
+    }
+    void setSource(const QString&) override { }
+    void setVolume(double) override { }
+    void seekToStart() override { }
+    void play() override { ++*m_plays; }
+
+private:
+    int* m_plays;
+};
+
 ModeSelectionScreen* openDoors(test::EntryScreenFixture& f, ManualTicker& ticker)
 {
     ModeSelectionScreen::Options options;
@@ -76,6 +93,47 @@ private Q_SLOTS:
         QCOMPARE(f.notAvailableText(), QStringLiteral("Athlete space is not available yet."));
         QVERIFY(qobject_cast<MatchSelectorScreen*>(door->content()) == nullptr);
         QVERIFY(test::waitUntil([&] { return f.column("app_mode") == QLatin1String("training"); }));
+    }
+
+    void athleteLaunchPlaysTheShotItsScreensGive_data()
+    {
+        QTest::addColumn<bool>("rolesGiveOne");
+        QTest::addColumn<bool>("optionsGiveOne");
+        QTest::addColumn<int>("rolesPlays");
+        QTest::addColumn<int>("optionsPlays");
+        QTest::newRow("the roles' shot") << true << false << 1 << 0;
+        QTest::newRow("the screen's own shot before the roles'") << true << true << 0 << 1;
+        QTest::newRow("the screen's own shot alone") << false << true << 0 << 1;
+        QTest::newRow("none: a silent launch") << false << false << 0 << 0;
+    }
+
+    void athleteLaunchPlaysTheShotItsScreensGive()
+    {
+        QFETCH(bool, rolesGiveOne);
+        QFETCH(bool, optionsGiveOne);
+        QFETCH(int, rolesPlays);
+        QFETCH(int, optionsPlays);
+        test::EntryScreenFixture f;
+        int fromRoles = 0;
+        int fromOptions = 0;
+        if (rolesGiveOne) {
+            f.routes.roles.doorShotSound
+                = [&fromRoles] { return std::make_unique<CountingShotSound>(&fromRoles); };
+        }
+        ManualTicker ticker;
+        ModeSelectionScreen::Options options;
+        options.ticker = &ticker;
+        if (optionsGiveOne) {
+            options.shotSound = [&fromOptions] { return std::make_unique<CountingShotSound>(&fromOptions); };
+        }
+        auto* screen = new ModeSelectionScreen(f.routes.roles, options);
+        f.nav->push(screen);
+        screen->doorChooser()->chooseDoor(0);
+        ticker.advance(DoorChooser::kActionAtMs + 50);
+        QCOMPARE(fromRoles, rolesPlays);
+        QCOMPARE(fromOptions, optionsPlays);
+        // The launch runs to its end either way.
+        QVERIFY(qobject_cast<TrainingDoor*>(f.nav->top()) != nullptr);
     }
 
     void rangeDoorOpensTheRoleChooser()

@@ -3,7 +3,6 @@
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/ui/tx_finals_lane_panel.h"
 #include "modes/range_simulation/ui/tx_finals_live_screen.h"
-#include "modes/range_simulation/ui/simulation_tick_slot.h"
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -92,19 +91,15 @@ struct LiveRig {
     explicit LiveRig(const QList<QPair<int, QString>>& real = { { 3, QStringLiteral("Ann") }, { 4, QStringLiteral("Bea") } },
         std::shared_ptr<shell::SystemActions> actions = nullptr)
     {
-        simulationTickSlot() = ticks;
         SimulationServices services;
         services.actions = std::move(actions);
+        services.ticks = ticks;
         live = std::make_unique<TxFinalsLiveScreen>(lineupOf(real), services);
         live->resize(1000, 700);
         live->show();
     }
 
-    ~LiveRig()
-    {
-        live.reset();
-        simulationTickSlot() = std::make_shared<QtSimTickSource>();
-    }
+    ~LiveRig() { live.reset(); }
 
     AcademyFinalsSessionService& engine() { return live->engine(); }
     range::LaneManager& lanes() { return engine().lanes(); }
