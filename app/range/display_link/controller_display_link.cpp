@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 namespace tarvex::range
 {
@@ -336,9 +337,24 @@ void ControllerDisplayLink::sendShotToTvs(
     // Scores are whole tenths: a sum of them is sent as the tenths it holds, not with the binary
     // remainder of the addition (28.200000000000003).
     const auto tenths = [](double value) { return std::round(value * 10.0) / 10.0; };
-    const Json message { { "type", "shot" }, { "lane", lane }, { "shooter", shooter }, { "shot", shot },
-        { "total", tenths(total) }, { "seriesTotal", tenths(seriesTotal) }, { "rank", known } };
-    const OutgoingText text = OutgoingText::fromUtf8(QByteArray::fromStdString(message.dump()));
+    // Every TV takes every shot of the range: the message is written straight as its tree would be
+    // dumped (its keys in this order, each value as the tree writes it) rather than a tree of it
+    // built, with a copy of the shot, only to be written once.
+    std::string message = R"({"type":"shot","lane":)";
+    message.reserve(256);
+    message += Json(lane).dump();
+    message += R"(,"shooter":)";
+    message += Json(shooter).dump();
+    message += R"(,"shot":)";
+    message += shot.dump();
+    message += R"(,"total":)";
+    message += Json(tenths(total)).dump();
+    message += R"(,"seriesTotal":)";
+    message += Json(tenths(seriesTotal)).dump();
+    message += R"(,"rank":)";
+    message += Json(known).dump();
+    message += '}';
+    const OutgoingText text = OutgoingText::fromUtf8(QByteArray::fromStdString(message));
     for (const TvClientPtr& tv : m_server->tvClients()) {
         m_server->sendText(tv->socket, text, !m_holdingTvWrites);
     }

@@ -1101,6 +1101,45 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(shot["seriesTotal"].dump()), seriesText);
     }
 
+    // The shot message is written without a tree of it: each screen must still read, byte for byte,
+    // what the tree of the same message dumps, whatever the shooter's name holds.
+    void shotMessageIsTheBytesItsTreeDumps_data()
+    {
+        QTest::addColumn<int>("lane");
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<QString>("shooter");
+        QTest::addColumn<bool>("sighting");
+        QTest::addColumn<double>("total");
+        QTest::newRow("match shot") << 1 << 3 << QStringLiteral("Shooter 1") << false << (9.4 + 9.4 + 9.4);
+        QTest::newRow("sighter, whole total") << 12 << 1 << QStringLiteral("Lane 12") << true << 0.0;
+        QTest::newRow("name to escape") << 256 << 2 << QStringLiteral("Zo\u00eb \"Ace\" \\ N\u00f8rd\t")
+                                       << false << 104.7;
+    }
+    void shotMessageIsTheBytesItsTreeDumps()
+    {
+        QFETCH(int, lane);
+        QFETCH(int, rank);
+        QFETCH(QString, shooter);
+        QFETCH(bool, sighting);
+        QFETCH(double, total);
+        DisplayLinkFixture f;
+        auto tv = connectTv(f, QStringLiteral("tv-bytes"));
+        QVERIFY(tv);
+        QStringList texts;
+        QObject::connect(&tv->socket(), &QWebSocket::textMessageReceived, tv.get(),
+            [&texts](const QString& text) { texts << text; });
+        const Json shot { { "x", -1.25 }, { "y", 0.1 + 0.2 }, { "score", 10 }, { "decimalScore", 10.4 },
+            { "isInnerTen", true }, { "isSighting", sighting } };
+        f.link->sendShotToTvs(lane, rank, shooter, shot, 10.4, total);
+        QVERIFY(tv->waitForType(QStringLiteral("shot")) >= 0);
+        const auto written = std::find_if(texts.cbegin(), texts.cend(),
+            [](const QString& text) { return text.contains(QLatin1String(R"("type":"shot")")); });
+        QVERIFY(written != texts.cend());
+        const Json tree { { "type", "shot" }, { "lane", lane }, { "shooter", shooter }, { "shot", shot },
+            { "total", std::round(total * 10.0) / 10.0 }, { "seriesTotal", 10.4 }, { "rank", rank } };
+        QCOMPARE(*written, QString::fromStdString(tree.dump()));
+    }
+
     // A lane's shots reach the screens with the totals its event counts: tenths for a decimal event,
     // whole rings otherwise (the whole rings' sum, not the tenths' sum rounded).
     void laneShotTotalsFollowTheEventsDecimals_data()
