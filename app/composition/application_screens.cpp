@@ -92,7 +92,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     locator.registerInstance<players::ui::MatchReportPages>(reportPages);
     match_report::registerMatchReportScreens(locator, *reportPages);
     reports::registerMatchVideo(locator, *reportPages);
-    biometrics::registerVelorinAnalysisScreens(locator, analysis.velorin);
+    biometrics::registerVelorinAnalysisScreens(locator, *reportPages, analysis.velorin);
     reports::registerVelorinSessionPdf(locator, analysis.velorin);
     simulation::registerRangeSimulationScreens(
         routes.roles, locator, desk.dashboard, modeRegisters.simulationTicks);

@@ -1,3 +1,4 @@
+#include "report_pages.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "players/ui/velorin_analysis_slot.h"
@@ -25,12 +26,12 @@ private Q_SLOTS:
     // The real application puts in the Velorin Analysis that VELORIN opens.
     void init()
     {
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
+            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
     }
 
     void cleanup()
     {
-        players::ui::velorinAnalysisBuilder() = {};
         test::SimulationRun::end();
     }
 

@@ -77,13 +77,12 @@ class tst_VelorinAnalysisFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
+            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
     }
 
     void cleanup()
     {
-        players::ui::velorinAnalysisBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 

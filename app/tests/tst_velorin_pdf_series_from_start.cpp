@@ -51,14 +51,13 @@ class tst_VelorinPdfSeriesFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
+            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
         reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance(), m_velorin);
     }
 
     void cleanup()
     {
-        players::ui::velorinAnalysisBuilder() = {};
         tarvex::test::endSoloTrainerApp();
     }
 

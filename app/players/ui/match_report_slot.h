@@ -1,6 +1,7 @@
 #pragma once
 
 #include "players/player.h"
+#include "players/ui/velorin_analysis_slot.h"
 #include "training/event_type.h"
 #include "training/match_mode.h"
 #include "training/series.h"
@@ -69,13 +70,14 @@ struct CertificateRequest {
     QDateTime date {};
 };
 
-// The pages a stored session's report and a completed match's certificate open, which the report
-// module builds above the screens that open them. The composition root owns the register, puts it
+// The pages a stored session's report and a completed match's certificate open, and the session's
+// Velorin Analysis, which the report and headband modules build above the screens that open them. The composition root owns the register, puts it
 // into the registry, and the report module fills it before the first screen opens; the openers take
 // it through their services. An empty builder opens a page that says it is not available yet.
 struct MatchReportPages {
     std::function<QWidget*(const MatchReportRequest& request)> report;
     std::function<QWidget*(const CertificateRequest& request)> certificate;
+    VelorinAnalysisBuilder velorinAnalysis;
 };
 
 // The registry's register; null when none was registered (every opening then says it is not

@@ -6,15 +6,9 @@
 namespace tarvex::players::ui
 {
 
-std::function<QWidget*(const VelorinAnalysisRequest& request)>& velorinAnalysisBuilder()
+void openVelorinAnalysis(
+    shell::Navigator& navigator, const VelorinAnalysisBuilder& builder, const VelorinAnalysisRequest& request)
 {
-    static std::function<QWidget*(const VelorinAnalysisRequest& request)> builder;
-    return builder;
-}
-
-void openVelorinAnalysis(shell::Navigator& navigator, const VelorinAnalysisRequest& request)
-{
-    const auto& builder = velorinAnalysisBuilder();
     QWidget* page = builder ? builder(request) : nullptr;
     navigator.push(page != nullptr ? page : new shell::NotAvailablePage(QStringLiteral("Velorin Analysis")));
 }

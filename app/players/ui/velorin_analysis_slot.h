@@ -29,11 +29,13 @@ struct VelorinAnalysisRequest {
     QString recordingId {};
 };
 
-// The Velorin Analysis builder; the headband module puts it in. Without one the page says it is not
-// available yet.
-std::function<QWidget*(const VelorinAnalysisRequest& request)>& velorinAnalysisBuilder();
+// The Velorin Analysis of one stored session, which the headband module builds above the screens
+// that open it.
+using VelorinAnalysisBuilder = std::function<QWidget*(const VelorinAnalysisRequest& request)>;
 
-// Pushes the analysis onto the navigator.
-void openVelorinAnalysis(shell::Navigator& navigator, const VelorinAnalysisRequest& request);
+// Pushes the analysis the builder makes onto the navigator; without a builder (or a page from it),
+// a page saying it is not available yet.
+void openVelorinAnalysis(
+    shell::Navigator& navigator, const VelorinAnalysisBuilder& builder, const VelorinAnalysisRequest& request);
 
 } // namespace tarvex::players::ui

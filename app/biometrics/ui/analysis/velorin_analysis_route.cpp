@@ -3,6 +3,7 @@
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "storage/database_helper.h"
@@ -83,12 +84,12 @@ void VelorinAnalysisRoute::showScreen(const QString& biometricSessionId)
     Q_EMIT screenShown();
 }
 
-void registerVelorinAnalysisScreens(shell::ServiceLocator& locator, const VelorinAnalysisExtras& extras)
+void registerVelorinAnalysisScreens(
+    shell::ServiceLocator& locator, players::ui::MatchReportPages& pages, const VelorinAnalysisExtras& extras)
 {
     // The route's factory: the database helper is registered after the builder is put in, and the
     // extras may be filled after it too.
-    players::ui::velorinAnalysisBuilder()
-        = [&locator, &extras](const players::ui::VelorinAnalysisRequest& request) -> QWidget* {
+    pages.velorinAnalysis = [&locator, &extras](const players::ui::VelorinAnalysisRequest& request) -> QWidget* {
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
         return new VelorinAnalysisRoute(
             request, QPointer<storage::DatabaseHelper>(helper.get()), extras.sessionPdf);

@@ -6,6 +6,11 @@
 #include <QPointer>
 #include <QWidget>
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::shell
 {
 class ServiceLocator;
@@ -52,7 +57,9 @@ private:
     VelorinAnalysisScreen* m_screen = nullptr;
 };
 
-// Puts the analysis into the Match Report's slot; each analysis takes what extras hold when it opens.
-void registerVelorinAnalysisScreens(shell::ServiceLocator& locator, const VelorinAnalysisExtras& extras);
+// Puts the analysis among the pages a stored session opens; each analysis takes what extras hold
+// when it opens. The pages and the extras stay with their owner, who keeps them past every opener.
+void registerVelorinAnalysisScreens(
+    shell::ServiceLocator& locator, players::ui::MatchReportPages& pages, const VelorinAnalysisExtras& extras);
 
 } // namespace tarvex::biometrics

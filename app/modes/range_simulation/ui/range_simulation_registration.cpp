@@ -9,6 +9,7 @@
 #include "players/player_repository.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/registry/range_registry.h"
+#include "players/ui/match_report_slot.h"
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
@@ -36,6 +37,7 @@ SimulationServices registeredSimulationServices(
         = [&locator](const QList<int>& realLanes) { return rangeFinalsOutputs(locator, realLanes); };
     services.actions = shell::registeredSystemActions(locator);
     services.ticks = std::move(ticks);
+    services.reports = players::ui::registeredMatchReportPages(locator);
     return services;
 }
 

@@ -6,6 +6,7 @@
 #include "modes/range_simulation/ui/academy_match_export.h"
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
+#include "players/ui/match_report_slot.h"
 #include "players/player_repository.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
@@ -295,7 +296,9 @@ void SimulationReviewScreen::openRecording(const SavedMatchPlayerRow& row, const
         request.player = row.player;
         request.sessionHasHeadbandData = true;
         request.recordingId = recordingId;
-        players::ui::openVelorinAnalysis(*nav, request);
+        const std::shared_ptr<const players::ui::MatchReportPages>& reports = self->m_services.reports;
+        players::ui::openVelorinAnalysis(
+            *nav, reports ? reports->velorinAnalysis : players::ui::VelorinAnalysisBuilder(), request);
     }(this, sessions, row, recordingId);
 }
 

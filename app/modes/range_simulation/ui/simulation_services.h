@@ -22,6 +22,11 @@ namespace tarvex::players
 class PlayerRepository;
 }
 
+namespace tarvex::players::ui
+{
+struct MatchReportPages;
+} // namespace tarvex::players::ui
+
 namespace tarvex::shell
 {
 class AppSettingsRepository;
@@ -66,6 +71,8 @@ struct SimulationServices {
     // Where the live runs take their timers from; none: the event loop's, at the pace this
     // process's environment asks for.
     std::shared_ptr<SimTickSource> ticks;
+    // Where a saved run's Velorin Analysis comes from; none opens the "not available" page.
+    std::shared_ptr<const players::ui::MatchReportPages> reports;
 };
 
 } // namespace tarvex::simulation

@@ -2,12 +2,14 @@
 
 #include "analysis/painters/match_report_group_overlay.h"
 #include "analysis/report_coach.h"
+#include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/session_pdf_exports.h"
 #include "reports/ui/pdf_print_dialog.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
+#include "shell/ui/navigator.h"
 #include "players/ui/match_report_slot.h"
 
 namespace tarvex::match_report
@@ -50,10 +52,18 @@ LegacyOverlayPainter groupOverlayPainter()
 
 void registerMatchReportScreens(shell::ServiceLocator& locator, players::ui::MatchReportPages& pages)
 {
-    pages.report = [&locator](const players::ui::MatchReportRequest& request) -> QWidget* {
+    pages.report = [&locator, &pages](const players::ui::MatchReportRequest& request) -> QWidget* {
         auto* screen = new MatchReportScreen(request, analysis::reportCoachParts(locator),
             shell::registeredSystemActions(locator), groupOverlayPainter());
         wireSessionPdfActions(*screen, [&locator] { return analysis::reportCoachParts(locator); });
+        // The headband module's analysis of this session, as the pages hold it when it is asked for.
+        screen->action(QStringLiteral("velorin")) = [&pages](MatchReportScreen& on) {
+            if (shell::Navigator* nav = shell::Navigator::of(&on)) {
+                const players::ui::MatchReportRequest& shown = on.request();
+                players::ui::openVelorinAnalysis(*nav, pages.velorinAnalysis,
+                    { shown.sessionId, shown.series, shown.player, hasFocusData(shown.series) });
+            }
+        };
         return screen;
     };
     reports::installPdfPrintDialog();

@@ -127,14 +127,6 @@ MatchReportScreen::MatchReportScreen(
     m_actions.insert(QStringLiteral("shareReport"), [](MatchReportScreen& screen) {
         QCoro::connect(shareMatchReport(QPointer<MatchReportScreen>(&screen)), &screen, [] {});
     });
-    // The headband module's analysis of this session; its slot says "not available yet" while empty.
-    m_actions.insert(QStringLiteral("velorin"), [](MatchReportScreen& screen) {
-        if (shell::Navigator* nav = shell::Navigator::of(&screen)) {
-            const players::ui::MatchReportRequest& request = screen.request();
-            players::ui::openVelorinAnalysis(*nav,
-                { request.sessionId, request.series, request.player, hasFocusData(request.series) });
-        }
-    });
     qApp->installEventFilter(this);
     rebuild();
 }
