@@ -31,6 +31,7 @@
 // Both tables go to standard output; the controller's error output to the run's home.
 #include "bench/tablet_shot_time.h"
 #include "tests/support/app_process.h"
+#include "tests/support/driver_socket.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 
@@ -39,6 +40,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QRegularExpression>
@@ -527,7 +529,8 @@ class Controller
 {
 public:
     Controller(const QString& program, const QString& home)
-        : m_driver(QStringLiteral("tarvex-bench-") + QUuid::createUuid().toString(QUuid::Id128))
+        : m_driverSocket(QStringLiteral("tarvex-bench-") + QUuid::createUuid().toString(QUuid::Id128))
+        , m_driver(m_driverSocket.path())
     {
         // As a user runs it: without the tests' debug output.
         QProcessEnvironment environment = test::appEnvironment(home, m_driver);
@@ -544,6 +547,8 @@ public:
             m_process.kill();
             m_process.waitForFinished(5000);
         }
+        // A killed application leaves its driver's socket file behind in the temporary folder.
+        QLocalServer::removeServer(m_driver);
     }
     QString socketPath() const { return m_driver; }
     bool connect()
@@ -590,6 +595,7 @@ public:
     bool running() const { return m_process.state() != QProcess::NotRunning; }
 
 private:
+    test::DriverSocket m_driverSocket;
     QString m_driver;
     QProcess m_process;
     QLocalSocket m_socket;

@@ -1,5 +1,7 @@
 #include "accounts/auth_reply.h"
 
+#include "accounts/rest_client.h"
+
 namespace tarvex::accounts
 {
 
@@ -34,7 +36,7 @@ qint64 seconds(const Json& json, const char* key)
 AuthReply AuthReply::parse(const QByteArray& body)
 {
     AuthReply reply;
-    const Json json = parseJson(body);
+    const Json json = RestClient::parseReplyBody(body);
     if (!json.is_object()) {
         reply.errorCode = QStringLiteral("MALFORMED_REPLY");
         return reply;
@@ -71,7 +73,7 @@ AuthReply AuthReply::parse(const QByteArray& body)
 
 std::optional<AppUser> AuthReply::parseLookup(const QByteArray& body)
 {
-    const Json json = parseJson(body);
+    const Json json = RestClient::parseReplyBody(body);
     if (!json.is_object() || !json.contains("users") || !json["users"].is_array() || json["users"].empty()) {
         return std::nullopt;
     }

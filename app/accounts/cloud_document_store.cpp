@@ -3,8 +3,9 @@
 #include "accounts/rest_client.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 #include <QUrlQuery>
+#include <algorithm>
+#include <stdexcept>
 
 namespace tarvex::accounts
 {
@@ -45,7 +46,7 @@ Json maskOf(const Json& map)
 // The peer's error status word ("PERMISSION_DENIED"), never its whole body.
 QString errorStatus(const QByteArray& body)
 {
-    const Json reply = parseJson(body);
+    const Json reply = RestClient::parseReplyBody(body);
     if (const Json* error = jsonMember(reply, "error")) {
         return jsonString(*error, "status");
     }
@@ -77,9 +78,13 @@ QString errorStatus(const QByteArray& body)
 
 Json replyObject(const RestReply& reply, const char* what)
 {
-    Json parsed = parseJson(reply.body);
-    if (parsed.is_discarded()) {
-        raiseShape(reply, what, "a reply that is not JSON");
+    Json parsed;
+    try {
+        parsed = parseJsonWithinBoundsOrThrow(reply.body.constBegin(), reply.body.constEnd(),
+            RestClient::kReplyBounds,
+            JsonRefusalWords { .notJson = QStringLiteral("a reply that is not JSON") });
+    } catch (const std::runtime_error& e) {
+        raiseShape(reply, what, e.what());
     }
     if (!parsed.is_object()) {
         raiseShape(reply, what, "a reply that is not a JSON object");
@@ -261,7 +266,7 @@ QCoro::Task<QList<StoredDocument>> CloudDocumentStore::query(
     if (!reply.success()) {
         raise(reply, "query");
     }
-    const Json rows = parseJson(reply.body);
+    const Json rows = RestClient::parseReplyBody(reply.body);
     if (!rows.is_array() || !std::all_of(rows.begin(), rows.end(), [](const Json& row) {
             const auto document = row.is_object() ? row.find("document") : row.end();
             return row.is_object() && (document == row.end() || isDocument(*document));

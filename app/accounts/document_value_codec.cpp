@@ -1,5 +1,7 @@
 #include "accounts/document_value_codec.h"
 
+#include "accounts/rest_client.h"
+
 #include <cmath>
 
 namespace tarvex::accounts
@@ -156,7 +158,7 @@ std::optional<StoredDocument> DocumentValueCodec::decodeDocument(const Json& doc
 QList<StoredDocument> DocumentValueCodec::decodeListReply(const QByteArray& body)
 {
     QList<StoredDocument> list;
-    const Json reply = parseJson(body);
+    const Json reply = RestClient::parseReplyBody(body);
     if (!reply.is_object()) {
         return list;
     }
@@ -173,7 +175,7 @@ QList<StoredDocument> DocumentValueCodec::decodeListReply(const QByteArray& body
 QList<StoredDocument> DocumentValueCodec::decodeQueryReply(const QByteArray& body)
 {
     QList<StoredDocument> list;
-    const Json reply = parseJson(body);
+    const Json reply = RestClient::parseReplyBody(body);
     if (!reply.is_array()) {
         return list;
     }

@@ -173,6 +173,11 @@ QCoro::Task<RestReply> RestClient::send(
     co_return result;
 }
 
+Json RestClient::parseReplyBody(const QByteArray& body)
+{
+    return parseJsonWithinBounds(body.constBegin(), body.constEnd(), kReplyBounds).value;
+}
+
 } // namespace tarvex::accounts
 
 #include "moc_rest_client.cpp"

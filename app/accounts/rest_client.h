@@ -9,6 +9,8 @@
 
 #include <QCoroTask>
 
+#include "platform/json.h"
+
 #include <chrono>
 #include <stdexcept>
 
@@ -54,6 +56,16 @@ public:
     // The largest reply body read; a longer one is cut off and answered as no answer at all. The
     // account replies are small documents and pages of them.
     static constexpr qint64 kMaxReplyBytes = 8 * 1024 * 1024;
+    // The members one object of a reply may hold. The peers' objects are records of a few dozen
+    // fields at most (a token answer, a user, a document's fields); their many things (documents,
+    // users, a session's series) are lists. A tree looks through every member already read for each
+    // key it adds: one reply of the body's limit holding a single object of distinct keys would take
+    // the UI thread for minutes.
+    static constexpr qint64 kMaxReplyMembers = 1024;
+    static constexpr JsonBounds kReplyBounds { .maxMembers = kMaxReplyMembers };
+    // A reply body as JSON within those bounds; discarded when it is not JSON or holds an object past
+    // the members bound, which is refused before any of it is built.
+    static Json parseReplyBody(const QByteArray& body);
     // How far the socket reads ahead of the reply's parser.
     static constexpr qint64 kReadAheadBytes = 256 * 1024;
 

@@ -1,6 +1,7 @@
 #include "lane_display/lane_display_ws.h"
 
 #include "display_protocol/lane_message_types.h"
+#include "display_protocol/link_message_bounds.h"
 #include "lane_display/lane_display_cache.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -543,7 +544,10 @@ QCoro::Task<> LaneDisplayWS::handleRaw(QString text)
                                         .arg(m_timing.maxFrameBytes)
                                         .toStdString());
         }
-        message = parseJsonOrThrow(text.toStdString());
+        const std::string utf8 = text.toStdString();
+        message = parseJsonWithinBoundsOrThrow(utf8.data(), utf8.data() + utf8.size(),
+            JsonBounds { .maxMembers = display_protocol::kLinkObjectMaxMembers },
+            JsonRefusalWords { .notJson = QStringLiteral("not JSON") });
         if (!message.is_object()) {
             throw std::invalid_argument("not a JSON object");
         }

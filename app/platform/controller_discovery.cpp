@@ -64,7 +64,15 @@ std::optional<DiscoveredController> parseControllerWelcome(const QByteArray& dat
     if (decoder.hasError()) {
         throw std::invalid_argument("malformed UTF-8");
     }
-    const Json reply = parseJsonOrThrow(text.toStdString());
+    const std::string utf8 = text.toStdString();
+    Json reply;
+    try {
+        reply = parseJsonWithinBoundsOrThrow(utf8.data(), utf8.data() + utf8.size(),
+            JsonBounds { .maxMembers = kControllerWelcomeMaxMembers },
+            JsonRefusalWords { .notJson = QStringLiteral("not JSON") });
+    } catch (const std::runtime_error& e) {
+        throw std::invalid_argument(e.what());
+    }
     if (!reply.is_object()) {
         throw std::invalid_argument("not a JSON object");
     }

@@ -30,9 +30,14 @@ struct DiscoveredController {
     bool operator==(const DiscoveredController&) const = default;
 };
 
+// The members one object of a welcome may hold: a welcome carries eight keys, and any host of the
+// network may answer a discovery, with a datagram of up to 64 KB of distinct keys.
+inline constexpr qint64 kControllerWelcomeMaxMembers = 64;
+
 // The controller a welcome datagram (one holding welcomeKey) from source names; none for a datagram
-// without the key. Throws (a std::exception) for bytes that are not UTF-8 JSON, a value that is not
-// an object, a wrong-typed field or a port out of range. advertisedIp gets the "ip" it names, if any.
+// without the key. Throws (a std::exception) for bytes that are not UTF-8 JSON, an object past the
+// members bound (refused before it is built), a value that is not an object, a wrong-typed field or a
+// port out of range. advertisedIp gets the "ip" it names, if any.
 std::optional<DiscoveredController> parseControllerWelcome(const QByteArray& datagram, const char* welcomeKey,
     const QString& source, std::optional<QString>* advertisedIp = nullptr);
 

@@ -1,5 +1,6 @@
 #include "platform/json.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -167,6 +168,66 @@ BoundedJson parseJsonWithinBounds(
         result.value = Json(Json::value_t::discarded);
     }
     return result;
+}
+
+BoundedJson parseJsonWithinBounds(const char* first, const char* last, const JsonBounds& bounds)
+{
+    return parseJsonWithinBounds(
+        first, last, bounds.maxValues, bounds.maxStringBytes, bounds.maxDepth, bounds.maxMembers);
+}
+
+namespace
+{
+
+QString refusal(
+    const JsonRefusalWords& words, const QString& verb, const QString& clause, const QString& remark)
+{
+    return (words.subject.isEmpty() ? clause : words.subject + QLatin1Char(' ') + verb + clause) + remark;
+}
+
+QString byteCount(qint64 bytes)
+{
+    constexpr qint64 kMegabyte = qint64(1) << 20;
+    return bytes % kMegabyte == 0 ? QStringLiteral("%1 MB").arg(bytes / kMegabyte)
+                                  : QStringLiteral("%1 bytes").arg(bytes);
+}
+
+} // namespace
+
+Json parseJsonWithinBoundsOrThrow(
+    const char* first, const char* last, const JsonBounds& bounds, const JsonRefusalWords& words)
+{
+    BoundedJson parsed = parseJsonWithinBounds(first, last, bounds);
+    QString why;
+    switch (parsed.outcome) {
+    case JsonBound::within:
+        return std::move(parsed.value);
+    case JsonBound::notJson:
+        why = words.subject.isEmpty() ? words.notJson
+                                      : words.subject + QStringLiteral(" is ") + words.notJson;
+        break;
+    case JsonBound::tooManyValues:
+        why = refusal(words, QStringLiteral("holds "),
+            QStringLiteral("more than %1 values").arg(bounds.maxValues), words.beyondValues);
+        break;
+    case JsonBound::tooDeep: {
+        const int depth = std::min(bounds.maxDepth, kJsonNestingLimit);
+        why = words.subject.isEmpty()
+            ? QStringLiteral("nested deeper than %1 levels").arg(depth) + words.beyondDepth
+            : refusal(words, QStringLiteral("nests "), QStringLiteral("deeper than %1 levels").arg(depth),
+                words.beyondDepth);
+        break;
+    }
+    case JsonBound::stringTooLong:
+        why = refusal(words, QStringLiteral("holds "),
+            QStringLiteral("a text longer than ") + byteCount(bounds.maxStringBytes), words.beyondText);
+        break;
+    case JsonBound::tooManyMembers:
+        why = refusal(words, QStringLiteral("holds "),
+            QStringLiteral("an object of more than %1 members").arg(bounds.maxMembers), words.beyondMembers);
+        break;
+    }
+    throw std::runtime_error(why.toStdString());
 }
 
 Json parseJson(const QByteArray& text)

@@ -52,6 +52,36 @@ struct BoundedJson {
 BoundedJson parseJsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
     int maxDepth = kJsonNestingLimit, qint64 maxMembers = std::numeric_limits<qint64>::max());
 
+// Where a reader's byte bound already bounds what a count could reach.
+inline constexpr qint64 kJsonUnbounded = std::numeric_limits<qint64>::max();
+
+// The bounds of jsonWithinBounds, each named.
+struct JsonBounds {
+    qint64 maxValues = kJsonUnbounded;
+    qint64 maxStringBytes = kJsonUnbounded;
+    int maxDepth = kJsonNestingLimit;
+    qint64 maxMembers = kJsonUnbounded;
+};
+BoundedJson parseJsonWithinBounds(const char* first, const char* last, const JsonBounds& bounds);
+
+// How a reader's refusals read. Each names the bound the text went past, after the reader's subject:
+// "the file holds an object of more than 64 members"; without a subject the clause stands alone
+// ("an object of more than 256 members"). A reader's remark for a bound, when it has one, follows
+// ("..., more than any of a player file"). Text that is not JSON is called notJson: "the file is not
+// valid JSON".
+struct JsonRefusalWords {
+    QString subject;
+    QString notJson = QStringLiteral("not valid JSON");
+    QString beyondValues;
+    QString beyondDepth;
+    QString beyondText;
+    QString beyondMembers;
+};
+// The tree of an outside text within its bounds, or std::runtime_error saying, in the reader's
+// words, which bound it went past (nothing of the tree is built then) or that it is not JSON.
+Json parseJsonWithinBoundsOrThrow(
+    const char* first, const char* last, const JsonBounds& bounds, const JsonRefusalWords& words);
+
 // Parses text without throwing; a discarded value means the text was not JSON (or nested
 // deeper than kJsonNestingLimit).
 Json parseJson(const QByteArray& text);

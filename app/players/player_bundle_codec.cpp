@@ -299,36 +299,19 @@ Json PlayerBundleCodec::parseFileText(const QByteArray& text)
                                      .arg(kPlayerFileMaxBytes >> 20)
                                      .toStdString());
     }
-    BoundedJson parsed = parseJsonWithinBounds(text.constData(), text.constData() + text.size(),
-        kPlayerFileMaxValues, kPlayerFileMaxStringBytes, kJsonNestingLimit, kPlayerFileMaxMembers);
-    switch (parsed.outcome) {
-    case JsonBound::within:
-        break;
-    case JsonBound::notJson:
-        throw std::runtime_error("the file is not valid JSON");
-    case JsonBound::tooManyValues:
-        throw std::runtime_error(QStringLiteral("the file holds more than %1 values, more than a player file holds")
-                                     .arg(kPlayerFileMaxValues)
-                                     .toStdString());
-    case JsonBound::tooDeep:
-        throw std::runtime_error(QStringLiteral("the file nests deeper than %1 levels, deeper than a player file")
-                                     .arg(kJsonNestingLimit)
-                                     .toStdString());
-    case JsonBound::stringTooLong:
-        throw std::runtime_error(
-            QStringLiteral("the file holds a text longer than %1 MB, longer than any of a player file")
-                .arg(kPlayerFileMaxStringBytes >> 20)
-                .toStdString());
-    case JsonBound::tooManyMembers:
-        throw std::runtime_error(
-            QStringLiteral("the file holds an object of more than %1 members, more than any of a player file")
-                .arg(kPlayerFileMaxMembers)
-                .toStdString());
-    }
-    if (!parsed.value.is_object()) {
+    Json parsed = parseJsonWithinBoundsOrThrow(text.constData(), text.constData() + text.size(),
+        JsonBounds { .maxValues = kPlayerFileMaxValues,
+            .maxStringBytes = kPlayerFileMaxStringBytes,
+            .maxMembers = kPlayerFileMaxMembers },
+        JsonRefusalWords { .subject = QStringLiteral("the file"),
+            .beyondValues = QStringLiteral(", more than a player file holds"),
+            .beyondDepth = QStringLiteral(", deeper than a player file"),
+            .beyondText = QStringLiteral(", longer than any of a player file"),
+            .beyondMembers = QStringLiteral(", more than any of a player file") });
+    if (!parsed.is_object()) {
         throw std::runtime_error("the file is not a JSON object");
     }
-    return std::move(parsed.value);
+    return parsed;
 }
 
 void logImportWarning(const QString& message, const QString& error)

@@ -1,9 +1,10 @@
 #include "tv/tv_ws_client.h"
 
+#include "display_protocol/link_message_bounds.h"
+#include "display_protocol/tv_json_fields.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
-#include "display_protocol/tv_json_fields.h"
 
 #include <QDateTime>
 #include <QHostAddress>
@@ -123,6 +124,8 @@ void TvWsClient::tvWsConnect()
         return;
     }
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    socket->setMaxAllowedIncomingMessageSize(quint64(display_protocol::kTvMessageMaxBytes));
+    socket->setMaxAllowedIncomingFrameSize(quint64(display_protocol::kTvMessageMaxBytes));
     m_socket = socket;
     m_socketLost = false;
     tvWsLog(QStringLiteral("Connecting to ") + address);
@@ -323,16 +326,27 @@ void TvWsClient::handleRoleAssigned(const Json& message)
     notify();
 }
 
+Json TvWsClient::parseMessage(const QString& text)
+{
+    const std::string utf8 = text.toStdString();
+    Json message;
+    try {
+        message = parseJsonWithinBoundsOrThrow(utf8.data(), utf8.data() + utf8.size(),
+            JsonBounds { .maxMembers = display_protocol::kLinkObjectMaxMembers },
+            JsonRefusalWords { .notJson = QStringLiteral("not JSON") });
+    } catch (const std::runtime_error& e) {
+        throw std::invalid_argument(e.what());
+    }
+    if (!message.is_object()) {
+        throw std::invalid_argument("not a JSON object");
+    }
+    return message;
+}
+
 void TvWsClient::tvWsHandleMessage(const QString& text)
 {
     try {
-        const Json message = parseJson(text);
-        if (message.is_discarded()) {
-            throw std::invalid_argument("not JSON");
-        }
-        if (!message.is_object()) {
-            throw std::invalid_argument("not a JSON object");
-        }
+        const Json message = parseMessage(text);
         const std::optional<QString> typeText = display_protocol::fields::text(message, "type");
         const QString type = typeText.value_or(QString());
         if (type == QLatin1String("role_assigned")) {

@@ -56,6 +56,10 @@ public:
         QObject* parent = nullptr);
     ~TvWsClient() override;
 
+    // A message from the controller as the JSON object it holds, or std::invalid_argument naming why
+    // not: not JSON, an object past the link's members bound (refused before it is built), or no object.
+    static Json parseMessage(const QString& text);
+
     void tvWsConnectTo(const QString& serverIp);
     void tvWsSend(const Json& message);
     void requestTvRole(display_protocol::TvDisplayRole role, std::optional<Json> filter = std::nullopt);

@@ -5,6 +5,7 @@
 #include "tv/tv_discovery.h"
 #include "tv/tv_finals_shots.h"
 #include "tv/tv_ops_figures.h"
+#include "tv/tv_ws_client.h"
 #include "display_protocol/tv_playlist.h"
 #include "display_protocol/tv_view_data.h"
 
@@ -37,8 +38,9 @@ template <typename Read> bool tvReads(Read read)
 
 void tvFrame(const QByteArray& frame)
 {
-    const Json message = parseJson(frame);
-    if (message.is_discarded()) {
+    // As the TV's link reads a frame: refused unless it is a JSON object within the link's bounds.
+    Json message;
+    if (!tvReads([&] { message = tv::TvWsClient::parseMessage(QString::fromUtf8(frame)); })) {
         return;
     }
     tvReads([&] { display_protocol::tvLeaderboardDataFromJson(message); });

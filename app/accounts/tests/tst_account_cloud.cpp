@@ -32,6 +32,28 @@ using tarvex::test::LogCapture;
 namespace
 {
 
+// A stored document of the given number of fields as the store lists it.
+QByteArray documentWithFields(const QByteArray& id, int fields)
+{
+    QByteArray text
+        = R"({"name":"projects/p/databases/(default)/documents/users/u/sessions/)" + id + R"(","fields":{)";
+    for (int i = 0; i < fields; ++i) {
+        text += (i > 0 ? ",\"f" : "\"f") + QByteArray::number(i) + R"(":{"integerValue":")"
+            + QByteArray::number(i) + "\"}";
+    }
+    return text + "}}";
+}
+
+QByteArray listOfOneDocument(int fields)
+{
+    return R"({"documents":[)" + documentWithFields("s1", fields) + "]}";
+}
+
+} // namespace
+
+namespace
+{
+
 players::Player shooter(const QString& id, const QString& name, const QString& email)
 {
     players::Player player;
@@ -444,6 +466,12 @@ private Q_SLOTS:
         QTest::newRow("64 MiB list") << "GET" << "/sessions" << QByteArray("application/json")
                                      << QByteArray(R"({"documents":[)") + QByteArray(64 * 1024 * 1024, ' ')
                                      << "document store list: reply larger than 8 MiB";
+        // About 3.4 MB, within the reply's bytes: built, its tree would hold the UI thread for half a minute.
+        QTest::newRow("a document of a hundred thousand fields")
+            << "GET"
+            << "/sessions" << QByteArray("application/json") << listOfOneDocument(100000)
+            << QStringLiteral("document store list answered HTTP 200 with an object of more than %1 members")
+                   .arg(RestClient::kMaxReplyMembers);
         QTest::newRow("profile write answered by a page")
             << "PATCH" << "" << QByteArray("text/html") << html
             << "document store write answered HTTP 200 with a reply that is not JSON";
@@ -918,6 +946,39 @@ private Q_SLOTS:
         QCOMPARE(AuthReply::parse("not json").errorCode, QStringLiteral("MALFORMED_REPLY"));
         QCOMPARE(AuthReply::parse(R"({"error":{"message":"INVALID_CODE : bad"}})").errorCode,
             QStringLiteral("INVALID_CODE"));
+    }
+
+    // The replies' records are read whole up to the members bound, one past it refused before it is
+    // built; many records in a list are no object of many members.
+    void repliesAreReadWithinTheirMembersBound_data()
+    {
+        QTest::addColumn<int>("documents");
+        QTest::addColumn<int>("fields");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a page of 1,000 documents of 40 fields") << 1000 << 40 << true;
+        QTest::newRow("a document at the bound") << 1 << int(RestClient::kMaxReplyMembers) << true;
+        QTest::newRow("a document one field over") << 1 << int(RestClient::kMaxReplyMembers) + 1 << false;
+    }
+    void repliesAreReadWithinTheirMembersBound()
+    {
+        QFETCH(int, documents);
+        QFETCH(int, fields);
+        QFETCH(bool, read);
+        QByteArray list = R"({"documents":[)";
+        for (int d = 0; d < documents; ++d) {
+            list += (d > 0 ? "," : "") + documentWithFields(QByteArray::number(d), fields);
+        }
+        list += "]}";
+        QCOMPARE(DocumentValueCodec::decodeListReply(list).size(), read ? documents : 0);
+        // A sign-in answer holding as many members is refused likewise.
+        QByteArray answer = R"({"localId":"u1","idToken":"t","refreshToken":"r","expiresIn":"3600")";
+        for (int i = 4; i < fields; ++i) {
+            answer += ",\"k" + QByteArray::number(i) + "\":0";
+        }
+        answer += "}";
+        const AuthReply reply = AuthReply::parse(answer);
+        QCOMPARE(reply.errorCode.isEmpty(), read);
+        QCOMPARE(reply.localId, read ? QStringLiteral("u1") : QString());
     }
 
     void deviceNameFallsBackToThePlatform()

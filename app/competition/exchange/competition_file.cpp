@@ -163,28 +163,20 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     if (strict.hasError() || (!text.isEmpty() && !QString(strict.decode(QByteArrayView())).isEmpty())) {
         fileFails(QStringLiteral("The file is not valid UTF-8"));
     }
-    BoundedJson parsed = parseJsonWithinBounds(text.constBegin(), text.constEnd(), kCompetitionFileMaxValues,
-        kCompetitionFileMaxStringBytes, kJsonNestingLimit, kCompetitionFileMaxMembers);
-    switch (parsed.outcome) {
-    case JsonBound::within:
-        break;
-    case JsonBound::notJson:
-        fileFails(QStringLiteral("The file is not valid JSON"));
-    case JsonBound::tooManyValues:
-        fileFails(QStringLiteral("The file holds more than %1 values, more than any competition has")
-                      .arg(kCompetitionFileMaxValues));
-    case JsonBound::tooDeep:
-        fileFails(QStringLiteral("The file nests deeper than %1 levels, deeper than any competition file")
-                      .arg(kJsonNestingLimit));
-    case JsonBound::stringTooLong:
-        fileFails(QStringLiteral("The file holds a text longer than %1 MB, longer than any of a competition")
-                      .arg(kCompetitionFileMaxStringBytes >> 20));
-    case JsonBound::tooManyMembers:
-        fileFails(
-            QStringLiteral("The file holds an object of more than %1 members, more than any of a competition file")
-                .arg(kCompetitionFileMaxMembers));
+    Json document;
+    try {
+        document = parseJsonWithinBoundsOrThrow(text.constBegin(), text.constEnd(),
+            JsonBounds { .maxValues = kCompetitionFileMaxValues,
+                .maxStringBytes = kCompetitionFileMaxStringBytes,
+                .maxMembers = kCompetitionFileMaxMembers },
+            JsonRefusalWords { .subject = QStringLiteral("The file"),
+                .beyondValues = QStringLiteral(", more than any competition has"),
+                .beyondDepth = QStringLiteral(", deeper than any competition file"),
+                .beyondText = QStringLiteral(", longer than any of a competition"),
+                .beyondMembers = QStringLiteral(", more than any of a competition file") });
+    } catch (const std::runtime_error& e) {
+        fileFails(QString::fromStdString(e.what()));
     }
-    Json document = std::move(parsed.value);
     if (!document.is_object()) {
         fileFails(QStringLiteral("The file does not hold a JSON object"));
     }

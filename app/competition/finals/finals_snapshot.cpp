@@ -307,23 +307,14 @@ FinalsEngineState engineStateFromJson(const Json& json)
 Json parseFinalsStateText(const QString& text)
 {
     const std::string utf8 = text.toStdString();
-    constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
-    BoundedJson parsed = parseJsonWithinBounds(
-        utf8.data(), utf8.data() + utf8.size(), kUnbounded, kUnbounded, kJsonNestingLimit, kFinalsStateMaxMembers);
-    switch (parsed.outcome) {
-    case JsonBound::within:
-        return std::move(parsed.value);
-    case JsonBound::tooManyMembers:
-        throw RecordError(
-            QStringLiteral("finals state holds an object of more than %1 members").arg(kFinalsStateMaxMembers));
-    case JsonBound::tooDeep:
-        throw RecordError(QStringLiteral("finals state nests deeper than %1 levels").arg(kJsonNestingLimit));
-    case JsonBound::notJson:
-    case JsonBound::tooManyValues:
-    case JsonBound::stringTooLong:
-        break;
+    try {
+        return parseJsonWithinBoundsOrThrow(utf8.data(), utf8.data() + utf8.size(),
+            JsonBounds { .maxMembers = kFinalsStateMaxMembers },
+            JsonRefusalWords {
+                .subject = QStringLiteral("finals state"), .notJson = QStringLiteral("not JSON") });
+    } catch (const std::runtime_error& e) {
+        throw RecordError(QString::fromStdString(e.what()));
     }
-    throw RecordError(QStringLiteral("finals state is not JSON"));
 }
 
 FinalsEngineState engineStateFromText(const QString& text)

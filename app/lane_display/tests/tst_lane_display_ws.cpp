@@ -1,3 +1,4 @@
+#include "display_protocol/link_message_bounds.h"
 #include "lane_display/display_connection.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/lane_display_ws.h"
@@ -336,6 +337,69 @@ private Q_SLOTS:
         QCOMPARE(l.client->lastReceivedSeq(), qint64(3));
         QCOMPARE(l.client->serverSeq(), qint64(3));
         QCOMPARE(l.client->sessionId(), QStringLiteral("S1"));
+        QCOMPARE(l.client->state(), LaneDisplayConnState::live);
+        QCOMPARE(l.controller.connections, 1);
+        QCOMPARE(l.resumes(), qsizetype(0));
+    }
+
+    // What the controller writes is read whole, a full match's snapshot among it; one object of
+    // many distinct keys is refused before it is built, and the link reads on.
+    void aSnapshotIsReadAndAnObjectOfManyKeysRefused_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("a full match with its sighters") << 0 << true;
+        QTest::newRow("a shot at the members bound")
+            << int(tarvex::display_protocol::kLinkObjectMaxMembers) << true;
+        QTest::newRow("a shot one member over")
+            << int(tarvex::display_protocol::kLinkObjectMaxMembers) + 1 << false;
+        // About 960 KB, within the frame bound: built, its tree would hold the tablet's UI thread.
+        QTest::newRow("a shot of ninety thousand keys") << 90000 << false;
+    }
+    void aSnapshotIsReadAndAnObjectOfManyKeysRefused()
+    {
+        QFETCH(int, members);
+        QFETCH(bool, read);
+        const auto shotsOf = [](int count, bool sighting) {
+            Json shots = Json::array();
+            for (int n = 0; n < count; ++n) {
+                shots.push_back(Json { { "x", 0.5 * (n % 9) }, { "y", -0.25 * (n % 4) }, { "score", 10 },
+                    { "decimalScore", 10.3 }, { "isInnerTen", n % 2 == 0 }, { "isSighting", sighting },
+                    { "timestamp", 1765000000000 + n } });
+            }
+            return shots;
+        };
+        Json snapshot { { "type", "lane_snapshot" }, { "lane", 3 }, { "seq", 40 }, { "session_id", "S9" },
+            { "session_config",
+                { { "shooter", { { "id", "p1" }, { "name", "Anna" }, { "club", "Club" } } },
+                    { "event",
+                        { { "type", "airRifle10m" }, { "name", "10m Air Rifle" }, { "distance", 10 } } },
+                    { "session", { { "type", "match60" }, { "shots", 60 }, { "shotsPerSeries", 10 } } } } },
+            { "phase", "MATCH" }, { "timer_state", { { "elapsed", 2400 }, { "isPaused", false } } },
+            { "shots", shotsOf(60, false) }, { "sighting_shots", shotsOf(20, true) } };
+        QString text = QString::fromStdString(snapshot.dump());
+        if (members > 0) {
+            // The first match shot filled up to the count with keys of its own.
+            const QString firstShotEnd = QStringLiteral("\"timestamp\":1765000000000");
+            QString extra;
+            for (int i = int(snapshot["shots"][0].size()); i < members; ++i) {
+                extra += QStringLiteral(",\"k%1\":0").arg(i);
+            }
+            text.insert(text.indexOf(firstShotEnd) + firstShotEnd.size(), extra);
+        }
+        ScriptedLink l;
+        QVERIFY(l.live(1));
+        l.feed(wsShot(1));
+        LogCapture log;
+        l.controller.sendText(text);
+        l.feed(wsShot(read ? 41 : 2));
+        QCOMPARE(l.client->lastReceivedSeq(), qint64(read ? 41 : 2));
+        QCOMPARE(l.client->sessionId(), read ? QStringLiteral("S9") : QStringLiteral("S1"));
+        QCOMPARE(l.t.count(QStringLiteral("msg_type = 'lane_snapshot'")), qint64(read ? 1 : 0));
+        QCOMPARE(
+            log.contains(QStringLiteral("_handleRaw json decode failed: an object of more than %1 members")
+                             .arg(tarvex::display_protocol::kLinkObjectMaxMembers)),
+            !read);
         QCOMPARE(l.client->state(), LaneDisplayConnState::live);
         QCOMPARE(l.controller.connections, 1);
         QCOMPARE(l.resumes(), qsizetype(0));

@@ -1,6 +1,9 @@
 #include "platform/json.h"
 
 #include <QTest>
+
+#include <stdexcept>
+
 #include "tests/support/test_runner.h"
 
 using tarvex::Json;
@@ -119,6 +122,69 @@ private Q_SLOTS:
             QVERIFY(parsed.value == tarvex::Json::parse(text.constBegin(), text.constEnd()));
         } else {
             QVERIFY(parsed.value.is_discarded());
+        }
+    }
+
+    // The refusal names the bound the text went past in the reader's words: its subject and the
+    // clause of that bound, then the reader's remark for it; without a subject the clause alone.
+    void refusesInTheReadersWords_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("withSubject");
+        QTest::addColumn<QString>("refusal");
+        const QByteArray longText = "[\"" + QByteArray((qsizetype(1) << 20) + 1, 'x') + "\"]";
+        const struct {
+            const char* name;
+            QByteArray text;
+            const char* withSubject;
+            const char* bare;
+        } rows[] = {
+            { "values", "[1,2,3,4,5,6,7,8,9,10]", "the list holds more than 10 values, more than lists have",
+                "more than 10 values" },
+            { "nesting", "[[[[[]]]]]", "the list nests deeper than 4 levels, deeper than lists go",
+                "nested deeper than 4 levels" },
+            { "a text", longText, "the list holds a text longer than 1 MB, longer than any of a list",
+                "a text longer than 1 MB" },
+            { "members", R"({"a":1,"b":2,"c":3,"d":4})",
+                "the list holds an object of more than 3 members, more than any of a list",
+                "an object of more than 3 members" },
+            { "not JSON", "{\"a\":}", "the list is not valid JSON", "not JSON at all" },
+        };
+        for (const auto& row : rows) {
+            QTest::addRow("%s, with a subject", row.name)
+                << row.text << true << QString::fromUtf8(row.withSubject);
+            QTest::addRow("%s, bare", row.name) << row.text << false << QString::fromUtf8(row.bare);
+        }
+        QTest::newRow("within: the tree") << QByteArray(R"({"a":[1,{"b":2}]})") << true << QString();
+    }
+    void refusesInTheReadersWords()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, withSubject);
+        QFETCH(QString, refusal);
+        const tarvex::JsonBounds bounds {
+            .maxValues = 10, .maxStringBytes = qint64(1) << 20, .maxDepth = 4, .maxMembers = 3
+        };
+        tarvex::JsonRefusalWords words;
+        if (withSubject) {
+            words.subject = QStringLiteral("the list");
+            words.beyondValues = QStringLiteral(", more than lists have");
+            words.beyondDepth = QStringLiteral(", deeper than lists go");
+            words.beyondText = QStringLiteral(", longer than any of a list");
+            words.beyondMembers = QStringLiteral(", more than any of a list");
+        } else {
+            words.notJson = QStringLiteral("not JSON at all");
+        }
+        QString thrown;
+        tarvex::Json parsed;
+        try {
+            parsed = tarvex::parseJsonWithinBoundsOrThrow(text.constBegin(), text.constEnd(), bounds, words);
+        } catch (const std::runtime_error& e) {
+            thrown = QString::fromStdString(e.what());
+        }
+        QCOMPARE(thrown, refusal);
+        if (refusal.isEmpty()) {
+            QVERIFY(parsed == tarvex::Json::parse(text.constBegin(), text.constEnd()));
         }
     }
 

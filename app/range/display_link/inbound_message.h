@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display_protocol/link_message_bounds.h"
 #include "platform/json.h"
 
 #include <string>
@@ -7,11 +8,9 @@
 namespace tarvex::range
 {
 
-// The members one object of a screen's message may hold. The link's messages carry a few keys
-// each (a playlist's steps are a list); the tree looks through every member already read for each
-// key it adds, so one message of the link's largest size holding a single object of distinct keys
-// took the UI thread for half a minute to build, and every tablet and TV waited for it.
-inline constexpr qint64 kInboundMessageMaxMembers = 256;
+// The members one object of a screen's message may hold: the link's bound, so that one message of
+// distinct keys costs the controller's UI thread, and every other tablet and TV, nothing.
+inline constexpr qint64 kInboundMessageMaxMembers = display_protocol::kLinkObjectMaxMembers;
 
 // A message from a tablet, a TV or a discovery datagram as the JSON object it holds. Throws
 // std::runtime_error, naming why, for text that is not JSON, nests too deep, holds an object

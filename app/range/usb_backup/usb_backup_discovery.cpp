@@ -53,10 +53,9 @@ std::optional<CompetitionBackup> parseSyncMeta(const QByteArray& text, const QSt
     if (text.size() > kSyncMetaMaxBytes) {
         return std::nullopt;
     }
-    constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
-    const Json meta = parseJsonWithinBounds(
-        text.begin(), text.end(), kUnbounded, kUnbounded, kJsonNestingLimit, kSyncMetaMaxMembers)
-                          .value;
+    const Json meta
+        = parseJsonWithinBounds(text.begin(), text.end(), JsonBounds { .maxMembers = kSyncMetaMaxMembers })
+              .value;
     if (!meta.is_object()) {
         return std::nullopt;
     }

@@ -10,8 +10,8 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
 #include "range/controller/timer_service.h"
-#include "shell/live_publishing_control.h"
 #include "range/usb_backup/usb_backup_service.h"
+#include "shell/live_publishing_control.h"
 #include "training/stored_names.h"
 
 #include <QDateTime>
@@ -69,17 +69,16 @@ std::optional<Json> readJsonFile(const QString& path)
         throw ResumeError(QStringLiteral("%1 is too large").arg(QFileInfo(path).fileName()).toStdString());
     }
     const QByteArray bytes = file.readAll();
-    constexpr qint64 kUnbounded = std::numeric_limits<qint64>::max();
-    BoundedJson bounded = parseJsonWithinBounds(
-        bytes.constBegin(), bytes.constEnd(), kUnbounded, kUnbounded, kJsonNestingLimit, kStateFileMaxMembers);
-    if (bounded.outcome == JsonBound::tooManyMembers) {
-        throw ResumeError(QStringLiteral("%1 holds an object of more than %2 members")
-                              .arg(QFileInfo(path).fileName())
-                              .arg(kStateFileMaxMembers)
-                              .toStdString());
+    Json parsed;
+    try {
+        parsed = parseJsonWithinBoundsOrThrow(bytes.constBegin(), bytes.constEnd(),
+            JsonBounds { .maxMembers = kStateFileMaxMembers },
+            JsonRefusalWords {
+                .subject = QFileInfo(path).fileName(), .notJson = QStringLiteral("not a JSON object") });
+    } catch (const std::runtime_error& e) {
+        throw ResumeError(e.what());
     }
-    Json parsed = std::move(bounded.value);
-    if (parsed.is_discarded() || !parsed.is_object()) {
+    if (!parsed.is_object()) {
         throw ResumeError(
             QStringLiteral("%1 is not a JSON object").arg(QFileInfo(path).fileName()).toStdString());
     }

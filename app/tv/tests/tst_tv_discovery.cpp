@@ -1,5 +1,6 @@
 #include "tv/tv_discovery.h"
 
+#include "platform/controller_discovery.h"
 #include "platform/network_environment.h"
 #include "tests/support/discovery_responder.h"
 #include "tests/support/event_loop.h"
@@ -110,6 +111,40 @@ private Q_SLOTS:
         discovery.parseTvWelcome(datagram, QHostAddress(QStringLiteral("127.0.0.4")));
         QCOMPARE(found.size(), 0);
         QCOMPARE(log.contains(QStringLiteral("[TV Discovery] Parse error: ")), parseError);
+    }
+
+    // A welcome's keys are read up to the bound; one of more, which any host could send, is refused
+    // before it is built.
+    void aWelcomeIsReadUpToItsMembersBound_data()
+    {
+        QTest::addColumn<int>("members");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("at the bound") << int(tarvex::kControllerWelcomeMaxMembers) << true;
+        QTest::newRow("one over") << int(tarvex::kControllerWelcomeMaxMembers) + 1 << false;
+        // About 50 KB, within one datagram.
+        QTest::newRow("five thousand keys") << 5000 << false;
+    }
+    void aWelcomeIsReadUpToItsMembersBound()
+    {
+        QFETCH(int, members);
+        QFETCH(bool, read);
+        QByteArray datagram = R"({"TX_TV_WELCOME":true,"controllerName":"Hall A")";
+        for (int i = 2; i < members; ++i) {
+            datagram += ",\"k" + QByteArray::number(i) + "\":0";
+        }
+        datagram += '}';
+        bool refused = false;
+        try {
+            const auto controller = parseTvWelcomeDatagram(datagram, QStringLiteral("127.0.0.9"));
+            QVERIFY(controller);
+            QCOMPARE(controller->controllerName, QStringLiteral("Hall A"));
+        } catch (const std::exception& e) {
+            refused = true;
+            QCOMPARE(QString::fromUtf8(e.what()),
+                QStringLiteral("an object of more than %1 members")
+                    .arg(tarvex::kControllerWelcomeMaxMembers));
+        }
+        QCOMPARE(refused, !read);
     }
 
     void welcomeDefaults()

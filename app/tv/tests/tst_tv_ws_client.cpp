@@ -1,5 +1,7 @@
 #include "tv/tv_ws_client.h"
 
+#include "display_protocol/link_message_bounds.h"
+#include "display_protocol/playlist_repo.h"
 #include "range/display_link/ws_server.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -8,7 +10,6 @@
 #include "tests/support/json_keys.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
-#include "display_protocol/playlist_repo.h"
 
 #include <QElapsedTimer>
 #include <QSignalSpy>
@@ -358,6 +359,79 @@ private Q_SLOTS:
         QVERIFY(tv.connected());
         QCOMPARE(controller.connections(), 1);
         QVERIFY(!tv.retryPending());
+        tv.tvWsDisconnect();
+    }
+
+    // What the controller writes is read whole, however many lanes and shots it holds; one object of
+    // many distinct keys is refused before it is built, and the link reads on at once.
+    void aBoardOfEveryLaneIsReadAndAnObjectOfManyKeysRefused_data()
+    {
+        QTest::addColumn<int>("lanes");
+        QTest::addColumn<int>("members");
+        QTest::addColumn<bool>("read");
+        // A grid of 256 lanes, each with its 60 match shots: about 1.2 MB, more than the link's
+        // limit of what a screen may send the controller.
+        QTest::newRow("a grid of 256 lanes of 60 shots") << 256 << 0 << true;
+        QTest::newRow("a lane object at the members bound") << 2 << int(kLinkObjectMaxMembers) << true;
+        QTest::newRow("a lane object one member over") << 2 << int(kLinkObjectMaxMembers) + 1 << false;
+        // About 1.1 MB: built, its tree would hold the TV's UI thread for many seconds.
+        QTest::newRow("a lane object of a hundred thousand keys") << 2 << 100000 << false;
+    }
+    void aBoardOfEveryLaneIsReadAndAnObjectOfManyKeysRefused()
+    {
+        QFETCH(int, lanes);
+        QFETCH(int, members);
+        QFETCH(bool, read);
+        Json grid { { "type", "grid_data" }, { "event", "10m Air Rifle" }, { "relay", 1 },
+            { "lanes", Json::array() } };
+        for (int lane = 1; lane <= lanes; ++lane) {
+            Json shots = Json::array();
+            for (int n = 0; n < 60; ++n) {
+                shots.push_back(Json { { "x", 1.25 * (n % 7) }, { "y", -0.75 * (n % 5) }, { "score", 10 },
+                    { "decimalScore", 10.4 }, { "isInnerTen", n % 3 == 0 } });
+            }
+            Json series = Json::array();
+            for (int n = 0; n < 6; ++n) {
+                series.push_back(Json { { "score", 104.1 }, { "scoreInt", 100 } });
+            }
+            grid["lanes"].push_back(Json { { "lane", lane }, { "shooter", "Shooter " + std::to_string(lane) },
+                { "club", "Club" }, { "bibNumber", 100 + lane }, { "event", "10m Air Rifle" },
+                { "eventType", "airRifle10m" }, { "isSighting", false }, { "lastShot", 10.4 },
+                { "lastShotInt", 10 }, { "score", 624.0 }, { "scoreInt", 600 }, { "seriesNum", 6 },
+                { "seriesScores", std::move(series) }, { "shotCount", 60 }, { "shots", std::move(shots) },
+                { "shotsInSeries", 10 }, { "status", "COMPLETE" } });
+        }
+        QString text = QString::fromStdString(grid.dump());
+        if (members > 0) {
+            // The first lane's object filled up to the count with keys of its own.
+            QString extra;
+            const int has = static_cast<int>(grid["lanes"][0].size());
+            for (int i = has; i < members; ++i) {
+                extra += QStringLiteral(",\"k%1\":0").arg(i);
+            }
+            const qsizetype end = text.indexOf(QStringLiteral("\"status\":\"COMPLETE\"}")) + 19;
+            text.insert(end, extra);
+        }
+        tarvex::test::LogCapture log;
+        RawTvController controller;
+        QVERIFY(controller.listen());
+        TvWsClient tv(QStringLiteral("tv-1"), QStringLiteral("TV"), 0, scaledLink(controller.port()));
+        QSignalSpy grids(&tv, &TvWsClient::onGrid);
+        QSignalSpy resets(&tv, &TvWsClient::onSessionReset);
+        tv.tvWsConnectTo(QStringLiteral("127.0.0.1"));
+        QVERIFY(waitUntil([&] { return controller.connections() > 0; }));
+        controller.send(text);
+        controller.send(QStringLiteral(R"({"type":"session_reset"})"));
+        QVERIFY(waitUntil([&] { return resets.size() == 1; }, 20000));
+        QCOMPARE(grids.size(), read ? 1 : 0);
+        if (read) {
+            QCOMPARE(grids.first().first().value<TvGridData>().lanes.size(), lanes);
+        }
+        QCOMPARE(log.contains(QStringLiteral("[TV WS] Parse error: an object of more than %1 members")
+                                  .arg(kLinkObjectMaxMembers)),
+            !read);
+        QVERIFY(tv.connected());
+        QCOMPARE(controller.connections(), 1);
         tv.tvWsDisconnect();
     }
 
