@@ -280,7 +280,7 @@ void runRoad(benchmark::State& state, bool withDashboard)
         ControllerRig rig(lanes);
         std::unique_ptr<QWidget> screen;
         if (withDashboard) {
-            screen.reset(buildRangeDashboardScreen());
+            screen.reset(buildRangeDashboardScreen(shell::ServiceLocator::instance()));
             if (!screen) {
                 state.SkipWithError("no dashboard");
                 return;

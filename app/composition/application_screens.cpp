@@ -76,7 +76,7 @@ void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRout
     players::registerPlayersHub(routes.roles, locator, playerPages);
     range::registerRangeLaneScreens(routes.roles, locator);
     analysis::registerTrainingScreens(locator, playerPages.home);
-    range::registerRangeDashboard(routes.roles, desk.dashboard);
+    range::registerRangeDashboard(routes.roles, locator, desk.dashboard);
     range::contest::registerCompetitionScreens(routes.roles, locator, desk.competition);
     range::contest::registerSchedulingScreens(locator, desk.competition, desk.dashboard);
     range::contest::registerRelayRunScreens(routes.roles, locator, desk.competition, desk.dashboard);

@@ -125,7 +125,7 @@ struct PracticeRangeRun {
     range::RangeDashboardScreen* openDashboard()
     {
         range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(app.routes.roles, pages);
+        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
         return openConnectedPracticeDashboard(app, fakes);
     }
 

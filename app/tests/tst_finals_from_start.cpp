@@ -233,7 +233,7 @@ struct FinalsRange {
         : competitionTargets(competitionTargets)
     {
         range::contest::registerCompetitionScreens(roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        range::registerRangeDashboard(roles, desk.dashboard);
+        range::registerRangeDashboard(roles, tarvex::shell::ServiceLocator::instance(), desk.dashboard);
         range::finals_ui::registerFinalsScreens(
             roles, tarvex::shell::ServiceLocator::instance(), desk.competition, desk.finals, desk.dashboard);
     }
@@ -408,7 +408,7 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::registerRangeDashboard(app.routes.roles, m_desk.dashboard);
+        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), m_desk.dashboard);
         range::finals_ui::registerFinalsScreens(app.routes.roles,
             tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));

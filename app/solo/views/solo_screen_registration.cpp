@@ -101,11 +101,10 @@ public:
 
 } // namespace
 
-QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
+QWidget* buildSoloScreen(shell::ServiceLocator& locator, const training::SessionTimingPreset& preset,
     const std::optional<training::Session>& resume, const SoloModeEngines& engines,
     const players::PlayerPages* pages)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
 
     auto* resources = new ScreenResources(engines);
     resources->preferences = std::make_unique<PreferenceStore>();
@@ -206,9 +205,9 @@ QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
 void registerSoloScreen(shell::ServiceLocator& locator, const SoloModeEngines& engines,
     const players::PlayerPages& pages, shell::ShellRoutes& routes)
 {
-    routes.soloScreen = [&engines, &pages](const training::SessionTimingPreset& preset,
+    routes.soloScreen = [&locator, &engines, &pages](const training::SessionTimingPreset& preset,
                             const std::optional<training::Session>& resume) {
-        return buildSoloScreen(preset, resume, engines, &pages);
+        return buildSoloScreen(locator, preset, resume, engines, &pages);
     };
     shell::SoloResumeHooks hooks;
     hooks.latestInProgress = [&locator](QString playerId,

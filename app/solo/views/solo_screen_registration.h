@@ -23,10 +23,10 @@ namespace tarvex::solo
 
 struct SoloModeEngines;
 
-// Builds the solo shooting screen with the registry's services and the modes' engines: its
+// Builds the solo shooting screen with the locator's services and the modes' engines: its
 // controller (owned by the screen) started, and the screen over it. The match selection it returns
 // to opens the player pages handed in (none: the not-available pages).
-QWidget* buildSoloScreen(const training::SessionTimingPreset& preset,
+QWidget* buildSoloScreen(shell::ServiceLocator& locator, const training::SessionTimingPreset& preset,
     const std::optional<training::Session>& resume, const SoloModeEngines& engines,
     const players::PlayerPages* pages = nullptr);
 

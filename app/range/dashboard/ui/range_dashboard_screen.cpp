@@ -820,9 +820,8 @@ QCoro::Task<> openQuickStartAllDialog(RangeDashboardScreen* screen, QList<LaneSt
         screen, &screen->presenter(), screen->playerRepository(), std::move(lanes));
 }
 
-QWidget* buildRangeDashboardScreen(const CompetitionDashboardPages* pages)
+QWidget* buildRangeDashboardScreen(shell::ServiceLocator& locator, const CompetitionDashboardPages* pages)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     DashboardServices services;
     services.controller = startControllerService(locator);
     services.lanes = shell::registeredOrNull<LaneManager>(locator);
@@ -875,9 +874,10 @@ QWidget* buildRangeDashboardScreen(const CompetitionDashboardPages* pages)
     return new RangeDashboardScreen(std::move(services), std::move(options));
 }
 
-void registerRangeDashboard(shell::RoleScreens& roles, const CompetitionDashboardPages& pages)
+void registerRangeDashboard(
+    shell::RoleScreens& roles, shell::ServiceLocator& locator, const CompetitionDashboardPages& pages)
 {
-    roles.rangeDashboard = [&pages] { return buildRangeDashboardScreen(&pages); };
+    roles.rangeDashboard = [&locator, &pages] { return buildRangeDashboardScreen(locator, &pages); };
 }
 
 } // namespace tarvex::range

@@ -44,6 +44,7 @@ namespace tarvex::shell
 class LivePublishingControl;
 class PracticeSettingsCache;
 struct RoleScreens;
+class ServiceLocator;
 class SystemActions;
 } // namespace tarvex::shell
 
@@ -220,12 +221,13 @@ private:
     std::pair<bool, bool> m_barLaneFacts { false, false };
 };
 
-// Puts the dashboard in as the range-use chooser's "Practice" screen, opening the pages of pages
-// (which outlives it).
-void registerRangeDashboard(shell::RoleScreens& roles, const CompetitionDashboardPages& pages);
+// Puts the dashboard in as the range-use chooser's "Practice" screen, over the locator's services and
+// opening the pages of pages (both outlive it).
+void registerRangeDashboard(
+    shell::RoleScreens& roles, shell::ServiceLocator& locator, const CompetitionDashboardPages& pages);
 // The dashboard over the services of the locator (the controller started on first use); none
 // for pages leaves every page another module brings not available.
-QWidget* buildRangeDashboardScreen(const CompetitionDashboardPages* pages = nullptr);
+QWidget* buildRangeDashboardScreen(shell::ServiceLocator& locator, const CompetitionDashboardPages* pages = nullptr);
 
 // The compact Quick Start dialog for the lanes; each chosen lane is assigned through the controller and
 // started through the dashboard's own start (with its training record).

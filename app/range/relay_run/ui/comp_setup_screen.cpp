@@ -140,9 +140,8 @@ QList<competition::CompEvent> matchesAtDistance(
 
 } // namespace
 
-CompSetupServices CompSetupScreen::registeredServices()
+CompSetupServices CompSetupScreen::registeredServices(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     CompSetupServices services;
     if (locator.isRegistered<competition::CompetitionRepository>()) {
         services.repository = locator.lookup<competition::CompetitionRepository>();
@@ -978,15 +977,15 @@ QWidget* CompSetupScreen::buildRecoveringView()
     return view;
 }
 
-QWidget* buildCompSetupScreen(const CompetitionScreens* screens, CompSetupInputs inputs)
+QWidget* buildCompSetupScreen(shell::ServiceLocator& locator, const CompetitionScreens* screens, CompSetupInputs inputs)
 {
-    CompSetupServices services = CompSetupScreen::registeredServices();
+    CompSetupServices services = CompSetupScreen::registeredServices(locator);
     if (!services.repository) {
         return nullptr;
     }
     return new CompSetupScreen(
         std::move(services),
-        [screens] { return CompetitionUiServices::registered(shell::ServiceLocator::instance(), screens); },
+        [&locator, screens] { return CompetitionUiServices::registered(locator, screens); },
         std::move(inputs));
 }
 

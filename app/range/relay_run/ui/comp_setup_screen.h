@@ -12,6 +12,11 @@ class QLabel;
 class QToolButton;
 class QVBoxLayout;
 
+namespace tarvex::shell
+{
+class ServiceLocator;
+} // namespace tarvex::shell
+
 namespace tarvex::range::usb_backup
 {
 class UsbBackupService;
@@ -39,7 +44,7 @@ public:
     QString stepLabelText() const;
 
     // The registry's services for a wizard.
-    static CompSetupServices registeredServices();
+    static CompSetupServices registeredServices(shell::ServiceLocator& locator);
 
 private:
     void redraw();
@@ -77,6 +82,7 @@ private:
 };
 
 // The wizard with the registry's services, opening the competition pages of screens.
-QWidget* buildCompSetupScreen(const CompetitionScreens* screens, CompSetupInputs inputs = {});
+QWidget* buildCompSetupScreen(
+    shell::ServiceLocator& locator, const CompetitionScreens* screens, CompSetupInputs inputs = {});
 
 } // namespace tarvex::range::contest

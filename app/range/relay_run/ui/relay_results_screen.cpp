@@ -85,9 +85,8 @@ QCoro::Task<> showResultsNotice(QWidget* context, QString title, QString text)
 
 } // namespace
 
-RelayResultsServices RelayResultsScreen::registeredServices()
+RelayResultsServices RelayResultsScreen::registeredServices(shell::ServiceLocator& locator)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
     RelayResultsServices services;
     if (locator.isRegistered<competition::CompetitionRepository>()) {
         services.repository = locator.lookup<competition::CompetitionRepository>();
@@ -193,8 +192,10 @@ RelayResultsPrompts RelayResultsScreen::prompts()
         if (nav == nullptr || self->m_leaving) {
             return;
         }
-        CompSetupInputs inputs { competition, group, relay };
-        if (QWidget* wizard = buildCompSetupScreen(self->m_screens, std::move(inputs))) {
+        // The wizard at this relay, as the competition screens build it.
+        const CompetitionScreens* screens = self->m_screens;
+        QWidget* wizard = screens != nullptr && screens->relayRunAt ? screens->relayRunAt(competition, group, relay) : nullptr;
+        if (wizard != nullptr) {
             self->m_leaving = true;
             self->m_flow->screenClosed();
             nav->replace(wizard);
@@ -442,14 +443,14 @@ bool RelayResultsScreen::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-QWidget* buildRelayResultsScreen(const CompetitionScreens* screens)
+QWidget* buildRelayResultsScreen(shell::ServiceLocator& locator, const CompetitionScreens* screens)
 {
-    RelayResultsServices services = RelayResultsScreen::registeredServices();
+    RelayResultsServices services = RelayResultsScreen::registeredServices(locator);
     if (!services.repository) {
         return nullptr;
     }
     return new RelayResultsScreen(
-        std::move(services), shell::registeredSystemActions(shell::ServiceLocator::instance()), screens);
+        std::move(services), shell::registeredSystemActions(locator), screens);
 }
 
 } // namespace tarvex::range::contest

@@ -12,6 +12,7 @@ class QVBoxLayout;
 
 namespace tarvex::shell
 {
+class ServiceLocator;
 class SystemActions;
 }
 
@@ -39,7 +40,7 @@ public:
     int currentTab() const;
     void setCurrentTab(int tab);
 
-    static RelayResultsServices registeredServices();
+    static RelayResultsServices registeredServices(shell::ServiceLocator& locator);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -59,6 +60,6 @@ private:
     bool m_leaving = false;
 };
 
-QWidget* buildRelayResultsScreen(const CompetitionScreens* screens);
+QWidget* buildRelayResultsScreen(shell::ServiceLocator& locator, const CompetitionScreens* screens);
 
 } // namespace tarvex::range::contest

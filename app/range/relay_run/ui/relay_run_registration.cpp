@@ -25,7 +25,7 @@ QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator, const 
     if (!active) {
         co_return nullptr;
     }
-    co_return buildCompSetupScreen(&screens);
+    co_return buildCompSetupScreen(locator, &screens);
 }
 
 } // namespace
@@ -33,16 +33,16 @@ QCoro::Task<QWidget*> interruptedRelayRun(shell::ServiceLocator& locator, const 
 void registerRelayRunScreens(shell::RoleScreens& roles, shell::ServiceLocator& locator, CompetitionScreens& screens,
     range::CompetitionDashboardPages& pages)
 {
-    roles.competitionRelayRun = [&screens] { return buildCompSetupScreen(&screens); };
+    roles.competitionRelayRun = [&locator, &screens] { return buildCompSetupScreen(locator, &screens); };
     roles.interruptedRelayOffer
         = [&locator, &screens] { return interruptedRelayRun(locator, screens); };
-    screens.relayRun = [&screens] { return buildCompSetupScreen(&screens); };
-    screens.relayRunAt = [&screens](const competition::Competition& competition, const competition::RelayGroup& group,
+    screens.relayRun = [&locator, &screens] { return buildCompSetupScreen(locator, &screens); };
+    screens.relayRunAt = [&locator, &screens](const competition::Competition& competition, const competition::RelayGroup& group,
                              const competition::Relay& relay) {
-        return buildCompSetupScreen(&screens, CompSetupInputs { competition, group, relay });
+        return buildCompSetupScreen(locator, &screens, CompSetupInputs { competition, group, relay });
     };
-    pages.relayResults = [&screens](const competition::Competition&, const competition::Relay&) {
-        return buildRelayResultsScreen(&screens);
+    pages.relayResults = [&locator, &screens](const competition::Competition&, const competition::Relay&) {
+        return buildRelayResultsScreen(locator, &screens);
     };
 }
 
