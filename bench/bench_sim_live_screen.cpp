@@ -20,7 +20,6 @@
 #include "bench/silent_bench_main.h"
 #include "modes/range_simulation/academy_lane_bridge.h"
 #include "modes/range_simulation/sim_tick_source.h"
-#include "modes/range_simulation/ui/simulation_tick_slot.h"
 #include "modes/range_simulation/ui/championship_sim_live_screen.h"
 #include "modes/range_simulation/ui/sim_lane_grid.h"
 #include "range/controller/lane_manager.h"
@@ -100,9 +99,10 @@ protected:
 void BM_GhostShotOnLiveScreen(benchmark::State& state)
 {
     const bool asBuilt = state.range(0) == 1;
-    simulationTickSlot() = std::make_shared<ManualSimTickSource>();
+    SimulationServices services;
+    services.ticks = std::make_shared<ManualSimTickSource>();
     const SimulationLineup lineup = lineupOf51();
-    auto screen = std::make_unique<ChampionshipSimLiveScreen>(lineup, SimulationServices {});
+    auto screen = std::make_unique<ChampionshipSimLiveScreen>(lineup, services);
     screen->resize(1600, 1000);
     screen->show();
     QApplication::processEvents();
