@@ -55,7 +55,7 @@ BoundedJson parseJsonWithinBounds(const char* first, const char* last, qint64 ma
 // Where a reader's byte bound already bounds what a count could reach.
 inline constexpr qint64 kJsonUnbounded = std::numeric_limits<qint64>::max();
 
-// The bounds of jsonWithinBounds, each named.
+// The bounds of parseJsonWithinBounds, each named.
 struct JsonBounds {
     qint64 maxValues = kJsonUnbounded;
     qint64 maxStringBytes = kJsonUnbounded;

@@ -1,5 +1,4 @@
 #include "modes/records/documents/mode_result_pdf_parts.h"
-#include "modes/historical/chooser_loads.h"
 #include "platform/exported_file.h"
 
 #include "platform/paths.h"
@@ -74,11 +73,6 @@ QString userShortName(const mode_records::ShadowFinalsResult& result)
 QString opponentShortName(const mode_records::ShadowFinalsResult& result)
 {
     return compactAthleteName(result.opponent.name);
-}
-
-QString englishCompetitionTitle(const QString& title)
-{
-    return historical::englishCompetitionTitle(title);
 }
 
 QString signedDelta(double margin)

@@ -33,8 +33,6 @@ QString compactAthleteName(const QString& name);
 // The user's compact name, "YOU" for an empty one.
 QString userShortName(const mode_records::ShadowFinalsResult& result);
 QString opponentShortName(const mode_records::ShadowFinalsResult& result);
-// The English title of a competition stored in another language; any other title unchanged.
-QString englishCompetitionTitle(const QString& title);
 // "+2.0", "-0.3", "0.0" below 0.05 either way.
 QString signedDelta(double margin);
 QString signedDelta(const mode_records::ShadowFinalsResult& result);

@@ -1,6 +1,7 @@
 #include "modes/records/documents/shadow_finals_pdf.h"
 
 #include "pdf/ascii_for_pdf.h"
+#include "modes/historical/chooser_loads.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_pages.h"
@@ -132,7 +133,7 @@ pdf::PdfElementPtr resultBox(const ShadowPdfContext& context)
         0.0, -1.0) };
     if (!context.lane()) {
         lines.append(pdf::pdfSpace(0, 8));
-        lines.append(pdf::pdfText(englishCompetitionTitle(r.opponent.competition),
+        lines.append(pdf::pdfText(historical::englishCompetitionTitle(r.opponent.competition),
             style(pdf::PdfFont::helveticaBold, 9), pdf::PdfTextAlign::center));
         lines.append(pdf::pdfText(r.opponent.city + QStringLiteral(", ") + r.opponent.country
                 + QStringLiteral("  -  ") + r.opponent.date,

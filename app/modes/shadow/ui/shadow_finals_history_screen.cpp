@@ -1,3 +1,4 @@
+#include "modes/historical/chooser_loads.h"
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 
 #include "lane_display/ui/lane_page_frame.h"
@@ -31,7 +32,7 @@ namespace
 
 QString competitionLine(const Json& race)
 {
-    return mode_records::englishCompetitionTitle(textOf(race, "competitionName"))
+    return historical::englishCompetitionTitle(textOf(race, "competitionName"))
         + QStringLiteral("  ·  ") + textOf(race, "competitionCity") + QStringLiteral("  ·  ")
         + textOf(race, "competitionDate");
 }
@@ -309,7 +310,7 @@ void ShadowFinalsHistoryScreen::openRace(int visibleIndex)
                           QStringLiteral("shadowHistorySheetTitle"), QStringLiteral("font-weight: bold;")),
         0, Qt::AlignHCenter);
     column->addWidget(
-        historyLabel(mode_records::englishCompetitionTitle(textOf(race, "competitionName"))), 0,
+        historyLabel(historical::englishCompetitionTitle(textOf(race, "competitionName"))), 0,
         Qt::AlignHCenter);
     column->addWidget(historyLabel(textOf(race, "competitionCity") + QStringLiteral("  ·  ")
                           + textOf(race, "competitionDate")),

@@ -1,3 +1,4 @@
+#include "modes/historical/chooser_loads.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 
 #include "modes/shadow/ui/shadow_record_parts.h"
@@ -190,7 +191,7 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, Sh
         auto* divider = new QFrame;
         divider->setFrameShape(QFrame::HLine);
         scoresColumn->addWidget(divider);
-        scoresColumn->addWidget(label(pdf::englishCompetitionTitle(r.opponent.competition),
+        scoresColumn->addWidget(label(historical::englishCompetitionTitle(r.opponent.competition),
                                     QStringLiteral("shadowResultCompetition")),
             0, Qt::AlignHCenter);
         scoresColumn->addWidget(label(r.opponent.city + QStringLiteral(", ") + r.opponent.country

@@ -1,3 +1,4 @@
+#include "modes/historical/chooser_loads.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
 #include "modes/records/documents/shadow_finals_pdf.h"
 #include "modes/records/documents/tests/shadow_result_fixture.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, title);
         QFETCH(QString, expected);
-        QCOMPARE(englishCompetitionTitle(title), expected);
+        QCOMPARE(tarvex::historical::englishCompetitionTitle(title), expected);
     }
 
     void namesResultFiles_data()
