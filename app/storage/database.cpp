@@ -138,6 +138,11 @@ void Database::applyConnectionSettings(sqlite3* connection, bool foreignKeys)
     // about three times a second, and every shot arriving meanwhile waited; at 100 each wait is a
     // few milliseconds.
     run("PRAGMA wal_autocheckpoint = 100");
+    // A range's commits touch a leaf of the shot and journal indexes for every lane that fired:
+    // at 256 lanes more pages than SQLite's own 2 MB cache holds, so most of them were read back
+    // from the file at each commit, more of them the longer the session. The cache is not made
+    // larger still: SQLite sweeps it at every commit.
+    run(("PRAGMA cache_size = -" + std::to_string(kPageCacheKib)).c_str());
     if (foreignKeys) {
         run("PRAGMA foreign_keys = ON");
     }

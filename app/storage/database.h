@@ -44,6 +44,8 @@ class Database
 {
 public:
     static constexpr int kBusyTimeoutMs = 3000;
+    // The page cache of every connection, in KiB.
+    static constexpr int kPageCacheKib = 8192;
     static constexpr std::size_t kStatementCacheSize = 64;
 
     // One run of a prepared statement: bind, step, read columns by index. Taken from the cache and

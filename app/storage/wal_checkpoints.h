@@ -11,11 +11,12 @@ namespace tarvex::storage
 // When a connection's write-ahead log is copied back into the database file. SQLite's own rule
 // runs that checkpoint inside the commit that fills the log past its size, so the commit's caller
 // waits for the copy and both of its disk syncs before it can go on: on a range, the shots of that
-// commit wait to be handed on. Once deferred to the loop, the log may grow to a larger size and
-// the checkpoint runs on the loop's next turn after the commit that made it due, when that
-// commit's work has gone on; one copy then writes each page the range changed over and over
-// once, and its two syncs come a tenth as often; a log that grows slowly is copied a second after
-// its first uncopied commit. A log that is never checkpointed so is still
+// commit wait to be handed on. Deferred to the loop, the checkpoint runs on the loop's next turn
+// after the commit that made it due, when that commit's work has gone on. It comes at the same
+// size as SQLite's own: each of its syncs waits for the disk in proportion to what the log took
+// since the last one, and a log let grow to 1,000 frames held a range's one thread for some 50 ms
+// three times a second, which every shot arriving meanwhile waited out. A log that grows slowly is
+// copied a second after its first uncopied commit. A log that is never checkpointed so is still
 // checkpointed inside the commit that takes it to its bound, so it never grows without end.
 class WalCheckpoints : public QObject
 {
@@ -26,7 +27,7 @@ public:
     // wal_autocheckpoint).
     static constexpr int kInlineFrames = 100;
     // Frames after which, deferred, the loop's next turn checkpoints.
-    static constexpr int kDeferredFrames = 1000;
+    static constexpr int kDeferredFrames = kInlineFrames;
     // Frames after which a commit checkpoints at once even when deferred.
     static constexpr int kBoundFrames = 4000;
     // Deferred, a log that grows slowly is copied this long after its first uncopied commit: the log

@@ -60,6 +60,8 @@ private Q_SLOTS:
         QCOMPARE(db().queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
         QCOMPARE(db().queryValue(QStringLiteral("PRAGMA journal_mode")).get<std::string>(), "wal");
         QCOMPARE(db().queryValue(QStringLiteral("PRAGMA busy_timeout")).get<int>(), Database::kBusyTimeoutMs);
+        QCOMPARE(db().queryValue(QStringLiteral("PRAGMA synchronous")).get<int>(), 1);
+        QCOMPARE(db().queryValue(QStringLiteral("PRAGMA cache_size")).get<int>(), -Database::kPageCacheKib);
 
         Database schemaWork(m_home->filePath(QStringLiteral("t.db")), false);
         QCOMPARE(schemaWork.queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 0);
