@@ -57,6 +57,8 @@ void BM_BareOpensslPbkdf2(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(bareOpensslDigest(pin, salt));
     }
+    state.SetLabel("the application's own derivation called straight: its 100,000 rounds are all of both times, "
+                   "so a ratio a little either side of 1 is the run's noise");
 }
 BENCHMARK(BM_BareOpensslPbkdf2)->Unit(benchmark::kMillisecond)->Iterations(20);
 
