@@ -480,6 +480,8 @@ void BM_BareSaveSession(benchmark::State& state)
         save.save(sixtyShotSession(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     }
     state.SetItemsProcessed(state.iterations() * 60);
+    state.SetLabel("the save's own statements and commit: the commit is most of both times, so a ratio a few % "
+                   "under 1 is the run's noise");
 }
 BENCHMARK(BM_BareSaveSession)
     ->Args({ 0, 0 })
@@ -666,6 +668,8 @@ void bareReadPlayerHistory(benchmark::State& state, int sessionCount, int shotsP
 void BM_BareGetSessionsForPlayer500(benchmark::State& state)
 {
     bareReadPlayerHistory(state, 500, static_cast<int>(state.range(0)), state.range(1) != 0);
+    state.SetLabel("the reader's queries, every column of every row taken where the reader takes only those it "
+                   "builds from: a ratio a few % under 1 is that and the run's noise, not less work");
 }
 BENCHMARK(BM_BareGetSessionsForPlayer500)
     ->Args({ 0, 0 })
@@ -749,6 +753,8 @@ void BM_BareSearchSessions500(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * 500);
+    state.SetLabel("the browser's queries, every column of every row taken where the reader takes only those it "
+                   "builds from: a ratio a few % under 1 is that and the run's noise, not less work");
 }
 BENCHMARK(BM_BareSearchSessions500)->Unit(benchmark::kMillisecond);
 
