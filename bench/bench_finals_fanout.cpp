@@ -68,6 +68,9 @@ struct FanoutBench {
         links.discoveryPort = 0;
         // One display on every lane of the largest range.
         links.maxLaneDisplays = std::max(links.maxLaneDisplays, lanes);
+        // Every TV of the bench connects from 127.0.0.1, where a range has one address a screen: past
+        // the per-address bound the 16-TV hall never connected and its figures were missing.
+        links.maxTvsPerAddress = std::max(links.maxTvsPerAddress, tvs);
         range::setDisplayLinkSettings(links);
         range::registerRangeServices(locator);
         controller = range::startControllerService(locator);

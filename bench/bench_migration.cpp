@@ -2,6 +2,7 @@
 #include "bench/silent_bench_main.h"
 #include "storage/database_helper.h"
 #include "storage/migration_backup_service.h"
+#include "storage/schema.h"
 #include "storage/training_db_migrator.h"
 
 #include <QCoreApplication>
@@ -36,7 +37,9 @@ void clearFolder(const QString& folder)
     QDir().mkpath(folder);
 }
 
-// The oldest fixture opened by the helper with the standard chain: every step from 2 to 77.
+// The oldest fixture opened by the helper with the standard chain: every step from 2 to the
+// application's own version (a fixed number here fell behind when a step was added, and the
+// benchmark stopped timing anything).
 void BM_UpgradeVersionOneFixture(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -53,8 +56,8 @@ void BM_UpgradeVersionOneFixture(benchmark::State& state)
         helper.useStandardUpgradeChain();
         Database* db = nullptr;
         openInto(helper, db);
-        if (!db || db->userVersion() != 77) {
-            state.SkipWithError("the upgrade did not reach 77");
+        if (!db || db->userVersion() != tarvex::storage::kDatabaseVersion) {
+            state.SkipWithError("the upgrade did not reach the application's version");
             break;
         }
     }
