@@ -41,12 +41,7 @@ inline constexpr char kBareShotInsert[]
 
 // The bare-SQLite reference: a second connection to the same file opened with exactly the settings
 // the application gives its own (storage::Database::applyConnectionSettings: WAL, synchronous NORMAL,
-// foreign keys, busy timeout), its log's checkpoints deferred to the loop as the application's
-// database helper defers its own, and statements compiled once, as a hand-written program would.
-// With SQLite's own rule instead, a reference that commits often copied its log back (two disk
-// syncs) ten times as often as the application does, and timed those syncs as its own work. A
-// reference whose loop never turns checkpoints only at the deferred bound, so it copies no more
-// often than the application does.
+// foreign keys, busy timeout), and statements compiled once, as a hand-written program would.
 class BareConnection
 {
 public:
@@ -59,7 +54,6 @@ public:
         }
         storage::Database::applyConnectionSettings(m_db, true);
         m_checkpoints = std::make_unique<storage::WalCheckpoints>(m_db);
-        m_checkpoints->deferToLoop();
     }
     BareConnection(const BareConnection&) = delete;
     BareConnection& operator=(const BareConnection&) = delete;
@@ -74,8 +68,7 @@ public:
 
     void exec(const char* sql) { sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr); }
     // The log's checkpoints as the application's own connection has them (storage::WalCheckpoints):
-    // on the loop's next turn after the commit that made one due. Every connection opens so; kept
-    // for the callers that say it where it matters.
+    // on the loop's next turn after the commit that made one due.
     void deferCheckpointsToLoop() { m_checkpoints->deferToLoop(); }
     sqlite3* handle() const { return m_db; }
 
