@@ -361,8 +361,9 @@ void BM_BareReportWithPictures(benchmark::State& state)
     state.counters["pages"] = 9;
     state.counters["bytes"] = static_cast<double>(bytes);
     state.SetItemsProcessed(state.iterations() * count * 60);
-    state.SetLabel("not the same-work reference (BM_BareLibharuReport is): 9 pages of one repeated line and "
-                   "pictures without the face's numbers or the charts' labels, a bound for the writing alone");
+    state.SetLabel(
+        "not the same-work reference (BM_BareLibharuReport is): 9 pages of one repeated line and "
+        "pictures without the face's numbers or the charts' labels, a bound for the writing alone");
 }
 BENCHMARK(BM_BareReportWithPictures)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 

@@ -86,8 +86,9 @@ void BM_BareHeatmap(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
-    state.SetLabel("the same pairs and discs as BM_HeatmapPaint: the antialiased discs are nearly all of both "
-                   "times, so a ratio a few % either side of 1 is the run's noise, not less work");
+    state.SetLabel(
+        "the same pairs and discs as BM_HeatmapPaint: the antialiased discs are nearly all of both "
+        "times, so a ratio a few % either side of 1 is the run's noise, not less work");
 }
 BENCHMARK(BM_BareHeatmap)->Arg(60)->Arg(300)->Unit(benchmark::kMicrosecond);
 

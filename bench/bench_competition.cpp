@@ -201,8 +201,9 @@ void BM_BareCompShotIntake(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * shotsEach * kIntakeLanes);
-    state.SetLabel("the intake's statements and commits, its log's checkpoints as the application's: the "
-                   "commits are nearly all of both times, so a ratio a few % either side of 1 is the run's noise");
+    state.SetLabel(
+        "the intake's statements and commits, its log's checkpoints as the application's: the "
+        "commits are nearly all of both times, so a ratio a few % either side of 1 is the run's noise");
 }
 BENCHMARK(BM_BareCompShotIntake)->Arg(15)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 

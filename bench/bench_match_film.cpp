@@ -193,8 +193,9 @@ int main(int argc, char** argv)
                 fullFrames / rendered.fps() / 60);
         }
     }
-    std::printf("paint/film is the film's bound, not a same-work reference: the film paints the same frames and "
-                "its writer encodes them on a thread of its own beside the painting, so at 1 (or, by the run's "
-                "noise, a little under) the film goes at its painting's own rate\n");
+    std::printf(
+        "paint/film is the film's bound, not a same-work reference: the film paints the same frames and "
+        "its writer encodes them on a thread of its own beside the painting, so at 1 (or, by the run's "
+        "noise, a little under) the film goes at its painting's own rate\n");
     return 0;
 }

@@ -33,12 +33,14 @@ QString bareDigest()
 QString bareOpensslDigest(const QByteArray& pin, const QByteArray& salt)
 {
     unsigned char key[32];
-    if (PKCS5_PBKDF2_HMAC(pin.constData(), int(pin.size()), reinterpret_cast<const unsigned char*>(salt.constData()),
-            int(salt.size()), tarvex::shell::kPinIterations, EVP_sha256(), int(sizeof(key)), key)
+    if (PKCS5_PBKDF2_HMAC(pin.constData(), int(pin.size()),
+            reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+            tarvex::shell::kPinIterations, EVP_sha256(), int(sizeof(key)), key)
         != 1) {
         return {};
     }
-    return QLatin1StringView(tarvex::shell::kSlowPinTag) + QStringLiteral("$%1$").arg(tarvex::shell::kPinIterations)
+    return QLatin1StringView(tarvex::shell::kSlowPinTag)
+        + QStringLiteral("$%1$").arg(tarvex::shell::kPinIterations)
         + QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(key), int(sizeof(key))).toHex());
 }
 
@@ -57,8 +59,9 @@ void BM_BareOpensslPbkdf2(benchmark::State& state)
     for (auto _ : state) {
         benchmark::DoNotOptimize(bareOpensslDigest(pin, salt));
     }
-    state.SetLabel("the application's own derivation called straight: its 100,000 rounds are all of both times, "
-                   "so a ratio a little either side of 1 is the run's noise");
+    state.SetLabel(
+        "the application's own derivation called straight: its 100,000 rounds are all of both times, "
+        "so a ratio a little either side of 1 is the run's noise");
 }
 BENCHMARK(BM_BareOpensslPbkdf2)->Unit(benchmark::kMillisecond)->Iterations(20);
 

@@ -480,8 +480,9 @@ void BM_BareSaveSession(benchmark::State& state)
         save.save(sixtyShotSession(QUuid::createUuid().toString(QUuid::WithoutBraces)));
     }
     state.SetItemsProcessed(state.iterations() * 60);
-    state.SetLabel("the save's own statements and commit: the commit is most of both times, so a ratio a few % "
-                   "under 1 is the run's noise");
+    state.SetLabel(
+        "the save's own statements and commit: the commit is most of both times, so a ratio a few % "
+        "under 1 is the run's noise");
 }
 BENCHMARK(BM_BareSaveSession)
     ->Args({ 0, 0 })
@@ -668,8 +669,9 @@ void bareReadPlayerHistory(benchmark::State& state, int sessionCount, int shotsP
 void BM_BareGetSessionsForPlayer500(benchmark::State& state)
 {
     bareReadPlayerHistory(state, 500, static_cast<int>(state.range(0)), state.range(1) != 0);
-    state.SetLabel("the reader's queries, every column of every row taken where the reader takes only those it "
-                   "builds from: a ratio a few % under 1 is that and the run's noise, not less work");
+    state.SetLabel(
+        "the reader's queries, every column of every row taken where the reader takes only those it "
+        "builds from: a ratio a few % under 1 is that and the run's noise, not less work");
 }
 BENCHMARK(BM_BareGetSessionsForPlayer500)
     ->Args({ 0, 0 })
@@ -753,8 +755,9 @@ void BM_BareSearchSessions500(benchmark::State& state)
         }
     }
     state.SetItemsProcessed(state.iterations() * 500);
-    state.SetLabel("the browser's queries, every column of every row taken where the reader takes only those it "
-                   "builds from: a ratio a few % under 1 is that and the run's noise, not less work");
+    state.SetLabel(
+        "the browser's queries, every column of every row taken where the reader takes only those it "
+        "builds from: a ratio a few % under 1 is that and the run's noise, not less work");
 }
 BENCHMARK(BM_BareSearchSessions500)->Unit(benchmark::kMillisecond);
 
@@ -1023,14 +1026,16 @@ void printHistoryGrowth()
     if (reader100 <= 0 || reader2000 <= 0 || bare100 <= 0 || bare2000 <= 0) {
         return;
     }
-    std::printf("\nSessions read, 100 -> 2,000 sessions of 60 shots: the reader %.2f -> %.2f ms (%.1fx), its bare "
-                "statements %.2f -> %.2f ms (%.1fx); the reader's share %.2fx -> %.2fx\n",
-        reader100, reader2000, reader2000 / reader100, bare100, bare2000, bare2000 / bare100, reader100 / bare100,
-        reader2000 / bare2000);
+    std::printf(
+        "\nSessions read, 100 -> 2,000 sessions of 60 shots: the reader %.2f -> %.2f ms (%.1fx), its bare "
+        "statements %.2f -> %.2f ms (%.1fx); the reader's share %.2fx -> %.2fx\n",
+        reader100, reader2000, reader2000 / reader100, bare100, bare2000, bare2000 / bare100,
+        reader100 / bare100, reader2000 / bare2000);
     if (reader100 < bare100 || reader2000 < bare2000) {
-        std::printf("  (a share below 1: the bare statements take every column of every row, the shots' ids and "
-                    "the columns the reader leaves among them, and the reader only the columns it keeps; the "
-                    "reader's own work, every session, series and shot made, is in its time alone)\n");
+        std::printf(
+            "  (a share below 1: the bare statements take every column of every row, the shots' ids and "
+            "the columns the reader leaves among them, and the reader only the columns it keeps; the "
+            "reader's own work, every session, series and shot made, is in its time alone)\n");
     }
 }
 

@@ -203,9 +203,10 @@ inline void reportAgainst(benchmark::State& state, const DrawnContents& drawn, c
         ? 1
         : 0;
     // Said in the output, not only here: a ratio a little under 1 is not a reference doing more.
-    state.SetLabel("the application's pages, strings and pictures (same_output), its pictures made by its own "
-                   "calls in render_ms, without its layout: the pair sits near 1, and a run's noise (5-8 % "
-                   "between repetitions) can put the application a little under it");
+    state.SetLabel(
+        "the application's pages, strings and pictures (same_output), its pictures made by its own "
+        "calls in render_ms, without its layout: the pair sits near 1, and a run's noise (5-8 % "
+        "between repetitions) can put the application a little under it");
 }
 
 } // namespace tarvex::bench

@@ -36,9 +36,9 @@ struct DeskRegisters;
 struct ModeRegisters;
 
 // Every screen, page and mode host the application shows, put into the registry and the
-// registers handed in (the shell's routes among them) before the first screen opens: the one list the composition root and the
-// tests that walk the whole application share, so both reach the same pages by the same roads.
-// The registers must outlive every screen built from them; the report pages go into the registry,
+// registers handed in (the shell's routes among them) before the first screen opens: the one list the
+// composition root and the tests that walk the whole application share, so both reach the same pages by the
+// same roads. The registers must outlive every screen built from them; the report pages go into the registry,
 // where the screens that open a report find them.
 void registerApplicationScreens(shell::ServiceLocator& locator, shell::ShellRoutes& routes,
     lane_display::LaneModeViews& laneModeViews, solo::SoloModeEngines& soloModeEngines, DeskRegisters& desk,

@@ -106,9 +106,8 @@ CompositionRoot::CompositionRoot(ServiceLocator& locator, ShellRoutes& routes)
 
 void CompositionRoot::registerScreens()
 {
-    registerApplicationScreens(
-        m_locator, *m_routes, m_laneModeViews, m_soloModeEngines, m_desk, m_modes, m_playerPages, m_reportPages,
-        m_analysis);
+    registerApplicationScreens(m_locator, *m_routes, m_laneModeViews, m_soloModeEngines, m_desk, m_modes,
+        m_playerPages, m_reportPages, m_analysis);
 }
 
 QCoro::Task<void> CompositionRoot::registerServices()

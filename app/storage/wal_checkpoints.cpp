@@ -65,7 +65,7 @@ void WalCheckpoints::turn()
 
 bool WalCheckpoints::runIfDue()
 {
-    if (uncopiedFrames() < (m_deferred ? kDeferredFrames : kInlineFrames) || !sqlite3_get_autocommit(m_connection)) {
+    if (uncopiedFrames() < kInlineFrames || !sqlite3_get_autocommit(m_connection)) {
         return false;
     }
     checkpoint();

@@ -91,7 +91,8 @@ struct RelayRunApp {
             }
         });
         usbOfferAnswer.start();
-        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.dashboard);
+        range::registerRangeDashboard(
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.dashboard);
         tarvex::range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         tarvex::range::contest::registerSchedulingScreens(
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);

@@ -84,7 +84,8 @@ struct AcademyRun {
     // The controller's desk pages: unused on the solo road, likewise.
     composition::DeskRegisters desk;
     // The report and certificate pages the list registers for the screens that open them.
-    std::shared_ptr<players::ui::MatchReportPages> reportPages = std::make_shared<players::ui::MatchReportPages>();
+    std::shared_ptr<players::ui::MatchReportPages> reportPages
+        = std::make_shared<players::ui::MatchReportPages>();
     // What the report module brings to the analysis screens: unused on this road, likewise.
     composition::AnalysisRegisters analysis;
     academy::AcademyHubPage* hub = nullptr;

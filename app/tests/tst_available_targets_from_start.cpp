@@ -46,7 +46,8 @@ private Q_SLOTS:
     {
         test::PracticeRangeRun run;
         range::registerRangeLaneScreens(run.app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(
+            run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
         range::RangeDashboardScreen* dashboard = test::openPracticeDashboardListingTargets(run.app, run.fakes);
         QVERIFY(dashboard != nullptr);
         range::TargetControlsBar* bar = dashboard->targetControlsBar();

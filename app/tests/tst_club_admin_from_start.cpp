@@ -1,6 +1,6 @@
+#include "app_services_reset.h"
 #include "club_from_start_app.h"
 #include "report_pages.h"
-#include "app_services_reset.h"
 #include "shell/service_locator.h"
 
 #include "accounts/clubs/club_pin_verifier.h"

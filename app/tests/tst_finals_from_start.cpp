@@ -408,7 +408,8 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), m_desk.dashboard);
+        range::registerRangeDashboard(
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), m_desk.dashboard);
         range::finals_ui::registerFinalsScreens(app.routes.roles,
             tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));

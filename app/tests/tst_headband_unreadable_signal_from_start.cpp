@@ -1,16 +1,16 @@
 #include "biometrics/band/velorin_band_service.h"
-#include "report_pages.h"
-#include "shell/application_services.h"
-#include "shell/service_locator.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "headband_from_start.h"
 #include "platform/ble/simulated_band.h"
-#include "recorded_band_from_start.h"
-#include "reports/match_report/ui/match_report_registration.h"
-#include "reports/match_report/ui/match_report_screen.h"
 #include "players/ui/match_report_slot.h"
 #include "players/ui/velorin_analysis_slot.h"
+#include "recorded_band_from_start.h"
+#include "report_pages.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
 #include "tests/support/sqlite_tool.h"
@@ -69,10 +69,7 @@ private Q_SLOTS:
             tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
     }
 
-    void cleanup()
-    {
-        tarvex::test::endSoloTrainerApp();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     void noiseIsNeitherBlinksNorBeatsAndTheAnalysisSaysHowLongItLasted()
     {

@@ -1,5 +1,4 @@
 #include "analysis/ui/analysis_screen_registration.h"
-#include "report_pages.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
 #include "app_services_reset.h"
@@ -11,6 +10,7 @@
 #include "players/ui/player_pages.h"
 #include "players/ui/player_screen_registration.h"
 #include "players/ui/players_hub_screen.h"
+#include "report_pages.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/cloud_backend.h"

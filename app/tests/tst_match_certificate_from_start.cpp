@@ -1,6 +1,6 @@
-#include "solo_trainer_app.h"
 #include "report_pages.h"
 #include "shell/service_locator.h"
+#include "solo_trainer_app.h"
 
 #include "reports/match_report/ui/match_report_registration.h"
 #include "players/ui/match_report_slot.h"

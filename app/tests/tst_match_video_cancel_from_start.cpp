@@ -22,10 +22,7 @@ private Q_SLOTS:
         reports::registerMatchVideo(locator, tarvex::test::registerReportPages(locator));
     }
 
-    void cleanup()
-    {
-        tarvex::test::endSoloTrainerApp();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     // A Full film cancelled near frame 200, and one left by closing its screen, leave no file in the
     // films folder or Downloads; a Full film made afterwards is whole.

@@ -23,10 +23,7 @@ private Q_SLOTS:
         reports::registerMatchVideo(locator, tarvex::test::registerReportPages(locator));
     }
 
-    void cleanup()
-    {
-        tarvex::test::endSoloTrainerApp();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     // A 10 m air pistol session shot without the headband: the cards and the note that the film holds
     // target and score only, and a Share film of the paper target card.

@@ -1,4 +1,3 @@
-#include "report_pages.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "composition/composition_root.h"
@@ -10,6 +9,7 @@
 #include "players/ui/player_stats_screen.h"
 #include "players/ui/players_hub_screen.h"
 #include "players/ui/profile_session_history.h"
+#include "report_pages.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"

@@ -116,7 +116,8 @@ private Q_SLOTS:
         {
             test::AppWindow app;
             range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-            range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+            range::registerRangeDashboard(
+                app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
             std::unique_ptr<test::PracticeRangeTargets> fakes;
             startEightPracticeLanes(app, fakes, database);
             QVERIFY(!QTest::currentTestFailed());
@@ -144,7 +145,8 @@ private Q_SLOTS:
         // The next start, into the range controller.
         test::AppWindow again;
         range::registerRangeLaneScreens(again.routes.roles, tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(again.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(
+            again.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), again.routes, again.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();

@@ -91,7 +91,8 @@ private Q_SLOTS:
         test::TestHome home;
         test::AppWindow app(size);
         range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);
@@ -228,7 +229,8 @@ private Q_SLOTS:
         test::TestHome home;
         test::AppWindow app(QSize(1280, 560));
         range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);

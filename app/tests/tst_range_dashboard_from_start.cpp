@@ -116,7 +116,8 @@ private Q_SLOTS:
         test::AppWindow app;
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
@@ -178,7 +179,8 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         auto secrets = std::make_shared<test::MemorySecretStore>();
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
-        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());

@@ -26,7 +26,8 @@ private Q_SLOTS:
     {
         using namespace tarvex::shell;
         SimulationRun run;
-        range::registerRangeDashboard(run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+        range::registerRangeDashboard(
+            run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

@@ -42,7 +42,8 @@ private Q_SLOTS:
     {
         using namespace tarvex::shell;
         SimulationRun run;
-        range::registerRangeDashboard(run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), run.dashboardPages);
+        range::registerRangeDashboard(
+            run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), run.dashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

@@ -87,7 +87,9 @@ private Q_SLOTS:
 
         // The application was killed: the next opening of the wizard asks.
         app.nav()->replace(new RangeUseChooser);
-        tarvex::range::contest::CompSetupServices services = tarvex::range::contest::CompSetupScreen::registeredServices(tarvex::shell::ServiceLocator::instance());
+        tarvex::range::contest::CompSetupServices services
+            = tarvex::range::contest::CompSetupScreen::registeredServices(
+                tarvex::shell::ServiceLocator::instance());
         services.recoveryTiming = scaledRecoveryTiming();
         auto* wizard = new tarvex::range::contest::CompSetupScreen(services, [&app] {
             return tarvex::range::contest::CompetitionUiServices::registered(

@@ -1,7 +1,7 @@
-#include "report_pages.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "players/ui/velorin_analysis_slot.h"
+#include "report_pages.h"
 #include "saved_simulations_app.h"
 
 #include "tests/support/test_runner.h"
@@ -30,10 +30,7 @@ private Q_SLOTS:
             tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
     }
 
-    void cleanup()
-    {
-        test::SimulationRun::end();
-    }
+    void cleanup() { test::SimulationRun::end(); }
 
     // The saved list tells completed runs from the others, and a completed one opens its review with
     // the shooters by score, their detail with the headband recording, and its documents.

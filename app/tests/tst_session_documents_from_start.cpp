@@ -1,8 +1,8 @@
+#include "first_generation_report.h"
 #include "platform/paths.h"
 #include "report_pages.h"
 #include "shell/application_services.h"
 #include "shell/service_locator.h"
-#include "first_generation_report.h"
 #include "solo_trainer_app.h"
 
 #include "players/ui/player_stats_screen.h"
@@ -209,10 +209,7 @@ class TstSessionDocumentsFromStart : public QObject
 
 private Q_SLOTS:
     void init() { tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()); }
-    void cleanup()
-    {
-        tarvex::test::endSoloTrainerApp();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     void aSixtyShotMatchGivesTheSessionReportInDownloads()
     {

@@ -1,5 +1,5 @@
-#include "solo_trainer_app.h"
 #include "report_pages.h"
+#include "solo_trainer_app.h"
 
 #include "analysis/ui/analysis_screen_registration.h"
 #include "analysis/ui/analysis_summary_tile.h"
@@ -80,10 +80,7 @@ class TstTrainerFiguresFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        test::endSoloTrainerApp();
-    }
+    void cleanup() { test::endSoloTrainerApp(); }
 
     // A shooter of two events logs in with the pistol: the event sheet counts each event's own
     // matches, the analysis holds the pistol's alone, a rifle match opened from the profile is

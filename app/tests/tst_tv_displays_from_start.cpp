@@ -93,7 +93,8 @@ struct DashboardFromStart {
 
     bool open()
     {
-        tarvex::range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+        tarvex::range::registerRangeDashboard(
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
         tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         if (root == nullptr) {
             return false;

@@ -233,7 +233,8 @@ private Q_SLOTS:
 
         tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
-        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.dashboard);
+        range::registerRangeDashboard(
+            app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.dashboard);
         tarvex::range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
         tarvex::range::contest::registerSchedulingScreens(
             tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);

@@ -1,21 +1,21 @@
 #include "biometrics/band/velorin_band_service.h"
-#include "report_pages.h"
-#include "shell/application_services.h"
-#include "shell/service_locator.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "headband_from_start.h"
 #include "platform/download_files.h"
+#include "players/ui/match_report_slot.h"
+#include "players/ui/velorin_analysis_slot.h"
+#include "report_pages.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/velorin/ui/velorin_session_export.h"
-#include "players/ui/match_report_slot.h"
-#include "players/ui/velorin_analysis_slot.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "solo_trainer_app.h"
-#include "velorin_from_start.h"
 #include "storage/database_helper.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
+#include "velorin_from_start.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -48,10 +48,7 @@ private Q_SLOTS:
         reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance(), m_velorin);
     }
 
-    void cleanup()
-    {
-        tarvex::test::endSoloTrainerApp();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     void sharePdfReportLeavesTheSessionDocumentInDownloads()
     {

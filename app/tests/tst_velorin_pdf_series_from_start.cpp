@@ -1,18 +1,18 @@
 #include "biometrics/band/velorin_band_service.h"
-#include "report_pages.h"
-#include "shell/application_services.h"
-#include "shell/service_locator.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
 #include "biometrics/ui/analysis/velorin_analysis_screen.h"
 #include "headband_from_start.h"
 #include "platform/download_files.h"
 #include "platform/paths.h"
+#include "players/ui/match_report_slot.h"
+#include "players/ui/velorin_analysis_slot.h"
+#include "report_pages.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/velorin/ui/velorin_session_export.h"
-#include "players/ui/match_report_slot.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "players/ui/velorin_analysis_slot.h"
 #include "solo_trainer_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -56,10 +56,7 @@ private Q_SLOTS:
         reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance(), m_velorin);
     }
 
-    void cleanup()
-    {
-        tarvex::test::endSoloTrainerApp();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     // Two series of ten shots with the simulated band: the whole document, its pictures and its outline;
     // then a share that cannot be written says so and leaves no document behind.

@@ -75,8 +75,8 @@ private Q_SLOTS:
                });
         QTest::newRow("the Velorin Analysis shares the report module's session PDF") << RootCheck(
             [](CompositionRoot& root) { return bool(root.analysisRegisters().velorin.sessionPdf); });
-        QTest::newRow("a stored session opens the headband module's Velorin Analysis") << RootCheck(
-            [](CompositionRoot& root) { return bool(root.reportPages().velorinAnalysis); });
+        QTest::newRow("a stored session opens the headband module's Velorin Analysis")
+            << RootCheck([](CompositionRoot& root) { return bool(root.reportPages().velorinAnalysis); });
         QTest::newRow("the simulation's live runs have a clock") << RootCheck(
             [](CompositionRoot& root) { return root.modeRegisters().simulationTicks != nullptr; });
     }

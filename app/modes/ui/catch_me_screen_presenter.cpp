@@ -13,8 +13,8 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/screen/home_screen_controller.h"
-#include "solo/views/solo_dialog.h"
 #include "solo/screen/solo_mode_engines.h"
+#include "solo/views/solo_dialog.h"
 
 #include <QPointer>
 #include <QTimer>

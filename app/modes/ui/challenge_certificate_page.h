@@ -35,7 +35,7 @@ namespace tarvex::modes
 // the actions' share sheet, its review to the report the report pages build. The pages outlive the
 // certificate.
 void openChallengeCertificatePage(solo::HomeScreenController& screen, const TXTrainerCertificate& certificate,
-    const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions, const players::PlayerPages* pages,
-    std::shared_ptr<const players::ui::MatchReportPages> reports);
+    const QString& moduleKey, std::shared_ptr<shell::SystemActions> actions,
+    const players::PlayerPages* pages, std::shared_ptr<const players::ui::MatchReportPages> reports);
 
 } // namespace tarvex::modes

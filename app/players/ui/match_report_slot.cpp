@@ -1,9 +1,9 @@
 #include "players/ui/match_report_slot.h"
 
+#include "players/player_labels.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
-#include "players/player_labels.h"
 #include "training/event_rules.h"
 
 namespace tarvex::players::ui

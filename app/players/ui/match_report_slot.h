@@ -71,9 +71,10 @@ struct CertificateRequest {
 };
 
 // The pages a stored session's report and a completed match's certificate open, and the session's
-// Velorin Analysis, which the report and headband modules build above the screens that open them. The composition root owns the register, puts it
-// into the registry, and the report module fills it before the first screen opens; the openers take
-// it through their services. An empty builder opens a page that says it is not available yet.
+// Velorin Analysis, which the report and headband modules build above the screens that open them. The
+// composition root owns the register, puts it into the registry, and the report module fills it before the
+// first screen opens; the openers take it through their services. An empty builder opens a page that says it
+// is not available yet.
 struct MatchReportPages {
     std::function<QWidget*(const MatchReportRequest& request)> report;
     std::function<QWidget*(const CertificateRequest& request)> certificate;

@@ -35,7 +35,7 @@ using VelorinAnalysisBuilder = std::function<QWidget*(const VelorinAnalysisReque
 
 // Pushes the analysis the builder makes onto the navigator; without a builder (or a page from it),
 // a page saying it is not available yet.
-void openVelorinAnalysis(
-    shell::Navigator& navigator, const VelorinAnalysisBuilder& builder, const VelorinAnalysisRequest& request);
+void openVelorinAnalysis(shell::Navigator& navigator, const VelorinAnalysisBuilder& builder,
+    const VelorinAnalysisRequest& request);
 
 } // namespace tarvex::players::ui

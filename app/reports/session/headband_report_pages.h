@@ -38,7 +38,8 @@ struct FocusScoreAnalysis {
 
 // Where the focus-versus-score chart comes from; an empty one, or one that gives none, leaves the
 // focus page out.
-using FocusScoreSource = std::function<std::optional<FocusScoreAnalysis>(const QList<FocusScorePoint>& points)>;
+using FocusScoreSource
+    = std::function<std::optional<FocusScoreAnalysis>(const QList<FocusScorePoint>& points)>;
 
 struct FocusPageInputs {
     QList<FocusScorePoint> points {};

@@ -89,7 +89,8 @@ void registerVelorinAnalysisScreens(
 {
     // The route's factory: the database helper is registered after the builder is put in, and the
     // extras may be filled after it too.
-    pages.velorinAnalysis = [&locator, &extras](const players::ui::VelorinAnalysisRequest& request) -> QWidget* {
+    pages.velorinAnalysis
+        = [&locator, &extras](const players::ui::VelorinAnalysisRequest& request) -> QWidget* {
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
         return new VelorinAnalysisRoute(
             request, QPointer<storage::DatabaseHelper>(helper.get()), extras.sessionPdf);

@@ -59,7 +59,7 @@ private:
 
 // Puts the analysis among the pages a stored session opens; each analysis takes what extras hold
 // when it opens. The pages and the extras stay with their owner, who keeps them past every opener.
-void registerVelorinAnalysisScreens(
-    shell::ServiceLocator& locator, players::ui::MatchReportPages& pages, const VelorinAnalysisExtras& extras);
+void registerVelorinAnalysisScreens(shell::ServiceLocator& locator, players::ui::MatchReportPages& pages,
+    const VelorinAnalysisExtras& extras);
 
 } // namespace tarvex::biometrics

@@ -1,8 +1,8 @@
 #include "modes/records/documents/shadow_finals_pdf.h"
 
-#include "pdf/ascii_for_pdf.h"
 #include "modes/historical/chooser_loads.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
+#include "pdf/ascii_for_pdf.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_pages.h"
 #include "pdf/pdf_table.h"

@@ -1,5 +1,5 @@
-#include "modes/historical/chooser_loads.h"
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
+#include "modes/historical/chooser_loads.h"
 
 #include "lane_display/ui/lane_page_frame.h"
 #include "modes/records/shadow_finals_result.h"
@@ -32,9 +32,8 @@ namespace
 
 QString competitionLine(const Json& race)
 {
-    return historical::englishCompetitionTitle(textOf(race, "competitionName"))
-        + QStringLiteral("  ·  ") + textOf(race, "competitionCity") + QStringLiteral("  ·  ")
-        + textOf(race, "competitionDate");
+    return historical::englishCompetitionTitle(textOf(race, "competitionName")) + QStringLiteral("  ·  ")
+        + textOf(race, "competitionCity") + QStringLiteral("  ·  ") + textOf(race, "competitionDate");
 }
 
 } // namespace
@@ -309,8 +308,7 @@ void ShadowFinalsHistoryScreen::openRace(int visibleIndex)
                               + textOf(race, "opponentNation") + QLatin1Char(')'),
                           QStringLiteral("shadowHistorySheetTitle"), QStringLiteral("font-weight: bold;")),
         0, Qt::AlignHCenter);
-    column->addWidget(
-        historyLabel(historical::englishCompetitionTitle(textOf(race, "competitionName"))), 0,
+    column->addWidget(historyLabel(historical::englishCompetitionTitle(textOf(race, "competitionName"))), 0,
         Qt::AlignHCenter);
     column->addWidget(historyLabel(textOf(race, "competitionCity") + QStringLiteral("  ·  ")
                           + textOf(race, "competitionDate")),

@@ -1,5 +1,5 @@
-#include "modes/historical/chooser_loads.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
+#include "modes/historical/chooser_loads.h"
 
 #include "modes/shadow/ui/shadow_record_parts.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"

@@ -1,7 +1,7 @@
 #include "player_screen_fixture.h"
 #include "players/player_pin.h"
-#include "players/ui/match_report_slot.h"
 #include "players/ui/add_shooter_dialog.h"
+#include "players/ui/match_report_slot.h"
 #include "players/ui/player_picker_panel.h"
 #include "players/ui/player_profile_texts.h"
 #include "players/ui/player_session_history_dialog.h"

@@ -27,6 +27,7 @@
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ui/lane_biometrics_panel.h"
 #include "range/display_link/ui/lane_headband_chip.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 #include "range/firmware/range_ota_batch.h"
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_live_sync.h"
@@ -36,6 +37,7 @@
 #include "range/lane_tools/ui/zero_review_views.h"
 #include "range/registry/range_registry.h"
 #include "range/stress/stress_test_service.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/live_publishing_control.h"
 #include "shell/practice_settings_cache.h"
@@ -46,12 +48,10 @@
 #include "shell/ui/readable_text.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "range/usb_backup/usb_backup_service.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
-#include "range/display_link/ui/tv_displays_panel.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -227,7 +227,8 @@ void registerRangeDashboard(
     shell::RoleScreens& roles, shell::ServiceLocator& locator, const CompetitionDashboardPages& pages);
 // The dashboard over the services of the locator (the controller started on first use); none
 // for pages leaves every page another module brings not available.
-QWidget* buildRangeDashboardScreen(shell::ServiceLocator& locator, const CompetitionDashboardPages* pages = nullptr);
+QWidget* buildRangeDashboardScreen(
+    shell::ServiceLocator& locator, const CompetitionDashboardPages* pages = nullptr);
 
 // The compact Quick Start dialog for the lanes; each chosen lane is assigned through the controller and
 // started through the dashboard's own start (with its training record).

@@ -977,7 +977,8 @@ QWidget* CompSetupScreen::buildRecoveringView()
     return view;
 }
 
-QWidget* buildCompSetupScreen(shell::ServiceLocator& locator, const CompetitionScreens* screens, CompSetupInputs inputs)
+QWidget* buildCompSetupScreen(
+    shell::ServiceLocator& locator, const CompetitionScreens* screens, CompSetupInputs inputs)
 {
     CompSetupServices services = CompSetupScreen::registeredServices(locator);
     if (!services.repository) {

@@ -194,7 +194,9 @@ RelayResultsPrompts RelayResultsScreen::prompts()
         }
         // The wizard at this relay, as the competition screens build it.
         const CompetitionScreens* screens = self->m_screens;
-        QWidget* wizard = screens != nullptr && screens->relayRunAt ? screens->relayRunAt(competition, group, relay) : nullptr;
+        QWidget* wizard = screens != nullptr && screens->relayRunAt
+            ? screens->relayRunAt(competition, group, relay)
+            : nullptr;
         if (wizard != nullptr) {
             self->m_leaving = true;
             self->m_flow->screenClosed();
@@ -449,8 +451,7 @@ QWidget* buildRelayResultsScreen(shell::ServiceLocator& locator, const Competiti
     if (!services.repository) {
         return nullptr;
     }
-    return new RelayResultsScreen(
-        std::move(services), shell::registeredSystemActions(locator), screens);
+    return new RelayResultsScreen(std::move(services), shell::registeredSystemActions(locator), screens);
 }
 
 } // namespace tarvex::range::contest

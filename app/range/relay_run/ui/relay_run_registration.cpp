@@ -37,8 +37,8 @@ void registerRelayRunScreens(shell::RoleScreens& roles, shell::ServiceLocator& l
     roles.interruptedRelayOffer
         = [&locator, &screens] { return interruptedRelayRun(locator, screens); };
     screens.relayRun = [&locator, &screens] { return buildCompSetupScreen(locator, &screens); };
-    screens.relayRunAt = [&locator, &screens](const competition::Competition& competition, const competition::RelayGroup& group,
-                             const competition::Relay& relay) {
+    screens.relayRunAt = [&locator, &screens](const competition::Competition& competition,
+                             const competition::RelayGroup& group, const competition::Relay& relay) {
         return buildCompSetupScreen(locator, &screens, CompSetupInputs { competition, group, relay });
     };
     pages.relayResults = [&locator, &screens](const competition::Competition&, const competition::Relay&) {

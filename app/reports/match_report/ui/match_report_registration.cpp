@@ -2,6 +2,7 @@
 
 #include "analysis/painters/match_report_group_overlay.h"
 #include "analysis/report_coach.h"
+#include "players/ui/match_report_slot.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_screen.h"
@@ -10,7 +11,6 @@
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
-#include "players/ui/match_report_slot.h"
 
 namespace tarvex::match_report
 {

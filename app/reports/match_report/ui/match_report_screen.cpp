@@ -64,9 +64,9 @@ QString reportStyle(bool dark)
 
 } // namespace
 
-MatchReportScreen::MatchReportScreen(
-    players::ui::MatchReportRequest request, analysis::ReportCoachParts coach,
-    std::shared_ptr<shell::SystemActions> actions, LegacyOverlayPainter legacyOverlay, QWidget* parent)
+MatchReportScreen::MatchReportScreen(players::ui::MatchReportRequest request,
+    analysis::ReportCoachParts coach, std::shared_ptr<shell::SystemActions> actions,
+    LegacyOverlayPainter legacyOverlay, QWidget* parent)
     : QWidget(parent)
     , m_request(std::move(request))
     , m_desktopActions(shell::orDesktopSystemActions(std::move(actions)))

@@ -354,8 +354,9 @@ private Q_SLOTS:
                 if (points.size() < 10) {
                     return std::nullopt;
                 }
-                return FocusScoreAnalysis { FocusCorrelation { 0.43, 1.0, 0.0, QStringLiteral("Moderate positive") },
-                    png };
+                return FocusScoreAnalysis {
+                    FocusCorrelation { 0.43, 1.0, 0.0, QStringLiteral("Moderate positive") }, png
+                };
             });
         for (int i = 0; i < 40; ++i) {
             analysis::BiometricTrendPoint row;
@@ -395,7 +396,8 @@ private Q_SLOTS:
         QVERIFY(allTextInside(probe));
 
         // Without the chart there is no focus page.
-        const PdfProbe without = PdfProbe::read(SessionAnalysisDocuments(FocusScoreSource {}).buildAnalysisPdf(inputs));
+        const PdfProbe without
+            = PdfProbe::read(SessionAnalysisDocuments(FocusScoreSource {}).buildAnalysisPdf(inputs));
         QVERIFY(!pageTitles(without).contains(QStringLiteral("Velorin Focus Analysis")));
     }
 
@@ -406,7 +408,8 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < sessions[0].shots.size(); ++i) {
             sessions[0].shots[i].focus = 50.0 + (i % 5) * 8.0;
         }
-        const PdfProbe probe = PdfProbe::read(SessionAnalysisDocuments().buildAnalysisPdf(reportInputs(sessions)));
+        const PdfProbe probe
+            = PdfProbe::read(SessionAnalysisDocuments().buildAnalysisPdf(reportInputs(sessions)));
         QVERIFY(probe.valid);
         QVERIFY2(pageTitles(probe).contains(QStringLiteral("Velorin Focus Analysis")),
             qPrintable(pageTitles(probe).join(QStringLiteral(", "))));

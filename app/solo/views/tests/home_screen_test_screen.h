@@ -174,7 +174,8 @@ struct Screen {
     shell::ManualTicker ticker { nullptr, 1000 };
     SoloViewHooks hooks;
     // What the screen's review and certificate open; empty builders open the "not available" pages.
-    std::shared_ptr<players::ui::MatchReportPages> reports = std::make_shared<players::ui::MatchReportPages>();
+    std::shared_ptr<players::ui::MatchReportPages> reports
+        = std::make_shared<players::ui::MatchReportPages>();
     std::unique_ptr<HomeScreenController> controller;
     std::unique_ptr<shell::Navigator> navigator;
     HomeScreen* screen = nullptr;

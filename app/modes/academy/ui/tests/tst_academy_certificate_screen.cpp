@@ -63,7 +63,8 @@ struct CertificateHost {
     shell::Navigator* nav = new shell::Navigator(&window);
     std::optional<players::ui::MatchReportRequest> reviewed;
     // What the certificates' review opens: the request it was handed, recorded.
-    std::shared_ptr<players::ui::MatchReportPages> reports = std::make_shared<players::ui::MatchReportPages>();
+    std::shared_ptr<players::ui::MatchReportPages> reports
+        = std::make_shared<players::ui::MatchReportPages>();
 
     CertificateHost()
     {
@@ -78,10 +79,7 @@ struct CertificateHost {
         window.resize(700, 1100);
         window.show();
     }
-    ~CertificateHost()
-    {
-        shell::ServiceLocator::instance().reset();
-    }
+    ~CertificateHost() { shell::ServiceLocator::instance().reset(); }
     QString snack() { return shell::SnackBarMessenger::of(nav->top())->currentText(); }
 };
 
@@ -201,7 +199,8 @@ private Q_SLOTS:
     void anEmptySessionReviewsNothing()
     {
         CertificateHost host;
-        auto* screen = new AcademyCertificateScreen(olympicGrouper(), {}, sessionWith(0), host.actions, host.reports);
+        auto* screen
+            = new AcademyCertificateScreen(olympicGrouper(), {}, sessionWith(0), host.actions, host.reports);
         host.nav->push(screen);
         QVERIFY(!screen->reviewRequest());
         QTest::mouseClick(

@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(int, generation);
         QFETCH(bool, given);
         struct MarkedOverlay : target::TargetPainter {
-            void paint(QPainter&, QSizeF) const override {}
+            void paint(QPainter&, QSizeF) const override { }
             bool differsFrom(const TargetPainter&) const override { return true; }
         };
         QList<const target::TargetPainter*> made;
@@ -158,7 +158,8 @@ private Q_SLOTS:
         target::TargetFaceView* face = nullptr;
         QVERIFY(test::waitUntil([&] {
             QWidget* page = screen->currentPageWidget();
-            face = page ? page->findChild<target::TargetFaceView*>(QStringLiteral("reportSessionTarget")) : nullptr;
+            face = page ? page->findChild<target::TargetFaceView*>(QStringLiteral("reportSessionTarget"))
+                        : nullptr;
             return face != nullptr;
         }));
         QVERIFY(face->overlayPainter() != nullptr);
