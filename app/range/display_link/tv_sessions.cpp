@@ -610,6 +610,15 @@ bool TvSessions::sendBoards(TvClient& tv, std::vector<OutgoingText> boards)
     return true;
 }
 
+qint64 TvSessions::paceAfter(const std::vector<OutgoingText>& boards)
+{
+    qint64 bytes = 0;
+    for (const OutgoingText& text : boards) {
+        bytes += text.isNull() ? 0 : text.utf8().size();
+    }
+    return std::max(kBoardPaceMs, bytes * 1000 / kBoardBytesPerSecond);
+}
+
 void TvSessions::armPaceTimer()
 {
     std::optional<qint64> due;
@@ -622,7 +631,7 @@ void TvSessions::armPaceTimer()
         m_paceTimer.stop();
         return;
     }
-    m_paceTimer.start(static_cast<int>(std::clamp<qint64>(*due - m_server.nowMs(), 0, kBoardPaceMs)));
+    m_paceTimer.start(static_cast<int>(std::clamp<qint64>(*due - m_server.nowMs(), 0, 60 * kBoardPaceMs)));
 }
 
 void TvSessions::sendPacedBoards()
@@ -719,7 +728,8 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
         // A screen's first boards go at once; later ones keep the time they were given when they
         // first had to wait, the newest boards replacing what waits.
         if (tv->lastBoardsMs) {
-            const qint64 due = tv->boardsDueMs.value_or(std::max(now + phase, *tv->lastBoardsMs + kBoardPaceMs));
+            const qint64 due = tv->boardsDueMs.value_or(
+                std::max(now + phase, *tv->lastBoardsMs + paceAfter(tv->lastBoards)));
             if (due > now) {
                 tv->pacedBoards = std::move(boards);
                 tv->boardsDueMs = due;

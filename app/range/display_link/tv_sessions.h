@@ -93,6 +93,12 @@ public:
     // The least time between two sets of boards to one screen: a board replaces the screen's whole
     // view, which then redraws, and the Top 8 tiles flash 0.75 s for a new shot.
     static constexpr qint64 kBoardPaceMs = 1000;
+    // A screen reads a board, and redraws from it, in time that grows with its bytes, and the lanes'
+    // shot messages wait behind it on the socket meanwhile: past this many bytes a second a screen
+    // takes boards less often than once per pace interval, the newest waiting as between any two.
+    static constexpr qint64 kBoardBytesPerSecond = 1'000'000;
+    // The least time after `boards` before a screen is given the next.
+    static qint64 paceAfter(const std::vector<OutgoingText>& boards);
 
 private:
     // Written at once, or held while the screen still takes an earlier board: true when written.

@@ -785,6 +785,50 @@ private Q_SLOTS:
         QCOMPARE(boards(), 2);
     }
 
+    // A board of many bytes keeps a screen reading it, and the lanes' shots waiting behind it on
+    // its socket, for longer: the next follows no sooner than its bytes allow at the screen's board
+    // rate, never sooner than the pace interval.
+    void aScreenTakesBoardsOfManyBytesLessOften()
+    {
+        QCOMPARE(TvSessions::paceAfter({}), TvSessions::kBoardPaceMs);
+        QCOMPARE(TvSessions::paceAfter({ OutgoingText::fromUtf8(QByteArray(1000, 'x')) }),
+            TvSessions::kBoardPaceMs);
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        // Names long enough (each twice in a row) that a board is over two pace intervals' bytes.
+        const qint64 nameBytes = TvSessions::kBoardBytesPerSecond * 3 / 8;
+        for (int lane = 1; lane <= 3; ++lane) {
+            tarvex::players::Player shooter = DisplayLinkFixture::shooterFor(lane);
+            shooter.name = QString(static_cast<qsizetype>(nameBytes), QChar(u'a' + lane));
+            f.lanes.configureLane(lane, shooter, tarvex::training::EventType::airRifle10m,
+                SessionType::unlimited, RuleSet::issf, true);
+        }
+        qint64 now = QDateTime::currentMSecsSinceEpoch();
+        f.link->server().setClock([&now] { return now; });
+        f.link->scoreboard()->setClock([&now] { return now; });
+        auto board = connectTv(f, QStringLiteral("tv-big"));
+        QVERIFY(board);
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        tarvex::test::spinFor(200);
+        const auto boards = [&] { return board->countOfType(QStringLiteral("leaderboard_data")); };
+        const int before = boards();
+        const qint64 bytes = static_cast<qint64>(
+            board->framesOfType(QStringLiteral("leaderboard_data")).last().dump().size());
+        QVERIFY(bytes > 2 * TvSessions::kBoardBytesPerSecond);
+        const qint64 pace = TvSessions::paceAfter({ OutgoingText::fromUtf8(QByteArray(bytes, 'x')) });
+        QVERIFY(pace > 2 * TvSessions::kBoardPaceMs);
+        // A change a pace interval later waits; once the board's own time is over, it goes.
+        now += TvSessions::kBoardPaceMs;
+        f.lanes.restoreLaneState(1, { scoredShot(9.5, false, 1) }, {});
+        f.link->scoreboard()->refreshScoreboard();
+        tarvex::test::spinFor(TvSessions::kBoardPaceMs + 300);
+        QCOMPARE(boards(), before);
+        now += pace - TvSessions::kBoardPaceMs;
+        QVERIFY(waitUntil([&] { return boards() == before + 1; }, 2 * static_cast<int>(pace)));
+        QCOMPARE(
+            lanesOf(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"]).first(), 1);
+    }
+
     // Screens that show boards take them each at its own phase of the pace interval, so that no two
     // read a range's megabytes in the same moment; the lanes' shot messages do not wait for a board
     // still to come, a board replaced while it waits is never sent, and each phase keeps its time.
