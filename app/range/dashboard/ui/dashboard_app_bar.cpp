@@ -173,6 +173,7 @@ void DashboardAppBar::rebuild()
 {
     delete m_controls;
     m_widgets.clear();
+    m_counts.reset();
     m_controls = new QWidget(this);
     // The controls are made again for each width class, so a window made narrower lays them out
     // anew once it is: their sum must not hold the window at the wider class's width meanwhile.
@@ -354,6 +355,9 @@ void DashboardAppBar::showCounts(
     int liveLanes, int knownLanes, int connectedTargets, int tvCount, int laneDisplays)
 {
     // Every shot reaches here; a bar laid out again for it would shape every text of the row.
+    if (m_counts == std::array<int, 5> { liveLanes, knownLanes, connectedTargets, tvCount, laneDisplays }) {
+        return;
+    }
     if (!applyCounts(liveLanes, knownLanes, connectedTargets, tvCount, laneDisplays)) {
         return;
     }
@@ -391,6 +395,7 @@ bool DashboardAppBar::applyCounts(
     if (auto* gauge = qobject_cast<ServerLoadGauge*>(m_widgets.value(AppBarControl::loadGauge))) {
         gauge->setCounts(connectedTargets, tvCount, laneDisplays);
     }
+    m_counts = { liveLanes, knownLanes, connectedTargets, tvCount, laneDisplays };
     return changed;
 }
 

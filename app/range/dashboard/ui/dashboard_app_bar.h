@@ -5,7 +5,9 @@
 #include <QHash>
 #include <QWidget>
 
+#include <array>
 #include <functional>
+#include <optional>
 
 class QLabel;
 class QToolButton;
@@ -84,6 +86,9 @@ private:
     AppBarView m_view;
     QList<AppBarControl> m_shown;
     QHash<AppBarControl, QWidget*> m_widgets;
+    // What the counter chips and the gauge were last given: most shots change none of the counts,
+    // and each would otherwise look its chips up among the bar's children again.
+    std::optional<std::array<int, 5>> m_counts;
     QList<MoreMenuItem> m_moreItems;
     QToolButton* m_home;
     QLabel* m_title;

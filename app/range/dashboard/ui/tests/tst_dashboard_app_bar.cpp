@@ -114,6 +114,26 @@ private Q_SLOTS:
         QCOMPARE(late.bar->grab().toImage(), early.bar->grab().toImage());
     }
 
+    // Counts that did not change since the last are not applied again; a bar shown anew meanwhile
+    // (its chips made again for another width, with the view's counts) takes them all the same.
+    void theSameCountsAfterTheBarIsShownAnewStillLand()
+    {
+        AppBarWindow w(1280);
+        w.bar->show(competitionBarView(0, 0));
+        w.bar->showCounts(3, 8, 8, 0, 0);
+        const auto live = [&] { return w.bar->findChild<QLabel*>(QStringLiteral("liveLanesChip"))->text(); };
+        QCOMPARE(live(), QStringLiteral("3 LIVE"));
+        w.bar->showCounts(3, 8, 8, 0, 0);
+        QCOMPARE(live(), QStringLiteral("3 LIVE"));
+        w.bar->show(competitionBarView(0, 0, WidthClass::full));
+        QCOMPARE(live(), QStringLiteral("0 LIVE"));
+        w.bar->showCounts(3, 8, 8, 0, 0);
+        QCOMPARE(live(), QStringLiteral("3 LIVE"));
+        w.bar->show(competitionBarView(0, 0, WidthClass::full));
+        w.bar->showCounts(3, 8, 8, 0, 0);
+        QCOMPARE(live(), QStringLiteral("3 LIVE"));
+    }
+
     // The dashboard builds its bar before it is shown, at a child's first width, and again when
     // it is laid out at the window's: the counts may land before the window shows or after. No
     // frame draws a chip or button narrower than its text.
