@@ -30,6 +30,7 @@
 //                   [--tarvex PATH] [--bare-relay PATH] [--keep-home]
 // Both tables go to standard output; the controller's error output to the run's home.
 #include "bench/tablet_shot_time.h"
+#include "storage/database.h"
 #include "tests/support/app_process.h"
 #include "tests/support/driver_socket.h"
 #include "tests/support/event_loop.h"
@@ -427,6 +428,9 @@ int watchDatabase(const QString& path)
 struct ProcessFigures {
     qint64 cpuTicks = 0;
     long rssKb = -1;
+    // Of it, pages of files mapped into the process: the database's, which SQLite reads through its
+    // mapping, are the kernel's page cache that a read would fill as well, not memory held.
+    long rssFileKb = 0;
 };
 
 ProcessFigures figuresOf(qint64 pid)
@@ -446,6 +450,8 @@ ProcessFigures figuresOf(qint64 pid)
         for (const QByteArray& line : status.readAll().split('\n')) {
             if (line.startsWith("VmRSS:")) {
                 figures.rssKb = line.mid(6).trimmed().split(' ').first().toLong();
+            } else if (line.startsWith("RssFile:")) {
+                figures.rssFileKb = line.mid(8).trimmed().split(' ').first().toLong();
             }
         }
     }
@@ -1322,8 +1328,16 @@ void printLongRun(const RunResult& run)
         std::printf(" %.1f", figures.rssKb / 1024.0);
     }
     const long growthKb = run.samples.empty() ? 0 : run.samples.back().second.rssKb - run.samples.front().second.rssKb;
-    std::printf("\n  RSS growth %.1f MB over the measured time; %d shots held at the end: %.0f bytes per held shot\n",
-        growthKb / 1024.0, run.heldShots, run.heldShots > 0 ? growthKb * 1024.0 / run.heldShots : 0.0);
+    const long fileGrowthKb = run.samples.empty()
+        ? 0
+        : run.samples.back().second.rssFileKb - run.samples.front().second.rssFileKb;
+    const long heldGrowthKb = growthKb - fileGrowthKb;
+    std::printf(
+        "\n  RSS growth %.1f MB over the measured time, %.1f MB of it mapped file pages (the database's, "
+        "at most %lld MB); %d shots held at the end: %.0f bytes per held shot besides those\n",
+        growthKb / 1024.0, fileGrowthKb / 1024.0,
+        static_cast<long long>(storage::Database::kMappedBytes >> 20), run.heldShots,
+        run.heldShots > 0 ? heldGrowthKb * 1024.0 / run.heldShots : 0.0);
     std::printf("  TV shots over %.0f ms: %d, %d of them fired before that TV had read its last board; a board read in "
                 "p50/p99 %.2f/%.2f ms; %.0f %% of boards read within %lld ms of another TV's\n",
         kSlowTvMs, run.tvSlow, run.tvSlowBehindBoard, run.boardDecode.p50, run.boardDecode.p99,
@@ -1352,8 +1366,8 @@ void printLongRun(const RunResult& run)
     line(run.storedOnce == run.sent && run.storedTwice == 0 && run.tabletOnce == run.tabletExpected
             && run.tvOnce == run.tvExpected && run.paintedShots == run.paintExpected,
         "every shot stored, relayed and shown once");
-    line(run.heldShots > 0 && growthKb * 1024.0 / run.heldShots <= kRssBytesPerHeldShot,
-        "RSS growth <= the bound per held shot");
+    line(run.heldShots > 0 && heldGrowthKb * 1024.0 / run.heldShots <= kRssBytesPerHeldShot,
+        "RSS growth besides mapped file pages <= the bound per held shot");
 }
 
 } // namespace

@@ -140,9 +140,11 @@ void Database::applyConnectionSettings(sqlite3* connection, bool foreignKeys)
     run("PRAGMA wal_autocheckpoint = 100");
     // A range's commits touch a leaf of the shot and journal indexes for every lane that fired:
     // at 256 lanes more pages than SQLite's own 2 MB cache holds, so most of them were read back
-    // from the file at each commit, more of them the longer the session. The cache is not made
-    // larger still: SQLite sweeps it at every commit.
+    // from the file at each commit, more of them the longer the session. Read through the file's
+    // mapping they cost neither a system call nor a copy. The cache itself stays small: SQLite
+    // sweeps all of it at every commit, which at 8 MB took more than the reads it saved.
     run(("PRAGMA cache_size = -" + std::to_string(kPageCacheKib)).c_str());
+    run(("PRAGMA mmap_size = " + std::to_string(kMappedBytes)).c_str());
     if (foreignKeys) {
         run("PRAGMA foreign_keys = ON");
     }

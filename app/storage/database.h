@@ -44,8 +44,10 @@ class Database
 {
 public:
     static constexpr int kBusyTimeoutMs = 3000;
-    // The page cache of every connection, in KiB.
-    static constexpr int kPageCacheKib = 8192;
+    // The page cache of every connection, in KiB, and how much of the file it reads through a
+    // mapping (the kernel's page cache, shared by every connection to the file).
+    static constexpr int kPageCacheKib = 2048;
+    static constexpr qint64 kMappedBytes = 256LL << 20;
     static constexpr std::size_t kStatementCacheSize = 64;
 
     // One run of a prepared statement: bind, step, read columns by index. Taken from the cache and

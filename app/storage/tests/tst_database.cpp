@@ -62,6 +62,7 @@ private Q_SLOTS:
         QCOMPARE(db().queryValue(QStringLiteral("PRAGMA busy_timeout")).get<int>(), Database::kBusyTimeoutMs);
         QCOMPARE(db().queryValue(QStringLiteral("PRAGMA synchronous")).get<int>(), 1);
         QCOMPARE(db().queryValue(QStringLiteral("PRAGMA cache_size")).get<int>(), -Database::kPageCacheKib);
+        QCOMPARE(db().queryValue(QStringLiteral("PRAGMA mmap_size")).get<qint64>(), Database::kMappedBytes);
 
         Database schemaWork(m_home->filePath(QStringLiteral("t.db")), false);
         QCOMPARE(schemaWork.queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 0);
