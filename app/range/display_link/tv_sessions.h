@@ -96,7 +96,9 @@ public:
     // A screen reads a board, and redraws from it, in time that grows with its bytes, and the lanes'
     // shot messages wait behind it on the socket meanwhile: past this many bytes a second a screen
     // takes boards less often than once per pace interval, the newest waiting as between any two.
-    static constexpr qint64 kBoardBytesPerSecond = 1'000'000;
+    // A screen that reads a 2 MB board in 20-60 ms held one shot in fifty back at a megabyte a
+    // second; a range's usual boards, a few hundred kilobytes, still go once a second.
+    static constexpr qint64 kBoardBytesPerSecond = 500'000;
     // The least time after `boards` before a screen is given the next.
     static qint64 paceAfter(const std::vector<OutgoingText>& boards);
 
