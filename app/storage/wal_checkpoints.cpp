@@ -45,7 +45,7 @@ int WalCheckpoints::committed(void* self, sqlite3*, const char* name, int frames
         }
     } else if (uncopied >= kBoundFrames) {
         checkpoints->checkpoint();
-    } else if (uncopied >= kDeferredFrames) {
+    } else if (uncopied >= kInlineFrames) {
         if (!checkpoints->m_turn.isActive() || checkpoints->m_turn.interval() != 0) {
             checkpoints->m_turn.start(0);
         }

@@ -23,11 +23,9 @@ class WalCheckpoints : public QObject
     Q_OBJECT
 
 public:
-    // Frames of the log after which a commit checkpoints at once (the connection settings'
-    // wal_autocheckpoint).
+    // Frames of the log after which a checkpoint is due (the connection settings'
+    // wal_autocheckpoint): inside the commit, or deferred, on the loop's next turn.
     static constexpr int kInlineFrames = 100;
-    // Frames after which, deferred, the loop's next turn checkpoints.
-    static constexpr int kDeferredFrames = kInlineFrames;
     // Frames after which a commit checkpoints at once even when deferred.
     static constexpr int kBoundFrames = 4000;
     // Deferred, a log that grows slowly is copied this long after its first uncopied commit: the log

@@ -92,12 +92,12 @@ private Q_SLOTS:
         WalCheckpoints checkpoints(db().handle().getHandle());
         checkpoints.deferToLoop();
         int i = 0;
-        while (checkpoints.uncopiedFrames() < WalCheckpoints::kDeferredFrames) {
+        while (checkpoints.uncopiedFrames() < WalCheckpoints::kInlineFrames) {
             commitRow(i++);
             QVERIFY(i < WalCheckpoints::kBoundFrames);
         }
         commitRow(i++);
-        QVERIFY(checkpoints.uncopiedFrames() > WalCheckpoints::kDeferredFrames);
+        QVERIFY(checkpoints.uncopiedFrames() > WalCheckpoints::kInlineFrames);
 
         QVERIFY(tarvex::test::waitUntil([&] { return checkpoints.uncopiedFrames() == 0; }));
         QVERIFY(!checkpoints.runIfDue());
@@ -116,14 +116,14 @@ private Q_SLOTS:
         WalCheckpoints checkpoints(db().handle().getHandle());
         checkpoints.deferToLoop();
         int i = 0;
-        while (checkpoints.uncopiedFrames() < WalCheckpoints::kDeferredFrames) {
+        while (checkpoints.uncopiedFrames() < WalCheckpoints::kInlineFrames) {
             commitRow(i++);
         }
         {
             Database::Transaction transaction(db());
             commitRow(i++);
             QVERIFY(!checkpoints.runIfDue());
-            QVERIFY(checkpoints.uncopiedFrames() >= WalCheckpoints::kDeferredFrames);
+            QVERIFY(checkpoints.uncopiedFrames() >= WalCheckpoints::kInlineFrames);
             transaction.commit();
         }
         QVERIFY(tarvex::test::waitUntil([&] { return checkpoints.uncopiedFrames() == 0; }));
@@ -140,7 +140,7 @@ private Q_SLOTS:
             commitRow(i);
             most = std::max(most, checkpoints.uncopiedFrames());
         }
-        QVERIFY2(most >= WalCheckpoints::kDeferredFrames, qPrintable(QString::number(most)));
+        QVERIFY2(most >= WalCheckpoints::kInlineFrames, qPrintable(QString::number(most)));
         QVERIFY2(most < WalCheckpoints::kBoundFrames, qPrintable(QString::number(most)));
         const qint64 frame = 4096 + 24;
         const qint64 wal = QFileInfo(m_home->filePath(QStringLiteral("t.db-wal"))).size();

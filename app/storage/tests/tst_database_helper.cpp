@@ -229,7 +229,7 @@ private Q_SLOTS:
         const auto* checkpoints = helper.findChild<WalCheckpoints*>();
         QVERIFY(checkpoints && checkpoints->isDeferred());
         int rows = 0;
-        while (checkpoints->uncopiedFrames() < WalCheckpoints::kDeferredFrames) {
+        while (checkpoints->uncopiedFrames() < WalCheckpoints::kInlineFrames) {
             db->execute(QStringLiteral("INSERT INTO filler (data) VALUES (hex(randomblob(1500)))"));
             ++rows;
         }
