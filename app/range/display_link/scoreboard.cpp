@@ -89,7 +89,7 @@ Scoreboard::Scoreboard(
     m_sliceTimer.setInterval(0);
     QObject::connect(&m_sliceTimer, &QTimer::timeout, &m_sliceTimer, [this] { refreshNextSlice(); });
     m_paceTimer.setSingleShot(true);
-    QObject::connect(&m_paceTimer, &QTimer::timeout, &m_paceTimer, [this] { startSlicedRefresh(); });
+    QObject::connect(&m_paceTimer, &QTimer::timeout, &m_paceTimer, [this] { refreshWhenBoardsWanted(); });
 }
 
 qint64 Scoreboard::now() const
@@ -569,11 +569,23 @@ void Scoreboard::refreshInSlices()
     if (m_sliceTimer.isActive() || m_paceTimer.isActive()) {
         return;
     }
-    // A refresh writes every screen's boards, whose series lists grow with the relay: made more
-    // often than a screen may take them, they would only be dropped.
     if (m_server.tvClientCount() > 0 && m_sinceSlicedRefresh.isValid()
         && m_sinceSlicedRefresh.elapsed() < TvSessions::kBoardPaceMs) {
         m_paceTimer.start(static_cast<int>(TvSessions::kBoardPaceMs - m_sinceSlicedRefresh.elapsed()));
+        return;
+    }
+    refreshWhenBoardsWanted();
+}
+
+void Scoreboard::refreshWhenBoardsWanted()
+{
+    // A refresh writes every screen's boards, whose series lists grow with the relay: made before a
+    // screen may take them, they would wait, showing the standings of when they were made, and be
+    // dropped for the next. The lanes' positions still move on at the pace meanwhile.
+    const qint64 wait = m_server.tvClientCount() > 0 ? m_server.tvSessions().msUntilBoardsWanted() : 0;
+    if (wait > 0) {
+        updateLanePositions();
+        m_paceTimer.start(static_cast<int>(std::min(wait, TvSessions::kBoardPaceMs)));
         return;
     }
     startSlicedRefresh();

@@ -39,8 +39,8 @@ public:
     // date a slice of lanes per pass of the loop, so the shots keep moving between the slices, and
     // the refresh that follows writes again only the rows of lanes that changed meanwhile. Requests
     // while the slices run join that refresh. While screens are connected one starts at most once per
-    // board pace interval (a screen takes no more boards than that), the requests in between joining
-    // the next.
+    // board pace interval, and not before a screen takes new boards (one that had a board of many
+    // bytes takes the next later), the requests in between joining the next.
     void refreshInSlices();
     void updateLanePositions();
     // 1-based rank among the configured lanes in the leaderboard's order, 0 when not configured.
@@ -132,6 +132,7 @@ private:
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
     void refreshNextSlice();
+    void refreshWhenBoardsWanted();
     void startSlicedRefresh();
     void refresh(bool boardsLater);
 

@@ -175,6 +175,22 @@ bool TvSessions::showsGrid() const
     return false;
 }
 
+qint64 TvSessions::msUntilBoardsWanted() const
+{
+    std::optional<qint64> soonest;
+    std::optional<qint64> soonestWaiting;
+    for (const TvClientPtr& tv : m_server.tvClients()) {
+        if (!showsBoards(tv->role) || !tv->lastBoardsMs) {
+            return 0;
+        }
+        const qint64 due = *tv->lastBoardsMs + paceAfter(tv->lastBoards);
+        std::optional<qint64>& earliest = tv->pacedBoards.empty() ? soonest : soonestWaiting;
+        earliest = std::min(earliest.value_or(due), due);
+    }
+    const std::optional<qint64> due = soonest ? soonest : soonestWaiting;
+    return due ? std::max<qint64>(0, *due - m_server.nowMs()) : 0;
+}
+
 QString TvSessions::roleMessage(display_protocol::TvRole role, const std::optional<Json>& filter)
 {
     switch (role) {

@@ -90,6 +90,11 @@ public:
     // Top 8 tiles, also inside a custom rotation), and whether any shows the lanes' grid.
     std::size_t rankingsWithShots() const;
     bool showsGrid() const;
+    // How long until a connected screen takes new boards: none sooner than its last boards' pace
+    // allows. 0 while a screen has had none yet, or takes from a refresh more than boards. A screen
+    // whose boards already wait for their time is counted only when every screen's do: the boards
+    // of the refresh before go to it then.
+    qint64 msUntilBoardsWanted() const;
     // The least time between two sets of boards to one screen: a board replaces the screen's whole
     // view, which then redraws, and the Top 8 tiles flash 0.75 s for a new shot.
     static constexpr qint64 kBoardPaceMs = 1000;
@@ -97,8 +102,9 @@ public:
     // shot messages wait behind it on the socket meanwhile: past this many bytes a second a screen
     // takes boards less often than once per pace interval, the newest waiting as between any two.
     // A screen that reads a 2 MB board in 20-60 ms held one shot in fifty back at a megabyte a
-    // second; a range's usual boards, a few hundred kilobytes, still go once a second.
-    static constexpr qint64 kBoardBytesPerSecond = 500'000;
+    // second, and still more than one in a hundred at half of that; a range's usual boards, up to a
+    // quarter of a megabyte, still go once a second.
+    static constexpr qint64 kBoardBytesPerSecond = 250'000;
     // The least time after `boards` before a screen is given the next.
     static qint64 paceAfter(const std::vector<OutgoingText>& boards);
 

@@ -829,6 +829,58 @@ private Q_SLOTS:
             lanesOf(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"]).first(), 1);
     }
 
+    // While the screens wait out a board of many bytes, the refreshes the lanes' shots ask for wait
+    // with them: the board a screen then takes is made when it goes, with the newest standings, and
+    // none is made before only to be dropped. A screen that has had no boards, or takes more than
+    // boards from a refresh, wants one at once.
+    void aRefreshWaitsWithTheScreensThatWaitOutABoardOfManyBytes()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(3));
+        const qint64 nameBytes = TvSessions::kBoardBytesPerSecond * 3 / 8;
+        for (int lane = 1; lane <= 3; ++lane) {
+            tarvex::players::Player shooter = DisplayLinkFixture::shooterFor(lane);
+            shooter.name = QString(static_cast<qsizetype>(nameBytes), QChar(u'a' + lane));
+            f.lanes.configureLane(lane, shooter, tarvex::training::EventType::airRifle10m,
+                SessionType::unlimited, RuleSet::issf, true);
+        }
+        qint64 now = QDateTime::currentMSecsSinceEpoch();
+        f.link->server().setClock([&now] { return now; });
+        f.link->scoreboard()->setClock([&now] { return now; });
+        const TvSessions& sessions = f.link->server().tvSessions();
+        QCOMPARE(sessions.msUntilBoardsWanted(), 0);
+        auto board = connectTv(f, QStringLiteral("tv-big"));
+        QVERIFY(board);
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        tarvex::test::spinFor(200);
+        const auto boards = [&] { return board->countOfType(QStringLiteral("leaderboard_data")); };
+        const int before = boards();
+        const qint64 pace = TvSessions::paceAfter({ OutgoingText::fromUtf8(QByteArray::fromStdString(
+            board->framesOfType(QStringLiteral("leaderboard_data")).last().dump())) });
+        QVERIFY(pace > 2 * TvSessions::kBoardPaceMs);
+        QCOMPARE(sessions.msUntilBoardsWanted(), pace);
+        now += TvSessions::kBoardPaceMs;
+        QCOMPARE(sessions.msUntilBoardsWanted(), pace - TvSessions::kBoardPaceMs);
+        const int rankBefore = f.link->scoreboard()->lastRank(3);
+        QVERIFY(rankBefore != 1);
+        f.lanes.restoreLaneState(3, { scoredShot(10.9, true, 1) }, {});
+        f.link->scoreboard()->refreshInSlices();
+        tarvex::test::spinFor(TvSessions::kBoardPaceMs + 300);
+        QCOMPARE(f.link->scoreboard()->lastRank(3), rankBefore);
+        QCOMPARE(boards(), before);
+        now += pace - TvSessions::kBoardPaceMs;
+        QVERIFY(waitUntil(
+            [&] { return boards() == before + 1; }, 4 * static_cast<int>(TvSessions::kBoardPaceMs)));
+        QCOMPARE(f.link->scoreboard()->lastRank(3), 1);
+        QCOMPARE(
+            lanesOf(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"]).first(), 3);
+        // A lane's own screen takes its lane's data from every refresh.
+        auto single = connectTv(
+            f, QStringLiteral("tv-lane"), 0, QStringLiteral("singleLane"), Json { { "lane", 2 } });
+        QVERIFY(single);
+        QCOMPARE(sessions.msUntilBoardsWanted(), 0);
+    }
+
     // Screens that show boards take them each at its own phase of the pace interval, so that no two
     // read a range's megabytes in the same moment; the lanes' shot messages do not wait for a board
     // still to come, a board replaced while it waits is never sent, and each phase keeps its time.
