@@ -73,6 +73,31 @@ Json Shot::toMap() const
     return map;
 }
 
+void Shot::appendMapText(std::string& out) const
+{
+    // The keys in toMap()'s order, each value written as the tree writes it.
+    const auto field = [&out](const char* key, const Json& value) {
+        out += key;
+        out += value.dump();
+    };
+    field(R"({"x":)", x);
+    field(R"(,"y":)", y);
+    field(R"(,"score":)", score);
+    field(R"(,"decimalScore":)", decimalScore);
+    field(R"(,"isInnerTen":)", isInnerTen ? 1 : 0);
+    field(R"(,"timestamp":)", timestamp.toMSecsSinceEpoch());
+    field(R"(,"type":)", toStoredName(type));
+    field(R"(,"index":)", index);
+    field(R"(,"radius":)", radius);
+    field(R"(,"angle":)", angle);
+    field(R"(,"miss":)", miss);
+    field(R"(,"was_undone":)", wasUndone ? 1 : 0);
+    field(R"(,"undo_timestamp":)", epochMsJson(undoTimestamp));
+    field(R"(,"undo_reason":)", nullableText(undoReason));
+    field(R"(,"original_score":)", nullableReal(originalScore));
+    out += '}';
+}
+
 Json Shot::toStoredListMap() const
 {
     Json map = toMap();

@@ -44,6 +44,9 @@ struct Shot {
 
     // General form: lane messages, the per-lane store.
     Json toMap() const;
+    // toMap()'s text as its dump writes it, appended to `out`: for a range's stream of lane
+    // messages, where a tree made for each shot would only be written out once.
+    void appendMapText(std::string& out) const;
     // General form plus "shotType" and "shotIndex", for shot lists kept as JSON text.
     Json toStoredListMap() const;
     // Player files and account sync.

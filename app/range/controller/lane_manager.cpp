@@ -772,8 +772,15 @@ bool LaneManager::addShotTapped(int lane, const training::Shot& shot, bool isSig
         return false;
     }
     if (m_journal != nullptr) {
-        journal(Json { { "type", display_protocol::kLaneShot }, { "lane", lane }, { "shot", shot.toMap() },
-            { "isSighting", isSighting } });
+        // {"type", "lane", "shot", "isSighting"} as the tree would be dumped.
+        std::string text = R"({"type":")";
+        text += display_protocol::kLaneShot;
+        text += R"(","lane":)";
+        text += std::to_string(lane);
+        text += R"(,"shot":)";
+        shot.appendMapText(text);
+        text += isSighting ? R"(,"isSighting":true)" : R"(,"isSighting":false)";
+        m_journal->appendJournalText(lane, display_protocol::kLaneShot, std::move(text));
     }
     if (tap && m_onShot) {
         m_onShot(lane, shot, isSighting);

@@ -109,17 +109,35 @@ LaneJournal::~LaneJournal()
 qint64 LaneJournal::appendJournal(int lane, Json& message)
 {
     const qint64 seq = m_seqByLane.value(lane, 0) + 1;
-    m_seqByLane.insert(lane, seq);
     message["seq"] = seq;
+    const auto type = message.find("type");
+    keep(lane, seq,
+        type != message.end() && type->is_string() ? QString::fromStdString(type->get<std::string>())
+                                                   : QStringLiteral("unknown"),
+        message.dump());
+    return seq;
+}
+
+qint64 LaneJournal::appendJournalText(int lane, const char* msgType, std::string open)
+{
+    const qint64 seq = m_seqByLane.value(lane, 0) + 1;
+    open += R"(,"seq":)";
+    open += std::to_string(seq);
+    open += '}';
+    keep(lane, seq, QString::fromLatin1(msgType), std::move(open));
+    return seq;
+}
+
+void LaneJournal::keep(int lane, qint64 seq, QString msgType, std::string text)
+{
+    m_seqByLane.insert(lane, seq);
     LaneJournalEntry entry;
     entry.seq = seq;
     entry.lane = lane;
-    const auto type = message.find("type");
-    entry.msgType = type != message.end() && type->is_string() ? QString::fromStdString(type->get<std::string>())
-                                                               : QStringLiteral("unknown");
-    entry.text = message.dump();
-    // The dump grew its text by doubling, and the ring holds a lane's last 1000 texts: held as
-    // they were made they took up to twice their bytes.
+    entry.msgType = std::move(msgType);
+    entry.text = std::move(text);
+    // The text grew by doubling, and the ring holds a lane's last 1000 texts: held as they were
+    // made they took up to twice their bytes.
     entry.text.shrink_to_fit();
     entry.createdAtMs = QDateTime::currentMSecsSinceEpoch();
     m_pending.push_back(entry);
@@ -128,7 +146,6 @@ qint64 LaneJournal::appendJournal(int lane, Json& message)
     while (ring.size() > static_cast<std::size_t>(kCapacity)) {
         ring.pop_front();
     }
-    return seq;
 }
 
 qint64 LaneJournal::appendJournal(Json entry)

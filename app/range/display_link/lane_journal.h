@@ -62,6 +62,7 @@ public:
     qint64 appendJournal(int lane, Json& message);
     // The lane registry's form: the entry names its lane under "lane".
     qint64 appendJournal(Json entry) override;
+    qint64 appendJournalText(int lane, const char* msgType, std::string open) override;
     int writePendingInTransaction(storage::Database& db) override;
     void pendingCommitted(int count) override;
 
@@ -95,6 +96,8 @@ public:
     int pendingCount() const { return static_cast<int>(m_pending.size()); }
 
 private:
+    // Numbers the lane's message `seq`, queues it for the disk and keeps it in the lane's ring.
+    void keep(int lane, qint64 seq, QString msgType, std::string text);
     static void insertRow(storage::Database& db, const QString& sessionId, const LaneJournalEntry& entry);
 
     QPointer<storage::DatabaseHelper> m_database;

@@ -63,6 +63,32 @@ private Q_SLOTS:
         QCOMPARE(map["timestamp"].get<qint64>(), sample().timestamp.toMSecsSinceEpoch());
     }
 
+    // The lanes' messages write the general form as text: the same bytes as the tree's dump, after
+    // whatever the message holds before it.
+    void writesGeneralFormTextAsTheTreeDumpsIt_data()
+    {
+        QTest::addColumn<Shot>("shot");
+        QTest::newRow("undone, every field") << sample();
+        QTest::newRow("defaults, nulls") << Shot {};
+        Shot awkward = sample();
+        awkward.x = 0.1 + 0.2;
+        awkward.y = 1e-7;
+        awkward.decimalScore = 10.0;
+        awkward.isInnerTen = true;
+        awkward.type = ShotType::match;
+        awkward.undoReason = QStringLiteral("said \"no\"\t\u00e9\U0001F3AF\\");
+        awkward.originalScore.reset();
+        QTest::newRow("awkward numbers and text") << awkward;
+    }
+
+    void writesGeneralFormTextAsTheTreeDumpsIt()
+    {
+        QFETCH(Shot, shot);
+        std::string text = R"({"shot":)";
+        shot.appendMapText(text);
+        QCOMPARE(QString::fromStdString(text), QString::fromStdString(R"({"shot":)" + shot.toMap().dump()));
+    }
+
     void storedListFormRoundTrips()
     {
         const Shot shot = sample();

@@ -84,6 +84,31 @@ private Q_SLOTS:
         QVERIFY(!journal.needsSnapshot(5, 3));
     }
 
+    // A message given as text takes the lane's next number and is kept as the same message given
+    // as a tree would be, byte for byte.
+    void numbersAMessageGivenAsTextAsOneGivenAsATree()
+    {
+        LaneJournal journal(nullptr, QStringLiteral("ctrl_1"));
+        LaneJournal trees(nullptr, QStringLiteral("ctrl_1"));
+        Json tree = journalMessage("lane_shot", 3);
+        Json first = tree;
+        QCOMPARE(trees.appendJournal(3, first), qint64(1));
+        QCOMPARE(journal.appendJournal(3, first), qint64(1));
+        std::string text = tree.dump();
+        text.pop_back();
+        QCOMPARE(journal.appendJournalText(3, "lane_shot", text), qint64(2));
+        QCOMPARE(trees.appendJournal(3, tree), qint64(2));
+        const std::vector<LaneJournalEntry> given = journal.replayFrom(3, 1);
+        const std::vector<LaneJournalEntry> made = trees.replayFrom(3, 1);
+        QCOMPARE(given.size(), std::size_t(1));
+        QCOMPARE(made.size(), std::size_t(1));
+        QCOMPARE(QString::fromStdString(given[0].text), QString::fromStdString(made[0].text));
+        QCOMPARE(given[0].msgType, QStringLiteral("lane_shot"));
+        QCOMPARE(given[0].seq, qint64(2));
+        QCOMPARE(journal.currentSeq(3), qint64(2));
+        QCOMPARE(journal.currentSeq(4), qint64(0));
+    }
+
     void ringKeepsTheLastThousand_data()
     {
         QTest::addColumn<qint64>("from");
