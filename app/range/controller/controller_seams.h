@@ -2,6 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
+#include "training/shot.h"
 
 #include <QHash>
 #include <QList>
@@ -170,8 +171,9 @@ class DisplayFanOut
 public:
     virtual ~DisplayFanOut() = default;
     virtual int tvClientCount() const = 0;
-    virtual void sendShotToTvs(
-        int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
+    // Every TV's "shot" message of the lane's shot (its position, scores and whether a sighter).
+    virtual void sendShotToTvs(int lane, int rank, const QString& shooter, const training::Shot& shot,
+        bool isSighting, double seriesTotal, double total)
         = 0;
     virtual void sendLaneSessionStop(int lane, const Json& data) = 0;
     // The TV messages of the shots handed on between the two go out together, in one write to each
@@ -207,7 +209,7 @@ class NoDisplays : public DisplayFanOut
 {
 public:
     int tvClientCount() const override { return 0; }
-    void sendShotToTvs(int, int, const QString&, const Json&, double, double) override { }
+    void sendShotToTvs(int, int, const QString&, const training::Shot&, bool, double, double) override { }
     void sendLaneSessionStop(int, const Json&) override { }
     void sendLaneConfig(int) override { }
 };

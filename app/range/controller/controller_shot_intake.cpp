@@ -789,11 +789,8 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
     const LaneState* state = m_lanes.lanePointer(lane);
     if (m_displays.tvClientCount() > 0 && state != nullptr) {
         const QString shooter = state->shooter ? state->shooter->name : QStringLiteral("Lane %1").arg(lane);
-        const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
-            { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen },
-            { "isSighting", pending.isSighting } };
         const auto [total, seriesTotal] = shownLaneTotals(*state);
-        m_displays.sendShotToTvs(lane, 0, shooter, tvShot, seriesTotal, total);
+        m_displays.sendShotToTvs(lane, 0, shooter, shot, pending.isSighting, seriesTotal, total);
         scheduleScoreboardRefresh();
     }
     const bool competitionMode = m_competition != nullptr && m_competition->active;

@@ -330,8 +330,8 @@ QStringList ControllerDisplayLink::tabletAddresses() const
     return m_server->localIps();
 }
 
-void ControllerDisplayLink::sendShotToTvs(
-    int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal, double total)
+void ControllerDisplayLink::sendShotToTvs(int lane, int rank, const QString& shooter,
+    const training::Shot& shot, bool isSighting, double seriesTotal, double total)
 {
     const int known = rank > 0 || !m_scoreboard ? rank : m_scoreboard->lastRank(lane);
     // Scores are whole tenths: a sum of them is sent as the tenths it holds, not with the binary
@@ -339,14 +339,22 @@ void ControllerDisplayLink::sendShotToTvs(
     const auto tenths = [](double value) { return std::round(value * 10.0) / 10.0; };
     // Every TV takes every shot of the range: the message is written straight as its tree would be
     // dumped (its keys in this order, each value as the tree writes it) rather than a tree of it
-    // built, with a copy of the shot, only to be written once.
+    // built only to be written once.
     std::string message = R"({"type":"shot","lane":)";
     message.reserve(256);
     message += Json(lane).dump();
     message += R"(,"shooter":)";
     message += Json(shooter).dump();
-    message += R"(,"shot":)";
-    message += shot.dump();
+    message += R"(,"shot":{"x":)";
+    message += Json(shot.x).dump();
+    message += R"(,"y":)";
+    message += Json(shot.y).dump();
+    message += R"(,"score":)";
+    message += Json(shot.score).dump();
+    message += R"(,"decimalScore":)";
+    message += Json(shot.decimalScore).dump();
+    message += shot.isInnerTen ? R"(,"isInnerTen":true)" : R"(,"isInnerTen":false)";
+    message += isSighting ? R"(,"isSighting":true})" : R"(,"isSighting":false})";
     message += R"(,"total":)";
     message += Json(tenths(total)).dump();
     message += R"(,"seriesTotal":)";
@@ -377,12 +385,9 @@ void ControllerDisplayLink::showVirtualShot(int lane)
     if (state == nullptr || state->matchShots.empty() || m_server->tvClientCount() == 0) {
         return;
     }
-    const training::Shot& shot = state->matchShots.back();
     const QString shooter = state->shooter ? state->shooter->name : QStringLiteral("Lane %1").arg(lane);
-    const Json tvShot { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
-        { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen }, { "isSighting", false } };
     const auto [total, seriesTotal] = shownLaneTotals(*state);
-    sendShotToTvs(lane, 0, shooter, tvShot, seriesTotal, total);
+    sendShotToTvs(lane, 0, shooter, state->matchShots.back(), false, seriesTotal, total);
     if (m_controller) {
         m_controller->shotIntake().scheduleScoreboardRefresh();
     } else {

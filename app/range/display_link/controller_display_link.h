@@ -70,8 +70,8 @@ public:
     QStringList tabletAddresses() const;
     // Adds the tablets on this link and the connected TVs to the operations figures.
     void countDisplayLinkFigures();
-    void sendShotToTvs(int lane, int rank, const QString& shooter, const Json& shot, double seriesTotal,
-        double total) override;
+    void sendShotToTvs(int lane, int rank, const QString& shooter, const training::Shot& shot,
+        bool isSighting, double seriesTotal, double total) override;
     void sendLaneSessionStop(int lane, const Json& data) override;
     void holdTvWrites() override { m_holdingTvWrites = true; }
     void writeHeldToTvs() override;

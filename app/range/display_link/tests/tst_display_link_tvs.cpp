@@ -56,6 +56,14 @@ tarvex::training::Shot scoredShot(double decimal, bool inner, int i)
     return shot;
 }
 
+tarvex::training::Shot shotAt(double x, double y)
+{
+    tarvex::training::Shot shot;
+    shot.x = x;
+    shot.y = y;
+    return shot;
+}
+
 std::unique_ptr<TvTestClient> connectTv(DisplayLinkFixture& f, const QString& id, int number = 0,
     const QString& role = QStringLiteral("auto"), const Json& filter = nullptr)
 {
@@ -1153,7 +1161,7 @@ private Q_SLOTS:
             f.link->sendTimerUpdateToTvs(Json { { "remaining_ms", 5000 } });
             break;
         case 1:
-            f.link->sendShotToTvs(1, 1, QStringLiteral("Shooter 1"), Json { { "x", 0.1 }, { "y", 0.2 } }, 10.5, 10.5);
+            f.link->sendShotToTvs(1, 1, QStringLiteral("Shooter 1"), shotAt(0.1, 0.2), false, 10.5, 10.5);
             break;
         case 2:
             f.link->sendRelayEventToTvs(Json { { "type", "relay_event" }, { "event", "relay_started" } });
@@ -1188,8 +1196,7 @@ private Q_SLOTS:
         DisplayLinkFixture f;
         auto tv = connectTv(f, QStringLiteral("tv-totals"));
         QVERIFY(tv);
-        f.link->sendShotToTvs(
-            1, 1, QStringLiteral("Shooter 1"), Json { { "x", 0.1 }, { "y", 0.2 } }, series, total);
+        f.link->sendShotToTvs(1, 1, QStringLiteral("Shooter 1"), shotAt(0.1, 0.2), false, series, total);
         const int at = tv->waitForType(QStringLiteral("shot"));
         QVERIFY(at >= 0);
         const Json shot = tv->frames().at(at);
@@ -1224,9 +1231,14 @@ private Q_SLOTS:
         QStringList texts;
         QObject::connect(&tv->socket(), &QWebSocket::textMessageReceived, tv.get(),
             [&texts](const QString& text) { texts << text; });
+        tarvex::training::Shot fired = shotAt(-1.25, 0.1 + 0.2);
+        fired.score = 10;
+        fired.decimalScore = 10.4;
+        fired.isInnerTen = true;
+        f.link->sendShotToTvs(lane, rank, shooter, fired, sighting, 10.4, total);
+        // The shot as the TVs have always read it: these keys, in this order.
         const Json shot { { "x", -1.25 }, { "y", 0.1 + 0.2 }, { "score", 10 }, { "decimalScore", 10.4 },
             { "isInnerTen", true }, { "isSighting", sighting } };
-        f.link->sendShotToTvs(lane, rank, shooter, shot, 10.4, total);
         QVERIFY(tv->waitForType(QStringLiteral("shot")) >= 0);
         const auto written = std::find_if(texts.cbegin(), texts.cend(),
             [](const QString& text) { return text.contains(QLatin1String(R"("type":"shot")")); });
