@@ -189,6 +189,19 @@ private:
     QList<QJsonObject> m_messages;
 };
 
+// Three lanes whose shooters' names are long enough (each twice in a row) that a board of them is
+// over two pace intervals' bytes.
+void configureLanesOfABigBoard(DisplayLinkFixture& f)
+{
+    const qint64 nameBytes = TvSessions::kBoardBytesPerSecond * 3 / 8;
+    for (int lane = 1; lane <= 3; ++lane) {
+        tarvex::players::Player shooter = DisplayLinkFixture::shooterFor(lane);
+        shooter.name = QString(static_cast<qsizetype>(nameBytes), QChar(u'a' + lane));
+        f.lanes.configureLane(lane, shooter, tarvex::training::EventType::airRifle10m, SessionType::unlimited,
+            RuleSet::issf, true);
+    }
+}
+
 } // namespace
 
 class tst_DisplayLinkTvs : public QObject
@@ -803,14 +816,7 @@ private Q_SLOTS:
             TvSessions::kBoardPaceMs);
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(3));
-        // Names long enough (each twice in a row) that a board is over two pace intervals' bytes.
-        const qint64 nameBytes = TvSessions::kBoardBytesPerSecond * 3 / 8;
-        for (int lane = 1; lane <= 3; ++lane) {
-            tarvex::players::Player shooter = DisplayLinkFixture::shooterFor(lane);
-            shooter.name = QString(static_cast<qsizetype>(nameBytes), QChar(u'a' + lane));
-            f.lanes.configureLane(lane, shooter, tarvex::training::EventType::airRifle10m,
-                SessionType::unlimited, RuleSet::issf, true);
-        }
+        configureLanesOfABigBoard(f);
         qint64 now = QDateTime::currentMSecsSinceEpoch();
         f.link->server().setClock([&now] { return now; });
         f.link->scoreboard()->setClock([&now] { return now; });
@@ -845,13 +851,7 @@ private Q_SLOTS:
     {
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(3));
-        const qint64 nameBytes = TvSessions::kBoardBytesPerSecond * 3 / 8;
-        for (int lane = 1; lane <= 3; ++lane) {
-            tarvex::players::Player shooter = DisplayLinkFixture::shooterFor(lane);
-            shooter.name = QString(static_cast<qsizetype>(nameBytes), QChar(u'a' + lane));
-            f.lanes.configureLane(lane, shooter, tarvex::training::EventType::airRifle10m,
-                SessionType::unlimited, RuleSet::issf, true);
-        }
+        configureLanesOfABigBoard(f);
         qint64 now = QDateTime::currentMSecsSinceEpoch();
         f.link->server().setClock([&now] { return now; });
         f.link->scoreboard()->setClock([&now] { return now; });
