@@ -1,5 +1,7 @@
 #include "storage/database.h"
 
+#include "storage/wal_checkpoints.h"
+
 #include <algorithm>
 
 #include <SQLiteCpp/Exception.h>
@@ -137,7 +139,7 @@ void Database::applyConnectionSettings(sqlite3* connection, bool foreignKeys)
     // the last one. At SQLite's 1000 pages a range of 256 lanes held its one thread for over 10 ms
     // about three times a second, and every shot arriving meanwhile waited; at 100 each wait is a
     // few milliseconds.
-    run("PRAGMA wal_autocheckpoint = 100");
+    run(("PRAGMA wal_autocheckpoint = " + std::to_string(WalCheckpoints::kInlineFrames)).c_str());
     // A range's commits touch a leaf of the shot and journal indexes for every lane that fired:
     // at 256 lanes more pages than SQLite's own 2 MB cache holds, so most of them were read back
     // from the file at each commit, more of them the longer the session. Read through the file's

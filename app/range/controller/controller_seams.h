@@ -152,12 +152,7 @@ public:
     // The lane's message of type `msgType` as its tree's dump would write it, without its closing
     // brace: the journal adds the message's "seq" and closes it. A range's stream of shots is
     // written so, where a tree made for each shot would only be written once.
-    virtual qint64 appendJournalText(int lane, const char* msgType, std::string open)
-    {
-        Q_UNUSED(lane);
-        Q_UNUSED(msgType);
-        return appendJournal(Json::parse(open + '}'));
-    }
+    virtual qint64 appendJournalText(int lane, const char* msgType, std::string open) = 0;
     // Inside the shot commit's open transaction: writes every entry not yet on disk and
     // says how many; pendingCommitted(that count) after the commit, nothing after a rollback.
     virtual int writePendingInTransaction(storage::Database&) { return 0; }

@@ -82,6 +82,12 @@ void giveRole(TvClient& tv, display_protocol::TvRole role)
     tv.lastBoardsMs.reset();
 }
 
+// The soonest a screen that has had boards may take the next.
+qint64 boardsAllowedAt(const TvClient& tv)
+{
+    return *tv.lastBoardsMs + TvSessions::paceAfter(tv.lastBoards);
+}
+
 bool showsBoards(display_protocol::TvRole role)
 {
     switch (role) {
@@ -183,7 +189,7 @@ qint64 TvSessions::msUntilBoardsWanted() const
         if (!showsBoards(tv->role) || !tv->lastBoardsMs) {
             return 0;
         }
-        const qint64 due = *tv->lastBoardsMs + paceAfter(tv->lastBoards);
+        const qint64 due = boardsAllowedAt(*tv);
         std::optional<qint64>& earliest = tv->pacedBoards.empty() ? soonest : soonestWaiting;
         earliest = std::min(earliest.value_or(due), due);
     }
@@ -744,8 +750,7 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
         // A screen's first boards go at once; later ones keep the time they were given when they
         // first had to wait, the newest boards replacing what waits.
         if (tv->lastBoardsMs) {
-            const qint64 due = tv->boardsDueMs.value_or(
-                std::max(now + phase, *tv->lastBoardsMs + paceAfter(tv->lastBoards)));
+            const qint64 due = tv->boardsDueMs.value_or(std::max(now + phase, boardsAllowedAt(*tv)));
             if (due > now) {
                 tv->pacedBoards = std::move(boards);
                 tv->boardsDueMs = due;

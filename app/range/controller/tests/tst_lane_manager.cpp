@@ -24,6 +24,10 @@ public:
         entries.push_back(std::move(entry));
         return static_cast<qint64>(entries.size());
     }
+    qint64 appendJournalText(int, const char*, std::string open) override
+    {
+        return appendJournal(Json::parse(open + '}'));
+    }
     std::vector<Json> entries;
 };
 
