@@ -1,6 +1,7 @@
 #include "training/shot.h"
 
 #include "platform/debug_log.h"
+#include "platform/json_member_text.h"
 #include "storage/placeholder_shot.h"
 #include "training/record_error.h"
 #include "training/record_values.h"
@@ -76,25 +77,21 @@ Json Shot::toMap() const
 void Shot::appendMapText(std::string& out) const
 {
     // The keys in toMap()'s order, each value written as the tree writes it.
-    const auto field = [&out](const char* key, const Json& value) {
-        out += key;
-        out += value.dump();
-    };
-    field(R"({"x":)", x);
-    field(R"(,"y":)", y);
-    field(R"(,"score":)", score);
-    field(R"(,"decimalScore":)", decimalScore);
-    field(R"(,"isInnerTen":)", isInnerTen ? 1 : 0);
-    field(R"(,"timestamp":)", timestamp.toMSecsSinceEpoch());
-    field(R"(,"type":)", toStoredName(type));
-    field(R"(,"index":)", index);
-    field(R"(,"radius":)", radius);
-    field(R"(,"angle":)", angle);
-    field(R"(,"miss":)", miss);
-    field(R"(,"was_undone":)", wasUndone ? 1 : 0);
-    field(R"(,"undo_timestamp":)", epochMsJson(undoTimestamp));
-    field(R"(,"undo_reason":)", nullableText(undoReason));
-    field(R"(,"original_score":)", nullableReal(originalScore));
+    appendJsonMember(out, R"({"x":)", x);
+    appendJsonMember(out, R"(,"y":)", y);
+    appendJsonMember(out, R"(,"score":)", score);
+    appendJsonMember(out, R"(,"decimalScore":)", decimalScore);
+    appendJsonMember(out, R"(,"isInnerTen":)", isInnerTen ? 1 : 0);
+    appendJsonMember(out, R"(,"timestamp":)", timestamp.toMSecsSinceEpoch());
+    appendJsonMember(out, R"(,"type":)", toStoredName(type));
+    appendJsonMember(out, R"(,"index":)", index);
+    appendJsonMember(out, R"(,"radius":)", radius);
+    appendJsonMember(out, R"(,"angle":)", angle);
+    appendJsonMember(out, R"(,"miss":)", miss);
+    appendJsonMember(out, R"(,"was_undone":)", wasUndone ? 1 : 0);
+    appendJsonMember(out, R"(,"undo_timestamp":)", epochMsJson(undoTimestamp));
+    appendJsonMember(out, R"(,"undo_reason":)", nullableText(undoReason));
+    appendJsonMember(out, R"(,"original_score":)", nullableReal(originalScore));
     out += '}';
 }
 

@@ -4,6 +4,7 @@
 #include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "platform/json_member_text.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/controller_shot_intake.h"
 #include "range/controller/lane_commands.h"
@@ -340,27 +341,20 @@ void ControllerDisplayLink::sendShotToTvs(int lane, int rank, const QString& sho
     // Every TV takes every shot of the range: the message is written straight as its tree would be
     // dumped (its keys in this order, each value as the tree writes it) rather than a tree of it
     // built only to be written once.
-    std::string message = R"({"type":"shot","lane":)";
+    std::string message = R"({"type":"shot")";
     message.reserve(256);
-    message += Json(lane).dump();
-    message += R"(,"shooter":)";
-    message += Json(shooter).dump();
-    message += R"(,"shot":{"x":)";
-    message += Json(shot.x).dump();
-    message += R"(,"y":)";
-    message += Json(shot.y).dump();
-    message += R"(,"score":)";
-    message += Json(shot.score).dump();
-    message += R"(,"decimalScore":)";
-    message += Json(shot.decimalScore).dump();
-    message += shot.isInnerTen ? R"(,"isInnerTen":true)" : R"(,"isInnerTen":false)";
-    message += isSighting ? R"(,"isSighting":true})" : R"(,"isSighting":false})";
-    message += R"(,"total":)";
-    message += Json(tenths(total)).dump();
-    message += R"(,"seriesTotal":)";
-    message += Json(tenths(seriesTotal)).dump();
-    message += R"(,"rank":)";
-    message += Json(known).dump();
+    appendJsonMember(message, R"(,"lane":)", lane);
+    appendJsonMember(message, R"(,"shooter":)", shooter);
+    appendJsonMember(message, R"(,"shot":{"x":)", shot.x);
+    appendJsonMember(message, R"(,"y":)", shot.y);
+    appendJsonMember(message, R"(,"score":)", shot.score);
+    appendJsonMember(message, R"(,"decimalScore":)", shot.decimalScore);
+    appendJsonMember(message, R"(,"isInnerTen":)", shot.isInnerTen);
+    appendJsonMember(message, R"(,"isSighting":)", isSighting);
+    message += '}';
+    appendJsonMember(message, R"(,"total":)", tenths(total));
+    appendJsonMember(message, R"(,"seriesTotal":)", tenths(seriesTotal));
+    appendJsonMember(message, R"(,"rank":)", known);
     message += '}';
     const OutgoingText text = OutgoingText::fromUtf8(QByteArray::fromStdString(message));
     for (const TvClientPtr& tv : m_server->tvClients()) {

@@ -189,9 +189,10 @@ private:
     QList<QJsonObject> m_messages;
 };
 
-// Three lanes whose shooters' names are long enough (each twice in a row) that a board of them is
-// over two pace intervals' bytes.
-void configureLanesOfABigBoard(DisplayLinkFixture& f)
+// A screen of the whole leaderboard, once it has had its first board, on a link whose clock reads
+// `now`. Its three lanes' shooters have names long enough (each twice in a row) that a board of
+// them is over two pace intervals' bytes.
+std::unique_ptr<TvTestClient> connectScreenOfABigBoard(DisplayLinkFixture& f, const qint64& now)
 {
     const qint64 nameBytes = TvSessions::kBoardBytesPerSecond * 3 / 8;
     for (int lane = 1; lane <= 3; ++lane) {
@@ -200,6 +201,14 @@ void configureLanesOfABigBoard(DisplayLinkFixture& f)
         f.lanes.configureLane(lane, shooter, tarvex::training::EventType::airRifle10m, SessionType::unlimited,
             RuleSet::issf, true);
     }
+    f.link->server().setClock([&now] { return now; });
+    f.link->scoreboard()->setClock([&now] { return now; });
+    auto board = connectTv(f, QStringLiteral("tv-big"));
+    if (!board || board->waitForType(QStringLiteral("leaderboard_data")) < 0) {
+        return nullptr;
+    }
+    tarvex::test::spinFor(200);
+    return board;
 }
 
 } // namespace
@@ -816,14 +825,9 @@ private Q_SLOTS:
             TvSessions::kBoardPaceMs);
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(3));
-        configureLanesOfABigBoard(f);
         qint64 now = QDateTime::currentMSecsSinceEpoch();
-        f.link->server().setClock([&now] { return now; });
-        f.link->scoreboard()->setClock([&now] { return now; });
-        auto board = connectTv(f, QStringLiteral("tv-big"));
+        auto board = connectScreenOfABigBoard(f, now);
         QVERIFY(board);
-        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
-        tarvex::test::spinFor(200);
         const auto boards = [&] { return board->countOfType(QStringLiteral("leaderboard_data")); };
         const int before = boards();
         const qint64 bytes = static_cast<qint64>(
@@ -851,16 +855,11 @@ private Q_SLOTS:
     {
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(3));
-        configureLanesOfABigBoard(f);
-        qint64 now = QDateTime::currentMSecsSinceEpoch();
-        f.link->server().setClock([&now] { return now; });
-        f.link->scoreboard()->setClock([&now] { return now; });
         const TvSessions& sessions = f.link->server().tvSessions();
         QCOMPARE(sessions.msUntilBoardsWanted(), 0);
-        auto board = connectTv(f, QStringLiteral("tv-big"));
+        qint64 now = QDateTime::currentMSecsSinceEpoch();
+        auto board = connectScreenOfABigBoard(f, now);
         QVERIFY(board);
-        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
-        tarvex::test::spinFor(200);
         const auto boards = [&] { return board->countOfType(QStringLiteral("leaderboard_data")); };
         const int before = boards();
         const qint64 pace = TvSessions::paceAfter({ OutgoingText::fromUtf8(QByteArray::fromStdString(
