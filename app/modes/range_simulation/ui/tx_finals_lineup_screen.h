@@ -1,8 +1,8 @@
 #pragma once
 
 #include "modes/historical/historical_competitor_source.h"
-#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/records/tx_finals_lineup.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 #include <QWidget>
 
@@ -69,6 +69,9 @@ private:
     QList<std::optional<players::Player>> m_lanePlayers;
     std::optional<QString> m_error;
     QWidget* m_lanesPanel = nullptr;
+    // The panels and the footer; a failed load shows its error in their place.
+    QWidget* m_body = nullptr;
+    QLabel* m_loadError = nullptr;
     QVBoxLayout* m_laneLayout = nullptr;
     QVBoxLayout* m_bracketSlot = nullptr;
     QWidget* m_bracket = nullptr;
