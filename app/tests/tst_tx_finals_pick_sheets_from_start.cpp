@@ -71,6 +71,28 @@ private Q_SLOTS:
         QVERIFY(identity != nullptr);
         QVERIFY(waitUntil([&] { return identity->isVisible(); }));
 
+        // The lanes beside the bracket from 900 wide, above it below that.
+        const auto placeOf = [&](const char* name) {
+            QWidget* part = lineup->findChild<QWidget*>(QString::fromLatin1(name));
+            return part != nullptr && part->isVisible() ? QRect(part->mapTo(lineup, QPoint()), part->size())
+                                                        : QRect();
+        };
+        const auto sideBySide = [&] {
+            const QRect lanes = placeOf("txFinalsLaneCard_1");
+            const QRect bracket = placeOf("txFinalsBracket");
+            return lanes.isValid() && bracket.isValid() && lanes.right() < bracket.left();
+        };
+        const auto stacked = [&] {
+            const QRect lanes = placeOf("txFinalsLaneCard_1");
+            const QRect bracket = placeOf("txFinalsBracket");
+            return lanes.isValid() && bracket.isValid() && lanes.bottom() < bracket.top();
+        };
+        QVERIFY(waitUntil(sideBySide));
+        app.window.resize(860, 800);
+        QVERIFY(waitUntil(stacked));
+        app.window.resize(1280, 800);
+        QVERIFY(waitUntil(sideBySide));
+
         const QColor page = lineup->palette().color(QPalette::Window);
         for (const auto& [button, content, opening] :
             { std::tuple { QStringLiteral("txFinalsPickTarget_1"), QStringLiteral("targetPickSheet"), 0.6 },

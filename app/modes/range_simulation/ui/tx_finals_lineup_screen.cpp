@@ -23,9 +23,11 @@
 #include "target/network_scan.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -84,7 +86,9 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     body->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(m_body, 1);
 
-    auto* panels = new QHBoxLayout;
+    // Side by side from 900 wide, else one above the other; resizeEvent follows the width.
+    auto* panels = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_panels = panels;
     m_lanesPanel = new QWidget(this);
     auto* lanes = new QVBoxLayout(m_lanesPanel);
     auto* lanesHeader = new QHBoxLayout;
@@ -127,6 +131,11 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     lanes->addLayout(m_laneLayout);
     lanes->addStretch(1);
     panels->addWidget(m_lanesPanel, 3);
+    m_divider = new QFrame(this);
+    m_divider->setObjectName(QStringLiteral("txFinalsLineupDivider"));
+    m_divider->setStyleSheet(QStringLiteral("color: #30363d;"));
+    m_divider->setFrameShape(QFrame::VLine);
+    panels->addWidget(m_divider);
     m_bracketSlot = new QVBoxLayout;
     panels->addLayout(m_bracketSlot, 2);
     body->addLayout(panels, 1);
@@ -164,6 +173,14 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
 }
 
 TxFinalsLineupScreen::~TxFinalsLineupScreen() = default;
+
+void TxFinalsLineupScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool sideBySide = width() >= 900;
+    m_panels->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_divider->setFrameShape(sideBySide ? QFrame::VLine : QFrame::HLine);
+}
 
 void TxFinalsLineupScreen::loadLineupData()
 {

@@ -9,6 +9,8 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
+class QFrame;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -52,6 +54,9 @@ public:
     // lowest free number.
     static QList<int> numberLanes(const QList<std::optional<target::DiscoveredDevice>>& targets);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     SimulationServices m_services;
     void loadLineupData();
@@ -69,6 +74,8 @@ private:
     QList<std::optional<players::Player>> m_lanePlayers;
     std::optional<QString> m_error;
     QWidget* m_lanesPanel = nullptr;
+    QBoxLayout* m_panels = nullptr;
+    QFrame* m_divider = nullptr;
     // The panels and the footer; a failed load shows its error in their place.
     QWidget* m_body = nullptr;
     QLabel* m_loadError = nullptr;
