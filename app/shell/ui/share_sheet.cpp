@@ -6,7 +6,6 @@
 #include <QFrame>
 #include <QLayout>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -14,59 +13,43 @@
 namespace tarvex::shell
 {
 
-ShareSheet::ShareSheet(QWidget* content, SheetShares shares, ModalOverlay* overlay)
-    : m_shares(shares)
+SheetHeightShare::SheetHeightShare(QWidget* sheet, SheetShares shares, ModalOverlay* overlay)
+    : QObject(sheet)
+    , m_sheet(sheet)
+    , m_shares(shares)
     , m_overlay(overlay)
-    , m_handle(new QFrame)
     , m_share(shares.open)
     , m_dragStartShare(shares.open)
 {
-    setObjectName(QStringLiteral("shareSheet"));
-    // Its own class draws the page colour only when told to.
-    setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QStringLiteral("QWidget#shareSheet { background: %1; border-top-left-radius: 16px; "
-                                 "border-top-right-radius: 16px; }")
-                      .arg(palette::card.name()));
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 0);
-    m_handle->setObjectName(QStringLiteral("shareSheetHandle"));
-    m_handle->setFixedSize(40, 4);
-    m_handle->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 77); border-radius: 2px;"));
-    m_handle->setCursor(Qt::SizeVerCursor);
-    column->addWidget(m_handle, 0, Qt::AlignHCenter);
-    m_handle->installEventFilter(this);
-    if (content != nullptr) {
-        column->addWidget(content, 1);
-    }
-    // Its height follows the window's: the layouts would keep the hint they read first.
+    // The sheet's height follows the window's: the layouts would keep the hint they read first.
     if (m_overlay != nullptr) {
         m_overlay->installEventFilter(this);
     }
 }
 
-void ShareSheet::addDragArea(QWidget* area)
+void SheetHeightShare::addDragArea(QWidget* area)
 {
     if (area != nullptr) {
         area->installEventFilter(this);
     }
 }
 
-int ShareSheet::windowHeight() const
+int SheetHeightShare::windowHeight() const
 {
     if (m_overlay != nullptr && m_overlay->height() > 0) {
         return m_overlay->height();
     }
-    return window() != nullptr ? window()->height() : 0;
+    return m_sheet->window() != nullptr ? m_sheet->window()->height() : 0;
 }
 
-QSize ShareSheet::sizeHint() const
+int SheetHeightShare::height() const
 {
-    return QSize(QWidget::sizeHint().width(), qRound(m_share * windowHeight()));
+    return qRound(m_share * windowHeight());
 }
 
-void ShareSheet::applyShare()
+void SheetHeightShare::apply()
 {
-    updateGeometry();
+    m_sheet->updateGeometry();
     QWidget* surface = m_overlay != nullptr ? m_overlay->surface() : nullptr;
     if (surface == nullptr) {
         return;
@@ -75,23 +58,20 @@ void ShareSheet::applyShare()
     surface->setGeometry(surface->x(), m_overlay->height() - height, surface->width(), height);
 }
 
-bool ShareSheet::eventFilter(QObject* watched, QEvent* event)
+bool SheetHeightShare::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_overlay) {
         if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
             // Also while the sheet is not shown yet, when its own hint change reaches no layout.
-            updateGeometry();
-            if (QWidget* surface = parentWidget(); surface != nullptr && surface->layout() != nullptr) {
-                surface->layout()->invalidate();
+            m_sheet->updateGeometry();
+            if (QWidget* holder = m_sheet->parentWidget(); holder != nullptr && holder->layout() != nullptr) {
+                holder->layout()->invalidate();
             }
             if (event->type() == QEvent::Show) {
-                applyShare();
+                apply();
             }
         }
-        return QWidget::eventFilter(watched, event);
-    }
-    if (watched == this || !watched->isWidgetType()) {
-        return QWidget::eventFilter(watched, event);
+        return QObject::eventFilter(watched, event);
     }
     switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -102,7 +82,7 @@ bool ShareSheet::eventFilter(QObject* watched, QEvent* event)
         if (m_dragStartY && windowHeight() > 0) {
             const double moved = static_cast<QMouseEvent*>(event)->globalPosition().y() - *m_dragStartY;
             m_share = std::clamp(m_dragStartShare - moved / windowHeight(), m_shares.min, m_shares.max);
-            applyShare();
+            apply();
             return true;
         }
         break;
@@ -119,7 +99,35 @@ bool ShareSheet::eventFilter(QObject* watched, QEvent* event)
     default:
         break;
     }
-    return QWidget::eventFilter(watched, event);
+    return QObject::eventFilter(watched, event);
+}
+
+ShareSheet::ShareSheet(QWidget* content, SheetShares shares, ModalOverlay* overlay)
+    : m_handle(new QFrame)
+    , m_height(new SheetHeightShare(this, shares, overlay))
+{
+    setObjectName(QStringLiteral("shareSheet"));
+    // Its own class draws the page colour only when told to.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("QWidget#shareSheet { background: %1; border-top-left-radius: 16px; "
+                                 "border-top-right-radius: 16px; }")
+                      .arg(palette::card.name()));
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 8, 0, 0);
+    m_handle->setObjectName(QStringLiteral("shareSheetHandle"));
+    m_handle->setFixedSize(40, 4);
+    m_handle->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 77); border-radius: 2px;"));
+    m_handle->setCursor(Qt::SizeVerCursor);
+    column->addWidget(m_handle, 0, Qt::AlignHCenter);
+    m_height->addDragArea(m_handle);
+    if (content != nullptr) {
+        column->addWidget(content, 1);
+    }
+}
+
+QSize ShareSheet::sizeHint() const
+{
+    return QSize(QWidget::sizeHint().width(), m_height->height());
 }
 
 QCoro::Task<std::optional<QVariant>> showShareSheet(

@@ -3,6 +3,8 @@
 #include "shell/ui/app_dialog.h"
 
 #include <QCoroTask>
+#include <QObject>
+#include <QPointer>
 #include <QVariant>
 #include <QWidget>
 
@@ -20,10 +22,40 @@ struct SheetShares {
     double max = 0.95;
 };
 
-// A bottom sheet that takes a share of its window's height rather than the height of its content:
-// a drag handle on top, the content under it, on the dark page colour of the screen it opens from.
-// A drag on the handle (or on any widget added as a drag area) sizes it between the bounds; let go
-// at the lower bound, it closes with nothing chosen.
+// The share of its window's height that a bottom sheet takes, rather than the height of its
+// content. A drag on any of its drag areas (a handle, a heading) sizes it between the bounds; let
+// go at the lower bound, the overlay closes with nothing chosen. The sheet answers its size hint
+// with height(), which follows the window.
+class SheetHeightShare : public QObject
+{
+    Q_OBJECT
+
+public:
+    SheetHeightShare(QWidget* sheet, SheetShares shares, ModalOverlay* overlay);
+
+    double share() const { return m_share; }
+    const SheetShares& shares() const { return m_shares; }
+    // The sheet's height at the current share of the window.
+    int height() const;
+    void addDragArea(QWidget* area);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    int windowHeight() const;
+    void apply();
+
+    QWidget* m_sheet;
+    SheetShares m_shares;
+    QPointer<ModalOverlay> m_overlay;
+    double m_share;
+    std::optional<double> m_dragStartY;
+    double m_dragStartShare;
+};
+
+// A bottom sheet of a share of the window: a drag handle on top and the content under it, on the
+// dark page colour of the screen it opens from.
 class ShareSheet : public QWidget
 {
     Q_OBJECT
@@ -31,25 +63,13 @@ class ShareSheet : public QWidget
 public:
     ShareSheet(QWidget* content, SheetShares shares, ModalOverlay* overlay);
 
-    double heightShare() const { return m_share; }
+    double heightShare() const { return m_height->share(); }
     QWidget* handle() const { return m_handle; }
-    // A heading, say: dragging it sizes the sheet as the handle does.
-    void addDragArea(QWidget* area);
     QSize sizeHint() const override;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
-    int windowHeight() const;
-    void applyShare();
-
-    SheetShares m_shares;
-    ModalOverlay* m_overlay;
     QWidget* m_handle;
-    double m_share;
-    std::optional<double> m_dragStartY;
-    double m_dragStartShare;
+    SheetHeightShare* m_height;
 };
 
 // Opens the content that builder makes in a ShareSheet from the bottom of context's window, under
