@@ -18,6 +18,7 @@
 #include "range/registry/range_registry.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/flow_row_layout.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "target/network_scan.h"
 
@@ -103,7 +104,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     m_scanMore = new QPushButton(QStringLiteral("Scan for more"), this);
     m_scanMore->setObjectName(QStringLiteral("lineupScanForMore"));
     m_scanMore->setProperty("outlined", true);
-    m_scanMore->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    m_scanMore->setIcon(shell::kitIcon(shell::KitIcon::search, Qt::white, 18));
     connect(m_scanMore, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::rescanTargets);
     lanesHeader->addWidget(yourLanes);
     lanesHeader->addStretch(1);
@@ -142,6 +143,11 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     scroll->setWidget(m_laneList);
     lanesPanel->addWidget(scroll, 1);
     m_laneScroll = scroll;
+    // Over the empty view's text: searching while a scan runs, no network otherwise.
+    m_emptyIcon = new QLabel(this);
+    m_emptyIcon->setObjectName(QStringLiteral("lineupEmptyIcon"));
+    m_emptyIcon->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    lanesPanel->addWidget(m_emptyIcon);
     m_emptyLanes = new QLabel(this);
     m_emptyLanes->setObjectName(QStringLiteral("lineupEmptyLanes"));
     m_emptyLanes->setAlignment(Qt::AlignCenter);
@@ -152,7 +158,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     m_actions = actions;
     m_scanAgain = new QPushButton(this);
     m_scanAgain->setObjectName(QStringLiteral("lineupScanAgain"));
-    m_scanAgain->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
+    m_scanAgain->setIcon(shell::kitIcon(shell::KitIcon::refresh, Qt::white, 18));
     connect(m_scanAgain, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::rescanTargets);
     m_manual = new QPushButton(QStringLiteral("Add manual lane"), this);
     m_manual->setObjectName(QStringLiteral("lineupAddManual"));
@@ -400,6 +406,11 @@ void ChampionshipSimLineupScreen::refreshLaneHeader()
         m_emptyLanes->setText(QStringLiteral("Tap an available target above to add it as a lane."));
     }
     m_emptyLanes->setVisible(noLanes);
+    m_emptyIcon->setVisible(noLanes && available == 0);
+    m_emptyIcon->setProperty("searching", scanning);
+    m_emptyIcon->setPixmap(
+        shell::kitIcon(scanning ? shell::KitIcon::wifiSearch : shell::KitIcon::wifiOff, kDim, 48)
+            .pixmap(48, 48));
     m_scanAgain->setVisible(noLanes && available == 0);
     m_scanAgain->setText(scanning ? QStringLiteral("Scanning…") : QStringLiteral("Scan again"));
     m_scanAgain->setEnabled(!scanning);

@@ -90,6 +90,7 @@ private:
     QLabel* m_availableLine = nullptr;
     QPushButton* m_addAll = nullptr;
     QLabel* m_emptyLanes = nullptr;
+    QLabel* m_emptyIcon = nullptr;
     QPushButton* m_scanAgain = nullptr;
     QPushButton* m_manual = nullptr;
     QHBoxLayout* m_actions = nullptr;

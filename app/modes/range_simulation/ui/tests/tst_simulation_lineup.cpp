@@ -56,6 +56,36 @@ private Q_SLOTS:
         QVERIFY(!lineup.findChild<QPushButton*>(QStringLiteral("lineupStartMatch"))->isEnabled());
     }
 
+    // No lane and no target: the no-network sign, the two lines, "Scan again" and the lane without
+    // hardware; once a lane stands, the list and its closing "Add manual lane" row instead.
+    void withoutTargetsTheEmptyViewOffersAManualLane()
+    {
+        ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("apm_og_q")), SimulationServices {});
+        lineup.resize(1000, 700);
+        lineup.show();
+        auto* icon = lineup.findChild<QLabel*>(QStringLiteral("lineupEmptyIcon"));
+        QVERIFY(icon != nullptr && icon->isVisible());
+        QVERIFY(!icon->pixmap().isNull());
+        QVERIFY(!icon->property("searching").toBool());
+        QCOMPARE(lineup.findChild<QLabel*>(QStringLiteral("lineupEmptyLanes"))->text(),
+            QStringLiteral("No targets detected.\nCheck the targets are powered and on the same network."));
+        auto* again = lineup.findChild<QPushButton*>(QStringLiteral("lineupScanAgain"));
+        QVERIFY(again->isVisible());
+        QCOMPARE(again->text(), QStringLiteral("Scan again"));
+        QVERIFY(!again->icon().isNull());
+        QVERIFY(!lineup.findChild<QPushButton*>(QStringLiteral("lineupScanForMore"))->icon().isNull());
+        auto* manual = lineup.findChild<QPushButton*>(QStringLiteral("lineupAddManual"));
+        QVERIFY(manual->isVisible());
+        QCOMPARE(manual->text(), QStringLiteral("Add manual lane (no hardware)"));
+        QTest::mouseClick(manual, Qt::LeftButton);
+        QCOMPARE(lineup.lanes().size(), 1);
+        QVERIFY(!icon->isVisible());
+        QVERIFY(!again->isVisible());
+        QVERIFY(manual->isVisible());
+        QCOMPARE(manual->text(), QStringLiteral("Add manual lane"));
+        QCOMPARE(lineup.lanes().first().target.name, std::optional<QString>(QStringLiteral("Manual Lane 1")));
+    }
+
     void aPlayerNamedLikeAGhostCannotBePicked()
     {
         ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("arw_wc_q")), SimulationServices {});
