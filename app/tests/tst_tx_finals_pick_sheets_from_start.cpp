@@ -71,6 +71,19 @@ private Q_SLOTS:
         QVERIFY(identity != nullptr);
         QVERIFY(waitUntil([&] { return identity->isVisible(); }));
 
+        // The scan button with its network sign waits while the scan runs, the small bar beside it.
+        auto* scan = lineup->findChild<QPushButton*>(QStringLiteral("txFinalsScanTargets"));
+        auto* scanning = lineup->findChild<QWidget*>(QStringLiteral("txFinalsScanning"));
+        QVERIFY(scan != nullptr && scanning != nullptr);
+        QVERIFY(!scan->icon().isNull());
+        QVERIFY(waitUntil([&] { return !scanning->isVisible() && scan->isEnabled(); }, 15000));
+        QCOMPARE(scan->text(), QStringLiteral("Scan Targets"));
+        QTest::mouseClick(scan, Qt::LeftButton);
+        QVERIFY(scanning->isVisible() == !scan->isEnabled());
+        QVERIFY(scan->text()
+            == (scan->isEnabled() ? QStringLiteral("Scan Targets") : QStringLiteral("Scanning…")));
+        QVERIFY(waitUntil([&] { return !scanning->isVisible() && scan->isEnabled(); }, 15000));
+
         // The lanes beside the bracket from 900 wide, above it below that.
         const auto placeOf = [&](const char* name) {
             QWidget* part = lineup->findChild<QWidget*>(QString::fromLatin1(name));

@@ -16,6 +16,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/share_sheet.h"
@@ -26,6 +27,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -103,6 +105,14 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     const int scanningWidth = m_scanButton->sizeHint().width();
     m_scanButton->setText(QStringLiteral("Scan Targets"));
     m_scanButton->setMinimumWidth(std::max(scanningWidth, m_scanButton->sizeHint().width()));
+    m_scanButton->setIcon(shell::kitIcon(shell::KitIcon::lan, Qt::white, 18));
+    m_scanning = new QProgressBar(m_lanesPanel);
+    m_scanning->setObjectName(QStringLiteral("txFinalsScanning"));
+    m_scanning->setRange(0, 0);
+    m_scanning->setTextVisible(false);
+    m_scanning->setFixedSize(48, 6);
+    m_scanning->hide();
+    lanesHeader->addWidget(m_scanning);
     lanesHeader->addWidget(m_scanButton);
     lanes->addLayout(lanesHeader);
     auto* chips = new QHBoxLayout;
@@ -162,10 +172,12 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     m_scan = m_services.scan;
     if (m_scan) {
         connect(m_scan.get(), &target::NetworkScan::devicesChanged, this, [this] { refreshTargets(); });
+        connect(m_scan.get(), &target::NetworkScan::statusChanged, this, [this] { refreshScanState(); });
         if (!m_scan->isScanning()) {
             rescanTargets();
         }
     }
+    refreshScanState();
     m_targets.resize(1);
     m_lanePlayers.resize(1);
     loadLineupData();
@@ -202,18 +214,25 @@ void TxFinalsLineupScreen::rescanTargets()
     if (!m_scan || m_scan->isScanning()) {
         return;
     }
-    m_scanButton->setEnabled(false);
-    m_scanButton->setText(QStringLiteral("Scanning…"));
     // The scan is not held by the frame: its end (with the application's services) ends the scan's
     // wait, and this frame with it; held here, the two would keep each other forever.
     [](QPointer<TxFinalsLineupScreen> self, target::NetworkScan* scan) -> QCoro::Task<> {
         co_await scan->startScan();
         if (self) {
-            self->m_scanButton->setEnabled(true);
-            self->m_scanButton->setText(QStringLiteral("Scan Targets"));
+            self->refreshScanState();
             self->refreshTargets();
         }
     }(this, m_scan.get());
+    refreshScanState();
+}
+
+void TxFinalsLineupScreen::refreshScanState()
+{
+    // Whoever started the scan: the button waits for it, and the small bar says it runs.
+    const bool scanning = m_scan && m_scan->isScanning();
+    m_scanButton->setEnabled(!scanning);
+    m_scanButton->setText(scanning ? QStringLiteral("Scanning…") : QStringLiteral("Scan Targets"));
+    m_scanning->setVisible(scanning);
 }
 
 void TxFinalsLineupScreen::refreshTargets()

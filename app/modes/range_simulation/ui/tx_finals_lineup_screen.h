@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QFrame;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -61,6 +62,7 @@ private:
     SimulationServices m_services;
     void loadLineupData();
     void refreshTargets();
+    void refreshScanState();
     void rebuildLanes();
     void showFailure(const QString& text);
 
@@ -83,6 +85,7 @@ private:
     QVBoxLayout* m_bracketSlot = nullptr;
     QWidget* m_bracket = nullptr;
     QPushButton* m_scanButton = nullptr;
+    QProgressBar* m_scanning = nullptr;
     QLabel* m_ready = nullptr;
     QLabel* m_ghosts = nullptr;
     QLabel* m_message = nullptr;
