@@ -21,12 +21,26 @@ BiometricTrendChart::BiometricTrendChart(QList<BiometricTrendPoint> rows, Biomet
 {
 }
 
+bool BiometricTrendChart::shouldRepaint(const BiometricTrendChart& previous) const
+{
+    if (m_series != previous.m_series || m_rows.size() != previous.m_rows.size()) {
+        return true;
+    }
+    for (qsizetype j = 0; j < m_rows.size(); ++j) {
+        if (trendValue(m_rows[j], m_series) != trendValue(previous.m_rows[j], previous.m_series)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 QList<QPointF> BiometricTrendChart::points(QSizeF size) const
 {
     QList<double> values;
     QList<int> indices;
     for (qsizetype j = 0; j < m_rows.size(); ++j) {
-        if (const std::optional<double> value = trendValue(m_rows[j], m_series); value && std::isfinite(*value)) {
+        if (const std::optional<double> value = trendValue(m_rows[j], m_series);
+            value && std::isfinite(*value)) {
             values.append(*value);
             indices.append(int(j));
         }

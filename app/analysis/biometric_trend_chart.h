@@ -19,6 +19,9 @@ public:
 
     void paintTrendChart(QPainter& painter, QSizeF size) const;
     void paint(QPainter& painter, QSizeF size) const { paintTrendChart(painter, size); }
+    // Whether this chart, replacing previous, must draw again: another measure, another number of
+    // rows, or another measure's value (present or not) at some row.
+    bool shouldRepaint(const BiometricTrendChart& previous) const;
     // The line's points in the box, in row order.
     QList<QPointF> points(QSizeF size) const;
 

@@ -90,6 +90,27 @@ private Q_SLOTS:
         auto* tour = nav->top()->findChild<AcademyTourDialog*>();
         QVERIFY(tour);
         QCOMPARE(tour->position(), 0);
+        {
+            // The home stays under the tour's 80 % black scrim: beside the panel each colour is a
+            // fifth of the home's own there, not the black of an empty page.
+            QWidget* page = nav->top();
+            QWidget* panel = page->findChild<QWidget*>(QStringLiteral("academyDialogPanel"));
+            QVERIFY(panel != nullptr && panel->geometry().left() > 8);
+            tarvex::test::spinFor(100);
+            const QImage over = page->grab().toImage();
+            const QImage under = home->grab().toImage();
+            QCOMPARE(under.size(), over.size());
+            const QPoint beside
+                = QPoint(panel->geometry().left() / 2, page->height() / 2) * over.devicePixelRatio();
+            const QColor shown = over.pixelColor(beside);
+            const QColor hubs = under.pixelColor(beside);
+            QVERIFY2(hubs.lightness() > 60, qPrintable(hubs.name()));
+            for (const auto& [drawn, own] : { std::pair { shown.red(), hubs.red() },
+                     std::pair { shown.green(), hubs.green() }, std::pair { shown.blue(), hubs.blue() } }) {
+                QVERIFY2(std::abs(drawn - own / 5.0) <= 4.0,
+                    qPrintable(shown.name() + QStringLiteral(" over ") + hubs.name()));
+            }
+        }
         auto* box = visibleChild<QCheckBox>(window, QStringLiteral("academyTourDontShowAgain"));
         QVERIFY(box);
         box->click();
@@ -122,10 +143,30 @@ private Q_SLOTS:
 
         // "What is this?" on DI Vedevu marks it seen once; a later tap writes nothing, and the
         // profile's own edits of the row made meanwhile stay.
+        const QImage hubAlone = window.grab().toImage();
         QTest::mouseClick(
             hub->findChild<QPushButton*>(QStringLiteral("academyTileHelp_spread")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil(
             [&] { return visibleChild<QWidget>(window, QStringLiteral("academyModeDetail")); }));
+        {
+            // The hub stays under the dialog's 80 % black scrim: beside the panel each colour is
+            // a fifth of the hub's own there, not the black of an empty page.
+            auto* detail = visibleChild<QWidget>(window, QStringLiteral("academyModeDetail"));
+            QWidget* panel = detail->findChild<QWidget*>(QStringLiteral("academyDialogPanel"));
+            QVERIFY(panel != nullptr);
+            tarvex::test::spinFor(100);
+            const QImage over = window.grab().toImage();
+            const QPoint beside
+                = QPoint(panel->geometry().left() / 2, window.height() / 2) * over.devicePixelRatio();
+            QVERIFY(panel->geometry().left() > 8);
+            const QColor under = hubAlone.pixelColor(beside);
+            const QColor shown = over.pixelColor(beside);
+            for (const auto& [drawn, hubs] : { std::pair { shown.red(), under.red() },
+                     std::pair { shown.green(), under.green() }, std::pair { shown.blue(), under.blue() } }) {
+                QVERIFY2(std::abs(drawn - hubs / 5.0) <= 4.0,
+                    qPrintable(shown.name() + QStringLiteral(" over ") + under.name()));
+            }
+        }
         QCOMPARE(storedTour(database),
             QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"spread\":true}}"));
         QVERIFY(clickVisible(window, QStringLiteral("academy_tour_slide_close")));

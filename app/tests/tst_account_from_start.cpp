@@ -1009,6 +1009,23 @@ private Q_SLOTS:
         QVERIFY(hub);
         QCOMPARE(hub->cardTitles(),
             QStringList({ QStringLiteral("Club"), QStringLiteral("Coaches"), QStringLiteral("Players") }));
+        // Each card leads with its 32-pixel sign, drawn and left of the title.
+        for (const char* name : { "managementClub", "managementCoaches", "managementPlayers" }) {
+            auto* card = hub->findChild<QPushButton*>(QString::fromLatin1(name));
+            QVERIFY2(card != nullptr, name);
+            auto* icon = card->findChild<QLabel*>(QStringLiteral("managementCardIcon"));
+            QVERIFY2(icon != nullptr && icon->isVisible(), name);
+            QCOMPARE(icon->size(), QSize(32, 32));
+            const QImage drawn = icon->pixmap().toImage();
+            bool inked = false;
+            for (int y = 0; y < drawn.height() && !inked; ++y) {
+                for (int x = 0; x < drawn.width() && !inked; ++x) {
+                    inked = qAlpha(drawn.pixel(x, y)) > 128;
+                }
+            }
+            QVERIFY2(inked, name);
+            QVERIFY(icon->geometry().right() < card->findChildren<QLabel*>().at(1)->geometry().left());
+        }
         QVERIFY(run.click(QStringLiteral("managementCoaches")));
         auto* page = run.waitForTop<NotAvailablePage>();
         QVERIFY(page);

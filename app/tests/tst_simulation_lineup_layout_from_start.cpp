@@ -1,3 +1,4 @@
+#include "range/dashboard/ui/range_status_views.h"
 #include "range_simulation_app.h"
 
 #include "tests/support/test_runner.h"
@@ -15,7 +16,8 @@ int shownTargetChips(QWidget* lineup)
 {
     int shown = 0;
     for (QPushButton* chip : lineup->findChildren<QPushButton*>()) {
-        shown += chip->objectName().startsWith(QStringLiteral("lineupTargetChip_")) && chip->isVisible() ? 1 : 0;
+        shown += chip->objectName().startsWith(QStringLiteral("lineupTargetChip_")) && chip->isVisible() ? 1
+                                                                                                         : 0;
     }
     return shown;
 }
@@ -87,7 +89,16 @@ private Q_SLOTS:
         QVERIFY(shown(lineup, QStringLiteral("lineupAddAll")));
         QCOMPARE(text(lineup, QStringLiteral("lineupEmptyLanes")),
             QStringLiteral("Tap an available target above to add it as a lane."));
+        // With targets on offer and no lane, the hint is the only way shown: no manual lane.
+        QVERIFY(!shown(lineup, QStringLiteral("lineupAddManual")));
+        QVERIFY(!shown(lineup, QStringLiteral("lineupScanAgain")));
         QVERIFY(waitUntil([&] { return panelsSideBySide(lineup); }));
+        // The title bar names the controller this range runs on.
+        auto* identity
+            = lineup->findChild<range::ControllerIdentityChip*>(QStringLiteral("lineupIdentityChip"));
+        QVERIFY(identity != nullptr && identity->isVisible());
+        QVERIFY(identity->geometry().left()
+            > lineup->findChild<QWidget*>(QStringLiteral("lineupTitle"))->geometry().left());
 
         // One target on a lane leaves two, and ADD ALL stays while at least two are offered.
         QPushButton* chip = nullptr;
@@ -105,6 +116,10 @@ private Q_SLOTS:
         }));
         QVERIFY(shown(lineup, QStringLiteral("lineupAddAll")));
         QVERIFY(!shown(lineup, QStringLiteral("lineupEmptyLanes")));
+        // Once a lane stands, the list ends with the row that adds a lane without hardware.
+        QVERIFY(waitUntil([&] { return shown(lineup, QStringLiteral("lineupAddManual")); }));
+        QCOMPARE(lineup->findChild<QPushButton*>(QStringLiteral("lineupAddManual"))->text(),
+            QStringLiteral("Add manual lane"));
         QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
         QVERIFY(waitUntil([&] { return !shown(lineup, QStringLiteral("lineupAvailableTargets")); }));
         QVERIFY(!shown(lineup, QStringLiteral("lineupAddAll")));

@@ -2,6 +2,7 @@
 
 #include "accounts/ui/account_top_bar.h"
 #include "accounts/ui/club_screen_slots.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/shell_icon.h"
@@ -19,25 +20,28 @@ namespace
 
 struct HubCard {
     const char* name;
+    shell::KitIcon icon;
     const char* title;
     const char* subtitle;
     ClubScreenSlots::Builder ClubScreenSlots::*opens;
 };
 
 const HubCard kCards[] = {
-    { "managementClub", "Club",
+    { "managementClub", shell::KitIcon::groups, "Club",
         "Roster, coaches, invites, recycle bin, audit, cloud sync — admin PIN protected",
         &ClubScreenSlots::clubAdmin },
-    { "managementCoaches", "Coaches",
+    { "managementCoaches", shell::KitIcon::schoolCap, "Coaches",
         "Coach workspace — your athletes, sessions, notes. Head coach sees the whole club",
         &ClubScreenSlots::coachWorkspace },
-    { "managementPlayers", "Players",
+    { "managementPlayers", shell::KitIcon::person, "Players",
         "Every profile on this device — sessions, analysis, export, club & coach",
         &ClubScreenSlots::clubPlayers },
-    { "managementCloudClub", "My club (cloud)",
+    { "managementCloudClub", shell::KitIcon::globe, "My club (cloud)",
         "View your club from anywhere — owner sees all, a coach sees their athletes (read-only)",
         &ClubScreenSlots::cloudClub },
 };
+
+constexpr int kCardIconSize = 32;
 
 } // namespace
 
@@ -66,6 +70,13 @@ ManagementHub::ManagementHub(const ClubScreenSlots* clubScreens, QWidget* parent
         card->setProperty("cardTitle", QString::fromUtf8(entry.title));
         card->setMinimumHeight(72);
         auto* row = new QHBoxLayout(card);
+        auto* icon = new QLabel(card);
+        icon->setObjectName(QStringLiteral("managementCardIcon"));
+        icon->setPixmap(
+            shell::kitIcon(entry.icon, Qt::white, kCardIconSize).pixmap(kCardIconSize, kCardIconSize));
+        icon->setFixedSize(kCardIconSize, kCardIconSize);
+        icon->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(icon);
         auto* texts = new QVBoxLayout;
         auto* cardTitle = new QLabel(QString::fromUtf8(entry.title), card);
         QFont titleFont = cardTitle->font();

@@ -229,6 +229,45 @@ private Q_SLOTS:
                      .points(QSizeF(100, 50)),
             (QList<QPointF> { { 0, 50 }, { 100, 50 } }));
     }
+
+    // A rebuilt chart draws again only when what it shows changed: its measure, its number of rows
+    // or the measure's value at some row; another measure's value, or a row's date, does not count.
+    void aTrendChartRepaintsOnlyForWhatItShows_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("repaint");
+        QTest::newRow("the same figures") << "none" << false;
+        QTest::newRow("another measure's value") << "bpm" << false;
+        QTest::newRow("another date") << "date" << false;
+        QTest::newRow("another measure") << "series" << true;
+        QTest::newRow("a row more") << "row" << true;
+        QTest::newRow("the last value") << "value" << true;
+        QTest::newRow("a gap filled") << "gap" << true;
+    }
+    void aTrendChartRepaintsOnlyForWhatItShows()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, repaint);
+        const QList<BiometricTrendPoint> base { row(1, 50, 70, {}, {}), row(2, {}, 72, {}, {}),
+            row(3, 60, 71, {}, {}) };
+        const BiometricTrendChart previous(base, BiometricTrendSeries::focus);
+        QList<BiometricTrendPoint> rows = base;
+        BiometricTrendSeries series = BiometricTrendSeries::focus;
+        if (change == QLatin1String("bpm")) {
+            rows[1].heartRateBpm = 90;
+        } else if (change == QLatin1String("date")) {
+            rows[0].sessionStart = 99;
+        } else if (change == QLatin1String("series")) {
+            series = BiometricTrendSeries::bpm;
+        } else if (change == QLatin1String("row")) {
+            rows << row(4, 55, {}, {}, {});
+        } else if (change == QLatin1String("value")) {
+            rows[2].avgFocus = 61;
+        } else if (change == QLatin1String("gap")) {
+            rows[1].avgFocus = 55;
+        }
+        QCOMPARE(BiometricTrendChart(rows, series).shouldRepaint(previous), repaint);
+    }
 };
 
 TARVEX_TEST_MAIN(tst_BiometricTrend)

@@ -341,13 +341,9 @@ QCoro::Task<bool> OtaService::runSequence()
             if (resumable->contains("LAST_CHUNK") && (*resumable)["LAST_CHUNK"].is_number()) {
                 last = static_cast<qint64>(std::trunc((*resumable)["LAST_CHUNK"].get<double>()));
             }
-            const int outstanding = nextChunk;
+            // Only an acknowledgement clears the misses: a target whose every answer goes missing
+            // is stopped after the same number of attempts whether its resumes move on or not.
             nextChunk = static_cast<int>(std::max<qint64>(0, last + 1));
-            if (nextChunk > outstanding) {
-                // The target holds the chunk that went unanswered: it is acknowledged, and a
-                // target that answers late but keeps up is not counted as stalled.
-                missCount = 0;
-            }
             debugPrint(QStringLiteral("[OtaService] Resynced to chunk %1 (board LAST_CHUNK %2)").arg(nextChunk).arg(last));
             OtaStatus resynced = m_status;
             resynced.chunksDone = nextChunk;

@@ -26,7 +26,9 @@ void ZoomableTargetView::setInputs(Inputs inputs)
 void ZoomableTargetView::rebuildFace()
 {
     m_face = targetFaceFor(m_inputs.event, m_inputs.shots, 1.0,
-        { .paperTint = true, .sightingMark = false, .shotNumberOffset = m_inputs.shotNumberOffset });
+        { .paperTint = m_inputs.paperTint,
+            .sightingMark = false,
+            .shotNumberOffset = m_inputs.shotNumberOffset });
 }
 
 void ZoomableTargetView::paintContent(QPainter& painter, double side)

@@ -29,6 +29,8 @@ public:
         bool interactive = true;
         bool showSightingBadge = false;
         int shotNumberOffset = 0;
+        // The face's paper in cream rather than white, as the lane and TV faces draw it.
+        bool paperTint = true;
         std::function<void(double)> onZoomChanged {};
     };
 

@@ -99,6 +99,9 @@ bool AcademyDialogFrame::eventFilter(QObject* watched, QEvent* event)
 void AcademyDialogFrame::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    if (!m_pageBelow.isNull()) {
+        painter.drawPixmap(rect(), m_pageBelow);
+    }
     painter.fillRect(rect(), QColor(0, 0, 0, 204));
 }
 
@@ -106,6 +109,34 @@ void AcademyDialogFrame::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     place();
+    if (isVisible()) {
+        takePageBelow();
+    }
+}
+
+void AcademyDialogFrame::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    takePageBelow();
+}
+
+void AcademyDialogFrame::takePageBelow()
+{
+    if (m_host) {
+        // Over a window the page is still drawn beneath.
+        return;
+    }
+    shell::Navigator* navigator = shell::Navigator::of(this);
+    const int at = navigator != nullptr ? navigator->indexOf(this) : -1;
+    QWidget* below = at > 0 ? navigator->widget(at - 1) : nullptr;
+    if (below == nullptr) {
+        m_pageBelow = QPixmap();
+        return;
+    }
+    // The covered page keeps the size it had; laid out at this one's it is drawn as it would show.
+    below->resize(size());
+    m_pageBelow = below->grab();
+    update();
 }
 
 void AcademyDialogFrame::mousePressEvent(QMouseEvent* event)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,13 +39,18 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void place();
+    // Pushed as a page, the page it covers is no longer drawn: its picture, taken at this size,
+    // stands under the barrier instead.
+    void takePageBelow();
 
     QFrame* m_panel;
     QWidget* m_content;
     QPointer<QWidget> m_host;
+    QPixmap m_pageBelow;
     bool m_closed = false;
 };
 

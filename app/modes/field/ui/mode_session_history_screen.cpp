@@ -4,12 +4,13 @@
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "training/match_mode_titles.h"
 #include "training/stored_names.h"
 
 #include <QDateTime>
-#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -33,7 +34,8 @@ const char* const kRawDetailKeys[]
 QString historyText(const Json& row, const char* key)
 {
     const auto found = row.find(key);
-    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>()) : QString();
+    return found != row.end() && found->is_string() ? QString::fromStdString(found->get<std::string>())
+                                                    : QString();
 }
 
 std::optional<double> historyNumber(const Json& row, const char* key)
@@ -81,38 +83,26 @@ private:
     std::function<void()> m_open;
 };
 
-// The raw-details dialog closes by a tap outside it.
-class RawDetailsDialog : public QDialog
+// The raw-details sheet's content: one "key: value" line a column.
+QWidget* rawDetailsContent(const QStringList& lines)
 {
-public:
-    RawDetailsDialog(const QStringList& lines, QWidget* parent)
-        : QDialog(parent)
-    {
-        setObjectName(QStringLiteral("modeSessionRawDetails"));
-        setWindowTitle(QStringLiteral("Session details"));
-        auto* column = new QVBoxLayout(this);
-        for (const QString& line : lines) {
-            auto* label = new QLabel(line);
-            label->setObjectName(QStringLiteral("modeSessionRawDetailLine"));
-            column->addWidget(label);
-        }
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("modeSessionRawDetails"));
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(20, 20, 20, 20);
+    for (const QString& line : lines) {
+        auto* label = new QLabel(line);
+        label->setObjectName(QStringLiteral("modeSessionRawDetailLine"));
+        column->addWidget(label);
     }
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        if (!rect().contains(event->position().toPoint())) {
-            reject();
-            return;
-        }
-        QDialog::mousePressEvent(event);
-    }
-};
+    return content;
+}
 
 } // namespace
 
 ModeSessionHistoryScreen::ModeSessionHistoryScreen(QString playerId, training::MatchMode mode,
-    std::shared_ptr<storage::DatabaseHelper> database, const historical::ModeHistoryHooks* history, QWidget* parent)
+    std::shared_ptr<storage::DatabaseHelper> database, const historical::ModeHistoryHooks* history,
+    QWidget* parent)
     : QWidget(parent)
     , m_playerId(std::move(playerId))
     , m_mode(mode)
@@ -133,9 +123,10 @@ ModeSessionHistoryScreen::ModeSessionHistoryScreen(QString playerId, training::M
         }
     });
     bar->addWidget(back);
-    bar->addWidget(fieldUiLabel(training::matchModeTitle(m_mode) + QStringLiteral(" History"),
-                       QStringLiteral("color: %1; font-weight: bold; font-size: 16px;").arg(palette::nearWhite.name()),
-                       QStringLiteral("modeHistoryTitle")),
+    bar->addWidget(
+        fieldUiLabel(training::matchModeTitle(m_mode) + QStringLiteral(" History"),
+            QStringLiteral("color: %1; font-weight: bold; font-size: 16px;").arg(palette::nearWhite.name()),
+            QStringLiteral("modeHistoryTitle")),
         1);
     column->addLayout(bar);
     auto* content = new QWidget;
@@ -180,7 +171,8 @@ QStringList ModeSessionHistoryScreen::statValues() const
 {
     return { QString::number(m_stats.played), QString::number(m_stats.wins), QString::number(m_stats.podiums),
         m_stats.bestScore ? QString::number(*m_stats.bestScore, 'f', 1) : QStringLiteral("–"),
-        m_stats.bestPosition ? QStringLiteral("#") + QString::number(*m_stats.bestPosition) : QStringLiteral("–") };
+        m_stats.bestPosition ? QStringLiteral("#") + QString::number(*m_stats.bestPosition)
+                             : QStringLiteral("–") };
 }
 
 QString ModeSessionHistoryScreen::tileDate(const Json& row)
@@ -189,13 +181,15 @@ QString ModeSessionHistoryScreen::tileDate(const Json& row)
     if (!date) {
         return {};
     }
-    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*date)).toLocalTime().toString(
-        QStringLiteral("dd/MM/yyyy HH:mm"));
+    return QDateTime::fromMSecsSinceEpoch(static_cast<qint64>(*date))
+        .toLocalTime()
+        .toString(QStringLiteral("dd/MM/yyyy HH:mm"));
 }
 
 QString ModeSessionHistoryScreen::tileScoreLine(const Json& row)
 {
-    QString line = QStringLiteral("you ") + QString::number(historyNumber(row, "playerDecimal").value_or(0.0), 'f', 1);
+    QString line
+        = QStringLiteral("you ") + QString::number(historyNumber(row, "playerDecimal").value_or(0.0), 'f', 1);
     if (const std::optional<double> opponent = historyNumber(row, "opponentScore")) {
         line += QStringLiteral(" vs ") + QString::number(*opponent, 'f', 1);
     }
@@ -255,14 +249,16 @@ void ModeSessionHistoryScreen::rebuild()
             QStringLiteral("modeHistoryStat_") + labels[i]);
         value->setAlignment(Qt::AlignCenter);
         cell->addWidget(value);
-        QLabel* label = fieldUiLabel(labels[i], QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name()));
+        QLabel* label = fieldUiLabel(
+            labels[i], QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name()));
         label->setAlignment(Qt::AlignCenter);
         cell->addWidget(label);
         cells->addLayout(cell, 1);
     }
     m_body->addWidget(header);
     if (m_rows.isEmpty()) {
-        QLabel* empty = fieldUiLabel(QStringLiteral("No ") + training::matchModeTitle(m_mode) + QStringLiteral(" sessions yet"),
+        QLabel* empty = fieldUiLabel(
+            QStringLiteral("No ") + training::matchModeTitle(m_mode) + QStringLiteral(" sessions yet"),
             QStringLiteral("color: %1;").arg(palette::grey.name()), QStringLiteral("modeHistoryEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         m_body->addWidget(empty, 1);
@@ -309,10 +305,12 @@ void ModeSessionHistoryScreen::buildMoreTiles()
                                 .arg(palette::card.name()));
         auto* line = new QHBoxLayout(tile);
         auto* left = new QVBoxLayout;
-        left->addWidget(fieldUiLabel(tileDate(row), QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name())));
-        left->addWidget(fieldUiLabel(historyText(row, "opponentLabel"), QStringLiteral("color: %1;").arg(palette::nearWhite.name())));
-        left->addWidget(fieldUiLabel(tileScoreLine(row), QStringLiteral("color: %1;").arg(palette::nearWhite.name()),
-            QStringLiteral("modeSessionScore")));
+        left->addWidget(fieldUiLabel(
+            tileDate(row), QStringLiteral("color: %1; font-size: 10px;").arg(palette::grey.name())));
+        left->addWidget(fieldUiLabel(
+            historyText(row, "opponentLabel"), QStringLiteral("color: %1;").arg(palette::nearWhite.name())));
+        left->addWidget(fieldUiLabel(tileScoreLine(row),
+            QStringLiteral("color: %1;").arg(palette::nearWhite.name()), QStringLiteral("modeSessionScore")));
         line->addLayout(left, 1);
         const bool first = historyNumber(row, "position") == 1.0;
         QLabel* badge = fieldUiLabel(historyText(row, "outcome"),
@@ -320,7 +318,8 @@ void ModeSessionHistoryScreen::buildMoreTiles()
                 .arg(first ? QStringLiteral("#212121") : palette::nearWhite.name()),
             QStringLiteral("modeSessionOutcome"));
         badge->setStyleSheet(badge->styleSheet()
-            + QStringLiteral(" background: %1;").arg(first ? palette::brightGold.name() : palette::border.name()));
+            + QStringLiteral(" background: %1;")
+                  .arg(first ? palette::brightGold.name() : palette::border.name()));
         badge->setProperty("gold", first);
         line->addWidget(badge);
         // Before the closing stretch.
@@ -350,8 +349,13 @@ QCoro::Task<> ModeSessionHistoryScreen::openModeSessionDetail(int index)
     }
     QWidget* page = nullptr;
     if (detail) {
-        if (const std::optional<Json> map = decodeFieldDetail(*detail)) {
-            page = m_history != nullptr ? m_history->reopenModeSession(m_mode, *map) : nullptr;
+        if (const std::optional<Json> map = decodeFieldDetail(*detail); map && m_history != nullptr) {
+            // Details that no longer read give no page, however the mode's reader says so.
+            try {
+                page = m_history->reopenModeSession(m_mode, *map);
+            } catch (const std::exception&) {
+                page = nullptr;
+            }
         }
     }
     if (page != nullptr) {
@@ -362,11 +366,12 @@ QCoro::Task<> ModeSessionHistoryScreen::openModeSessionDetail(int index)
         delete page;
     }
     if (m_rawDetails) {
-        m_rawDetails->deleteLater();
+        m_rawDetails->dismiss();
     }
-    m_rawDetails = new RawDetailsDialog(rawDetailLines(row), this);
-    m_rawDetails->setAttribute(Qt::WA_DeleteOnClose);
-    m_rawDetails->open();
+    // Over the page in its window: a tap anywhere outside it, or Escape, closes it.
+    const QStringList lines = rawDetailLines(row);
+    m_rawDetails = shell::openAppDialog(
+        this, [lines](shell::ModalOverlay*) { return rawDetailsContent(lines); }, true);
 }
 
 } // namespace tarvex::field

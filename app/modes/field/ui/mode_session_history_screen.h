@@ -14,7 +14,6 @@
 #include <memory>
 #include <optional>
 
-class QDialog;
 class QVBoxLayout;
 
 namespace tarvex::storage
@@ -26,6 +25,11 @@ namespace tarvex::historical
 {
 class ModeHistoryHooks;
 } // namespace tarvex::historical
+
+namespace tarvex::shell
+{
+class ModalOverlay;
+} // namespace tarvex::shell
 
 namespace tarvex::field
 {
@@ -41,8 +45,8 @@ public:
     // A listed session reopens through the readers the history hooks hold then; without hooks it
     // shows its raw details.
     ModeSessionHistoryScreen(QString playerId, training::MatchMode mode,
-        std::shared_ptr<storage::DatabaseHelper> database, const historical::ModeHistoryHooks* history = nullptr,
-        QWidget* parent = nullptr);
+        std::shared_ptr<storage::DatabaseHelper> database,
+        const historical::ModeHistoryHooks* history = nullptr, QWidget* parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     const std::optional<QString>& error() const { return m_error; }
@@ -52,9 +56,10 @@ public:
     // The five header figures in order: played, wins, podiums, best score, best place.
     QStringList statValues() const;
 
-    // The tap on a listed session: its result page pushed over this one, or the raw-details dialog.
+    // The tap on a listed session: its result page pushed over this one, or the raw-details dialog
+    // over the page, which a tap outside it closes.
     QCoro::Task<> openModeSessionDetail(int index);
-    QDialog* rawDetailsDialog() const { return m_rawDetails; }
+    shell::ModalOverlay* rawDetailsDialog() const { return m_rawDetails; }
     // Tiles made so far: the first batch at once, the next ones as the list nears its end.
     int builtTileCount() const;
     static constexpr int kTileBatch = 40;
@@ -81,7 +86,7 @@ private:
     QVBoxLayout* m_body = nullptr;
     QVBoxLayout* m_tiles = nullptr;
     int m_builtTiles = 0;
-    QPointer<QDialog> m_rawDetails;
+    QPointer<shell::ModalOverlay> m_rawDetails;
 };
 
 } // namespace tarvex::field

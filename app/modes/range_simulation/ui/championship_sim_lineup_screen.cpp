@@ -18,6 +18,7 @@
 #include "range/registry/range_registry.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/flow_row_layout.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "target/network_scan.h"
 
@@ -71,7 +72,22 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
     header->addWidget(back);
     header->addWidget(title, 1);
+    if (QWidget* chip
+        = simulationIdentityChip(this, m_services.settings, QStringLiteral("lineupIdentityChip"))) {
+        header->addWidget(chip);
+    }
     outer->addLayout(header);
+    m_loadError = new QLabel(this);
+    m_loadError->setObjectName(QStringLiteral("lineupLoadError"));
+    m_loadError->setAlignment(Qt::AlignCenter);
+    m_loadError->setWordWrap(true);
+    m_loadError->setStyleSheet(QStringLiteral("color: #ef5350;"));
+    m_loadError->hide();
+    outer->addWidget(m_loadError, 1);
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_body, 1);
 
     // Side by side from 900 wide, else one above the other; relayoutPanels follows the width.
     m_panels = new QBoxLayout(QBoxLayout::LeftToRight);
@@ -88,7 +104,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     m_scanMore = new QPushButton(QStringLiteral("Scan for more"), this);
     m_scanMore->setObjectName(QStringLiteral("lineupScanForMore"));
     m_scanMore->setProperty("outlined", true);
-    m_scanMore->setIcon(QIcon::fromTheme(QStringLiteral("edit-find")));
+    m_scanMore->setIcon(shell::kitIcon(shell::KitIcon::search, Qt::white, 18));
     connect(m_scanMore, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::rescanTargets);
     lanesHeader->addWidget(yourLanes);
     lanesHeader->addStretch(1);
@@ -96,7 +112,8 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     lanesHeader->addWidget(m_scanMore);
     lanesPanel->addLayout(lanesHeader);
     auto* hint = new QLabel(
-        QStringLiteral("Tap an available target to add it as a lane, then assign a player to each lane."), this);
+        QStringLiteral("Tap an available target to add it as a lane, then assign a player to each lane."),
+        this);
     hint->setObjectName(QStringLiteral("lineupHint"));
     hint->setWordWrap(true);
     hint->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
@@ -126,6 +143,11 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     scroll->setWidget(m_laneList);
     lanesPanel->addWidget(scroll, 1);
     m_laneScroll = scroll;
+    // Over the empty view's text: searching while a scan runs, no network otherwise.
+    m_emptyIcon = new QLabel(this);
+    m_emptyIcon->setObjectName(QStringLiteral("lineupEmptyIcon"));
+    m_emptyIcon->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+    lanesPanel->addWidget(m_emptyIcon);
     m_emptyLanes = new QLabel(this);
     m_emptyLanes->setObjectName(QStringLiteral("lineupEmptyLanes"));
     m_emptyLanes->setAlignment(Qt::AlignCenter);
@@ -136,7 +158,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     m_actions = actions;
     m_scanAgain = new QPushButton(this);
     m_scanAgain->setObjectName(QStringLiteral("lineupScanAgain"));
-    m_scanAgain->setIcon(QIcon::fromTheme(QStringLiteral("view-refresh")));
+    m_scanAgain->setIcon(shell::kitIcon(shell::KitIcon::refresh, Qt::white, 18));
     connect(m_scanAgain, &QPushButton::clicked, this, &ChampionshipSimLineupScreen::rescanTargets);
     m_manual = new QPushButton(QStringLiteral("Add manual lane"), this);
     m_manual->setObjectName(QStringLiteral("lineupAddManual"));
@@ -185,7 +207,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     ghostScroll->setWidget(m_ghostList);
     ghostPanel->addWidget(ghostScroll, 1);
     m_panels->addLayout(ghostPanel, 2);
-    outer->addLayout(m_panels, 1);
+    body->addLayout(m_panels, 1);
 
     auto* footer = new QHBoxLayout;
     auto* counts = new QVBoxLayout;
@@ -205,7 +227,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     footer->addLayout(counts);
     footer->addWidget(m_message, 1);
     footer->addWidget(m_start);
-    outer->addLayout(footer);
+    body->addLayout(footer);
 
     m_scan = m_services.scan;
     if (m_scan) {
@@ -254,7 +276,8 @@ ChampionshipSimLineupScreen::~ChampionshipSimLineupScreen() = default;
 int ChampionshipSimLineupScreen::lowestFreeLaneNumber(const QList<RealLaneAssignment>& lanes)
 {
     int lane = 1;
-    while (std::any_of(lanes.begin(), lanes.end(), [lane](const RealLaneAssignment& a) { return a.lane == lane; })) {
+    while (std::any_of(
+        lanes.begin(), lanes.end(), [lane](const RealLaneAssignment& a) { return a.lane == lane; })) {
         ++lane;
     }
     return lane;
@@ -277,10 +300,14 @@ void ChampionshipSimLineupScreen::loadLineupData()
         fillGhostField();
     } catch (const std::exception& error) {
         m_error = QString::fromUtf8(error.what());
-        m_ghostSummary->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
+        // Nothing of the lineup is offered without its data: only the error, and back.
+        m_loadError->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
+        m_loadError->show();
+        m_body->hide();
         m_start->setEnabled(false);
     }
-    loadLineupPlayers(this, m_services.players, [this](QList<players::Player> all) { m_players = std::move(all); });
+    loadLineupPlayers(
+        this, m_services.players, [this](QList<players::Player> all) { m_players = std::move(all); });
 }
 
 void ChampionshipSimLineupScreen::fillGhostField()
@@ -303,8 +330,7 @@ void ChampionshipSimLineupScreen::fillGhostField()
         nation->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
         names->addWidget(name);
         names->addWidget(nation);
-        auto* total = new QLabel(
-            QString::number(competitor.total, 'f', m_event.decimalScoring ? 1 : 0), row);
+        auto* total = new QLabel(QString::number(competitor.total, 'f', m_event.decimalScoring ? 1 : 0), row);
         total->setObjectName(QStringLiteral("lineupGhostTotal"));
         total->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
         layout->addWidget(rank);
@@ -317,8 +343,8 @@ void ChampionshipSimLineupScreen::fillGhostField()
 
 void ChampionshipSimLineupScreen::refreshFooter()
 {
-    const qsizetype seated
-        = std::count_if(m_lanes.begin(), m_lanes.end(), [](const RealLaneAssignment& a) { return a.player.has_value(); });
+    const qsizetype seated = std::count_if(
+        m_lanes.begin(), m_lanes.end(), [](const RealLaneAssignment& a) { return a.player.has_value(); });
     m_assigned->setText(QStringLiteral("%1 of %2 real lane%3 assigned")
                             .arg(seated)
                             .arg(m_lanes.size())
@@ -361,8 +387,8 @@ void ChampionshipSimLineupScreen::refreshTargets()
 
 void ChampionshipSimLineupScreen::refreshLaneHeader()
 {
-    const auto available = std::count_if(
-        m_targets.begin(), m_targets.end(), [this](const target::DiscoveredDevice& d) { return !targetUsed(d); });
+    const auto available = std::count_if(m_targets.begin(), m_targets.end(),
+        [this](const target::DiscoveredDevice& d) { return !targetUsed(d); });
     const bool scanning = m_scan && m_scan->isScanning();
     m_scanning->setVisible(scanning);
     m_scanMore->setEnabled(!scanning);
@@ -372,19 +398,27 @@ void ChampionshipSimLineupScreen::refreshLaneHeader()
     m_addAll->setVisible(available >= 2);
     const bool noLanes = m_lanes.isEmpty();
     if (noLanes && available == 0) {
-        m_emptyLanes->setText(scanning ? QStringLiteral("Looking for Tarvex Pro Targets…")
-                                       : QStringLiteral("No targets detected.\nCheck the targets are powered and on the same network."));
+        m_emptyLanes->setText(scanning
+                ? QStringLiteral("Looking for Tarvex Pro Targets…")
+                : QStringLiteral(
+                    "No targets detected.\nCheck the targets are powered and on the same network."));
     } else if (noLanes) {
         m_emptyLanes->setText(QStringLiteral("Tap an available target above to add it as a lane."));
     }
     m_emptyLanes->setVisible(noLanes);
+    m_emptyIcon->setVisible(noLanes && available == 0);
+    m_emptyIcon->setProperty("searching", scanning);
+    m_emptyIcon->setPixmap(
+        shell::kitIcon(scanning ? shell::KitIcon::wifiSearch : shell::KitIcon::wifiOff, kDim, 48)
+            .pixmap(48, 48));
     m_scanAgain->setVisible(noLanes && available == 0);
     m_scanAgain->setText(scanning ? QStringLiteral("Scanning…") : QStringLiteral("Scan again"));
     m_scanAgain->setEnabled(!scanning);
     m_laneScroll->setVisible(!noLanes);
-    // Kept while targets are offered too, so a lane without hardware can always be added.
-    m_manual->setText(noLanes && available == 0 ? QStringLiteral("Add manual lane (no hardware)")
-                                                : QStringLiteral("Add manual lane"));
+    // With targets on offer and no lane yet, the targets above are the way in: only the hint shows.
+    m_manual->setVisible(!noLanes || available == 0);
+    m_manual->setText(
+        noLanes ? QStringLiteral("Add manual lane (no hardware)") : QStringLiteral("Add manual lane"));
 }
 
 bool ChampionshipSimLineupScreen::targetUsed(const target::DiscoveredDevice& device) const
@@ -402,8 +436,9 @@ void ChampionshipSimLineupScreen::addTargetLane(const target::DiscoveredDevice& 
     const int wanted = range::TargetLinks::parseLaneNumber(device);
     const bool taken = std::any_of(
         m_lanes.begin(), m_lanes.end(), [wanted](const RealLaneAssignment& a) { return a.lane == wanted; });
-    assignment.lane = (wanted >= 1 && wanted <= range::LaneManager::kMaxLane && !taken) ? wanted
-                                                                                         : lowestFreeLaneNumber(m_lanes);
+    assignment.lane = (wanted >= 1 && wanted <= range::LaneManager::kMaxLane && !taken)
+        ? wanted
+        : lowestFreeLaneNumber(m_lanes);
     assignment.target = device;
     m_lanes.append(assignment);
     rebuildLanes();
@@ -467,13 +502,13 @@ void ChampionshipSimLineupScreen::rebuildLanes()
         m_manual->setParent(m_laneList);
         m_laneLayout->addWidget(m_manual);
         m_manual->show();
-    } else if (m_manual->parentWidget() != this) {
-        m_manual->setParent(this);
+    } else if (m_manual->parentWidget() == m_laneList) {
+        m_manual->setParent(m_body);
         m_actions->insertWidget(2, m_manual);
-        m_manual->show();
     }
     m_laneLayout->addStretch(1);
-    const bool seated = std::any_of(m_lanes.begin(), m_lanes.end(), [](const auto& a) { return a.player.has_value(); });
+    const bool seated
+        = std::any_of(m_lanes.begin(), m_lanes.end(), [](const auto& a) { return a.player.has_value(); });
     m_start->setEnabled(!m_error && seated);
     refreshFooter();
     refreshLaneHeader();

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "modes/historical/historical_competitor_source.h"
-#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/records/simulation_lineup.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 #include <QWidget>
 
@@ -90,6 +90,7 @@ private:
     QLabel* m_availableLine = nullptr;
     QPushButton* m_addAll = nullptr;
     QLabel* m_emptyLanes = nullptr;
+    QLabel* m_emptyIcon = nullptr;
     QPushButton* m_scanAgain = nullptr;
     QPushButton* m_manual = nullptr;
     QHBoxLayout* m_actions = nullptr;
@@ -99,6 +100,9 @@ private:
     QWidget* m_laneList = nullptr;
     QVBoxLayout* m_laneLayout = nullptr;
     QLabel* m_ghostSummary = nullptr;
+    // The panels and the footer; a failed load shows its error in their place.
+    QWidget* m_body = nullptr;
+    QLabel* m_loadError = nullptr;
     QLabel* m_competitionLine = nullptr;
     QWidget* m_ghostList = nullptr;
     QVBoxLayout* m_ghostLayout = nullptr;

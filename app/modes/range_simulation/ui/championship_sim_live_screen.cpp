@@ -143,7 +143,8 @@ ChampionshipSimLiveScreen::ChampionshipSimLiveScreen(SimulationLineup lineup, Si
     m_banner = new QLabel(this);
     m_banner->setObjectName(QStringLiteral("simSightersBanner"));
     m_banner->setWordWrap(true);
-    m_startSighters = actionButton(QStringLiteral("simStartSighters"), QStringLiteral("Start sighters"), this);
+    m_startSighters
+        = actionButton(QStringLiteral("simStartSighters"), QStringLiteral("Start sighters"), this);
     m_skip = actionButton(QStringLiteral("simSkipToMatch"), QStringLiteral("Skip → match"), this);
     connect(m_startSighters, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::startSighters);
     connect(m_skip, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::beginMatchAfterSighters);
@@ -300,13 +301,10 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
     titleBar->addWidget(back);
     titleBar->addLayout(lines, 1);
     if (m_controller) {
-        range::ControllerDisplayLink* link = range::runningDisplayLink();
-        QPointer<range::ControllerDisplayLink> linked = link;
-        auto* chip = new range::ControllerIdentityChip(
-            m_controller, m_services.settings,
-            [linked] { return linked ? linked->tabletAddresses() : QStringList(); }, this);
-        chip->setObjectName(QStringLiteral("simIdentityChip"));
-        titleBar->addWidget(chip);
+        if (QWidget* chip
+            = simulationIdentityChip(this, m_services.settings, QStringLiteral("simIdentityChip"))) {
+            titleBar->addWidget(chip);
+        }
         m_tvToggle = actionButton(QStringLiteral("simTvToggle"), QString(), this);
         m_displaysToggle = actionButton(QStringLiteral("simDisplaysToggle"), QString(), this);
         connect(m_tvToggle, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::toggleTvPanel);
@@ -574,7 +572,8 @@ void ChampionshipSimLiveScreen::beginMatchAfterSighters()
     m_bridge->startGhostReplay();
     if (m_persistence) {
         QPointer<ChampionshipSimLiveScreen> self(this);
-        [](QPointer<ChampionshipSimLiveScreen> self, AcademyPersistenceService* persistence) -> QCoro::Task<> {
+        [](QPointer<ChampionshipSimLiveScreen> self,
+            AcademyPersistenceService* persistence) -> QCoro::Task<> {
             co_await persistence->startPersistence();
             if (self) {
                 self->scheduleRedraw();
@@ -637,11 +636,14 @@ void ChampionshipSimLiveScreen::requestExit()
                         }
                         leave();
                     } });
-    showQuestion(QStringLiteral("simExitDialog"), sighters ? QStringLiteral("Exit sighters?") : QStringLiteral("Exit live match?"),
-        sighters ? QStringLiteral("Nothing has been recorded yet — exiting here discards the lineup. You can scan again "
-                                  "from the lineup screen.")
-                 : QStringLiteral("Match in progress (%1 elapsed). Save your spot so you can resume later, or discard "
-                                  "everything.")
+    showQuestion(QStringLiteral("simExitDialog"),
+        sighters ? QStringLiteral("Exit sighters?") : QStringLiteral("Exit live match?"),
+        sighters ? QStringLiteral(
+            "Nothing has been recorded yet — exiting here discards the lineup. You can scan again "
+            "from the lineup screen.")
+                 : QStringLiteral(
+                     "Match in progress (%1 elapsed). Save your spot so you can resume later, or discard "
+                     "everything.")
                        .arg(formatMinSec(m_clock->elapsedMs())),
         buttons);
 }
@@ -652,7 +654,8 @@ void ChampionshipSimLiveScreen::showQuestion(const QString& name, const QString&
     closeQuestion();
     m_question = new QFrame(this);
     m_question->setObjectName(name);
-    m_question->setStyleSheet(QStringLiteral("QFrame { background: #1f2630; border: 1px solid #30363d; border-radius: 12px; }"));
+    m_question->setStyleSheet(
+        QStringLiteral("QFrame { background: #1f2630; border: 1px solid #30363d; border-radius: 12px; }"));
     auto* layout = new QVBoxLayout(m_question);
     auto* heading = new QLabel(title, m_question);
     heading->setObjectName(name + QStringLiteral("Title"));
@@ -701,7 +704,8 @@ void ChampionshipSimLiveScreen::endCheck()
         return;
     }
     m_endHandled = true;
-    const QString status = m_clock->reachedNaturalEnd() ? QStringLiteral("completed") : QStringLiteral("abandoned");
+    const QString status
+        = m_clock->reachedNaturalEnd() ? QStringLiteral("completed") : QStringLiteral("abandoned");
     if (m_persistence) {
         m_persistence->finishPersistence(status);
     }
@@ -730,7 +734,8 @@ void ChampionshipSimLiveScreen::offerMatchPdfs()
         if (action == AcademyMatchCompleteAction::later) {
             if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(self)) {
                 messenger->showSnackBar(
-                    QStringLiteral("Match frozen. Export later from Past Matches → Review."), kSimOrange, 4000);
+                    QStringLiteral("Match frozen. Export later from Past Matches → Review."), kSimOrange,
+                    4000);
             }
             co_return;
         }
@@ -783,8 +788,9 @@ void ChampionshipSimLiveScreen::redraw()
     }
     m_clockText->setText(
         sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));
-    setStyleOnChange(m_clockText, sighters ? QStringLiteral("color: #ff8a00; font-weight: bold;")
-                                           : QStringLiteral("color: white; font-weight: bold;"));
+    setStyleOnChange(m_clockText,
+        sighters ? QStringLiteral("color: #ff8a00; font-weight: bold;")
+                 : QStringLiteral("color: white; font-weight: bold;"));
     if (m_controller) {
         const int tvs = tvCount();
         const int displays = laneDisplayCount();

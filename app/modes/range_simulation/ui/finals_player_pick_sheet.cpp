@@ -1,6 +1,8 @@
 #include "modes/range_simulation/ui/finals_player_pick_sheet.h"
 
+#include "modes/range_simulation/ui/sim_setup_steps.h"
 #include "players/built_in_players.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QBoxLayout>
@@ -12,28 +14,51 @@
 namespace tarvex::simulation
 {
 
+namespace
+{
+
+const QColor kRowBorder(0x30, 0x36, 0x3d);
+
+} // namespace
+
 FinalsPlayerPickSheet::FinalsPlayerPickSheet(QList<players::Player> players, QStringList finalistNameKeys,
     QStringList seatedIds, QString currentId, shell::ModalOverlay* overlay, QWidget* parent)
+    : FinalsPlayerPickSheet(std::move(players), std::move(finalistNameKeys), std::move(seatedIds),
+        std::move(currentId),
+        { QStringLiteral("finalsPlayerPickSheet"), QStringLiteral("finalsPlayerSearch"),
+            QStringLiteral("finalsPickPlayer_"), QStringLiteral("finalsPickPlayerNote_"),
+            QStringLiteral("finalsPickPlayerNone"),
+            QStringLiteral("Already in the historical final — pick a different player.") },
+        overlay, parent)
+{
+}
+
+FinalsPlayerPickSheet::FinalsPlayerPickSheet(QList<players::Player> players, QStringList finalistNameKeys,
+    QStringList seatedIds, QString currentId, PlayerPickNames names, shell::ModalOverlay* overlay,
+    QWidget* parent)
     : QWidget(parent)
+    , m_names(std::move(names))
     , m_players(std::move(players))
     , m_finalists(std::move(finalistNameKeys))
     , m_seated(std::move(seatedIds))
     , m_current(std::move(currentId))
     , m_overlay(overlay)
 {
-    setObjectName(QStringLiteral("finalsPlayerPickSheet"));
+    setObjectName(m_names.sheet);
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     auto* heading = new QLabel(QStringLiteral("PICK A PLAYER"), this);
     heading->setStyleSheet(QStringLiteral("font-weight: bold; letter-spacing: 2px;"));
     layout->addWidget(heading);
     auto* search = new QLineEdit(this);
-    search->setObjectName(QStringLiteral("finalsPlayerSearch"));
+    search->setObjectName(m_names.search);
     search->setPlaceholderText(QStringLiteral("Search players…"));
     connect(search, &QLineEdit::textChanged, this, &FinalsPlayerPickSheet::setSearch);
     layout->addWidget(search);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list = new QWidget(scroll);
     m_rows = new QVBoxLayout(m_list);
     scroll->setWidget(m_list);
@@ -59,21 +84,27 @@ void FinalsPlayerPickSheet::rebuild()
             continue;
         }
         ++shown;
-        const QString mark = players::isBuiltInPlayerId(player.id) ? QStringLiteral("★ ") : QStringLiteral("👤 ");
+        const QString mark
+            = players::isBuiltInPlayerId(player.id) ? QStringLiteral("★ ") : QStringLiteral("👤 ");
         auto* row = new QPushButton(mark + player.name, m_list);
-        row->setObjectName(QStringLiteral("finalsPickPlayer_") + player.id);
+        row->setObjectName(m_names.row + player.id);
+        // A list row on the sheet's dark face, not the application's orange action button.
+        styleSetupRow(row, kRowBorder);
         m_rows->addWidget(row);
         // A shooter named like a finalist would read as that finalist on every board.
         const bool finalist = m_finalists.contains(player.name.trimmed().toUpper());
         const bool elsewhere = m_seated.contains(player.id) && player.id != m_current;
         if (finalist || elsewhere) {
             row->setEnabled(false);
-            auto* note = new QLabel(finalist ? QStringLiteral("Already in the historical final — pick a different player.")
-                                             : QStringLiteral("Already assigned to another lane."),
-                m_list);
-            note->setObjectName(QStringLiteral("finalsPickPlayerNote_") + player.id);
-            // The sheet is light: the darker red reads on it.
-            note->setStyleSheet(QStringLiteral("color: #b3261e;"));
+            // Greyed, yet the name stays readable beside its reason.
+            row->setStyleSheet(row->styleSheet()
+                + QStringLiteral("QPushButton:disabled { color: %1; }")
+                      .arg(shell::palette::textMuted.name()));
+            auto* note = new QLabel(
+                finalist ? m_names.inField : QStringLiteral("Already assigned to another lane."), m_list);
+            note->setObjectName(m_names.note + player.id);
+            // The light red of the dark page, readable on it.
+            note->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
             m_rows->addWidget(note);
             continue;
         }
@@ -86,7 +117,7 @@ void FinalsPlayerPickSheet::rebuild()
     }
     if (shown == 0) {
         auto* none = new QLabel(QStringLiteral("No players match that search."), m_list);
-        none->setObjectName(QStringLiteral("finalsPickPlayerNone"));
+        none->setObjectName(m_names.none);
         m_rows->addWidget(none);
     }
     m_rows->addStretch(1);

@@ -14,6 +14,17 @@ class ModalOverlay;
 namespace tarvex::simulation
 {
 
+// The names a player pick sheet gives its parts, and its note for a player named like one of the
+// historical shooters.
+struct PlayerPickNames {
+    QString sheet;
+    QString search;
+    QString row;
+    QString note;
+    QString none;
+    QString inField;
+};
+
 // The players for one real lane of a range final, searchable by name; one named like a historical
 // finalist or seated on another lane cannot be picked. Closes with the picked player's id.
 class FinalsPlayerPickSheet : public QWidget
@@ -26,9 +37,14 @@ public:
 
     void setSearch(const QString& text);
 
+protected:
+    FinalsPlayerPickSheet(QList<players::Player> players, QStringList fieldNameKeys, QStringList seatedIds,
+        QString currentId, PlayerPickNames names, shell::ModalOverlay* overlay, QWidget* parent);
+
 private:
     void rebuild();
 
+    PlayerPickNames m_names;
     QList<players::Player> m_players;
     QStringList m_finalists;
     QStringList m_seated;

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "players/player.h"
-
-#include <QWidget>
+#include "modes/range_simulation/ui/finals_player_pick_sheet.h"
 
 namespace tarvex::shell
 {
@@ -12,9 +10,10 @@ class ModalOverlay;
 namespace tarvex::simulation
 {
 
-// The players to seat on one lane; a player already on another lane, or named like a ghost of the
-// field, cannot be picked. Closes with the chosen player's id.
-class LineupPlayerPickSheet : public QWidget
+// The players to seat on one lane, searchable by name; a player already on another lane, or named
+// like a ghost of the field, cannot be picked. Closes with the chosen player's id. The range final's
+// sheet, with the ghost field's wording.
+class LineupPlayerPickSheet : public FinalsPlayerPickSheet
 {
     Q_OBJECT
 

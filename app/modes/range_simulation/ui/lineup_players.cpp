@@ -1,7 +1,7 @@
 #include "modes/range_simulation/ui/lineup_players.h"
 
 #include "players/player_repository.h"
-#include "shell/ui/themed_bottom_sheet.h"
+#include "shell/ui/share_sheet.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -29,7 +29,9 @@ void offerLineupPlayers(QWidget* screen, QList<players::Player> everyone, shell:
 {
     [](QPointer<QWidget> self, QList<players::Player> everyone, shell::ModalBuilder sheet,
         std::function<void(const players::Player&)> chosen) -> QCoro::Task<> {
-        const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(self, std::move(sheet));
+        // 70 % of the window at first, dragged between 40 % and 95 %.
+        const std::optional<QVariant> answer
+            = co_await shell::showShareSheet(self, std::move(sheet), shell::SheetShares { 0.7, 0.4, 0.95 });
         if (!self || !answer) {
             co_return;
         }

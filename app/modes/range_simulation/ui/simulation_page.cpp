@@ -1,6 +1,9 @@
 #include "modes/range_simulation/ui/simulation_page.h"
 
 #include "modes/range_simulation/records/academy_catalog_event.h"
+#include "range/dashboard/ui/range_status_views.h"
+#include "range/display_link/controller_display_link.h"
+#include "range/registry/range_registry.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
@@ -20,6 +23,22 @@ void styleSimulationPage(QWidget* page, const QString& objectName)
     QPalette colours = page->palette();
     colours.setColor(QPalette::Window, shell::palette::background);
     page->setPalette(colours);
+}
+
+QWidget* simulationIdentityChip(
+    QWidget* page, std::shared_ptr<shell::AppSettingsRepository> settings, const QString& objectName)
+{
+    std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+    if (!controller) {
+        return nullptr;
+    }
+    // The tablets' addresses as the display link knows them when the chip asks, not when it is made.
+    QPointer<range::ControllerDisplayLink> linked = range::runningDisplayLink();
+    auto* chip = new range::ControllerIdentityChip(
+        controller, std::move(settings),
+        [linked] { return linked ? linked->tabletAddresses() : QStringList(); }, page);
+    chip->setObjectName(objectName);
+    return chip;
 }
 
 QPushButton* simulationBackButton(QWidget* page, const QString& objectName, std::function<void()> action)

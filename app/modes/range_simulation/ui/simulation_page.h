@@ -3,9 +3,15 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPushButton;
 class QWidget;
+
+namespace tarvex::shell
+{
+class AppSettingsRepository;
+}
 
 namespace tarvex::simulation
 {
@@ -15,7 +21,12 @@ struct AcademyCatalogEvent;
 // The simulation screens' dark page under its object name.
 void styleSimulationPage(QWidget* page, const QString& objectName);
 // The title bar's back arrow; without an action it closes the page through its navigator.
-QPushButton* simulationBackButton(QWidget* page, const QString& objectName, std::function<void()> action = {});
+QPushButton* simulationBackButton(
+    QWidget* page, const QString& objectName, std::function<void()> action = {});
+// The title bar's controller identity chip (name and address, a tap renames the controller) under
+// its object name; none while no range controller runs in this process.
+QWidget* simulationIdentityChip(
+    QWidget* page, std::shared_ptr<shell::AppSettingsRepository> settings, const QString& objectName);
 // A catalogue row's second line: city, country and date, the empty ones left out, joined by " • ".
 QString catalogRowDetails(const AcademyCatalogEvent& event);
 

@@ -1,5 +1,7 @@
 #include "modes/range_simulation/ui/target_pick_sheet.h"
 
+#include "modes/range_simulation/ui/sim_setup_steps.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QBoxLayout>
@@ -10,8 +12,8 @@
 namespace tarvex::simulation
 {
 
-TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets, const QStringList& takenAddresses,
-    shell::ModalOverlay* overlay, QWidget* parent)
+TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
+    const QStringList& takenAddresses, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("targetPickSheet"));
@@ -21,9 +23,10 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
     heading->setStyleSheet(QStringLiteral("font-weight: bold; letter-spacing: 2px;"));
     layout->addWidget(heading);
     if (targets.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("No targets available yet. They appear here automatically — or close "
-                                               "this sheet and tap \"Scan Targets\"."),
-            this);
+        auto* none
+            = new QLabel(QStringLiteral("No targets available yet. They appear here automatically — or close "
+                                        "this sheet and tap \"Scan Targets\"."),
+                this);
         none->setObjectName(QStringLiteral("targetPickNone"));
         none->setWordWrap(true);
         layout->addWidget(none);
@@ -32,6 +35,8 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
     }
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* list = new QWidget(scroll);
     auto* rows = new QVBoxLayout(list);
     for (qsizetype index = 0; index < targets.size(); ++index) {
@@ -41,7 +46,8 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
         row->setObjectName(QStringLiteral("targetPick_") + device.key());
         auto* rowLayout = new QVBoxLayout(row);
         auto* name = new QLabel(device.name.value_or(target::laneLabelForIp(device.ip)), row);
-        auto* line = new QLabel(taken ? QStringLiteral("Already assigned to another real lane.") : device.ip, row);
+        auto* line
+            = new QLabel(taken ? QStringLiteral("Already assigned to another real lane.") : device.ip, row);
         line->setObjectName(QStringLiteral("targetPickLine_") + device.key());
         for (QLabel* label : { name, line }) {
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -49,10 +55,14 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
         }
         // The row's two lines are labels, which the theme colours as text on the sheet: on the
         // row's button face they take the button's own text colour, and a taken row's note stays
-        // readable on its grey face.
-        row->setStyleSheet(
-            QStringLiteral("QLabel { color: palette(button-text); } QLabel:disabled { color: #4a4f55; }"));
+        // readable on its dimmed face.
+        const QString labels
+            = QStringLiteral("QLabel { color: palette(button-text); } QLabel:disabled { color: %1; }")
+                  .arg(shell::palette::textMuted.name());
+        // A list row on the sheet's dark face, not the application's orange action button.
         row->setMinimumHeight(56);
+        styleSetupRow(row, QColor(0x30, 0x36, 0x3d));
+        row->setStyleSheet(row->styleSheet() + labels);
         row->setEnabled(!taken);
         const int at = static_cast<int>(index);
         connect(row, &QPushButton::clicked, this, [overlay, at] {

@@ -57,25 +57,27 @@ QString TxFinalsChooserScreen::title() const
 void TxFinalsChooserScreen::buildChoiceStep(Step step, QWidget* body)
 {
     if (step == Step::gender) {
-        buildTwoChoiceStep(body, QStringLiteral("Step 1 of 3"), QStringLiteral("Whose final do you want to race?"),
-            kTxFinalsGold,
-            { QStringLiteral("Men"), QStringLiteral("Men’s finals field"), [this] { chooseGender(QStringLiteral("M")); } },
+        buildTwoChoiceStep(body, QStringLiteral("Step 1 of 3"),
+            QStringLiteral("Whose final do you want to race?"), kTxFinalsGold,
+            { QStringLiteral("Men"), QStringLiteral("Men’s finals field"),
+                [this] { chooseGender(QStringLiteral("M")); }, QStringLiteral("♂") },
             { QStringLiteral("Women"), QStringLiteral("Women’s finals field"),
-                [this] { chooseGender(QStringLiteral("W")); } });
+                [this] { chooseGender(QStringLiteral("W")); }, QStringLiteral("♀") });
         return;
     }
     buildTwoChoiceStep(body, QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"), kTxFinalsGold,
         { QStringLiteral("Pistol"), QStringLiteral("10m Air Pistol — decimal in finals"),
-            [this] { chooseDiscipline(QStringLiteral("AP")); } },
+            [this] { chooseDiscipline(QStringLiteral("AP")); }, QStringLiteral("◎") },
         { QStringLiteral("Rifle"), QStringLiteral("10m Air Rifle — decimal scoring"),
-            [this] { chooseDiscipline(QStringLiteral("AR")); } });
+            [this] { chooseDiscipline(QStringLiteral("AR")); }, QStringLiteral("◎") });
 }
 
 void TxFinalsChooserScreen::buildNoEventsStep(const std::optional<QString>& error, QWidget* body)
 {
     auto* layout = new QVBoxLayout(body);
-    auto* text = new QLabel(
-        error ? QStringLiteral("Could not load the catalog.") : QStringLiteral("No finals for this combination."), body);
+    auto* text = new QLabel(error ? QStringLiteral("Could not load the catalog.")
+                                  : QStringLiteral("No finals for this combination."),
+        body);
     text->setObjectName(QStringLiteral("txFinalsChooserMessage"));
     auto* detail = new QLabel(error ? *error : QStringLiteral("Try a different gender or discipline."), body);
     detail->setWordWrap(true);

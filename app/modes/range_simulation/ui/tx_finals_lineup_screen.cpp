@@ -6,6 +6,7 @@
 #include "modes/range_simulation/ui/finals_player_pick_sheet.h"
 #include "modes/range_simulation/ui/lineup_players.h"
 #include "modes/range_simulation/ui/lineup_targets.h"
+#include "modes/range_simulation/ui/sim_elided_label.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/target_pick_sheet.h"
 #include "modes/range_simulation/ui/tx_finals_bracket_panel.h"
@@ -15,16 +16,20 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/share_sheet.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/themed_bottom_sheet.h"
 #include "target/network_scan.h"
 
 #include <QBoxLayout>
+#include <QFrame>
 #include <QLabel>
 #include <QPointer>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -60,14 +65,32 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     auto* outer = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
     QPushButton* back = simulationBackButton(this, QStringLiteral("txFinalsLineupBack"));
-    auto* title = new QLabel(m_event.eventName + QStringLiteral(" — TX Finals Lineup"), this);
+    // One line, cut with an ellipsis: a long event name never pushes the chip out of the bar.
+    auto* title = new SimElidedLabel(m_event.eventName + QStringLiteral(" — TX Finals Lineup"), 1, this);
     title->setObjectName(QStringLiteral("txFinalsLineupTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
     header->addWidget(back);
     header->addWidget(title, 1);
+    if (QWidget* chip
+        = simulationIdentityChip(this, m_services.settings, QStringLiteral("txFinalsIdentityChip"))) {
+        header->addWidget(chip);
+    }
     outer->addLayout(header);
+    m_loadError = new QLabel(this);
+    m_loadError->setObjectName(QStringLiteral("txFinalsLoadError"));
+    m_loadError->setAlignment(Qt::AlignCenter);
+    m_loadError->setWordWrap(true);
+    m_loadError->setStyleSheet(QStringLiteral("color: #ef5350;"));
+    m_loadError->hide();
+    outer->addWidget(m_loadError, 1);
+    m_body = new QWidget(this);
+    auto* body = new QVBoxLayout(m_body);
+    body->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_body, 1);
 
-    auto* panels = new QHBoxLayout;
+    // Side by side from 900 wide, else one above the other; resizeEvent follows the width.
+    auto* panels = new QBoxLayout(QBoxLayout::LeftToRight);
+    m_panels = panels;
     m_lanesPanel = new QWidget(this);
     auto* lanes = new QVBoxLayout(m_lanesPanel);
     auto* lanesHeader = new QHBoxLayout;
@@ -82,6 +105,14 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     const int scanningWidth = m_scanButton->sizeHint().width();
     m_scanButton->setText(QStringLiteral("Scan Targets"));
     m_scanButton->setMinimumWidth(std::max(scanningWidth, m_scanButton->sizeHint().width()));
+    m_scanButton->setIcon(shell::kitIcon(shell::KitIcon::lan, Qt::white, 18));
+    m_scanning = new QProgressBar(m_lanesPanel);
+    m_scanning->setObjectName(QStringLiteral("txFinalsScanning"));
+    m_scanning->setRange(0, 0);
+    m_scanning->setTextVisible(false);
+    m_scanning->setFixedSize(48, 6);
+    m_scanning->hide();
+    lanesHeader->addWidget(m_scanning);
     lanesHeader->addWidget(m_scanButton);
     lanes->addLayout(lanesHeader);
     auto* chips = new QHBoxLayout;
@@ -91,13 +122,15 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
         chip->setObjectName(QStringLiteral("txFinalsRealShooters_%1").arg(count));
         chip->setCheckable(true);
         // The application's buttons look the same checked or not; the chosen count must stand out.
-        chip->setStyleSheet(QStringLiteral(
-            "QPushButton { background-color: transparent; color: #9aa4b2; border: 1px solid #30363d; border-radius: 14px; padding: 4px 14px; }"
-            "QPushButton:checked { background-color: rgba(%1, %2, %3, 56); color: %4; border: 1px solid %4; }")
-                                .arg(kTxLineupGold.red())
-                                .arg(kTxLineupGold.green())
-                                .arg(kTxLineupGold.blue())
-                                .arg(kTxLineupGold.name()));
+        chip->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: transparent; color: #9aa4b2; border: 1px solid "
+                           "#30363d; border-radius: 14px; padding: 4px 14px; }"
+                           "QPushButton:checked { background-color: rgba(%1, %2, %3, 56); color: %4; border: "
+                           "1px solid %4; }")
+                .arg(kTxLineupGold.red())
+                .arg(kTxLineupGold.green())
+                .arg(kTxLineupGold.blue())
+                .arg(kTxLineupGold.name()));
         connect(chip, &QPushButton::clicked, this, [this, count] { setRealLaneCount(count); });
         m_countChips.append(chip);
         chips->addWidget(chip);
@@ -108,9 +141,14 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     lanes->addLayout(m_laneLayout);
     lanes->addStretch(1);
     panels->addWidget(m_lanesPanel, 3);
+    m_divider = new QFrame(this);
+    m_divider->setObjectName(QStringLiteral("txFinalsLineupDivider"));
+    m_divider->setStyleSheet(QStringLiteral("color: #30363d;"));
+    m_divider->setFrameShape(QFrame::VLine);
+    panels->addWidget(m_divider);
     m_bracketSlot = new QVBoxLayout;
     panels->addLayout(m_bracketSlot, 2);
-    outer->addLayout(panels, 1);
+    body->addLayout(panels, 1);
 
     auto* footer = new QHBoxLayout;
     auto* counts = new QVBoxLayout;
@@ -129,15 +167,17 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     connect(m_start, &QPushButton::clicked, this, &TxFinalsLineupScreen::startRangeFinal);
     footer->addLayout(counts, 1);
     footer->addWidget(m_start);
-    outer->addLayout(footer);
+    body->addLayout(footer);
 
     m_scan = m_services.scan;
     if (m_scan) {
         connect(m_scan.get(), &target::NetworkScan::devicesChanged, this, [this] { refreshTargets(); });
+        connect(m_scan.get(), &target::NetworkScan::statusChanged, this, [this] { refreshScanState(); });
         if (!m_scan->isScanning()) {
             rescanTargets();
         }
     }
+    refreshScanState();
     m_targets.resize(1);
     m_lanePlayers.resize(1);
     loadLineupData();
@@ -146,15 +186,27 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
 
 TxFinalsLineupScreen::~TxFinalsLineupScreen() = default;
 
+void TxFinalsLineupScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    const bool sideBySide = width() >= 900;
+    m_panels->setDirection(sideBySide ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_divider->setFrameShape(sideBySide ? QFrame::VLine : QFrame::HLine);
+}
+
 void TxFinalsLineupScreen::loadLineupData()
 {
     try {
         m_field = m_source.competitorsFor(m_event);
     } catch (const std::exception& error) {
         m_error = QString::fromUtf8(error.what());
-        m_message->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
+        // Nothing of the lineup is offered without its data: only the error, and back.
+        m_loadError->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
+        m_loadError->show();
+        m_body->hide();
     }
-    loadLineupPlayers(this, m_services.players, [this](QList<players::Player> all) { m_players = std::move(all); });
+    loadLineupPlayers(
+        this, m_services.players, [this](QList<players::Player> all) { m_players = std::move(all); });
 }
 
 void TxFinalsLineupScreen::rescanTargets()
@@ -162,18 +214,25 @@ void TxFinalsLineupScreen::rescanTargets()
     if (!m_scan || m_scan->isScanning()) {
         return;
     }
-    m_scanButton->setEnabled(false);
-    m_scanButton->setText(QStringLiteral("Scanning…"));
     // The scan is not held by the frame: its end (with the application's services) ends the scan's
     // wait, and this frame with it; held here, the two would keep each other forever.
     [](QPointer<TxFinalsLineupScreen> self, target::NetworkScan* scan) -> QCoro::Task<> {
         co_await scan->startScan();
         if (self) {
-            self->m_scanButton->setEnabled(true);
-            self->m_scanButton->setText(QStringLiteral("Scan Targets"));
+            self->refreshScanState();
             self->refreshTargets();
         }
     }(this, m_scan.get());
+    refreshScanState();
+}
+
+void TxFinalsLineupScreen::refreshScanState()
+{
+    // Whoever started the scan: the button waits for it, and the small bar says it runs.
+    const bool scanning = m_scan && m_scan->isScanning();
+    m_scanButton->setEnabled(!scanning);
+    m_scanButton->setText(scanning ? QStringLiteral("Scanning…") : QStringLiteral("Scan Targets"));
+    m_scanning->setVisible(scanning);
 }
 
 void TxFinalsLineupScreen::refreshTargets()
@@ -236,8 +295,9 @@ void TxFinalsLineupScreen::rebuildLanes()
         card->setObjectName(QStringLiteral("txFinalsLaneCard_%1").arg(at + 1));
         const bool complete = device && player;
         ready += complete ? 1 : 0;
-        card->setStyleSheet(complete ? QStringLiteral("#txFinalsLaneCard_%1 { border: 2px solid #ffc107; }").arg(at + 1)
-                                     : QString());
+        card->setStyleSheet(complete
+                ? QStringLiteral("#txFinalsLaneCard_%1 { border: 2px solid #ffc107; }").arg(at + 1)
+                : QString());
         auto* layout = new QVBoxLayout(card);
         layout->addWidget(new QLabel(QStringLiteral("REAL LANE %1").arg(at + 1), card));
         auto* targetRow = new QHBoxLayout;
@@ -248,7 +308,8 @@ void TxFinalsLineupScreen::rebuildLanes()
             targetButton->setText(lineupTargetName(*device) + QLatin1Char('\n')
                 + (device->ip == QLatin1String(kManualLaneAddress) ? QStringLiteral("manual") : device->ip));
         } else {
-            targetButton->setText(m_available.isEmpty() ? QStringLiteral("Scan first") : QStringLiteral("Pick Target"));
+            targetButton->setText(
+                m_available.isEmpty() ? QStringLiteral("Scan first") : QStringLiteral("Pick Target"));
         }
         connect(targetButton, &QPushButton::clicked, this, [this, at] { pickTargetForLane(at); });
         targetRow->addWidget(targetButton, 1);
@@ -275,9 +336,13 @@ void TxFinalsLineupScreen::rebuildLanes()
         m_laneLayout->addWidget(card);
     }
     const int c = static_cast<int>(m_targets.size());
-    m_ready->setText(QStringLiteral("%1 of %2 real lane%3 ready").arg(ready).arg(c).arg(c == 1 ? QString() : QStringLiteral("s")));
+    m_ready->setText(QStringLiteral("%1 of %2 real lane%3 ready")
+                         .arg(ready)
+                         .arg(c)
+                         .arg(c == 1 ? QString() : QStringLiteral("s")));
     const int ghosts = 8 - c;
-    m_ghosts->setText(QStringLiteral("%1 ghost%2 queued").arg(ghosts).arg(ghosts == 1 ? QString() : QStringLiteral("s")));
+    m_ghosts->setText(
+        QStringLiteral("%1 ghost%2 queued").arg(ghosts).arg(ghosts == 1 ? QString() : QStringLiteral("s")));
     m_start->setEnabled(isReady());
     if (m_bracket != nullptr) {
         m_bracketSlot->removeWidget(m_bracket);
@@ -298,10 +363,12 @@ void TxFinalsLineupScreen::pickTargetForLane(int index)
     const QList<target::DiscoveredDevice> available = m_available;
     [](QPointer<TxFinalsLineupScreen> self, int index, QList<target::DiscoveredDevice> available,
         QStringList taken) -> QCoro::Task<> {
-        const std::optional<QVariant> answer
-            = co_await shell::showThemedBottomSheet(self, [=](shell::ModalOverlay* overlay) -> QWidget* {
-                  return new TargetPickSheet(available, taken, overlay);
-              });
+        const std::optional<QVariant> answer = co_await shell::showShareSheet(
+            self,
+            [=](shell::ModalOverlay* overlay) -> QWidget* {
+                return new TargetPickSheet(available, taken, overlay);
+            },
+            shell::SheetShares { 0.6, 0.35, 0.9 });
         if (!self || !answer) {
             co_return;
         }

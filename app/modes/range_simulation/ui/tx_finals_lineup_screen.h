@@ -1,15 +1,18 @@
 #pragma once
 
 #include "modes/historical/historical_competitor_source.h"
-#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/records/tx_finals_lineup.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
+class QFrame;
 class QLabel;
+class QProgressBar;
 class QPushButton;
 class QVBoxLayout;
 
@@ -52,10 +55,14 @@ public:
     // lowest free number.
     static QList<int> numberLanes(const QList<std::optional<target::DiscoveredDevice>>& targets);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     SimulationServices m_services;
     void loadLineupData();
     void refreshTargets();
+    void refreshScanState();
     void rebuildLanes();
     void showFailure(const QString& text);
 
@@ -69,10 +76,16 @@ private:
     QList<std::optional<players::Player>> m_lanePlayers;
     std::optional<QString> m_error;
     QWidget* m_lanesPanel = nullptr;
+    QBoxLayout* m_panels = nullptr;
+    QFrame* m_divider = nullptr;
+    // The panels and the footer; a failed load shows its error in their place.
+    QWidget* m_body = nullptr;
+    QLabel* m_loadError = nullptr;
     QVBoxLayout* m_laneLayout = nullptr;
     QVBoxLayout* m_bracketSlot = nullptr;
     QWidget* m_bracket = nullptr;
     QPushButton* m_scanButton = nullptr;
+    QProgressBar* m_scanning = nullptr;
     QLabel* m_ready = nullptr;
     QLabel* m_ghosts = nullptr;
     QLabel* m_message = nullptr;

@@ -34,6 +34,7 @@ ShadowTargetView::Inputs shadowViewInputs(
     inputs.event = in.face.event;
     inputs.showSightingBadge = in.face.showSightingBadge;
     inputs.shotNumberOffset = in.face.shotNumberOffset;
+    inputs.paperTint = in.face.paperTint;
     inputs.onZoomChanged = in.face.onZoomChanged;
     if (in.state != nullptr) {
         inputs.opponentShots = opponents(*in.state);

@@ -35,10 +35,15 @@ namespace tarvex::shadow
 namespace
 {
 
+// Details written in an older form, or damaged, give no page: the history shows their raw columns.
 QWidget* reopenMatchResult(const Json& detail)
 {
-    const std::optional<mode_records::ShadowMatchResult> result = mode_records::shadowMatchResultFromDetail(detail);
-    return result ? new ShadowMatchResultScreen(*result, ShadowResultFlow::training, {}) : nullptr;
+    try {
+        return new ShadowMatchResultScreen(
+            mode_records::shadowMatchResultFromDetail(detail), ShadowResultFlow::training, {});
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 void showDesktopMatchResult(solo::HomeScreenController& screen, const mode_records::ShadowMatchResult& result,
@@ -99,9 +104,9 @@ QCoro::Task<bool> startLaneMatch(shell::Navigator& navigator,
     start.shooterId = context.athleteId;
     start.shooterName = context.athleteName;
     start.metadata = Json::object();
-    start.metadata["simSourceRef"] = (QStringLiteral("10m_shadow_") + choice.eventCode + QLatin1Char('_')
-        + choice.tier.toLower())
-                                         .toStdString();
+    start.metadata["simSourceRef"]
+        = (QStringLiteral("10m_shadow_") + choice.eventCode + QLatin1Char('_') + choice.tier.toLower())
+              .toStdString();
     start.metadata["isSimulation"] = true;
     start.metadata["shadowMatchTier"] = choice.tier.toStdString();
     start.metadata["shadowMatchEventCode"] = choice.eventCode.toStdString();
@@ -119,7 +124,8 @@ QCoro::Task<bool> startLaneMatch(shell::Navigator& navigator,
     });
     // A kept athlete's race leaves its mode-history row where the athlete's results live, as the
     // desktop's does.
-    const std::shared_ptr<storage::DatabaseHelper> database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
+    const std::shared_ptr<storage::DatabaseHelper> database
+        = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
     if (const std::optional<QString> athlete = historical::laneHistoryAthlete(context); database && athlete) {
         race->setHistorySink([database, athlete = *athlete, eventCode = choice.eventCode](
                                  const mode_records::ShadowMatchResult& result, const QString& sessionId) {
@@ -141,7 +147,8 @@ QWidget* desktopRaceCard(solo::HomeScreenController& screen, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     QPointer<solo::HomeScreenController> held(&screen);
     auto* match = new RaceGapBar(RaceGapBar::Layout::responsive, [held]() -> std::optional<RaceGap> {
-        auto* steps = held ? held->findChild<ShadowMatchDesktop*>(QStringLiteral("shadowMatchSteps")) : nullptr;
+        auto* steps
+            = held ? held->findChild<ShadowMatchDesktop*>(QStringLiteral("shadowMatchSteps")) : nullptr;
         if (steps == nullptr || !steps->running()) {
             return std::nullopt;
         }
@@ -149,7 +156,8 @@ QWidget* desktopRaceCard(solo::HomeScreenController& screen, QWidget* parent)
     });
     match->setObjectName(QStringLiteral("shadowMatchGapBar"));
     auto* finals = new RaceGapBar(RaceGapBar::Layout::responsive, [held]() -> std::optional<RaceGap> {
-        auto* steps = held ? held->findChild<ShadowFinalsDesktop*>(QStringLiteral("shadowFinalsSteps")) : nullptr;
+        auto* steps
+            = held ? held->findChild<ShadowFinalsDesktop*>(QStringLiteral("shadowFinalsSteps")) : nullptr;
         if (steps == nullptr || !held->state.isShadowFinals || !steps->engine().isActive()) {
             return std::nullopt;
         }
@@ -177,7 +185,8 @@ QWidget* laneGapBar(lane_display::DisplayStateService& service, RaceGapBar::Sour
     return bar;
 }
 
-QWidget* laneMatchGapBar(lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter, QWidget* parent)
+QWidget* laneMatchGapBar(
+    lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter, QWidget* parent)
 {
     auto* race = dynamic_cast<SoloShadowMatch*>(&adapter);
     if (race == nullptr) {
@@ -194,7 +203,8 @@ QWidget* laneMatchGapBar(lane_display::DisplayStateService& service, lane_displa
         QStringLiteral("solo_shadow_gap"), parent);
 }
 
-QWidget* laneFinalsGapBar(lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter, QWidget* parent)
+QWidget* laneFinalsGapBar(
+    lane_display::DisplayStateService& service, lane_display::LaneModeAdapter& adapter, QWidget* parent)
 {
     auto* race = dynamic_cast<SoloShadowFinals*>(&adapter);
     if (race == nullptr) {
@@ -234,10 +244,11 @@ void installShadowMatchScreens(shell::ServiceLocator& locator, lane_display::Lan
     registerShadowMatch(
         engines, [&locator] { return shell::lookupIfRegistered<storage::DatabaseHelper>(locator); },
         presenters, timers);
-    presenters.match.showResult = [&history](solo::HomeScreenController& screen,
-                                      const mode_records::ShadowMatchResult& result, std::optional<QString> playerId) {
-        showDesktopMatchResult(screen, result, std::move(playerId), history);
-    };
+    presenters.match.showResult
+        = [&history](solo::HomeScreenController& screen, const mode_records::ShadowMatchResult& result,
+              std::optional<QString> playerId) {
+              showDesktopMatchResult(screen, result, std::move(playerId), history);
+          };
     engines.shadowRaceCard = &desktopRaceCard;
     history.setLobbyModeEngine(training::MatchMode::shadowMatch, true);
     history.setModeSessionReopener(training::MatchMode::shadowMatch, &reopenMatchResult);

@@ -16,7 +16,9 @@ constexpr int kPulseTickMs = 40;
 std::unique_ptr<target::TargetPainter> shadowFaceFor(const ShadowTargetView::Inputs& inputs)
 {
     return target::targetFaceFor(inputs.event, inputs.shots, 1.0,
-        { .paperTint = true, .sightingMark = false, .shotNumberOffset = inputs.shotNumberOffset });
+        { .paperTint = inputs.paperTint,
+            .sightingMark = false,
+            .shotNumberOffset = inputs.shotNumberOffset });
 }
 
 } // namespace

@@ -38,6 +38,8 @@ public:
         QList<training::Shot> opponentShots;
         bool showSightingBadge = false;
         int shotNumberOffset = 0;
+        // The face option handed on to the face: a cream paper instead of white.
+        bool paperTint = true;
         // The lane's zoom setter.
         std::function<void(double)> onZoomChanged {};
     };

@@ -209,16 +209,20 @@ private Q_SLOTS:
         QCOMPARE(log.count(QStringLiteral("[OtaService] Resynced to chunk 2 (board LAST_CHUNK 1)")), 2);
     }
 
-    void resumedChunksCountAsAcknowledged_data()
+    // A resync carries the transfer on from the target's last chunk, yet only an acknowledgement
+    // clears the count of unanswered attempts: thirteen in a row end the update as stalled, whether
+    // the resyncs moved on or named the same chunk again.
+    void aResyncDoesNotClearTheMisses_data()
     {
         QTest::addColumn<bool>("progressing");
         QTest::addColumn<QString>("message");
-        QTest::newRow("every chunk kept, none acknowledged") << true << QString();
+        QTest::newRow("every chunk kept, none acknowledged")
+            << true << QStringLiteral("OTA stalled at chunk 14/20");
         QTest::newRow("the resume names the chunk before, again and again")
             << false << QStringLiteral("OTA stalled at chunk 2/20");
     }
 
-    void resumedChunksCountAsAcknowledged()
+    void aResyncDoesNotClearTheMisses()
     {
         QFETCH(bool, progressing);
         QFETCH(QString, message);
@@ -232,15 +236,14 @@ private Q_SLOTS:
         } else {
             target.drops.insert(1, 100);
         }
-        const bool done = run(service, target);
-        QCOMPARE(done, progressing);
+        QVERIFY(!run(service, target));
+        QCOMPARE(service.status().phase, OtaPhase::error);
+        QCOMPARE(service.status().errorMessage, std::optional<QString>(message));
         if (progressing) {
-            QCOMPARE(target.assembled, image);
-            QCOMPARE(service.status().phase, OtaPhase::complete);
-            // Each chunk went once: the resume that followed it told the service it had arrived.
-            QCOMPARE(target.lines.filter(QStringLiteral("\"OTA_CHUNK\"")).size(), 20);
+            // Each chunk went once, the resume after it moving the transfer on, thirteen in all.
+            QCOMPARE(target.lines.filter(QStringLiteral("\"OTA_CHUNK\"")).size(), 13);
+            QCOMPARE(target.assembled, image.left(13 * 4096));
         } else {
-            QCOMPARE(service.status().errorMessage, std::optional<QString>(message));
             QCOMPARE(target.lines.filter(QStringLiteral("\"OTA_CHUNK\":1,")).size(), 13);
         }
     }

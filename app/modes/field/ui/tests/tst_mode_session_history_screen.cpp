@@ -7,9 +7,10 @@
 #include "modes/field/ui/tests/field_result_fixtures.h"
 #include "modes/field/ui/tx_finals_result_screen.h"
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
-#include "shell/ui/not_available_page.h"
 #include "shell/service_locator.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
@@ -18,11 +19,11 @@
 #include "tests/support/test_home.h"
 
 #include <QApplication>
-#include <QDialog>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -35,7 +36,8 @@ namespace
 
 struct HistoryHome {
     test::TestHome home;
-    storage::DatabaseHelper helper { storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) } };
+    storage::DatabaseHelper helper { storage::StorageSettings {
+        home.filePath(QStringLiteral("tarvex.db")) } };
 
     std::shared_ptr<storage::DatabaseHelper> shared()
     {
@@ -57,7 +59,8 @@ struct HistoryHome {
         row["opponentScore"] = opponentScore;
         row["position"] = position ? Json(*position) : Json(nullptr);
         row["fieldSize"] = 10;
-        row["outcome"] = position ? Json(academy::academyModeOutcome(*position, 10).toStdString()) : Json(nullptr);
+        row["outcome"]
+            = position ? Json(academy::academyModeOutcome(*position, 10).toStdString()) : Json(nullptr);
         row["detailJson"] = detail;
         academy::AcademyModeRepository repository(helper);
         QCoro::waitFor(repository.insertAcademyModeSession(row));
@@ -94,7 +97,8 @@ private Q_SLOTS:
         QVERIFY(loaded(screen));
         QCOMPARE(screen.statValues(), (QStringList { "0", "0", "0", "–", "–" }));
         QCOMPARE(shown(screen, QStringLiteral("modeHistoryTitle")), QStringLiteral("Zive Da History"));
-        QCOMPARE(shown(screen, QStringLiteral("modeHistoryEmpty")), QStringLiteral("No Zive Da sessions yet"));
+        QCOMPARE(
+            shown(screen, QStringLiteral("modeHistoryEmpty")), QStringLiteral("No Zive Da sessions yet"));
         QCOMPARE(shown(screen, QStringLiteral("modeHistoryStat_Best score")), QStringLiteral("–"));
     }
 
@@ -102,9 +106,11 @@ private Q_SLOTS:
     {
         HistoryHome h;
         h.db().execute(QStringLiteral("DROP TABLE academy_mode_sessions"));
-        ModeSessionHistoryScreen screen(QStringLiteral("p1"), training::MatchMode::championshipSim, h.shared());
+        ModeSessionHistoryScreen screen(
+            QStringLiteral("p1"), training::MatchMode::championshipSim, h.shared());
         QVERIFY(loaded(screen));
-        QVERIFY(shown(screen, QStringLiteral("modeHistoryError")).startsWith(QStringLiteral("Could not load history: ")));
+        QVERIFY(shown(screen, QStringLiteral("modeHistoryError"))
+                    .startsWith(QStringLiteral("Could not load history: ")));
         QVERIFY(!screen.findChild<QLabel*>(QStringLiteral("modeHistoryEmpty")));
     }
 
@@ -138,9 +144,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("detail");
         QTest::newRow("zive da") << "rankMe" << int(training::MatchMode::rankMe)
                                  << detailText(field::rankMeResultToDetail(fixtures::rankMeAt(2, 10)));
-        QTest::newRow("championship sim") << "championshipSim" << int(training::MatchMode::championshipSim)
-                                          << detailText(field::champSimResultToDetail(
-                                                 fixtures::champSimWith(585.0, 5, false, -5.0)));
+        QTest::newRow("championship sim")
+            << "championshipSim" << int(training::MatchMode::championshipSim)
+            << detailText(field::champSimResultToDetail(fixtures::champSimWith(585.0, 5, false, -5.0)));
         QTest::newRow("tx finals") << "txFinalsComp" << int(training::MatchMode::txFinalsComp)
                                    << detailText(field::txFinalsResultToDetail(fixtures::txFinalsAt(8)));
     }
@@ -163,7 +169,8 @@ private Q_SLOTS:
         QVERIFY(loaded(*screen));
         QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("modeSessionTile")), Qt::LeftButton);
         FieldResultPage* page = nullptr;
-        QVERIFY(test::waitUntil([&] { return (page = qobject_cast<FieldResultPage*>(navigator.top())) != nullptr; }));
+        QVERIFY(test::waitUntil(
+            [&] { return (page = qobject_cast<FieldResultPage*>(navigator.top())) != nullptr; }));
         QCOMPARE(page->flow(), FieldResultFlow::training);
         QVERIFY(!page->hasHistory());
         QVERIFY(!page->button(QStringLiteral("History")));
@@ -185,17 +192,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("detail");
         QTest::addColumn<bool>("opponent");
+        QTest::addColumn<bool>("throwingReader");
         const QString tx = detailText(field::txFinalsResultToDetail(fixtures::txFinalsAt(3)));
         Json missing = field::champSimResultToDetail(fixtures::champSimWith(585.0, 5, false, -5.0));
         missing.erase("userTotal");
-        QTest::newRow("truncated") << "txFinalsComp" << int(training::MatchMode::txFinalsComp) << tx.left(tx.size() / 2)
-                                   << false;
-        QTest::newRow("not json") << "rankMe" << int(training::MatchMode::rankMe) << "not json" << false;
+        QTest::newRow("truncated") << "txFinalsComp" << int(training::MatchMode::txFinalsComp)
+                                   << tx.left(tx.size() / 2) << false << false;
+        QTest::newRow("not json") << "rankMe" << int(training::MatchMode::rankMe) << "not json" << false
+                                  << false;
         QTest::newRow("missing key") << "championshipSim" << int(training::MatchMode::championshipSim)
-                                     << detailText(missing) << false;
-        QTest::newRow("no details") << "rankMe" << int(training::MatchMode::rankMe) << QString() << false;
-        QTest::newRow("a mode without its reader") << "shadowMatch" << int(training::MatchMode::shadowMatch) << "{}"
-                                                   << true;
+                                     << detailText(missing) << false << false;
+        QTest::newRow("no details") << "rankMe" << int(training::MatchMode::rankMe) << QString() << false
+                                    << false;
+        QTest::newRow("a mode without its reader")
+            << "shadowMatch" << int(training::MatchMode::shadowMatch) << "{}" << true << false;
+        QTest::newRow("a reader that gives up by throwing")
+            << "shadowMatch" << int(training::MatchMode::shadowMatch) << "{\"opponent\": 3}" << true << true;
     }
     void aDetailThatDoesNotReadOpensTheRawColumns()
     {
@@ -203,9 +215,14 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(QString, detail);
         QFETCH(bool, opponent);
+        QFETCH(bool, throwingReader);
         HistoryHome h;
         historical::ModeHistoryHooks history;
         installFieldScreens(shell::ServiceLocator::instance(), history);
+        if (throwingReader) {
+            history.setModeSessionReopener(static_cast<training::MatchMode>(mode),
+                [](const Json&) -> QWidget* { throw std::runtime_error("opponent is not a map"); });
+        }
         h.file(modeKey, 1000, 572.4, 3, detail.isNull() ? Json(nullptr) : Json(detail.toStdString()),
             opponent ? Json(575.0) : Json(nullptr));
         shell::Navigator navigator;
@@ -221,16 +238,51 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return screen->rawDetailsDialog() != nullptr; }));
         QCOMPARE(navigator.top(), screen);
         QStringList lines;
-        for (QLabel* label : screen->rawDetailsDialog()->findChildren<QLabel*>(QStringLiteral("modeSessionRawDetailLine"))) {
+        for (QLabel* label :
+            screen->rawDetailsDialog()->findChildren<QLabel*>(QStringLiteral("modeSessionRawDetailLine"))) {
             lines.append(label->text());
         }
-        QStringList expected { QStringLiteral("opponentLabel: World Class"), QStringLiteral("playerDecimal: 572.4") };
+        QStringList expected { QStringLiteral("opponentLabel: World Class"),
+            QStringLiteral("playerDecimal: 572.4") };
         if (opponent) {
             expected.append(QStringLiteral("opponentScore: 575"));
         }
-        expected << QStringLiteral("position: 3") << QStringLiteral("fieldSize: 10") << QStringLiteral("outcome: BRONZE")
-                 << QStringLiteral("eventCode: APM");
+        expected << QStringLiteral("position: 3") << QStringLiteral("fieldSize: 10")
+                 << QStringLiteral("outcome: BRONZE") << QStringLiteral("eventCode: APM");
         QCOMPARE(lines, expected);
+    }
+
+    // The raw details open over the history in its own window, not as a window of their own: a tap
+    // anywhere outside them closes them, and the history's back arrow then leaves the page.
+    void theRawDetailsCloseByATapOutsideAndBackThenLeaves()
+    {
+        HistoryHome h;
+        h.file(QStringLiteral("rankMe"), 1000, 572.4, 3, nullptr);
+        shell::Navigator navigator;
+        navigator.resize(900, 700);
+        navigator.show();
+        auto* below = new QWidget;
+        navigator.push(below);
+        auto* screen
+            = new ModeSessionHistoryScreen(QStringLiteral("p1"), training::MatchMode::rankMe, h.shared());
+        navigator.push(screen);
+        QVERIFY(loaded(*screen));
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("modeSessionTile")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return screen->rawDetailsDialog() != nullptr; }));
+        QPointer<shell::ModalOverlay> sheet(screen->rawDetailsDialog());
+        QVERIFY(sheet->isVisible());
+        QCOMPARE(sheet->window(), navigator.window());
+        QVERIFY(!sheet->isWindow());
+        QVERIFY(sheet->findChild<QWidget*>(QStringLiteral("modeSessionRawDetails")));
+        // A tap beside the sheet, on the dimmed page.
+        const QRect surface = sheet->surface()->geometry();
+        const QPoint outside(surface.left() / 2, surface.center().y());
+        QVERIFY(!surface.contains(outside));
+        QTest::mouseClick(sheet, Qt::LeftButton, {}, outside);
+        QVERIFY(test::waitUntil([&] { return sheet.isNull() || sheet->isFinished(); }));
+        QCOMPARE(navigator.top(), screen);
+        QTest::mouseClick(screen->findChild<QWidget*>(QStringLiteral("modeHistoryBack")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return navigator.top() == below; }));
     }
 
     void aLongHistoryMakesItsTilesAsItScrolls()
@@ -242,12 +294,14 @@ private Q_SLOTS:
         shell::Navigator navigator;
         navigator.resize(600, 500);
         navigator.show();
-        auto* screen = new ModeSessionHistoryScreen(QStringLiteral("p1"), training::MatchMode::txFinalsComp, h.shared());
+        auto* screen = new ModeSessionHistoryScreen(
+            QStringLiteral("p1"), training::MatchMode::txFinalsComp, h.shared());
         navigator.push(screen);
         QVERIFY(loaded(*screen));
         QCOMPARE(screen->sessions().size(), 100);
         QCOMPARE(screen->builtTileCount(), ModeSessionHistoryScreen::kTileBatch);
-        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("modeSessionTile")).size(), ModeSessionHistoryScreen::kTileBatch);
+        QCOMPARE(screen->findChildren<QWidget*>(QStringLiteral("modeSessionTile")).size(),
+            ModeSessionHistoryScreen::kTileBatch);
         auto* list = screen->findChild<QScrollArea*>(QStringLiteral("modeHistoryList"));
         QVERIFY(list);
         for (int step = 0; step < 10 && screen->builtTileCount() < 100; ++step) {
@@ -266,8 +320,9 @@ private Q_SLOTS:
         HistoryHome h;
         historical::ModeHistoryHooks hooks;
         installFieldScreens(shell::ServiceLocator::instance(), hooks);
-        for (const training::MatchMode mode : { training::MatchMode::rankMe, training::MatchMode::championshipSim,
-                 training::MatchMode::txFinalsComp, training::MatchMode::shadowMatch }) {
+        for (const training::MatchMode mode :
+            { training::MatchMode::rankMe, training::MatchMode::championshipSim,
+                training::MatchMode::txFinalsComp, training::MatchMode::shadowMatch }) {
             std::unique_ptr<QWidget> page(hooks.lobbyHistoryPageFor(mode, QStringLiteral("p1")));
             auto* history = qobject_cast<ModeSessionHistoryScreen*>(page.get());
             QVERIFY(history);
@@ -275,7 +330,8 @@ private Q_SLOTS:
         }
         // Hooks nothing was installed into keep the not-available page.
         const historical::ModeHistoryHooks none;
-        std::unique_ptr<QWidget> page(none.lobbyHistoryPageFor(training::MatchMode::rankMe, QStringLiteral("p1")));
+        std::unique_ptr<QWidget> page(
+            none.lobbyHistoryPageFor(training::MatchMode::rankMe, QStringLiteral("p1")));
         QVERIFY(!qobject_cast<ModeSessionHistoryScreen*>(page.get()));
         QVERIFY(qobject_cast<shell::NotAvailablePage*>(page.get()));
     }

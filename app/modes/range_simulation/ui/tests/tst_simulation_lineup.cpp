@@ -56,6 +56,36 @@ private Q_SLOTS:
         QVERIFY(!lineup.findChild<QPushButton*>(QStringLiteral("lineupStartMatch"))->isEnabled());
     }
 
+    // No lane and no target: the no-network sign, the two lines, "Scan again" and the lane without
+    // hardware; once a lane stands, the list and its closing "Add manual lane" row instead.
+    void withoutTargetsTheEmptyViewOffersAManualLane()
+    {
+        ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("apm_og_q")), SimulationServices {});
+        lineup.resize(1000, 700);
+        lineup.show();
+        auto* icon = lineup.findChild<QLabel*>(QStringLiteral("lineupEmptyIcon"));
+        QVERIFY(icon != nullptr && icon->isVisible());
+        QVERIFY(!icon->pixmap().isNull());
+        QVERIFY(!icon->property("searching").toBool());
+        QCOMPARE(lineup.findChild<QLabel*>(QStringLiteral("lineupEmptyLanes"))->text(),
+            QStringLiteral("No targets detected.\nCheck the targets are powered and on the same network."));
+        auto* again = lineup.findChild<QPushButton*>(QStringLiteral("lineupScanAgain"));
+        QVERIFY(again->isVisible());
+        QCOMPARE(again->text(), QStringLiteral("Scan again"));
+        QVERIFY(!again->icon().isNull());
+        QVERIFY(!lineup.findChild<QPushButton*>(QStringLiteral("lineupScanForMore"))->icon().isNull());
+        auto* manual = lineup.findChild<QPushButton*>(QStringLiteral("lineupAddManual"));
+        QVERIFY(manual->isVisible());
+        QCOMPARE(manual->text(), QStringLiteral("Add manual lane (no hardware)"));
+        QTest::mouseClick(manual, Qt::LeftButton);
+        QCOMPARE(lineup.lanes().size(), 1);
+        QVERIFY(!icon->isVisible());
+        QVERIFY(!again->isVisible());
+        QVERIFY(manual->isVisible());
+        QCOMPARE(manual->text(), QStringLiteral("Add manual lane"));
+        QCOMPARE(lineup.lanes().first().target.name, std::optional<QString>(QStringLiteral("Manual Lane 1")));
+    }
+
     void aPlayerNamedLikeAGhostCannotBePicked()
     {
         ChampionshipSimLineupScreen lineup(builtInEvent(QStringLiteral("arw_wc_q")), SimulationServices {});
@@ -69,13 +99,31 @@ private Q_SLOTS:
         players::Player seated;
         seated.id = QStringLiteral("p_seated");
         seated.name = QStringLiteral("On Lane One");
-        LineupPlayerPickSheet sheet({ twin, other, seated }, ChampionshipSimLineupScreen::ghostNameKeys(lineup.field()),
-            { QStringLiteral("p_seated") }, QString(), nullptr);
+        LineupPlayerPickSheet sheet({ twin, other, seated },
+            ChampionshipSimLineupScreen::ghostNameKeys(lineup.field()), { QStringLiteral("p_seated") },
+            QString(), nullptr);
         QVERIFY(!sheet.findChild<QPushButton*>(QStringLiteral("pickPlayer_p_twin"))->isEnabled());
         QCOMPARE(sheet.findChild<QLabel*>(QStringLiteral("pickPlayerNote_p_twin"))->text(),
             QStringLiteral("Already in the ghost field — pick a different player."));
         QVERIFY(sheet.findChild<QPushButton*>(QStringLiteral("pickPlayer_p_other"))->isEnabled());
         QVERIFY(!sheet.findChild<QPushButton*>(QStringLiteral("pickPlayer_p_seated"))->isEnabled());
+        QCOMPARE(sheet.findChild<QLabel*>(QStringLiteral("pickPlayerNote_p_seated"))->text(),
+            QStringLiteral("Already assigned to another lane."));
+        // Headed, and searched as typed, without trimming.
+        bool headed = false;
+        for (QLabel* label : sheet.findChildren<QLabel*>()) {
+            headed = headed || label->text() == QStringLiteral("PICK A PLAYER");
+        }
+        QVERIFY(headed);
+        auto* search = sheet.findChild<QLineEdit*>(QStringLiteral("lineupPlayerSearch"));
+        QVERIFY(search != nullptr);
+        QCOMPARE(search->placeholderText(), QStringLiteral("Search players…"));
+        QTest::keyClicks(search, QStringLiteral("NOBODY"));
+        QVERIFY(sheet.findChild<QPushButton*>(QStringLiteral("pickPlayer_p_other")) != nullptr);
+        QVERIFY(sheet.findChild<QPushButton*>(QStringLiteral("pickPlayer_p_seated")) == nullptr);
+        QTest::keyClicks(search, QStringLiteral(" x"));
+        QCOMPARE(sheet.findChild<QLabel*>(QStringLiteral("lineupPlayerNone"))->text(),
+            QStringLiteral("No players match that search."));
     }
 
     void aFieldThatCannotBeLoadedSaysSoAndBlocksTheStart()
@@ -85,9 +133,22 @@ private Q_SLOTS:
         // A keyed file without the event's member and without a top-level list.
         event.assetPath = QStringLiteral("assets/tx_academy/qual_ARW.json");
         ChampionshipSimLineupScreen lineup(event, SimulationServices {});
-        QCOMPARE(lineup.findChild<QLabel*>(QStringLiteral("lineupGhostField"))->text(),
-            QStringLiteral("Could not load lineup data:\nNo competitors for competition_id=not_in_the_file in "
-                           "asset=assets/tx_academy/qual_ARW.json"));
+        lineup.resize(1000, 700);
+        lineup.show();
+        auto* error = lineup.findChild<QLabel*>(QStringLiteral("lineupLoadError"));
+        QVERIFY(error);
+        QCOMPARE(error->text(),
+            QStringLiteral(
+                "Could not load lineup data:\nNo competitors for competition_id=not_in_the_file in "
+                "asset=assets/tx_academy/qual_ARW.json"));
+        QVERIFY(error->isVisible());
+        QCOMPARE(error->alignment(), Qt::AlignCenter);
+        // Only the error (and back): no panel, no footer, no ghost heading holding the error.
+        for (const char* name : { "lineupYourLanes", "lineupGhostField", "lineupStartMatch", "lineupAssigned",
+                 "lineupAddManual", "lineupEmptyLanes" }) {
+            QVERIFY2(!lineup.findChild<QWidget*>(QString::fromLatin1(name))->isVisible(), name);
+        }
+        QVERIFY(lineup.findChild<QPushButton*>(QStringLiteral("lineupBack"))->isVisible());
         lineup.addManualLane();
         QVERIFY(!lineup.findChild<QPushButton*>(QStringLiteral("lineupStartMatch"))->isEnabled());
     }
@@ -117,9 +178,11 @@ private Q_SLOTS:
         setup.chooseDiscipline(QStringLiteral("AP"));
         auto count = [&] { return setup.findChild<QLabel*>(QStringLiteral("simCountLine"))->text(); };
         QCOMPARE(count(), QStringLiteral("5 competitions available — most-recent first"));
-        QTest::keyClicks(setup.findChild<QLineEdit*>(QStringLiteral("academy_filter_search")), QStringLiteral("zzz"));
+        QTest::keyClicks(
+            setup.findChild<QLineEdit*>(QStringLiteral("academy_filter_search")), QStringLiteral("zzz"));
         QCOMPARE(count(), QStringLiteral("0 of 5 competitions — most-recent first"));
-        QTest::mouseClick(setup.findChild<QPushButton*>(QStringLiteral("academy_filter_clear_all")), Qt::LeftButton);
+        QTest::mouseClick(
+            setup.findChild<QPushButton*>(QStringLiteral("academy_filter_clear_all")), Qt::LeftButton);
         QCOMPARE(count(), QStringLiteral("5 competitions available — most-recent first"));
         QCOMPARE(setup.findChild<QLineEdit*>(QStringLiteral("academy_filter_search"))->text(), QString());
         setup.back();
@@ -157,7 +220,8 @@ private Q_SLOTS:
         QCOMPARE(shown(QStringLiteral("simSetupBody")).size(), 1);
         QCOMPARE(shown(QStringLiteral("simCompetitionRow_")).size(), 5);
         // Each key builds the list again, all before the loop turns.
-        QTest::keyClicks(setup.findChild<QLineEdit*>(QStringLiteral("academy_filter_search")), QStringLiteral("CAFÉ"));
+        QTest::keyClicks(
+            setup.findChild<QLineEdit*>(QStringLiteral("academy_filter_search")), QStringLiteral("CAFÉ"));
         beforeTheDeletions();
         QCOMPARE(setup.findChild<QLabel*>(QStringLiteral("simCountLine"))->text(),
             QStringLiteral("1 of 5 competitions — most-recent first"));

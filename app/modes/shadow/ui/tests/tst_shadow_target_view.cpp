@@ -3,6 +3,7 @@
 #include "modes/tests/manual_mode_timers.h"
 #include "target/ui/zoom_badge.h"
 
+#include <QColor>
 #include <QImage>
 #include <QTest>
 
@@ -79,6 +80,28 @@ private Q_SLOTS:
         inputs.opponentShots.clear();
         raced.view->setInputs(inputs);
         QCOMPARE(raced.view->grab().toImage(), without);
+    }
+
+    // The face's paper follows the face option the lane gives, cream or white.
+    void thePaperFollowsTheFaceOption_data()
+    {
+        QTest::addColumn<bool>("tint");
+        QTest::addColumn<QColor>("paper");
+        QTest::newRow("tinted") << true << QColor(0xFF, 0xFF, 0xE3);
+        QTest::newRow("plain") << false << QColor(Qt::white);
+    }
+    void thePaperFollowsTheFaceOption()
+    {
+        QFETCH(bool, tint);
+        QFETCH(QColor, paper);
+        modes::test::ManualModeTimers timers;
+        ShadowTargetView::Inputs inputs;
+        inputs.paperTint = tint;
+        ShadowTargetView view(inputs, timers);
+        view.resize(300, 300);
+        const QImage image = view.grab().toImage();
+        // A corner of the square lies outside every ring.
+        QCOMPARE(image.pixelColor(QPoint(3, 3) * image.devicePixelRatio()).rgb(), paper.rgb());
     }
 
     void gesturesKeepTheZoomAndPanInBounds_data()

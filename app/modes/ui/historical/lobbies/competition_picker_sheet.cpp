@@ -1,18 +1,16 @@
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/share_sheet.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
 #include <QFrame>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace tarvex::historical
 {
@@ -22,6 +20,7 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     : m_entries(std::move(entries))
     , m_accent(accent)
     , m_overlay(overlay)
+    , m_height(new shell::SheetHeightShare(this, { kOpenShare, kMinShare, kMaxShare }, overlay))
 {
     setObjectName(QStringLiteral("competitionPickerSheet"));
     auto* column = new QVBoxLayout(this);
@@ -35,8 +34,8 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     column->addWidget(title);
     // The handle and the title size the sheet; a drag there never reaches the overlay's own.
-    handle->installEventFilter(this);
-    title->installEventFilter(this);
+    m_height->addDragArea(handle);
+    m_height->addDragArea(title);
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("competitionPickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search competitions..."));
@@ -51,62 +50,14 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     rebuild();
 }
 
-int CompetitionPickerSheet::windowHeight() const
+double CompetitionPickerSheet::heightShare() const
 {
-    if (m_overlay != nullptr && m_overlay->height() > 0) {
-        return m_overlay->height();
-    }
-    return window() != nullptr ? window()->height() : 0;
+    return m_height->share();
 }
 
 QSize CompetitionPickerSheet::sizeHint() const
 {
-    return QSize(QWidget::sizeHint().width(), qRound(m_share * windowHeight()));
-}
-
-void CompetitionPickerSheet::applyShare()
-{
-    updateGeometry();
-    QWidget* surface = m_overlay != nullptr ? m_overlay->surface() : nullptr;
-    if (surface == nullptr) {
-        return;
-    }
-    const int height = qRound(m_share * m_overlay->height());
-    surface->setGeometry(surface->x(), m_overlay->height() - height, surface->width(), height);
-}
-
-bool CompetitionPickerSheet::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == this || !watched->isWidgetType()) {
-        return QWidget::eventFilter(watched, event);
-    }
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
-        m_dragStartY = static_cast<QMouseEvent*>(event)->globalPosition().y();
-        m_dragStartShare = m_share;
-        return true;
-    case QEvent::MouseMove:
-        if (m_dragStartY && windowHeight() > 0) {
-            const double moved = static_cast<QMouseEvent*>(event)->globalPosition().y() - *m_dragStartY;
-            m_share = std::clamp(m_dragStartShare - moved / windowHeight(), kMinShare, kMaxShare);
-            applyShare();
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonRelease:
-        if (m_dragStartY) {
-            m_dragStartY.reset();
-            // Down to the minimum closes it, and nothing is chosen.
-            if (m_share <= kMinShare && m_overlay != nullptr) {
-                m_overlay->dismiss();
-            }
-            return true;
-        }
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
+    return QSize(QWidget::sizeHint().width(), m_height->height());
 }
 
 void CompetitionPickerSheet::rebuild()

@@ -14,6 +14,7 @@ class QVBoxLayout;
 namespace tarvex::shell
 {
 class ModalOverlay;
+class SheetHeightShare;
 } // namespace tarvex::shell
 
 namespace tarvex::historical
@@ -45,20 +46,15 @@ public:
     // The indexes shown for the current search text.
     QList<int> shownEntries() const { return m_shown; }
     // The share of the window's height the sheet takes: 0.7 at first, dragged between 0.4 and 0.9.
-    double heightShare() const { return m_share; }
+    double heightShare() const;
     QSize sizeHint() const override;
 
     static constexpr double kOpenShare = 0.7;
     static constexpr double kMinShare = 0.4;
     static constexpr double kMaxShare = 0.9;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void rebuild();
-    int windowHeight() const;
-    void applyShare();
 
     QList<CompetitionPickerEntry> m_entries;
     QColor m_accent;
@@ -66,9 +62,7 @@ private:
     QLineEdit* m_search = nullptr;
     QVBoxLayout* m_list = nullptr;
     QList<int> m_shown;
-    double m_share = kOpenShare;
-    std::optional<double> m_dragStartY;
-    double m_dragStartShare = kOpenShare;
+    shell::SheetHeightShare* m_height;
 };
 
 // Opens the sheet over context; the index tapped, none when it was closed any other way.
