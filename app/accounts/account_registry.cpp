@@ -150,7 +150,7 @@ AuthEndpoints authEndpointsFrom(const shell::CloudOptions& options)
     return endpoints;
 }
 
-void registerAccountServices(shell::ServiceLocator& locator, shell::ProcessHooks& hooks)
+void registerAccountServices(shell::ServiceLocator& locator)
 {
     locator.registerLazySingleton<AccountLinkService>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
@@ -159,6 +159,10 @@ void registerAccountServices(shell::ServiceLocator& locator, shell::ProcessHooks
             links.get(), [links, helper](AccountLinkService*) mutable { links.reset(); });
     });
     debugPrint(QStringLiteral("[ServiceLocator] AccountLinkService registered"));
+}
+
+void registerAccountCloudServices(shell::ServiceLocator& locator, shell::ProcessHooks& hooks)
+{
     hooks.accountSessionPush = {};
     hooks.startupAccountSync = {};
     hooks.tiedPlayerRemoval = {};
@@ -166,16 +170,11 @@ void registerAccountServices(shell::ServiceLocator& locator, shell::ProcessHooks
     if (!options) {
         return;
     }
-    try {
-        const QString missing = options->missingAccountOption();
-        if (!missing.isEmpty()) {
-            throw std::runtime_error("cloud option \"" + missing.toStdString() + "\" is missing");
-        }
-        registerCloudSide(locator, *options, hooks);
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ServiceLocator] auth/cloud registration skipped: ")
-            + QString::fromUtf8(e.what()));
+    const QString missing = options->missingAccountOption();
+    if (!missing.isEmpty()) {
+        throw std::runtime_error("cloud option \"" + missing.toStdString() + "\" is missing");
     }
+    registerCloudSide(locator, *options, hooks);
 }
 
 } // namespace tarvex::accounts

@@ -94,15 +94,16 @@ void registerFinalsBlock(ServiceLocator& locator)
     }
 }
 
-void registerCloudServices(ServiceLocator& locator)
+void registerCloudServices(ServiceLocator& locator, const CloudRegistrations& cloud)
 {
-    Q_UNUSED(locator);
     try {
         if (!CloudBackend::anyAppExists()) {
             registryLine("[ServiceLocator] Firebase not initialized — auth/cloud disabled");
             return;
         }
-        // The account and club clients register here, with the accounts module.
+        if (cloud) {
+            cloud(locator);
+        }
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ServiceLocator] auth/cloud registration skipped: ")
             + QString::fromStdString(e.what()));
@@ -111,7 +112,7 @@ void registerCloudServices(ServiceLocator& locator)
 
 } // namespace
 
-QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
+QCoro::Task<void> runServiceLocator(ServiceLocator& locator, CloudRegistrations cloud)
 {
     registryLine("[ServiceLocator] Initializing services...");
 
@@ -304,7 +305,7 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
 
     registerFinalsBlock(locator);
 
-    registerCloudServices(locator);
+    registerCloudServices(locator, cloud);
 
     registryLine("[ServiceLocator] All services initialized");
     co_return;

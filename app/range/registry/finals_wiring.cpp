@@ -8,7 +8,7 @@
 #include "competition/finals/finals_tv_fanout.h"
 #include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/finals_cloud_sync.h"
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "platform/debug_log.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
