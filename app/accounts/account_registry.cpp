@@ -9,6 +9,7 @@
 #include "accounts/cloud_sync_service.h"
 #include "accounts/rest_client.h"
 #include "platform/debug_log.h"
+#include "platform/kept_with.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "players/account_sync_mapper.h"
@@ -155,8 +156,7 @@ void registerAccountServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<AccountLinkService>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto links = std::make_shared<AccountLinkService>(*helper);
-        return std::shared_ptr<AccountLinkService>(
-            links.get(), [links, helper](AccountLinkService*) mutable { links.reset(); });
+        return keptWith(links, helper);
     });
     debugPrint(QStringLiteral("[ServiceLocator] AccountLinkService registered"));
 }
