@@ -9,6 +9,7 @@
 #include "accounts/cloud_sync_service.h"
 #include "accounts/rest_client.h"
 #include "platform/debug_log.h"
+#include "platform/kept_with.h"
 #include "platform/preference_store.h"
 #include "platform/secret_store.h"
 #include "players/account_sync_mapper.h"
@@ -150,15 +151,18 @@ AuthEndpoints authEndpointsFrom(const shell::CloudOptions& options)
     return endpoints;
 }
 
-void registerAccountServices(shell::ServiceLocator& locator, shell::ProcessHooks& hooks)
+void registerAccountServices(shell::ServiceLocator& locator)
 {
     locator.registerLazySingleton<AccountLinkService>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto links = std::make_shared<AccountLinkService>(*helper);
-        return std::shared_ptr<AccountLinkService>(
-            links.get(), [links, helper](AccountLinkService*) mutable { links.reset(); });
+        return keptWith(links, helper);
     });
     debugPrint(QStringLiteral("[ServiceLocator] AccountLinkService registered"));
+}
+
+void registerAccountCloudServices(shell::ServiceLocator& locator, shell::ProcessHooks& hooks)
+{
     hooks.accountSessionPush = {};
     hooks.startupAccountSync = {};
     hooks.tiedPlayerRemoval = {};
@@ -166,16 +170,11 @@ void registerAccountServices(shell::ServiceLocator& locator, shell::ProcessHooks
     if (!options) {
         return;
     }
-    try {
-        const QString missing = options->missingAccountOption();
-        if (!missing.isEmpty()) {
-            throw std::runtime_error("cloud option \"" + missing.toStdString() + "\" is missing");
-        }
-        registerCloudSide(locator, *options, hooks);
-    } catch (const std::exception& e) {
-        debugPrint(QStringLiteral("[ServiceLocator] auth/cloud registration skipped: ")
-            + QString::fromUtf8(e.what()));
+    const QString missing = options->missingAccountOption();
+    if (!missing.isEmpty()) {
+        throw std::runtime_error("cloud option \"" + missing.toStdString() + "\" is missing");
     }
+    registerCloudSide(locator, *options, hooks);
 }
 
 } // namespace tarvex::accounts

@@ -11,6 +11,7 @@
 #include "analysis/records/rag_session_hook.h"
 #include "analysis/records/rag_session_source.h"
 #include "platform/debug_log.h"
+#include "platform/kept_with.h"
 #include "players/player_repository.h"
 #include "shell/process_hooks.h"
 #include "shell/service_locator.h"
@@ -58,35 +59,30 @@ void registerAnalysisServices(shell::ServiceLocator& locator, shell::ProcessHook
     locator.registerLazySingleton<MentorixService>([&locator] {
         auto baselines = locator.lookup<BaselineRepository>();
         auto service = std::make_shared<MentorixService>(*baselines);
-        return std::shared_ptr<MentorixService>(
-            service.get(), [service, baselines](MentorixService*) mutable { service.reset(); });
+        return keptWith(service, baselines);
     });
     analysisRegistryLine("[ServiceLocator] MentorixService registered");
     locator.registerLazySingleton<RagRepository>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto repository = std::make_shared<RagRepository>(*helper);
-        return std::shared_ptr<RagRepository>(
-            repository.get(), [repository, helper](RagRepository*) mutable { repository.reset(); });
+        return keptWith(repository, helper);
     });
     locator.registerLazySingleton<RagSessionSource>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto source = std::make_shared<RagSessionSource>(*helper);
-        return std::shared_ptr<RagSessionSource>(
-            source.get(), [source, helper](RagSessionSource*) mutable { source.reset(); });
+        return keptWith(source, helper);
     });
     locator.registerLazySingleton<RagService>([&locator] {
         auto repository = locator.lookup<RagRepository>();
         auto service = std::make_shared<RagService>(*repository);
-        return std::shared_ptr<RagService>(
-            service.get(), [service, repository](RagService*) mutable { service.reset(); });
+        return keptWith(service, repository);
     });
     locator.registerFactory<RagMigration>([&locator] {
         auto repository = locator.lookup<RagRepository>();
         auto sessions = locator.lookup<RagSessionSource>();
         auto service = locator.lookup<RagService>();
         auto migration = std::make_shared<RagMigration>(*repository, *sessions, *service);
-        return std::shared_ptr<RagMigration>(migration.get(),
-            [migration, repository, sessions, service](RagMigration*) mutable { migration.reset(); });
+        return keptWith(migration, repository, sessions, service);
     });
     hooks.afterSessionCompleted = [&locator](const QString& sessionId, const QString& playerId) {
         RagHookParts parts { locator.lookup<players::PlayerRepository>(), locator.lookup<RagRepository>(),

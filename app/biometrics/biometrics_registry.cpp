@@ -5,6 +5,7 @@
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/data/player_file_section.h"
 #include "biometrics/recording/training_biometrics_recorder.h"
+#include "platform/kept_with.h"
 #include "platform/preference_store.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
@@ -27,42 +28,25 @@ void registerBiometricsServices(shell::ServiceLocator& locator)
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
         auto recorder = std::make_shared<TrainingBiometricsRecorder>(
             QPointer<storage::DatabaseHelper>(helper.get()), *band);
-        return std::shared_ptr<TrainingBiometricsRecorder>(
-            recorder.get(), [recorder, band, helper](TrainingBiometricsRecorder*) mutable {
-                recorder.reset();
-                band.reset();
-                helper.reset();
-            });
+        return keptWith(recorder, band, helper);
     });
     // The analysis screens' focus rows, with caches of their own for each analysis service.
     locator.registerFactory<analysis::HeadbandFocusRows>([&locator] {
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
         auto rows = std::make_shared<AnalysisFocusRows>(QPointer<storage::DatabaseHelper>(helper.get()));
-        return std::shared_ptr<analysis::HeadbandFocusRows>(
-            rows.get(), [rows, helper](analysis::HeadbandFocusRows*) mutable {
-                rows.reset();
-                helper.reset();
-            });
+        return keptWith(rows, helper);
     });
     // The analysis screens' headband sources, over the recording readers.
     locator.registerLazySingleton<analysis::BiometricSources>([&locator] {
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
         auto sources = std::make_shared<HeadbandAnalysisSources>(QPointer<storage::DatabaseHelper>(helper.get()));
-        return std::shared_ptr<analysis::BiometricSources>(
-            sources.get(), [sources, helper](analysis::BiometricSources*) mutable {
-                sources.reset();
-                helper.reset();
-            });
+        return keptWith(sources, helper);
     });
     // Player files carry each session's headband recording and the shots' focus and blink.
     locator.registerLazySingleton<players::PlayerFileBiometrics>([&locator] {
         auto helper = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
         auto biometrics = std::make_shared<HeadbandPlayerFileBiometrics>(QPointer<storage::DatabaseHelper>(helper.get()));
-        return std::shared_ptr<players::PlayerFileBiometrics>(
-            biometrics.get(), [biometrics, helper](players::PlayerFileBiometrics*) mutable {
-                biometrics.reset();
-                helper.reset();
-            });
+        return keptWith(biometrics, helper);
     });
 }
 

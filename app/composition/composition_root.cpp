@@ -115,8 +115,10 @@ QCoro::Task<void> CompositionRoot::registerServices()
     ServiceLocator& locator = m_locator;
     // First, so that the registry's builders and the screens find the hooks the modules fill below.
     locator.registerInstance<ProcessHooks>(m_processHooks);
-    co_await runServiceLocator(locator);
-    accounts::registerAccountServices(locator, *m_processHooks);
+    co_await runServiceLocator(locator, [hooks = m_processHooks](ServiceLocator& registry) {
+        accounts::registerAccountCloudServices(registry, *hooks);
+    });
+    accounts::registerAccountServices(locator);
     clubs::registerClubServices(locator);
     range::registerRangeServices(locator);
     if (const std::optional<quint16> port = range::displayLinkPortFromEnvironment()) {

@@ -13,6 +13,7 @@
 #include "modes/mode_registration.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
+#include "platform/kept_with.h"
 #include "platform/preference_store.h"
 #include "players/academy_tour_service.h"
 #include "players/account_sync_mapper.h"
@@ -94,15 +95,16 @@ void registerFinalsBlock(ServiceLocator& locator)
     }
 }
 
-void registerCloudServices(ServiceLocator& locator)
+void registerCloudServices(ServiceLocator& locator, const CloudRegistrations& cloud)
 {
-    Q_UNUSED(locator);
     try {
         if (!CloudBackend::anyAppExists()) {
             registryLine("[ServiceLocator] Firebase not initialized — auth/cloud disabled");
             return;
         }
-        // The account and club clients register here, with the accounts module.
+        if (cloud) {
+            cloud(locator);
+        }
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[ServiceLocator] auth/cloud registration skipped: ")
             + QString::fromStdString(e.what()));
@@ -111,7 +113,7 @@ void registerCloudServices(ServiceLocator& locator)
 
 } // namespace
 
-QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
+QCoro::Task<void> runServiceLocator(ServiceLocator& locator, CloudRegistrations cloud)
 {
     registryLine("[ServiceLocator] Initializing services...");
 
@@ -160,12 +162,7 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
             });
         repository->setOpenSessionLedger(std::make_shared<PreferenceStore>());
         // The repository holds its collaborators by reference; keep them alive with it.
-        return std::shared_ptr<training::SessionRepository>(
-            repository.get(), [repository, store, players](training::SessionRepository*) mutable {
-                repository.reset();
-                store.reset();
-                players.reset();
-            });
+        return keptWith(repository, store, players);
     });
     registryLine("[ServiceLocator] SessionRepository registered");
 
@@ -173,11 +170,7 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
         auto players = locator.lookup<players::PlayerRepository>();
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto mapper = std::make_shared<players::AccountSyncMapper>(*players, *helper);
-        return std::shared_ptr<players::AccountSyncMapper>(
-            mapper.get(), [mapper, players, helper](players::AccountSyncMapper*) mutable {
-                mapper.reset();
-                players.reset();
-            });
+        return keptWith(mapper, players, helper);
     });
     registryLine("[ServiceLocator] AccountSyncMapper registered");
     locator.registerLazySingleton<players::PlayerTransferService>([&locator] {
@@ -186,20 +179,14 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
         // The headband's part of player files, when the headband subsystem registered one.
         auto biometrics = lookupIfRegistered<players::PlayerFileBiometrics>(locator);
         auto transfer = std::make_shared<players::PlayerTransferService>(*mapper, *players, biometrics);
-        return std::shared_ptr<players::PlayerTransferService>(
-            transfer.get(), [transfer, mapper, players](players::PlayerTransferService*) mutable {
-                transfer.reset();
-                mapper.reset();
-                players.reset();
-            });
+        return keptWith(transfer, mapper, players);
     });
     registryLine("[ServiceLocator] PlayerTransferService registered");
     // The competition tables have one reader and writer for the whole application.
     locator.registerLazySingleton<competition::CompetitionRepository>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto repository = std::make_shared<competition::CompetitionRepository>(*helper);
-        return std::shared_ptr<competition::CompetitionRepository>(repository.get(),
-            [repository, helper](competition::CompetitionRepository*) mutable { repository.reset(); });
+        return keptWith(repository, helper);
     });
     registryLine("[ServiceLocator] CompetitionRepository registered");
     // The finals tables have one reader and writer too: the finals screens, the session and the
@@ -207,8 +194,7 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
     locator.registerLazySingleton<finals::FinalsRepository>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
         auto repository = std::make_shared<finals::FinalsRepository>(*helper);
-        return std::shared_ptr<finals::FinalsRepository>(repository.get(),
-            [repository, helper](finals::FinalsRepository*) mutable { repository.reset(); });
+        return keptWith(repository, helper);
     });
     registryLine("[ServiceLocator] FinalsRepository registered");
     // The finals announcer holds the loaded final's style; its voice and tones are the finals backend's.
@@ -217,8 +203,7 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
     locator.registerLazySingleton<finals::Announcer>([&locator] {
         auto backend = locator.lookup<audio::FinalsVoiceBackend>();
         auto announcer = std::make_shared<finals::Announcer>(*backend);
-        return std::shared_ptr<finals::Announcer>(
-            announcer.get(), [announcer, backend](finals::Announcer*) mutable { announcer.reset(); });
+        return keptWith(announcer, backend);
     });
     registryLine("[ServiceLocator] finals Announcer registered");
     // Until the cloud module takes over: a web copy that publishes nothing.
@@ -235,23 +220,13 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
         auto store = locator.lookup<training::SessionStore>();
         auto biometrics = lookupIfRegistered<players::PlayerFileBiometrics>(locator);
         auto files = std::make_shared<players::PlayerFileService>(*helper, *players, *store, biometrics);
-        return std::shared_ptr<players::PlayerFileService>(
-            files.get(), [files, helper, players, store](players::PlayerFileService*) mutable {
-                files.reset();
-                players.reset();
-                store.reset();
-            });
+        return keptWith(files, players, store, helper);
     });
     locator.registerLazySingleton<players::PlayerAutoBackup>([&locator] {
         auto files = locator.lookup<players::PlayerFileService>();
         auto preferences = std::make_shared<PreferenceStore>();
         auto backup = std::make_shared<players::PlayerAutoBackup>(*files, *preferences);
-        return std::shared_ptr<players::PlayerAutoBackup>(
-            backup.get(), [backup, files, preferences](players::PlayerAutoBackup*) mutable {
-                backup.reset();
-                files.reset();
-                preferences.reset();
-            });
+        return keptWith(backup, files, preferences);
     });
 
     co_await applicationSettingsRepository(locator)->ensureAppSettingsTable();
@@ -265,13 +240,8 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
     // The one scan and its saved devices; the application owns both.
     auto savedDevices = std::make_shared<target::SavedDeviceRepo>(*database);
     auto scan = std::make_shared<target::NetworkScan>(savedDevices.get());
-    locator.registerInstance<target::SavedDeviceRepo>(std::shared_ptr<target::SavedDeviceRepo>(
-        savedDevices.get(), [savedDevices, database](target::SavedDeviceRepo*) mutable { savedDevices.reset(); }));
-    locator.registerInstance<target::NetworkScan>(std::shared_ptr<target::NetworkScan>(
-        scan.get(), [scan, savedDevices](target::NetworkScan*) mutable {
-            scan.reset();
-            savedDevices.reset();
-        }));
+    locator.registerInstance<target::SavedDeviceRepo>(keptWith(savedDevices, database));
+    locator.registerInstance<target::NetworkScan>(keptWith(scan, savedDevices));
     registryLine("[ServiceLocator] NetworkScanService registered");
     // The connected target's identity, fed by the solo link.
     locator.registerLazySingleton<target::DeviceDetection>([] { return std::make_shared<target::DeviceDetection>(); });
@@ -297,14 +267,13 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator)
         auto preferences = std::make_shared<PreferenceStore>();
         auto crowd = std::make_shared<audio::CrowdFx>(*preferences);
         crowd->restoreLevel();
-        return std::shared_ptr<audio::CrowdFx>(
-            crowd.get(), [crowd, preferences](audio::CrowdFx*) mutable { crowd.reset(); });
+        return keptWith(crowd, preferences);
     });
     registryLine("[ServiceLocator] CrowdFx registered");
 
     registerFinalsBlock(locator);
 
-    registerCloudServices(locator);
+    registerCloudServices(locator, cloud);
 
     registryLine("[ServiceLocator] All services initialized");
     co_return;

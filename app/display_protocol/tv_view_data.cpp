@@ -1,7 +1,8 @@
 #include "display_protocol/tv_view_data.h"
 
-#include "platform/whole_number.h"
+#include "display_protocol/message_types.h"
 #include "display_protocol/tv_json_fields.h"
+#include "platform/whole_number.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -209,7 +210,7 @@ QString viewScoreText(bool useDecimal, int scoreInt, double score)
 
 TvLeaderboardData tvLeaderboardDataFromJson(const Json& message)
 {
-    fields::requireObject(message, "leaderboard_data");
+    fields::requireObject(message, kLeaderboardData);
     TvLeaderboardData data;
     data.event = viewTextOr(message, "event");
     data.relay = viewIntOr(message, "relay", 0);
@@ -221,7 +222,7 @@ TvLeaderboardData tvLeaderboardDataFromJson(const Json& message)
 
 TvGridData tvGridDataFromJson(const Json& message)
 {
-    fields::requireObject(message, "grid_data");
+    fields::requireObject(message, kGridData);
     TvGridData data;
     data.event = viewTextOr(message, "event");
     data.relay = viewIntOr(message, "relay", 0);
@@ -232,7 +233,7 @@ TvGridData tvGridDataFromJson(const Json& message)
 
 TvLaneFocusData tvLaneFocusDataFromJson(const Json& message)
 {
-    fields::requireObject(message, "lane_focus_data");
+    fields::requireObject(message, kLaneFocusData);
     TvLaneFocusData data;
     data.event = viewTextOr(message, "event");
     data.eventType = fields::text(message, "eventType");
@@ -264,7 +265,7 @@ TvTimerUpdate tvTimerUpdateFromJson(const Json& message)
 
 TvFinalsState tvFinalsStateFromJson(const Json& message)
 {
-    fields::requireObject(message, "finals_data");
+    fields::requireObject(message, kFinalsData);
     TvFinalsState state;
     state.stage = viewTextOr(message, "stage", state.stage);
     state.shotNumber = viewIntOr(message, "shotNumber", 0);
@@ -293,7 +294,7 @@ TvFinalsState tvFinalsStateFromJson(const Json& message)
 
 TvConfigUpdate tvConfigUpdateFromJson(const Json& message)
 {
-    fields::requireObject(message, "config_update");
+    fields::requireObject(message, kConfigUpdate);
     TvConfigUpdate update { fields::text(message, "competitionName") };
     viewObjects(message, "lanes", [](const Json& lane) {
         fields::integer(lane, "lane");

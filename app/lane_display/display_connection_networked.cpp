@@ -4,7 +4,7 @@
 // mapping of the client's state onto the link's.
 #include "lane_display/display_connection.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/service_log.h"
 #include "platform/debug_log.h"
@@ -141,7 +141,7 @@ void DisplayConnection::applyMode2Shot(const Json& message)
     }
     if (const Json* sighting = mode2Member(message, "isSighting")) {
         shot["isSighting"] = *sighting;
-    } else if (mode2Text(message, "type", QString()) == QLatin1String("lane_sighting_shot")) {
+    } else if (mode2Text(message, "type", QString()) == QLatin1String(display_protocol::kLaneSightingShot)) {
         shot["isSighting"] = true;
     }
     RelayMessage relay;
@@ -223,7 +223,7 @@ void DisplayConnection::handleMode2Message(const Json& message)
     } else if (type == QLatin1String(display_protocol::kLaneConfig)) {
         applyMode2Config(message);
     } else if (type == QLatin1String(display_protocol::kLaneShot)
-        || type == QLatin1String("lane_sighting_shot")) {
+        || type == QLatin1String(display_protocol::kLaneSightingShot)) {
         applyMode2Shot(message);
     } else if (type == QLatin1String(display_protocol::kLanePhase)) {
         applyMode2Phase(message);

@@ -1,7 +1,7 @@
 #include "lane_display/lane_display_ws.h"
 
-#include "display_protocol/lane_message_types.h"
 #include "display_protocol/link_message_bounds.h"
+#include "display_protocol/message_types.h"
 #include "lane_display/lane_display_cache.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -137,7 +137,9 @@ LaneDisplayWS::LaneDisplayWS(LaneDisplayCache& cache, QString url, int lane, QSt
     m_reconnectTimer.setSingleShot(true);
     m_pingTimer.setInterval(m_timing.pingIntervalMs);
     m_deadTimer.setInterval(m_timing.deadCheckMs);
-    QObject::connect(&m_pingTimer, &QTimer::timeout, this, [this] { send(Json { { "type", "ping" } }); });
+    QObject::connect(&m_pingTimer, &QTimer::timeout, this, [this] {
+        send(Json { { "type", display_protocol::kPing } });
+    });
     QObject::connect(&m_deadTimer, &QTimer::timeout, this, [this] { checkDead(); });
     m_drainTimer.setSingleShot(true);
     m_drainTimer.setInterval(0);
@@ -261,7 +263,7 @@ QCoro::Task<> LaneDisplayWS::connect()
             QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                 [this, socket] { onChannelEnded(socket); });
             Json hello = Json::object();
-            hello["type"] = "hello";
+            hello["type"] = display_protocol::kHello;
             hello["role"] = "laneDisplay";
             hello["lane"] = m_lane;
             hello["tablet_id"] = m_tabletId;
@@ -361,17 +363,17 @@ void LaneDisplayWS::sendResumeRequest(qint64 fromSeq)
     }
     m_lastResumeFromSeq = fromSeq;
     m_lastResumeAt = at;
-    send(Json { { "type", "resume_request" }, { "from_seq", fromSeq } });
+    send(Json { { "type", display_protocol::kResumeRequest }, { "from_seq", fromSeq } });
 }
 
 void LaneDisplayWS::sendTestAck(int lane)
 {
-    send(Json { { "type", "test_ack" }, { "lane", lane }, { "rendered_at_ms", 0 } });
+    send(Json { { "type", display_protocol::kTestAck }, { "lane", lane }, { "rendered_at_ms", 0 } });
 }
 
 void LaneDisplayWS::sendSyncRequestSelf()
 {
-    send(Json { { "type", "sync_request_self" }, { "lane", m_lane } });
+    send(Json { { "type", display_protocol::kSyncRequestSelf }, { "lane", m_lane } });
 }
 
 // ---- liveness and reconnection ----
@@ -593,11 +595,11 @@ QCoro::Task<> LaneDisplayWS::handleMessage(const QString& type, const Json& mess
         co_await acceptSnapshot(message);
     } else if (isSequencedType(type)) {
         handleSequenced(type, message);
-    } else if (type == QLatin1String("sync_check")) {
+    } else if (type == QLatin1String(display_protocol::kSyncCheck)) {
         handleSyncCheck(message);
-    } else if (type == QLatin1String("reassign_lane")) {
+    } else if (type == QLatin1String(display_protocol::kReassignLane)) {
         handleReassign(message);
-    } else if (type == QLatin1String("kick")) {
+    } else if (type == QLatin1String(display_protocol::kKick)) {
         const QString reason = textField(message, "reason").value_or(QStringLiteral("kicked"));
         if (onKicked) {
             onKicked(reason);
@@ -606,11 +608,11 @@ QCoro::Task<> LaneDisplayWS::handleMessage(const QString& type, const Json& mess
             co_return;
         }
         co_await close();
-    } else if (type == QLatin1String("pong")) {
+    } else if (type == QLatin1String(display_protocol::kPong)) {
         // The arrival stamp is all a pong gives.
     } else if (isPassThroughType(type)) {
         hand(message);
-    } else if (type == QLatin1String("error")) {
+    } else if (type == QLatin1String(display_protocol::kError)) {
         m_lastError = textField(message, "code");
         tell();
     } else {
@@ -700,7 +702,8 @@ void LaneDisplayWS::handleSyncCheck(const Json& message)
                .arg(m_lane));
     m_serverSeq = current;
     if (current == m_lastReceivedSeq) {
-        send(Json { { "type", "sync_ack" }, { "lane", m_lane }, { "seq", m_lastReceivedSeq } });
+        send(Json {
+            { "type", display_protocol::kSyncAck }, { "lane", m_lane }, { "seq", m_lastReceivedSeq } });
     } else if (m_lastReceivedSeq < current) {
         sendResumeRequest(m_lastReceivedSeq);
     }

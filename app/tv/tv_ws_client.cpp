@@ -1,6 +1,7 @@
 #include "tv/tv_ws_client.h"
 
 #include "display_protocol/link_message_bounds.h"
+#include "display_protocol/message_types.h"
 #include "display_protocol/tv_json_fields.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -47,7 +48,9 @@ TvWsClient::TvWsClient(QString tvId, QString name, int tvNumber, TvWsClientSetti
     m_reconnect.setSingleShot(true);
     connect(&m_reconnect, &QTimer::timeout, this, &TvWsClient::retryNow);
     m_ping.setInterval(m_settings.pingIntervalMs);
-    connect(&m_ping, &QTimer::timeout, this, [this] { tvWsSend(Json { { "type", "ping" } }); });
+    connect(&m_ping, &QTimer::timeout, this, [this] {
+        tvWsSend(Json { { "type", display_protocol::kPing } });
+    });
     m_watchdog.setInterval(m_settings.watchdogIntervalMs);
     connect(&m_watchdog, &QTimer::timeout, this, &TvWsClient::checkLink);
 }
@@ -79,8 +82,9 @@ Json TvWsClient::helloMessage() const
     for (const char* role : kTvCapabilities) {
         capabilities.push_back(role);
     }
-    Json hello { { "type", "hello" }, { "tvId", m_tvId }, { "name", m_name }, { "tvNumber", m_tvNumber },
-        { "capabilities", capabilities }, { "preferredRole", display_protocol::tvDisplayRoleName(m_role) },
+    Json hello { { "type", display_protocol::kHello }, { "tvId", m_tvId }, { "name", m_name },
+        { "tvNumber", m_tvNumber }, { "capabilities", capabilities },
+        { "preferredRole", display_protocol::tvDisplayRoleName(m_role) },
         { "lastRole", display_protocol::tvDisplayRoleName(m_role) } };
     if (m_filter) {
         hello["filter"] = *m_filter;
@@ -208,7 +212,8 @@ void TvWsClient::requestTvRole(display_protocol::TvDisplayRole role, std::option
 {
     m_role = role;
     m_filter = std::move(filter);
-    Json request { { "type", "request_role" }, { "role", display_protocol::tvDisplayRoleName(role) } };
+    Json request { { "type", display_protocol::kRequestRole },
+        { "role", display_protocol::tvDisplayRoleName(role) } };
     if (m_filter) {
         request["filter"] = *m_filter;
     }
@@ -219,19 +224,19 @@ void TvWsClient::requestTvRole(display_protocol::TvDisplayRole role, std::option
 void TvWsClient::requestTvCustomRole(const display_protocol::TvPlaylist& playlist)
 {
     m_role = display_protocol::TvDisplayRole::custom;
-    tvWsSend(Json { { "type", "request_role" }, { "role", "custom" },
+    tvWsSend(Json { { "type", display_protocol::kRequestRole }, { "role", "custom" },
         { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
     notify();
 }
 
 void TvWsClient::requestTvPlaylists()
 {
-    tvWsSend(Json { { "type", "request_playlists" } });
+    tvWsSend(Json { { "type", display_protocol::kRequestPlaylists } });
 }
 
 void TvWsClient::shareTvPlaylist(const display_protocol::TvPlaylist& playlist, const QString& name)
 {
-    tvWsSend(Json { { "type", "share_playlist" }, { "name", name },
+    tvWsSend(Json { { "type", display_protocol::kSharePlaylist }, { "name", name },
         { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
 }
 
@@ -349,37 +354,37 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
         const Json message = parseMessage(text);
         const std::optional<QString> typeText = display_protocol::fields::text(message, "type");
         const QString type = typeText.value_or(QString());
-        if (type == QLatin1String("role_assigned")) {
+        if (type == QLatin1String(display_protocol::kRoleAssigned)) {
             handleRoleAssigned(message);
-        } else if (type == QLatin1String("number_assigned")) {
+        } else if (type == QLatin1String(display_protocol::kNumberAssigned)) {
             m_tvNumber = display_protocol::fields::integer(message, "tvNumber").value_or(0);
             tvWsLog(QStringLiteral("Number assigned: %1").arg(m_tvNumber));
             Q_EMIT onNumberAssigned(m_tvNumber);
             notify();
-        } else if (type == QLatin1String("number_rejected")) {
+        } else if (type == QLatin1String(display_protocol::kNumberRejected)) {
             const int requested = display_protocol::fields::integer(message, "requestedNumber").value_or(0);
             const QString reason
                 = display_protocol::fields::text(message, "reason").value_or(QStringLiteral("Number taken"));
             tvWsLog(QStringLiteral("Number %1 rejected: %2").arg(requested).arg(reason));
             Q_EMIT onNumberRejected(TvNumberRejection { requested });
             notify();
-        } else if (type == QLatin1String("leaderboard_data")) {
+        } else if (type == QLatin1String(display_protocol::kLeaderboardData)) {
             Q_EMIT onLeaderboard(display_protocol::tvLeaderboardDataFromJson(message));
-        } else if (type == QLatin1String("grid_data")) {
+        } else if (type == QLatin1String(display_protocol::kGridData)) {
             Q_EMIT onGrid(display_protocol::tvGridDataFromJson(message));
-        } else if (type == QLatin1String("lane_focus_data")) {
+        } else if (type == QLatin1String(display_protocol::kLaneFocusData)) {
             Q_EMIT onLaneFocus(display_protocol::tvLaneFocusDataFromJson(message));
-        } else if (type == QLatin1String("config_update")) {
+        } else if (type == QLatin1String(display_protocol::kConfigUpdate)) {
             Q_EMIT onConfigUpdate(display_protocol::tvConfigUpdateFromJson(message));
-        } else if (type == QLatin1String("timer_update")) {
+        } else if (type == QLatin1String(display_protocol::kTimerUpdate)) {
             Q_EMIT onTimerUpdate(display_protocol::tvTimerUpdateFromJson(message));
-        } else if (type == QLatin1String("relay_event")) {
+        } else if (type == QLatin1String(display_protocol::kRelayEvent)) {
             Q_EMIT onRelayEvent(message);
-        } else if (type == QLatin1String("ops_update")) {
+        } else if (type == QLatin1String(display_protocol::kOpsUpdate)) {
             Q_EMIT onOpsUpdate(message);
-        } else if (type == QLatin1String("finals_data")) {
+        } else if (type == QLatin1String(display_protocol::kFinalsData)) {
             Q_EMIT onFinals(display_protocol::tvFinalsStateFromJson(message));
-        } else if (type == QLatin1String("push_playlist")) {
+        } else if (type == QLatin1String(display_protocol::kPushPlaylist)) {
             const Json* playlist = display_protocol::fields::value(message, "playlist");
             if (playlist == nullptr) {
                 return;
@@ -391,10 +396,10 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
             } catch (const std::exception& e) {
                 tvWsLog(QStringLiteral("Push playlist error: ") + errorText(e));
             }
-        } else if (type == QLatin1String("playlist_saved")) {
+        } else if (type == QLatin1String(display_protocol::kPlaylistSaved)) {
             Q_EMIT onPlaylistSaved(display_protocol::fields::text(message, "id").value_or(QString()),
                 display_protocol::fields::text(message, "name").value_or(QString()));
-        } else if (type == QLatin1String("playlist_library")) {
+        } else if (type == QLatin1String(display_protocol::kPlaylistLibrary)) {
             QList<display_protocol::TvPlaylist> playlists;
             try {
                 if (const Json* list = display_protocol::fields::value(message, "playlists")) {
@@ -411,7 +416,7 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
             }
             tvWsLog(QStringLiteral("Received %1 playlists from library").arg(playlists.size()));
             Q_EMIT onPlaylistLibrary(playlists);
-        } else if (type == QLatin1String("session_reset")) {
+        } else if (type == QLatin1String(display_protocol::kSessionReset)) {
             Q_EMIT onSessionReset();
         }
     } catch (const std::exception& e) {

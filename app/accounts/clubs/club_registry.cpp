@@ -18,6 +18,7 @@
 #include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
+#include "platform/kept_with.h"
 #include "players/account_sync_mapper.h"
 #include "players/player_repository.h"
 #include "shell/attempt_guard.h"
@@ -31,18 +32,6 @@
 
 namespace tarvex::clubs
 {
-
-namespace
-{
-
-// The service keeps what it refers to alive for as long as it is held.
-template <typename Service, typename... Held>
-std::shared_ptr<Service> holding(std::shared_ptr<Service> service, std::shared_ptr<Held>... held)
-{
-    return std::shared_ptr<Service>(service.get(), [service, held...](Service*) mutable { service.reset(); });
-}
-
-} // namespace
 
 ClubRosterService::DeletePlayer deletePlayerWithSessions(
     std::shared_ptr<players::PlayerRepository> players, std::shared_ptr<training::SessionRepository> sessions)
@@ -59,46 +48,46 @@ void registerClubServices(shell::ServiceLocator& locator)
 {
     locator.registerLazySingleton<ClubRepository>([&locator] {
         auto helper = locator.lookup<storage::DatabaseHelper>();
-        return holding(std::make_shared<ClubRepository>(*helper), helper);
+        return keptWith(std::make_shared<ClubRepository>(*helper), helper);
     });
     locator.registerLazySingleton<ClubService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
-        return holding(std::make_shared<ClubService>(*repository, *players), repository, players);
+        return keptWith(std::make_shared<ClubService>(*repository, *players), repository, players);
     });
     // The acting-context holder: one for the run, made when first asked for.
     locator.registerLazySingleton<WorkspaceModel>([&locator] {
         auto clubs = locator.lookup<ClubService>();
         auto pins = locator.lookup<ClubPinVerifier>();
-        return holding(std::make_shared<WorkspaceModel>(*clubs, *pins), clubs, pins);
+        return keptWith(std::make_shared<WorkspaceModel>(*clubs, *pins), clubs, pins);
     });
     // Its wrong-try counts live in the process's attempt guard, for the run only.
     locator.registerLazySingleton<ClubPinVerifier>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
-        return holding(std::make_shared<ClubPinVerifier>(*repository, shell::attemptGuard()), repository);
+        return keptWith(std::make_shared<ClubPinVerifier>(*repository, shell::attemptGuard()), repository);
     });
     locator.registerLazySingleton<ClubInviteService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
-        return holding(std::make_shared<ClubInviteService>(*repository, *players), repository, players);
+        return keptWith(std::make_shared<ClubInviteService>(*repository, *players), repository, players);
     });
     locator.registerLazySingleton<ClubRosterService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
         auto sessions = locator.lookup<training::SessionRepository>();
-        return holding(
+        return keptWith(
             std::make_shared<ClubRosterService>(*repository, deletePlayerWithSessions(players, sessions)),
             repository, players, sessions);
     });
     locator.registerLazySingleton<ManagedProfileService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
-        return holding(std::make_shared<ManagedProfileService>(*repository, *players), repository, players);
+        return keptWith(std::make_shared<ManagedProfileService>(*repository, *players), repository, players);
     });
     locator.registerLazySingleton<ClaimedSessionMerger>([&locator] {
         auto sessions = locator.lookup<training::SessionRepository>();
         auto store = locator.lookup<training::SessionStore>();
-        return holding(std::make_shared<ClaimedSessionMerger>(*sessions, *store), sessions, store);
+        return keptWith(std::make_shared<ClaimedSessionMerger>(*sessions, *store), sessions, store);
     });
     locator.registerLazySingleton<ProfileClaimService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
@@ -111,35 +100,35 @@ void registerClubServices(shell::ServiceLocator& locator)
                 co_await locator.lookup<accounts::AccountLinkService>()->linkAccountPlayer(uid, profileId);
             }
         };
-        return holding(std::make_shared<ProfileClaimService>(*repository, *merger, std::move(link),
-                           deletePlayerWithSessions(players, sessions)),
+        return keptWith(std::make_shared<ProfileClaimService>(*repository, *merger, std::move(link),
+                            deletePlayerWithSessions(players, sessions)),
             repository, merger, players, sessions);
     });
     locator.registerLazySingleton<CoachService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         auto players = locator.lookup<players::PlayerRepository>();
-        return holding(std::make_shared<CoachService>(*repository, *players), repository, players);
+        return keptWith(std::make_shared<CoachService>(*repository, *players), repository, players);
     });
     locator.registerLazySingleton<SyncConsentService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
-        return holding(std::make_shared<SyncConsentService>(*repository), repository);
+        return keptWith(std::make_shared<SyncConsentService>(*repository), repository);
     });
     locator.registerLazySingleton<CoachNotesService>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
-        return holding(std::make_shared<CoachNotesService>(*repository), repository);
+        return keptWith(std::make_shared<CoachNotesService>(*repository), repository);
     });
     // The add-player form offers the device's club through this.
     locator.registerLazySingleton<players::PlayerClubSource>([&locator] {
         auto repository = locator.lookup<ClubRepository>();
         return std::static_pointer_cast<players::PlayerClubSource>(
-            holding(std::make_shared<ClubPlayerSource>(*repository), repository));
+            keptWith(std::make_shared<ClubPlayerSource>(*repository), repository));
     });
     debugPrint(QStringLiteral("[ServiceLocator] Clubs (Phase 2 + V2) services registered"));
     // The cloud copy's reader exists only where the cloud backend started.
     if (locator.isRegistered<accounts::CloudDocumentStore>()) {
         locator.registerLazySingleton<RemoteClubService>([&locator] {
             auto store = locator.lookup<accounts::CloudDocumentStore>();
-            return holding(std::make_shared<RemoteClubService>(*store), store);
+            return keptWith(std::make_shared<RemoteClubService>(*store), store);
         });
         // Nothing is pushed on its own: only the admin's "Sync club to cloud" runs it.
         locator.registerLazySingleton<ClubCloudSync>([&locator] {
@@ -147,8 +136,8 @@ void registerClubServices(shell::ServiceLocator& locator)
             auto consents = locator.lookup<SyncConsentService>();
             auto store = locator.lookup<accounts::CloudDocumentStore>();
             auto bundles = locator.lookup<players::AccountSyncMapper>();
-            return holding(std::make_shared<ClubCloudSync>(*repository, *consents, *store, *bundles), repository,
-                consents, store, bundles);
+            return keptWith(std::make_shared<ClubCloudSync>(*repository, *consents, *store, *bundles),
+                repository, consents, store, bundles);
         });
     }
 }

@@ -2,7 +2,7 @@
 
 #include "biometrics/painters/shot_window_card_painter.h"
 #include "pdf/pdf_files.h"
-#include "shell/ui/bundled_fonts.h"
+#include "shell/font_families.h"
 #include "target/ui/faces/painter_factory.h"
 #include "training/stored_names.h"
 

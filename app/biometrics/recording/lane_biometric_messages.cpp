@@ -1,6 +1,7 @@
 #include "biometrics/recording/lane_biometric_messages.h"
 
 #include "biometrics/band/velorin_band_service.h"
+#include "display_protocol/message_types.h"
 
 namespace tarvex::biometrics
 {
@@ -40,7 +41,7 @@ QString bandStateWord(VelorinConnectionState state)
 
 Json buildLaneBiometrics(const VelorinBandService& band, int lane, const QString& tabletId, qint64 sentAt)
 {
-    Json message = messageHead("lane_biometrics", lane, tabletId);
+    Json message = messageHead(display_protocol::kLaneBiometrics, lane, tabletId);
     if (band.connectedDeviceName.value()) {
         message["device"] = *band.connectedDeviceName.value();
     }
@@ -65,7 +66,7 @@ Json buildLaneBiometrics(const VelorinBandService& band, int lane, const QString
 
 Json buildLaneBiometricPairing(const VelorinBandService& band, int lane, const QString& tabletId)
 {
-    Json message = messageHead("lane_biometric_pairing", lane, tabletId);
+    Json message = messageHead(display_protocol::kLaneBiometricPairing, lane, tabletId);
     message["state"] = bandStateWord(band.connectionState.value());
     if (band.connectedDeviceName.value()) {
         message["device"] = *band.connectedDeviceName.value();
@@ -76,7 +77,7 @@ Json buildLaneBiometricPairing(const VelorinBandService& band, int lane, const Q
 
 Json buildLaneBiometricStream(const LiveRows& rows, int lane, const QString& tabletId)
 {
-    Json message = messageHead("lane_biometric_stream", lane, tabletId);
+    Json message = messageHead(display_protocol::kLaneBiometricStream, lane, tabletId);
     message["focus_rows"] = rows.focusRows;
     message["blink_events"] = rows.blinkTimes;
     message["rpeak_rows"] = rows.rrRows;
@@ -87,7 +88,7 @@ Json buildLaneBiometricStream(const LiveRows& rows, int lane, const QString& tab
 
 Json buildLaneBiometricWindow(const Json& shotWindow, int lane, const QString& tabletId)
 {
-    Json message = messageHead("lane_biometric_window", lane, tabletId);
+    Json message = messageHead(display_protocol::kLaneBiometricWindow, lane, tabletId);
     if (shotWindow.is_object()) {
         for (auto it = shotWindow.begin(); it != shotWindow.end(); ++it) {
             if (it.key() != "type" && it.key() != "lane" && it.key() != "tablet_id") {

@@ -1,5 +1,7 @@
 #include "competition/finals/finals_countdown.h"
 
+#include "display_protocol/message_types.h"
+
 #include <utility>
 
 namespace tarvex::finals
@@ -73,8 +75,8 @@ void FinalsCountdown::broadcast(const FinalsEngineState& state) const
         }
         if (m_outputs.toLaneDisplays) {
             m_outputs.toLaneDisplays(entry.lane,
-                Json { { "type", "lane_finals_timer" }, { "lane", entry.lane }, { "remaining", value },
-                    { "label", m_label } });
+                Json { { "type", display_protocol::kLaneFinalsTimer }, { "lane", entry.lane },
+                    { "remaining", value }, { "label", m_label } });
         }
         if (relay && m_outputs.relayToLane) {
             m_outputs.relayToLane(entry.lane, QStringLiteral("FINALS_TIMER"),

@@ -1,5 +1,6 @@
 #include "audio/ui/door_shot_sound.h"
 #include "composition/composition_root.h"
+#include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
 #include "players/ui/match_report_slot.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/cloud_backend.h"
@@ -77,8 +78,18 @@ private Q_SLOTS:
             [](CompositionRoot& root) { return bool(root.analysisRegisters().velorin.sessionPdf); });
         QTest::newRow("a stored session opens the headband module's Velorin Analysis")
             << RootCheck([](CompositionRoot& root) { return bool(root.reportPages().velorinAnalysis); });
-        QTest::newRow("the simulation's live runs have a clock") << RootCheck(
-            [](CompositionRoot& root) { return root.modeRegisters().simulationTicks != nullptr; });
+        // The chooser the TX ACADEMY card opens hands its runs the root's one clock, not a clock of
+        // their own that the environment's pace or a test's manual ticks would not reach.
+        QTest::newRow("the simulation's live runs take the root's clock")
+            << RootCheck([](CompositionRoot& root) {
+                   const auto& open = root.shellRoutes().roles.championshipSimulationChooser;
+                   if (!open || !root.modeRegisters().simulationTicks) {
+                       return false;
+                   }
+                   std::unique_ptr<QWidget> page(open());
+                   auto* chooser = qobject_cast<simulation::RangeSimulationChooserScreen*>(page.get());
+                   return chooser && chooser->services().ticks == root.modeRegisters().simulationTicks;
+               });
     }
 
     void registeringTheScreensFillsWhatLowerModulesRead()

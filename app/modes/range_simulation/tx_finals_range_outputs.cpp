@@ -1,6 +1,7 @@
 #include "modes/range_simulation/tx_finals_range_outputs.h"
 
 #include "competition/finals/finals_output_hooks.h"
+#include "display_protocol/message_types.h"
 #include "range/controller/controller_service.h"
 #include "shell/service_locator.h"
 
@@ -45,8 +46,8 @@ AcademyFinalsSessionService::Outputs rangeFinalsOutputs(
     outputs.laneTimer = [hooks](int lane, int remaining, const QString& label, bool relay) {
         if (hooks.toLaneDisplays) {
             hooks.toLaneDisplays(lane,
-                Json { { "type", "lane_finals_timer" }, { "lane", lane }, { "remaining", remaining },
-                    { "label", label.toStdString() } });
+                Json { { "type", display_protocol::kLaneFinalsTimer }, { "lane", lane },
+                    { "remaining", remaining }, { "label", label.toStdString() } });
         }
         if (relay && hooks.relayToLane) {
             hooks.relayToLane(lane, QStringLiteral("FINALS_TIMER"),

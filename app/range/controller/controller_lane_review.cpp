@@ -1,6 +1,6 @@
 #include "range/controller/controller_service.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_shot_intake.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
+#include "display_protocol/message_types.h"
 #include "platform/json.h"
 #include "training/shot.h"
 
@@ -186,8 +187,8 @@ public:
     // Every lane of the running relay is done: relay_complete to every TV (relay 0 when none is known).
     virtual void broadcastRelayComplete(int relay)
     {
-        sendRelayEventToTvs(
-            Json { { "type", "relay_event" }, { "event", "relay_complete" }, { "relay", relay } });
+        sendRelayEventToTvs(Json {
+            { "type", display_protocol::kRelayEvent }, { "event", "relay_complete" }, { "relay", relay } });
     }
     // A new controller session: the journal emptied (also on disk), every lane display closed and
     // session_reset to the TVs.

@@ -1,6 +1,6 @@
 #include "range/controller/lane_manager.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"

@@ -1,6 +1,6 @@
 #include "range/dashboard/test_shot_tracker.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "range/dashboard/lane_display_names.h"
 #include "range/display_link/lane_display_registry.h"
 

@@ -1,6 +1,6 @@
 #include "range/display_link/controller_display_link.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"

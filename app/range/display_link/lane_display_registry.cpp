@@ -1,5 +1,7 @@
 #include "range/display_link/lane_display_registry.h"
 
+#include "display_protocol/message_types.h"
+
 #include <algorithm>
 
 namespace tarvex::range
@@ -66,7 +68,7 @@ void LaneDisplayRegistry::kickLaneDisplay(const QString& tabletId)
         return;
     }
     if (client->send) {
-        client->send(Json { { "type", "kick" }, { "reason", "kicked by admin" } });
+        client->send(Json { { "type", display_protocol::kKick }, { "reason", "kicked by admin" } });
     }
     if (client->close) {
         client->close();
@@ -94,7 +96,7 @@ bool LaneDisplayRegistry::reassignLaneDisplay(const QString& tabletId, int newLa
     }
     m_byLane.insert(newLane, onLane);
     if (client->send) {
-        client->send(Json { { "type", "reassign_lane" }, { "new_lane", newLane } });
+        client->send(Json { { "type", display_protocol::kReassignLane }, { "new_lane", newLane } });
     }
     Q_EMIT laneDisplayJoined(newLane);
     if (m_onReassigned) {

@@ -1,6 +1,6 @@
 #include "range/display_link/lane_display_sessions.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -79,7 +79,8 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
         return;
     }
     if (lane < kMinLane || lane > kMaxLane) {
-        m_server.sendJson(socket, Json { { "type", "error" }, { "code", "unknown_lane" }, { "lane", lane } });
+        m_server.sendJson(socket,
+            Json { { "type", display_protocol::kError }, { "code", "unknown_lane" }, { "lane", lane } });
         m_server.forgetPeerAddress(socket);
         m_server.closeSocket(socket);
         return;
@@ -87,7 +88,8 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     LaneJournal* journal = m_server.journal();
     LaneDisplayRegistry* registry = m_server.registry();
     if (journal == nullptr || registry == nullptr) {
-        m_server.sendJson(socket, Json { { "type", "error" }, { "code", "lane_display_not_ready" } });
+        m_server.sendJson(
+            socket, Json { { "type", display_protocol::kError }, { "code", "lane_display_not_ready" } });
         m_server.forgetPeerAddress(socket);
         m_server.closeSocket(socket);
         return;
@@ -117,7 +119,7 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     client->lastSeenMs = client->connectedAtMs;
     m_server.makeRoomForLaneDisplay(client->tabletId, m_server.peerAddressOf(socket));
     if (!registry->registerLaneDisplay(client)) {
-        client->send(Json { { "type", "error" }, { "code", "capacity_full" } });
+        client->send(Json { { "type", display_protocol::kError }, { "code", "capacity_full" } });
         m_server.forgetPeerAddress(socket);
         m_server.closeSocket(socket);
         return;
@@ -260,21 +262,21 @@ void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QSt
                 }
             }
         }
-    } else if (type == QLatin1String("lane_biometric_window")) {
+    } else if (type == QLatin1String(display_protocol::kLaneBiometricWindow)) {
         if (bio.window) {
             bio.window(message);
         }
-    } else if (type == QLatin1String("lane_biometric_pairing")) {
+    } else if (type == QLatin1String(display_protocol::kLaneBiometricPairing)) {
         if (bio.pairing) {
             bio.pairing(message);
         }
-    } else if (type == QLatin1String("lane_biometric_stream")) {
+    } else if (type == QLatin1String(display_protocol::kLaneBiometricStream)) {
         if (bio.stream) {
             bio.stream(message);
         }
-    } else if (type == QLatin1String("resume_request")) {
+    } else if (type == QLatin1String(display_protocol::kResumeRequest)) {
         handleResumeRequest(client, message);
-    } else if (type == QLatin1String("sync_ack")) {
+    } else if (type == QLatin1String(display_protocol::kSyncAck)) {
         const auto seq = message.find("seq");
         const Json seqValue = seq == message.end() ? Json(nullptr) : *seq;
         laneDiag(QStringLiteral("sync_ack from tablet=%1 lane=%2 seq=%3 (%4)")
@@ -286,17 +288,17 @@ void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QSt
         if (LaneDisplayRegistry* registry = m_server.registry()) {
             registry->notify();
         }
-    } else if (type == QLatin1String("sync_request_self")) {
+    } else if (type == QLatin1String(display_protocol::kSyncRequestSelf)) {
         laneDiag(QStringLiteral("sync_request_self from tablet=%1 lane=%2").arg(client->tabletId).arg(client->lane));
         if (LaneSyncChecker* checker = m_server.syncChecker()) {
             checker->checkSingle(client);
         }
-    } else if (type == QLatin1String("test_ack")) {
+    } else if (type == QLatin1String(display_protocol::kTestAck)) {
         if (m_server.testAckHandler()) {
             m_server.testAckHandler()(integerField(message, "rendered_at_ms", -1));
         }
-    } else if (type == QLatin1String("ping")) {
-        client->send(Json { { "type", "pong" } });
+    } else if (type == QLatin1String(display_protocol::kPing)) {
+        client->send(Json { { "type", display_protocol::kPong } });
     }
 }
 

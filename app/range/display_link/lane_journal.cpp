@@ -1,6 +1,6 @@
 #include "range/display_link/lane_journal.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "storage/database.h"

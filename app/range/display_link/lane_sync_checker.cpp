@@ -1,5 +1,6 @@
 #include "range/display_link/lane_sync_checker.h"
 
+#include "display_protocol/message_types.h"
 #include "platform/debug_log.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_journal.h"
@@ -48,7 +49,8 @@ void LaneSyncChecker::checkSingle(const LaneDisplayClientPtr& client)
     const qint64 seq = m_journal->releasedSeq(client->lane);
     syncDiag(QStringLiteral("checkSingle: tablet=%1 lane=%2 current_seq=%3").arg(client->tabletId).arg(client->lane).arg(seq));
     if (client->send) {
-        client->send(Json { { "type", "sync_check" }, { "lane", client->lane }, { "current_seq", seq } });
+        client->send(Json {
+            { "type", display_protocol::kSyncCheck }, { "lane", client->lane }, { "current_seq", seq } });
     }
 }
 

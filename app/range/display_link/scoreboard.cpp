@@ -1,6 +1,6 @@
 #include "range/display_link/scoreboard.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "platform/debug_log.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_clock.h"
@@ -453,7 +453,7 @@ void Scoreboard::sendConfigUpdate()
             lanes.push_back(laneSummaryForTv(*lane));
         }
     }
-    Json message { { "type", "config_update" }, { "event", scoreboardTitle() },
+    Json message { { "type", display_protocol::kConfigUpdate }, { "event", scoreboardTitle() },
         { "relay", m_competition.relay ? m_competition.relay->relayNumber : 0 }, { "lanes", lanes },
         { "isCompetition", m_competition.active } };
     if (m_competition.competition) {
@@ -556,7 +556,7 @@ void Scoreboard::refresh(bool boardsLater)
         if (focus.empty()) {
             continue;
         }
-        Json message { { "type", "lane_focus_data" } };
+        Json message { { "type", display_protocol::kLaneFocusData } };
         for (auto it = focus.begin(); it != focus.end(); ++it) {
             message[it.key()] = it.value();
         }

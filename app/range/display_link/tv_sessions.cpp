@@ -1,9 +1,10 @@
 #include "range/display_link/tv_sessions.h"
 
+#include "display_protocol/message_types.h"
+#include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/display_link/ws_server.h"
-#include "display_protocol/playlist_repo.h"
 
 #include <QPointer>
 #include <QWebSocket>
@@ -66,8 +67,9 @@ Json rejection(int number, const QList<int>& taken)
     for (int one : taken) {
         numbers.push_back(one);
     }
-    return Json { { "type", "number_rejected" }, { "requestedNumber", number },
-        { "reason", QStringLiteral("Number %1 is already in use").arg(number) }, { "takenNumbers", numbers } };
+    return Json { { "type", display_protocol::kNumberRejected }, { "requestedNumber", number },
+        { "reason", QStringLiteral("Number %1 is already in use").arg(number) },
+        { "takenNumbers", numbers } };
 }
 
 // Boards held for the old role would show it again.
@@ -308,8 +310,9 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy)
 {
     m_server.sendJson(tv->socket,
-        Json { { "type", "role_assigned" }, { "role", display_protocol::tvRoleName(tv->role) },
-            { "tvNumber", tv->tvNumber }, { "filter", tv->filter ? *tv->filter : Json(nullptr) },
+        Json { { "type", display_protocol::kRoleAssigned },
+            { "role", display_protocol::tvRoleName(tv->role) }, { "tvNumber", tv->tvNumber },
+            { "filter", tv->filter ? *tv->filter : Json(nullptr) },
             { "message", roleMessage(tv->role, tv->filter) }, { "assignedBy", assignedBy } });
     if (tv->role == display_protocol::TvRole::finals && m_lastFinals) {
         m_server.sendJson(tv->socket, *m_lastFinals);
@@ -418,7 +421,7 @@ void TvSessions::handleRequestNumber(QWebSocket* socket, const Json& message)
     tv->tvNumber = number;
     tvLog(QStringLiteral("TV %1 claimed number %2").arg(tv->name).arg(number));
     m_server.notifyChanged();
-    m_server.sendJson(socket, Json { { "type", "number_assigned" }, { "tvNumber", number } });
+    m_server.sendJson(socket, Json { { "type", display_protocol::kNumberAssigned }, { "tvNumber", number } });
 }
 
 QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
@@ -441,7 +444,8 @@ QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
         for (const display_protocol::TvPlaylist& playlist : playlists) {
             list.push_back(display_protocol::tvPlaylistToJson(playlist));
         }
-        server->sendJson(guarded, Json { { "type", "playlist_library" }, { "playlists", list } });
+        server->sendJson(
+            guarded, Json { { "type", display_protocol::kPlaylistLibrary }, { "playlists", list } });
     } catch (const std::exception& e) {
         tvLog(QStringLiteral("Error sending playlists: ") + errorText(e));
     }
@@ -491,7 +495,7 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
         const QString savedName = saved.name.value_or(QString());
         tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(savedName, tvName));
         server->sendJson(guarded,
-            Json { { "type", "playlist_saved" }, { "id", saved.id.value_or(QString()) },
+            Json { { "type", display_protocol::kPlaylistSaved }, { "id", saved.id.value_or(QString()) },
                 { "name", savedName } });
         server->notifyChanged();
     } catch (const std::exception& e) {
@@ -521,7 +525,8 @@ bool TvSessions::setTvNumber(const QString& tvId, int number)
     tv->tvNumber = number;
     tvLog(QStringLiteral("Controller set TV %1 to number %2").arg(tvId).arg(number));
     m_server.notifyChanged();
-    m_server.sendJson(tv->socket, Json { { "type", "number_assigned" }, { "tvNumber", number } });
+    m_server.sendJson(
+        tv->socket, Json { { "type", display_protocol::kNumberAssigned }, { "tvNumber", number } });
     return true;
 }
 
@@ -549,7 +554,7 @@ void TvSessions::pushPlaylistToTv(const QString& tvId, const display_protocol::T
         return;
     }
     const Json json = display_protocol::tvPlaylistToJson(playlist);
-    m_server.sendJson(tv->socket, Json { { "type", "push_playlist" }, { "playlist", json } });
+    m_server.sendJson(tv->socket, Json { { "type", display_protocol::kPushPlaylist }, { "playlist", json } });
     giveRole(*tv, display_protocol::TvRole::custom);
     tv->playlist = json;
     tvLog(QStringLiteral("Pushed playlist \"%1\" to %2").arg(playlist.name.value_or(QString()), tv->name));
@@ -567,8 +572,9 @@ QCoro::Task<QList<display_protocol::TvPlaylist>> TvSessions::loadPlaylistsForPus
 
 void TvSessions::broadcastRelayComplete(int relay)
 {
-    const QString text = QString::fromStdString(
-        Json { { "type", "relay_event" }, { "event", "relay_complete" }, { "relay", relay } }.dump());
+    const QString text = QString::fromStdString(Json { { "type", display_protocol::kRelayEvent },
+        { "event", "relay_complete" },
+        { "relay", relay } }.dump());
     for (const TvClientPtr& tv : m_server.tvClients()) {
         m_server.sendText(tv->socket, text);
     }
@@ -576,7 +582,7 @@ void TvSessions::broadcastRelayComplete(int relay)
 
 void TvSessions::broadcastFinalsData(const Json& payload)
 {
-    Json message { { "type", "finals_data" } };
+    Json message { { "type", display_protocol::kFinalsData } };
     for (auto it = payload.begin(); it != payload.end(); ++it) {
         message[it.key()] = it.value();
     }
@@ -708,12 +714,12 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
         for (std::size_t i = 0; i < rows.rankings.size() && i < count; ++i) {
             list.push_back(i < withShots || !withoutShots ? &rows.rankings[i] : &rows.rankingsWithoutShots[i]);
         }
-        return scoreMessage(text, "leaderboard_data", event, relayNumber, "rankings", list,
+        return scoreMessage(text, display_protocol::kLeaderboardData, event, relayNumber, "rankings", list,
             (isFinals ? QByteArrayLiteral(",\"isFinals\":true") : QByteArrayLiteral(",\"isFinals\":false"))
                 + timerTail);
     };
     const auto grid = [&](QByteArray& text, const std::vector<const ScoreRowText*>& list) {
-        return scoreMessage(text, "grid_data", event, relayNumber, "lanes", list, timerTail);
+        return scoreMessage(text, display_protocol::kGridData, event, relayNumber, "lanes", list, timerTail);
     };
     const auto allLanes = [&] {
         std::vector<const ScoreRowText*> list;

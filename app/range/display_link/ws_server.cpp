@@ -1,6 +1,6 @@
 #include "range/display_link/ws_server.h"
 
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "platform/error_text.h"
@@ -539,7 +539,7 @@ void WsServer::route(QWebSocket* socket, const QString& text)
         const QString type = typeIt != message.end() && typeIt->is_string()
             ? QString::fromStdString(typeIt->get<std::string>())
             : QString();
-        if (type == QLatin1String("hello")) {
+        if (type == QLatin1String(display_protocol::kHello)) {
             const auto role = message.find("role");
             if (role != message.end() && role->is_string() && role->get<std::string>() == "laneDisplay") {
                 endPending(socket);
@@ -547,18 +547,18 @@ void WsServer::route(QWebSocket* socket, const QString& text)
             } else {
                 m_tvSessions->handleTvHello(socket, message);
             }
-        } else if (type == QLatin1String("request_role")) {
+        } else if (type == QLatin1String(display_protocol::kRequestRole)) {
             m_tvSessions->handleRequestRole(socket, message);
-        } else if (type == QLatin1String("rename")) {
+        } else if (type == QLatin1String(display_protocol::kRename)) {
             m_tvSessions->handleRename(socket, message);
-        } else if (type == QLatin1String("request_number")) {
+        } else if (type == QLatin1String(display_protocol::kRequestNumber)) {
             m_tvSessions->handleRequestNumber(socket, message);
-        } else if (type == QLatin1String("share_playlist")) {
+        } else if (type == QLatin1String(display_protocol::kSharePlaylist)) {
             m_tvSessions->handleSharePlaylist(socket, message);
-        } else if (type == QLatin1String("request_playlists")) {
+        } else if (type == QLatin1String(display_protocol::kRequestPlaylists)) {
             m_tvSessions->handleRequestPlaylists(socket);
-        } else if (type == QLatin1String("ping")) {
-            sendJson(socket, Json { { "type", "pong" } });
+        } else if (type == QLatin1String(display_protocol::kPing)) {
+            sendJson(socket, Json { { "type", display_protocol::kPong } });
         }
     } catch (const std::exception& e) {
         wsLog(QStringLiteral("Parse error: ") + errorText(e));
@@ -732,7 +732,7 @@ bool WsServer::makeRoomForLaneDisplay(const QString& tabletId, const QString& ad
                       .arg(most));
             const LaneDisplayClientPtr leaving = client;
             if (leaving->send) {
-                leaving->send(Json { { "type", "error" }, { "code", "capacity_full" } });
+                leaving->send(Json { { "type", display_protocol::kError }, { "code", "capacity_full" } });
             }
             if (leaving->close) {
                 leaving->close();
@@ -912,7 +912,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
 
 void WsServer::broadcastTimerUpdate(const Json& payload)
 {
-    Json message { { "type", "timer_update" } };
+    Json message { { "type", display_protocol::kTimerUpdate } };
     for (auto it = payload.begin(); it != payload.end(); ++it) {
         message[it.key()] = it.value();
     }
@@ -945,7 +945,7 @@ bool rotatesThroughOperations(const TvClient& tv)
 
 Json opsUpdateMessage(const Json& payload)
 {
-    Json message { { "type", "ops_update" } };
+    Json message { { "type", display_protocol::kOpsUpdate } };
     for (auto it = payload.begin(); it != payload.end(); ++it) {
         message[it.key()] = it.value();
     }

@@ -8,8 +8,9 @@
 #include "competition/finals/finals_tv_fanout.h"
 #include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/finals_cloud_sync.h"
-#include "display_protocol/lane_message_types.h"
+#include "display_protocol/message_types.h"
 #include "platform/debug_log.h"
+#include "platform/kept_with.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/controller_shot_intake.h"
@@ -572,8 +573,7 @@ void registerFinalsSession(shell::ServiceLocator& locator)
     locator.registerLazySingleton<finals::FinalsTvFanout>([&locator] {
         auto session = locator.lookup<finals::FinalsSessionService>();
         std::shared_ptr<finals::FinalsTvFanout> fanout = fanoutSlot()->fanout;
-        return std::shared_ptr<finals::FinalsTvFanout>(
-            fanout.get(), [fanout, session](finals::FinalsTvFanout*) mutable { fanout.reset(); });
+        return keptWith(fanout, session);
     });
     finalsWiringLine(QStringLiteral("FinalsSessionService registered"));
     if (locator.isRegistered<competition::CompetitionCloudSync>()) {
@@ -581,10 +581,7 @@ void registerFinalsSession(shell::ServiceLocator& locator)
             auto sync = locator.lookup<competition::CompetitionCloudSync>();
             auto repository = locator.lookup<finals::FinalsRepository>();
             auto service = std::make_shared<competition::FirebaseFinalsSyncService>(*sync, *repository);
-            return std::shared_ptr<competition::FirebaseFinalsSyncService>(
-                service.get(), [service, sync, repository](competition::FirebaseFinalsSyncService*) mutable {
-                    service.reset();
-                });
+            return keptWith(service, sync, repository);
         });
         finalsWiringLine(QStringLiteral("FirebaseFinalsSyncService registered"));
     }

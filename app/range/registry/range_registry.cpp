@@ -1,5 +1,6 @@
 #include "range/registry/range_registry.h"
 
+#include "platform/kept_with.h"
 #include "range/registry/finals_wiring.h"
 #include "range/usb_resume/usb_resume_service.h"
 
@@ -112,8 +113,7 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
         return targets;
     };
     auto usb = std::make_shared<range::usb_backup::UsbBackupService>(Paths::removableVolumes(), std::move(sources));
-    return std::shared_ptr<UsbBackupService>(
-        usb.get(), [usb, competitions, lanes, timer, publisher](UsbBackupService*) mutable { usb.reset(); });
+    return keptWith(usb, competitions, lanes, timer, publisher);
 }
 
 // Where the live results database's auth token is kept in the system secret store.
@@ -151,11 +151,7 @@ void registerPublishingServices(shell::ServiceLocator& locator)
         loadStoredFirebaseToken(secrets.get(), service.get());
         // The store lives as long as the service: the service goes first, then the store, whose
         // end ends a read still under way.
-        return std::shared_ptr<competition::FirebasePushService>(
-            service.get(), [service, secrets](competition::FirebasePushService*) mutable {
-                service.reset();
-                secrets.reset();
-            });
+        return keptWith(service, secrets);
     });
     locator.registerLazySingleton<shell::LivePublishingControl>(
         [&locator] { return locator.lookup<competition::FirebasePushService>(); });
@@ -170,9 +166,7 @@ void registerPublishingServices(shell::ServiceLocator& locator)
                 preferences.get(), competition::CompetitionSyncTiming {},
                 options ? std::optional(options->liveSiteHost) : std::nullopt);
             sync->setFinalsBackfill(finalsBackfillOf(locator));
-            return std::shared_ptr<competition::CompetitionCloudSync>(sync.get(),
-                [sync, push, repository, preferences](
-                    competition::CompetitionCloudSync*) mutable { sync.reset(); });
+            return keptWith(sync, push, repository, preferences);
         });
         locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(
             [&locator] { return locator.lookup<competition::CompetitionCloudSync>(); });
@@ -191,8 +185,7 @@ void registerPublishingServices(shell::ServiceLocator& locator)
         auto publisher = locator.lookup<competition::FirebasePushService>();
         auto settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
         auto service = std::make_shared<PracticeFirebaseSyncService>(settings, publisher.get());
-        return std::shared_ptr<PracticeFirebaseSyncService>(
-            service.get(), [service, publisher](PracticeFirebaseSyncService*) mutable { service.reset(); });
+        return keptWith(service, publisher);
     });
     locator.registerLazySingleton<shell::PracticeSettingsCache>(
         [&locator] { return locator.lookup<PracticeFirebaseSyncService>(); });
@@ -201,8 +194,7 @@ void registerPublishingServices(shell::ServiceLocator& locator)
         auto publisher = locator.lookup<PracticeFirebaseSyncService>();
         auto lanes = locator.lookup<LaneManager>();
         auto sync = std::make_shared<PracticeLiveSync>(*groups, *publisher, *lanes);
-        return std::shared_ptr<PracticeLiveSync>(
-            sync.get(), [sync, groups, publisher, lanes](PracticeLiveSync*) mutable { sync.reset(); });
+        return keptWith(sync, groups, publisher, lanes);
     });
 }
 
@@ -220,8 +212,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto preferences = std::make_shared<PreferenceStore>();
         std::shared_ptr<SecretStore> secrets = registeredSecretStore(locator);
         auto alerts = std::make_shared<AlertNotify>(*preferences, *secrets, AlertDeployment::load());
-        return std::shared_ptr<AlertNotify>(
-            alerts.get(), [alerts, preferences, secrets](AlertNotify*) mutable { alerts.reset(); });
+        return keptWith(alerts, preferences, secrets);
     });
     locator.registerLazySingleton<TimerService>([] { return std::make_shared<TimerService>(); });
     locator.registerLazySingleton<SessionService>([&locator] {
@@ -229,8 +220,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto timer = locator.lookup<TimerService>();
         auto opsLog = locator.lookup<OpsLog>();
         auto session = std::make_shared<SessionService>(*lanes, *timer, opsLog.get());
-        return std::shared_ptr<SessionService>(
-            session.get(), [session, lanes, timer, opsLog](SessionService*) mutable { session.reset(); });
+        return keptWith(session, lanes, timer, opsLog);
     });
     locator.registerLazySingleton<UsbBackupService>([&locator] {
         auto usb = buildUsbBackup(locator);
@@ -243,15 +233,13 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto push = locator.lookup<competition::FirebasePushService>();
         range::contest::reportPublishingFailures(*push, *locator.lookup<OpsLog>());
         auto live = std::make_shared<range::contest::ControllerLivePublishing>(*push);
-        return std::shared_ptr<LivePublishing>(
-            live.get(), [live, push](LivePublishing*) mutable { live.reset(); });
+        return keptWith(live, push);
     });
     // The stress test is the controller's stress seam: the controller counts into its records.
     locator.registerLazySingleton<stress::StressTestService>([&locator] {
         auto opsLog = locator.lookup<OpsLog>();
         auto stressTest = std::make_shared<stress::StressTestService>(*opsLog);
-        return std::shared_ptr<stress::StressTestService>(
-            stressTest.get(), [stressTest, opsLog](stress::StressTestService*) mutable { stressTest.reset(); });
+        return keptWith(stressTest, opsLog);
     });
     locator.registerLazySingleton<StressTestService>(
         [&locator] { return std::static_pointer_cast<StressTestService>(locator.lookup<stress::StressTestService>()); });
@@ -345,8 +333,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
             }
         };
         controller->setCompetitionSlots(std::move(hooks));
-        return std::shared_ptr<CompSession>(
-            session.get(), [session, controller, competition](CompSession*) mutable { session.reset(); });
+        return keptWith(session, controller, competition);
     });
     // The resume of a relay the controller was running when it stopped (the set-up screen's recovery).
     locator.registerLazySingleton<RelayResume>([&locator] {
@@ -354,8 +341,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto session = locator.lookup<CompSession>();
         auto competition = locator.lookup<competition::CompetitionRepository>();
         auto resume = std::make_shared<RelayResume>(*controller, *session, competition.get());
-        return std::shared_ptr<RelayResume>(resume.get(),
-            [resume, controller, session, competition](RelayResume*) mutable { resume.reset(); });
+        return keptWith(resume, controller, session, competition);
     });
     registerFinalsSession(locator);
     // The resume of a competition from a drive backup, on this machine's controller.
@@ -375,8 +361,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         parts.timer = timer.get();
         auto resume = std::make_shared<UsbResumeService>(std::move(parts));
         debugPrint(QStringLiteral("[ServiceLocator] UsbResumeService registered"));
-        return std::shared_ptr<UsbResumeService>(resume.get(),
-            [resume, competition, usb, publishing, timer](UsbResumeService*) mutable { resume.reset(); });
+        return keptWith(resume, competition, usb, publishing, timer);
     });
 }
 

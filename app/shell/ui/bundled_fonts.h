@@ -1,24 +1,12 @@
 #pragma once
 
+#include "shell/font_families.h"
+
 #include <QString>
 #include <QStringList>
 
 namespace tarvex::shell
 {
-
-// Family names the screens ask for.
-inline const QString kArialFamily = QStringLiteral("Arial");
-inline const QString kTimesFamily = QStringLiteral("Times New Roman");
-inline const QString kImpactFamily = QStringLiteral("Impact");
-inline const QString kDisplayFamily = QStringLiteral("ArmyBuster");
-inline const QString kFilmFiguresFamily = QStringLiteral("BarlowCondensed");
-inline const QString kFilmLabelsFamily = QStringLiteral("IBMPlexMono");
-
-// The faces of the families the application does not carry, from the packages
-// `make deps` installs: the default face of every text that names no family,
-// and the one of the generic "monospace".
-inline const QString kUiFace = QStringLiteral("DejaVu Sans");
-inline const QString kMonospaceFace = QStringLiteral("DejaVu Sans Mono");
 
 // Registers the fonts built into the application and maps each family name
 // above to its bundled stand-in, used whenever the machine lacks the real

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "solo/screen/finals_phase.h"
+#include "solo/views/finals_phase.h"
 
 #include <QString>
 

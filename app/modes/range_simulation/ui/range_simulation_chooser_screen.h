@@ -21,6 +21,8 @@ public:
 
     QList<QPushButton*> cards() const { return m_cards; }
     bool cardsInRow() const { return m_inRow; }
+    // What the screens it opens are handed.
+    const SimulationServices& services() const { return m_services; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

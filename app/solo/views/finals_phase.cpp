@@ -1,4 +1,4 @@
-#include "solo/screen/finals_phase.h"
+#include "solo/views/finals_phase.h"
 
 namespace tarvex::solo
 {

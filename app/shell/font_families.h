@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvex::shell
+{
+
+// Family names the screens and the painters ask for; the fonts behind them are
+// registered by the widget kit (shell/ui/bundled_fonts.h).
+inline const QString kArialFamily = QStringLiteral("Arial");
+inline const QString kTimesFamily = QStringLiteral("Times New Roman");
+inline const QString kImpactFamily = QStringLiteral("Impact");
+inline const QString kDisplayFamily = QStringLiteral("ArmyBuster");
+inline const QString kFilmFiguresFamily = QStringLiteral("BarlowCondensed");
+inline const QString kFilmLabelsFamily = QStringLiteral("IBMPlexMono");
+
+// The faces of the families the application does not carry, from the packages
+// `make deps` installs: the default face of every text that names no family,
+// and the one of the generic "monospace".
+inline const QString kUiFace = QStringLiteral("DejaVu Sans");
+inline const QString kMonospaceFace = QStringLiteral("DejaVu Sans Mono");
+
+} // namespace tarvex::shell
