@@ -1440,14 +1440,17 @@ int main(int argc, char** argv)
     std::vector<Run> runs;
     // A lane fires once every 1/rate seconds: a rate of 0 (or below, or no number) has no interval and
     // would fire on every tick of the targets' clock, so it is refused before any run starts.
+    // A run is measured from the warm-up's end: one no longer than the warm-up has no measured window,
+    // and its figures (a share of a negative time) would be printed as if they were.
     const auto valid = [](const Run& run) {
-        return run.lanes >= 1 && std::isfinite(run.rate) && run.rate > 0.0 && run.seconds >= 1;
+        return run.lanes >= 1 && std::isfinite(run.rate) && run.rate > 0.0
+            && qint64(run.seconds) * 1000 > kWarmUpMs;
     };
     const auto refuse = [](const QString& what) {
         std::fprintf(stderr,
-            "bench_range_app: %s: lanes and seconds must be whole numbers of at least 1, the rate a "
-            "number of shots per second above 0\n",
-            qPrintable(what));
+            "bench_range_app: %s: lanes must be a whole number of at least 1, seconds a whole number "
+            "longer than the %d-s warm-up, the rate a number of shots per second above 0\n",
+            qPrintable(what), kWarmUpMs / 1000);
         return 2;
     };
     bool secondsOk = false;
