@@ -107,7 +107,14 @@ void BM_BuildAnalysisPdf(benchmark::State& state)
     bench::reportPdfSize(state, pdf, QStringLiteral("analysis_%1_sessions.pdf").arg(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0) * 60);
 }
-BENCHMARK(BM_BuildAnalysisPdf)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+// Each case is about a second of one pass, which a loaded machine moves by a third either way: the
+// pair is read from the medians of its repetitions.
+BENCHMARK(BM_BuildAnalysisPdf)
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // The six target pictures alone, to show what share of the report they take.
 void BM_RenderReportPictures(benchmark::State& state)
@@ -202,7 +209,12 @@ void BM_BareLibharuReport(benchmark::State& state)
     bench::reportAgainst(state, drawn, written, application, contents, bench::pdfPageCount(application));
     state.SetItemsProcessed(state.iterations() * count * 60);
 }
-BENCHMARK(BM_BareLibharuReport)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLibharuReport)
+    ->Arg(50)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 // A picture's pixels as the writer takes them: colour, and a soft mask where it is not opaque.
 HPDF_Image bareImage(HPDF_Doc doc, const QImage& painted)

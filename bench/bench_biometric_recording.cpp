@@ -178,6 +178,9 @@ void BM_ControllerFlush80Lanes(benchmark::State& state)
         from += 2000;
         state.ResumeTiming();
         recording.bridge.writer().flushInto(*recording.db);
+        // The loop's turn after the flush, on which the application's connection copies its log back
+        // (the reference's copies inside its commit at the same frames).
+        QCoreApplication::processEvents();
     }
 }
 
@@ -196,6 +199,7 @@ void BM_BareFlush80Lanes(benchmark::State& state)
         }
         state.ResumeTiming();
         bareInsert(bare, streams, kLanes, from);
+        QCoreApplication::processEvents();
         from += 2000;
     }
 }
@@ -212,6 +216,7 @@ void BM_ControllerStreamMessage(benchmark::State& state)
         // What the link does with one frame: parse, hub, recorder, and the rows' write at the next flush.
         recording.hub.onLaneBiometricStream(parseJson(QByteArray::fromStdString(text)));
         recording.bridge.writer().flushInto(*recording.db);
+        QCoreApplication::processEvents();
     }
 }
 
@@ -227,6 +232,7 @@ void BM_BareStreamMessage(benchmark::State& state)
         const std::string text = streamFor(3, from).dump();
         state.ResumeTiming();
         bareInsert(bare, { Json::parse(text) }, 0, from);
+        QCoreApplication::processEvents();
         from += 2000;
     }
 }

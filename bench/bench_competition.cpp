@@ -149,6 +149,10 @@ void BM_CompShotIntake(benchmark::State& state)
                     tx.commit();
                 }
                 now(range.repo.updateAssignmentScores(id, 10.0 * s, 10.1 * s, s / 3, s));
+                // The controller's loop turns between two shots, and the application's connection
+                // copies its log back on that turn: without it no checkpoint ran inside the timing,
+                // where the reference's connection copies at the same frames inside its commits.
+                QCoreApplication::processEvents();
             }
         }
     }
@@ -197,13 +201,16 @@ void BM_BareCompShotIntake(benchmark::State& state)
                 sqlite3_bind_int64(totals, 4, s);
                 sqlite3_bind_int64(totals, 5, id);
                 BareConnection::run(totals);
+                QCoreApplication::processEvents();
             }
         }
     }
     state.SetItemsProcessed(state.iterations() * shotsEach * kIntakeLanes);
     state.SetLabel(
-        "the intake's statements and commits, its log's checkpoints as the application's: the "
-        "commits are nearly all of both times, so a ratio a few % either side of 1 is the run's noise");
+        "the intake's statements and commits, its log copied back at the same frames (the application "
+        "on its loop's turn after each shot, as the controller's loop turns, the reference inside the "
+        "commit): the commits are nearly all of both times, so a ratio a few % either side of 1 is the "
+        "run's noise");
 }
 BENCHMARK(BM_BareCompShotIntake)->Arg(15)->Arg(30)->Arg(60)->Unit(benchmark::kMillisecond);
 

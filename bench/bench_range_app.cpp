@@ -78,7 +78,10 @@ constexpr int kTablets = 8;
 constexpr int kTvs = 2;
 // The long run's TVs: one more leaderboard, each reading every board as a screen does.
 constexpr int kLongTvs = 3;
-constexpr int kMaxTvs = 3;
+// At most one TV of each role a range gives its screens (--tv-roles), and the long run's three.
+constexpr int kMaxTvs = 8;
+// A lane group's lanes and a single lane's, for the TVs given those roles.
+constexpr int kGroupLanes = 10;
 // The long run's windows: CPU and latencies per window, memory at every sample.
 constexpr qint64 kWindowNs = 100LL * 1000000000;
 constexpr qint64 kRssSampleNs = 10LL * 1000000000;
@@ -310,18 +313,57 @@ int runChildLoop(const std::function<void()>& last = {})
 // targets' too). With `parseBoards` every message is read whole, as a screen reads it, and each board
 // also prints "board TV BYTES NS DECODE_NS": its arrival and how long this screen took to read it,
 // during which its socket's next messages wait.
-int serveTvs(const QUrl& url, int first, int count, bool parseBoards)
+// What a TV of `role` asks for at its hello: a lane group the first kGroupLanes lanes, a single lane
+// lane 1; none for the roles that show the whole range.
+std::optional<Json> tvFilterFor(const QString& role)
+{
+    if (role == QLatin1String("laneGroup")) {
+        Json lanes = Json::array();
+        for (int lane = 1; lane <= kGroupLanes; ++lane) {
+            lanes.push_back(lane);
+        }
+        return Json { { "lanes", lanes } };
+    }
+    if (role == QLatin1String("singleLane")) {
+        return Json { { "lane", 1 } };
+    }
+    return std::nullopt;
+}
+
+// The lanes' shot counts a board shows, as "lane count" pairs: the leaderboard's and the Top 8's
+// rankings, the grid's and the lane groups' lanes (their "shotCount"), and a single lane's match shots.
+std::vector<std::pair<int, int>> boardCounts(const Json& frame)
+{
+    std::vector<std::pair<int, int>> counts;
+    const std::string type = frame.value("type", std::string());
+    const char* list = type == "leaderboard_data" ? "rankings" : type == "grid_data" ? "lanes" : nullptr;
+    if (list != nullptr && frame.contains(list) && frame[list].is_array()) {
+        for (const Json& row : frame[list]) {
+            if (row.is_object()) {
+                counts.emplace_back(row.value("lane", 0), row.value("shotCount", 0));
+            }
+        }
+    } else if (type == "lane_focus_data" && frame.contains("matchShots") && frame["matchShots"].is_array()) {
+        counts.emplace_back(frame.value("lane", 0), static_cast<int>(frame["matchShots"].size()));
+    }
+    return counts;
+}
+
+int serveTvs(const QUrl& url, int first, int count, bool parseBoards, const QString& role)
 {
     std::vector<std::unique_ptr<QWebSocket>> sockets;
     int open = 0;
     for (int tv = first; tv < first + count; ++tv) {
         auto socket = std::make_unique<QWebSocket>();
         QWebSocket* raw = socket.get();
-        QObject::connect(raw, &QWebSocket::connected, raw, [raw, tv, count, &open] {
-            const Json hello { { "type", "hello" }, { "role", "tv" },
+        QObject::connect(raw, &QWebSocket::connected, raw, [raw, tv, count, &open, role] {
+            Json hello { { "type", "hello" }, { "role", "tv" },
                 { "tvId", QStringLiteral("bench-tv-%1").arg(kTablets + tv) },
                 { "name", QStringLiteral("TV %1").arg(tv + 1) }, { "tvNumber", tv + 1 },
-                { "preferredRole", "auto" } };
+                { "preferredRole", role.isEmpty() ? QStringLiteral("auto") : role } };
+            if (const std::optional<Json> filter = tvFilterFor(role)) {
+                hello["filter"] = *filter;
+            }
             raw->sendTextMessage(QString::fromStdString(hello.dump()));
             if (++open == count) {
                 std::printf("open\n");
@@ -329,7 +371,12 @@ int serveTvs(const QUrl& url, int first, int count, bool parseBoards)
             }
         });
         QObject::connect(raw, &QWebSocket::disconnected, raw, [] { QCoreApplication::exit(1); });
-        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [tv, parseBoards](const QString& text) {
+        // The highest shot count of each lane this screen has been shown, and the lanes of its last
+        // board: a lane that comes onto a screen's board (the Top 8's) brings shots no board of that
+        // screen was waiting to show, so they are not timed.
+        auto shown = std::make_shared<std::map<int, int>>();
+        auto onBoard = std::make_shared<std::set<int>>();
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [tv, parseBoards, shown, onBoard](const QString& text) {
             const qint64 now = steadyNs();
             // Only the shots are timed; without `parseBoards` only they are parsed, a board seen by its
             // head alone.
@@ -338,9 +385,23 @@ int serveTvs(const QUrl& url, int first, int count, bool parseBoards)
                 try {
                     const std::string bytes = text.toStdString();
                     const Json frame = Json::parse(bytes);
-                    if (frame.value("type", std::string()) == "leaderboard_data") {
+                    const std::string type = frame.value("type", std::string());
+                    if (type == "leaderboard_data" || type == "grid_data" || type == "lane_focus_data"
+                        || type == "finals_data") {
                         std::printf("board %d %zu %lld %lld\n", tv, bytes.size(), static_cast<long long>(now),
                             static_cast<long long>(steadyNs() - now));
+                        // When each shot was first on this screen's board.
+                        std::set<int> lanes;
+                        for (const auto& [lane, shotCount] : boardCounts(frame)) {
+                            lanes.insert(lane);
+                            int& most = (*shown)[lane];
+                            if (shotCount > most) {
+                                most = shotCount;
+                                std::printf("%s %d %d %d %lld\n", onBoard->count(lane) > 0 ? "seen" : "came", tv, lane,
+                                    shotCount, static_cast<long long>(now));
+                            }
+                        }
+                        *onBoard = std::move(lanes);
                     } else if (frame.value("type", std::string()) == "shot") {
                         std::printf("tv %d %d %d %lld\n", tv, frame.value("lane", 0),
                             seqOfX(frame["shot"].value("x", 0.0)), static_cast<long long>(now));
@@ -647,6 +708,8 @@ struct Ledger {
         qint64 decodeNs = 0;
     };
     std::vector<Board> boards[kMaxTvs];
+    // When each shot was first on a board of each TV (its lane's count on the board reached it).
+    std::map<Key, qint64> seenNs[kMaxTvs];
     std::map<Key, std::vector<qint64>> storedNs;
     std::map<Key, qint64> paintedNs;
     std::map<int, int> paintedCount;
@@ -758,6 +821,15 @@ struct RunResult {
     // For the shots of the tablets' lanes: how much later a TV read the shot than the lane's tablet
     // (the TVs' road beside the tablets', both written by the controller in the shot's pass).
     Percentiles tvAfterTablet;
+    // Each TV's role and how old its board was: from a shot's firing to the first board that shows it.
+    struct TvBoards {
+        QString role;
+        Percentiles age;
+        double ageMaxMs = 0;
+        int boards = 0;
+        std::size_t maxBytes = 0;
+    };
+    std::vector<TvBoards> tvBoards;
     Percentiles boardDecode;
     double boardsTogether = 0;
 };
@@ -835,10 +907,10 @@ void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint
 }
 
 RunResult runController(const QString& tarvex, int lanes, double rate, int seconds, bool keepHome, int bad,
-    Misbehaviour kind, bool longRun = false)
+    Misbehaviour kind, bool longRun = false, const QStringList& tvRoles = {})
 {
     RunResult result;
-    result.tvs = longRun ? kLongTvs : kTvs;
+    result.tvs = longRun ? (tvRoles.isEmpty() ? kLongTvs : static_cast<int>(tvRoles.size())) : kTvs;
     QTemporaryDir home;
     if (keepHome) {
         home.setAutoRemove(false);
@@ -1011,6 +1083,9 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             QString::number(tv), QStringLiteral("--tv-count"), QStringLiteral("1") };
         if (longRun) {
             tvArguments << QStringLiteral("--parse-boards");
+            if (tv < tvRoles.size()) {
+                tvArguments << QStringLiteral("--tv-role") << tvRoles.at(tv);
+            }
         }
         tvs.push_back(std::make_unique<LineChild>());
         tvs.back()->start(QCoreApplication::applicationFilePath(), tvArguments);
@@ -1072,12 +1147,25 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     for (const auto& child : tvs) {
         for (const QByteArray& line : child->take()) {
             const QList<QByteArray> parts = line.split(' ');
-            const int tv = parts.size() >= 4 && (parts[0] == "tv" || parts[0] == "board") ? parts[1].toInt() : -1;
+            const int tv = parts.size() >= 4
+                    && (parts[0] == "tv" || parts[0] == "board" || parts[0] == "seen" || parts[0] == "came")
+                ? parts[1].toInt()
+                : -1;
             if (tv < 0 || tv >= result.tvs) {
                 continue;
             }
             if (parts[0] == "tv" && parts.size() == 5) {
                 ledger.tvNs[tv][Key { parts[2].toInt(), parts[3].toInt() }].push_back(parts[4].toLongLong());
+            } else if ((parts[0] == "seen" || parts[0] == "came") && parts.size() == 5) {
+                // Shots 0 .. count - 1 of the lane are on this board, those not seen before first; a
+                // lane that came onto the board marks its shots shown without timing them.
+                const int lane = parts[2].toInt();
+                const qint64 ns = parts[0] == "seen" ? parts[4].toLongLong() : -1;
+                for (int seq = parts[3].toInt() - 1; seq >= 0; --seq) {
+                    if (!ledger.seenNs[tv].emplace(Key { lane, seq }, ns).second) {
+                        break;
+                    }
+                }
             } else if (parts[0] == "board" && parts.size() == 5) {
                 ledger.boards[tv].push_back(Ledger::Board {
                     parts[3].toLongLong(), static_cast<std::size_t>(parts[2].toULongLong()), parts[4].toLongLong() });
@@ -1101,6 +1189,26 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         painted[key].push_back(ns);
     }
     result.painted = percentiles(ledger.latencies(painted));
+    for (int tv = 0; longRun && tv < result.tvs; ++tv) {
+        RunResult::TvBoards shown;
+        shown.role = tv < tvRoles.size() ? tvRoles.at(tv) : QStringLiteral("auto");
+        std::map<Key, std::vector<qint64>> seen;
+        for (const auto& [key, ns] : ledger.seenNs[tv]) {
+            if (ns >= 0) {
+                seen[key].push_back(ns);
+            }
+        }
+        const std::vector<double> ages = ledger.latencies(seen);
+        shown.age = percentiles(ages);
+        shown.ageMaxMs = ages.empty() ? 0.0 : *std::max_element(ages.begin(), ages.end());
+        for (const Ledger::Board& board : ledger.boards[tv]) {
+            if (board.atNs >= ledger.measureFromNs && board.atNs < ledger.measureToNs) {
+                ++shown.boards;
+                shown.maxBytes = std::max(shown.maxBytes, board.bytes);
+            }
+        }
+        result.tvBoards.push_back(shown);
+    }
     if (longRun) {
         const double ticks = static_cast<double>(sysconf(_SC_CLK_TCK));
         const auto figuresAt = [&result](qint64 ns) {
@@ -1344,6 +1452,13 @@ void printLongRun(const RunResult& run)
         100.0 * run.boardsTogether, static_cast<long long>(kTogetherMs));
     std::printf("  a TV read a shot of a tablet's lane p50/p99 %.2f/%.2f ms after the lane's tablet\n",
         run.tvAfterTablet.p50, run.tvAfterTablet.p99);
+    std::printf("  boards by TV: from a shot's firing to the first board of that TV that shows it\n");
+    for (std::size_t tv = 0; tv < run.tvBoards.size(); ++tv) {
+        const RunResult::TvBoards& shown = run.tvBoards[tv];
+        std::printf("    TV %zu %-12s boards %5d, largest %8.1f KB, age p50/p99/max %7.0f/%7.0f/%7.0f ms over %zu shots\n",
+            tv + 1, qPrintable(shown.role), shown.boards, shown.maxBytes / 1024.0, shown.age.p50, shown.age.p99,
+            shown.ageMaxMs, shown.age.count);
+    }
     const auto flat = [&run](const auto& pick) {
         if (run.windows.empty()) {
             return false;
@@ -1368,6 +1483,11 @@ void printLongRun(const RunResult& run)
         "every shot stored, relayed and shown once");
     line(run.heldShots > 0 && heldGrowthKb * 1024.0 / run.heldShots <= kRssBytesPerHeldShot,
         "RSS growth besides mapped file pages <= the bound per held shot");
+    // A screen of a role with boards shows each shot within a second (the finals board has none
+    // outside a final, and a screen shows only the lanes it was given).
+    line(std::all_of(run.tvBoards.begin(), run.tvBoards.end(),
+             [](const RunResult::TvBoards& shown) { return shown.age.count == 0 || shown.age.p99 <= 1000.0; }),
+        "p99 <= 1 s from a shot to a board showing it, on every TV");
 }
 
 } // namespace
@@ -1384,6 +1504,11 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("tv-first"), QStringLiteral("with --serve-tvs: the first TV's index"),
         QStringLiteral("i"), QStringLiteral("0") });
     parser.addOption({ QStringLiteral("parse-boards"), QStringLiteral("with --serve-tvs: read every message whole") });
+    parser.addOption({ QStringLiteral("tv-role"), QStringLiteral("with --serve-tvs: the role the TVs ask for"),
+        QStringLiteral("role") });
+    parser.addOption({ QStringLiteral("tv-roles"),
+        QStringLiteral("the long run's TVs, one a role (leaderboard, top8, multiLane, laneGroup, singleLane, finals)"),
+        QStringLiteral("list") });
     parser.addOption({ QStringLiteral("watch-db"), QStringLiteral("run as the database's watcher"), QStringLiteral("path") });
     parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,64,256") });
     parser.addOption({ QStringLiteral("rates"), QStringLiteral("shots per second per lane"), QStringLiteral("list"), QStringLiteral("1,4") });
@@ -1413,7 +1538,7 @@ int main(int argc, char** argv)
         const int first = std::clamp(parser.value(QStringLiteral("tv-first")).toInt(), 0, kMaxTvs - 1);
         return serveTvs(QUrl(parser.value(QStringLiteral("serve-tvs"))), first,
             std::clamp(parser.value(QStringLiteral("tv-count")).toInt(), 1, kMaxTvs - first),
-            parser.isSet(QStringLiteral("parse-boards")));
+            parser.isSet(QStringLiteral("parse-boards")), parser.value(QStringLiteral("tv-role")));
     }
     if (parser.isSet(QStringLiteral("watch-db"))) {
         return watchDatabase(parser.value(QStringLiteral("watch-db")));
@@ -1440,14 +1565,17 @@ int main(int argc, char** argv)
     std::vector<Run> runs;
     // A lane fires once every 1/rate seconds: a rate of 0 (or below, or no number) has no interval and
     // would fire on every tick of the targets' clock, so it is refused before any run starts.
+    // A run is measured from the warm-up's end: one no longer than the warm-up has no measured window,
+    // and its figures (a share of a negative time) would be printed as if they were.
     const auto valid = [](const Run& run) {
-        return run.lanes >= 1 && std::isfinite(run.rate) && run.rate > 0.0 && run.seconds >= 1;
+        return run.lanes >= 1 && std::isfinite(run.rate) && run.rate > 0.0
+            && qint64(run.seconds) * 1000 > kWarmUpMs;
     };
     const auto refuse = [](const QString& what) {
         std::fprintf(stderr,
-            "bench_range_app: %s: lanes and seconds must be whole numbers of at least 1, the rate a "
-            "number of shots per second above 0\n",
-            qPrintable(what));
+            "bench_range_app: %s: lanes must be a whole number of at least 1, seconds a whole number "
+            "longer than the %d-s warm-up, the rate a number of shots per second above 0\n",
+            qPrintable(what), kWarmUpMs / 1000);
         return 2;
     };
     bool secondsOk = false;
@@ -1476,6 +1604,23 @@ int main(int argc, char** argv)
             return refuse(QStringLiteral("--long ") + extra);
         }
         runs.push_back(Run { run.lanes, run.rate, run.seconds, true });
+    }
+    // The long run's TVs by role, one TV each.
+    const QStringList tvRoles
+        = parser.value(QStringLiteral("tv-roles")).split(QLatin1Char(','), Qt::SkipEmptyParts);
+    static const QStringList knownRoles { QStringLiteral("leaderboard"), QStringLiteral("top8"),
+        QStringLiteral("multiLane"), QStringLiteral("laneGroup"), QStringLiteral("singleLane"),
+        QStringLiteral("finals") };
+    for (const QString& role : tvRoles) {
+        if (!knownRoles.contains(role)) {
+            std::fprintf(stderr, "bench_range_app: --tv-roles: %s is not a TV role (%s)\n", qPrintable(role),
+                qPrintable(knownRoles.join(QStringLiteral(", "))));
+            return 2;
+        }
+    }
+    if (tvRoles.size() > kMaxTvs) {
+        std::fprintf(stderr, "bench_range_app: --tv-roles: at most %d TVs\n", kMaxTvs);
+        return 2;
     }
     struct Bad {
         int count;
@@ -1512,7 +1657,7 @@ int main(int argc, char** argv)
             // shot is fired) starts again.
             for (int attempt = 0; attempt < 5; ++attempt) {
                 ctrl = runController(tarvex, run.lanes, run.rate, run.seconds,
-                    parser.isSet(QStringLiteral("keep-home")), bad.count, bad.kind, run.longRun);
+                    parser.isSet(QStringLiteral("keep-home")), bad.count, bad.kind, run.longRun, tvRoles);
                 if (ctrl.ok || !ctrl.failure.contains(QLatin1String("quick start did not open"))) {
                     break;
                 }

@@ -82,7 +82,12 @@ void BM_BuildSessionReport(benchmark::State& state)
     bench::reportPdfSize(state, pdf, QStringLiteral("session_report_%1_shots.pdf").arg(state.range(0)));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BuildSessionReport)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildSessionReport)
+    ->Arg(60)
+    ->Arg(120)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void ignoreError(HPDF_STATUS, HPDF_STATUS, void*) { }
 
@@ -141,7 +146,12 @@ void BM_BareLibharuSessionReport(benchmark::State& state)
     bench::reportAgainst(state, drawn, written, application, contents, bench::pdfPageCount(application));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BareLibharuSessionReport)->Arg(60)->Arg(120)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareLibharuSessionReport)
+    ->Arg(60)
+    ->Arg(120)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 } // namespace
 

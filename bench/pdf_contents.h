@@ -205,8 +205,8 @@ inline void reportAgainst(benchmark::State& state, const DrawnContents& drawn, c
     // Said in the output, not only here: a ratio a little under 1 is not a reference doing more.
     state.SetLabel(
         "the application's pages, strings and pictures (same_output), its pictures made by its own "
-        "calls in render_ms, without its layout: the pair sits near 1, and a run's noise (5-14 % "
-        "between repetitions of a one-pass case) can put the application a little under it");
+        "calls in render_ms, without its layout: the pair sits near 1; read it from the medians of "
+        "the repetitions, a single pass of either moving by up to a third on a loaded machine");
 }
 
 } // namespace tarvex::bench

@@ -230,9 +230,11 @@ Json Scoreboard::buildLaneRow(const LaneState& lane) const
 {
     Json row = rowHead(lane);
     row["seriesScores"] = seriesScores(lane, false);
+    // The shots the lane's tile draws (gridShotTexts writes the same).
+    const ShotList& shown = shownShots(lane);
     Json shots = Json::array();
-    for (const training::Shot& shot : shownShots(lane)) {
-        shots.push_back(laneShotMap(shot));
+    for (std::size_t i = shown.size() - tileDrawnShots(lane); i < shown.size(); ++i) {
+        shots.push_back(laneShotMap(shown[i]));
     }
     row["shots"] = shots;
     return row;
@@ -256,6 +258,45 @@ const QByteArray& Scoreboard::shotTexts(int lane, const ShotList& shots)
         written.text += QByteArray::fromStdString(laneShotMap(shots[i]).dump());
     }
     written.list = shots;
+    return written.text;
+}
+
+std::size_t Scoreboard::tileDrawnShots(const LaneState& lane) const
+{
+    const ShotList& shown = shownShots(lane);
+    // The tile's rule: a sighting or an unlimited lane, a complete one and one without an open series
+    // draw every shot; otherwise the open series' shots, the last of the list.
+    if (showsSighting(lane) || lane.sessionType == SessionType::unlimited
+        || lane.phase == training::MatchPhase::complete || lane.matchShots.empty()) {
+        return shown.size();
+    }
+    const std::size_t from = std::min(lane.matchShots.size(),
+        static_cast<std::size_t>(lane.currentSeriesNumber() - 1) * static_cast<std::size_t>(lane.seriesSize()));
+    const std::size_t inSeries = lane.matchShots.size() - from;
+    return inSeries == 0 ? shown.size() : std::min(inSeries, shown.size());
+}
+
+const QByteArray& Scoreboard::gridShotTexts(const LaneState& lane)
+{
+    const int number = static_cast<int>(lane.lane);
+    const ShotList& shown = shownShots(lane);
+    const std::size_t drawn = tileDrawnShots(lane);
+    if (drawn >= shown.size()) {
+        m_drawnShotTexts.erase(number);
+        return shotTexts(number, shown);
+    }
+    // A lane's full list is then written only for a board that shows it (the Top 8's).
+    ShotTexts& written = m_drawnShotTexts[number];
+    if (!shown.sharesBackingWith(written.list) || shown.size() != written.list.size() || written.text.isEmpty()) {
+        written.text = QByteArrayLiteral(",\"shots\":[");
+        for (std::size_t i = shown.size() - drawn; i < shown.size(); ++i) {
+            if (i > shown.size() - drawn) {
+                written.text += ',';
+            }
+            written.text += QByteArray::fromStdString(laneShotMap(shown[i]).dump());
+        }
+        written.list = shown;
+    }
     return written.text;
 }
 
@@ -494,6 +535,9 @@ void Scoreboard::refresh(bool boardsLater)
     if (!grid && rankedShots == 0) {
         m_shotTexts.clear();
     }
+    if (!grid) {
+        m_drawnShotTexts.clear();
+    }
     for (int number : m_lanes.laneNumbers()) {
         const LaneState* lane = m_lanes.lanePointer(number);
         if (lane == nullptr || !lane->isConfigured()) {
@@ -509,7 +553,7 @@ void Scoreboard::refresh(bool boardsLater)
                 }
             }
             close += '}';
-            const QByteArray& shots = shotTexts(number, shownShots(*lane));
+            const QByteArray& shots = gridShotTexts(*lane);
             texts.lanes.emplace_back(number, ScoreRowText { { row.gridHead, shots, close } });
         }
         entries.push_back(
@@ -616,7 +660,7 @@ void Scoreboard::refreshNextSlice()
         }
         cachedRow(*lane);
         if (grid) {
-            shotTexts(number, shownShots(*lane));
+            gridShotTexts(*lane);
         }
         ++written;
     }

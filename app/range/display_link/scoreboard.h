@@ -129,6 +129,13 @@ private:
     Json rowHead(const LaneState& lane) const;
     const ShotList& shownShots(const LaneState& lane) const;
     const QByteArray& shotTexts(int lane, const ShotList& shots);
+    // The shots a lane tile of the grid and of the lane groups draws, as shotTexts writes them: in the
+    // match its open series only (the tile numbers them on from the lane's shot count), else every
+    // shown shot. A full range's grid carried every match shot of every lane, a board that grew all
+    // relay long and was sent ever less often, for tiles that draw ten of them.
+    const QByteArray& gridShotTexts(const LaneState& lane);
+    // How many of the last shown shots a lane tile draws.
+    std::size_t tileDrawnShots(const LaneState& lane) const;
     std::vector<const LaneState*> rankedConfiguredLanes() const;
     qint64 now() const;
     void refreshNextSlice();
@@ -145,6 +152,8 @@ private:
     // Node-based: a refresh holds references to rows while it makes others.
     std::unordered_map<int, CachedRow> m_rows;
     std::unordered_map<int, ShotTexts> m_shotTexts;
+    // The grid's drawn shots of the lanes whose tiles draw fewer than they hold.
+    std::unordered_map<int, ShotTexts> m_drawnShotTexts;
     // Holding the lists and the open series keeps their addresses from going to others while their
     // texts are kept.
     std::unordered_map<int, SeriesTexts> m_seriesTexts;

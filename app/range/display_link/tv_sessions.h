@@ -96,8 +96,10 @@ public:
     // of the refresh before go to it then.
     qint64 msUntilBoardsWanted() const;
     // The least time between two sets of boards to one screen: a board replaces the screen's whole
-    // view, which then redraws, and the Top 8 tiles flash 0.75 s for a new shot.
-    static constexpr qint64 kBoardPaceMs = 1000;
+    // view, which then redraws, and the Top 8 tiles flash 0.75 s for a new shot, so a board no sooner
+    // than that lets each flash end. At a second, with the refresh's wait after a shot and each
+    // screen's own phase of the interval, a shot took more than a second to reach a screen.
+    static constexpr qint64 kBoardPaceMs = 750;
     // A screen reads a board, and redraws from it, in time that grows with its bytes, and the lanes'
     // shot messages wait behind it on the socket meanwhile: past this many bytes a second a screen
     // takes boards less often than once per pace interval, the newest waiting as between any two.

@@ -60,12 +60,14 @@ void TvLaneGroupTile::setLane(const display_protocol::TvGridLane& lane)
         delete m_bio;
         m_bio = nullptr;
     }
+    m_picture = QImage();
     place();
     update();
 }
 
 void TvLaneGroupTile::resizeEvent(QResizeEvent*)
 {
+    m_picture = QImage();
     place();
 }
 
@@ -104,8 +106,12 @@ void TvLaneGroupTile::place()
 
 void TvLaneGroupTile::paintEvent(QPaintEvent*)
 {
-    paintLaneTileFrame(this, shootingFrame());
-    QPainter p(this);
+    paintThroughKeptPicture(*this, m_picture, [this](QPainter& p) { paintTile(p); });
+}
+
+void TvLaneGroupTile::paintTile(QPainter& p) const
+{
+    paintLaneTileFrame(p, rect(), shootingFrame());
     p.setRenderHint(QPainter::Antialiasing);
     const QFont laneFont = tvTextFont(m_unit, QFont::Bold);
     const QFontMetricsF laneMetrics(laneFont);

@@ -40,6 +40,8 @@ protected:
 
 private:
     void place();
+    // The tile's frame and texts (the face and the biometric chip draw themselves).
+    void paintTile(QPainter& p) const;
 
     display_protocol::TvGridLane m_lane;
     bool m_set = false;
@@ -51,6 +53,8 @@ private:
     QRectF m_shooterBox;
     QStringList m_shooterLines;
     double m_topHeight = 0.0;
+    // The frame and texts as last drawn, kept until the lane or the size changes.
+    QImage m_picture;
 };
 
 } // namespace tarvex::tv

@@ -118,11 +118,10 @@ QColor laneTileLastShotColour(const display_protocol::TvGridLane& lane)
     return lane.lastShot >= 10.0 ? tv_colours::green : tvFaded(Qt::white, 0.54);
 }
 
-void paintLaneTileFrame(QWidget* tile, bool shooting)
+void paintLaneTileFrame(QPainter& p, const QRect& rect, bool shooting)
 {
-    QPainter p(tile);
     p.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(tile->rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF box = QRectF(rect).adjusted(0.5, 0.5, -0.5, -0.5);
     QPainterPath frame;
     frame.addRoundedRect(box, 10, 10);
     if (shooting) {
@@ -176,12 +175,14 @@ void TvLaneTile::setLane(const display_protocol::TvGridLane& lane)
         delete m_bio;
         m_bio = nullptr;
     }
+    m_picture = QImage();
     place();
     update();
 }
 
 void TvLaneTile::resizeEvent(QResizeEvent*)
 {
+    m_picture = QImage();
     place();
 }
 
@@ -242,10 +243,28 @@ void TvLaneTile::place()
         = series ? tvElidedLines(*series, tvTextFont(m_unit * 0.75), m_column.width(), 2) : QStringList();
 }
 
+void paintThroughKeptPicture(QWidget& tile, QImage& kept, const std::function<void(QPainter&)>& draw)
+{
+    const qreal ratio = tile.devicePixelRatioF();
+    const QSize pixels = (QSizeF(tile.size()) * ratio).toSize();
+    if (kept.size() != pixels || kept.devicePixelRatio() != ratio) {
+        kept = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        kept.setDevicePixelRatio(ratio);
+        kept.fill(Qt::transparent);
+        QPainter p(&kept);
+        draw(p);
+    }
+    QPainter(&tile).drawImage(QPoint(0, 0), kept);
+}
+
 void TvLaneTile::paintEvent(QPaintEvent*)
 {
-    paintLaneTileFrame(this, shootingFrame());
-    QPainter p(this);
+    paintThroughKeptPicture(*this, m_picture, [this](QPainter& p) { paintTile(p); });
+}
+
+void TvLaneTile::paintTile(QPainter& p) const
+{
+    paintLaneTileFrame(p, rect(), shootingFrame());
     p.setRenderHint(QPainter::Antialiasing);
     const double w = m_column.width();
     if (w <= 0) {

@@ -3,9 +3,13 @@
 #include "display_protocol/tv_view_data.h"
 
 #include <QColor>
+#include <QImage>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
+
+class QPainter;
 
 namespace tarvex::tv
 {
@@ -30,7 +34,11 @@ std::optional<QString> laneTileLastShot(const display_protocol::TvGridLane& lane
 QColor laneTileLastShotColour(const display_protocol::TvGridLane& lane);
 
 // The frame every lane tile shares: a green frame while shooting, else the plain card.
-void paintLaneTileFrame(QWidget* tile, bool shooting);
+void paintLaneTileFrame(QPainter& painter, const QRect& rect, bool shooting);
+// Paints `tile` from `kept`, drawing `kept` first with `draw` when it is empty or of another size or
+// pixel ratio: a tile empties it when what it shows changes. A grid of 80 tiles laid its texts out
+// again at every repaint, some 25 ms a frame with nothing changed.
+void paintThroughKeptPicture(QWidget& tile, QImage& kept, const std::function<void(QPainter&)>& draw);
 
 // One lane of the fitted grid: face at the left, the lane's texts in a column at its right.
 class TvLaneTile : public QWidget
@@ -61,6 +69,8 @@ protected:
 
 private:
     void place();
+    // The tile's frame and texts (the face and the biometric chip draw themselves).
+    void paintTile(QPainter& p) const;
 
     display_protocol::TvGridLane m_lane;
     bool m_set = false;
@@ -75,6 +85,8 @@ private:
     QStringList m_seriesLines;
     double m_statusTop = 0.0;
     double m_seriesTop = 0.0;
+    // The frame and texts as last drawn, kept until the lane or the size changes.
+    QImage m_picture;
 };
 
 } // namespace tarvex::tv

@@ -466,6 +466,78 @@ private Q_SLOTS:
         QCOMPARE(ranked.mid(0, 2), QList<int>({ 8, 2 }));
     }
 
+    // A grid tile draws the lane's open series in the match and numbers it on from the lane's shot
+    // count, and every shown shot otherwise: the grid's rows carry those shots, not a list that grows
+    // all match long (a 256-lane grid of 60-shot matches was a board of megabytes).
+    void theGridCarriesTheShotsItsTilesDraw_data()
+    {
+        QTest::addColumn<int>("sessionType");
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<int>("sighters");
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("firstDrawn");
+        QTest::addColumn<int>("drawn");
+        const int match60 = static_cast<int>(SessionType::match60);
+        const int match = static_cast<int>(tarvex::training::MatchPhase::match);
+        const int sighting = static_cast<int>(tarvex::training::MatchPhase::sighting);
+        QTest::newRow("23 match shots: the third series' 3") << match60 << match << 23 << 0 << false << 21 << 3;
+        QTest::newRow("a full first series: its 10") << match60 << match << 10 << 0 << false << 1 << 10;
+        QTest::newRow("the first of series 2 alone") << match60 << match << 11 << 0 << false << 11 << 1;
+        QTest::newRow("sighting: every sighter") << match60 << sighting << 0 << 14 << false << 1 << 14;
+        QTest::newRow("complete: every match shot") << match60 << match << 60 << 0 << true << 1 << 60;
+        QTest::newRow("unlimited: every shot") << static_cast<int>(SessionType::unlimited) << match << 23 << 0
+                                               << false << 1 << 23;
+    }
+
+    void theGridCarriesTheShotsItsTilesDraw()
+    {
+        QFETCH(int, sessionType);
+        QFETCH(int, phase);
+        QFETCH(int, shots);
+        QFETCH(int, sighters);
+        QFETCH(bool, complete);
+        QFETCH(int, firstDrawn);
+        QFETCH(int, drawn);
+        DisplayLinkFixture f;
+        QVERIFY(f.lanes.addOrUpdateLane(1, QStringLiteral("127.0.0.101")));
+        f.lanes.configureLane(1, DisplayLinkFixture::shooterFor(1), tarvex::training::EventType::airRifle10m,
+            static_cast<SessionType>(sessionType), RuleSet::issf, true);
+        f.lanes.startLaneSession(1, static_cast<tarvex::training::MatchPhase>(phase));
+        QList<tarvex::training::Shot> match;
+        for (int i = 1; i <= shots; ++i) {
+            match.append(scoredShot(9.5, false, i));
+        }
+        QList<tarvex::training::Shot> sighting;
+        for (int i = 1; i <= sighters; ++i) {
+            sighting.append(scoredShot(8.5, false, 100 + i));
+        }
+        f.lanes.restoreLaneState(1, match, sighting);
+        if (complete) {
+            f.lanes.completeLaneSession(1);
+        }
+        auto grid = connectTv(f, QStringLiteral("tv-grid"), 0, QStringLiteral("multiLane"));
+        QVERIFY(grid);
+        f.link->scoreboard()->refreshScoreboard();
+        QVERIFY(grid->waitForType(QStringLiteral("grid_data")) >= 0);
+        const Json row = grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][0];
+        const Json& carried = row["shots"];
+        QCOMPARE(int(carried.size()), drawn);
+        // The first carried shot is the lane's shot number firstDrawn (by its x), the rest follow on.
+        const int base = sighters > 0 && shots == 0 ? 100 : 0;
+        for (int i = 0; i < drawn; ++i) {
+            QCOMPARE(carried[std::size_t(i)]["x"].get<double>(), 0.1 * (base + firstDrawn + i));
+        }
+        // The tile's numbering: its first drawn shot is the count before it plus one.
+        if (!row["isSighting"].get<bool>() && row["status"] != "complete") {
+            QCOMPARE(row["shotCount"].get<int>() - drawn + 1, firstDrawn);
+            QCOMPARE(row["shotsInSeries"].get<int>(), drawn);
+        }
+        // The row the grid sends is the lane's row as one tree.
+        const Json tree = f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(1));
+        QVERIFY2(row == tree, (row.dump() + "\n" + tree.dump()).c_str());
+    }
+
     void eachRefreshCarriesTheRowsAsTheyAreNow()
     {
         DisplayLinkFixture f;

@@ -21,6 +21,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 #include "tests/support/test_runner.h"
 
 Q_DECLARE_METATYPE(tarvex::Json)
@@ -384,6 +386,65 @@ private Q_SLOTS:
         QCOMPARE(tile.lastShotText().value_or(QString()), shown);
         QCOMPARE(tile.lastShotColour() == QColor(0x3F, 0xB9, 0x50), green);
         QCOMPARE(tile.seriesLine().value_or(QString()), series);
+    }
+
+    // A tile keeps its frame and texts as a picture between repaints: a new score, a new status or
+    // a new size draws it again, and the same lane given again draws the same picture. The grid's
+    // tiles and the lane groups' alike.
+    void aTileDrawsItsLaneAgainOnlyWhenItChanges_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::newRow("grid tile") << false;
+        QTest::newRow("lane group tile") << true;
+    }
+
+    void aTileDrawsItsLaneAgainOnlyWhenItChanges()
+    {
+        QFETCH(bool, group);
+        const auto check = [](auto make) {
+            const auto rendered = [](QWidget& tile) {
+                QImage image(tile.size(), QImage::Format_ARGB32_Premultiplied);
+                image.fill(QColor(0x0D, 0x11, 0x17));
+                tile.render(&image);
+                return image;
+            };
+            const auto shown = [&](const TvGridLane& lane, QSize size) {
+                auto tile = make();
+                tile->resize(size);
+                tile->setLane(lane);
+                return rendered(*tile);
+            };
+            TvGridLane lane = gridLane(3, QStringLiteral("shooting"));
+            lane.score = 98.4;
+            auto tile = make();
+            tile->resize(300, 220);
+            tile->setLane(lane);
+            const QImage first = rendered(*tile);
+            QCOMPARE(rendered(*tile), first);
+            tile->setLane(lane);
+            QCOMPARE(rendered(*tile), first);
+
+            TvGridLane scored = lane;
+            scored.score = 108.9;
+            tile->setLane(scored);
+            const QImage rescored = rendered(*tile);
+            QVERIFY(rescored != first);
+            QCOMPARE(rescored, shown(scored, QSize(300, 220)));
+
+            TvGridLane done = scored;
+            done.status = QStringLiteral("complete");
+            tile->setLane(done);
+            QVERIFY(rendered(*tile) != rescored);
+            QCOMPARE(rendered(*tile), shown(done, QSize(300, 220)));
+
+            tile->resize(360, 260);
+            QCOMPARE(rendered(*tile), shown(done, QSize(360, 260)));
+        };
+        if (group) {
+            check([] { return std::make_unique<TvLaneGroupTile>(); });
+        } else {
+            check([] { return std::make_unique<TvLaneTile>(); });
+        }
     }
 
     void anUnknownEventDrawsNoFace()
