@@ -6,8 +6,8 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 
-#include <QDir>
 #include "platform/paths.h"
+#include <QDir>
 
 #include <QFileInfo>
 #include <QTest>
@@ -91,7 +91,8 @@ private Q_SLOTS:
         QTest::newRow("37 of 60, shooting") << shooting << m60 << 37 << true << true << false << "dnf";
         QTest::newRow("37 of 60, stopped") << shooting << m60 << 37 << false << true << false << "dnf";
         QTest::newRow("no match shots") << shooting << m60 << 0 << true << true << false << "dns";
-        QTest::newRow("target dropped mid-match") << shooting << m60 << 20 << true << false << false << "dnf";
+        // The range cannot hear a lane whose target dropped: it holds no relay open.
+        QTest::newRow("target dropped mid-match") << shooting << m60 << 20 << true << false << true << "dnf";
         QTest::newRow("out: dnf") << int(AssignmentStatus::dnf) << m60 << 12 << true << true << true << "dnf";
         QTest::newRow("out: dns") << int(AssignmentStatus::dns) << m60 << 0 << false << true << true << "dns";
         QTest::newRow("unlimited, ended with shots")
@@ -313,16 +314,29 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(tarvex::Paths::documents() + QStringLiteral("/Tarvex Results/Autumn_Cup")).isDir());
     }
 
-    void aDroppedTargetKeepsTheRelayOpen()
+    // Lane 2's target dropped at 31 shots and lane 3 has no record at all: when lane 1 is done the
+    // relay completes on its own; with lane 2 connected at 31 it stays open.
+    void aLaneTheRangeCannotHearDoesNotHoldTheRelayOpen_data()
     {
+        QTest::addColumn<bool>("laneTwoConnected");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("lane 2 dropped") << false << true;
+        QTest::newRow("lane 2 connected, short") << true << false;
+    }
+    void aLaneTheRangeCannotHearDoesNotHoldTheRelayOpen()
+    {
+        QFETCH(bool, laneTwoConnected);
+        QFETCH(bool, completes);
         ControllerFixture f;
         layLane(f.lanes, 1, SessionType::match60, 60, false, true);
-        layLane(f.lanes, 2, SessionType::match60, 31, true, false);
-        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2 }));
+        layLane(f.lanes, 2, SessionType::match60, 31, true, laneTwoConnected);
+        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2, 3 }));
+        QVERIFY(f.lanes.lanePointer(3) == nullptr);
         f.controller->completeRelay();
-        QVERIFY(!f.controller->relayCompleted().value());
-        QVERIFY(
-            f.controller->competitionContext().relay->status != tarvex::competition::RelayStatus::completed);
+        QCOMPARE(f.controller->relayCompleted().value(), completes);
+        QCOMPARE(
+            f.controller->competitionContext().relay->status == tarvex::competition::RelayStatus::completed,
+            completes);
     }
 };
 
