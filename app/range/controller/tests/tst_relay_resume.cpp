@@ -184,6 +184,37 @@ private Q_SLOTS:
         Q_UNUSED(fresh);
     }
 
+    // Counted rows past the match's 60 (brought back from a drive, or stored by an older version) are
+    // kept aside on the resume: the lane takes its 60, completes, and shows the 2 it did not count.
+    void rowsPastTheMatchCountAreKeptAsideOnTheResume()
+    {
+        ResumeFixture r;
+        const Assignment past = r.f.entrant(2);
+        r.storeShots(past, 2, 62);
+        QVERIFY(r.restoreContext());
+        QVERIFY(run(r.resume.restoreLaneShots())->done);
+
+        const LaneState lane = *r.f.lanes().getLane(2);
+        QCOMPARE(lane.matchShots.size(), std::size_t(60));
+        QCOMPARE(lane.uncountedShots, qint64(2));
+        QCOMPARE(lane.phase, MatchPhase::complete);
+        const QList<Json> aside = r.f.db().rawQuery(
+            QStringLiteral("SELECT shotNumber, voidReason FROM comp_shots WHERE assignmentId = ? AND isVoided = 1 "
+                           "ORDER BY shotNumber"),
+            { Json(*past.id) });
+        QCOMPARE(aside.size(), 2);
+        QCOMPARE(aside.at(0).value("shotNumber", 0), 61);
+        QCOMPARE(aside.at(1).value("shotNumber", 0), 62);
+        QCOMPARE(QString::fromStdString(aside.at(0).value("voidReason", std::string())),
+            QStringLiteral("beyond the match's shots"));
+        const QList<Json> totals = r.f.db().rawQuery(
+            QStringLiteral("SELECT shotsFired, totalDecimalScore, status FROM player_assignments WHERE id = ?"),
+            { Json(*past.id) });
+        QCOMPARE(totals.first().value("shotsFired", 0), 60);
+        QVERIFY(std::abs(totals.first().value("totalDecimalScore", 0.0) - 60 * 10.3) < 0.001);
+        QCOMPARE(QString::fromStdString(totals.first().value("status", std::string())), QStringLiteral("completed"));
+    }
+
     void restoresTheSavedTimersAfterTheShots()
     {
         ResumeFixture r;
