@@ -1,6 +1,7 @@
 #include "competition/competition_repository.h"
 #include "controller_fixture.h"
 #include "range/controller/comp_session.h"
+#include "range/controller/relay_count_rule.h"
 #include "range/controller/relay_end.h"
 #include "storage/database.h"
 #include "tests/support/event_loop.h"
@@ -120,6 +121,70 @@ private Q_SLOTS:
         QCOMPARE(reasons.size(), 1);
         QCOMPARE(reasons[0].first, 4);
         QCOMPARE(reasons[0].second, reason);
+    }
+
+    // Whether a relay lane's next shot counts, by what ended the lane; the reason of one that does not.
+    void aShotPastTheLanesEndIsKeptAside_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("relayEnded");
+        QTest::addColumn<bool>("sighter");
+        QTest::addColumn<QString>("reason");
+        const int m40 = int(SessionType::match40);
+        const int shooting = int(AssignmentStatus::shooting);
+        const QString beyond = QStringLiteral("beyond the match's shots");
+        const QString after = QStringLiteral("after the lane's end");
+        QTest::newRow("39 of 40") << m40 << 39 << 39 << true << shooting << false << false << QString();
+        QTest::newRow("40 of 40") << m40 << 40 << 40 << true << shooting << false << false << beyond;
+        QTest::newRow("40 of 40, completed")
+            << m40 << 40 << 40 << false << shooting << false << false << beyond;
+        QTest::newRow("40 of 40, after the relay")
+            << m40 << 40 << 40 << false << shooting << true << false << beyond;
+        QTest::newRow("one of the 40 voided by the officer")
+            << m40 << 39 << 40 << true << shooting << false << false << QString();
+        QTest::newRow("40 on the lane, one a second record")
+            << m40 << 40 << 39 << true << shooting << false << false << QString();
+        QTest::newRow("a sighter on a full lane still shooting")
+            << m40 << 40 << 40 << true << shooting << false << true << QString();
+        QTest::newRow("stopped by the officer at 20")
+            << m40 << 20 << 20 << false << shooting << false << false << after;
+        QTest::newRow("ended as DNF at 20")
+            << m40 << 20 << 20 << true << int(AssignmentStatus::dnf) << false << false << after;
+        QTest::newRow("relay ended early at 25")
+            << m40 << 25 << 25 << true << shooting << true << false << after;
+        QTest::newRow("a sighter after the lane's end")
+            << m40 << 20 << 20 << false << shooting << false << true << after;
+        QTest::newRow("finals lane") << int(SessionType::finals) << 30 << 30 << false << shooting << true
+                                     << false << QString();
+    }
+    void aShotPastTheLanesEndIsKeptAside()
+    {
+        QFETCH(int, type);
+        QFETCH(int, shots);
+        QFETCH(int, held);
+        QFETCH(bool, active);
+        QFETCH(int, status);
+        QFETCH(bool, relayEnded);
+        QFETCH(bool, sighter);
+        QFETCH(QString, reason);
+        LaneManager lanes;
+        layLane(lanes, 4, static_cast<SessionType>(type), shots, active, true);
+        CompetitionContext context = competitionRelayOn({ 4 });
+        context.assignments[0].id = 71;
+        context.assignments[0].status = static_cast<AssignmentStatus>(status);
+        if (relayEnded) {
+            context.relay->status = tarvex::competition::RelayStatus::completed;
+        }
+        const std::optional<QString> got
+            = relayShotNotCountedReason(&context, *lanes.lanePointer(4), sighter, held, false);
+        QCOMPARE(got.value_or(QString()), reason);
+        // Outside a stored relay assignment nothing is kept aside.
+        context.assignments[0].id.reset();
+        QVERIFY(!relayShotNotCountedReason(&context, *lanes.lanePointer(4), sighter, held, false));
     }
 
     void endTextsStoreTheirStatus_data()
