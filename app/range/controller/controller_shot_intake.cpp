@@ -358,8 +358,9 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& incoming)
     // relay lane that ended keeps what its target still sends aside, stored and not counted: the
     // target's Black Box holds it too, and the officer sees it.
     const bool ended = !state->isSessionActive || m_completing.contains(lane);
+    // A lane whose session has not started yet is not one that ended: its shot is dropped as before.
     const bool keptAside = ended && state->eventType && assignmentOfLane(lane)
-        && relayShotNotCountedReason(m_competition, *state, isSighting, 0, true);
+        && relayShotNotCountedReason(m_competition, *state, isSighting, 0, m_completing.contains(lane));
     if (ended && !keptAside) {
         intakeLog(QStringLiteral("Shot received but session not active on lane %1").arg(lane));
         return;
