@@ -361,8 +361,18 @@ QCoro::Task<> RelayResume::restoreLaneShots()
         co_return;
     }
     restoreRelayClock(timers);
-    // A relay whose lanes had all finished before the stop completes now.
-    if (m_controller.competitionContext().active) {
+    // A relay whose lanes had all finished before the stop completes now. Only lanes finished by what
+    // is stored count here: the targets are not heard yet (a drive's resume connects them after this),
+    // and a lane the range cannot hear must not end a relay that is still shooting.
+    const CompetitionContext& restored = m_controller.competitionContext();
+    const bool allFinished = std::all_of(
+        restored.assignments.cbegin(), restored.assignments.cend(), [&lanes](const Assignment& assignment) {
+            const LaneState* lane = lanes.lanePointer(assignment.laneNumber);
+            return assignment.status == AssignmentStatus::dns || assignment.status == AssignmentStatus::dnf
+                || assignment.status == AssignmentStatus::completed
+                || (lane != nullptr && lane->shotLimitReached());
+        });
+    if (restored.active && allFinished) {
         m_controller.completeRelay();
     }
 }
