@@ -6,10 +6,13 @@
 #include "shell/app_settings_repository.h"
 #include "shell/controller_lock.h"
 #include "shell/controller_pin.h"
+#include "platform/paths.h"
+#include "tests/support/pdf_probe.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "tests/support/test_runner.h"
 
@@ -215,6 +218,13 @@ private Q_SLOTS:
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE isVoided = 1 AND shotNumber = 41 "
                                         "AND voidReason = 'beyond the match''s shots'")),
             QStringLiteral("2"));
+        // The signed scoresheets hold each shooter's 40, the shot kept aside left out.
+        const QString sheets
+            = Paths::documents() + QStringLiteral("/Tarvex Results/Winter_Cup/Relay_1_Scoresheets.pdf");
+        for (int lane = 1; lane <= 2; ++lane) {
+            const QString detail = tarvex::test::pdfToText(sheets, true, 2 * lane, 2 * lane);
+            QCOMPARE(detail.count(QRegularExpression(QStringLiteral(R"(\d\d:\d\d:\d\d)"))), 40);
+        }
         // Once: the next dashboard of this range does not open it again.
         QCOMPARE(controller->takeUnshownRelayCompletion(), false);
         controller.reset();

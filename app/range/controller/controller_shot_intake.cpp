@@ -446,7 +446,8 @@ void ControllerShotIntake::knowStoredShots(qint64 assignmentId, const QList<Comp
             .x = row.x,
             .y = row.y,
             .decimalScore = row.decimalScore,
-            .sighter = row.isSighter });
+            .sighter = row.isSighter,
+            .counted = !row.isVoided || !isKeptAsideReason(row.voidReason) });
     }
 }
 
@@ -530,9 +531,9 @@ void ControllerShotIntake::addShotToLane(
     // Whatever road brings it, a relay lane's shot past the count that ended the lane, or after its end,
     // is kept aside: stored once under its number, never counted.
     if (ledgerKey && *ledgerKey >= 0 && assignmentId) {
-        const int held = m_ledgers[*ledgerKey].distinctCount(false);
+        const int held = m_ledgers[*ledgerKey].distinctCounted(false);
         if (std::optional<QString> reason = relayShotNotCountedReason(
-                m_competition, *before, isSighting, held, m_completing.contains(lane))) {
+                m_competition, *before, isSighting, held, m_completing.contains(lane), number)) {
             keepAside(lane, shot, raw, isSighting, *assignmentId, number, targetN, *reason);
             return;
         }
@@ -569,7 +570,7 @@ void ControllerShotIntake::addShotToLane(
         // Done when the target's distinct match shots reach the limit: a second record never completes
         // a lane.
         if (limitReached) {
-            limitReached = ledger.distinctCount(false) >= after->shotLimit().value_or(0);
+            limitReached = ledger.distinctCounted(false) >= after->shotLimit().value_or(0);
         }
     }
     if (assignmentId && after != nullptr) {
@@ -627,7 +628,8 @@ void ControllerShotIntake::keepAside(int lane, const training::Shot& shot, const
         .x = shot.x,
         .y = shot.y,
         .decimalScore = shot.decimalScore,
-        .sighter = isSighting });
+        .sighter = isSighting,
+        .counted = false });
     ++m_taken[assignmentId];
     const int seriesSize = seriesSizeForCompetition(lane);
     CompShot comp;

@@ -1,5 +1,7 @@
 #include "range/controller/relay_count_rule.h"
 
+#include <algorithm>
+
 namespace tarvex::range
 {
 
@@ -13,7 +15,7 @@ bool isKeptAsideReason(const std::optional<QString>& reason)
 }
 
 std::optional<QString> relayShotNotCountedReason(const CompetitionContext* competition, const LaneState& lane,
-    bool isSighting, int heldMatchShots, bool completing)
+    bool isSighting, int heldMatchShots, bool completing, std::optional<int> storedNumber)
 {
     if (competition == nullptr || !competition->active || lane.sessionType == SessionType::finals) {
         return std::nullopt;
@@ -26,7 +28,10 @@ std::optional<QString> relayShotNotCountedReason(const CompetitionContext* compe
     // more) and its target's distinct match shots both at the limit.
     const std::optional<int> limit = lane.shotLimit();
     const bool full = limit && lane.matchShotCount >= *limit && heldMatchShots >= *limit;
-    if (!isSighting && full) {
+    // Numbered past the limit: one more for every shot the officer voided (held, not on the lane).
+    const qint64 voided = std::max<qint64>(0, heldMatchShots - lane.matchShotCount);
+    const bool pastByNumber = limit && storedNumber && *storedNumber > *limit + voided;
+    if (!isSighting && (full || pastByNumber)) {
         return QString::fromLatin1(kBeyondMatchShotsReason);
     }
     const bool laneEnded = completing || lane.phase == training::MatchPhase::complete

@@ -187,6 +187,34 @@ private Q_SLOTS:
         QVERIFY(!relayShotNotCountedReason(&context, *lanes.lanePointer(4), sighter, held, false));
     }
 
+    // By the target's numbering the match is its first 40 shots, whatever order they reach the lane in;
+    // an officer's void leaves room for one more.
+    void aShotNumberedPastTheMatchIsKeptAside_data()
+    {
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("39 of 40, the 41st before the 40th") << 39 << 39 << 41 << false;
+        QTest::newRow("39 of 40, the 40th") << 39 << 39 << 40 << true;
+        QTest::newRow("one of 40 voided by the officer, the 41st") << 39 << 40 << 41 << true;
+        QTest::newRow("one of 40 voided by the officer, the 42nd") << 39 << 40 << 42 << false;
+    }
+    void aShotNumberedPastTheMatchIsKeptAside()
+    {
+        QFETCH(int, shots);
+        QFETCH(int, held);
+        QFETCH(int, number);
+        QFETCH(bool, counts);
+        LaneManager lanes;
+        layLane(lanes, 4, SessionType::match40, shots, true, true);
+        CompetitionContext context = competitionRelayOn({ 4 });
+        context.assignments[0].id = 71;
+        const std::optional<QString> got
+            = relayShotNotCountedReason(&context, *lanes.lanePointer(4), false, held, false, number);
+        QCOMPARE(got.value_or(QString()), counts ? QString() : QStringLiteral("beyond the match's shots"));
+    }
+
     void endTextsStoreTheirStatus_data()
     {
         QTest::addColumn<QString>("text");
