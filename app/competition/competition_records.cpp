@@ -638,6 +638,7 @@ CompShot compShotFromMap(const Json& map)
         .isInnerTen = storedFlag(map, "isInnerTen"),
         .isSighter = storedFlag(map, "isSighter"),
         .isVoided = storedFlag(map, "isVoided"),
+        .voidReason = optionalText(map, "voidReason"),
         .timestamp = requiredDate(map, "timestamp"),
         .targetN = optionalInt(map, "targetN") };
 }
@@ -658,6 +659,9 @@ Json compShotToMap(const CompShot& s)
     map["isInnerTen"] = s.isInnerTen ? 1 : 0;
     map["isSighter"] = s.isSighter ? 1 : 0;
     map["isVoided"] = s.isVoided ? 1 : 0;
+    if (s.voidReason) {
+        map["voidReason"] = s.voidReason->toStdString();
+    }
     map["timestamp"] = compDateText(s.timestamp);
     if (s.targetN) {
         map["targetN"] = *s.targetN;

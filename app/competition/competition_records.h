@@ -139,6 +139,9 @@ struct CompShot {
     bool isInnerTen = false;
     bool isSighter = false;
     bool isVoided = false;
+    // Why a voided shot does not count (the officer's reason, or the controller's for a shot it keeps
+    // aside); none when not given.
+    std::optional<QString> voidReason;
     QDateTime timestamp = QDateTime::currentDateTime();
     // The target's own number of the shot over its whole competition, sighters and match shots
     // alike; none when the target's numbering is not known.

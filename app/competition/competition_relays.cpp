@@ -443,16 +443,15 @@ bool CompetitionRepository::saveCompShot(Database& db, const CompShot& shot)
     const Json row = compShotToMap(shot);
     const Json targetN = shot.targetN ? Json(*shot.targetN) : Json();
     const QString same = shot.targetN ? QStringLiteral("targetN = ?") : QStringLiteral("shotNumber = ?");
-    return db.execute(
-               QStringLiteral(
-                   "INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, score, "
-                   "decimalScore, isInnerTen, isSighter, isVoided, timestamp, targetN) SELECT ?, ?, ?, ?, ?, "
-                   "?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM comp_shots WHERE assignmentId = ? "
-                   "AND ")
+    return db.execute(QStringLiteral(
+                          "INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, score, "
+                          "decimalScore, isInnerTen, isSighter, isVoided, voidReason, timestamp, targetN) "
+                          "SELECT ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ? WHERE NOT EXISTS (SELECT 1 FROM "
+                          "comp_shots WHERE assignmentId = ? AND ")
                    + same + QLatin1Char(')'),
                { row["assignmentId"], row["shotNumber"], row["seriesNumber"], row["x"], row["y"],
                    row["score"], row["decimalScore"], row["isInnerTen"], row["isSighter"], row["isVoided"],
-                   row["timestamp"], targetN, row["assignmentId"],
+                   row.value("voidReason", Json()), row["timestamp"], targetN, row["assignmentId"],
                    shot.targetN ? targetN : row["shotNumber"] })
         == 1;
 }
@@ -499,6 +498,22 @@ QCoro::Task<bool> CompetitionRepository::voidShot(
             recomputeAssignmentTotals(tx, assignmentId);
             repoLine(QStringLiteral("Shot #%1 voided: %2").arg(shotNumber).arg(reason));
             return true;
+        });
+    });
+}
+
+QCoro::Task<int> CompetitionRepository::keepShotsAside(qint64 assignmentId, QList<qint64> rowIds, QString reason)
+{
+    return guarded(QStringLiteral("[CompetitionRepo] Error keeping shots aside: "), 0, [=](Database& db) {
+        return db.transaction([&](Database& tx) {
+            int changed = 0;
+            for (const qint64 id : rowIds) {
+                changed += tx.update(QStringLiteral("comp_shots"), Json { { "isVoided", 1 }, { "voidReason", reason } },
+                    QStringLiteral("id = ? AND assignmentId = ? AND (isVoided IS NULL OR isVoided = 0)"),
+                    { id, assignmentId });
+            }
+            recomputeAssignmentTotals(tx, assignmentId);
+            return changed;
         });
     });
 }

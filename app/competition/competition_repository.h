@@ -274,6 +274,9 @@ public:
     // the range officer's review; inside the caller's transaction, throws on a database error.
     void insertCompShot(storage::Database& db, const CompShot& shot);
     QCoro::Task<bool> voidShot(qint64 assignmentId, int shotNumber, QString reason, QString authorizedBy);
+    // Stored rows (by id) marked not counted with the controller's reason, without a jury correction,
+    // and the assignment's totals worked out again; how many rows changed.
+    QCoro::Task<int> keepShotsAside(qint64 assignmentId, QList<qint64> rowIds, QString reason);
     QCoro::Task<bool> overrideShot(qint64 assignmentId, int shotNumber, double newScore,
         double newDecimalScore, double newX, double newY, bool isInnerTen, QString reason,
         QString authorizedBy);

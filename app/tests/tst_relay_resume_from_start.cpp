@@ -6,10 +6,13 @@
 #include "shell/app_settings_repository.h"
 #include "shell/controller_lock.h"
 #include "shell/controller_pin.h"
+#include "platform/paths.h"
+#include "tests/support/pdf_probe.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 
 #include "tests/support/test_runner.h"
 
@@ -137,6 +140,93 @@ private Q_SLOTS:
         QCOMPARE(controller->competitionContext().relay->id, relay.id);
         QCOMPARE(controller->lanes().getConnectedLanes().size(), qsizetype(3));
         QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays")), QStringLiteral("active"));
+        controller.reset();
+    }
+
+    // A 40-shot relay whose lanes' last shots (and one past the count) were fired while the controller
+    // was down: the resume brings them from the Black Boxes, the relay completes during it, and the
+    // dashboard it opens hands over to the results with both relay-end documents.
+    void aRelayCompletingDuringItsResumeGetsItsScreenAndDocuments()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        app.db().execute(QStringLiteral("UPDATE comp_events SET matchType = 'match40'"));
+        tarvex::range::contest::CompSetupScreen* first = app.createRelaysInWizard(2);
+        QVERIFY(first != nullptr);
+        range::RangeDashboardScreen* dashboard = app.loadAnyway();
+        QVERIFY(dashboard != nullptr);
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
+        if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
+            QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
+        }
+        for (int lane = 1; lane <= 2; ++lane) {
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return app.target(lane).compPhase() == QStringLiteral("MATCH")
+                    && controller->lanes().getLane(lane)->phase == training::MatchPhase::match;
+            }));
+            for (int shot = 0; shot < 39; ++shot) {
+                const qint64 ts = QDateTime::currentMSecsSinceEpoch() + lane * 1000 + shot * 20;
+                app.target(lane).sendShot(0.4 + lane + shot * 0.01, 0.3, Json { { "ts", ts } });
+            }
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("78"); },
+            15000));
+        // The controller is gone; each target fires its 40th and one more.
+        for (int lane = 1; lane <= 2; ++lane) {
+            app.target(lane).recordBlackBoxShot(-0.7 - lane, 0.9);
+            app.target(lane).recordBlackBoxShot(1.1 + lane, -0.6);
+        }
+        app.nav()->replace(new RangeUseChooser);
+        tarvex::range::contest::CompSetupServices services
+            = tarvex::range::contest::CompSetupScreen::registeredServices(
+                tarvex::shell::ServiceLocator::instance());
+        services.recoveryTiming = scaledRecoveryTiming();
+        auto* wizard = new tarvex::range::contest::CompSetupScreen(services, [&app] {
+            return tarvex::range::contest::CompetitionUiServices::registered(
+                tarvex::shell::ServiceLocator::instance(), &app.desk.competition);
+        });
+        app.nav()->push(wizard);
+        QVERIFY(app.waitForDialog(QStringLiteral("resumeDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("resumeDialog"), QStringLiteral("resumeButton")));
+
+        tarvex::range::contest::RelayResultsScreen* results = nullptr;
+        QVERIFY2(tarvex::test::waitUntil(
+                     [&] {
+                         return (results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(
+                                     app.nav()->top()))
+                             != nullptr;
+                     },
+                     20000),
+            qPrintable(app.sql(QStringLiteral("SELECT status FROM relays"))));
+        QVERIFY(app.waitForDialog(QStringLiteral("relayCompleteDialog"), 15000));
+        QCOMPARE(app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteTitle")),
+            QStringList { QStringLiteral("Relay 1 Complete") });
+        QCOMPARE(
+            app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteReport")),
+            (QStringList { QStringLiteral("\u2713 Safety Record \u2014 Relay_1_Scoresheets.pdf"),
+                QStringLiteral("\u2713 Relay Summary \u2014 Relay_1_Results.pdf") }));
+        QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays")), QStringLiteral("completed"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT group_concat(shotsFired || ':' || status, ',') FROM (SELECT * FROM "
+                                        "player_assignments ORDER BY laneNumber)")),
+            QStringLiteral("40:completed,40:completed"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE isVoided = 1 AND shotNumber = 41 "
+                                        "AND voidReason = 'beyond the match''s shots'")),
+            QStringLiteral("2"));
+        // The signed scoresheets hold each shooter's 40, the shot kept aside left out.
+        const QString sheets
+            = Paths::documents() + QStringLiteral("/Tarvex Results/Winter_Cup/Relay_1_Scoresheets.pdf");
+        for (int lane = 1; lane <= 2; ++lane) {
+            const QString detail = tarvex::test::pdfToText(sheets, true, 2 * lane, 2 * lane);
+            QCOMPARE(detail.count(QRegularExpression(QStringLiteral(R"(\d\d:\d\d:\d\d)"))), 40);
+        }
+        // Once: the next dashboard of this range does not open it again.
+        QCOMPARE(controller->takeUnshownRelayCompletion(), false);
         controller.reset();
     }
 

@@ -489,6 +489,20 @@ private Q_SLOTS:
                                     .replace(blanks, QStringLiteral(" "));
         QVERIFY2(ranking.contains(QStringLiteral("2 DNF 002 Shooter 02")), qPrintable(ranking));
         QVERIFY2(ranking.contains(total), qPrintable(total + QStringLiteral(" | ") + ranking));
+        // A shot lane 2's target fires after the officer ended the relay is kept aside: stored once, not
+        // counted, the lane's totals as they were.
+        app.target(2).sendShot(-1.2, 0.7, Json { { "ts", QDateTime::currentMSecsSinceEpoch() } });
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE isVoided = 1 AND voidReason = "
+                                              "'after the lane''s end'"))
+                    == QStringLiteral("1");
+            },
+            10000));
+        QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")), QStringLiteral("9"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT CAST(totalScore AS INTEGER) || ' (' || printf('%.1f', "
+                                        "totalDecimalScore) || ')' FROM player_assignments WHERE laneNumber = 2")),
+            total);
         controller.reset();
     }
 

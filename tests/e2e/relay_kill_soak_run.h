@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -33,9 +34,9 @@ using tarvex::range::test::RelayRange;
 using tarvex::test::ControllerHostProcess;
 using tarvex::test::FakeTarget;
 using tarvex::test::LaneTabletClient;
-using tarvex::test::TvTestClient;
 using tarvex::test::soakSay;
 using tarvex::test::soakSetting;
+using tarvex::test::TvTestClient;
 using tarvex::test::waitUntil;
 
 struct SoakPlan {
@@ -49,8 +50,11 @@ struct SoakPlan {
     bool laneDrops = false;
     // One kill in this many falls inside the resume before it.
     int resumeKillOneIn = 3;
+    // Every target fires 2 to 4 shots past the match's count: the last kill comes before any lane's
+    // last match shot and the controller stays down until every target has fired past the count; the
+    // rest follow live, after the lane's end and the relay's.
+    bool extraShots = false;
 };
-
 
 constexpr int kSighters = 2;
 
@@ -58,7 +62,7 @@ double sumOf(const RelayRange& range, qint64 assignmentId)
 {
     return range
         .sql(QStringLiteral("SELECT COALESCE(SUM(decimalScore), 0) FROM comp_shots WHERE assignmentId = %1 "
-                            "AND isSighter = 0")
+                            "AND isSighter = 0 AND (isVoided IS NULL OR isVoided = 0)")
                  .arg(assignmentId))
         .toDouble();
 }
@@ -194,17 +198,27 @@ inline void runRelayKillSoak(const SoakPlan& plan)
     const quint32 seed = plan.seed;
     const int kills = plan.kills;
     const int matchShots = plan.matchShots;
-    soakSay(QStringLiteral("soak seed %1, %2 kills, %3 match shots a lane%4")
+    soakSay(QStringLiteral("soak seed %1, %2 kills, %3 match shots a lane%4%5")
                 .arg(seed)
                 .arg(kills)
                 .arg(matchShots)
-                .arg(plan.randomRates ? QStringLiteral(", random rates, lane drops") : QString()));
+                .arg(plan.randomRates ? QStringLiteral(", random rates, lane drops") : QString(),
+                    plan.extraShots ? QStringLiteral(", 2-4 shots past the count") : QString()));
     QRandomGenerator random(seed);
+    QList<int> pastCount(kRelayLanes, 0);
+    if (plan.extraShots) {
+        for (int& past : pastCount) {
+            past = static_cast<int>(random.bounded(2, 5));
+        }
+    }
 
     RelayRange range(matchShots,
         matchShots == 40 ? tarvex::training::MatchMode::match40 : tarvex::training::MatchMode::match60);
     // Slow enough that every kill falls inside the stream.
     range.streamMs = plan.streamMs;
+    if (plan.extraShots) {
+        range.laneExtraShots = [pastCount](int lane) { return pastCount.value(lane - 1); };
+    }
     if (plan.randomRates) {
         // Every target fires at a rate of its own, each gap drawn anew.
         range.laneGapMs = [&random, &plan](int) {
@@ -247,14 +261,18 @@ inline void runRelayKillSoak(const SoakPlan& plan)
             return false;
         }
         rejoiningTv.hello(0, QStringLiteral("leaderboard"));
-        return rejoiningTv.waitForType(QStringLiteral("role_assigned"), 5000, rejoiningTv.frameCount())
-            >= 0;
+        return rejoiningTv.waitForType(QStringLiteral("role_assigned"), 5000, rejoiningTv.frameCount()) >= 0;
     };
     QVERIFY(joinTv(host->wsPort()));
 
     // Each stretch between two kills may fire a share of the match and no more, so however slow the
     // restarts run, shots are left for the stretch after every kill.
-    const auto shareBefore = [&](int kill) { return matchShots * kill / (kills + 1); };
+    const auto shareBefore = [&](int kill) {
+        if (plan.extraShots && kill > kills) {
+            return std::numeric_limits<int>::max();
+        }
+        return plan.extraShots && kill == kills ? matchShots - 1 : matchShots * kill / (kills + 1);
+    };
     range.streamCap = shareBefore(1);
     range.startMatchStream();
     int midResumeKills = 0;
@@ -282,11 +300,20 @@ inline void runRelayKillSoak(const SoakPlan& plan)
                     .arg(kill)
                     .arg(range.rowCount(QStringLiteral("1")))
                     .arg(inResume ? QStringLiteral(" (during the resume)") : QString()));
-        // Down for a while; the targets fire on.
-        QTest::qWait(random.bounded(200, 800));
+        // Down for a while; the targets fire on. Down at the last kill until every target has fired past
+        // its match's count.
+        if (plan.extraShots && kill == kills) {
+            QVERIFY(waitUntil(
+                [&] {
+                    return std::all_of(range.targets.cbegin(), range.targets.cend(),
+                        [&](const auto& target) { return target->blackBoxMatchCount() > matchShots; });
+                },
+                60000));
+        } else {
+            QTest::qWait(random.bounded(200, 800));
+        }
         host = std::make_unique<ControllerHostProcess>();
-        QVERIFY2(
-            host->start(range.db, range.resumeArgs() + extra, "ws-port "), host->output().constData());
+        QVERIFY2(host->start(range.db, range.resumeArgs() + extra, "ws-port "), host->output().constData());
         for (const auto& rejoin : rejoining) {
             rejoin->abort();
             QVERIFY(joinTablet(*rejoin, host->wsPort()));
@@ -299,8 +326,7 @@ inline void runRelayKillSoak(const SoakPlan& plan)
             inResume = !host->waitForLine("resumed ", 1).has_value();
         }
         if (!inResume) {
-            QCOMPARE(
-                host->waitForLine("resumed ").value_or(QByteArray()), QByteArray::number(kRelayLanes));
+            QCOMPARE(host->waitForLine("resumed ").value_or(QByteArray()), QByteArray::number(kRelayLanes));
         }
     }
     soakSay(QStringLiteral("%1 of the kills fell inside a resume").arg(midResumeKills));
@@ -340,10 +366,10 @@ inline void runRelayKillSoak(const SoakPlan& plan)
         return counts.join(QLatin1Char(' ')) + QStringLiteral(" | lane 1 stored ") + numbers
             + QStringLiteral(" | fired ") + fired.join(QLatin1Char(','));
     };
-    QVERIFY2(waitUntil([&] { return range.everyLaneHoldsWhatItsTargetSent(); }, 45000),
-        qPrintable(laneCounts()));
-    QVERIFY2(waitUntil(
-                 [&] { return range.sql(QStringLiteral("SELECT status FROM relays")) == "completed"; }, 15000),
+    QVERIFY2(
+        waitUntil([&] { return range.everyLaneHoldsWhatItsTargetSent(); }, 45000), qPrintable(laneCounts()));
+    QVERIFY2(waitUntil([&] { return range.sql(QStringLiteral("SELECT status FROM relays")) == "completed"; },
+                 15000),
         qPrintable(range.sql(QStringLiteral("SELECT group_concat(laneNumber || ':' || status || ':' || "
                                             "shotsFired, ' ') FROM player_assignments"))
             + QStringLiteral(" | ") + QString::fromUtf8(host->output().right(6000))));
@@ -353,9 +379,8 @@ inline void runRelayKillSoak(const SoakPlan& plan)
     const QString published = QStringLiteral("/competitions/") + range.competitionId;
     const auto driveCount = [&](qint64 id) {
         return tarvex::test::sqliteRead(drive,
-            QStringLiteral(
-                "SELECT COUNT(DISTINCT shotNumber || '/' || isSighter) || '/' || COUNT(*) FROM "
-                "usb_shots WHERE assignmentId = '%1'")
+            QStringLiteral("SELECT COUNT(DISTINCT shotNumber || '/' || isSighter) || '/' || COUNT(*) FROM "
+                           "usb_shots WHERE assignmentId = '%1'")
                 .arg(id));
     };
     for (int lane = 1; lane <= kRelayLanes; ++lane) {
@@ -363,16 +388,34 @@ inline void runRelayKillSoak(const SoakPlan& plan)
         const QString player = QStringLiteral("crash-%1").arg(lane);
         const int blackBox = static_cast<int>(range.targets[lane - 1]->blackBoxShots().size());
         const int stored = range.rowCount(QStringLiteral("assignmentId = %1").arg(id));
-        const int storedMatch
-            = range.rowCount(QStringLiteral("assignmentId = %1 AND isSighter = 0").arg(id));
-        QCOMPARE(blackBox, kSighters + matchShots);
+        // What counts: every row not kept aside, the match's own shots and the sighters.
+        const QString countedRows
+            = QStringLiteral("assignmentId = %1 AND (isVoided IS NULL OR isVoided = 0)").arg(id);
+        const int counted = range.rowCount(countedRows);
+        const int storedMatch = range.rowCount(countedRows + QStringLiteral(" AND isSighter = 0"));
+        QCOMPARE(blackBox, kSighters + range.shotsOf(lane));
         QCOMPARE(stored, blackBox);
-        QCOMPARE(range.rowCount(QStringLiteral("assignmentId = %1 AND shotNumber BETWEEN %2 AND %3")
+        QCOMPARE(storedMatch, matchShots);
+        QCOMPARE(range.rowCount(countedRows
+                     + QStringLiteral(" AND shotNumber BETWEEN %1 AND %2").arg(-kSighters).arg(matchShots)),
+            kSighters + matchShots);
+        // The shots past the count: each stored once, under its own number, marked with its reason.
+        QCOMPARE(range.rowCount(QStringLiteral("assignmentId = %1 AND isVoided = 1 AND voidReason = "
+                                               "'beyond the match''s shots' AND shotNumber > %2")
                                     .arg(id)
-                                    .arg(-kSighters)
                                     .arg(matchShots)),
-            stored);
-        QVERIFY(waitUntil([&] { return driveCount(id) == QStringLiteral("%1/%1").arg(stored); }, 10000));
+            pastCount[lane - 1]);
+        QCOMPARE(range.sql(QStringLiteral("SELECT shotsFired FROM player_assignments WHERE id = %1").arg(id))
+                     .toInt(),
+            matchShots);
+        QVERIFY(
+            std::abs(range
+                         .sql(QStringLiteral("SELECT totalDecimalScore FROM player_assignments WHERE id = %1")
+                                  .arg(id))
+                         .toDouble()
+                - sumOf(range, id))
+            < 0.001);
+        QVERIFY(waitUntil([&] { return driveCount(id) == QStringLiteral("%1/%1").arg(counted); }, 10000));
         const auto publishedShots = [&] {
             QStringList keys;
             const Json node = rtdb.valueAt(published + "/shots/" + player + "/r1");
@@ -387,13 +430,13 @@ inline void runRelayKillSoak(const SoakPlan& plan)
                 .arg(storedMatch)
                 .arg(keys.join(QLatin1Char(',')));
         };
-        QVERIFY2(waitWhileAdvancing(
-                     [&] { return keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")); },
-                     storedMatch, 20000),
+        QVERIFY2(
+            waitWhileAdvancing([&] { return keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")); },
+                storedMatch, 20000),
             qPrintable(publishedShots()));
         QVERIFY(waitWhileAdvancing(
             [&] { return keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane))); },
-            stored, 20000));
+            counted, 20000));
         const Json board = rtdb.valueAt(published + "/leaderboard");
         QVERIFY(board.is_object() && board.size() == 1);
         const Json entry = board.begin().value().value(player.toStdString(), Json());
@@ -409,10 +452,10 @@ inline void runRelayKillSoak(const SoakPlan& plan)
         QList<Row> rows;
         for (const QString& text :
             range
-                .sql(QStringLiteral(
-                    "SELECT group_concat(shotNumber || ':' || COALESCE(targetN, 0) || ':' || x || ':' || y, ';') "
-                    "FROM comp_shots "
-                    "WHERE assignmentId = %1")
+                .sql(QStringLiteral("SELECT group_concat(shotNumber || ':' || COALESCE(targetN, 0) || ':' || "
+                                    "x || ':' || y, ';') "
+                                    "FROM comp_shots "
+                                    "WHERE assignmentId = %1")
                          .arg(id))
                 .split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
             const QStringList parts = text.split(QLatin1Char(':'));
@@ -455,9 +498,8 @@ inline void runRelayKillSoak(const SoakPlan& plan)
             return view.size() == storedMatch && std::abs(totalOf(view) - total) < 0.001;
         };
         QVERIFY2(waitUntil([&] { return shows(*staying[lane - 1]); }, 10000),
-            qPrintable(QStringLiteral("lane %1 tablet %2")
-                           .arg(lane)
-                           .arg(tabletView(*staying[lane - 1]).size())));
+            qPrintable(
+                QStringLiteral("lane %1 tablet %2").arg(lane).arg(tabletView(*staying[lane - 1]).size())));
         QVERIFY2(waitUntil([&] { return shows(*rejoining[lane - 1]); }, 10000),
             qPrintable(QStringLiteral("lane %1 rejoined tablet %2")
                            .arg(lane)
@@ -467,22 +509,22 @@ inline void runRelayKillSoak(const SoakPlan& plan)
             return score && std::abs(*score - total) < 0.001;
         };
         QVERIFY(waitUntil([&] { return onBoard(tv) && onBoard(rejoiningTv); }, 10000));
-        soakSay(QStringLiteral(
-            "lane %1 | fired %2 | stored %3 | lost %4 | doubled %5 | drive %6 | published %7 "
-            "match + %8 lane | tablets %9 + %10 | TVs %11")
-                    .arg(lane)
-                    .arg(blackBox)
-                    .arg(stored)
-                    .arg(lost)
-                    .arg(doubled)
-                    .arg(driveCount(id).section(QLatin1Char('/'), 1))
-                    .arg(keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")))
-                    .arg(keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane))))
-                    .arg(tabletView(*staying[lane - 1]).size())
-                    .arg(tabletView(*rejoining[lane - 1]).size())
-                    .arg(QStringLiteral("%1/%2")
-                             .arg(*boardScore(tv, lane), 0, 'f', 1)
-                             .arg(*boardScore(rejoiningTv, lane), 0, 'f', 1)));
+        soakSay(
+            QStringLiteral("lane %1 | fired %2 | stored %3 | lost %4 | doubled %5 | drive %6 | published %7 "
+                           "match + %8 lane | tablets %9 + %10 | TVs %11")
+                .arg(lane)
+                .arg(blackBox)
+                .arg(stored)
+                .arg(lost)
+                .arg(doubled)
+                .arg(driveCount(id).section(QLatin1Char('/'), 1))
+                .arg(keysOf(rtdb.valueAt(published + "/shots/" + player + "/r1")))
+                .arg(keysOf(rtdb.valueAt(published + QStringLiteral("/lanes/%1/shots").arg(lane))))
+                .arg(tabletView(*staying[lane - 1]).size())
+                .arg(tabletView(*rejoining[lane - 1]).size())
+                .arg(QStringLiteral("%1/%2")
+                         .arg(*boardScore(tv, lane), 0, 'f', 1)
+                         .arg(*boardScore(rejoiningTv, lane), 0, 'f', 1)));
     }
 
     for (const TvTestClient* board : { &tv, &rejoiningTv }) {
@@ -492,13 +534,19 @@ inline void runRelayKillSoak(const SoakPlan& plan)
     // The drive ends with the relay's end.
     QVERIFY(waitUntil(
         [&] {
-            return tarvex::test::sqliteRead(drive, QStringLiteral("SELECT COUNT(*) FROM usb_shots"))
-                       .toInt()
-                == range.rowCount(QStringLiteral("1"));
+            return tarvex::test::sqliteRead(drive, QStringLiteral("SELECT COUNT(*) FROM usb_shots")).toInt()
+                == range.rowCount(QStringLiteral("isVoided IS NULL OR isVoided = 0"));
         },
         10000));
     soakSay(QStringLiteral("totals: black box %1, database %2, drive %3")
-                .arg(kRelayLanes * (kSighters + matchShots))
+                .arg(kRelayLanes * kSighters +
+                    [&] {
+                        int fired = 0;
+                        for (int lane = 1; lane <= kRelayLanes; ++lane) {
+                            fired += range.shotsOf(lane);
+                        }
+                        return fired;
+                    }())
                 .arg(range.rowCount(QStringLiteral("1")))
                 .arg(tarvex::test::sqliteRead(drive, QStringLiteral("SELECT COUNT(*) FROM usb_shots"))));
     host->killHard();

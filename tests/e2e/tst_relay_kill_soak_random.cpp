@@ -9,8 +9,9 @@ using tarvex::test::soak::SoakPlan;
 
 // The relay kill soak with targets that fire each at a random rate of its own, kills that fall inside
 // the re-registration of the resume before them, and a lane dropped and registered again between the
-// kills: 2 sighters and a 40-shot match on eight lanes, 5 kills. TARVEX_SOAK_SEEDS runs that many
-// seeds one after the other from TARVEX_SOAK_SEED on.
+// kills: 2 sighters and a 40-shot match on eight lanes, 5 kills, every target firing 2 to 4 shots past
+// the match's count (some while the controller is down, the rest after its lane's end and the relay's).
+// TARVEX_SOAK_SEEDS runs that many seeds one after the other from TARVEX_SOAK_SEED on.
 class tst_RelayKillSoakRandom : public QObject
 {
     Q_OBJECT
@@ -30,6 +31,7 @@ private Q_SLOTS:
             plan.randomRates = true;
             plan.laneDrops = true;
             plan.resumeKillOneIn = 2;
+            plan.extraShots = true;
             runRelayKillSoak(plan);
             if (QTest::currentTestFailed()) {
                 soakSay(QStringLiteral("seed %1 FAILED").arg(plan.seed));

@@ -10,8 +10,9 @@
 // registered, "ready N" (the lanes that shoot), each on its own line.
 // --relay loads that relay of the home's competition rows onto the targets
 // instead and prints "live L1,L2,..." with the lanes that went live; the
-// lines "start" (every live lane's session in sighting) and "match" (the
-// relay's targets and lanes to match) on standard input then drive it, each
+// lines "start" (every live lane's session in sighting), "match" (the
+// relay's targets and lanes to match) and "sync" (the range officer's sync of every
+// relay lane with its target's Black Box) on standard input then drive it, each
 // answered with "done <line>". --resume runs the crash recovery of the active
 // relay, finding its targets by a discovery round on the scan port, and
 // prints "resumed N" (the targets found), or "not resumed". --usb-volumes runs
@@ -205,6 +206,8 @@ struct Host {
             }
         } else if (line == QLatin1String("match")) {
             co_await session->setTargetPhase(QStringLiteral("MATCH"));
+        } else if (line == QLatin1String("sync")) {
+            co_await session->manualSyncLanes();
         }
         test::hostLine(QStringLiteral("done ") + line);
     }

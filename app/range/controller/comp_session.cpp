@@ -381,6 +381,9 @@ QCoro::Task<RelayLoadResult> CompSession::loadRelayIntoLanes(QList<Assignment> a
     context.relay = relay;
     context.assignments = assignments;
     context.relayCount = relayCount;
+    for (auto it = players.cbegin(); it != players.cend(); ++it) {
+        context.playerNames.insert(it.key(), it->name);
+    }
     for (const Assignment& assignment : std::as_const(assignments)) {
         const auto own = playerEvents.constFind(assignment.playerId);
         if (own != playerEvents.constEnd()) {

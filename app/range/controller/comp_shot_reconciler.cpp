@@ -115,7 +115,8 @@ QCoro::Task<int> CompShotReconciler::voidedMatchShots(qint64 assignmentId)
     }
 }
 
-QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, std::optional<qint64> assignmentId)
+QCoro::Task<int> CompShotReconciler::reconcileRelayLane(
+    int lane, QString key, std::optional<qint64> assignmentId)
 {
     QPointer<CompShotReconciler> self(this);
     ControllerShotIntake& intake = m_controller.shotIntake();
@@ -138,9 +139,11 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, s
     }
     const int takenBefore = intake.takenShotCount(lane);
     const target::CompSendAndWait send = m_senderFor(key);
+    m_lastCheck[lane].start();
     intake.checkSent(lane, match, sight);
     const Json check { { "COMP_CHECK", 1 }, { "MATCH", match }, { "SIGHT", sight } };
-    const std::optional<Json> reply = co_await send(check, QStringLiteral("COMP_CHECK"), m_timing.ackTimeoutMs);
+    const std::optional<Json> reply
+        = co_await send(check, QStringLiteral("COMP_CHECK"), m_timing.ackTimeoutMs);
     if (!self) {
         co_return 0;
     }
@@ -150,8 +153,10 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, s
         co_return 0;
     }
     // The target's total: its counts, or, when it only said they agree, the counts sent.
-    int espMatch = target::compInt(reply->value("ESP_MATCH", Json()), result.synced ? match : result.espMatch);
-    int espSight = target::compInt(reply->value("ESP_SIGHT", Json()), result.synced ? sight : result.espSight);
+    int espMatch
+        = target::compInt(reply->value("ESP_MATCH", Json()), result.synced ? match : result.espMatch);
+    int espSight
+        = target::compInt(reply->value("ESP_SIGHT", Json()), result.synced ? sight : result.espSight);
     ledger = intake.ledgerForLane(lane);
     if (ledger == nullptr) {
         co_return 0;
@@ -189,7 +194,8 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, s
             co_return 0;
         }
         ledger = intake.ledgerForLane(lane);
-        const std::optional<int> next = ledger != nullptr ? ledger->firstMissing(espMatch + espSight) : std::nullopt;
+        const std::optional<int> next
+            = ledger != nullptr ? ledger->firstMissing(espMatch + espSight) : std::nullopt;
         if (!next || *next >= *from || count == 0) {
             break;
         }
@@ -212,13 +218,19 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(int lane, QString key, s
     co_return std::max(0, recovered);
 }
 
-QCoro::Task<QMap<int, int>> CompShotReconciler::reconcileAllLanes()
+bool CompShotReconciler::countedThisSync(int lane) const
+{
+    const auto last = m_lastCheck.constFind(lane);
+    return last != m_lastCheck.constEnd() && last->isValid() && last->elapsed() < m_timing.periodicSyncMs / 2;
+}
+
+QCoro::Task<QMap<int, int>> CompShotReconciler::reconcileAllLanes(bool timed)
 {
     QPointer<CompShotReconciler> self(this);
     QMap<int, int> recovered;
     const QList<Assignment> assignments = m_controller.competitionContext().assignments;
     for (const Assignment& assignment : assignments) {
-        if (isDoneAssignment(assignment.status)) {
+        if (isDoneAssignment(assignment.status) || (timed && countedThisSync(assignment.laneNumber))) {
             continue;
         }
         const int count = co_await reconcileLane(assignment.laneNumber);
@@ -239,7 +251,7 @@ QCoro::Task<> CompShotReconciler::blackBoxSweep()
 {
     QPointer<CompShotReconciler> self(this);
     try {
-        const QMap<int, int> recovered = co_await reconcileAllLanes();
+        const QMap<int, int> recovered = co_await reconcileAllLanes(true);
         if (!self) {
             co_return;
         }
@@ -271,14 +283,14 @@ void CompShotReconciler::stopPeriodicSync()
     m_periodicSync.stop();
 }
 
-QCoro::Task<QMap<int, int>> CompShotReconciler::reconcileConnectedLanes(QString errorPrefix)
+QCoro::Task<QMap<int, int>> CompShotReconciler::reconcileConnectedLanes(QString errorPrefix, bool timed)
 {
     QPointer<CompShotReconciler> self(this);
     QMap<int, int> counts;
     const QList<Assignment> assignments = m_controller.competitionContext().assignments;
     for (const Assignment& assignment : assignments) {
         const int lane = assignment.laneNumber;
-        if (!connectedTargetKey(lane)) {
+        if (!connectedTargetKey(lane) || (timed && countedThisSync(lane))) {
             continue;
         }
         try {
@@ -299,7 +311,7 @@ QCoro::Task<> CompShotReconciler::periodicReconcileTick()
 {
     QPointer<CompShotReconciler> self(this);
     const QString prefix = QStringLiteral("Periodic sync");
-    const QMap<int, int> counts = co_await reconcileConnectedLanes(prefix);
+    const QMap<int, int> counts = co_await reconcileConnectedLanes(prefix, true);
     if (!self) {
         co_return;
     }

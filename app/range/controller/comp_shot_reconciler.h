@@ -3,6 +3,8 @@
 #include "range/controller/comp_session.h"
 #include "target/comp_reconcile.h"
 
+#include <QElapsedTimer>
+#include <QHash>
 #include <QMap>
 #include <QObject>
 #include <QPointer>
@@ -45,7 +47,9 @@ public:
     ~CompShotReconciler() override;
 
     QCoro::Task<int> reconcileLane(int lane);
-    QCoro::Task<QMap<int, int>> reconcileAllLanes();
+    // timed: a sweep of a 30 s timer, which leaves out a lane counted within half that time (the
+    // controller's sweep and the periodic sync both run every 30 s: one check a lane a sync).
+    QCoro::Task<QMap<int, int>> reconcileAllLanes(bool timed = false);
     QCoro::Task<QMap<int, int>> manualSyncLanes();
     QCoro::Task<QMap<int, int>> manualSyncAllLanes();
     QCoro::Task<> reconcileAfterReconnect(int lane);
@@ -68,7 +72,8 @@ private:
     // The assignment's voided match shots in comp_shots; 0 when unreadable.
     QCoro::Task<int> voidedMatchShots(qint64 assignmentId);
     // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.
-    QCoro::Task<QMap<int, int>> reconcileConnectedLanes(QString errorPrefix);
+    QCoro::Task<QMap<int, int>> reconcileConnectedLanes(QString errorPrefix, bool timed = false);
+    bool countedThisSync(int lane) const;
 
     ControllerService& m_controller;
     LaneManager& m_lanes;
@@ -77,6 +82,8 @@ private:
     SenderFor m_senderFor;
     ResumedSighters m_resumedSighters;
     QTimer m_periodicSync;
+    // Lane to the time its last COMP_CHECK went out.
+    QHash<int, QElapsedTimer> m_lastCheck;
 };
 
 } // namespace tarvex::range

@@ -5,6 +5,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QString>
 
 #include <optional>
 
@@ -28,6 +29,21 @@ struct CompetitionContext {
     std::optional<competition::CompEvent> event;
     QHash<int, competition::CompEvent> laneCompEvents;
     int relayCount = 0;
+    // The relay's shooters by player id: a lane's published name before its shooter is on the lane
+    // (a resume publishes the relay before it restores the lanes).
+    QHash<QString, QString> playerNames;
+
+    // The lane's shooter as published: the shooter on the lane, else the relay's player on it, else
+    // "Lane <n>".
+    QString publishedShooterName(int lane, const QString& laneShooter) const
+    {
+        if (!laneShooter.isEmpty()) {
+            return laneShooter;
+        }
+        const Assignment* assignment = assignmentForLane(lane);
+        const QString player = assignment != nullptr ? playerNames.value(assignment->playerId) : QString();
+        return player.isEmpty() ? QStringLiteral("Lane %1").arg(lane) : player;
+    }
 
     const Assignment* assignmentForLane(int lane) const
     {

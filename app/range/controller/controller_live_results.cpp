@@ -108,8 +108,7 @@ void ControllerService::pushLaneToLive(int lane, const training::Shot& shot, boo
             { "totalScore", state->totalScore }, { "totalScoreInt", state->totalScoreInt },
             { "state", shooter ? shooter->state.value_or(QString()) : QString() },
             { "plannedShots", planned }, { "matchShotCount", matchShots },
-            { "name",
-                shooter && !shooter->name.isEmpty() ? shooter->name : QStringLiteral("Lane %1").arg(lane) },
+            { "name", m_competition.publishedShooterName(lane, shooter ? shooter->name : QString()) },
             { "playerId",
                 shooter && !shooter->id.isEmpty() ? shooter->id : QStringLiteral("lane_%1").arg(lane) },
             { "series", series }, { "ruleSet", event ? training::valueName(event->ruleSet) : QString() },
@@ -183,17 +182,16 @@ void ControllerService::publishRelayHandOffs()
                 const LaneState* state = m_lanes.lanePointer(lane);
                 const players::Player* shooter = state != nullptr ? state->shooter.get() : nullptr;
                 const auto own = m_competition.laneEvents.constFind(lane);
-                m_live->pushLaneShooter(
-                    Json { { "bibNumber", assignment.bibNumber ? Json(*assignment.bibNumber) : Json() },
-                        { "district", shooter ? shooter->district.value_or(QString()) : QString() },
-                        { "state", shooter ? shooter->state.value_or(QString()) : QString() },
-                        { "event",
-                            own != m_competition.laneEvents.constEnd() ? training::eventShortName(*own)
-                                                                       : relayEvent },
-                        { "lane", lane }, { "relayNumber", relayNumber }, { "playerId", assignment.playerId },
-                        { "name",
-                            shooter && !shooter->name.isEmpty() ? shooter->name
-                                                                : QStringLiteral("Lane %1").arg(lane) } });
+                m_live->pushLaneShooter(Json {
+                    { "bibNumber", assignment.bibNumber ? Json(*assignment.bibNumber) : Json() },
+                    { "district", shooter ? shooter->district.value_or(QString()) : QString() },
+                    { "state", shooter ? shooter->state.value_or(QString()) : QString() },
+                    { "event",
+                        own != m_competition.laneEvents.constEnd() ? training::eventShortName(*own)
+                                                                   : relayEvent },
+                    { "lane", lane }, { "relayNumber", relayNumber }, { "playerId", assignment.playerId },
+                    { "name",
+                        m_competition.publishedShooterName(lane, shooter ? shooter->name : QString()) } });
             }
         }
     } catch (const std::exception& error) {

@@ -40,8 +40,13 @@ bool relayLaneDone(const Assignment& assignment, const LaneManager& lanes)
     if (isOut(assignment.status) || assignment.status == AssignmentStatus::completed) {
         return true;
     }
+    // A lane the range cannot hear from (no record, or its target not connected) holds no relay open:
+    // what its target fires meanwhile is in its Black Box, and the relay's end reconciles it.
     const LaneState* lane = lanes.lanePointer(assignment.laneNumber);
-    return lane != nullptr && lane->shotLimitReached();
+    if (lane == nullptr || !lane->connected) {
+        return true;
+    }
+    return lane->shotLimitReached();
 }
 
 QList<std::pair<int, QString>> laneCompletionReasons(
@@ -121,6 +126,7 @@ void ControllerService::completeRelay()
     if (m_usbBackup->isUsbBackupActive()) {
         m_usbBackup->relayEnded();
     }
+    m_relayCompletionUnshown = true;
     m_relayCompleted.set(true);
     m_displays.broadcastRelayComplete(number);
     m_opsLog.logRelayCompleted(number);
@@ -161,8 +167,7 @@ QCoro::Task<> ControllerService::pushRelayResults()
             = m_competition.relayEvent ? training::eventShortName(*m_competition.relayEvent) : QString();
         QList<Json> entries;
         for (const Assignment& held : std::as_const(m_competition.assignments)) {
-            const Assignment& assignment
-                = held.id && stored.contains(*held.id) ? stored[*held.id] : held;
+            const Assignment& assignment = held.id && stored.contains(*held.id) ? stored[*held.id] : held;
             const int number = held.laneNumber;
             const LaneState* lane = m_lanes.lanePointer(number);
             Json series = Json::array();
@@ -181,12 +186,12 @@ QCoro::Task<> ControllerService::pushRelayResults()
                 : defaultEvent;
             entries.append(Json { { "playerId", held.playerId },
                 { "name",
-                    lane != nullptr && lane->shooter ? lane->shooter->name
-                                                     : QStringLiteral("Lane %1").arg(number) },
+                    m_competition.publishedShooterName(
+                        number, lane != nullptr && lane->shooter ? lane->shooter->name : QString()) },
                 { "club",
                     lane != nullptr && lane->shooter ? lane->shooter->club.value_or(QString()) : QString() },
-                { "bibNumber", held.bibNumber ? Json(*held.bibNumber) : Json() },
-                { "laneNumber", number }, { "totalScore", assignment.totalScore },
+                { "bibNumber", held.bibNumber ? Json(*held.bibNumber) : Json() }, { "laneNumber", number },
+                { "totalScore", assignment.totalScore },
                 { "totalDecimalScore", assignment.totalDecimalScore }, { "innerTens", assignment.innerTens },
                 { "shotsFired", assignment.shotsFired }, { "seriesScores", series },
                 { "status", training::toStoredName(held.status) }, { "rank", 0 }, { "event", event } });
@@ -402,6 +407,7 @@ QCoro::Task<> ControllerService::resetForNewSession()
     }
     m_practice->disposePracticeBlackBoxes();
     m_pendingReconcileLanes.clear();
+    m_relayCompletionUnshown = false;
     m_relayCompleted.set(false);
     Q_EMIT changed();
     relayEndLog(QStringLiteral("=== RESET COMPLETE ==="));

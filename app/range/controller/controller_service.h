@@ -31,6 +31,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tarvex::shell
 {
@@ -280,6 +281,9 @@ public:
     // The relay ends by itself once every lane is done.
     void completeRelay();
     ObservableValue<bool>& relayCompleted() { return m_relayCompleted; }
+    // A completion no dashboard has taken yet (the relay completed during a resume, before the
+    // dashboard opened): true once, to the dashboard that shows its screen and documents.
+    bool takeUnshownRelayCompletion() { return std::exchange(m_relayCompletionUnshown, false); }
     void resetRelayClock();
     // The sighting time is over: the relay clock and every lane still in sighting go to match.
     void startMatchOnSightingLanes();
@@ -390,6 +394,7 @@ private:
     CompetitionSlots m_competitionSlots;
     LivePublishing* m_live = nullptr;
     ObservableValue<bool> m_relayCompleted { false };
+    bool m_relayCompletionUnshown = false;
     std::function<void(const RelayEndSummary&)> m_relayEndSummary;
     QTimer m_syncTimer;
     std::function<void()> m_blackBoxSweep;

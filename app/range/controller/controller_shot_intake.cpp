@@ -5,6 +5,7 @@
 #include "platform/debug_log_switch.h"
 #include "platform/error_text.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_count_rule.h"
 #include "range/controller/shown_lane_totals.h"
 #include "range/ops/ops_log.h"
 #include "storage/database.h"
@@ -327,7 +328,8 @@ void ControllerShotIntake::numberRecord(int lane, Json& object, bool sighter)
 void ControllerShotIntake::handleTargetShot(int lane, const Json& incoming)
 {
     if (m_laneRefusal && m_laneRefusal(lane)) {
-        intakeLog(QStringLiteral("Dropped a target shot for lane %1: the lane replays a simulated shooter").arg(lane));
+        intakeLog(QStringLiteral("Dropped a target shot for lane %1: the lane replays a simulated shooter")
+                      .arg(lane));
         return;
     }
     const auto held = m_heldLive.find(lane);
@@ -352,13 +354,26 @@ void ControllerShotIntake::handleTargetShot(int lane, const Json& incoming)
         object[kTargetNumberKey] = n;
         object[kStoredNumberKey] = number;
     }
-    // A lane at its shot limit is complete from its last shot on, even before that shot's commit.
-    if (!state->isSessionActive || m_completing.contains(lane)) {
+    // A lane at its shot limit is complete from its last shot on, even before that shot's commit. A
+    // relay lane that ended keeps what its target still sends aside, stored and not counted: the
+    // target's Black Box holds it too, and the officer sees it.
+    const bool ended = !state->isSessionActive || m_completing.contains(lane);
+    // A lane whose session has not started yet is not one that ended: its shot is dropped as before.
+    const bool keptAside = ended && state->eventType && assignmentOfLane(lane)
+        && relayShotNotCountedReason(m_competition, *state, isSighting, 0, m_completing.contains(lane));
+    if (ended && !keptAside) {
         intakeLog(QStringLiteral("Shot received but session not active on lane %1").arg(lane));
         return;
     }
     if (!state->eventType) {
         intakeLog(QStringLiteral("Shot received but no event type on lane %1").arg(lane));
+        return;
+    }
+    if (keptAside) {
+        addShotToLane(lane,
+            target::shotFromJsonWithEventType(
+                object, *state->eventType, static_cast<int>(state->matchShotCount)),
+            object, false);
         return;
     }
     const training::Shot shot = target::shotFromJsonWithEventType(
@@ -374,8 +389,8 @@ ControllerShotIntake::ShotInHand ControllerShotIntake::shotInHand(int lane) cons
     return m_inHand && m_inHand->first == lane ? m_inHand->second : ShotInHand {};
 }
 
-int ControllerShotIntake::restoreStoredShots(
-    int lane, const QList<std::pair<training::Shot, bool>>& shots, const QList<std::optional<int>>& targetNumbers)
+int ControllerShotIntake::restoreStoredShots(int lane, const QList<std::pair<training::Shot, bool>>& shots,
+    const QList<std::optional<int>>& targetNumbers)
 {
     int added = 0;
     // A final's restored shots are known by the target's numbers they were stored under; one stored
@@ -431,7 +446,8 @@ void ControllerShotIntake::knowStoredShots(qint64 assignmentId, const QList<Comp
             .x = row.x,
             .y = row.y,
             .decimalScore = row.decimalScore,
-            .sighter = row.isSighter });
+            .sighter = row.isSighter,
+            .counted = !row.isVoided || !isKeptAsideReason(row.voidReason) });
     }
 }
 
@@ -496,7 +512,8 @@ void ControllerShotIntake::addShotToLane(
             = known.isEmpty() && fromRecord ? ledger.unnumberedAt(shot.x, shot.y, isSighting) : std::nullopt;
         if (again || samePlace) {
             const int held = again ? known.first().shotNumber : samePlace->shotNumber;
-            intakeLog(QStringLiteral("Lane %1 already holds shot #%2 — not stored again").arg(lane).arg(held));
+            intakeLog(
+                QStringLiteral("Lane %1 already holds shot #%2 — not stored again").arg(lane).arg(held));
             if (samePlace && targetN) {
                 ledger.adoptNumber(shot.x, shot.y, isSighting, *targetN);
                 if (assignmentId) {
@@ -510,6 +527,16 @@ void ControllerShotIntake::addShotToLane(
     if (std::optional<QString> reason = m_countRule ? m_countRule(lane, shot, isSighting) : std::nullopt) {
         storeUncounted(lane, shot, raw, isSighting, *reason);
         return;
+    }
+    // Whatever road brings it, a relay lane's shot past the count that ended the lane, or after its end,
+    // is kept aside: stored once under its number, never counted.
+    if (ledgerKey && *ledgerKey >= 0 && assignmentId) {
+        const int held = m_ledgers[*ledgerKey].distinctCounted(false);
+        if (std::optional<QString> reason = relayShotNotCountedReason(
+                m_competition, *before, isSighting, held, m_completing.contains(lane), number)) {
+            keepAside(lane, shot, raw, isSighting, *assignmentId, number, targetN, *reason);
+            return;
+        }
     }
     // Built with its shot: a shot made empty first would ask the clock for a time it then drops.
     PendingShot pending { .lane = lane, .shot = shot, .raw = raw, .isSighting = isSighting };
@@ -543,7 +570,7 @@ void ControllerShotIntake::addShotToLane(
         // Done when the target's distinct match shots reach the limit: a second record never completes
         // a lane.
         if (limitReached) {
-            limitReached = ledger.distinctCount(false) >= after->shotLimit().value_or(0);
+            limitReached = ledger.distinctCounted(false) >= after->shotLimit().value_or(0);
         }
     }
     if (assignmentId && after != nullptr) {
@@ -579,9 +606,57 @@ void ControllerShotIntake::storeUncounted(
     pending.shot.wasUndone = true;
     pending.shot.undoTimestamp = QDateTime::currentDateTime();
     pending.shot.undoReason = reason;
-    pending.countBefore = static_cast<int>(isSighting ? state->sightingShots.size() : state->matchShots.size());
+    pending.countBefore
+        = static_cast<int>(isSighting ? state->sightingShots.size() : state->matchShots.size());
     pending.matchCountBefore = state->matchShotCount;
     pending.saveTraining = hasActiveLaneSession(lane);
+    pending.uncounted = true;
+    m_queue.push_back(std::move(pending));
+    if (m_batchDepth == 0) {
+        flush();
+    }
+}
+
+void ControllerShotIntake::keepAside(int lane, const training::Shot& shot, const Json& raw, bool isSighting,
+    qint64 assignmentId, std::optional<int> number, std::optional<int> targetN, const QString& reason)
+{
+    TargetShotLedger& ledger = m_ledgers[assignmentId];
+    const int stored = number.value_or(ledger.nextUnnumbered(isSighting));
+    // Known from now on, so that no road stores it a second time.
+    ledger.add(LedgerShot { .targetN = targetN,
+        .shotNumber = stored,
+        .x = shot.x,
+        .y = shot.y,
+        .decimalScore = shot.decimalScore,
+        .sighter = isSighting,
+        .counted = false });
+    ++m_taken[assignmentId];
+    const int seriesSize = seriesSizeForCompetition(lane);
+    CompShot comp;
+    comp.assignmentId = assignmentId;
+    comp.shotNumber = stored;
+    comp.seriesNumber = isSighting ? 0 : seriesOf(stored, seriesSize);
+    comp.x = shot.x;
+    comp.y = shot.y;
+    comp.score = shot.score;
+    comp.decimalScore = shot.decimalScore;
+    comp.isInnerTen = shot.isInnerTen;
+    comp.isSighter = isSighting;
+    comp.isVoided = true;
+    comp.voidReason = reason;
+    comp.timestamp = shot.timestamp;
+    comp.targetN = targetN;
+    const LaneState* state = m_lanes.lanePointer(lane);
+    PendingShot pending { .lane = lane, .shot = shot, .raw = raw, .isSighting = isSighting };
+    pending.shot.wasUndone = true;
+    pending.shot.undoTimestamp = QDateTime::currentDateTime();
+    pending.shot.undoReason = reason;
+    pending.countBefore = state == nullptr
+        ? 0
+        : static_cast<int>(isSighting ? state->sightingShots.size() : state->matchShots.size());
+    pending.matchCountBefore = state == nullptr ? 0 : state->matchShotCount;
+    pending.compShot = comp;
+    pending.assignmentId = assignmentId;
     pending.uncounted = true;
     m_queue.push_back(std::move(pending));
     if (m_batchDepth == 0) {
@@ -614,9 +689,10 @@ QCoro::Task<> ControllerShotIntake::writeTargetNumber(
         if (!self || db == nullptr) {
             co_return;
         }
-        db->execute(QStringLiteral("UPDATE comp_shots SET targetN = ? WHERE id = (SELECT id FROM comp_shots WHERE "
-                                   "assignmentId = ? AND targetN IS NULL AND isSighter = ? AND abs(x - ?) < 1e-9 "
-                                   "AND abs(y - ?) < 1e-9 ORDER BY id LIMIT 1)"),
+        db->execute(
+            QStringLiteral("UPDATE comp_shots SET targetN = ? WHERE id = (SELECT id FROM comp_shots WHERE "
+                           "assignmentId = ? AND targetN IS NULL AND isSighter = ? AND abs(x - ?) < 1e-9 "
+                           "AND abs(y - ?) < 1e-9 ORDER BY id LIMIT 1)"),
             { targetN, assignmentId, sighter ? 1 : 0, x, y });
     } catch (const std::exception& e) {
         intakeLog(QStringLiteral("The target's number of a stored shot was not written: ") + errorText(e));
@@ -752,6 +828,16 @@ void ControllerShotIntake::handOn(const PendingShot& pending)
                       .arg(lane)
                       .arg(shot.decimalScore)
                       .arg(shot.undoReason.value_or(QString())));
+        if (pending.compShot) {
+            // The officer sees it on the lane and in the relay's log; nothing else hears of it.
+            m_lanes.updateLane(lane, [](const LaneState& state) {
+                LaneChanges changes;
+                changes.uncountedShots = state.uncountedShots + 1;
+                return state.with(changes);
+            });
+            m_opsLog.logShotNotCounted(
+                lane, pending.compShot->shotNumber, shot.decimalScore, shot.undoReason.value_or(QString()));
+        }
         return;
     }
     const QString phase = pending.isSighting ? QStringLiteral("sighting") : QStringLiteral("match");

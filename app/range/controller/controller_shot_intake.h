@@ -97,7 +97,8 @@ public:
     void setLaneRefusal(LaneRefusal refusal) { m_laneRefusal = std::move(refusal); }
     // The reason a lane's shot does not count (a final's window that has all its shots): such a shot is
     // stored marked as not counted and stays off the lane. Nothing, or an empty rule: the shot counts.
-    using CountRule = std::function<std::optional<QString>(int lane, const training::Shot& shot, bool isSighting)>;
+    using CountRule
+        = std::function<std::optional<QString>(int lane, const training::Shot& shot, bool isSighting)>;
     void setCountRule(CountRule rule) { m_countRule = std::move(rule); }
 
     void handleTargetShot(int lane, const Json& object);
@@ -210,6 +211,9 @@ private:
     void handOn(const PendingShot& pending);
     void storeUncounted(
         int lane, const training::Shot& shot, const Json& raw, bool isSighting, const QString& reason);
+    // A relay lane's shot stored voided with its reason under its number, known to the lane's ledger.
+    void keepAside(int lane, const training::Shot& shot, const Json& raw, bool isSighting,
+        qint64 assignmentId, std::optional<int> number, std::optional<int> targetN, const QString& reason);
     int seriesSizeForCompetition(int lane) const;
     int innerTensOf(const LaneState& lane);
     void completeLaneAssignment(int lane);

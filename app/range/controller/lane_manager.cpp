@@ -351,6 +351,7 @@ void LaneManager::startLaneSession(int lane, training::MatchPhase phase, std::op
         c.totalScore = 0.0;
         c.totalScoreInt = 0;
         c.matchShotCount = 0;
+        c.uncountedShots = 0;
         c.accumulatedElapsed = 0;
         c.phaseDuration = phaseDurationFor(state.sessionType, phase, true);
         return state.with(c);

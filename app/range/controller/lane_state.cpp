@@ -70,6 +70,7 @@ LaneState LaneState::with(const LaneChanges& c) const
     take(next.totalScore, c.totalScore);
     take(next.totalScoreInt, c.totalScoreInt);
     take(next.matchShotCount, c.matchShotCount);
+    take(next.uncountedShots, c.uncountedShots);
     takeOptional(next.sessionStartedAt, c.sessionStartedAt);
     takeOptional(next.sessionEndedAt, c.sessionEndedAt);
     takeOptional(next.statusMessage, c.statusMessage);

@@ -53,6 +53,9 @@ struct LaneState {
     double totalScore = 0.0;
     qint64 totalScoreInt = 0;
     qint64 matchShotCount = 0;
+    // Shots of this session stored aside and not counted (fired past the match's shots or after the
+    // lane's end): the range officer sees how many.
+    qint64 uncountedShots = 0;
     std::optional<qint64> sessionStartedAt;
     std::optional<qint64> sessionEndedAt;
     std::optional<QString> statusMessage;
@@ -108,6 +111,7 @@ struct LaneChanges {
     std::optional<double> totalScore;
     std::optional<qint64> totalScoreInt;
     std::optional<qint64> matchShotCount;
+    std::optional<qint64> uncountedShots;
     std::optional<qint64> sessionStartedAt;
     std::optional<qint64> sessionEndedAt;
     std::optional<QString> statusMessage;

@@ -6,6 +6,7 @@
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/relay_count_rule.h"
 #include "training/stored_names.h"
 
 #include <QCoroTimer>
@@ -213,6 +214,14 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
         context.laneCompEvents.clear();
         context.laneEvents.clear();
     }
+    const QHash<QString, competition::CompPlayer> players
+        = co_await repository->getCompPlayerMap(competitionId);
+    if (!self || !repository) {
+        co_return false;
+    }
+    for (auto it = players.cbegin(); it != players.cend(); ++it) {
+        context.playerNames.insert(it.key(), it->name);
+    }
     context.active = true;
     context.competition = competition;
     context.relay = *relay;
@@ -276,9 +285,35 @@ QCoro::Task<> RelayResume::restoreLaneShots()
         }
         const competition::Competition competition = now.competition.value_or(competition::Competition {});
         m_session.configureLaneFor(lane, players.value(assignment.playerId), *event, competition);
-        const QList<CompShot> shots = co_await m_repository->getShotsForAssignment(*assignment.id);
+        QList<CompShot> shots = co_await m_repository->getShotsForAssignment(*assignment.id);
         if (!self) {
             co_return;
+        }
+        // Counted rows past the lane's match shots (a drive's copy, an older store) are kept aside as
+        // any road keeps them: the relay's totals are those of its first shots.
+        const LaneState* configured = lanes.lanePointer(lane);
+        const std::optional<int> limit = configured != nullptr ? configured->shotLimit() : std::nullopt;
+        if (limit) {
+            QList<qint64> past;
+            int counted = 0;
+            for (const CompShot& shot : firingOrder(shots)) {
+                if (!shot.isSighter && ++counted > *limit && shot.id) {
+                    past.append(*shot.id);
+                }
+            }
+            if (!past.isEmpty()) {
+                co_await m_repository->keepShotsAside(
+                    *assignment.id, past, QString::fromLatin1(kBeyondMatchShotsReason));
+                if (!self) {
+                    co_return;
+                }
+                for (CompShot& shot : shots) {
+                    if (shot.id && past.contains(*shot.id)) {
+                        shot.isVoided = true;
+                        shot.voidReason = QString::fromLatin1(kBeyondMatchShotsReason);
+                    }
+                }
+            }
         }
         const bool anyMatch
             = std::any_of(shots.cbegin(), shots.cend(), [](const CompShot& shot) { return !shot.isSighter; });
@@ -296,8 +331,27 @@ QCoro::Task<> RelayResume::restoreLaneShots()
             continue;
         }
         restoreShotsOnLane(lane, shots);
+        const auto keptAside = std::count_if(shots.cbegin(), shots.cend(),
+            [](const CompShot& shot) { return isKeptAsideReason(shot.voidReason); });
+        if (keptAside > 0) {
+            lanes.updateLane(lane, [keptAside](const LaneState& state) {
+                LaneChanges changes;
+                changes.uncountedShots = static_cast<qint64>(keptAside);
+                return state.with(changes);
+            });
+        }
+        const LaneState* restored = lanes.lanePointer(lane);
+        const bool full = restored != nullptr && restored->shotLimitReached();
         if (assignment.status == AssignmentStatus::completed) {
             lanes.completeLaneSession(lane);
+        } else if (full) {
+            // Its last shot was stored before the stop, its completion not: it completes now.
+            lanes.completeLaneSession(lane);
+            m_controller.setAssignmentStatus(*assignment.id, AssignmentStatus::completed, std::nullopt);
+            co_await m_repository->completeAssignment(*assignment.id);
+            if (!self) {
+                co_return;
+            }
         }
         debugLog(
             "ControllerService", QStringLiteral("Restored %1 shots for lane %2").arg(shots.size()).arg(lane));
@@ -307,8 +361,18 @@ QCoro::Task<> RelayResume::restoreLaneShots()
         co_return;
     }
     restoreRelayClock(timers);
-    // A relay whose lanes had all finished before the stop completes now.
-    if (m_controller.competitionContext().active) {
+    // A relay whose lanes had all finished before the stop completes now. Only lanes finished by what
+    // is stored count here: the targets are not heard yet (a drive's resume connects them after this),
+    // and a lane the range cannot hear must not end a relay that is still shooting.
+    const CompetitionContext& restored = m_controller.competitionContext();
+    const bool allFinished = std::all_of(
+        restored.assignments.cbegin(), restored.assignments.cend(), [&lanes](const Assignment& assignment) {
+            const LaneState* lane = lanes.lanePointer(assignment.laneNumber);
+            return assignment.status == AssignmentStatus::dns || assignment.status == AssignmentStatus::dnf
+                || assignment.status == AssignmentStatus::completed
+                || (lane != nullptr && lane->shotLimitReached());
+        });
+    if (restored.active && allFinished) {
         m_controller.completeRelay();
     }
 }

@@ -76,10 +76,20 @@ void TargetShotLedger::adoptNumber(double x, double y, bool sighter, int targetN
 
 int TargetShotLedger::distinctCount(bool sighters) const
 {
+    return distinctOf(m_shots, sighters, false);
+}
+
+int TargetShotLedger::distinctCounted(bool sighters) const
+{
+    return distinctOf(m_shots, sighters, true);
+}
+
+int TargetShotLedger::distinctOf(const QList<LedgerShot>& shots, bool sighters, bool countedOnly)
+{
     QSet<int> numbers;
     QSet<int> unnumbered;
-    for (const LedgerShot& shot : m_shots) {
-        if (shot.sighter != sighters) {
+    for (const LedgerShot& shot : shots) {
+        if (shot.sighter != sighters || (countedOnly && !shot.counted)) {
             continue;
         }
         if (shot.targetN) {

@@ -19,6 +19,8 @@ struct LedgerShot {
     double y = 0.0;
     double decimalScore = 0.0;
     bool sighter = false;
+    // False for a shot kept aside (past the match's shots, or after the lane's end).
+    bool counted = true;
 };
 
 // What the controller knows of one relay target's numbering of its shots. A live report names no
@@ -44,6 +46,8 @@ public:
 
     // Distinct shots held of one kind (two records of one number count once).
     int distinctCount(bool sighters) const;
+    // The same, of the shots that count (those kept aside left out).
+    int distinctCounted(bool sighters) const;
     // The first of the target's numbers 1 ... total (or the highest held) the lane does not hold.
     std::optional<int> firstMissing(int targetTotal) const;
     // The stored number of the target's shot N of this kind.
@@ -59,6 +63,8 @@ public:
     std::pair<int, int> takeLiveNumber(bool sighter);
 
 private:
+    static int distinctOf(const QList<LedgerShot>& shots, bool sighters, bool countedOnly);
+
     struct Count {
         int total = 0;
         int match = 0;

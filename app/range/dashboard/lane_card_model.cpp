@@ -115,7 +115,13 @@ QString laneProgressText(const LaneState& lane)
     if (lane.phase == training::MatchPhase::sighting) {
         return QStringLiteral("%1 shots").arg(lane.sightingShots.size());
     }
-    return shotCountLabel(lane);
+    const QString uncounted = laneUncountedText(lane);
+    return uncounted.isEmpty() ? shotCountLabel(lane) : shotCountLabel(lane) + QLatin1Char(' ') + uncounted;
+}
+
+QString laneUncountedText(const LaneState& lane)
+{
+    return lane.uncountedShots > 0 ? QStringLiteral("+%1 not counted").arg(lane.uncountedShots) : QString();
 }
 
 QString laneProgressScore(const LaneState& lane)

@@ -30,6 +30,9 @@ QString laneSubtitle(const LaneState& lane, const std::optional<QString>& club);
 // The progress row: "SIGHT"-phase shot count or the shot progress, and the score.
 QString laneProgressText(const LaneState& lane);
 QString laneProgressScore(const LaneState& lane);
+// "+2 not counted": the lane's shots stored aside (past its match's shots, or after its end); empty
+// when there are none.
+QString laneUncountedText(const LaneState& lane);
 
 // Empty text for none; the tooltips of the other three.
 QString syncChipTooltip(LaneSyncStatus status);

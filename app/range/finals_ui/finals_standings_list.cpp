@@ -1,7 +1,7 @@
 #include "range/finals_ui/finals_standings_list.h"
 
-#include "range/finals_ui/finals_restyle.h"
 #include "competition/finals/finals_tv_board.h"
+#include "range/finals_ui/finals_restyle.h"
 
 #include <QFontMetrics>
 #include <QFrame>
@@ -43,16 +43,26 @@ std::optional<QString> shootOffBadge(int lane, const QList<Json>& rows)
 
 } // namespace
 
-QList<FinalsStandingsRow> finalsStandingsRows(const finals::FinalsEngineState& state, const QList<Json>& shootOffRows)
+QList<FinalsStandingsRow> finalsStandingsRows(
+    const finals::FinalsEngineState& state, const QList<Json>& shootOffRows)
 {
     QList<FinalsStandingsRow> rows;
-    const std::vector<const finals::FinalsLaneState*> standing = finals::finalsStandingsOrder(state);
+    // A completed final lists its places 1 ... 8 in order: the medallists by their place, then the
+    // eliminated from the bronze down. While it runs, the last out stands at the bottom.
+    const bool complete = state.stage == finals::FinalsStage::complete;
+    std::vector<const finals::FinalsLaneState*> standing = finals::finalsStandingsOrder(state);
+    if (complete) {
+        std::stable_sort(standing.begin(), standing.end(),
+            [](const finals::FinalsLaneState* a, const finals::FinalsLaneState* b) {
+                return a->finalRank.value_or(kNoRank) < b->finalRank.value_or(kNoRank);
+            });
+    }
     const qint64 leader = standing.empty() ? 0 : finals::scoreTenths(standing.front()->cumulative);
     for (int i = 0; i < int(standing.size()); ++i) {
         const finals::FinalsLaneState& entry = *standing.at(std::size_t(i));
         const qint64 own = finals::scoreTenths(entry.cumulative);
         FinalsStandingsRow row;
-        row.position = QString::number(i + 1);
+        row.position = QString::number(complete && entry.finalRank ? *entry.finalRank : i + 1);
         row.lane = entry.lane;
         row.name = entry.name;
         row.total = oneDecimal(own);
@@ -70,9 +80,11 @@ QList<FinalsStandingsRow> finalsStandingsRows(const finals::FinalsEngineState& s
             out.append(entry);
         }
     }
-    std::stable_sort(out.begin(), out.end(), [](const finals::FinalsLaneState& a, const finals::FinalsLaneState& b) {
-        return a.finalRank.value_or(kNoRank) > b.finalRank.value_or(kNoRank);
-    });
+    std::stable_sort(out.begin(), out.end(),
+        [complete](const finals::FinalsLaneState& a, const finals::FinalsLaneState& b) {
+            return complete ? a.finalRank.value_or(kNoRank) < b.finalRank.value_or(kNoRank)
+                            : a.finalRank.value_or(kNoRank) > b.finalRank.value_or(kNoRank);
+        });
     for (const finals::FinalsLaneState& entry : out) {
         FinalsStandingsRow row;
         row.position = entry.finalRank ? QString::number(*entry.finalRank) : QStringLiteral("-");
@@ -154,14 +166,16 @@ FinalsStandingsList::RowWidgets FinalsStandingsList::makeRow()
 void FinalsStandingsList::fill(RowWidgets& w, const FinalsStandingsRow& row)
 {
     w.frame->setProperty("lane", row.lane);
-    restyle(w.frame, row.leader
-            ? QStringLiteral("QFrame#standingRow { background: rgba(255,193,7,0.16); border: 1px solid #FFC107;"
-                             " border-radius: 6px; }")
-            : QStringLiteral("QFrame#standingRow { background: #161B22; border: 1px solid #30363D;"
-                             " border-radius: 6px; }"));
+    restyle(w.frame,
+        row.leader ? QStringLiteral(
+            "QFrame#standingRow { background: rgba(255,193,7,0.16); border: 1px solid #FFC107;"
+            " border-radius: 6px; }")
+                   : QStringLiteral("QFrame#standingRow { background: #161B22; border: 1px solid #30363D;"
+                                    " border-radius: 6px; }"));
     w.position->setText(row.position);
-    restyle(w.position, row.eliminated ? QStringLiteral("color: #F85149; font-weight: bold;")
-                                             : QStringLiteral("color: white; font-weight: bold;"));
+    restyle(w.position,
+        row.eliminated ? QStringLiteral("color: #F85149; font-weight: bold;")
+                       : QStringLiteral("color: white; font-weight: bold;"));
     w.lane->setText(QStringLiteral("L") + QString::number(row.lane));
     restyle(w.lane, QStringLiteral("color: #8B949E;"));
     QFont nameFont = w.name->font();
@@ -171,15 +185,17 @@ void FinalsStandingsList::fill(RowWidgets& w, const FinalsStandingsRow& row)
     }
     restyle(w.name, row.eliminated ? QStringLiteral("color: #8B949E;") : QStringLiteral("color: white;"));
     w.name->setToolTip(row.name);
-    w.name->setText(QFontMetrics(w.name->font()).elidedText(row.name, Qt::ElideRight, std::max(40, w.name->width())));
+    w.name->setText(
+        QFontMetrics(w.name->font()).elidedText(row.name, Qt::ElideRight, std::max(40, w.name->width())));
     w.total->setText(row.total);
     restyle(w.total, row.eliminated ? QStringLiteral("color: #8B949E;") : QStringLiteral("color: white;"));
     w.badge->setVisible(row.shootOff.has_value());
     w.badgeText->setVisible(row.shootOff.has_value());
     w.badgeText->setText(row.shootOff.value_or(QString()));
     restyle(w.badgeText, QStringLiteral("color: #F85149; font-size: 11px;"));
-    restyle(w.badge, QStringLiteral(
-        "color: white; background: #D32F2F; border-radius: 4px; padding: 1px 4px; font-size: 10px;"));
+    restyle(w.badge,
+        QStringLiteral(
+            "color: white; background: #D32F2F; border-radius: 4px; padding: 1px 4px; font-size: 10px;"));
     w.gap->setVisible(row.gap.has_value());
     w.gap->setText(row.gap.value_or(QString()));
     restyle(w.gap, QStringLiteral("color: #FF9800; font-size: 11px;"));
@@ -196,7 +212,8 @@ void FinalsStandingsList::elideNames()
 {
     for (int i = 0; i < m_shown; ++i) {
         QLabel* name = m_rows[std::size_t(i)].name;
-        name->setText(QFontMetrics(name->font()).elidedText(name->toolTip(), Qt::ElideRight, std::max(40, name->width())));
+        name->setText(QFontMetrics(name->font())
+                          .elidedText(name->toolTip(), Qt::ElideRight, std::max(40, name->width())));
     }
 }
 

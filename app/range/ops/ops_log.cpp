@@ -315,6 +315,17 @@ void OpsLog::logShotRecordsDisagree(int lane, int shotNumber, double heldScore, 
             { "review", true } }));
 }
 
+void OpsLog::logShotNotCounted(int lane, int shotNumber, double score, const QString& reason)
+{
+    const QString message = QStringLiteral("Shot #%1 (%2) stored, not counted — %3")
+                                .arg(shotNumber)
+                                .arg(score, 0, 'f', 1)
+                                .arg(reason);
+    addOpsEvent(makeEvent(OpsEventType::shotRejected, OpsEventSeverity::warning, lane, std::nullopt, message,
+        Json { { "shotNumber", shotNumber }, { "score", score }, { "reason", reason.toStdString() },
+            { "counted", false } }));
+}
+
 void OpsLog::logZeroScore(int lane, bool isSighting, int shotNumber)
 {
     const int count = ++m_zeroScores[lane];

@@ -64,6 +64,8 @@ public:
     void logBlackBoxSync(int lane, int recovered);
     // Two records of one shot number with different scores: both are kept, the lane needs review.
     void logShotRecordsDisagree(int lane, int shotNumber, double heldScore, double otherScore);
+    // A shot stored aside and not counted (past the lane's match shots, or after its end).
+    void logShotNotCounted(int lane, int shotNumber, double score, const QString& reason);
     void logStressTest(int lane, const QString& text, bool critical = false);
     void logStressTestStarted(int laneCount, int intervalSeconds);
     void logStressTestCompleted(std::chrono::seconds elapsed, int totalCycles, int flaggedLanes);

@@ -12,6 +12,7 @@
 #include "pdf/pdf_table.h"
 
 #include <QDir>
+#include <QSet>
 #include <QLocale>
 #include <QPointer>
 
@@ -597,7 +598,19 @@ SheetData deriveSheet(const Assignment& assignment, const CompPlayer& player, QL
     data.dnf = assignment.status == competition::AssignmentStatus::dnf;
     std::stable_sort(shots.begin(), shots.end(),
         [](const CompShot& a, const CompShot& b) { return a.shotNumber < b.shotNumber; });
+    // A shot the officer voided has its correction on page 1; one voided without a correction is a shot
+    // the controller kept aside (fired past the match's shots, or after the lane's end): not part of
+    // the shooter's record.
+    QSet<qint64> officerVoids;
+    for (const Json& row : data.corrections) {
+        if (rowText(row, "correctionType") == QStringLiteral("void")) {
+            officerVoids.insert(rowInt(row, "shotNumber"));
+        }
+    }
     for (const CompShot& shot : shots) {
+        if (shot.isVoided && !officerVoids.contains(shot.shotNumber)) {
+            continue;
+        }
         if (shot.isSighter) {
             data.sighters.append(shot);
             continue;

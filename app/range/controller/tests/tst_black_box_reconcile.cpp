@@ -93,8 +93,8 @@ private slots:
         QCOMPARE(live.rows(QStringLiteral("COUNT(DISTINCT shotNumber)")), QStringLiteral("15"));
         QCOMPARE(live.rows(QStringLiteral("MIN(shotNumber) || '..' || MAX(shotNumber)")),
             QStringLiteral("-3..12"));
-        QVERIFY(log.contains(QStringLiteral(
-            "[CompSession] Reconciled lane 1: app=10/3, fw=12/3, missing=[] — recovered 2")));
+        QVERIFY(log.contains(
+            QStringLiteral("[CompSession] Reconciled lane 1: app=10/3, fw=12/3, missing=[] — recovered 2")));
         QCOMPARE(live.f.base.opsLog.allOpsEvents().last().message,
             QStringLiteral("BlackBox sync: 2 shots recovered"));
 
@@ -105,6 +105,42 @@ private slots:
             [&] { return log.contains(QStringLiteral("[Sync] All lanes in sync")); }));
         QCOMPARE(live.rows(), QStringLiteral("15"));
         QCOMPARE(live.f.lanes().getLane(1)->matchShots.size(), std::size_t(12));
+    }
+
+    // The controller's sweep and the periodic sync both run every 30 s and may fire in the same moment:
+    // each lane's target still gets one COMP_CHECK for that sync.
+    void bothSyncTimersCheckEachLaneOnce()
+    {
+        CompSessionFixture f;
+        FakeTarget& one = f.blackBoxTarget(1, 2);
+        FakeTarget& two = f.blackBoxTarget(2, 3);
+        const Assignment first = f.entrant(1);
+        const Assignment second = f.entrant(2);
+        QCOMPARE(f.load({ first, second }).liveLanes.size(), 2);
+        QVERIFY(f.shootLive(one, 1, 3, 10));
+        QVERIFY(f.shootLive(two, 2, 3, 10));
+        QTest::qWait(100);
+        const QString check = QStringLiteral("COMP_CHECK");
+        one.setCommandDelay(check, 40);
+        two.setCommandDelay(check, 40);
+        const qsizetype oneBefore = one.receivedCommands(check).size();
+        const qsizetype twoBefore = two.receivedCommands(check).size();
+        tarvex::test::LogCapture log;
+
+        f.session->periodicReconcileTick();
+        f.controller().syncTick();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("[Sync] All lanes in sync")); }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return one.receivedCommands(check).size() > oneBefore
+                && two.receivedCommands(check).size() > twoBefore;
+        }));
+        QTest::qWait(300);
+        QCOMPARE(one.receivedCommands(check).size() - oneBefore, qsizetype(1));
+        QCOMPARE(two.receivedCommands(check).size() - twoBefore, qsizetype(1));
+        // The officer's own sync is never left out.
+        QCOMPARE(run(f.session->manualSyncLanes())->value.value_or(QMap<int, int>()).size(), 2);
+        QCOMPARE(one.receivedCommands(check).size() - oneBefore, qsizetype(2));
     }
 
     // The target's shot 14 never reached the lane: the count check finds it, it is fetched by its own
@@ -154,12 +190,15 @@ private slots:
         QVERIFY(tarvex::test::waitUntil([&] { return f.lanes().getLane(1)->connected; }, 5000));
         target.sendShot(-2.0, 1.5);
         const auto rows = [&](const QString& what) {
-            return f.sql(
-                QStringLiteral("SELECT %1 FROM comp_shots WHERE assignmentId = %2").arg(what).arg(*assignment.id));
+            return f.sql(QStringLiteral("SELECT %1 FROM comp_shots WHERE assignmentId = %2")
+                             .arg(what)
+                             .arg(*assignment.id));
         };
-        QVERIFY(tarvex::test::waitUntil([&] { return rows(QStringLiteral("COUNT(*)")) == QStringLiteral("7"); }, 5000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return rows(QStringLiteral("COUNT(*)")) == QStringLiteral("7"); }, 5000));
         target.sendShot(0.7, 0.7);
-        QVERIFY(tarvex::test::waitUntil([&] { return rows(QStringLiteral("COUNT(*)")) == QStringLiteral("8"); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return rows(QStringLiteral("COUNT(*)")) == QStringLiteral("8"); }));
         tarvex::test::spinFor(300);
 
         QCOMPARE(rows(QStringLiteral("COUNT(*)")), QStringLiteral("8"));
@@ -195,8 +234,9 @@ private slots:
         QVERIFY(f.shootLive(target, 1, 2, 3));
         target.setCommandDelay(QStringLiteral("COMP_CHECK"), checkDelayMs);
         const auto rows = [&](const QString& what) {
-            return f.sql(
-                QStringLiteral("SELECT %1 FROM comp_shots WHERE assignmentId = %2").arg(what).arg(*assignment.id));
+            return f.sql(QStringLiteral("SELECT %1 FROM comp_shots WHERE assignmentId = %2")
+                             .arg(what)
+                             .arg(*assignment.id));
         };
         int fired = 5;
         for (int drop = 1; drop <= drops; ++drop) {
@@ -208,8 +248,12 @@ private slots:
             QVERIFY(tarvex::test::waitUntil([&] { return f.lanes().getLane(1)->connected; }, 5000));
             target.sendShot(-1.0 - drop, 0.25);
             fired += 2;
-            QVERIFY2(tarvex::test::waitUntil([&] { return rows(QStringLiteral("COUNT(*)")).toInt() == fired; }, 5000),
-                qPrintable(QStringLiteral("drop %1: %2 of %3 stored").arg(drop).arg(rows(QStringLiteral("COUNT(*)"))).arg(fired)));
+            QVERIFY2(tarvex::test::waitUntil(
+                         [&] { return rows(QStringLiteral("COUNT(*)")).toInt() == fired; }, 5000),
+                qPrintable(QStringLiteral("drop %1: %2 of %3 stored")
+                               .arg(drop)
+                               .arg(rows(QStringLiteral("COUNT(*)")))
+                               .arg(fired)));
         }
         target.sendShot(0.7, 0.7);
         ++fired;
@@ -219,12 +263,14 @@ private slots:
         // Each of the target's numbers once, every match shot in its own place, as on the lane.
         QCOMPARE(rows(QStringLiteral("COUNT(*)")).toInt(), fired);
         QCOMPARE(static_cast<int>(target.blackBoxShots().size()), fired);
-        QCOMPARE(rows(QStringLiteral("COUNT(DISTINCT targetN) || ':' || MIN(targetN) || ':' || MAX(targetN)")),
+        QCOMPARE(
+            rows(QStringLiteral("COUNT(DISTINCT targetN) || ':' || MIN(targetN) || ':' || MAX(targetN)")),
             QStringLiteral("%1:1:%1").arg(fired));
         const int match = fired - 2;
-        QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(DISTINCT shotNumber) || ':' || MIN(shotNumber) || ':' || "
-                                      "MAX(shotNumber) FROM comp_shots WHERE assignmentId = %1 AND isSighter = 0")
-                           .arg(*assignment.id)),
+        QCOMPARE(
+            f.sql(QStringLiteral("SELECT COUNT(DISTINCT shotNumber) || ':' || MIN(shotNumber) || ':' || "
+                                 "MAX(shotNumber) FROM comp_shots WHERE assignmentId = %1 AND isSighter = 0")
+                      .arg(*assignment.id)),
             QStringLiteral("%1:1:%1").arg(match));
         QCOMPARE(f.lanes().getLane(1)->matchShots.size(), std::size_t(match));
     }

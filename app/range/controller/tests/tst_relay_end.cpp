@@ -1,13 +1,14 @@
 #include "competition/competition_repository.h"
 #include "controller_fixture.h"
 #include "range/controller/comp_session.h"
+#include "range/controller/relay_count_rule.h"
 #include "range/controller/relay_end.h"
 #include "storage/database.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 
-#include <QDir>
 #include "platform/paths.h"
+#include <QDir>
 
 #include <QFileInfo>
 #include <QTest>
@@ -91,7 +92,8 @@ private Q_SLOTS:
         QTest::newRow("37 of 60, shooting") << shooting << m60 << 37 << true << true << false << "dnf";
         QTest::newRow("37 of 60, stopped") << shooting << m60 << 37 << false << true << false << "dnf";
         QTest::newRow("no match shots") << shooting << m60 << 0 << true << true << false << "dns";
-        QTest::newRow("target dropped mid-match") << shooting << m60 << 20 << true << false << false << "dnf";
+        // The range cannot hear a lane whose target dropped: it holds no relay open.
+        QTest::newRow("target dropped mid-match") << shooting << m60 << 20 << true << false << true << "dnf";
         QTest::newRow("out: dnf") << int(AssignmentStatus::dnf) << m60 << 12 << true << true << true << "dnf";
         QTest::newRow("out: dns") << int(AssignmentStatus::dns) << m60 << 0 << false << true << true << "dns";
         QTest::newRow("unlimited, ended with shots")
@@ -119,6 +121,98 @@ private Q_SLOTS:
         QCOMPARE(reasons.size(), 1);
         QCOMPARE(reasons[0].first, 4);
         QCOMPARE(reasons[0].second, reason);
+    }
+
+    // Whether a relay lane's next shot counts, by what ended the lane; the reason of one that does not.
+    void aShotPastTheLanesEndIsKeptAside_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("relayEnded");
+        QTest::addColumn<bool>("sighter");
+        QTest::addColumn<QString>("reason");
+        const int m40 = int(SessionType::match40);
+        const int shooting = int(AssignmentStatus::shooting);
+        const QString beyond = QStringLiteral("beyond the match's shots");
+        const QString after = QStringLiteral("after the lane's end");
+        QTest::newRow("39 of 40") << m40 << 39 << 39 << true << shooting << false << false << QString();
+        QTest::newRow("40 of 40") << m40 << 40 << 40 << true << shooting << false << false << beyond;
+        QTest::newRow("40 of 40, completed")
+            << m40 << 40 << 40 << false << shooting << false << false << beyond;
+        QTest::newRow("40 of 40, after the relay")
+            << m40 << 40 << 40 << false << shooting << true << false << beyond;
+        QTest::newRow("one of the 40 voided by the officer")
+            << m40 << 39 << 40 << true << shooting << false << false << QString();
+        QTest::newRow("40 on the lane, one a second record")
+            << m40 << 40 << 39 << true << shooting << false << false << QString();
+        QTest::newRow("a sighter on a full lane still shooting")
+            << m40 << 40 << 40 << true << shooting << false << true << QString();
+        QTest::newRow("stopped by the officer at 20")
+            << m40 << 20 << 20 << false << shooting << false << false << after;
+        QTest::newRow("ended as DNF at 20")
+            << m40 << 20 << 20 << true << int(AssignmentStatus::dnf) << false << false << after;
+        QTest::newRow("relay ended early at 25")
+            << m40 << 25 << 25 << true << shooting << true << false << after;
+        QTest::newRow("a sighter after the lane's end")
+            << m40 << 20 << 20 << false << shooting << false << true << after;
+        QTest::newRow("finals lane") << int(SessionType::finals) << 30 << 30 << false << shooting << true
+                                     << false << QString();
+    }
+    void aShotPastTheLanesEndIsKeptAside()
+    {
+        QFETCH(int, type);
+        QFETCH(int, shots);
+        QFETCH(int, held);
+        QFETCH(bool, active);
+        QFETCH(int, status);
+        QFETCH(bool, relayEnded);
+        QFETCH(bool, sighter);
+        QFETCH(QString, reason);
+        LaneManager lanes;
+        layLane(lanes, 4, static_cast<SessionType>(type), shots, active, true);
+        CompetitionContext context = competitionRelayOn({ 4 });
+        context.assignments[0].id = 71;
+        context.assignments[0].status = static_cast<AssignmentStatus>(status);
+        if (relayEnded) {
+            context.relay->status = tarvex::competition::RelayStatus::completed;
+        }
+        const std::optional<QString> got
+            = relayShotNotCountedReason(&context, *lanes.lanePointer(4), sighter, held, false);
+        QCOMPARE(got.value_or(QString()), reason);
+        // Outside a stored relay assignment nothing is kept aside.
+        context.assignments[0].id.reset();
+        QVERIFY(!relayShotNotCountedReason(&context, *lanes.lanePointer(4), sighter, held, false));
+    }
+
+    // By the target's numbering the match is its first 40 shots, whatever order they reach the lane in;
+    // an officer's void leaves room for one more.
+    void aShotNumberedPastTheMatchIsKeptAside_data()
+    {
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<int>("held");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<bool>("counts");
+        QTest::newRow("39 of 40, the 41st before the 40th") << 39 << 39 << 41 << false;
+        QTest::newRow("39 of 40, the 40th") << 39 << 39 << 40 << true;
+        QTest::newRow("one of 40 voided by the officer, the 41st") << 39 << 40 << 41 << true;
+        QTest::newRow("one of 40 voided by the officer, the 42nd") << 39 << 40 << 42 << false;
+    }
+    void aShotNumberedPastTheMatchIsKeptAside()
+    {
+        QFETCH(int, shots);
+        QFETCH(int, held);
+        QFETCH(int, number);
+        QFETCH(bool, counts);
+        LaneManager lanes;
+        layLane(lanes, 4, SessionType::match40, shots, true, true);
+        CompetitionContext context = competitionRelayOn({ 4 });
+        context.assignments[0].id = 71;
+        const std::optional<QString> got
+            = relayShotNotCountedReason(&context, *lanes.lanePointer(4), false, held, false, number);
+        QCOMPARE(got.value_or(QString()), counts ? QString() : QStringLiteral("beyond the match's shots"));
     }
 
     void endTextsStoreTheirStatus_data()
@@ -313,16 +407,29 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(tarvex::Paths::documents() + QStringLiteral("/Tarvex Results/Autumn_Cup")).isDir());
     }
 
-    void aDroppedTargetKeepsTheRelayOpen()
+    // Lane 2's target dropped at 31 shots and lane 3 has no record at all: when lane 1 is done the
+    // relay completes on its own; with lane 2 connected at 31 it stays open.
+    void aLaneTheRangeCannotHearDoesNotHoldTheRelayOpen_data()
     {
+        QTest::addColumn<bool>("laneTwoConnected");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("lane 2 dropped") << false << true;
+        QTest::newRow("lane 2 connected, short") << true << false;
+    }
+    void aLaneTheRangeCannotHearDoesNotHoldTheRelayOpen()
+    {
+        QFETCH(bool, laneTwoConnected);
+        QFETCH(bool, completes);
         ControllerFixture f;
         layLane(f.lanes, 1, SessionType::match60, 60, false, true);
-        layLane(f.lanes, 2, SessionType::match60, 31, true, false);
-        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2 }));
+        layLane(f.lanes, 2, SessionType::match60, 31, true, laneTwoConnected);
+        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2, 3 }));
+        QVERIFY(f.lanes.lanePointer(3) == nullptr);
         f.controller->completeRelay();
-        QVERIFY(!f.controller->relayCompleted().value());
-        QVERIFY(
-            f.controller->competitionContext().relay->status != tarvex::competition::RelayStatus::completed);
+        QCOMPARE(f.controller->relayCompleted().value(), completes);
+        QCOMPARE(
+            f.controller->competitionContext().relay->status == tarvex::competition::RelayStatus::completed,
+            completes);
     }
 };
 

@@ -184,6 +184,65 @@ private Q_SLOTS:
         Q_UNUSED(fresh);
     }
 
+    // Counted rows past the match's 60 (brought back from a drive, or stored by an older version) are
+    // kept aside on the resume: the lane takes its 60, completes, and shows the 2 it did not count.
+    void rowsPastTheMatchCountAreKeptAsideOnTheResume()
+    {
+        ResumeFixture r;
+        const Assignment past = r.f.entrant(2);
+        r.storeShots(past, 2, 62);
+        QVERIFY(r.restoreContext());
+        QVERIFY(run(r.resume.restoreLaneShots())->done);
+
+        const LaneState lane = *r.f.lanes().getLane(2);
+        QCOMPARE(lane.matchShots.size(), std::size_t(60));
+        QCOMPARE(lane.uncountedShots, qint64(2));
+        QCOMPARE(lane.phase, MatchPhase::complete);
+        const QList<Json> aside = r.f.db().rawQuery(
+            QStringLiteral(
+                "SELECT shotNumber, voidReason FROM comp_shots WHERE assignmentId = ? AND isVoided = 1 "
+                "ORDER BY shotNumber"),
+            { Json(*past.id) });
+        QCOMPARE(aside.size(), 2);
+        QCOMPARE(aside.at(0).value("shotNumber", 0), 61);
+        QCOMPARE(aside.at(1).value("shotNumber", 0), 62);
+        QCOMPARE(QString::fromStdString(aside.at(0).value("voidReason", std::string())),
+            QStringLiteral("beyond the match's shots"));
+        const QList<Json> totals = r.f.db().rawQuery(
+            QStringLiteral(
+                "SELECT shotsFired, totalDecimalScore, status FROM player_assignments WHERE id = ?"),
+            { Json(*past.id) });
+        QCOMPARE(totals.first().value("shotsFired", 0), 60);
+        QVERIFY(std::abs(totals.first().value("totalDecimalScore", 0.0) - 60 * 10.3) < 0.001);
+        QCOMPARE(QString::fromStdString(totals.first().value("status", std::string())),
+            QStringLiteral("completed"));
+    }
+
+    // The lanes are restored before their targets are heard (a drive's resume connects them only
+    // after): a lane short of its shots keeps the relay open, however its target is; one whose every
+    // lane finished before the stop completes.
+    void aRestoreCompletesOnlyARelayWhoseLanesAllFinished_data()
+    {
+        QTest::addColumn<int>("shortLaneShots");
+        QTest::addColumn<bool>("completes");
+        QTest::newRow("lane 2 at 30 of 60") << 30 << false;
+        QTest::newRow("both at 60") << 60 << true;
+    }
+    void aRestoreCompletesOnlyARelayWhoseLanesAllFinished()
+    {
+        QFETCH(int, shortLaneShots);
+        QFETCH(bool, completes);
+        ResumeFixture r;
+        r.storeShots(r.f.entrant(2), 0, shortLaneShots);
+        r.storeShots(r.f.entrant(3), 0, 60);
+        QVERIFY(r.restoreContext());
+        QVERIFY(run(r.resume.restoreLaneShots())->done);
+        QVERIFY(!r.f.lanes().getLane(2)->connected);
+        QCOMPARE(r.f.controller().relayCompleted().value(), completes);
+        QCOMPARE(
+            r.f.controller().competitionContext().relay->status == comp::RelayStatus::completed, completes);
+    }
+
     void restoresTheSavedTimersAfterTheShots()
     {
         ResumeFixture r;
@@ -309,8 +368,9 @@ private Q_SLOTS:
         QCOMPARE(r.f.lanes().getLane(1)->matchShots.size(), std::size_t(4));
         // A shot after the count follows the target's numbering: its eighth, the sixth of the match.
         target.sendShot(3.0, 1.0);
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return r.f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("8"); }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return r.f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("8");
+        }));
         QCOMPARE(r.f.sql(QStringLiteral("SELECT targetN || ':' || shotNumber FROM comp_shots WHERE x = 3.0")),
             QStringLiteral("8:6"));
     }
@@ -342,8 +402,9 @@ private Q_SLOTS:
             QStringLiteral("{\"COMP_CHECK\":1,\"MATCH\":6,\"SIGHT\":2}"));
         QCOMPARE(target.receivedCommands(QStringLiteral("COMP_SHOTS")).size(), 1);
         QCOMPARE(target.receivedCommands(QStringLiteral("COMP_SHOTS")).first().value("FROM", -1), 8);
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return r.f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("9"); }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return r.f.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("9");
+        }));
         QCOMPARE(r.f.sql(QStringLiteral("SELECT shotNumber || ':' || x FROM comp_shots WHERE targetN = 8")),
             QStringLiteral("6:3.3"));
         QCOMPARE(r.f.lanes().getLane(1)->matchShots.size(), std::size_t(7));

@@ -144,6 +144,12 @@ private Q_SLOTS:
         QCOMPARE(laneProgressText(lane), QStringLiteral("1/60"));
         lane.useDecimal = true;
         QCOMPARE(laneProgressScore(lane), QStringLiteral("9.8"));
+        // Shots the lane kept aside are told beside its count; the score stays that of the counted ones.
+        QCOMPARE(laneUncountedText(lane), QString());
+        lane.uncountedShots = 2;
+        QCOMPARE(laneProgressText(lane), QStringLiteral("1/60 +2 not counted"));
+        QCOMPARE(laneUncountedText(lane), QStringLiteral("+2 not counted"));
+        QCOMPARE(laneProgressScore(lane), QStringLiteral("9.8"));
     }
 
     void syncChipTooltips()

@@ -246,6 +246,10 @@ QString LaneCard::subtitleText() const
 QString LaneCard::progressText() const
 {
     const CardStatus shown = status();
+    // A finished lane still tells the officer of the shots it kept aside.
+    if (shown == CardStatus::done) {
+        return laneUncountedText(m_inputs.laneState);
+    }
     if (shown != CardStatus::live && shown != CardStatus::paused) {
         return {};
     }
@@ -254,7 +258,8 @@ QString LaneCard::progressText() const
 
 QString LaneCard::scoreText() const
 {
-    return progressText().isEmpty() ? QString() : laneProgressScore(m_inputs.laneState);
+    return progressText().isEmpty() || status() == CardStatus::done ? QString()
+                                                                    : laneProgressScore(m_inputs.laneState);
 }
 
 QString LaneCard::overlayText() const
@@ -505,12 +510,14 @@ void LaneCard::paintEvent(QPaintEvent*)
         if (lane.phase == training::MatchPhase::sighting) {
             left = QStringLiteral("SIGHT  ") + progress;
         }
-        painter.drawText(QRectF(kPad, y, width() / 2.0, 16), Qt::AlignVCenter | Qt::AlignLeft, left);
+        const QString score = scoreText();
+        const double leftWidth = score.isEmpty() ? width() - 2 * kPad : width() / 2.0;
+        painter.drawText(QRectF(kPad, y, leftWidth, 16), Qt::AlignVCenter | Qt::AlignLeft, left);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(kFocusOrange);
-        painter.drawText(QRectF(width() / 2.0, y, width() / 2.0 - kPad, 16),
-            Qt::AlignVCenter | Qt::AlignRight, scoreText());
+        painter.drawText(
+            QRectF(width() / 2.0, y, width() / 2.0 - kPad, 16), Qt::AlignVCenter | Qt::AlignRight, score);
     }
 }
 

@@ -81,6 +81,15 @@ RelayRunPrompts::RelayRunPrompts(Parts parts, QObject* parent)
             self->onRelayCompleted(completed);
         }
     });
+    // A relay that completed while no dashboard was shown (its last shot came in during the resume
+    // that opens this one) gets its screen and documents once this dashboard is on screen.
+    if (service->relayCompleted().value()) {
+        QTimer::singleShot(0, this, [self] {
+            if (self) {
+                self->onRelayCompleted(true);
+            }
+        });
+    }
 }
 
 RelayRunPrompts::~RelayRunPrompts()
@@ -362,7 +371,7 @@ QCoro::Task<> RelayRunPrompts::showRelayCompleteSummary(RelayEndSummary summary)
 void RelayRunPrompts::onRelayCompleted(bool completed)
 {
     ControllerService* service = controller();
-    if (!completed || service == nullptr || !shown()) {
+    if (!completed || service == nullptr || !shown() || !service->takeUnshownRelayCompletion()) {
         return;
     }
     replaceByRelayResults();
@@ -377,8 +386,9 @@ void RelayRunPrompts::replaceByRelayResults()
         return;
     }
     const CompetitionContext& context = service->competitionContext();
-    QWidget* page = buildRelayResultsScreen(m_parts.pages, context.competition.value_or(competition::Competition {}),
-        context.relay.value_or(competition::Relay {}));
+    QWidget* page
+        = buildRelayResultsScreen(m_parts.pages, context.competition.value_or(competition::Competition {}),
+            context.relay.value_or(competition::Relay {}));
     *m_summaryHost = page;
     // The dashboard goes with the replace: nothing of it is touched from here on.
     nav->replace(page);

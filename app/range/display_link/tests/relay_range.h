@@ -113,10 +113,10 @@ struct RelayRange {
         const auto fireNext = [this](int lane) {
             FakeTarget& target = *targets[lane - 1];
             const int fired = target.blackBoxMatchCount();
-            if (fired < std::min(matchShots, streamCap)) {
+            if (fired < std::min(shotsOf(lane), streamCap)) {
                 target.sendShot(((fired * 7 + lane) % 13) * 0.31 - 1.9, ((fired * 5) % 11) * 0.27 - 1.4);
             }
-            return fired < matchShots;
+            return fired < shotsOf(lane);
         };
         if (laneGapMs) {
             for (int lane = 1; lane <= kRelayLanes; ++lane) {
@@ -136,7 +136,8 @@ struct RelayRange {
         QObject::connect(&stream, &QTimer::timeout, &stream, [this, fireNext] {
             bool firing = false;
             for (int lane = 1; lane <= kRelayLanes; ++lane) {
-                firing = (laneGapMs ? targets[lane - 1]->blackBoxMatchCount() < matchShots : fireNext(lane))
+                firing
+                    = (laneGapMs ? targets[lane - 1]->blackBoxMatchCount() < shotsOf(lane) : fireNext(lane))
                     || firing;
             }
             if (!firing) {
@@ -157,7 +158,11 @@ struct RelayRange {
         return true;
     }
 
+    // The match shots a lane's target fires: the match's own, or with laneExtraShots that many past it.
+    int shotsOf(int lane) const { return matchShots + (laneExtraShots ? laneExtraShots(lane) : 0); }
+
     int matchShots = 40;
+    std::function<int(int lane)> laneExtraShots;
     // A tick of the shot stream: one shot of every lane still firing.
     int streamMs = 6;
     // At most this many match shots a lane until the test lets more through: the stream then waits

@@ -167,6 +167,16 @@ private Q_SLOTS:
                    finalist(4, 140.0, 4, true), finalist(5, 151.0, 5) })
             << QString()
             << "1 L5 151.0 | 2 L1 150.0 -1.0 (-1.0) | - L4 140.0 out | 8 L3 90.0 out | 7 L2 120.0 out";
+        // A completed final: gold and silver, then the bronze and the rest by their places.
+        const FinalsEngineState done = stateOf({ finalist(1, 240.1, 1, false, 2), finalist(2, 198.3, 2, true, 4),
+                                                    finalist(3, 160.0, 3, true, 6), finalist(4, 241.0, 4, false, 1),
+                                                    finalist(5, 220.4, 5, true, 3), finalist(6, 140.2, 6, true, 8),
+                                                    finalist(7, 179.5, 7, true, 5), finalist(8, 150.1, 8, true, 7) },
+            FinalsStage::complete, 24);
+        QTest::newRow("completed final: places 1 to 8 in order")
+            << done << QString()
+            << "1 L4 241.0 | 2 L1 240.1 -0.9 (-0.9) | 3 L5 220.4 out | 4 L2 198.3 out | 5 L7 179.5 out | 6 L3 "
+               "160.0 out | 7 L8 150.1 out | 8 L6 140.2 out";
         QTest::newRow("shoot-off badge: latest row of the lane wins")
             << stateOf({ finalist(1, 120.0, 1), finalist(2, 120.0, 2), finalist(3, 125.0, 3) })
             << "1:10.3,2:-,1:9.9"
