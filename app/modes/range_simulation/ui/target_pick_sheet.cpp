@@ -1,6 +1,6 @@
 #include "modes/range_simulation/ui/target_pick_sheet.h"
 
-#include "shell/ui/modal_overlay.h"
+#include "shell/ui/pop_with_item.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -10,8 +10,8 @@
 namespace tarvex::simulation
 {
 
-TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets, const QStringList& takenAddresses,
-    shell::ModalOverlay* overlay, QWidget* parent)
+TargetPickSheet::TargetPickSheet(
+    const QList<target::DiscoveredDevice>& targets, const QStringList& takenAddresses, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("targetPickSheet"));
@@ -21,9 +21,10 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
     heading->setStyleSheet(QStringLiteral("font-weight: bold; letter-spacing: 2px;"));
     layout->addWidget(heading);
     if (targets.isEmpty()) {
-        auto* none = new QLabel(QStringLiteral("No targets available yet. They appear here automatically — or close "
-                                               "this sheet and tap \"Scan Targets\"."),
-            this);
+        auto* none
+            = new QLabel(QStringLiteral("No targets available yet. They appear here automatically — or close "
+                                        "this sheet and tap \"Scan Targets\"."),
+                this);
         none->setObjectName(QStringLiteral("targetPickNone"));
         none->setWordWrap(true);
         layout->addWidget(none);
@@ -41,7 +42,8 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
         row->setObjectName(QStringLiteral("targetPick_") + device.key());
         auto* rowLayout = new QVBoxLayout(row);
         auto* name = new QLabel(device.name.value_or(target::laneLabelForIp(device.ip)), row);
-        auto* line = new QLabel(taken ? QStringLiteral("Already assigned to another real lane.") : device.ip, row);
+        auto* line
+            = new QLabel(taken ? QStringLiteral("Already assigned to another real lane.") : device.ip, row);
         line->setObjectName(QStringLiteral("targetPickLine_") + device.key());
         for (QLabel* label : { name, line }) {
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -55,11 +57,7 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
         row->setMinimumHeight(56);
         row->setEnabled(!taken);
         const int at = static_cast<int>(index);
-        connect(row, &QPushButton::clicked, this, [overlay, at] {
-            if (overlay != nullptr) {
-                overlay->close(QVariant(at));
-            }
-        });
+        connect(row, &QPushButton::clicked, this, [row, at] { shell::popWithItem(row, QVariant(at)); });
         rows->addWidget(row);
     }
     rows->addStretch(1);

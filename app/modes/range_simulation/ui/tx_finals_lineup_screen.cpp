@@ -91,13 +91,15 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
         chip->setObjectName(QStringLiteral("txFinalsRealShooters_%1").arg(count));
         chip->setCheckable(true);
         // The application's buttons look the same checked or not; the chosen count must stand out.
-        chip->setStyleSheet(QStringLiteral(
-            "QPushButton { background-color: transparent; color: #9aa4b2; border: 1px solid #30363d; border-radius: 14px; padding: 4px 14px; }"
-            "QPushButton:checked { background-color: rgba(%1, %2, %3, 56); color: %4; border: 1px solid %4; }")
-                                .arg(kTxLineupGold.red())
-                                .arg(kTxLineupGold.green())
-                                .arg(kTxLineupGold.blue())
-                                .arg(kTxLineupGold.name()));
+        chip->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: transparent; color: #9aa4b2; border: 1px solid "
+                           "#30363d; border-radius: 14px; padding: 4px 14px; }"
+                           "QPushButton:checked { background-color: rgba(%1, %2, %3, 56); color: %4; border: "
+                           "1px solid %4; }")
+                .arg(kTxLineupGold.red())
+                .arg(kTxLineupGold.green())
+                .arg(kTxLineupGold.blue())
+                .arg(kTxLineupGold.name()));
         connect(chip, &QPushButton::clicked, this, [this, count] { setRealLaneCount(count); });
         m_countChips.append(chip);
         chips->addWidget(chip);
@@ -154,7 +156,8 @@ void TxFinalsLineupScreen::loadLineupData()
         m_error = QString::fromUtf8(error.what());
         m_message->setText(QStringLiteral("Could not load lineup data:\n") + *m_error);
     }
-    loadLineupPlayers(this, m_services.players, [this](QList<players::Player> all) { m_players = std::move(all); });
+    loadLineupPlayers(
+        this, m_services.players, [this](QList<players::Player> all) { m_players = std::move(all); });
 }
 
 void TxFinalsLineupScreen::rescanTargets()
@@ -236,8 +239,9 @@ void TxFinalsLineupScreen::rebuildLanes()
         card->setObjectName(QStringLiteral("txFinalsLaneCard_%1").arg(at + 1));
         const bool complete = device && player;
         ready += complete ? 1 : 0;
-        card->setStyleSheet(complete ? QStringLiteral("#txFinalsLaneCard_%1 { border: 2px solid #ffc107; }").arg(at + 1)
-                                     : QString());
+        card->setStyleSheet(complete
+                ? QStringLiteral("#txFinalsLaneCard_%1 { border: 2px solid #ffc107; }").arg(at + 1)
+                : QString());
         auto* layout = new QVBoxLayout(card);
         layout->addWidget(new QLabel(QStringLiteral("REAL LANE %1").arg(at + 1), card));
         auto* targetRow = new QHBoxLayout;
@@ -248,7 +252,8 @@ void TxFinalsLineupScreen::rebuildLanes()
             targetButton->setText(lineupTargetName(*device) + QLatin1Char('\n')
                 + (device->ip == QLatin1String(kManualLaneAddress) ? QStringLiteral("manual") : device->ip));
         } else {
-            targetButton->setText(m_available.isEmpty() ? QStringLiteral("Scan first") : QStringLiteral("Pick Target"));
+            targetButton->setText(
+                m_available.isEmpty() ? QStringLiteral("Scan first") : QStringLiteral("Pick Target"));
         }
         connect(targetButton, &QPushButton::clicked, this, [this, at] { pickTargetForLane(at); });
         targetRow->addWidget(targetButton, 1);
@@ -275,9 +280,13 @@ void TxFinalsLineupScreen::rebuildLanes()
         m_laneLayout->addWidget(card);
     }
     const int c = static_cast<int>(m_targets.size());
-    m_ready->setText(QStringLiteral("%1 of %2 real lane%3 ready").arg(ready).arg(c).arg(c == 1 ? QString() : QStringLiteral("s")));
+    m_ready->setText(QStringLiteral("%1 of %2 real lane%3 ready")
+                         .arg(ready)
+                         .arg(c)
+                         .arg(c == 1 ? QString() : QStringLiteral("s")));
     const int ghosts = 8 - c;
-    m_ghosts->setText(QStringLiteral("%1 ghost%2 queued").arg(ghosts).arg(ghosts == 1 ? QString() : QStringLiteral("s")));
+    m_ghosts->setText(
+        QStringLiteral("%1 ghost%2 queued").arg(ghosts).arg(ghosts == 1 ? QString() : QStringLiteral("s")));
     m_start->setEnabled(isReady());
     if (m_bracket != nullptr) {
         m_bracketSlot->removeWidget(m_bracket);
@@ -298,10 +307,8 @@ void TxFinalsLineupScreen::pickTargetForLane(int index)
     const QList<target::DiscoveredDevice> available = m_available;
     [](QPointer<TxFinalsLineupScreen> self, int index, QList<target::DiscoveredDevice> available,
         QStringList taken) -> QCoro::Task<> {
-        const std::optional<QVariant> answer
-            = co_await shell::showThemedBottomSheet(self, [=](shell::ModalOverlay* overlay) -> QWidget* {
-                  return new TargetPickSheet(available, taken, overlay);
-              });
+        const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(
+            self, [=](shell::ModalOverlay*) -> QWidget* { return new TargetPickSheet(available, taken); });
         if (!self || !answer) {
             co_return;
         }
