@@ -161,8 +161,7 @@ QCoro::Task<> ControllerService::pushRelayResults()
             = m_competition.relayEvent ? training::eventShortName(*m_competition.relayEvent) : QString();
         QList<Json> entries;
         for (const Assignment& held : std::as_const(m_competition.assignments)) {
-            const Assignment& assignment
-                = held.id && stored.contains(*held.id) ? stored[*held.id] : held;
+            const Assignment& assignment = held.id && stored.contains(*held.id) ? stored[*held.id] : held;
             const int number = held.laneNumber;
             const LaneState* lane = m_lanes.lanePointer(number);
             Json series = Json::array();
@@ -185,8 +184,8 @@ QCoro::Task<> ControllerService::pushRelayResults()
                                                      : QStringLiteral("Lane %1").arg(number) },
                 { "club",
                     lane != nullptr && lane->shooter ? lane->shooter->club.value_or(QString()) : QString() },
-                { "bibNumber", held.bibNumber ? Json(*held.bibNumber) : Json() },
-                { "laneNumber", number }, { "totalScore", assignment.totalScore },
+                { "bibNumber", held.bibNumber ? Json(*held.bibNumber) : Json() }, { "laneNumber", number },
+                { "totalScore", assignment.totalScore },
                 { "totalDecimalScore", assignment.totalDecimalScore }, { "innerTens", assignment.innerTens },
                 { "shotsFired", assignment.shotsFired }, { "seriesScores", series },
                 { "status", training::toStoredName(held.status) }, { "rank", 0 }, { "event", event } });
@@ -328,7 +327,7 @@ QCoro::Task<> ControllerService::generateRelayEndReports()
         if (!self || !repo) {
             co_return;
         }
-        const QString folder = competition::resultsFolder(comp.name);
+        const QString folder = competition::relayReportsFolder(comp.name);
         results.file = co_await documents->relayResults(
             event, comp, relay, rows, static_cast<int>(relays.size()), folder);
     } catch (const std::exception& error) {
