@@ -364,7 +364,8 @@ QCoro::Task<bool> TargetActions::reconnectLane(int lane)
     setConnectInProgress(true);
     bool back = false;
     try {
-        back = co_await m_controller.links().reconnectTarget(key, lane);
+        back = co_await m_controller.links().reconnectTarget(key, lane, std::nullopt,
+            [](const QString& error) { actionsLog(QStringLiteral("Reconnect error: ") + error); });
     } catch (const std::exception& e) {
         actionsLog(QStringLiteral("Reconnect failed: ") + errorText(e));
     }

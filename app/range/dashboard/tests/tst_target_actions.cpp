@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 #include <QTest>
+
+#include "tests/support/log_capture.h"
 #include <QTimer>
 
 #include "tests/support/test_runner.h"
@@ -271,6 +273,24 @@ private Q_SLOTS:
         QCOMPARE(f.notices.value(0).text, QStringLiteral("Failed to reconnect Lane 1"));
         QCOMPARE(f.notices.value(0).tone, NoticeTone::failure);
         QVERIFY(!f.actions->connectInProgress());
+    }
+
+    // The target hangs up while the reconnect waits for its ECHO answer: the stream's error is logged.
+    void reconnectLaneLogsAnErrorOfTheReplyStream()
+    {
+        ActionsFixture f;
+        f.connectLanes(1);
+        FakeTarget& target = *f.controller.targets[0];
+        run(f.controller.controller->links().releaseTarget(ControllerFixture::keyOf(target)));
+        QVERIFY(waitUntil([&] { return !target.hasClient(); }));
+        target.closeEachConnection();
+        tarvex::test::LogCapture log;
+        const auto done = run(f.actions->reconnectLane(1));
+        QVERIFY(done->done);
+        QVERIFY(!done->value.value_or(true));
+        QVERIFY2(log.contains(QStringLiteral("[Dashboard] Reconnect error: ")),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(f.notices.value(0).text, QStringLiteral("Failed to reconnect Lane 1"));
     }
 
     void autoConnectStopsWhenNoLaneIsMissing()
