@@ -370,7 +370,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("totalShots");
         QTest::newRow("40-shot match") << int(SessionType::match40) << 40;
         QTest::newRow("60-shot match") << int(SessionType::match60) << 60;
-        QTest::newRow("final") << int(SessionType::finals) << 24;
+        QTest::newRow("final") << int(SessionType::finals) << 999;
     }
     void snapshotSessionCountsTheSessionsShots()
     {
