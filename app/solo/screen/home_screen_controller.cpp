@@ -151,6 +151,11 @@ void HomeScreenController::createCollaborators()
         &HomeScreenController::incompatibleTargetDialogRequested);
     connect(m_targetLink.get(), &SoloTargetLink::deviceMismatchDialogRequested, this,
         &HomeScreenController::deviceMismatchDialogRequested);
+    connect(m_targetLink.get(), &SoloTargetLink::timerPausedByLinkLoss, this, [this] {
+        if (isShown() && m_sessionSaver) {
+            saveSessionInBackground();
+        }
+    });
     connect(m_targetLink.get(), &SoloTargetLink::selectTargetAnswered, this,
         &HomeScreenController::selectTargetAnswered);
     connect(m_targetLink.get(), &SoloTargetLink::recoveryScanAnswered, this,

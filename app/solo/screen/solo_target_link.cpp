@@ -105,6 +105,14 @@ void SoloTargetLink::start()
             return;
         }
         m_state.isConnected = false;
+        // The match clock stops with the link: the shooter gets the time back, and the session as it
+        // stood is saved.
+        if (!m_state.isPaused) {
+            m_state.isPaused = true;
+            m_state.needsSave = true;
+            appendTargetLog(QStringLiteral("Timer paused due to connection loss"));
+            Q_EMIT timerPausedByLinkLoss();
+        }
         resetCompetitionMirror();
         // The screen's header and shot table come back, so the lost link shows.
         if (m_state.focusMode) {

@@ -111,6 +111,8 @@ Q_SIGNALS:
     void linkChanged();
     // Connected to the target: the screen pushes its hardware settings.
     void connectedToTarget();
+    // The link dropped while the match clock ran: the clock is paused and the session wants saving.
+    void timerPausedByLinkLoss();
     // A line as it came; the listener writes it out if it shows it.
     void targetLogLine(const tarvex::solo::SoloTargetLog::Entry& entry);
     void selectTargetDialogRequested(const QList<tarvex::target::DiscoveredDevice>& devices);

@@ -473,6 +473,22 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return s.openDialogs(dialog) == 1; }, 5000));
     }
 
+    // The target drops out while the clock runs: the clock stops with the link, once.
+    void aLostLinkPausesTheRunningClock()
+    {
+        LinkScreen s;
+        s.connectByHand();
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        s.state().phase = MatchPhase::match;
+        QVERIFY(!s.state().isPaused);
+        s.target.closeClient();
+        QVERIFY(test::waitUntil([&] { return !s.state().isConnected; }, 5000));
+        QVERIFY(s.state().isPaused);
+        QCOMPARE(
+            s.state().targetLog.lines().filter(QStringLiteral("Timer paused due to connection loss")).size(),
+            1);
+    }
+
     // Each device report on a live link is checked against the session's event.
     void aLiveLinksDeviceReportIsCheckedAgainstTheEvent()
     {
