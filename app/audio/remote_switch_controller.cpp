@@ -1,5 +1,7 @@
 #include "audio/remote_switch_controller.h"
 
+#include "shell/action_keys.h"
+
 #include "platform/preference_store.h"
 
 #include <QEvent>
@@ -33,29 +35,6 @@ RemoteSwitchController::RemoteSwitchController(
 RemoteSwitchController::~RemoteSwitchController()
 {
     dispose();
-}
-
-bool RemoteSwitchController::isRemoteKey(const QKeyEvent& event)
-{
-    if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) {
-        return false;
-    }
-    switch (event.key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-    case Qt::Key_Space:
-    case Qt::Key_Up:
-    case Qt::Key_Down:
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-    case Qt::Key_VolumeUp:
-    case Qt::Key_VolumeDown:
-    case Qt::Key_MediaTogglePlayPause:
-    case Qt::Key_Select:
-        return true;
-    default:
-        return false;
-    }
 }
 
 void RemoteSwitchController::loadVoiceSwitch()
@@ -101,7 +80,8 @@ void RemoteSwitchController::startVoiceSwitch()
             }
         },
         *m_recogniser);
-    connect(m_voiceSwitch.get(), &VoiceRemoteSwitch::unavailable, this, &RemoteSwitchController::voiceSwitchUnavailable);
+    connect(m_voiceSwitch.get(), &VoiceRemoteSwitch::unavailable, this,
+        &RemoteSwitchController::voiceSwitchUnavailable);
     m_voiceSwitch->start();
 }
 
@@ -122,7 +102,7 @@ void RemoteSwitchController::voiceSwitchUnavailable()
 
 bool RemoteSwitchController::onRemoteKey(const QKeyEvent& event)
 {
-    if (!isRemoteKey(event) || !sightingPeriod()) {
+    if (!shell::isActionKeyDown(event) || !sightingPeriod()) {
         return false;
     }
     armRemoteSwitch();

@@ -61,9 +61,6 @@ public:
         SpeechRecognizer& recogniser, QObject* parent = nullptr);
     ~RemoteSwitchController() override;
 
-    // Whether a key event is a remote key press (not a repeat, not a release).
-    static bool isRemoteKey(const QKeyEvent& event);
-
     void loadVoiceSwitch();
     void toggleVoiceSwitch();
     void startVoiceSwitch();

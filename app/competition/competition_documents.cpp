@@ -18,7 +18,8 @@ QCoro::Task<QString> CompetitionDocuments::relayScoresheets(Competition, Relay, 
     co_return QString();
 }
 
-QCoro::Task<QString> CompetitionDocuments::relayResults(CompEvent, Competition, Relay, QList<Json>, int, QString)
+QCoro::Task<QString> CompetitionDocuments::relayResults(
+    CompEvent, Competition, Relay, QList<Json>, int, QString)
 {
     throw DocumentsUnavailableError();
     co_return QString();
@@ -42,7 +43,8 @@ QCoro::Task<QString> CompetitionDocuments::startList(Competition, CompEvent)
     co_return QString();
 }
 
-QCoro::Task<QByteArray> CompetitionDocuments::relayResultsBytes(CompEvent, Competition, Relay, QList<Json>, int)
+QCoro::Task<QByteArray> CompetitionDocuments::relayResultsBytes(
+    CompEvent, Competition, Relay, QList<Json>, int)
 {
     throw DocumentsUnavailableError();
     co_return QByteArray();
@@ -60,7 +62,8 @@ QCoro::Task<QString> CompetitionDocuments::assignedPlayers(Competition, Relay, R
     co_return QString();
 }
 
-QCoro::Task<CompetitionDocuments::SharedDocument> CompetitionDocuments::scheduleDocument(Competition, ScheduleRequest)
+QCoro::Task<CompetitionDocuments::SharedDocument> CompetitionDocuments::scheduleDocument(
+    Competition, ScheduleRequest)
 {
     throw DocumentsUnavailableError();
     co_return SharedDocument {};
@@ -115,6 +118,32 @@ QString resultsFolderIn(const QString& documentsFolder, const QString& competiti
 QString resultsFolder(const QString& competitionName)
 {
     return resultsFolderIn(Paths::documents(), competitionName);
+}
+
+QString relayReportsFolderIn(const QString& documentsFolder, const QString& competitionName)
+{
+    if (documentsFolder.isEmpty()) {
+        throw std::runtime_error("no documents folder");
+    }
+    // Only these survive, so no separator, dot or control character can reach the path.
+    static const QRegularExpression refused(QStringLiteral(R"([^A-Za-z0-9_\s-])"));
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    QString name = competitionName;
+    name.remove(refused);
+    name.replace(blanks, QStringLiteral("_"));
+    if (name.isEmpty()) {
+        throw std::runtime_error(("no folder name in " + competitionName).toStdString());
+    }
+    const QString folder = documentsFolder + QStringLiteral("/Tarvex Results/") + name;
+    if (!QDir().mkpath(folder)) {
+        throw std::runtime_error(("cannot create " + folder).toStdString());
+    }
+    return folder;
+}
+
+QString relayReportsFolder(const QString& competitionName)
+{
+    return relayReportsFolderIn(Paths::documents(), competitionName);
 }
 
 QString relayResultsFileName(const Relay& relay)

@@ -90,6 +90,14 @@ QString resultsFolder(const QString& competitionName);
 // The same under another documents folder.
 QString resultsFolderIn(const QString& documentsFolder, const QString& competitionName);
 
+// The folder of a relay's end-of-relay documents (its results and its sign sheets),
+// "<documents>/Tarvex Results/<clean name>": the name keeps only ASCII letters and digits, "_", "-"
+// and white space, and each run of white space becomes one "_". Created with its parents; raises
+// when it cannot be, or when nothing of the name is left.
+QString relayReportsFolder(const QString& competitionName);
+// The same under another documents folder.
+QString relayReportsFolderIn(const QString& documentsFolder, const QString& competitionName);
+
 QString relayResultsFileName(const Relay& relay);
 
 } // namespace tarvex::competition

@@ -35,6 +35,22 @@ RiflePosition positionNamed(const std::string& name)
 
 } // namespace
 
+bool Rifle3PState::operator==(const Rifle3PState& other) const
+{
+    return position == other.position && phase == other.phase && shotsInPosition == other.shotsInPosition
+        && sightingShotsInPosition == other.sightingShotsInPosition
+        && totalMatchShots == other.totalMatchShots && inChangeover == other.inChangeover
+        && isInitialSighting == other.isInitialSighting
+        && targetShotsPerPosition == other.targetShotsPerPosition;
+}
+
+size_t qHash(const Rifle3PState& state, size_t seed)
+{
+    return qHashMulti(seed, static_cast<int>(state.position), static_cast<int>(state.phase),
+        state.shotsInPosition, state.sightingShotsInPosition, state.totalMatchShots, state.inChangeover,
+        state.isInitialSighting, state.targetShotsPerPosition);
+}
+
 QString Rifle3PState::toString() const
 {
     return QStringLiteral("Rifle3PState(position: ") + training::riflePositionWord(position)

@@ -31,8 +31,11 @@ struct Rifle3PState {
 
     QString toString() const;
     Json toMap() const;
-    bool operator==(const Rifle3PState&) const = default;
+    // The running totals of each position (scores, sighting counts) are left out: two states at
+    // the same point of the course are the same state whatever was scored on the way.
+    bool operator==(const Rifle3PState& other) const;
 };
+size_t qHash(const Rifle3PState& state, size_t seed = 0);
 
 // The course of a 50 m three-positions match on the solo screen: the initial kneeling sighting,
 // then each position's match shots with a sighting of its own before prone and standing.

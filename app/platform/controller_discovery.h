@@ -27,8 +27,17 @@ struct DiscoveredController {
 
     // "ws://<ip>:<wsPort>"
     QString address() const;
-    bool operator==(const DiscoveredController&) const = default;
+    // One controller is its address, port and name: the session, host, activity and lane count it
+    // reports change while it runs.
+    bool operator==(const DiscoveredController& other) const
+    {
+        return ip == other.ip && wsPort == other.wsPort && controllerName == other.controllerName;
+    }
 };
+inline size_t qHash(const DiscoveredController& controller, size_t seed = 0)
+{
+    return qHashMulti(seed, controller.ip, controller.wsPort, controller.controllerName);
+}
 
 // The members one object of a welcome may hold: a welcome carries eight keys, and any host of the
 // network may answer a discovery, with a datagram of up to 64 KB of distinct keys.

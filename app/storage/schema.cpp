@@ -17,12 +17,12 @@ struct Step {
     Take take = Take::All;
 };
 
-// Tables that their components create on first use (`sighting_shots`) are not listed.
 constexpr std::array kCreationOrder = {
     Step { "players" },
     Step { "sessions", Take::TableOnly },
     Step { "series" },
     Step { "shots" },
+    Step { "sighting_shots" },
     Step { "session_metadata" },
     Step { "tx_trainer_progress" },
     Step { "tx_trainer_sessions" },

@@ -128,6 +128,27 @@ std::vector<SchemaStatement> trainingSchemaStatements()
   FOREIGN KEY (seriesId) REFERENCES series(id) ON DELETE CASCADE
 ))"),
         statement("shots", "CREATE INDEX IF NOT EXISTS idx_shots_series ON shots(seriesId)"),
+        // The sighting shots of a series, laid out as its match shots.
+        statement("sighting_shots", R"(CREATE TABLE IF NOT EXISTS sighting_shots (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  seriesId TEXT NOT NULL,
+  x REAL NOT NULL,
+  y REAL NOT NULL,
+  score INTEGER NOT NULL,
+  decimalScore REAL NOT NULL,
+  isInnerTen INTEGER NOT NULL,
+  timestamp INTEGER NOT NULL,
+  shotIndex INTEGER NOT NULL,
+  focus_level REAL,
+  eye_blink_detected INTEGER,
+  was_undone INTEGER DEFAULT 0,
+  undo_timestamp INTEGER,
+  undo_reason TEXT,
+  original_score REAL,
+  FOREIGN KEY (seriesId) REFERENCES series(id) ON DELETE CASCADE
+))"),
+        statement("sighting_shots",
+            "CREATE INDEX IF NOT EXISTS idx_sighting_shots_series ON sighting_shots(seriesId)"),
         statement("session_metadata", R"(CREATE TABLE IF NOT EXISTS session_metadata (
   id TEXT PRIMARY KEY,
   sessionId TEXT NOT NULL,
@@ -135,8 +156,10 @@ std::vector<SchemaStatement> trainingSchemaStatements()
   shotsFired INTEGER DEFAULT 0,
   timeElapsed INTEGER DEFAULT 0,
   timeRemaining INTEGER DEFAULT 0,
+  finals_state TEXT,
   timerState TEXT,
   undo_system_active INTEGER DEFAULT 0,
+  rifle_3p_state TEXT,
   FOREIGN KEY (sessionId) REFERENCES sessions(id) ON DELETE CASCADE
 ))"),
 

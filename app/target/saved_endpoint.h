@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHashFunctions>
 #include <QString>
 
 namespace tarvex::target
@@ -11,7 +12,15 @@ struct SavedEndpoint {
     int port = 10901;
     QString name;
 
-    bool operator==(const SavedEndpoint&) const = default;
+    // One endpoint is its address and port; the name is only its label.
+    bool operator==(const SavedEndpoint& other) const
+    {
+        return address == other.address && port == other.port;
+    }
 };
+inline size_t qHash(const SavedEndpoint& endpoint, size_t seed = 0)
+{
+    return qHashMulti(seed, endpoint.address, endpoint.port);
+}
 
 } // namespace tarvex::target

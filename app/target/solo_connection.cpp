@@ -3,12 +3,11 @@
 #include "platform/app_logger.h"
 #include "platform/network_environment.h"
 #include "platform/preference_store.h"
+#include "platform/signal_wait.h"
 #include "target/connection_handler.h"
 #include "target/connection_preferences.h"
 #include "target/network_scan.h"
 #include "target/saved_device_repo.h"
-#include "platform/signal_wait.h"
-
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -343,6 +342,7 @@ QCoro::Task<> SoloConnection::connectByModeSteps()
             if (!self || !shown() || !chosen) {
                 co_return;
             }
+            acceptChosenTarget(chosen->ip, static_cast<quint16>(chosen->port));
         }
     }
 
@@ -380,6 +380,9 @@ QCoro::Task<std::optional<DiscoveredDevice>> SoloConnection::chooseTarget(QList<
 
 QCoro::Task<bool> SoloConnection::connectAt(QString host, quint16 port)
 {
+    if (isRefused(host, port)) {
+        co_return false;
+    }
     QPointer<SoloConnection> self(this);
     // The recovery and the link's own reconnection take turns at one address.
     const bool slot = co_await m_handler.waitForAttemptSlot(host, port);
@@ -421,6 +424,9 @@ QCoro::Task<> SoloConnection::connectToTarget()
             m_targetConnected = false;
             changed();
         }
+        co_return;
+    }
+    if (isRefused(m_targetHost, m_targetPort)) {
         co_return;
     }
     if (!mayDial(m_targetHost)) {
@@ -533,6 +539,15 @@ void SoloConnection::startRecovery()
     m_recoveryAttempt = 0;
     log(QStringLiteral("Starting connection recovery..."));
     QCoro::connect(recoverConnection(), this, [] {});
+}
+
+void SoloConnection::refuseCurrentTarget()
+{
+    m_refusedTarget = std::make_pair(m_targetHost, m_targetPort);
+    m_recoverySuppressed = true;
+    m_recoveryCheckTimer.stop();
+    cancelRecoveryTimers();
+    stopBackgroundScan();
 }
 
 void SoloConnection::cancelRecoveryTimers()
@@ -776,6 +791,7 @@ QCoro::Task<> SoloConnection::openRecoveryScanDialog()
     }
     m_scanDialogOpen = false;
     if (chosen && shown()) {
+        acceptChosenTarget(chosen->ip, static_cast<quint16>(chosen->port));
         setTarget(chosen->ip, static_cast<quint16>(chosen->port));
         setActiveTarget(chosen->ip, static_cast<quint16>(chosen->port));
         m_recoverySuppressed = false;
@@ -868,7 +884,7 @@ QCoro::Task<> SoloConnection::backgroundScanTick()
             if (!self || !scan) {
                 co_return;
             }
-            if (answers && !goneOrConnected()) {
+            if (answers && !goneOrConnected() && !isRefused(address, port)) {
                 stopBackgroundScan();
                 log(QStringLiteral("Background scan: found target at ") + address
                     + QStringLiteral(", connecting..."));
@@ -949,6 +965,7 @@ QCoro::Task<> SoloConnection::switchMode(NetworkMode mode)
 
 QCoro::Task<> SoloConnection::connectToAddress(QString host, quint16 port)
 {
+    acceptChosenTarget(host, port);
     setTarget(host, port);
     setActiveTarget(host, port);
     m_recoverySuppressed = false;

@@ -122,6 +122,21 @@ public:
     QCoro::Task<> connectToAddress(QString host, quint16 port);
     // A challenge replaces the screen: set before its disconnect.
     void setRecoverySuppressed(bool suppressed) { m_recoverySuppressed = suppressed; }
+    // The target now linked cannot score the session's event: the recovery stops as after a user
+    // disconnect, and no automatic dial (recovery, background scan, connect by mode) reaches it again
+    // until the user chooses it.
+    void refuseCurrentTarget();
+    // The user chose this target: it may be dialled again.
+    void acceptChosenTarget(const QString& host, quint16 port)
+    {
+        if (isRefused(host, port)) {
+            m_refusedTarget.reset();
+        }
+    }
+    bool isRefused(const QString& host, quint16 port) const
+    {
+        return m_refusedTarget && m_refusedTarget->first == host && m_refusedTarget->second == port;
+    }
 
     // Off loopback every address may be dialled; confined to loopback
     // (TARVEX_NETWORK=loopback) only 127.0.0.0/8 and localhost may.
@@ -195,6 +210,7 @@ private:
     bool m_scanDialogOpen = false;
     int m_ledBrightness = 75;
     QString m_dialRefusal;
+    std::optional<std::pair<QString, quint16>> m_refusedTarget;
 
     QTimer m_recoveryTimer;
     QTimer m_retryTimer;

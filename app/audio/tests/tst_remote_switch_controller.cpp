@@ -4,11 +4,11 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QTest>
 #include <QWindow>
-#include "tests/support/test_runner.h"
 
 using tarvex::PreferenceStore;
 using tarvex::audio::RemoteSwitchController;
@@ -112,11 +112,11 @@ private Q_SLOTS:
         QFETCH(bool, repeat);
         QFETCH(bool, remote);
         const QKeyEvent event = press(key, repeat);
-        QCOMPARE(RemoteSwitchController::isRemoteKey(event), remote);
         QCOMPARE(m_controller->onRemoteKey(event), remote);
         QCOMPARE(m_controller->remoteArmed(), remote);
+        // The key-up of the same key is no second press.
         const QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QVERIFY(!RemoteSwitchController::isRemoteKey(release));
+        QVERIFY(!m_controller->onRemoteKey(release));
     }
 
     void enterTwiceStartsTheMatchAtOnce()

@@ -94,6 +94,39 @@ private Q_SLOTS:
         QCOMPARE(relayResultsFileName(relay), QStringLiteral("Relay_3_Results.pdf"));
     }
 
+    // The relay's own documents keep only ASCII letters, digits, "_", "-" and blanks of the name.
+    void relayReportsFolderKeepsPlainCharacters_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("colon and slash") << "Spring Cup: Finals/2025"
+                                         << "Spring_Cup_Finals2025";
+        QTest::newRow("dots, apostrophe and non-ASCII letters") << "St. Mary's Cup / Zürich"
+                                                                << "St_Marys_Cup_Zrich";
+        QTest::newRow("runs of white space") << "Open \t Cup-2"
+                                             << "Open_Cup-2";
+        QTest::newRow("no step up") << "../x"
+                                    << "x";
+    }
+
+    void relayReportsFolderKeepsPlainCharacters()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, folder);
+        QTemporaryDir home;
+        const QString made = relayReportsFolderIn(home.path(), name);
+        QCOMPARE(made, home.filePath(QStringLiteral("Tarvex Results/") + folder));
+        QVERIFY(QFileInfo(made).isDir());
+    }
+
+    void relayReportsFolderNeedsANameLeft()
+    {
+        QTemporaryDir home;
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, relayReportsFolderIn(home.path(), QStringLiteral("..")));
+        QVERIFY_THROWS_EXCEPTION(
+            std::runtime_error, relayReportsFolderIn(home.path(), QStringLiteral("?:/")));
+    }
+
     void resultsFolderThatCannotBeMadeRaises()
     {
         QTemporaryDir home;

@@ -52,6 +52,64 @@ class tst_Rifle3P : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Two states at the same point of the course are one state, whatever the positions scored.
+    void stateEqualityLeavesOutThePositionTotals_data()
+    {
+        QTest::addColumn<int>("field");
+        QTest::addColumn<bool>("equal");
+        const char* names[] = { "position", "phase", "shots in position", "sighting shots in position",
+            "total match shots", "changeover", "initial sighting", "target per position", "position scores",
+            "position sighting counts" };
+        for (int field = 0; field < 10; ++field) {
+            QTest::newRow(names[field]) << field << (field >= 8);
+        }
+    }
+
+    void stateEqualityLeavesOutThePositionTotals()
+    {
+        QFETCH(int, field);
+        QFETCH(bool, equal);
+        using tarvex::modes::Rifle3PState;
+        const Rifle3PState base;
+        Rifle3PState changed = base;
+        switch (field) {
+        case 0:
+            changed.position = RiflePosition::prone;
+            break;
+        case 1:
+            changed.phase = Position3PPhase::match;
+            break;
+        case 2:
+            changed.shotsInPosition = 3;
+            break;
+        case 3:
+            changed.sightingShotsInPosition = 2;
+            break;
+        case 4:
+            changed.totalMatchShots = 7;
+            break;
+        case 5:
+            changed.inChangeover = true;
+            break;
+        case 6:
+            changed.isInitialSighting = false;
+            break;
+        case 7:
+            changed.targetShotsPerPosition = 10;
+            break;
+        case 8:
+            changed.positionScores[RiflePosition::kneeling] = 98.4;
+            break;
+        default:
+            changed.positionSightingCounts[RiflePosition::standing] = 4;
+            break;
+        }
+        QCOMPARE(changed == base, equal);
+        if (equal) {
+            QCOMPARE(qHash(changed), qHash(base));
+        }
+    }
+
     void aMatchCountsEveryShotOfItsPositions_data()
     {
         QTest::addColumn<int>("matchShots");
@@ -172,7 +230,8 @@ private Q_SLOTS:
             *f.db, QStringLiteral("s-3p"), QStringLiteral("p-3p"), "MatchMode.match60");
         const QString column = QStringLiteral(
             "SELECT COUNT(*) FROM pragma_table_info('session_metadata') WHERE name = 'rifle_3p_state';");
-        QCOMPARE(tarvex::test::sqliteRead(f.path(), column), QStringLiteral("0"));
+        // A new database has the column from the start.
+        QCOMPARE(tarvex::test::sqliteRead(f.path(), column), QStringLiteral("1"));
         QVERIFY(
             !tarvex::storage::test::run(meta.saveThreePositionState(QStringLiteral("s-3p"), saved))->error);
         QCOMPARE(tarvex::test::sqliteRead(f.path(), column), QStringLiteral("1"));

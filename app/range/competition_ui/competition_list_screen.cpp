@@ -13,12 +13,13 @@
 #include "range/usb_resume/usb_resume_service.h"
 #include "shell/process_hooks.h"
 #include "shell/service_locator.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/settings_access.h"
+#include "shell/ui/shell_routes.h"
 
 #include <QCoroTimer>
 #include <QFileInfo>
@@ -106,23 +107,38 @@ CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWi
 {
     setObjectName(QStringLiteral("competitionListScreen"));
     auto* layout = layOutScreen(this, m_bar);
-    QToolButton* restore = m_bar->addAction(
-        QStringLiteral("restoreFromUsb"), QStringLiteral("USB"), QStringLiteral("Restore from USB"));
+    // The bar's actions are icons in the text colour of the theme; their names are their tooltips.
+    const QColor ink = palette().color(QPalette::WindowText);
+    const QColor faint = palette().color(QPalette::PlaceholderText);
+    const auto iconAction = [this, ink](const QString& name, shell::KitIcon icon, const QString& toolTip) {
+        QToolButton* button = m_bar->addAction(name, QString(), toolTip);
+        button->setIcon(shell::kitIcon(icon, ink, 24));
+        button->setIconSize(QSize(24, 24));
+        button->setAutoRaise(true);
+        return button;
+    };
+    QToolButton* restore = iconAction(
+        QStringLiteral("restoreFromUsb"), shell::KitIcon::usb, QStringLiteral("Restore from USB"));
     connect(restore, &QToolButton::clicked, this, [this] { restoreFromUsb(); });
-    QToolButton* cleanup = m_bar->addAction(QStringLiteral("cleanupWebapp"), QStringLiteral("Clean"),
+    QToolButton* cleanup = iconAction(QStringLiteral("cleanupWebapp"), shell::KitIcon::broom,
         QStringLiteral("Cleanup orphan webapp competitions"));
     connect(cleanup, &QToolButton::clicked, this,
         [this] { cleanupOrphanWebCompetitions(this, m_services, m_competitions); });
-    m_add = m_bar->addAction(
-        QStringLiteral("addCompetition"), QStringLiteral("+"), QStringLiteral("Add Competition"));
+    m_add = iconAction(
+        QStringLiteral("addCompetition"), shell::KitIcon::addCircle, QStringLiteral("Add Competition"));
     auto* menu = new QMenu(m_add);
     menu->setObjectName(QStringLiteral("addCompetitionMenu"));
-    const QList<std::pair<QString, QString>> items { { QStringLiteral("create"),
-                                                         QStringLiteral("New Competition") },
-        { QStringLiteral("template"), QStringLiteral("From Template") },
-        { QStringLiteral("import"), QStringLiteral("Import .txc File") } };
-    for (const auto& [value, title] : items) {
-        QAction* action = menu->addAction(title);
+    struct AddItem {
+        QString value;
+        QString title;
+        shell::KitIcon icon;
+    };
+    const QList<AddItem> items { { QStringLiteral("create"), QStringLiteral("New Competition"),
+                                     shell::KitIcon::plus },
+        { QStringLiteral("template"), QStringLiteral("From Template"), shell::KitIcon::page },
+        { QStringLiteral("import"), QStringLiteral("Import .txc File"), shell::KitIcon::fileImport } };
+    for (const auto& [value, title, icon] : items) {
+        QAction* action = menu->addAction(shell::kitIcon(icon, ink, 20), title);
         action->setObjectName(QStringLiteral("add_") + value);
         action->setData(value);
         connect(action, &QAction::triggered, this, [this, v = value] { chooseAddItem(v); });
@@ -145,8 +161,10 @@ CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWi
     m_empty->setObjectName(QStringLiteral("emptyState"));
     auto* emptyLayout = new QVBoxLayout(m_empty);
     emptyLayout->addStretch(1);
-    emptyLayout->addWidget(makeLabel(QStringLiteral("emptyIcon"), QStringLiteral("\U0001F3C6"), m_empty, 64),
-        0, Qt::AlignCenter);
+    auto* trophy = new QLabel(m_empty);
+    trophy->setObjectName(QStringLiteral("emptyIcon"));
+    trophy->setPixmap(shell::kitIcon(shell::KitIcon::trophy, faint, 80).pixmap(80, 80));
+    emptyLayout->addWidget(trophy, 0, Qt::AlignCenter);
     emptyLayout->addWidget(
         makeLabel(QStringLiteral("emptyTitle"), QStringLiteral("No competitions yet"), m_empty, 18, true), 0,
         Qt::AlignCenter);
@@ -154,7 +172,8 @@ CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWi
                                QStringLiteral("Create your first competition to get started"), m_empty),
         0, Qt::AlignCenter);
     auto* create
-        = makeButton(QStringLiteral("createCompetition"), QStringLiteral("+ Create Competition"), m_empty);
+        = makeButton(QStringLiteral("createCompetition"), QStringLiteral("Create Competition"), m_empty);
+    create->setIcon(shell::kitIcon(shell::KitIcon::plus, ink, 18));
     connect(create, &QPushButton::clicked, this, [this] { chooseAddItem(QStringLiteral("create")); });
     emptyLayout->addWidget(create, 0, Qt::AlignCenter);
     emptyLayout->addStretch(1);
@@ -218,7 +237,8 @@ competition::CompetitionTemplateBuilder::FullSync templateWebSync(const Competit
         if (!publisher || !publisher->isSyncConfigured()) {
             throw std::runtime_error("no live results database is configured");
         }
-        const std::optional<competition::Competition> competition = co_await repository->getCompetition(competitionId);
+        const std::optional<competition::Competition> competition
+            = co_await repository->getCompetition(competitionId);
         if (!competition) {
             throw std::runtime_error("the competition is gone");
         }
@@ -335,7 +355,8 @@ QCoro::Task<> resumeCompetitionFromUsb(std::function<std::shared_ptr<range::UsbR
 } // namespace
 
 QWidget* buildUsbResumeScreen(const QList<range::usb_backup::CompetitionBackup>& newestFirst,
-    std::function<void(shell::Navigator&)> leave, std::shared_ptr<competition::CompetitionRepository> repository,
+    std::function<void(shell::Navigator&)> leave,
+    std::shared_ptr<competition::CompetitionRepository> repository,
     std::function<std::shared_ptr<range::UsbResumeService>()> usbResume)
 {
     range::usb_backup::UsbResumeScreen::Actions actions;
@@ -353,11 +374,12 @@ QWidget* buildUsbResumeScreen(const QList<range::usb_backup::CompetitionBackup>&
             leave(*nav);
         }
     };
-    actions.resume = [screenSlot, usbResume = std::move(usbResume)](range::usb_backup::CompetitionBackup backup) {
-        if (auto* screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(screenSlot->data())) {
-            resumeCompetitionFromUsb(usbResume, screen, std::move(backup));
-        }
-    };
+    actions.resume
+        = [screenSlot, usbResume = std::move(usbResume)](range::usb_backup::CompetitionBackup backup) {
+              if (auto* screen = qobject_cast<range::usb_backup::UsbResumeScreen*>(screenSlot->data())) {
+                  resumeCompetitionFromUsb(usbResume, screen, std::move(backup));
+              }
+          };
     std::optional<QList<range::usb_backup::CompetitionBackup>> list;
     if (newestFirst.size() >= 2) {
         list = newestFirst;
@@ -388,7 +410,9 @@ QCoro::Task<QWidget*> usbResumeOfferAtStart(
     }
     range::usb_backup::sortBackupsNewestFirst(offered);
     if (!leave) {
-        leave = [](shell::Navigator& nav) { nav.replace(new shell::ModeSelectionScreen(nav.shellRoutes().roles)); };
+        leave = [](shell::Navigator& nav) {
+            nav.replace(new shell::ModeSelectionScreen(nav.shellRoutes().roles));
+        };
     }
     co_return buildUsbResumeScreen(offered, std::move(leave), services.repository, services.usbResume);
 }

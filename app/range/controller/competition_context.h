@@ -45,6 +45,13 @@ struct CompetitionContext {
         return player.isEmpty() ? QStringLiteral("Lane %1").arg(lane) : player;
     }
 
+    // The event a lane shoots: its own when it shoots another one than the relay, else the relay's.
+    std::optional<competition::CompEvent> eventForLane(int lane) const
+    {
+        const auto own = laneCompEvents.constFind(lane);
+        return own != laneCompEvents.constEnd() ? std::optional<competition::CompEvent>(*own) : event;
+    }
+
     const Assignment* assignmentForLane(int lane) const
     {
         for (const Assignment& assignment : assignments) {

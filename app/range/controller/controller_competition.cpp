@@ -73,11 +73,7 @@ void ControllerService::clearCompetitionContext()
 
 std::optional<competition::CompEvent> ControllerService::getLaneContext(int lane) const
 {
-    const auto own = m_competition.laneCompEvents.constFind(lane);
-    if (own != m_competition.laneCompEvents.constEnd()) {
-        return *own;
-    }
-    return m_competition.event;
+    return m_competition.eventForLane(lane);
 }
 
 void ControllerService::setLaneContext(int lane, const competition::CompEvent& event)

@@ -333,7 +333,7 @@ QCoro::Task<> ControllerService::generateRelayEndReports()
         if (!self || !repo) {
             co_return;
         }
-        const QString folder = competition::resultsFolder(comp.name);
+        const QString folder = competition::relayReportsFolder(comp.name);
         results.file = co_await documents->relayResults(
             event, comp, relay, rows, static_cast<int>(relays.size()), folder);
     } catch (const std::exception& error) {

@@ -11,7 +11,8 @@ namespace tarvex::range
 namespace
 {
 
-// A final counts its 24 shots, as its match mode does, so that a lane's display shows "n / 24".
+// A final has no fixed count for the tablet: its stages and eliminations decide when a lane stops,
+// so, as in practice, the count is open (999).
 struct SessionRow {
     const char* type;
     const char* name;
@@ -22,7 +23,7 @@ struct SessionRow {
 
 constexpr std::array<SessionRow, 4> kSessionRows { SessionRow { "practice", "Unlimited", 999, 0, 86400 },
     SessionRow { "match40", "40-Shot", 40, 900, 3000 }, SessionRow { "match60", "60-Shot", 60, 900, 4500 },
-    SessionRow { "finals", "Finals", 24, 300, 2700 } };
+    SessionRow { "finals", "Finals", 999, 300, 2700 } };
 
 constexpr std::array<const char*, 9> kTargetTypes { "airPistol", "airRifle", "custom", "custom", "custom",
     "custom", "smallbore", "smallbore", "custom" };
@@ -75,6 +76,11 @@ std::optional<target::SessionConfigMessage> laneSessionConfig(
     }
     if (competition.relay) {
         config.relayNumber = competition.relay->relayNumber;
+    }
+    // The tablet applies the national decimal rule only when it is told the lane shoots under it.
+    if (const std::optional<competition::CompEvent> laneEvent
+        = competition.eventForLane(static_cast<int>(lane.lane))) {
+        config.isNationalRules = laneEvent->ruleSet == competition::RuleSet::nr;
     }
     return config;
 }

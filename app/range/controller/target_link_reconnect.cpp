@@ -130,8 +130,8 @@ QCoro::Task<> TargetLinks::autoReconnectTick()
                     }
                     if (followed) {
                         targetLinkLog(QStringLiteral("MAC-follow: lane %1 target moved %2 → %3")
-                                    .arg(lane)
-                                    .arg(key, *moved));
+                                          .arg(lane)
+                                          .arg(key, *moved));
                         m_opsLog.logTargetMoved(lane, key, *moved);
                         m_reconnectAttempts.remove(key);
                     }
@@ -161,8 +161,8 @@ QCoro::Task<> TargetLinks::autoReconnectTick()
     }
 }
 
-QCoro::Task<bool> TargetLinks::reconnectTarget(
-    QString targetKey, int lane, std::optional<QString> requiredMac)
+QCoro::Task<bool> TargetLinks::reconnectTarget(QString targetKey, int lane,
+    std::optional<QString> requiredMac, std::function<void(const QString&)> streamError)
 {
     QPointer<TargetLinks> self(this);
     ++m_admitting[targetKey];
@@ -191,6 +191,9 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
         if (!self) {
             co_return false;
         }
+        if (streamError && socket && socket->error() != QAbstractSocket::UnknownSocketError) {
+            streamError(socket->errorString());
+        }
         if (reply.empty() || !socket) {
             destroySocket(socket);
             co_return false;
@@ -199,7 +202,7 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
             const std::optional<QString> answered = reportedTargetMac(reply);
             if (!answered || *answered != *requiredMac) {
                 targetLinkLog(QStringLiteral("MAC-follow: %1 answered ECHO with another MAC, not followed")
-                            .arg(targetKey));
+                                  .arg(targetKey));
                 destroySocket(socket);
                 co_return false;
             }
@@ -246,7 +249,8 @@ QCoro::Task<bool> TargetLinks::reconnectTarget(
         if (m_stressTest.isRunning()) {
             m_stressTest.countReconnect(lane);
         }
-        targetLinkLog(QStringLiteral("Auto-reconnected lane %1 (%2) with CTRL_LOCK").arg(lane).arg(targetKey));
+        targetLinkLog(
+            QStringLiteral("Auto-reconnected lane %1 (%2) with CTRL_LOCK").arg(lane).arg(targetKey));
         Q_EMIT changed();
         deliverHandshake(targetKey, *handshake);
         if (m_afterReconnect) {

@@ -3,9 +3,9 @@
 #include "platform/json.h"
 #include "range/controller/target_frame_reader.h"
 #include "range/controller/target_model_fit.h"
+#include "range/controller/target_motor_settings.h"
 #include "range/controller/target_read_round.h"
 #include "range/controller/target_socket.h"
-#include "range/controller/target_motor_settings.h"
 #include "shell/range_type.h"
 #include "target/discovered_device.h"
 
@@ -121,9 +121,11 @@ public:
     // The ops log's device, lane and shot counts from the lanes as they are now.
     void countLiveFigures();
     QCoro::Task<> autoReconnectTick();
-    // requiredMac: the target must answer ECHO with this MAC (MAC-follow).
-    QCoro::Task<bool> reconnectTarget(
-        QString targetKey, int lane, std::optional<QString> requiredMac = std::nullopt);
+    // requiredMac: the target must answer ECHO with this MAC (MAC-follow). streamError: told the
+    // error of the target's reply stream when it failed during the ECHO window.
+    QCoro::Task<bool> reconnectTarget(QString targetKey, int lane,
+        std::optional<QString> requiredMac = std::nullopt,
+        std::function<void(const QString&)> streamError = {});
 
     void startTimers();
     void stopTimers();

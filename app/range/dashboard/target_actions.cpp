@@ -105,6 +105,28 @@ QString clearSummary(int cleared, int failed)
         .arg(failed == 1 ? QString() : QStringLiteral("s"));
 }
 
+QString firmwareSyncSummary(const QMap<int, int>& recovered)
+{
+    QStringList parts;
+    int sum = 0;
+    int failed = 0;
+    for (auto it = recovered.cbegin(); it != recovered.cend(); ++it) {
+        if (it.value() > 0) {
+            sum += it.value();
+            parts.append(QStringLiteral("%1 on Lane %2").arg(it.value()).arg(it.key()));
+        } else if (it.value() < 0) {
+            ++failed;
+        }
+    }
+    if (parts.isEmpty() && failed == 0) {
+        return QStringLiteral("All lanes synced — no missing shots");
+    }
+    if (failed > 0) {
+        parts.append(QStringLiteral("%1 lane(s) failed").arg(failed));
+    }
+    return QStringLiteral("Recovered %1 shots: ").arg(sum) + parts.join(QStringLiteral(", "));
+}
+
 TargetActions::TargetActions(ControllerService& controller, target::NetworkScan* scan,
     target::ManualEntryPassword& manualEntry, TargetActionsTiming timing, QObject* parent)
     : QObject(parent)
@@ -364,7 +386,8 @@ QCoro::Task<bool> TargetActions::reconnectLane(int lane)
     setConnectInProgress(true);
     bool back = false;
     try {
-        back = co_await m_controller.links().reconnectTarget(key, lane);
+        back = co_await m_controller.links().reconnectTarget(key, lane, std::nullopt,
+            [](const QString& error) { actionsLog(QStringLiteral("Reconnect error: ") + error); });
     } catch (const std::exception& e) {
         actionsLog(QStringLiteral("Reconnect failed: ") + errorText(e));
     }
@@ -510,6 +533,21 @@ QCoro::Task<> TargetActions::syncAllLanes()
     } else {
         notify(QStringLiteral("Recovered %1 shots").arg(sum), NoticeTone::partial, 2000);
     }
+}
+
+QCoro::Task<> TargetActions::syncShotsWithFirmware()
+{
+    QPointer<TargetActions> self(this);
+    notify(QStringLiteral("Syncing shots with firmware..."), NoticeTone::plain, 1000);
+    QMap<int, int> recovered;
+    if (m_blackBox.manualSyncLanes) {
+        recovered = co_await m_blackBox.manualSyncLanes();
+        if (!self) {
+            co_return;
+        }
+    }
+    const bool any = std::any_of(recovered.cbegin(), recovered.cend(), [](int count) { return count > 0; });
+    notify(firmwareSyncSummary(recovered), any ? NoticeTone::partial : NoticeTone::success, 4000);
 }
 
 QCoro::Task<TargetActions::ManualEntryAnswer> TargetActions::checkManualEntryPassword(QString typed)

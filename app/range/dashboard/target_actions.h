@@ -58,12 +58,16 @@ struct BlackBoxAccess {
     std::function<target::TargetBlackBox*(int lane)> blackBoxForLane;
     // Lane to shots recovered; empty in practice mode or on error.
     std::function<QCoro::Task<QMap<int, int>>()> manualSyncAllLanes;
+    // The connected lanes' sync with their firmware: lane to shots recovered, -1 for a failed lane.
+    std::function<QCoro::Task<QMap<int, int>>()> manualSyncLanes;
 };
 
 // "Black Box: ..." for one lane's count check.
 QString blackBoxNotice(int lane, const target::ReconcileResult& result, int appMatch, int appSighting);
 // "Cleared 3 targets — all shot data wiped" or "Cleared 2, failed 1 target".
 QString clearSummary(int cleared, int failed);
+// "Recovered 3 shots: 3 on Lane 2, 1 lane(s) failed" or "All lanes synced — no missing shots".
+QString firmwareSyncSummary(const QMap<int, int>& recovered);
 
 // What "Add Manual" says while no manual entry password has been set.
 QString manualEntryPasswordMissingText();
@@ -123,6 +127,8 @@ public:
     bool isBlackBoxArmed(int lane) const;
     QCoro::Task<> blackBoxSyncLane(int lane);
     QCoro::Task<> syncAllLanes();
+    // Tools' "Sync Shots": every connected lane against its target's own record.
+    QCoro::Task<> syncShotsWithFirmware();
 
     // The manual entry gate: the typed text against the stored password, under the attempt limit.
     QCoro::Task<ManualEntryAnswer> checkManualEntryPassword(QString typed);

@@ -18,6 +18,7 @@
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 #include "range/display_link/ws_server.h"
 #include "range/finals_ui/announcement_style_selector.h"
 #include "range/finals_ui/champion_hold_card.h"
@@ -29,7 +30,6 @@
 #include "range/ops/ops_log.h"
 #include "range/registry/range_registry.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
-#include "range/display_link/ui/tv_displays_panel.h"
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
@@ -169,8 +169,8 @@ FinalsLiveControlScreen::FinalsLiveControlScreen(
     m_body->addWidget(m_stack, 1);
     buildTitleBar();
     if (m_services.session) {
-        connect(
-            m_services.session.get(), &finals::FinalsSessionService::changed, this, &FinalsLiveControlScreen::redraw);
+        connect(m_services.session.get(), &finals::FinalsSessionService::changed, this,
+            &FinalsLiveControlScreen::redraw);
         m_watchers = new FinalsPromptWatchers(this, *m_services.session, m_services.controller.get());
         m_watchers->start();
     }
@@ -248,7 +248,7 @@ void FinalsLiveControlScreen::buildTitleBar()
     m_targetTools << tool("testPaper", QStringLiteral("\U0001F9FE"), [this] { runTest(false); });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("Test Paper"));
     m_targetTools << tool("motorSettings", QStringLiteral("\u2699"), [this] {
-        const FinalsToolLanes lanes = finalsToolLanes(std::nullopt, connectedLanes());
+        const FinalsToolLanes lanes = toolLanes();
         const std::optional<range::LaneState> state
             = lanes.toolLane ? m_services.controller->lanes().getLane(*lanes.toolLane) : std::nullopt;
         if (state) {
@@ -257,7 +257,7 @@ void FinalsLiveControlScreen::buildTitleBar()
     });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("Motor Settings"));
     m_targetTools << tool("ledBrightness", QStringLiteral("\u2600"), [this] {
-        const FinalsToolLanes lanes = finalsToolLanes(std::nullopt, connectedLanes());
+        const FinalsToolLanes lanes = toolLanes();
         const std::optional<range::LaneState> state
             = lanes.toolLane ? m_services.controller->lanes().getLane(*lanes.toolLane) : std::nullopt;
         if (state) {
@@ -284,6 +284,14 @@ void FinalsLiveControlScreen::buildTitleBar()
         controller->opsLog(), [this] { toggleOperationsPanel(); }, m_bar);
     m_opsButton->setObjectName(QStringLiteral("opsButton"));
     m_bar->addWidget(m_opsButton);
+}
+
+FinalsToolLanes FinalsLiveControlScreen::toolLanes() const
+{
+    const std::optional<finals::FinalsEngineState> state = m_services.session && m_services.session->engine()
+        ? std::optional<finals::FinalsEngineState>(m_services.session->engine()->state())
+        : std::nullopt;
+    return finalsToolLanes(state, connectedLanes());
 }
 
 QList<int> FinalsLiveControlScreen::connectedLanes() const
@@ -523,12 +531,10 @@ QCoro::Task<> FinalsLiveControlScreen::runTest(bool led)
 QCoro::Task<> FinalsLiveControlScreen::manualSync()
 {
     QPointer<FinalsLiveControlScreen> self(this);
-    const std::optional<finals::FinalsEngineState> state = m_services.session && m_services.session->engine()
-        ? std::optional<finals::FinalsEngineState>(m_services.session->engine()->state())
-        : std::nullopt;
-    const FinalsToolLanes lanes = finalsToolLanes(state, connectedLanes());
-    const int checked
-        = state && !state->entries.isEmpty() ? int(lanes.finalists.size()) : int(lanes.connected.size());
+    const bool hasFinalists = m_services.session && m_services.session->engine()
+        && !m_services.session->engine()->state().entries.isEmpty();
+    const FinalsToolLanes lanes = toolLanes();
+    const int checked = hasFinalists ? int(lanes.finalists.size()) : int(lanes.connected.size());
     QMap<int, int> recovered;
     if (m_services.manualSync) {
         recovered = co_await m_services.manualSync();

@@ -23,7 +23,7 @@ namespace tarvex::shell
 {
 class AppSettingsRepository;
 class ServiceLocator;
-}
+} // namespace tarvex::shell
 
 namespace tarvex::range
 {
@@ -113,6 +113,8 @@ private:
     void redrawStatus();
     QToolButton* tool(const char* name, const QString& icon, std::function<void()> action);
     QList<int> connectedLanes() const;
+    // The lanes of the finalists' targets that are connected (all connected lanes without finalists).
+    FinalsToolLanes toolLanes() const;
     void flipZoom();
     void flipLdStandings(bool on);
     void flipPerWindowConfirm();

@@ -85,7 +85,8 @@ target::RelayMessage finalsRelay(int lane, target::RelayMessageType type, Json d
     return message;
 }
 
-QCoro::Task<> catchUpResumedFinalLane(QPointer<CompSession> session, QPointer<ControllerService> controller, int lane)
+QCoro::Task<> catchUpResumedFinalLane(
+    QPointer<CompSession> session, QPointer<ControllerService> controller, int lane)
 {
     if (session) {
         co_await session->reconcileAfterReconnect(lane);
@@ -168,7 +169,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
         service->shotIntake().knowFinalShots(lane, notOnLane);
         // A lane that still holds its match (a finalist out before the session was rebuilt) keeps it.
-        if (const LaneState* state = service->lanes().lanePointer(lane); state != nullptr && !state->matchShots.empty()) {
+        if (const LaneState* state = service->lanes().lanePointer(lane);
+            state != nullptr && !state->matchShots.empty()) {
             return;
         }
         QList<std::pair<training::Shot, bool>> restored;
@@ -238,9 +240,18 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         } else {
             shooter.name = entry.name;
         }
-        const training::EventType event
-            = source && source->eventType ? *source->eventType : training::EventType::airRifle10m;
-        lanes.configureLane(toLane, shooter, event, SessionType::finals, RuleSet::issf, true);
+        // The new lane shoots what the old one did: its event and rule set, from the lane's own
+        // competition context (or the relay's) when there is one.
+        const std::optional<competition::CompEvent> context = service->getLaneContext(fromLane);
+        const training::EventType event = context ? context->eventType
+            : source && source->eventType         ? *source->eventType
+                                                  : training::EventType::airRifle10m;
+        const RuleSet ruleSet
+            = context && context->ruleSet == competition::RuleSet::nr ? RuleSet::nr : RuleSet::issf;
+        lanes.configureLane(toLane, shooter, event, SessionType::finals, ruleSet, true);
+        if (context) {
+            service->setLaneContext(toLane, *context);
+        }
         service->moveLaneAssignment(fromLane, toLane);
         lanes.startLaneSession(toLane, training::MatchPhase::sighting);
         QList<training::Shot> matchShots;
@@ -407,7 +418,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
                     shooter.name = entry.name;
                     shooter.club = entry.club;
                 }
-                service->lanes().configureLane(entry.lane, shooter, weapon, SessionType::finals, RuleSet::issf, true);
+                service->lanes().configureLane(
+                    entry.lane, shooter, weapon, SessionType::finals, RuleSet::issf, true);
                 live.append(entry.lane);
             }
         }
@@ -484,11 +496,13 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
     };
     hooks.bioOfLane = [](int lane) -> std::optional<Json> {
         ControllerDisplayLink* link = runningDisplayLink();
-        return link && link->biometricsHub() ? laneBiometricStatus(*link->biometricsHub(), lane) : std::nullopt;
+        return link && link->biometricsHub() ? laneBiometricStatus(*link->biometricsHub(), lane)
+                                             : std::nullopt;
     };
     hooks.bioShotOfLane = [](int lane) -> std::optional<Json> {
         ControllerDisplayLink* link = runningDisplayLink();
-        return link && link->biometricsHub() ? parseLaneShotWindow(*link->biometricsHub(), lane) : std::nullopt;
+        return link && link->biometricsHub() ? parseLaneShotWindow(*link->biometricsHub(), lane)
+                                             : std::nullopt;
     };
     hooks.pushLive = [where](QString competitionId, QString finalId, Json live, QString status) {
         if (where->isRegistered<competition::FirebaseFinalsSyncService>()) {
@@ -536,8 +550,8 @@ void registerFinalsSession(shell::ServiceLocator& locator)
             // The TVs' lane views and the lane displays follow the final's stage, not the targets'
             // firing mode between windows.
             if (ControllerDisplayLink* link = runningDisplayLink()) {
-                link->setFinalsShooting(
-                    state.stage != finals::FinalsStage::setup && state.stage != finals::FinalsStage::presentation);
+                link->setFinalsShooting(state.stage != finals::FinalsStage::setup
+                    && state.stage != finals::FinalsStage::presentation);
             }
             QPointer<finals::FinalsTvFanout> fanout = slot->fanout.get();
             if (!fanout) {
@@ -623,12 +637,12 @@ void wireControllerFinals(
             s->allowRefire(lane);
         }
     };
-    taps.onFinalsShot
-        = [session](int lane, const training::Shot& shot, bool isSighting, std::optional<int> targetN, bool fromRecord) {
-              if (auto s = session()) {
-                  s->onFinalsShot(lane, shot, isSighting, finals::FinalsShotOrigin { targetN, fromRecord });
-              }
-          };
+    taps.onFinalsShot = [session](int lane, const training::Shot& shot, bool isSighting,
+                            std::optional<int> targetN, bool fromRecord) {
+        if (auto s = session()) {
+            s->onFinalsShot(lane, shot, isSighting, finals::FinalsShotOrigin { targetN, fromRecord });
+        }
+    };
     taps.finalsShootOffsForLane = [session](int lane) {
         auto s = session();
         return s != nullptr ? s->finalsShootOffsForLane(lane) : QList<Json>();

@@ -3,13 +3,13 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/pdf_table.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/competition/relay_results_pdf.h"
 #include "reports/pdf_competition_blocks.h"
-#include "pdf/pdf_pages.h"
-#include "pdf/pdf_table.h"
 
 #include <QDir>
 #include <QSet>
@@ -708,7 +708,7 @@ QCoro::Task<QString> RelayScoreSheet::generateRelayScoresheets(
                 QStringLiteral("No shooters or shot data to render for Relay %1.").arg(relay.relayNumber), 12,
                 format));
     }
-    const QString folder = competition::resultsFolder(competition.name);
+    const QString folder = competition::relayReportsFolder(competition.name);
     const QString path
         = QDir(folder).filePath(QStringLiteral("Relay_%1_Scoresheets.pdf").arg(relay.relayNumber));
     writeReplacing(path, document.save());

@@ -510,6 +510,36 @@ void paintConnectionShape(QPainter& p, KitIcon icon)
         p.drawEllipse(QPointF(16, 8), 4, 4);
         p.drawLine(QPointF(4, 4), QPointF(20, 20));
         break;
+    case KitIcon::usb:
+        // A plug: its head with the two contacts, the body and the cable.
+        p.drawRect(QRectF(8.5, 2.5, 7, 6));
+        p.drawLine(QPointF(10.5, 5), QPointF(11, 5));
+        p.drawLine(QPointF(13, 5), QPointF(13.5, 5));
+        p.drawRoundedRect(QRectF(6.5, 8.5, 11, 10), 2, 2);
+        p.drawLine(QPointF(12, 18.5), QPointF(12, 22));
+        break;
+    case KitIcon::broom: {
+        p.drawLine(QPointF(19, 2), QPointF(12.5, 11));
+        QPainterPath brush;
+        brush.moveTo(8, 11);
+        brush.lineTo(16, 11);
+        brush.lineTo(19, 21);
+        brush.lineTo(5, 21);
+        brush.closeSubpath();
+        p.drawPath(brush);
+        p.drawLine(QPointF(9.5, 16), QPointF(9, 21));
+        p.drawLine(QPointF(14.5, 16), QPointF(15, 21));
+        break;
+    }
+    case KitIcon::fileImport:
+        // A page with an arrow going into it.
+        p.drawLine(QPointF(5, 3), QPointF(5, 21));
+        p.drawLine(QPointF(5, 21), QPointF(19, 21));
+        p.drawLine(QPointF(19, 21), QPointF(19, 3));
+        p.drawLine(QPointF(12, 3), QPointF(12, 16));
+        p.drawLine(QPointF(8, 12), QPointF(12, 16));
+        p.drawLine(QPointF(16, 12), QPointF(12, 16));
+        break;
     case KitIcon::search:
         p.drawEllipse(QPointF(10, 10), 6, 6);
         p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
@@ -664,8 +694,8 @@ void paintPanelShape(QPainter& p, KitIcon icon, double s, const QColor& colour)
         p.drawLine(box.topRight(), box.bottomLeft());
         break;
     case KitIcon::chevronDown:
-        p.drawPolyline(
-            QPolygonF({ QPointF(s * 0.25, s * 0.4), QPointF(s * 0.5, s * 0.65), QPointF(s * 0.75, s * 0.4) }));
+        p.drawPolyline(QPolygonF(
+            { QPointF(s * 0.25, s * 0.4), QPointF(s * 0.5, s * 0.65), QPointF(s * 0.75, s * 0.4) }));
         break;
     case KitIcon::grip:
         for (int i = 1; i <= 3; ++i) {
@@ -674,21 +704,21 @@ void paintPanelShape(QPainter& p, KitIcon icon, double s, const QColor& colour)
         break;
     case KitIcon::frameSize:
         p.drawRoundedRect(box.adjusted(0, s * 0.1, 0, -s * 0.1), 2, 2);
-        p.drawPolyline(
-            QPolygonF({ QPointF(s * 0.3, s * 0.45), QPointF(s * 0.3, s * 0.35), QPointF(s * 0.4, s * 0.35) }));
-        p.drawPolyline(
-            QPolygonF({ QPointF(s * 0.7, s * 0.55), QPointF(s * 0.7, s * 0.65), QPointF(s * 0.6, s * 0.65) }));
+        p.drawPolyline(QPolygonF(
+            { QPointF(s * 0.3, s * 0.45), QPointF(s * 0.3, s * 0.35), QPointF(s * 0.4, s * 0.35) }));
+        p.drawPolyline(QPolygonF(
+            { QPointF(s * 0.7, s * 0.55), QPointF(s * 0.7, s * 0.65), QPointF(s * 0.6, s * 0.65) }));
         break;
     case KitIcon::layers:
     case KitIcon::layersFilled: {
-        const QPolygonF top({ QPointF(s * 0.5, s * 0.15), QPointF(s * 0.85, s * 0.38), QPointF(s * 0.5, s * 0.6),
-            QPointF(s * 0.15, s * 0.38) });
+        const QPolygonF top({ QPointF(s * 0.5, s * 0.15), QPointF(s * 0.85, s * 0.38),
+            QPointF(s * 0.5, s * 0.6), QPointF(s * 0.15, s * 0.38) });
         if (icon == KitIcon::layersFilled) {
             p.setBrush(colour);
         }
         p.drawPolygon(top);
-        p.drawPolyline(
-            QPolygonF({ QPointF(s * 0.15, s * 0.6), QPointF(s * 0.5, s * 0.82), QPointF(s * 0.85, s * 0.6) }));
+        p.drawPolyline(QPolygonF(
+            { QPointF(s * 0.15, s * 0.6), QPointF(s * 0.5, s * 0.82), QPointF(s * 0.85, s * 0.6) }));
         break;
     }
     case KitIcon::eyeWide:
@@ -719,8 +749,8 @@ void paintPanelShape(QPainter& p, KitIcon icon, double s, const QColor& colour)
         break;
     case KitIcon::refreshWide:
         p.drawArc(box, 60 * 16, 280 * 16);
-        p.drawPolyline(
-            QPolygonF({ QPointF(s * 0.62, s * 0.1), QPointF(s * 0.7, s * 0.22), QPointF(s * 0.56, s * 0.28) }));
+        p.drawPolyline(QPolygonF(
+            { QPointF(s * 0.62, s * 0.1), QPointF(s * 0.7, s * 0.22), QPointF(s * 0.56, s * 0.28) }));
         break;
     default:
         break;
@@ -776,8 +806,7 @@ void paintKitIcon(QPainter& painter, KitIcon icon, const QRectF& box, const QCol
 
 QIcon kitIcon(KitIcon icon, const QColor& colour, int size, LineIconGrid grid)
 {
-    return lineIcon(
-        size, [&](QPainter& p, const QRectF& box) { paintKitIcon(p, icon, box, colour, grid); });
+    return lineIcon(size, [&](QPainter& p, const QRectF& box) { paintKitIcon(p, icon, box, colour, grid); });
 }
 
 } // namespace tarvex::shell

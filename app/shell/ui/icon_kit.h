@@ -87,6 +87,10 @@ enum class KitIcon {
     power,
     linkOff,
     tools,
+    // The competitions list's restore, cleanup and import.
+    usb,
+    broom,
+    fileImport,
     search,
     label,
     addCircle,

@@ -8,6 +8,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
+#include "platform/time_limit.h"
 #include "players/player_auto_backup.h"
 #include "players/player_repository.h"
 #include "solo/screen/bound_mode_hooks.h"
@@ -19,12 +20,11 @@
 #include "solo/screen/session_restore.h"
 #include "solo/screen/session_saver.h"
 #include "solo/screen/shot_intake.h"
+#include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_flow_records.h"
 #include "solo/screen/solo_hardware_sync.h"
-#include "solo/screen/shot_recorder.h"
 #include "solo/screen/solo_mode_controllers.h"
 #include "solo/screen/solo_mode_hooks.h"
-#include "solo/screen/solo_flow_records.h"
 #include "solo/screen/solo_mode_starts.h"
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_remote_switch.h"
@@ -32,17 +32,16 @@
 #include "solo/screen/solo_store.h"
 #include "solo/screen/solo_target_link.h"
 #include "solo/screen/solo_training_aids.h"
-#include "platform/time_limit.h"
 #include "target/course_25m.h"
 #include "target/firmware_update_gate.h"
 #include "training/event_rules.h"
 #include "training/match_mode_titles.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGuiApplication>
 #include <QMetaMethod>
 #include <QPointer>
-#include <QDateTime>
 #include <QTimer>
 #include <QUuid>
 
@@ -126,15 +125,22 @@ void HomeScreenController::createCollaborators()
     // The target scores shots it sends without a score on the face of this session's event.
     m_targetLink = std::make_unique<SoloTargetLink>(state, std::move(link), [this] { return event(); });
     m_targetLink->setDialogListeners(
-        [this] { return isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::selectTargetDialogRequested)); },
-        [this] { return isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::recoveryScanDialogRequested)); });
+        [this] {
+            return isSignalConnected(
+                QMetaMethod::fromSignal(&HomeScreenController::selectTargetDialogRequested));
+        },
+        [this] {
+            return isSignalConnected(
+                QMetaMethod::fromSignal(&HomeScreenController::recoveryScanDialogRequested));
+        });
     connect(m_targetLink.get(), &SoloTargetLink::linkChanged, this, &HomeScreenController::requestUpdate);
-    connect(m_targetLink.get(), &SoloTargetLink::targetLogLine, this, [this](const SoloTargetLog::Entry& entry) {
-        // Written out only for a listener.
-        if (isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::targetLogLine))) {
-            Q_EMIT targetLogLine(SoloTargetLog::written(entry.msecsSinceEpoch, entry.line.text()));
-        }
-    });
+    connect(
+        m_targetLink.get(), &SoloTargetLink::targetLogLine, this, [this](const SoloTargetLog::Entry& entry) {
+            // Written out only for a listener.
+            if (isSignalConnected(QMetaMethod::fromSignal(&HomeScreenController::targetLogLine))) {
+                Q_EMIT targetLogLine(SoloTargetLog::written(entry.msecsSinceEpoch, entry.line.text()));
+            }
+        });
     connect(m_targetLink.get(), &SoloTargetLink::selectTargetDialogRequested, this,
         &HomeScreenController::selectTargetDialogRequested);
     connect(m_targetLink.get(), &SoloTargetLink::recoveryScanDialogRequested, this,
@@ -143,6 +149,13 @@ void HomeScreenController::createCollaborators()
         &HomeScreenController::connectionIssueDialogRequested);
     connect(m_targetLink.get(), &SoloTargetLink::incompatibleTargetDialogRequested, this,
         &HomeScreenController::incompatibleTargetDialogRequested);
+    connect(m_targetLink.get(), &SoloTargetLink::deviceMismatchDialogRequested, this,
+        &HomeScreenController::deviceMismatchDialogRequested);
+    connect(m_targetLink.get(), &SoloTargetLink::timerPausedByLinkLoss, this, [this] {
+        if (isShown() && m_sessionSaver) {
+            saveSessionInBackground();
+        }
+    });
     connect(m_targetLink.get(), &SoloTargetLink::selectTargetAnswered, this,
         &HomeScreenController::selectTargetAnswered);
     connect(m_targetLink.get(), &SoloTargetLink::recoveryScanAnswered, this,
@@ -162,9 +175,11 @@ void HomeScreenController::createCollaborators()
     profile.announcer = m_services.announcer;
     profile.trainingOffDelay = m_services.timings.profileTrainingOff;
     m_profileSettings = std::make_unique<SoloProfileSettings>(state, std::move(profile));
-    connect(m_profileSettings.get(), &SoloProfileSettings::changed, this, &HomeScreenController::requestUpdate);
+    connect(
+        m_profileSettings.get(), &SoloProfileSettings::changed, this, &HomeScreenController::requestUpdate);
     connect(m_profileSettings.get(), &SoloProfileSettings::snackBar, this, &HomeScreenController::snackBar);
-    connect(m_profileSettings.get(), &SoloProfileSettings::logLine, this, &HomeScreenController::appendTargetLog);
+    connect(
+        m_profileSettings.get(), &SoloProfileSettings::logLine, this, &HomeScreenController::appendTargetLog);
     connect(m_profileSettings.get(), &SoloProfileSettings::hardwareSyncRequested, this,
         [this] { m_serviceHooks->syncPlayerHardwareSettings(*this); });
     connect(m_profileSettings.get(), &SoloProfileSettings::trainingModesOffRequested, this,
@@ -184,9 +199,11 @@ void HomeScreenController::createCollaborators()
     restored.rifle3PFinalsController = [this] { return rifle3PFinalsController(); };
     restored.shotsPerPosition = [this] { return m_controllers->shotsPerPosition(); };
     restored.startClock = [this] { m_phaseTimer->startClockTicker(); };
-    m_restore = std::make_unique<SessionRestore>(state, m_match.preset(), m_services.store, std::move(restored));
+    m_restore
+        = std::make_unique<SessionRestore>(state, m_match.preset(), m_services.store, std::move(restored));
     connect(m_restore.get(), &SessionRestore::changed, this, &HomeScreenController::requestUpdate);
-    connect(m_restore.get(), &SessionRestore::currentSeriesChanged, this, &HomeScreenController::currentSeriesChanged);
+    connect(m_restore.get(), &SessionRestore::currentSeriesChanged, this,
+        &HomeScreenController::currentSeriesChanged);
 
     ModeChangeFlow::Steps steps;
     steps.isShown = [this] { return isShown(); };
@@ -197,9 +214,12 @@ void HomeScreenController::createCollaborators()
     steps.cleanUp = [this] { cleanUpForModeChange(); };
     const HomeScreenTimings& t = m_services.timings;
     m_modeChange = std::make_unique<ModeChangeFlow>(std::move(steps),
-        ModeChangeFlow::Timings { t.modeChangeStep, t.modeChangeSaveLimit, t.disconnectLimit, t.savingDialogEmergency });
-    connect(m_modeChange.get(), &ModeChangeFlow::savingDialogRequested, this, &HomeScreenController::savingDialogRequested);
-    connect(m_modeChange.get(), &ModeChangeFlow::savingDialogDismissed, this, &HomeScreenController::savingDialogDismissed);
+        ModeChangeFlow::Timings {
+            t.modeChangeStep, t.modeChangeSaveLimit, t.disconnectLimit, t.savingDialogEmergency });
+    connect(m_modeChange.get(), &ModeChangeFlow::savingDialogRequested, this,
+        &HomeScreenController::savingDialogRequested);
+    connect(m_modeChange.get(), &ModeChangeFlow::savingDialogDismissed, this,
+        &HomeScreenController::savingDialogDismissed);
     connect(m_modeChange.get(), &ModeChangeFlow::navigateHome, this, &HomeScreenController::navigateHome);
     connect(m_modeChange.get(), &ModeChangeFlow::navigateToMatchSelection, this,
         &HomeScreenController::navigateToMatchSelection);
@@ -220,8 +240,8 @@ void HomeScreenController::createShotRoad()
     m_shotRecorder->setHeadband(m_headband);
     m_matchCompletion = std::make_unique<MatchCompletion>(
         m_match, *m_boundHooks, *m_phaseTimer, m_services.flowRecords, m_services.announcer);
-    m_shotIntake = std::make_unique<ShotIntake>(ShotIntake::Road { m_match, *m_boundHooks, *m_controllers, link,
-        *m_shotRecorder, *m_matchCompletion, *m_sessionSaver, m_services.flowRecords });
+    m_shotIntake = std::make_unique<ShotIntake>(ShotIntake::Road { m_match, *m_boundHooks, *m_controllers,
+        link, *m_shotRecorder, *m_matchCompletion, *m_sessionSaver, m_services.flowRecords });
     m_shotIntake->setTimings(m_services.flowTimings);
     m_shotRecorder->setTimings(m_services.flowTimings);
     m_phaseTimer->setTimings(m_services.flowTimings);
@@ -232,7 +252,8 @@ void HomeScreenController::createShotRoad()
     connect(m_phaseTimer.get(), &PhaseTimer::matchTimeUp, completion, complete);
     connect(m_shotRecorder.get(), &ShotRecorder::matchFilled, completion, complete);
     SessionSaver* saver = m_sessionSaver.get();
-    connect(m_phaseTimer.get(), &PhaseTimer::saveRequested, this, [saver] { saver->saveSessionInBackground(); });
+    connect(
+        m_phaseTimer.get(), &PhaseTimer::saveRequested, this, [saver] { saver->saveSessionInBackground(); });
     connect(m_phaseTimer.get(), &PhaseTimer::logLine, &link, log);
     connect(m_shotRecorder.get(), &ShotRecorder::logLine, &link, log);
     connect(m_matchCompletion.get(), &MatchCompletion::logLine, &link, log);
@@ -249,8 +270,9 @@ void HomeScreenController::createCourse25m()
         return;
     }
     MatchCompletion* completion = m_matchCompletion.get();
-    m_course25mFlow = std::make_unique<Course25mFlow>(m_match, *course25m(), m_services.announcer,
-        [completion] { completion->handleMatchComplete(); }, m_services.cueSounds);
+    m_course25mFlow = std::make_unique<Course25mFlow>(
+        m_match, *course25m(), m_services.announcer, [completion] { completion->handleMatchComplete(); },
+        m_services.cueSounds);
     Course25mFlow* flow = m_course25mFlow.get();
     m_shotRecorder->setCourseShotLimit([flow]() -> std::optional<int> {
         if (!flow->is25mEvent()) {
@@ -450,7 +472,8 @@ void HomeScreenController::announceWelcome()
     const QString name = p.player && !p.player->name.isEmpty() ? p.player->name : QStringLiteral("Shooter");
     const std::optional<std::chrono::milliseconds> sighting
         = p.includeSighting ? std::optional<std::chrono::milliseconds>(p.sightingDuration) : std::nullopt;
-    speaker->announceMatchWelcome(p.matchDuration, training::matchModeShortLabel(p.mode), name, sighting, p.shotCount);
+    speaker->announceMatchWelcome(
+        p.matchDuration, training::matchModeShortLabel(p.mode), name, sighting, p.shotCount);
 }
 
 void HomeScreenController::initializeMatchState()

@@ -5,11 +5,11 @@
 #include "players/player_auto_backup.h"
 #include "solo/screen/home_screen_state.h"
 #include "solo/screen/session_saver.h"
+#include "solo/screen/solo_flow_timings.h"
+#include "solo/screen/solo_hardware_sync.h"
 #include "solo/screen/solo_match.h"
 #include "solo/screen/solo_profile_settings.h"
 #include "solo/screen/solo_target_link.h"
-#include "solo/screen/solo_flow_timings.h"
-#include "solo/screen/solo_hardware_sync.h"
 #include "target/connection_handler.h"
 #include "target/device_capabilities.h"
 #include "target/discovered_device.h"
@@ -243,29 +243,56 @@ public:
     void sendTargetCommand(const QString& text) { m_targetLink->sendTargetCommand(text); }
     void appendTargetLog(const QString& text) { m_targetLink->appendTargetLog(text); }
     // The answers of the target dialogs; none when closed without a choice.
-    void answerSelectTarget(const std::optional<target::DiscoveredDevice>& device) { m_targetLink->answerSelectTarget(device); }
-    void answerRecoveryScan(const std::optional<target::DiscoveredDevice>& device) { m_targetLink->answerRecoveryScan(device); }
-    target::DeviceCapabilities currentTargetCapabilities() const { return m_targetLink->currentTargetCapabilities(); }
+    void answerSelectTarget(const std::optional<target::DiscoveredDevice>& device)
+    {
+        m_targetLink->answerSelectTarget(device);
+    }
+    void answerRecoveryScan(const std::optional<target::DiscoveredDevice>& device)
+    {
+        m_targetLink->answerRecoveryScan(device);
+    }
+    target::DeviceCapabilities currentTargetCapabilities() const
+    {
+        return m_targetLink->currentTargetCapabilities();
+    }
 
     // Application lifecycle.
     void handleApplicationPaused();
     void handleApplicationResumed();
 
     // Player preferences (SoloProfileSettings).
-    QCoro::Task<> loadProfileSettings(players::Player player) { return m_profileSettings->loadProfileSettings(std::move(player)); }
-    QCoro::Task<> saveFollowThroughDuration(int seconds) { return m_profileSettings->saveFollowThroughDuration(seconds); }
+    QCoro::Task<> loadProfileSettings(players::Player player)
+    {
+        return m_profileSettings->loadProfileSettings(std::move(player));
+    }
+    QCoro::Task<> saveFollowThroughDuration(int seconds)
+    {
+        return m_profileSettings->saveFollowThroughDuration(seconds);
+    }
     QCoro::Task<> setPaperMode(bool stepped) { return m_profileSettings->setPaperMode(stepped); }
-    QCoro::Task<> applyPaperSettings(Json settings) { return m_profileSettings->applyPaperSettings(std::move(settings)); }
+    QCoro::Task<> applyPaperSettings(Json settings)
+    {
+        return m_profileSettings->applyPaperSettings(std::move(settings));
+    }
     QCoro::Task<> saveLedBrightness(int percent) { return m_profileSettings->saveLedBrightness(percent); }
     void loadShotInfoPosition() { m_profileSettings->loadShotInfoPosition(); }
     void loadFullscreenShotInfoPosition() { m_profileSettings->loadFullscreenShotInfoPosition(); }
     void saveShotInfoPosition(QPointF position) { m_profileSettings->saveShotInfoPosition(position); }
-    void saveFullscreenShotInfoPosition(QPointF position) { m_profileSettings->saveFullscreenShotInfoPosition(position); }
+    void saveFullscreenShotInfoPosition(QPointF position)
+    {
+        m_profileSettings->saveFullscreenShotInfoPosition(position);
+    }
     void loadHeadbandPanelVisibility() { m_profileSettings->loadHeadbandPanelVisibility(); }
     void saveShotReviewVisible(bool visible) { m_profileSettings->saveShotReviewVisible(visible); }
     void saveLiveWidgetVisible(bool visible) { m_profileSettings->saveLiveWidgetVisible(visible); }
-    void saveConnectionTarget(const QString& host, quint16 port) { m_profileSettings->saveConnectionTarget(host, port); }
-    QCoro::Task<> saveVoicePreferences(shell::VoicePreferences voice) { return m_profileSettings->saveVoicePreferences(voice); }
+    void saveConnectionTarget(const QString& host, quint16 port)
+    {
+        m_profileSettings->saveConnectionTarget(host, port);
+    }
+    QCoro::Task<> saveVoicePreferences(shell::VoicePreferences voice)
+    {
+        return m_profileSettings->saveVoicePreferences(voice);
+    }
     QCoro::Task<> saveAnnouncementPreferences() { return m_profileSettings->saveAnnouncementPreferences(); }
 
     // A screen update: one changed() after a group of field changes.
@@ -292,7 +319,10 @@ Q_SIGNALS:
     void selectTargetDialogRequested(const QList<tarvex::target::DiscoveredDevice>& devices);
     void recoveryScanDialogRequested(const QString& notice);
     void connectionIssueDialogRequested();
-    void incompatibleTargetDialogRequested(const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
+    void incompatibleTargetDialogRequested(
+        const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
+    void deviceMismatchDialogRequested(
+        const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
     void selectTargetAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
     void recoveryScanAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
     void disposed();

@@ -16,6 +16,7 @@
 
 #include <QDateTime>
 #include <QPointer>
+#include <QTimer>
 
 #include <QCoroSignal>
 
@@ -44,7 +45,8 @@ bool mayHoldTargetAnswer(const target::TargetLogLine& line)
 
 } // namespace
 
-SoloTargetLink::SoloTargetLink(HomeScreenState& state, Services services, EventSource playerEvent, QObject* parent)
+SoloTargetLink::SoloTargetLink(
+    HomeScreenState& state, Services services, EventSource playerEvent, QObject* parent)
     : QObject(parent)
     , m_state(state)
     , m_services(std::move(services))
@@ -60,7 +62,8 @@ SoloTargetLink::~SoloTargetLink()
     m_connection.reset();
 }
 
-void SoloTargetLink::setDialogListeners(std::function<bool()> selectTarget, std::function<bool()> recoveryScan)
+void SoloTargetLink::setDialogListeners(
+    std::function<bool()> selectTarget, std::function<bool()> recoveryScan)
 {
     m_selectTargetListened = std::move(selectTarget);
     m_recoveryScanListened = std::move(recoveryScan);
@@ -102,6 +105,14 @@ void SoloTargetLink::start()
             return;
         }
         m_state.isConnected = false;
+        // The match clock stops with the link: the shooter gets the time back, and the session as it
+        // stood is saved.
+        if (!m_state.isPaused) {
+            m_state.isPaused = true;
+            m_state.needsSave = true;
+            appendTargetLog(QStringLiteral("Timer paused due to connection loss"));
+            Q_EMIT timerPausedByLinkLoss();
+        }
         resetCompetitionMirror();
         // The screen's header and shot table come back, so the lost link shows.
         if (m_state.focusMode) {
@@ -120,9 +131,15 @@ void SoloTargetLink::start()
         }
         appendTargetLog(QStringLiteral("Target cannot score ") + training::valueName(event));
         debugPrint(QStringLiteral("[HomeScreen] Incompatible device callback triggered"));
-        debugPrint(QStringLiteral("[HomeScreen] Device: ") + target::targetModelDisplayName(info.targetModel())
-            + QStringLiteral(", Event: ") + training::valueName(event));
+        debugPrint(QStringLiteral("[HomeScreen] Device: ")
+            + target::targetModelDisplayName(info.targetModel()) + QStringLiteral(", Event: ")
+            + training::valueName(event));
         debugPrint(QStringLiteral("[HomeScreen] Already disconnected - showing informational popup"));
+        // The recovery and the background scan would find the same target again at once, and
+        // open this dialog again on every try.
+        if (m_soloConnection) {
+            m_soloConnection->refuseCurrentTarget();
+        }
         Q_EMIT incompatibleTargetDialogRequested(info, event);
     };
     createNetworkScan();
@@ -136,20 +153,32 @@ void SoloTargetLink::start()
     m_state.isConnected = false;
     // The screen's own connected mark comes from the connection flow: a link the handler brought
     // back by itself is not counted until the recovery has connected it again.
-    connect(m_connection.get(), &target::ConnectionHandler::linkStatusChanged, this, [this](target::LinkStatus) {
-        if (m_shown) {
-            Q_EMIT linkChanged();
-        }
-    });
-    connect(m_connection.get(), &target::ConnectionHandler::deviceInfoChanged, this, [this](target::DeviceInfoPtr) {
-        if (m_shown) {
-            // While connected; on connecting the hardware push comes first and then the check.
-            if (m_state.isConnected) {
-                checkCompetitionMirror();
+    connect(
+        m_connection.get(), &target::ConnectionHandler::linkStatusChanged, this, [this](target::LinkStatus) {
+            if (m_shown) {
+                Q_EMIT linkChanged();
             }
-            Q_EMIT linkChanged();
-        }
-    });
+        });
+    connect(m_connection.get(), &target::ConnectionHandler::deviceInfoChanged, this,
+        [this](target::DeviceInfoPtr info) {
+            if (m_shown) {
+                // While connected; on connecting the hardware push comes first and then the check.
+                if (m_state.isConnected) {
+                    checkCompetitionMirror();
+                    if (info) {
+                        // After the link's own check of the same reply, which drops a target that
+                        // cannot score the event it was opened for and says so itself.
+                        QTimer::singleShot(0, this, [this, info] {
+                            if (m_shown && m_state.isConnected && m_connection
+                                && m_connection->isConnected()) {
+                                checkDeviceCompatibility(*info);
+                            }
+                        });
+                    }
+                }
+                Q_EMIT linkChanged();
+            }
+        });
     createCompetitionMirror();
     m_soloConnection = std::make_unique<target::SoloConnection>(
         *m_connection, *m_scan, m_savedDevices, soloConnectionHooks(), m_services.soloConnectionTiming);
@@ -157,6 +186,33 @@ void SoloTargetLink::start()
     pushConnectionTarget();
     createCourseHandlers();
     loadConnectionPreferences();
+}
+
+void SoloTargetLink::checkDeviceCompatibility(const target::DeviceInfo& info)
+{
+    const std::optional<training::EventType> event = m_playerEvent ? m_playerEvent() : std::nullopt;
+    if (!event) {
+        return;
+    }
+    const target::TargetModel model = info.targetModel();
+    const QString modelName = target::targetModelDisplayName(model);
+    debugPrint(QStringLiteral("[HomeScreen] Checking device compatibility: Model=") + modelName
+        + QStringLiteral(", Event=") + training::valueName(*event));
+    if (target::targetSupportsEvent(model, *event)) {
+        return;
+    }
+    debugPrint(QStringLiteral("[HomeScreen] Device-event mismatch: ") + modelName
+        + QStringLiteral(" does not support ") + training::valueName(*event));
+    Q_EMIT deviceMismatchDialogRequested(info, *event);
+}
+
+void SoloTargetLink::disconnectIncompatibleTarget()
+{
+    if (!m_connection || !m_soloConnection) {
+        return;
+    }
+    m_soloConnection->refuseCurrentTarget();
+    QCoro::connect(m_connection->disconnect(), this, [] {});
 }
 
 void SoloTargetLink::createCompetitionMirror()
@@ -170,8 +226,7 @@ void SoloTargetLink::createCompetitionMirror()
     };
     hooks.isConnected = [this] { return m_state.isConnected; };
     hooks.setScreenPaused = [this](bool paused) { m_state.isPaused = paused; };
-    m_mirror = std::make_unique<CompetitionMirror>(
-        std::move(hooks), m_services.mirrorStateRequestMs);
+    m_mirror = std::make_unique<CompetitionMirror>(std::move(hooks), m_services.mirrorStateRequestMs);
     connect(m_mirror.get(), &CompetitionMirror::changed, this, [this] {
         const CompetitionState& mirrored = m_mirror->state();
         m_state.competitionLaneState.active = mirrored.active;
@@ -328,7 +383,6 @@ void SoloTargetLink::takeConnectionState()
     Q_EMIT linkChanged();
 }
 
-
 QCoro::Task<std::optional<target::DiscoveredDevice>> SoloTargetLink::askSelectTarget(
     QList<target::DiscoveredDevice> devices)
 {
@@ -372,7 +426,8 @@ QCoro::Task<std::optional<target::DiscoveredDevice>> SoloTargetLink::askRecovery
     co_return pending->device;
 }
 
-void SoloTargetLink::answer(std::shared_ptr<DialogAnswer>& pending, const std::optional<target::DiscoveredDevice>& device)
+void SoloTargetLink::answer(
+    std::shared_ptr<DialogAnswer>& pending, const std::optional<target::DiscoveredDevice>& device)
 {
     if (!pending) {
         return;
@@ -404,7 +459,8 @@ void SoloTargetLink::loadConnectionPreferences()
     m_state.targetHost = preferences->getString(
         QStringLiteral("connection_ip_address"), QString::fromLatin1(target::SoloConnection::kAccessPoint));
     const int port = preferences->getInt(QStringLiteral("connection_port"), target::kDefaultTargetPort);
-    m_state.targetPort = (port > 0 && port <= 65535) ? static_cast<quint16>(port) : target::kDefaultTargetPort;
+    m_state.targetPort
+        = (port > 0 && port <= 65535) ? static_cast<quint16>(port) : target::kDefaultTargetPort;
     const QString mode = preferences->getString(QStringLiteral("connection_mode"));
     if (mode == QLatin1String("lan")) {
         m_state.networkMode = target::NetworkMode::lan;
@@ -434,6 +490,8 @@ QCoro::Task<> SoloTargetLink::connectToTarget()
     if (!m_soloConnection->targetConnected()) {
         pushConnectionTarget();
     }
+    // The user chose this target, one the screen refused earlier included.
+    m_soloConnection->acceptChosenTarget(m_soloConnection->targetHost(), m_soloConnection->targetPort());
     co_await m_soloConnection->connectToTarget();
 }
 

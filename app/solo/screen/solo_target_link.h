@@ -63,7 +63,8 @@ public:
     // The session's event, asked at the time it is needed.
     using EventSource = std::function<std::optional<training::EventType>()>;
 
-    SoloTargetLink(HomeScreenState& state, Services services, EventSource playerEvent, QObject* parent = nullptr);
+    SoloTargetLink(
+        HomeScreenState& state, Services services, EventSource playerEvent, QObject* parent = nullptr);
     ~SoloTargetLink() override;
 
     // Creates the connection and its handlers and reads the stored target; once.
@@ -78,6 +79,9 @@ public:
     bool isShown() const { return m_shown; }
 
     target::ConnectionHandler* connection() const { return m_connection.get(); }
+    // The linked target cannot score the session's event and the user has seen why: the link goes
+    // down, and nothing dials that target again until the user chooses it.
+    void disconnectIncompatibleTarget();
     target::SoloConnection* soloConnection() const { return m_soloConnection.get(); }
     target::NetworkScan* networkScan() const { return m_scan; }
     target::SavedDeviceRepo* savedDevices() const { return m_savedDevices; }
@@ -107,13 +111,20 @@ Q_SIGNALS:
     void linkChanged();
     // Connected to the target: the screen pushes its hardware settings.
     void connectedToTarget();
+    // The link dropped while the match clock ran: the clock is paused and the session wants saving.
+    void timerPausedByLinkLoss();
     // A line as it came; the listener writes it out if it shows it.
     void targetLogLine(const tarvex::solo::SoloTargetLog::Entry& entry);
     void selectTargetDialogRequested(const QList<tarvex::target::DiscoveredDevice>& devices);
     void recoveryScanDialogRequested(const QString& notice);
     void connectionIssueDialogRequested();
     // The link dropped a target that cannot score the event; the screen tells the user.
-    void incompatibleTargetDialogRequested(const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
+    void incompatibleTargetDialogRequested(
+        const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
+    // The linked target cannot score the session's event: the screen asks the user, and the link
+    // goes down whatever is chosen (disconnectIncompatibleTarget).
+    void deviceMismatchDialogRequested(
+        const tarvex::target::DeviceInfo& info, tarvex::training::EventType event);
     void selectTargetAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
     void recoveryScanAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
 
@@ -130,11 +141,14 @@ private:
     void pushConnectionTarget();
     void createCompetitionMirror();
     void checkCompetitionMirror();
+    void checkDeviceCompatibility(const target::DeviceInfo& info);
     void resetCompetitionMirror();
     void takeConnectionState();
-    QCoro::Task<std::optional<target::DiscoveredDevice>> askSelectTarget(QList<target::DiscoveredDevice> devices);
+    QCoro::Task<std::optional<target::DiscoveredDevice>> askSelectTarget(
+        QList<target::DiscoveredDevice> devices);
     QCoro::Task<std::optional<target::DiscoveredDevice>> askRecoveryScan(QString notice);
-    static void answer(std::shared_ptr<DialogAnswer>& pending, const std::optional<target::DiscoveredDevice>& device);
+    static void answer(
+        std::shared_ptr<DialogAnswer>& pending, const std::optional<target::DiscoveredDevice>& device);
 
     HomeScreenState& m_state;
     Services m_services;

@@ -1,14 +1,14 @@
 #include "solo/views/home_screen_dialogs.h"
 
+#include "shell/ui/exit_training_dialog.h"
 #include "shell/ui/launch_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/change_match_mode_dialog.h"
-#include "shell/ui/exit_training_dialog.h"
 #include "solo/views/reset_match_dialog.h"
 #include "solo/views/saving_session_dialog.h"
-#include "shell/ui/snack_bar_messenger.h"
 #include "target/ui/connection/connection_dialogs.h"
 #include "target/ui/connection/incompatible_target_dialog.h"
 #include "target/ui/connection/network_scan_dialog.h"
@@ -36,7 +36,13 @@ HomeScreenDialogs::HomeScreenDialogs(HomeScreenController& controller, QWidget* 
     connect(&m_controller, &HomeScreenController::connectionIssueDialogRequested, this,
         [this] { runConnectionIssueDialog(); });
     connect(&m_controller, &HomeScreenController::incompatibleTargetDialogRequested, this,
-        [this](const target::DeviceInfo& info, training::EventType event) { runIncompatibleTargetDialog(info, event); });
+        [this](const target::DeviceInfo& info, training::EventType event) {
+            runIncompatibleTargetDialog(info, event, false);
+        });
+    connect(&m_controller, &HomeScreenController::deviceMismatchDialogRequested, this,
+        [this](const target::DeviceInfo& info, training::EventType event) {
+            runIncompatibleTargetDialog(info, event, true);
+        });
 }
 
 QCoro::Task<> HomeScreenDialogs::runChangeMatchModeDialog()
@@ -93,7 +99,8 @@ QCoro::Task<> HomeScreenDialogs::runConnectionIssueDialog()
     }
 }
 
-QCoro::Task<> HomeScreenDialogs::runIncompatibleTargetDialog(target::DeviceInfo info, training::EventType event)
+QCoro::Task<> HomeScreenDialogs::runIncompatibleTargetDialog(
+    target::DeviceInfo info, training::EventType event, bool connected)
 {
     if (!m_screen || !m_controller.isShown()) {
         co_return;
@@ -101,11 +108,18 @@ QCoro::Task<> HomeScreenDialogs::runIncompatibleTargetDialog(target::DeviceInfo 
     QPointer<HomeScreenDialogs> self(this);
     const target::ConnectionHandler* link = m_controller.connection();
     const std::optional<target::IncompatibleTargetChoice> choice
-        = co_await target::showIncompatibleTargetDialog(m_screen, info, event, link ? link->detection() : nullptr);
-    if (self && m_screen && m_controller.isShown() && choice == target::IncompatibleTargetChoice::changeEvent) {
+        = co_await target::showIncompatibleTargetDialog(
+            m_screen, info, event, link ? link->detection() : nullptr);
+    if (!self || !m_screen || !m_controller.isShown() || !choice) {
+        co_return;
+    }
+    if (choice == target::IncompatibleTargetChoice::changeEvent) {
         shell::SnackBarMessenger::of(m_screen)->showSnackBar(
             QStringLiteral("Please start a new session with a compatible event for this target."),
             QColor(0xFF, 0x98, 0x00), 4000);
+    }
+    if (connected) {
+        m_controller.targetLink().disconnectIncompatibleTarget();
     }
 }
 
@@ -152,7 +166,8 @@ void HomeScreenDialogs::showExitDialog()
             // The save works on its own copy. The screen left behind lives on until its deferred
             // delete, and a shot it took meanwhile would join the session just saved.
             self->m_controller.disposeHomeScreen();
-            if (shell::Navigator* navigator = self->m_screen ? shell::Navigator::of(self->m_screen) : nullptr) {
+            if (shell::Navigator* navigator
+                = self->m_screen ? shell::Navigator::of(self->m_screen) : nullptr) {
                 navigator->replaceAll(new shell::LaunchScreen);
             }
         }

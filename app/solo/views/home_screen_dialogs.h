@@ -41,7 +41,10 @@ private:
     QCoro::Task<> runSelectTargetDialog(QList<target::DiscoveredDevice> devices);
     QCoro::Task<> runRecoveryScanDialog(QString notice);
     QCoro::Task<> runConnectionIssueDialog();
-    QCoro::Task<> runIncompatibleTargetDialog(target::DeviceInfo info, training::EventType event);
+    // connected: the screen's own check found the mismatch on a live link, which goes down once the
+    // user has chosen; the link's check has dropped it already.
+    QCoro::Task<> runIncompatibleTargetDialog(
+        target::DeviceInfo info, training::EventType event, bool connected);
     void showSavingDialog();
     void dismissSavingDialog();
 

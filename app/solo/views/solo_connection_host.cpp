@@ -40,6 +40,10 @@ void SoloConnectionHost::setEndpoint(const QString& host, int port)
 {
     m_match.state.targetHost = host;
     m_match.state.targetPort = static_cast<quint16>(std::clamp(port, 1, 65535));
+    // The user named this endpoint: a target the screen refused earlier may be dialled again.
+    if (target::SoloConnection* solo = m_link.soloConnection()) {
+        solo->acceptChosenTarget(host, m_match.state.targetPort);
+    }
     m_match.requestUpdate();
 }
 

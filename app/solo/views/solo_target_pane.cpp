@@ -10,6 +10,7 @@
 #include "solo/views/rapid_fire_target_panel.h"
 #include "solo/views/shot_table.h"
 #include "solo/views/spread_readouts.h"
+#include "target/course_25m.h"
 #include "target/ui/rapid_fire_series_panel.h"
 #include "target/ui/target_page_controller.h"
 #include "training/event_type.h"
@@ -23,8 +24,16 @@ namespace tarvex::solo
 
 using training::Shot;
 
-SoloTargetPane::SoloTargetPane(HomeScreenController& controller, DisplayModes& modes, shell::FrameTicker* ticker,
-    const QWidget& screen, QWidget* parent)
+namespace
+{
+
+// The solo screen draws its faces white (no ivory paper tint), the series panel's as the main one.
+constexpr bool kSoloPaperTint = false;
+
+} // namespace
+
+SoloTargetPane::SoloTargetPane(HomeScreenController& controller, DisplayModes& modes,
+    shell::FrameTicker* ticker, const QWidget& screen, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
     , m_modes(modes)
@@ -59,7 +68,7 @@ target::TargetDisplay::Inputs SoloTargetPane::targetInputs(bool fullscreen)
     if (state.isRifle3PMatch) {
         inputs.sightingSeriesIndex = state.currentSeriesIndex;
     }
-    inputs.paperTint = false;
+    inputs.paperTint = kSoloPaperTint;
     inputs.matchMode = mode;
     inputs.phase = state.phase;
     const bool issfFinal = training::isFinalsMode(mode) && (fullscreen || !state.isRifle3PFinals);
@@ -130,6 +139,8 @@ void SoloTargetPane::refresh()
     }
     delete m_rapidFire;
     m_rapidFire = nullptr;
+    m_seriesPanel = nullptr;
+    m_rapidTargets = nullptr;
     if (!m_targetDisplay) {
         m_targetDisplay = new target::TargetDisplay(targetInputs(false), m_ticker, this);
         layout()->addWidget(m_targetDisplay);
@@ -145,19 +156,28 @@ void SoloTargetPane::showRapidFire()
         delete m_targetDisplay;
         m_targetDisplay = nullptr;
     }
-    delete m_rapidFire;
-    m_rapidFire = new QWidget(this);
-    auto* parts = new QHBoxLayout(m_rapidFire);
-    const double spacing = shell::ResponsiveMetrics::of(QSizeF(m_screen.size())).spacing();
-    parts->setContentsMargins(qRound(spacing), 0, qRound(spacing), 0);
     const QList<Shot> shots = state.currentSeriesIndex < state.series.size()
         ? state.series[state.currentSeriesIndex].shots
         : QList<Shot> {};
     const bool finals = training::isFinalsMode(m_controller.mode());
-    parts->addWidget(new RapidFireTargetPanel(shots, finals, 1.0, m_rapidFire));
-    parts->addWidget(
-        new target::RapidFireSeriesPanel({ shots, state.isConnected, state.zoom, finals, false }, m_rapidFire), 1);
-    layout()->addWidget(m_rapidFire);
+    const target::Course25m* course = m_controller.course25m();
+    const bool green = course != nullptr && course->state().coursePhase == target::CompetitionPhase25m::green;
+    const target::RapidFireSeriesPanel::Inputs inputs { shots, kSoloPaperTint, state.zoom, finals, green };
+    if (!m_rapidFire) {
+        m_rapidFire = new QWidget(this);
+        auto* parts = new QHBoxLayout(m_rapidFire);
+        const double spacing = shell::ResponsiveMetrics::of(QSizeF(m_screen.size())).spacing();
+        parts->setContentsMargins(qRound(spacing), 0, qRound(spacing), 0);
+        m_seriesPanel = new target::RapidFireSeriesPanel(inputs, m_rapidFire);
+        parts->addWidget(m_seriesPanel, 1);
+        layout()->addWidget(m_rapidFire);
+    } else {
+        m_seriesPanel->setInputs(inputs);
+    }
+    auto* parts = static_cast<QHBoxLayout*>(m_rapidFire->layout());
+    delete m_rapidTargets;
+    m_rapidTargets = new RapidFireTargetPanel(shots, finals, 1.0, m_rapidFire);
+    parts->insertWidget(0, m_rapidTargets);
 }
 
 } // namespace tarvex::solo

@@ -12,6 +12,11 @@ namespace tarvex::shell
 class FrameTicker;
 }
 
+namespace tarvex::target
+{
+class RapidFireSeriesPanel;
+}
+
 namespace tarvex::solo
 {
 
@@ -44,6 +49,9 @@ private:
     const QWidget& m_screen;
     target::TargetDisplay* m_targetDisplay = nullptr;
     QWidget* m_rapidFire = nullptr;
+    // Kept across refreshes: it holds which of the five targets is zoomed.
+    target::RapidFireSeriesPanel* m_seriesPanel = nullptr;
+    QWidget* m_rapidTargets = nullptr;
 };
 
 } // namespace tarvex::solo

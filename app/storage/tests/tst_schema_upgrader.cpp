@@ -51,7 +51,8 @@ SchemaShape goldenShape(const QString& folder)
         return {};
     }
     Database golden(folder + QStringLiteral("/golden.db"));
-    for (const QString& statement : QString::fromUtf8(file.readAll()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+    for (const QString& statement :
+        QString::fromUtf8(file.readAll()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
         if (!statement.contains(QLatin1String("sqlite_sequence"))) {
             golden.execute(statement);
         }
@@ -88,7 +89,8 @@ private:
     {
         const QString source = tarvex::test::testDataPath(QStringLiteral("upgrade/v%1.db").arg(version));
         QFile::remove(dbPath());
-        return QFile::copy(source, dbPath()) && QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+        return QFile::copy(source, dbPath())
+            && QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     std::unique_ptr<DatabaseHelper> standardHelper()
@@ -128,42 +130,66 @@ private Q_SLOTS:
 
         SchemaShape shape = shapeOf(*db);
         // The differences an upgraded file keeps: the undo table of step 16, the filter index of
-        // step 36, the partial bib index in place of a table rule, and two session_metadata columns
-        // the session code would add on first use.
+        // step 36, the partial bib index in place of a table rule, and what a new file has from the
+        // start but the session code adds to an old one on first use (the sighting shots table and
+        // two session_metadata columns).
         // Every fixture passed step 16, 34 and 36 at some time, its own or the upgrade's.
         QVERIFY(shape.columns.remove(QStringLiteral("undo_records")));
-        for (const char* index : { "idx_undo_records_series", "idx_undo_records_session", "idx_undo_records_timestamp",
-                 "idx_comp_events_filter", "idx_comp_players_bib" }) {
+        for (const char* index : { "idx_undo_records_series", "idx_undo_records_session",
+                 "idx_undo_records_timestamp", "idx_comp_events_filter", "idx_comp_players_bib" }) {
             QVERIFY2(shape.indexes.remove(QLatin1String(index)), index);
         }
-        shape.columns[QStringLiteral("session_metadata")].remove(QStringLiteral("finals_state"));
-        shape.columns[QStringLiteral("session_metadata")].remove(QStringLiteral("rifle_3p_state"));
+        SchemaShape expected = golden;
+        for (SchemaShape* each : { &shape, &expected }) {
+            each->columns[QStringLiteral("session_metadata")].remove(QStringLiteral("finals_state"));
+            each->columns[QStringLiteral("session_metadata")].remove(QStringLiteral("rifle_3p_state"));
+            each->columns.remove(QStringLiteral("sighting_shots"));
+            each->indexes.remove(QStringLiteral("idx_sighting_shots_series"));
+        }
 
-        const QStringList goldenTables = golden.columns.keys();
+        const QStringList goldenTables = expected.columns.keys();
         QCOMPARE(shape.columns.keys(), goldenTables);
         for (const QString& table : goldenTables) {
-            const QSet<QString> missing = golden.columns.value(table) - shape.columns.value(table);
-            const QSet<QString> extra = shape.columns.value(table) - golden.columns.value(table);
-            QVERIFY2(missing.isEmpty(), qPrintable(table + QStringLiteral(" lacks ") + QStringList(missing.cbegin(), missing.cend()).join(QLatin1Char(','))));
-            QVERIFY2(extra.isEmpty(), qPrintable(table + QStringLiteral(" has extra ") + QStringList(extra.cbegin(), extra.cend()).join(QLatin1Char(','))));
+            const QSet<QString> missing = expected.columns.value(table) - shape.columns.value(table);
+            const QSet<QString> extra = shape.columns.value(table) - expected.columns.value(table);
+            QVERIFY2(missing.isEmpty(),
+                qPrintable(table + QStringLiteral(" lacks ")
+                    + QStringList(missing.cbegin(), missing.cend()).join(QLatin1Char(','))));
+            QVERIFY2(extra.isEmpty(),
+                qPrintable(table + QStringLiteral(" has extra ")
+                    + QStringList(extra.cbegin(), extra.cend()).join(QLatin1Char(','))));
         }
-        const QSet<QString> missingIndexes = golden.indexes - shape.indexes;
-        const QSet<QString> extraIndexes = shape.indexes - golden.indexes;
-        QVERIFY2(missingIndexes.isEmpty(), qPrintable(QStringList(missingIndexes.cbegin(), missingIndexes.cend()).join(QLatin1Char(','))));
-        QVERIFY2(extraIndexes.isEmpty(), qPrintable(QStringList(extraIndexes.cbegin(), extraIndexes.cend()).join(QLatin1Char(','))));
+        const QSet<QString> missingIndexes = expected.indexes - shape.indexes;
+        const QSet<QString> extraIndexes = shape.indexes - expected.indexes;
+        QVERIFY2(missingIndexes.isEmpty(),
+            qPrintable(QStringList(missingIndexes.cbegin(), missingIndexes.cend()).join(QLatin1Char(','))));
+        QVERIFY2(extraIndexes.isEmpty(),
+            qPrintable(QStringList(extraIndexes.cbegin(), extraIndexes.cend()).join(QLatin1Char(','))));
         QVERIFY(db->rawQuery(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
 
         // The retired built-ins are gone with everything of theirs; the guest is there.
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id LIKE 'builtin-m-%' OR id LIKE 'builtin-w-%'")), 0);
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'builtin-m-aldo'")), 0);
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'builtin-m-aldo'")), 0);
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"), { QString::fromLatin1(tarvex::storage::kGuestPlayerId) }), 1);
+        QCOMPARE(
+            count(*db,
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM players WHERE id LIKE 'builtin-m-%' OR id LIKE 'builtin-w-%'")),
+            0);
+        QCOMPARE(
+            count(*db, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'builtin-m-aldo'")), 0);
+        QCOMPARE(count(*db,
+                     QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'builtin-m-aldo'")),
+            0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"),
+                     { QString::fromLatin1(tarvex::storage::kGuestPlayerId) }),
+            1);
         // The athletes' own records survive.
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id IN ('p-ada', 'p-ben')")), 2);
+        QCOMPARE(
+            count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id IN ('p-ada', 'p-ben')")), 2);
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots")), 4);
 
         // Saved with zero totals: the match shots give them, the sighting shot does not count.
-        const Json session = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ada-1") }).value(0);
+        const Json session
+            = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ada-1") })
+                  .value(0);
         QCOMPARE(session["totalScore"].get<int>(), 19);
         QCOMPARE(session["totalDecimalScore"].get<double>(), 19.8);
     }
@@ -174,21 +200,31 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        const Json ada = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ada") }).value(0);
+        const Json ada
+            = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ada") })
+                  .value(0);
         QCOMPARE(ada["pin"].get<QString>(), tarvex::storage::defaultPinPrefix() + QStringLiteral("p-ada"));
         QVERIFY(tarvex::storage::isPlaceholderPin(ada["pin"].get<QString>()));
         QVERIFY(!tarvex::storage::isPlaceholderPin(QStringLiteral("4711")));
         QCOMPARE(tarvex::storage::defaultPinPrefix().size(), 12);
         QCOMPARE(ada["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
-        QVERIFY(ada["trainingPreferences"].get<QString>().startsWith(QLatin1String("{\"enableTimer\":true,")));
-        const Json ben = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ben") }).value(0);
+        QVERIFY(
+            ada["trainingPreferences"].get<QString>().startsWith(QLatin1String("{\"enableTimer\":true,")));
+        const Json ben
+            = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ben") })
+                  .value(0);
         QCOMPARE(ben["eventType"].get<QString>(), QStringLiteral("airRifle10m"));
         // Step 6 reads the match type; step 8 follows the target.
-        const Json session = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ben-1") }).value(0);
+        const Json session
+            = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ben-1") })
+                  .value(0);
         QCOMPARE(session["targetType"].get<QString>(), QStringLiteral("TargetType.airRifle"));
         QCOMPARE(session["eventType"].get<QString>(), QStringLiteral("airRifle10m"));
         // Step 69 gives every player a primary event row.
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p-ada' AND isPrimary = 1 AND eventType = 'airPistol10m'")), 1);
+        QCOMPARE(count(*db,
+                     QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p-ada' AND "
+                                    "isPrimary = 1 AND eventType = 'airPistol10m'")),
+            1);
     }
 
     void competitionDataIsCarriedThroughTheRebuilds_data()
@@ -212,7 +248,9 @@ private Q_SLOTS:
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_assignments")), 1);
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_shots")), 1);
         const Json relay = db->query(QStringLiteral("relays")).value(0);
-        const Json group = db->query(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relay["relayGroupId"] }).value(0);
+        const Json group
+            = db->query(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relay["relayGroupId"] })
+                  .value(0);
         QCOMPARE(group["competitionId"].get<QString>(), QStringLiteral("c-spring"));
         QCOMPARE(group["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
         const Json event = db->query(QStringLiteral("comp_events")).value(0);
@@ -220,11 +258,13 @@ private Q_SLOTS:
         QCOMPARE(event["participantCategory"].get<QString>(), QStringLiteral("open"));
         QCOMPARE(event["ruleSet"].get<QString>(), QStringLiteral("issf"));
         // Step 53 takes the event of the athlete's one registration.
-        QCOMPARE(db->query(QStringLiteral("player_assignments")).value(0)["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
+        QCOMPARE(db->query(QStringLiteral("player_assignments")).value(0)["eventType"].get<QString>(),
+            QStringLiteral("airPistol10m"));
         if (version >= 30) {
             // Of two athletes with one bib the first entered stays.
             QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE bibNumber = 7")), 1);
-            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE id = 'cp-first'")), 1);
+            QCOMPARE(
+                count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE id = 'cp-first'")), 1);
             QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players")), 2);
         }
     }
@@ -246,7 +286,8 @@ private Q_SLOTS:
         };
         const qsizetype v77 = at(QStringLiteral("✅ v77 removed 1 retired built-in players; Guest ensured"));
         const qsizetype v76 = at(QStringLiteral("✅ v76 academy_mode_sessions ensured"));
-        const qsizetype v75 = at(QStringLiteral("✅ v75 backfilled 1 session totals + recomputed stats for 3 players"));
+        const qsizetype v75
+            = at(QStringLiteral("✅ v75 backfilled 1 session totals + recomputed stats for 3 players"));
         const qsizetype v74 = at(QStringLiteral("✅ v74 coach_links.assignedByClub added"));
         QVERIFY2(v77 >= 0 && v76 > v77 && v75 > v76 && v74 > v75, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(at(QStringLiteral("✅ v73")) < 0);
@@ -258,8 +299,13 @@ private Q_SLOTS:
         QVERIFY(placeFixture(76));
         {
             Database before(dbPath());
-            QCOMPARE(count(before, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'builtin-m-aldo'")), 1);
-            QCOMPARE(count(before, QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id JOIN sessions s ON se.sessionId = s.id WHERE s.playerId = 'builtin-m-aldo'")), 1);
+            QCOMPARE(
+                count(before, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'builtin-m-aldo'")), 1);
+            QCOMPARE(
+                count(before,
+                    QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id JOIN "
+                                   "sessions s ON se.sessionId = s.id WHERE s.playerId = 'builtin-m-aldo'")),
+                1);
         }
         auto helper = standardHelper();
         LogCapture capture;
@@ -279,11 +325,12 @@ private Q_SLOTS:
         {
             Database before(dbPath());
             before.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-            const QList<std::pair<int, int>> rows { { 901, -1 }, { 901, -2 }, { 901, 1 }, { 901, 2 }, { 901, 3 },
-                { 902, -1 }, { 902, 1 }, { 902, 1 }, { 903, 1 }, { 903, 3 } };
+            const QList<std::pair<int, int>> rows { { 901, -1 }, { 901, -2 }, { 901, 1 }, { 901, 2 },
+                { 901, 3 }, { 902, -1 }, { 902, 1 }, { 902, 1 }, { 903, 1 }, { 903, 3 } };
             for (const auto& [assignment, number] : rows) {
-                before.execute(QStringLiteral("INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, "
-                                              "score, timestamp) VALUES (?, ?, 0, 0, 0, 0, 't')"),
+                before.execute(
+                    QStringLiteral("INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, "
+                                   "score, timestamp) VALUES (?, ?, 0, 0, 0, 0, 't')"),
                     { assignment, number });
             }
         }
@@ -291,21 +338,28 @@ private Q_SLOTS:
         LogCapture capture;
         Database* db = opened(*helper);
         QVERIFY(db);
-        QVERIFY(capture.contains(QStringLiteral("✅ v78 comp_shots.targetN and finals_shots.targetN ensured")));
+        QVERIFY(
+            capture.contains(QStringLiteral("✅ v78 comp_shots.targetN and finals_shots.targetN ensured")));
         const auto numbers = [&](int assignment) {
             QStringList out;
-            for (const Json& row : db->rawQuery(QStringLiteral("SELECT shotNumber, targetN FROM comp_shots WHERE "
-                                                               "assignmentId = ? ORDER BY id"),
-                     { assignment })) {
-                out << QStringLiteral("%1:%2").arg(row["shotNumber"].get<int>()).arg(
-                    row["targetN"].is_null() ? QStringLiteral("-") : QString::number(row["targetN"].get<int>()));
+            for (const Json& row :
+                db->rawQuery(QStringLiteral("SELECT shotNumber, targetN FROM comp_shots WHERE "
+                                            "assignmentId = ? ORDER BY id"),
+                    { assignment })) {
+                out << QStringLiteral("%1:%2")
+                           .arg(row["shotNumber"].get<int>())
+                           .arg(row["targetN"].is_null() ? QStringLiteral("-")
+                                                         : QString::number(row["targetN"].get<int>()));
             }
             return out.join(QLatin1Char(' '));
         };
         QCOMPARE(numbers(901), QStringLiteral("-1:1 -2:2 1:3 2:4 3:5"));
         QCOMPARE(numbers(902), QStringLiteral("-1:- 1:- 1:-"));
         QCOMPARE(numbers(903), QStringLiteral("1:- 3:-"));
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('finals_shots') WHERE name = 'targetN'")), 1);
+        QCOMPARE(count(*db,
+                     QStringLiteral(
+                         "SELECT COUNT(*) FROM pragma_table_info('finals_shots') WHERE name = 'targetN'")),
+            1);
     }
 
     void aStoppingStepKeepsTheOldVersionUntilTheNextStart()
@@ -354,23 +408,30 @@ private Q_SLOTS:
     {
         Database db(dbPath(), false);
         db.execute(QStringLiteral("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
-        db.execute(QStringLiteral("CREATE TABLE child (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES parent(id) ON DELETE CASCADE)"));
-        db.execute(QStringLiteral("CREATE TABLE grandchild (id INTEGER PRIMARY KEY, childId INTEGER REFERENCES child(id) ON DELETE CASCADE)"));
-        db.execute(QStringLiteral("CREATE TABLE note (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES parent(id) ON DELETE SET NULL)"));
-        db.execute(QStringLiteral("CREATE TABLE audit (id INTEGER PRIMARY KEY, childId INTEGER REFERENCES child(id))"));
+        db.execute(QStringLiteral("CREATE TABLE child (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES "
+                                  "parent(id) ON DELETE CASCADE)"));
+        db.execute(QStringLiteral("CREATE TABLE grandchild (id INTEGER PRIMARY KEY, childId INTEGER "
+                                  "REFERENCES child(id) ON DELETE CASCADE)"));
+        db.execute(QStringLiteral("CREATE TABLE note (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES "
+                                  "parent(id) ON DELETE SET NULL)"));
+        db.execute(QStringLiteral(
+            "CREATE TABLE audit (id INTEGER PRIMARY KEY, childId INTEGER REFERENCES child(id))"));
         db.execute(QStringLiteral("INSERT INTO parent VALUES ('a'), ('b')"));
         db.execute(QStringLiteral("INSERT INTO child VALUES (1, 'a'), (2, 'b')"));
         db.execute(QStringLiteral("INSERT INTO grandchild VALUES (10, 1), (20, 2)"));
         db.execute(QStringLiteral("INSERT INTO note VALUES (100, 'a'), (200, 'b')"));
         db.execute(QStringLiteral("INSERT INTO audit VALUES (1000, 1), (2000, 2)"));
 
-        QCOMPARE(tarvex::storage::deleteWithDependents(db, QStringLiteral("parent"), QStringLiteral("id = ?"), { QStringLiteral("a") }), 1);
+        QCOMPARE(tarvex::storage::deleteWithDependents(
+                     db, QStringLiteral("parent"), QStringLiteral("id = ?"), { QStringLiteral("a") }),
+            1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM child")), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM grandchild WHERE id = 20")), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM grandchild")), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM audit")), 1);
         QVERIFY(db.queryValue(QStringLiteral("SELECT parentId FROM note WHERE id = 100")).is_null());
-        QCOMPARE(db.queryValue(QStringLiteral("SELECT parentId FROM note WHERE id = 200")).get<QString>(), QStringLiteral("b"));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT parentId FROM note WHERE id = 200")).get<QString>(),
+            QStringLiteral("b"));
         QVERIFY(db.rawQuery(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
     }
 };

@@ -34,6 +34,7 @@ public:
     explicit RapidFireSeriesPanel(Inputs inputs, QWidget* parent = nullptr);
 
     void setInputs(Inputs inputs);
+    const Inputs& inputs() const { return m_inputs; }
 
     std::optional<int> selectedTarget() const { return m_selected; }
     // A tap on tile n (1 to 5), or on the zoomed view to close it.

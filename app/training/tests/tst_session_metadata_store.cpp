@@ -5,8 +5,8 @@
 #include "tests/support/log_capture.h"
 #include "training/session_metadata_store.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QTest>
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -72,6 +72,8 @@ private Q_SLOTS:
 
     void threePositionStateAddsItsColumnAndOneRow()
     {
+        // A file made before the column came with the schema.
+        f->db->execute(QStringLiteral("ALTER TABLE session_metadata DROP COLUMN rifle_3p_state"));
         QVERIFY(!f->db->columnNames(QStringLiteral("session_metadata"))
                      .contains(QStringLiteral("rifle_3p_state")));
         tarvex::test::LogCapture log;

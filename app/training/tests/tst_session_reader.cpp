@@ -7,8 +7,8 @@
 
 #include "training/record_values.h"
 
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QTest>
 
 #include <ctime>
 
@@ -287,6 +287,8 @@ private Q_SLOTS:
 
     void firstReadCreatesTheSightingTable()
     {
+        // A file made before the table came with the schema.
+        f->db->execute(QStringLiteral("DROP TABLE sighting_shots"));
         QVERIFY(!f->db->tableExists(QStringLiteral("sighting_shots")));
         tarvex::storage::test::insertSession(
             *f->db, QStringLiteral("s1"), QStringLiteral("p1"), QStringLiteral("MatchMode.match60"));
@@ -455,7 +457,8 @@ private Q_SLOTS:
             session.startTime = session.startTime.addSecs(id[0] - 'a');
             save(session);
         }
-        f->db->execute(QStringLiteral("UPDATE shots SET score = 'abc' WHERE seriesId = 'b-ser' AND shotIndex = 1"));
+        f->db->execute(
+            QStringLiteral("UPDATE shots SET score = 'abc' WHERE seriesId = 'b-ser' AND shotIndex = 1"));
         f->db->execute(QStringLiteral("DELETE FROM series WHERE id = 'c-ser'"));
 
         tarvex::test::LogCapture log;
@@ -465,7 +468,8 @@ private Q_SLOTS:
         QCOMPARE(all[0].series.size(), 0);
         QCOMPARE(all[1].series[0].shots.size(), 2);
         QCOMPARE(all[2].series[0].shots.size(), 3);
-        QCOMPARE(log.count(QStringLiteral("Error processing match shot: score is not a stored integer: abc")), 1);
+        QCOMPARE(
+            log.count(QStringLiteral("Error processing match shot: score is not a stored integer: abc")), 1);
         QCOMPARE(log.count(QStringLiteral("Problematic shot data: {\"id\":")), 1);
         QCOMPARE(log.count(QStringLiteral("=== Retrieving series for session: ")), 3);
         QCOMPARE(log.count(QStringLiteral("Returning 0 series for session c with shot counts:")), 1);

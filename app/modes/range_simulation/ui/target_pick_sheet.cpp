@@ -2,7 +2,7 @@
 
 #include "modes/range_simulation/ui/sim_setup_steps.h"
 #include "shell/ui/dark_theme.h"
-#include "shell/ui/modal_overlay.h"
+#include "shell/ui/pop_with_item.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -12,8 +12,8 @@
 namespace tarvex::simulation
 {
 
-TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
-    const QStringList& takenAddresses, shell::ModalOverlay* overlay, QWidget* parent)
+TargetPickSheet::TargetPickSheet(
+    const QList<target::DiscoveredDevice>& targets, const QStringList& takenAddresses, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("targetPickSheet"));
@@ -65,11 +65,7 @@ TargetPickSheet::TargetPickSheet(const QList<target::DiscoveredDevice>& targets,
         row->setStyleSheet(row->styleSheet() + labels);
         row->setEnabled(!taken);
         const int at = static_cast<int>(index);
-        connect(row, &QPushButton::clicked, this, [overlay, at] {
-            if (overlay != nullptr) {
-                overlay->close(QVariant(at));
-            }
-        });
+        connect(row, &QPushButton::clicked, this, [row, at] { shell::popWithItem(row, QVariant(at)); });
         rows->addWidget(row);
     }
     rows->addStretch(1);

@@ -4,11 +4,6 @@
 
 #include <QWidget>
 
-namespace tarvex::shell
-{
-class ModalOverlay;
-}
-
 namespace tarvex::simulation
 {
 
@@ -20,7 +15,7 @@ class TargetPickSheet : public QWidget
 
 public:
     TargetPickSheet(const QList<target::DiscoveredDevice>& targets, const QStringList& takenAddresses,
-        shell::ModalOverlay* overlay, QWidget* parent = nullptr);
+        QWidget* parent = nullptr);
 };
 
 } // namespace tarvex::simulation

@@ -364,10 +364,7 @@ void TxFinalsLineupScreen::pickTargetForLane(int index)
     [](QPointer<TxFinalsLineupScreen> self, int index, QList<target::DiscoveredDevice> available,
         QStringList taken) -> QCoro::Task<> {
         const std::optional<QVariant> answer = co_await shell::showShareSheet(
-            self,
-            [=](shell::ModalOverlay* overlay) -> QWidget* {
-                return new TargetPickSheet(available, taken, overlay);
-            },
+            self, [=](shell::ModalOverlay*) -> QWidget* { return new TargetPickSheet(available, taken); },
             shell::SheetShares { 0.6, 0.35, 0.9 });
         if (!self || !answer) {
             co_return;

@@ -56,6 +56,7 @@ public:
     {
         calls << QStringLiteral("deletePlayerFromWeb:") + playerId;
     }
+    std::optional<QString> liveSiteHost() const override { return QStringLiteral("results.example.test"); }
 };
 
 // The competition data of a fresh home, the seams behind fakes, and a shown window with a navigator.
@@ -87,7 +88,8 @@ struct CompetitionUiFixture : competition::test::CompetitionFixture {
     {
         CompetitionUiServices s;
         // Not owned: the repository outlives every screen of the test.
-        s.repository = std::shared_ptr<competition::CompetitionRepository>(repo.get(), [](competition::CompetitionRepository*) {});
+        s.repository = std::shared_ptr<competition::CompetitionRepository>(
+            repo.get(), [](competition::CompetitionRepository*) {});
         s.publisher = publisher;
         s.usbBackup = std::make_shared<range::InactiveUsbBackup>();
         s.documents = std::make_shared<competition::CompetitionDocuments>();

@@ -1,13 +1,14 @@
 #include "competition/competition_labels.h"
+#include "competition_ui_fixture.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/event_dialogs.h"
-#include "competition_ui_fixture.h"
 #include "tests/support/test_runner.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -67,6 +68,23 @@ class tst_CompetitionDetailScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The webapp menu's entries carry their line below: what a sync pushes, where a delete removes.
+    void webappMenuSaysWhatEachEntryDoes()
+    {
+        CompetitionUiFixture f;
+        CompetitionDetailScreen* screen = openDetail(f, storedCompetition(f, CompetitionStatus::created));
+        auto* web = screen->findChild<QToolButton*>(QStringLiteral("webapp"));
+        QVERIFY(web && web->menu());
+        QStringList lines;
+        for (QAction* action : web->menu()->actions()) {
+            lines << action->text() + QStringLiteral(" / ") + action->toolTip();
+        }
+        QCOMPARE(lines,
+            (QStringList { "Sync everything to web / Push name, logo, players, relays",
+                "Delete from Firebase / Removes from results.example.test" }));
+        QVERIFY(web->menu()->toolTipsVisible());
+    }
+
     void relayFiguresAndTheStartButton_data()
     {
         QTest::addColumn<int>("relays");

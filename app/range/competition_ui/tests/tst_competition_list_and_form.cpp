@@ -1,9 +1,9 @@
+#include "competition_ui_fixture.h"
+#include "platform/paths.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_form_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/event_setup_wizard.h"
-#include "competition_ui_fixture.h"
-#include "platform/paths.h"
 #include "tests/support/test_runner.h"
 
 #include <QCheckBox>
@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -53,6 +54,38 @@ private Q_SLOTS:
         auto* form = f.topAs<CompetitionFormScreen>();
         QVERIFY(form != nullptr);
         QCOMPARE(form->titleBar()->title(), QStringLiteral("Create Competition"));
+    }
+
+    // The bar's three actions are icons named by their tooltips, the add menu's items carry an icon
+    // each, and the empty state shows a drawn trophy rather than a character of some font.
+    void barActionsAndTheEmptyStateAreIcons()
+    {
+        CompetitionUiFixture f;
+        auto* list = new CompetitionListScreen(f.services());
+        f.nav->push(list);
+        QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
+        const QList<std::pair<QString, QString>> actions { { "restoreFromUsb", "Restore from USB" },
+            { "cleanupWebapp", "Cleanup orphan webapp competitions" },
+            { "addCompetition", "Add Competition" } };
+        for (const auto& [name, tip] : actions) {
+            auto* button = list->titleBar()->findChild<QToolButton*>(name);
+            QVERIFY2(button != nullptr, qPrintable(name));
+            QVERIFY2(!button->icon().isNull(), qPrintable(name));
+            QVERIFY2(button->text().isEmpty(), qPrintable(button->text()));
+            QCOMPARE(button->toolTip(), tip);
+        }
+        auto* add = list->titleBar()->findChild<QToolButton*>(QStringLiteral("addCompetition"));
+        QStringList titles;
+        for (QAction* item : add->menu()->actions()) {
+            QVERIFY2(!item->icon().isNull(), qPrintable(item->text()));
+            titles << item->text();
+        }
+        QCOMPARE(titles, (QStringList { "New Competition", "From Template", "Import .txc File" }));
+        auto* trophy = list->emptyState()->findChild<QLabel*>(QStringLiteral("emptyIcon"));
+        QVERIFY(trophy && trophy->text().isEmpty() && !trophy->pixmap().isNull());
+        auto* create = list->emptyState()->findChild<QPushButton*>(QStringLiteral("createCompetition"));
+        QCOMPARE(create->text(), QStringLiteral("Create Competition"));
+        QVERIFY(!create->icon().isNull());
     }
 
     void listShowsNewestFirstWithStatusAndOnlyExistingLogos()

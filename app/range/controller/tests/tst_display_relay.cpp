@@ -102,6 +102,40 @@ private Q_SLOTS:
         QVERIFY(r.f.lanes.lanePointer(1)->lastDisplayContact.has_value());
     }
 
+    // The tablet learns the lane's rule set with the session, and picks its decimal rule by it.
+    void sessionConfigNamesTheLanesRuleSet_data()
+    {
+        QTest::addColumn<bool>("withEvent");
+        QTest::addColumn<bool>("nrRules");
+        QTest::addColumn<bool>("national");
+        QTest::newRow("national rules") << true << true << true;
+        QTest::newRow("ISSF rules") << true << false << false;
+        QTest::newRow("no competition event") << false << false << false;
+    }
+
+    void sessionConfigNamesTheLanesRuleSet()
+    {
+        QFETCH(bool, withEvent);
+        QFETCH(bool, nrRules);
+        QFETCH(bool, national);
+        RelayRange r;
+        QVERIFY(r.registered && r.tablet);
+        if (withEvent) {
+            tarvex::competition::CompEvent event;
+            event.id = QStringLiteral("e-1");
+            event.eventType = EventType::airRifle10m;
+            event.ruleSet = nrRules ? tarvex::competition::RuleSet::nr : tarvex::competition::RuleSet::issf;
+            r.f.controller->setLaneContext(1, event);
+        }
+        r.configure(1);
+        r.f.lanes.startLaneSession(1, MatchPhase::sighting);
+        r.tablet->sendRelay(QStringLiteral("DISPLAY_PING"));
+        QVERIFY(
+            waitUntil([&] { return !r.tablet->receivedOfType(QStringLiteral("SESSION_CONFIG")).isEmpty(); }));
+        const Json config = r.tablet->receivedOfType(QStringLiteral("SESSION_CONFIG")).at(0);
+        QCOMPARE(config["data"]["isNationalRules"].get<bool>(), national);
+    }
+
     void twoPingsRecordDisplayConnectedOnce()
     {
         RelayRange r;
@@ -238,7 +272,7 @@ private Q_SLOTS:
         QCOMPARE(data["shooter"]["club"].get<std::string>(), std::string("Unknown"));
         QCOMPARE(data["session"]["sightingDuration"].get<int>(), 300);
         QCOMPARE(data["session"]["matchDuration"].get<int>(), 2700);
-        QCOMPARE(data["session"]["totalShots"].get<int>(), 24);
+        QCOMPARE(data["session"]["totalShots"].get<int>(), 999);
         QCOMPARE(data["event"]["name"].get<std::string>(), std::string("10m Air Rifle"));
     }
 

@@ -8,6 +8,8 @@
 
 #include <QRegularExpression>
 #include <QTest>
+
+#include "tests/support/log_capture.h"
 #include <QTimer>
 
 #include "tests/support/test_runner.h"
@@ -95,6 +97,8 @@ struct ActionsFixture {
 };
 
 } // namespace
+
+using LaneCounts = QMap<int, int>;
 
 class tst_TargetActions : public QObject
 {
@@ -271,6 +275,60 @@ private Q_SLOTS:
         QCOMPARE(f.notices.value(0).text, QStringLiteral("Failed to reconnect Lane 1"));
         QCOMPARE(f.notices.value(0).tone, NoticeTone::failure);
         QVERIFY(!f.actions->connectInProgress());
+    }
+
+    // The target hangs up while the reconnect waits for its ECHO answer: the stream's error is logged.
+    void reconnectLaneLogsAnErrorOfTheReplyStream()
+    {
+        ActionsFixture f;
+        f.connectLanes(1);
+        FakeTarget& target = *f.controller.targets[0];
+        run(f.controller.controller->links().releaseTarget(ControllerFixture::keyOf(target)));
+        QVERIFY(waitUntil([&] { return !target.hasClient(); }));
+        target.closeEachConnection();
+        tarvex::test::LogCapture log;
+        const auto done = run(f.actions->reconnectLane(1));
+        QVERIFY(done->done);
+        QVERIFY(!done->value.value_or(true));
+        QVERIFY2(log.contains(QStringLiteral("[Dashboard] Reconnect error: ")),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QCOMPARE(f.notices.value(0).text, QStringLiteral("Failed to reconnect Lane 1"));
+    }
+
+    // Tools' "Sync Shots": each connected lane against its target's own record, failures counted.
+    void syncShotsWithFirmwareSaysWhatCameBack_data()
+    {
+        QTest::addColumn<LaneCounts>("recovered");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tone");
+        QTest::newRow("recovered and failed")
+            << LaneCounts { { 2, 3 }, { 5, -1 } } << "Recovered 3 shots: 3 on Lane 2, 1 lane(s) failed"
+            << int(NoticeTone::partial);
+        QTest::newRow("two lanes recovered")
+            << LaneCounts { { 1, 2 }, { 4, 1 } } << "Recovered 3 shots: 2 on Lane 1, 1 on Lane 4"
+            << int(NoticeTone::partial);
+        QTest::newRow("only a failure")
+            << LaneCounts { { 3, -1 } } << "Recovered 0 shots: 1 lane(s) failed" << int(NoticeTone::success);
+        QTest::newRow("in sync") << LaneCounts { { 1, 0 } } << "All lanes synced — no missing shots"
+                                 << int(NoticeTone::success);
+    }
+
+    void syncShotsWithFirmwareSaysWhatCameBack()
+    {
+        QFETCH(LaneCounts, recovered);
+        QFETCH(QString, text);
+        QFETCH(int, tone);
+        ActionsFixture f;
+        BlackBoxAccess access;
+        access.manualSyncLanes = [recovered]() -> QCoro::Task<QMap<int, int>> { co_return recovered; };
+        f.actions->setBlackBoxAccess(std::move(access));
+        QVERIFY(run(f.actions->syncShotsWithFirmware())->done);
+        QCOMPARE(f.notices.size(), 2);
+        QCOMPARE(f.notices[0].text, QStringLiteral("Syncing shots with firmware..."));
+        QCOMPARE(f.notices[0].durationMs, 1000);
+        QCOMPARE(f.notices[1].text, text);
+        QCOMPARE(int(f.notices[1].tone), tone);
+        QCOMPARE(f.notices[1].durationMs, 4000);
     }
 
     void autoConnectStopsWhenNoLaneIsMissing()

@@ -121,9 +121,11 @@ void DashboardRelayFlow::build(QVBoxLayout* laneColumn)
     };
     host.print = [relayPrompts] { relayPrompts->printRelayReports(); };
     host.endRelay = [relayPrompts] { relayPrompts->runEndRelayDialog(); };
+    // The relay bar's "Sync shots with targets": every relay lane against its Black Box.
     host.syncShots = [self] {
-        if (self) {
-            self->runTool(QStringLiteral("sync_shots"));
+        TargetControlsBar* bar = self && self->m_parts.targetBar ? self->m_parts.targetBar() : nullptr;
+        if (bar) {
+            bar->actions().syncAllLanes();
         }
     };
     host.usbBackupActive
@@ -144,7 +146,7 @@ void DashboardRelayFlow::runTool(const QString& value)
     RangeDashboardPresenter* presenter = m_parts.presenter;
     if (value == QStringLiteral("sync_shots")) {
         if (targetBar) {
-            targetBar->actions().syncAllLanes();
+            targetBar->actions().syncShotsWithFirmware();
         }
     } else if (value == QStringLiteral("brightness") && m_parts.controller) {
         openLaneBrightness(

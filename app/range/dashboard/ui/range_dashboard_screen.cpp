@@ -322,6 +322,12 @@ void RangeDashboardScreen::fillTargetControls()
     if (m_services.compSession) {
         QPointer<CompSession> session(m_services.compSession.get());
         blackBoxes.manualSyncAllLanes = [session] { return manualSyncThroughSession(session); };
+        blackBoxes.manualSyncLanes = [session]() -> QCoro::Task<QMap<int, int>> {
+            if (!session) {
+                co_return QMap<int, int>();
+            }
+            co_return co_await session->manualSyncLanes();
+        };
     }
     m_targetBar->actions().setBlackBoxAccess(std::move(blackBoxes));
 }

@@ -1,3 +1,4 @@
+#include "range/controller/zero_review_queue.h"
 #include "range/finals_ui/champion_hold_card.h"
 #include "range/finals_ui/finals_console.h"
 #include "range/finals_ui/finals_dialogs.h"
@@ -5,9 +6,9 @@
 #include "range/finals_ui/finals_prompt_watchers.h"
 #include "range/finals_ui/lane_targets_panel.h"
 #include "range/finals_ui/ld_standings_switch.h"
-#include "range/controller/zero_review_queue.h"
 #include "range/lane_tools/ui/zero_review_views.h"
 #include "range/ops/ops_event.h"
+#include "range/setup/ui/range_led_dialog.h"
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
 #include "shell/ui/modal_overlay.h"
@@ -96,10 +97,7 @@ private:
         return screen->titleBar()->findChild<QToolButton*>(QString::fromLatin1(name));
     }
 
-    shell::AppSettings storedSettings()
-    {
-        return *storage::test::run(m_settings->loadAppSettings())->value;
-    }
+    shell::AppSettings storedSettings() { return *storage::test::run(m_settings->loadAppSettings())->value; }
 
 private Q_SLOTS:
     void init()
@@ -199,13 +197,14 @@ private Q_SLOTS:
         m_screens->rig->service->sendFinalsCommand(FinalsCommand::beginShooting);
         const int before = m_screens->rig->service->countdownRemaining();
         QTest::mouseClick(item(screen, "addTime"), Qt::LeftButton);
-        QWidget* dialog = tarvex::test::shownOverlayContent(*m_screens->window, QStringLiteral("addTimeDialog"));
+        QWidget* dialog
+            = tarvex::test::shownOverlayContent(*m_screens->window, QStringLiteral("addTimeDialog"));
         QVERIFY(dialog);
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("secondsToAdd"));
         QCOMPARE(field->text(), QStringLiteral("50"));
         field->setText(typed);
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>(cancel ? QStringLiteral("addTimeCancel")
-                                                                    : QStringLiteral("addTimeConfirm")),
+        QTest::mouseClick(dialog->findChild<QAbstractButton*>(
+                              cancel ? QStringLiteral("addTimeCancel") : QStringLiteral("addTimeConfirm")),
             Qt::LeftButton);
         tarvex::test::spinFor(20);
         QCOMPARE(m_screens->rig->service->countdownRemaining(), before + added);
@@ -240,6 +239,38 @@ private Q_SLOTS:
         QCOMPARE(lanes.toolLane.value_or(0), toolLane);
         QCOMPARE(lanes.finalists, finalists);
         QCOMPARE(lanes.scopeAll, scopeAll);
+    }
+
+    // LED Brightness opens on the connected finalists' lanes, not on every lane of the range.
+    void ledBrightnessTakesTheFinalistLanes_data()
+    {
+        QTest::addColumn<QList<int>>("connected");
+        QTest::addColumn<bool>("scopeAll");
+        QTest::addColumn<QList<int>>("selection");
+        QTest::newRow("finalists connected") << QList<int> { 11, 5, 3 } << false << QList<int> { 3, 5 };
+        QTest::newRow("only other lanes") << QList<int> { 12, 10 } << true << QList<int>();
+    }
+
+    void ledBrightnessTakesTheFinalistLanes()
+    {
+        QFETCH(QList<int>, connected);
+        QFETCH(bool, scopeAll);
+        QFETCH(QList<int>, selection);
+        QCOMPARE(m_screens->rig->start(), QString());
+        connectLanes(connected);
+        FinalsLiveControlScreen* screen = open();
+        QTest::mouseClick(item(screen, "ledBrightness"), Qt::LeftButton);
+        auto* dialog = m_screens->window->findChild<range::RangeLedDialog*>();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            dialog = m_screens->window->findChild<range::RangeLedDialog*>();
+            return dialog != nullptr;
+        }));
+        QCOMPARE(dialog->scope(), scopeAll ? range::ApplyScope::all : range::ApplyScope::selected);
+        if (!scopeAll) {
+            QList<int> chosen = dialog->selection().values();
+            std::sort(chosen.begin(), chosen.end());
+            QCOMPARE(chosen, selection);
+        }
     }
 
     void manualSyncReportsAndFilesItsEvent_data()
@@ -278,15 +309,17 @@ private Q_SLOTS:
         FinalsLiveControlScreen* screen = open();
         m_screens->shootSeriesOne(true);
         m_screens->clock->advance(250);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).size() == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).size() == 1; }));
         // Another word of the same decision brings no second dialog.
         Q_EMIT m_screens->rig->service->expiryNoticeChanged();
         tarvex::test::spinFor(20);
         QCOMPARE(shownDialogs<TimeExpiredDialog>(*m_screens->window).size(), 1);
-        QTest::mouseClick(screen->watchers()->expiryDialog()->findChild<QAbstractButton*>(
-                              QStringLiteral("closeWithDnf")),
+        QTest::mouseClick(
+            screen->watchers()->expiryDialog()->findChild<QAbstractButton*>(QStringLiteral("closeWithDnf")),
             Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<WindowConfirmDialog>(*m_screens->window).size() == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownDialogs<WindowConfirmDialog>(*m_screens->window).size() == 1; }));
         QVERIFY(!screen->watchers()->confirmDialog()->isBarrierDismissible());
         QVERIFY(shownDialogs<TimeExpiredDialog>(*m_screens->window).isEmpty());
         Q_EMIT m_screens->rig->service->pendingReviewChanged();
@@ -300,7 +333,8 @@ private Q_SLOTS:
         QTest::mouseClick(screen->watchers()->confirmDialog()->findChild<QAbstractButton*>(
                               QStringLiteral("confirmAndContinue")),
             Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<WindowConfirmDialog>(*m_screens->window).isEmpty(); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownDialogs<WindowConfirmDialog>(*m_screens->window).isEmpty(); }));
     }
 
     // One review card at a time, and none while another screen holds the queue's one-dialog flag.
@@ -316,7 +350,8 @@ private Q_SLOTS:
         QVERIFY(!screen->watchers()->zeroReviewShown());
         queue.releaseReviewPrompt();
         queue.hold(4, zero, Json::object(), false);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<range::ZeroReviewCard>(*m_screens->window).size() == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownDialogs<range::ZeroReviewCard>(*m_screens->window).size() == 1; }));
         QVERIFY(queue.reviewPromptClaimed());
         queue.hold(5, zero, Json::object(), false);
         tarvex::test::spinFor(30);
@@ -328,12 +363,16 @@ private Q_SLOTS:
         FinalsLiveControlScreen* screen = open();
         m_screens->shootSeriesOne(true);
         m_screens->clock->advance(250);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).size() == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).size() == 1; }));
         QTest::mouseClick(item(screen, "addTime"), Qt::LeftButton);
-        QWidget* dialog = tarvex::test::shownOverlayContent(*m_screens->window, QStringLiteral("addTimeDialog"));
+        QWidget* dialog
+            = tarvex::test::shownOverlayContent(*m_screens->window, QStringLiteral("addTimeDialog"));
         QVERIFY(dialog);
-        QTest::mouseClick(dialog->findChild<QAbstractButton*>(QStringLiteral("addTimeConfirm")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).isEmpty(); }));
+        QTest::mouseClick(
+            dialog->findChild<QAbstractButton*>(QStringLiteral("addTimeConfirm")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownDialogs<TimeExpiredDialog>(*m_screens->window).isEmpty(); }));
         QCOMPARE(m_screens->rig->service->countdownRemaining(), 50);
     }
 
@@ -394,7 +433,8 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<ChampionHoldCard*>());
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("laneDisplaysNotReady")));
         QCOMPARE(item(screen, "tvDisplaysButton")->styleSheet(), QStringLiteral("color: #FF9800;"));
-        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("closeLaneDisplays")), Qt::LeftButton);
+        QTest::mouseClick(
+            screen->findChild<QToolButton*>(QStringLiteral("closeLaneDisplays")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->laneDisplaysPanelOpen(); }));
         QVERIFY(screen->tvPanelOpen() && screen->operationsPanelOpen());
     }

@@ -1,10 +1,10 @@
 #include "competition/finals/announcer.h"
-#include "shell/application_services.h"
-#include "shell/service_locator.h"
 #include "competition/finals/finals_session_service.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "shell/application_services.h"
+#include "shell/service_locator.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -246,11 +246,13 @@ private Q_SLOTS:
         }
         disconnect(counting);
         QCOMPARE(notices, 0);
-        QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots WHERE flagged = 1")), QStringLiteral("2"));
+        QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots WHERE flagged = 1")),
+            QStringLiteral("2"));
         QCOMPARE(rig.db(QStringLiteral("SELECT count(*) FROM finals_shots")), QStringLiteral("42"));
 
         // An unreadable state after a restart arms nothing.
-        storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
+        storage::Database& db = *QCoro::waitFor(
+            tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
         rig.restartSession();
         QVERIFY2(rig.ready, qPrintable(rig.failure));
         db.execute(QStringLiteral("UPDATE finals SET snapshot = '{\"stage\":\"medal\"}'"));
@@ -292,6 +294,11 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(rig.session->transferLane(12, kSpareLane)).moved);
         QCOMPARE(rig.state().entryOnLane(4)->shots.size(), 6);
 
+        // Lane 4 shoots under national rules of its own: the spare lane takes them over.
+        std::optional<competition::CompEvent> ownEvent = rig.controller->getLaneContext(4);
+        QVERIFY(ownEvent);
+        ownEvent->ruleSet = competition::RuleSet::nr;
+        rig.controller->setLaneContext(4, *ownEvent);
         test::FakeTarget& old = *rig.targets.at(4);
         test::FakeTarget& spare = *rig.targets.at(kSpareLane);
         old.clearReceived();
@@ -329,6 +336,7 @@ private Q_SLOTS:
                 + QStringList { QStringLiteral("COMP_PHASE") });
         QCOMPARE(rig.state().entryOnLane(kSpareLane)->shots.size(), 6);
         QVERIFY(rig.state().entryOnLane(4) == nullptr);
+        QCOMPARE(rig.controller->getLaneContext(kSpareLane)->ruleSet, competition::RuleSet::nr);
         QCOMPARE(rig.controller->lanes().getLane(kSpareLane)->matchShots.size(), std::size_t(6));
         QVERIFY(!rig.controller->lanes().getLane(4)->shooter);
         QVERIFY(opsEventSays(*rig.controller,

@@ -1,22 +1,22 @@
 #include "range/scheduling/ui/day_planner_screen.h"
 
+#include "analysis/sessions/stored_session_dialogs.h"
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "platform/error_text.h"
+#include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/relay_results_share.h"
 #include "range/scheduling/ui/dashboard_relay_pages.h"
 #include "range/scheduling/ui/relay_list_screen.h"
 #include "range/scheduling/ui/relay_setup_screen.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
-#include "range/competition_ui/relay_results_share.h"
-#include "platform/error_text.h"
 #include "range/scheduling/ui/shooter_movement_screen.h"
-#include "range/competition_ui/competition_screens.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "analysis/sessions/stored_session_dialogs.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -62,7 +62,8 @@ QFrame* plannerCard(const QString& name, QWidget* parent)
 
 } // namespace
 
-DayPlannerScreen::DayPlannerScreen(CompetitionUiServices services, competition::Competition competition, QWidget* parent)
+DayPlannerScreen::DayPlannerScreen(
+    CompetitionUiServices services, competition::Competition competition, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
     , m_planner(new DayPlanner(*m_services.repository, std::move(competition), this))
@@ -392,12 +393,17 @@ QCoro::Task<> DayPlannerScreen::releaseOrHideSchedule()
     if (!self || !release) {
         co_return;
     }
-    if (const auto& publisher = m_planner->publishing.publisher) {
-        if (*release) {
-            publisher->releaseSchedule(m_planner->competition().id);
-        } else {
-            publisher->hideSchedule(m_planner->competition().id);
-        }
+    const auto& publisher = m_planner->publishing.publisher;
+    if (!publisher) {
+        // Nothing would be written: no message that the webapp changed.
+        co_return;
+    }
+    if (*release) {
+        publisher->releaseSchedule(m_planner->competition().id);
+        notify({ QStringLiteral("Schedule released to public webapp"), ScheduleNotice::Tone::success });
+    } else {
+        publisher->hideSchedule(m_planner->competition().id);
+        notify({ QStringLiteral("Schedule hidden from public"), ScheduleNotice::Tone::info });
     }
 }
 
@@ -449,7 +455,8 @@ namespace
 {
 
 template <typename Screen>
-CompetitionScreens::ForCompetition schedulingBuilder(shell::ServiceLocator& locator, const CompetitionScreens& screens)
+CompetitionScreens::ForCompetition schedulingBuilder(
+    shell::ServiceLocator& locator, const CompetitionScreens& screens)
 {
     return [&locator, &screens](const competition::Competition& competition) -> QWidget* {
         if (!locator.isRegistered<competition::CompetitionRepository>()) {

@@ -137,10 +137,9 @@ private Q_SLOTS:
         RelayRig rig;
         const QString before = rig.dump();
         const QString path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
-        // One folder for the competition, named by the one rule.
+        // A relay's own documents go to the folder named with the plain characters of the name only.
         QCOMPARE(path,
-            Paths::documents()
-                + QStringLiteral("/Tarvex Results/St._Mary's_Cup_2026/Relay_1_Scoresheets.pdf"));
+            Paths::documents() + QStringLiteral("/Tarvex Results/St_Marys_Cup_2026/Relay_1_Scoresheets.pdf"));
         QCOMPARE(tarvex::test::pdfPageCountOf(path), 8);
         QVERIFY(tarvex::test::pdfInfo(path).contains(QStringLiteral("595.28 x 841.89 pts (A4)")));
         const QString lane2 = words(tarvex::test::pdfToText(path, true, 3, 3));

@@ -14,6 +14,7 @@
 #include "solo/views/solo_view_hooks.h"
 #include "solo/views/stage_complete_dialog.h"
 #include "target/course_25m.h"
+#include "target/ui/rapid_fire_series_panel.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/layout_check.h"
@@ -383,6 +384,28 @@ private Q_SLOTS:
         QVERIFY(
             test::waitUntil([&] { return s.target.countReceived(QStringLiteral(R"({"STOP":true})")) == 1; }));
         QVERIFY(s.barButton(QStringLiteral("courseStartButton"))->isVisibleTo(s.bar()));
+    }
+
+    // The rapid-fire series panel glows while the target holds the window open, draws its faces as
+    // the solo screen does, and keeps the target the shooter zoomed while the screen redraws.
+    void rapidFireSeriesPanelFollowsTheWindowAndKeepsItsZoom()
+    {
+        CourseScreen s(EventType::rapidFire25m, MatchMode::match60);
+        QVERIFY(test::waitUntil([&] { return s.controller->state.isConnected; }, 5000));
+        const auto panel = [&] { return s.navigator->findChild<target::RapidFireSeriesPanel*>(); };
+        QVERIFY(test::waitUntil([&] { return panel() != nullptr; }));
+        QVERIFY(!panel()->inputs().isGreen);
+        QVERIFY(!panel()->inputs().paperTint);
+        target::RapidFireSeriesPanel* shown = panel();
+        shown->tapTile(4);
+        s.target.sendJson(Json { { "STATE", "GREEN" }, { "C", 8 } });
+        QVERIFY(test::waitUntil([&] { return s.course().coursePhase == CompetitionPhase25m::green; }));
+        QVERIFY(test::waitUntil([&] { return panel()->inputs().isGreen; }));
+        QCOMPARE(panel(), shown);
+        QCOMPARE(panel()->selectedTarget(), std::optional<int>(4));
+        s.target.sendJson(Json { { "STATE", "RED" }, { "C", 7 } });
+        QVERIFY(test::waitUntil([&] { return !panel()->inputs().isGreen; }));
+        QCOMPARE(panel()->selectedTarget(), std::optional<int>(4));
     }
 
     void practiceBarCountsShotsAsTheTimingSays()

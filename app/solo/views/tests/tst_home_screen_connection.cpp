@@ -1,6 +1,5 @@
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
-#include "solo/screen/competition_mirror.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
 #include "recording_speech_engine.h"
@@ -8,6 +7,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/navigator.h"
+#include "solo/screen/competition_mirror.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/solo_connection_menu.h"
@@ -20,6 +20,7 @@
 #include "target/ui/connection/network_scan_dialog.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
 #include <QKeyEvent>
@@ -29,8 +30,8 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include <memory>
 #include "tests/support/test_runner.h"
+#include <memory>
 
 using namespace tarvex;
 using namespace tarvex::solo;
@@ -45,7 +46,8 @@ namespace
 // starts on the default direct address, which loopback-only refuses. A fake
 // target listens on 127.0.0.2 and a scan of loopback addresses is at hand.
 struct LinkScreen {
-    explicit LinkScreen(std::optional<training::Session> resume = std::nullopt)
+    explicit LinkScreen(std::optional<training::Session> resume = std::nullopt,
+        const std::function<void(HomeScreenServices&)>& tune = {})
         : preferences(net.home.filePath(QStringLiteral("prefs.ini")))
     {
         Json echo = test::FakeTarget::defaultEchoReply();
@@ -62,7 +64,8 @@ struct LinkScreen {
         auto player = std::make_shared<players::Player>();
         player->name = QStringLiteral("Ada Marsh");
         player->eventType = EventType::airRifle10m;
-        training::SessionTimingPreset preset = training::timingPresetFor(MatchMode::match40, EventType::airRifle10m);
+        training::SessionTimingPreset preset
+            = training::timingPresetFor(MatchMode::match40, EventType::airRifle10m);
         preset.player = player;
         preset.eventType = EventType::airRifle10m;
 
@@ -79,6 +82,9 @@ struct LinkScreen {
         services.connectionTiming.nameFallbackMs = 200;
         if (resume) {
             resume->playerId = player->id;
+        }
+        if (tune) {
+            tune(services);
         }
         controller = std::make_unique<HomeScreenController>(preset, resume, services);
         controller->initHomeScreen();
@@ -111,7 +117,10 @@ struct LinkScreen {
         }
         return nullptr;
     }
-    target::ConnectionStatusBar* statusBar() { return find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar")); }
+    target::ConnectionStatusBar* statusBar()
+    {
+        return find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"));
+    }
     void tapStatusBar() { QTest::mouseClick(statusBar()->badge(), Qt::LeftButton); }
     target::ConnectionPanel* openPanel()
     {
@@ -119,7 +128,8 @@ struct LinkScreen {
         test::waitUntil([&] { return !screen->connectionMenu().popupOpen(); });
         tapStatusBar();
         target::ConnectionPanel* panel = nullptr;
-        test::waitUntil([&] { return (panel = shownChild<target::ConnectionPanel>(QStringLiteral("connectionPanel"))); });
+        test::waitUntil(
+            [&] { return (panel = shownChild<target::ConnectionPanel>(QStringLiteral("connectionPanel"))); });
         return panel;
     }
     void clickIn(QWidget* where, const QString& button)
@@ -129,6 +139,23 @@ struct LinkScreen {
         QTest::mouseClick(found, Qt::LeftButton);
     }
     QString caption() { return find<QLabel>(QStringLiteral("connectionStatusCaption"))->text(); }
+    // The user types the fake target's address in Connection Settings and connects.
+    void connectByHand()
+    {
+        target::ConnectionSettingsPopover* popover = openSettingsPopover();
+        QVERIFY(popover);
+        popover->addressField()->setText(QStringLiteral("127.0.0.2"));
+        popover->portField()->setText(QString::number(target.port()));
+        clickIn(popover, QStringLiteral("connectionSettingsPopoverConnect"));
+    }
+    int openDialogs(const QString& name)
+    {
+        int open = 0;
+        for (QWidget* dialog : navigator->findChildren<QWidget*>(name)) {
+            open += dialog->isVisible() ? 1 : 0;
+        }
+        return open;
+    }
     // The panel's "Connection Settings", as the user opens it; null when it did not show.
     target::ConnectionSettingsPopover* openSettingsPopover()
     {
@@ -197,7 +224,8 @@ private Q_SLOTS:
             pressed = bar->badge();
         }
         QTest::mouseClick(pressed, Qt::LeftButton);
-        QVERIFY(test::waitUntil([&] { return s.shownChild<target::ConnectionPanel>(QStringLiteral("connectionPanel")); }));
+        QVERIFY(test::waitUntil(
+            [&] { return s.shownChild<target::ConnectionPanel>(QStringLiteral("connectionPanel")); }));
         auto* panel = s.shownChild<target::ConnectionPanel>(QStringLiteral("connectionPanel"));
         // Not connected in direct mode: the panel offers the access point, and a typed address.
         QCOMPARE(panel->actionTexts(), QStringList { QStringLiteral("Connect") });
@@ -205,7 +233,8 @@ private Q_SLOTS:
         // The panel opens at the status bar, below it as the bar sits at the top.
         const QPoint bar = s.statusBar()->mapTo(s.navigator.get(), QPoint(0, 0));
         const QPoint at = panel->mapTo(s.navigator.get(), QPoint(0, 0));
-        QVERIFY2(at.y() > bar.y() + s.statusBar()->height() - 1, qPrintable(QStringLiteral("%1 %2").arg(at.y()).arg(bar.y())));
+        QVERIFY2(at.y() > bar.y() + s.statusBar()->height() - 1,
+            qPrintable(QStringLiteral("%1 %2").arg(at.y()).arg(bar.y())));
         QCOMPARE(unavailable.count(), 0);
         QVERIFY(!s.navigator->findChild<QWidget*>(QStringLiteral("notAvailablePage")));
     }
@@ -229,9 +258,11 @@ private Q_SLOTS:
 
         QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
         QCOMPARE(s.target.connectionCount(), 1);
-        QCOMPARE(s.preferences.getString(QStringLiteral("connection_ip_address")), QStringLiteral("127.0.0.2"));
+        QCOMPARE(
+            s.preferences.getString(QStringLiteral("connection_ip_address")), QStringLiteral("127.0.0.2"));
         QCOMPARE(s.preferences.getInt(QStringLiteral("connection_port")), int(s.target.port()));
-        QVERIFY(test::waitUntil([&] { return s.statusBar()->look().state == target::StatusBadgeState::named; }, 5000));
+        QVERIFY(test::waitUntil(
+            [&] { return s.statusBar()->look().state == target::StatusBadgeState::named; }, 5000));
         QCOMPARE(s.statusBar()->look().label, QStringLiteral("Lane 2"));
         QCOMPARE(s.caption(), QStringLiteral("Target Status"));
 
@@ -308,15 +339,19 @@ private Q_SLOTS:
         QVERIFY(panel);
         QCOMPARE(panel->actionTexts(), (QStringList { QStringLiteral("Scan"), QStringLiteral("Saved") }));
         s.clickIn(panel, QStringLiteral("connectionPanelSaved"));
-        QVERIFY(test::waitUntil([&] { return s.shownChild<target::DeviceManagerPanel>(QStringLiteral("deviceManagerPanel")); }));
+        QVERIFY(test::waitUntil(
+            [&] { return s.shownChild<target::DeviceManagerPanel>(QStringLiteral("deviceManagerPanel")); }));
         s.shownChild<target::DeviceManagerPanel>(QStringLiteral("deviceManagerPanel"))->closeRequested();
-        QVERIFY(test::waitUntil([&] { return !s.shownChild<target::DeviceManagerPanel>(QStringLiteral("deviceManagerPanel")); }));
+        QVERIFY(test::waitUntil(
+            [&] { return !s.shownChild<target::DeviceManagerPanel>(QStringLiteral("deviceManagerPanel")); }));
 
         panel = s.openPanel();
         QVERIFY(panel);
         s.clickIn(panel, QStringLiteral("connectionPanelScan"));
         target::NetworkScanDialog* dialog = nullptr;
-        QVERIFY(test::waitUntil([&] { return (dialog = s.shownChild<target::NetworkScanDialog>(QStringLiteral("networkScanDialog"))); }));
+        QVERIFY(test::waitUntil([&] {
+            return (dialog = s.shownChild<target::NetworkScanDialog>(QStringLiteral("networkScanDialog")));
+        }));
         QVERIFY(test::waitUntil([&] { return !dialog->rows().isEmpty(); }, 5000));
         QCOMPARE(dialog->rows().first()->device().ip, QStringLiteral("127.0.0.3"));
         QTest::mouseClick(dialog->rows().first(), Qt::LeftButton);
@@ -353,7 +388,8 @@ private Q_SLOTS:
 
         pressKey(s, key);
         QVERIFY(remote->remoteArmed());
-        QVERIFY(test::waitUntil([&] { return s.shownChild<QWidget>(QStringLiteral("recordCountdownBanner")); }));
+        QVERIFY(
+            test::waitUntil([&] { return s.shownChild<QWidget>(QStringLiteral("recordCountdownBanner")); }));
         // A second press records at once.
         pressKey(s, key);
         QVERIFY(test::waitUntil([&] { return s.state().phase == MatchPhase::match; }));
@@ -401,6 +437,77 @@ private Q_SLOTS:
         }
         QCOMPARE(shots, 12);
         s.navigator->grab();
+    }
+
+    // A target that cannot score the event is dropped once and explained once: neither the
+    // recovery nor the background scan dials it again until the user chooses it.
+    void anIncompatibleTargetIsNotRedialledUntilChosenAgain()
+    {
+        LinkScreen s(std::nullopt, [](HomeScreenServices& services) {
+            services.soloConnectionTiming.recoveryRetryMs = 50;
+            services.soloConnectionTiming.recoveryCheckMs = 50;
+            services.soloConnectionTiming.backgroundScanMs = 50;
+        });
+        Json echo = test::FakeTarget::defaultEchoReply();
+        echo["NAME"] = "Lane 2";
+        echo["MODEL"] = 2; // Linden Dual: no 10 m air rifle
+        s.target.setEchoReply(echo);
+        s.connectByHand();
+        const QString dialog = QStringLiteral("incompatibleTargetDialog");
+        QVERIFY(test::waitUntil([&] { return s.openDialogs(dialog) == 1; }, 5000));
+        QCOMPARE(s.target.connectionCount(), 1);
+        // Several recovery and scan periods pass with the dialog up.
+        QTest::qWait(600);
+        QCOMPARE(s.target.connectionCount(), 1);
+        QCOMPARE(s.openDialogs(dialog), 1);
+        QVERIFY(!s.state().isConnected);
+
+        s.clickIn(s.shownChild<QWidget>(dialog), QStringLiteral("incompatibleDisconnect"));
+        QVERIFY(test::waitUntil([&] { return s.openDialogs(dialog) == 0; }));
+        QTest::qWait(300);
+        QCOMPARE(s.target.connectionCount(), 1);
+
+        // Chosen again by hand, it is dialled again (and refused again, once).
+        s.connectByHand();
+        QVERIFY(test::waitUntil([&] { return s.target.connectionCount() == 2; }, 5000));
+        QVERIFY(test::waitUntil([&] { return s.openDialogs(dialog) == 1; }, 5000));
+    }
+
+    // The target drops out while the clock runs: the clock stops with the link, once.
+    void aLostLinkPausesTheRunningClock()
+    {
+        LinkScreen s;
+        s.connectByHand();
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        s.state().phase = MatchPhase::match;
+        QVERIFY(!s.state().isPaused);
+        s.target.closeClient();
+        QVERIFY(test::waitUntil([&] { return !s.state().isConnected; }, 5000));
+        QVERIFY(s.state().isPaused);
+        QCOMPARE(
+            s.state().targetLog.lines().filter(QStringLiteral("Timer paused due to connection loss")).size(),
+            1);
+    }
+
+    // Each device report on a live link is checked against the session's event.
+    void aLiveLinksDeviceReportIsCheckedAgainstTheEvent()
+    {
+        LinkScreen s;
+        s.connectByHand();
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        test::LogCapture log;
+        Json echo = test::FakeTarget::defaultEchoReply();
+        echo["NAME"] = "Lane 2";
+        s.target.sendJson(echo);
+        QVERIFY(test::waitUntil(
+            [&] {
+                return log.contains(QStringLiteral(
+                    "[HomeScreen] Checking device compatibility: Model=10m Air, Event=airRifle10m"));
+            },
+            3000));
+        QVERIFY(!log.contains(QStringLiteral("[HomeScreen] Device-event mismatch: ")));
+        QCOMPARE(s.openDialogs(QStringLiteral("incompatibleTargetDialog")), 0);
+        QVERIFY(s.state().isConnected);
     }
 
     void remoteKeyDuringTheMatchIsLeftToTheScreen()

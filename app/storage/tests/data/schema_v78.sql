@@ -102,6 +102,25 @@ CREATE TABLE shots (
 );
 CREATE TABLE sqlite_sequence(name,seq);
 CREATE INDEX idx_shots_series ON shots(seriesId);
+CREATE TABLE sighting_shots (
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  seriesId TEXT NOT NULL,
+  x REAL NOT NULL,
+  y REAL NOT NULL,
+  score INTEGER NOT NULL,
+  decimalScore REAL NOT NULL,
+  isInnerTen INTEGER NOT NULL,
+  timestamp INTEGER NOT NULL,
+  shotIndex INTEGER NOT NULL,
+  focus_level REAL,
+  eye_blink_detected INTEGER,
+  was_undone INTEGER DEFAULT 0,
+  undo_timestamp INTEGER,
+  undo_reason TEXT,
+  original_score REAL,
+  FOREIGN KEY (seriesId) REFERENCES series(id) ON DELETE CASCADE
+);
+CREATE INDEX idx_sighting_shots_series ON sighting_shots(seriesId);
 CREATE TABLE session_metadata (
   id TEXT PRIMARY KEY,
   sessionId TEXT NOT NULL,
@@ -109,8 +128,10 @@ CREATE TABLE session_metadata (
   shotsFired INTEGER DEFAULT 0,
   timeElapsed INTEGER DEFAULT 0,
   timeRemaining INTEGER DEFAULT 0,
+  finals_state TEXT,
   timerState TEXT,
   undo_system_active INTEGER DEFAULT 0,
+  rifle_3p_state TEXT,
   FOREIGN KEY (sessionId) REFERENCES sessions(id) ON DELETE CASCADE
 );
 CREATE TABLE tx_trainer_progress (

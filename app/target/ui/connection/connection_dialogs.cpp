@@ -2,6 +2,7 @@
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/pop_with_item.h"
 #include "target/ui/connection/connection_icon.h"
 #include "target/ui/connection/connection_style.h"
 
@@ -28,9 +29,9 @@ const QColor kDialogDark(0x1E, 0x24, 0x2C);
 class CandidateTile : public QWidget
 {
 public:
-    CandidateTile(const DiscoveredDevice& device, std::function<void()> onTap, QWidget* parent)
+    CandidateTile(const DiscoveredDevice& device, QWidget* parent)
         : QWidget(parent)
-        , m_onTap(std::move(onTap))
+        , m_device(device)
     {
         setObjectName(QStringLiteral("selectTargetTile"));
         setCursor(Qt::PointingHandCursor);
@@ -65,13 +66,13 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()) && m_onTap) {
-            m_onTap();
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {
+            shell::popWithItem(this, QVariant::fromValue(m_device));
         }
     }
 
 private:
-    std::function<void()> m_onTap;
+    DiscoveredDevice m_device;
 };
 
 QWidget* numberedStep(int number, const QString& text, QWidget* parent)
@@ -115,14 +116,7 @@ QCoro::Task<std::optional<DiscoveredDevice>> showSelectTargetDialog(
                   connection_colours::textDim, 13));
               QPointer<shell::ModalOverlay> guard(overlay);
               for (const DiscoveredDevice& device : candidates) {
-                  layout->addWidget(new CandidateTile(
-                      device,
-                      [guard, device] {
-                          if (guard) {
-                              guard->close(QVariant::fromValue(device));
-                          }
-                      },
-                      content));
+                  layout->addWidget(new CandidateTile(device, content));
               }
               auto* buttons = new QHBoxLayout;
               buttons->addStretch(1);

@@ -14,6 +14,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvex::target
 {
 
@@ -249,7 +251,11 @@ QCoro::Task<> openConnectionPanel(QWidget* anchor, DeviceInfoPtr info, bool conn
     std::function<void(AnchoredPanel&)> wire = [panel](AnchoredPanel& floating) {
         QObject::connect(panel, &ConnectionPanel::closeRequested, &floating, &AnchoredPanel::close);
     };
-    co_await showAnchoredPopover(anchor, panel, kPanelWidth, std::move(wire), kRaise);
+    // Wider when its row holds more than it fits (Scan, Saved and Disconnect in the fonts of the
+    // machine), so that no action reads cut.
+    panel->ensurePolished();
+    const int width = std::max(kPanelWidth, panel->sizeHint().width());
+    co_await showAnchoredPopover(anchor, panel, width, std::move(wire), kRaise);
 }
 
 } // namespace tarvex::target

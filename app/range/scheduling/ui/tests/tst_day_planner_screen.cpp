@@ -1,5 +1,5 @@
-#include "range/scheduling/ui/day_planner_screen.h"
 #include "range/competition_ui/competition_screens.h"
+#include "range/scheduling/ui/day_planner_screen.h"
 #include "scheduling_window.h"
 #include "shell/service_locator.h"
 #include "shell/ui/navigator.h"
@@ -70,6 +70,31 @@ private Q_SLOTS:
         w.click("addDayButton");
         QVERIFY(waitUntil([&] { return w.texts("dayHeading").size() == 4; }));
         QVERIFY(w.texts("dayHeading").last().contains(QStringLiteral("Day 4  10 Mar, Mon")));
+    }
+
+    // Releasing or hiding the schedule starts the write and says what the public webapp now shows.
+    void releaseChoiceSaysWhatThePublicSees_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("released");
+        QTest::addColumn<QString>("snack");
+        QTest::newRow("release") << "releaseButton" << true << "Schedule released to public webapp";
+        QTest::newRow("hide") << "hideButton" << false << "Schedule hidden from public";
+    }
+
+    void releaseChoiceSaysWhatThePublicSees()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, released);
+        QFETCH(QString, snack);
+        SchedulingFixture f;
+        tarvex::shell::ServiceLocator::instance().registerInstance<FirebaseCompetitionSyncService>(
+            f.publisher);
+        PlannerWindow w(f);
+        w.click("releaseScheduleAction");
+        w.click(button);
+        QCOMPARE(w.snack(), snack);
+        QCOMPARE(f.publisher->releases, QList<bool> { released });
     }
 
     void quickScheduleWithoutGroupsOnlySaysSo()

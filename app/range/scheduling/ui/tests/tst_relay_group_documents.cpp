@@ -1,8 +1,8 @@
 #include "competition/competition_documents.h"
+#include "platform/paths.h"
 #include "range/scheduling/ui/day_planner_screen.h"
 #include "range/scheduling/ui/relay_group_screen.h"
 #include "range/scheduling/ui/relay_setup_screen.h"
-#include "platform/paths.h"
 #include "reports/competition/report_competition_documents.h"
 #include "reports/competition/schedule_pdf.h"
 #include "scheduling_window.h"
@@ -172,9 +172,9 @@ private Q_SLOTS:
         QVERIFY(share && share->text() == QStringLiteral("Share"));
         share->click();
         QVERIFY(waitUntil([&] { return actions->shared.size() == 1; }));
+        // A relay's sign sheets go to the folder named with the plain characters of the name only.
         QCOMPARE(actions->shared.first(),
-            Paths::documents()
-                + QStringLiteral("/Tarvex Results/St._Mary's_Cup_2026/Relay_2_Scoresheets.pdf"));
+            Paths::documents() + QStringLiteral("/Tarvex Results/St_Marys_Cup_2026/Relay_2_Scoresheets.pdf"));
         QCOMPARE(actions->sharedSubjects.first(), QStringLiteral("Relay 2 Scoresheets"));
         QCOMPARE(tarvex::test::pdfPageCountOf(actions->shared.first()), 2);
 

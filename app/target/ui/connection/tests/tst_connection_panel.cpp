@@ -3,11 +3,11 @@
 #include "target/ui/connection/connection_panel.h"
 #include "tests/support/event_loop.h"
 
+#include "tests/support/test_runner.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::test::waitUntil;
@@ -155,6 +155,46 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return closed; }));
         QVERIFY(closedBeforeAction);
         QCOMPARE(r.mode, std::optional<NetworkMode>(NetworkMode::lan));
+    }
+
+    // Every action reads whole as the panel opens, the row of a connected LAN target included.
+    void noActionIsCutWhenItOpens_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<bool>("connected");
+        QTest::newRow("lan, connected") << int(NetworkMode::lan) << true;
+        QTest::newRow("range, connected") << int(NetworkMode::range) << true;
+        QTest::newRow("direct, not connected") << int(NetworkMode::direct) << false;
+    }
+
+    void noActionIsCutWhenItOpens()
+    {
+        QFETCH(int, mode);
+        QFETCH(bool, connected);
+        QWidget window;
+        window.resize(1280, 800);
+        auto* anchor = new QWidget(&window);
+        anchor->setGeometry(300, 400, 160, 40);
+        window.show();
+        Recorder r;
+        QCoro::connect(
+            openConnectionPanel(anchor, connected ? infoAt(QStringLiteral("10.109.109.101")) : nullptr,
+                connected, QStringLiteral("10.109.109.101"), static_cast<NetworkMode>(mode),
+                r.actions(connected)),
+            &window, [] {});
+        auto* panel = window.findChild<ConnectionPanel*>();
+        QVERIFY(panel);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        for (QPushButton* button : panel->findChildren<QPushButton*>()) {
+            if (!button->isVisible() || button->text().isEmpty()) {
+                continue;
+            }
+            QVERIFY2(button->width() >= button->minimumSizeHint().width(),
+                qPrintable(QStringLiteral("%1: %2 < %3")
+                               .arg(button->text())
+                               .arg(button->width())
+                               .arg(button->minimumSizeHint().width())));
+        }
     }
 
     void aPressOutsideClosesIt()
