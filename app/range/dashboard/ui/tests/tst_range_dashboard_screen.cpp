@@ -12,6 +12,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -747,8 +748,43 @@ private Q_SLOTS:
         }
         QCOMPARE(chip->text(), whole);
         QCOMPARE(chip->shownText() != whole, shortened);
-        QCOMPARE(chip->shownText().endsWith(QStringLiteral("…")), shortened);
+        // The name gives way; the address and port stay whole at its end.
+        QCOMPARE(chip->shownText().contains(QStringLiteral("…")), shortened);
+        QVERIFY(chip->shownText().endsWith(QStringLiteral(" · —:11090")));
         QCOMPARE(chip->toolTip(), shortened ? whole : QString());
+    }
+
+    // However little room the bar leaves it, the chip shows the whole address and port a tablet needs.
+    void theIdentityChipKeepsTheWholeAddress_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short name, little room") << 40 << QStringLiteral("vm");
+        QTest::newRow("long name, some room") << 260 << QStringLiteral("Northern Pavilion Air Rifle Hall");
+        QTest::newRow("long name, plenty of room")
+            << 900 << QStringLiteral("Northern Pavilion Air Rifle Hall");
+    }
+    void theIdentityChipKeepsTheWholeAddress()
+    {
+        QFETCH(int, room);
+        QFETCH(QString, name);
+        range::test::ControllerFixture fixture { dashboardTiming() };
+        saveControllerName(*fixture.controller, nullptr, name);
+        QWidget bar;
+        auto* row = new QHBoxLayout(&bar);
+        auto* chip = new ControllerIdentityChip(
+            borrowed(fixture.controller.get()), nullptr,
+            [] { return QStringList { QStringLiteral("127.0.0.1") }; }, &bar);
+        row->addWidget(chip);
+        row->addStretch(1);
+        bar.resize(room, 40);
+        bar.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(chip->text(), name + QStringLiteral(" · 127.0.0.1:11090"));
+        QVERIFY2(
+            chip->shownText().endsWith(QStringLiteral(" · 127.0.0.1:11090")), qPrintable(chip->shownText()));
+        QVERIFY(chip->width() >= chip->minimumWidth());
+        QVERIFY(chip->fontMetrics().horizontalAdvance(chip->shownText()) <= chip->width());
     }
 
     void disposalRemovesTheHealthCallbackAndStopsTheTimer()
