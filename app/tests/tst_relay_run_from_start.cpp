@@ -635,6 +635,9 @@ private Q_SLOTS:
         QList<comp::Relay> relays;
         tarvex::range::contest::CompSetupScreen* wizard = app.reviewRelay(1, relays);
         QVERIFY(wizard != nullptr);
+        // Relay 1 has no day or time yet: the review says so, not "Day ? · ?".
+        QCOMPARE(app.textOf(QStringLiteral("relaySummarySubtitle")),
+            QStringLiteral("Not scheduled · 60 Shot Match"));
         QVERIFY(app.click(QStringLiteral("startButton")));
         QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
         QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));

@@ -49,6 +49,25 @@ namespace tarvex::range::contest
 namespace
 {
 
+// "Day 2 · 09:30 · 60 Shot Match"; a relay not yet planned says so instead of question marks.
+QString relayWhenLine(const competition::Relay& relay, const QString& mode)
+{
+    QStringList parts;
+    if (relay.scheduledDay) {
+        parts << QStringLiteral("Day %1").arg(*relay.scheduledDay);
+    }
+    if (!relay.scheduledTime.value_or(QString()).isEmpty()) {
+        parts << *relay.scheduledTime;
+    }
+    if (parts.isEmpty()) {
+        parts << QStringLiteral("Not scheduled");
+    }
+    if (!mode.isEmpty()) {
+        parts << mode;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
 const QColor kSetupGreen { 0x3F, 0xB9, 0x50 };
 const QColor kSetupBlue { 0x58, 0xA6, 0xFF };
 const QColor kSetupOrange { 0xFF, 0x98, 0x00 };
@@ -515,7 +534,7 @@ QWidget* CompSetupScreen::buildRelayCard(const competition::RelayGroup& group, c
     if (const std::optional<QString> weapon = groupWeaponLabel(group.eventType)) {
         second.append(*weapon);
     }
-    second.append(QStringLiteral("%1 lanes").arg(laneCount));
+    second.append(laneCount == 1 ? QStringLiteral("1 lane") : QStringLiteral("%1 lanes").arg(laneCount));
     if (relay.status == competition::RelayStatus::completed) {
         second.append(QStringLiteral("✓ done"));
     } else if (relay.status == competition::RelayStatus::active) {
@@ -830,9 +849,7 @@ QWidget* CompSetupScreen::buildReviewStep()
         const competition::Relay& relay = *state.selectedRelay;
         addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"),
             QStringLiteral("Relay %1 · %2").arg(relay.relayNumber).arg(groupName),
-            QStringLiteral("Day %1 · %2 · %3")
-                .arg(relay.scheduledDay ? QString::number(*relay.scheduledDay) : QStringLiteral("?"),
-                    relay.scheduledTime.value_or(QStringLiteral("?")), mode));
+            relayWhenLine(relay, mode));
     } else {
         addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"), groupName,
             QStringLiteral("%1 — %2 players").arg(mode).arg(state.groupPlayers.size()));
