@@ -49,25 +49,6 @@ namespace tarvex::range::contest
 namespace
 {
 
-// "Day 2 · 09:30 · 60 Shot Match"; a relay not yet planned says so instead of question marks.
-QString relayWhenLine(const competition::Relay& relay, const QString& mode)
-{
-    QStringList parts;
-    if (relay.scheduledDay) {
-        parts << QStringLiteral("Day %1").arg(*relay.scheduledDay);
-    }
-    if (!relay.scheduledTime.value_or(QString()).isEmpty()) {
-        parts << *relay.scheduledTime;
-    }
-    if (parts.isEmpty()) {
-        parts << QStringLiteral("Not scheduled");
-    }
-    if (!mode.isEmpty()) {
-        parts << mode;
-    }
-    return parts.join(QStringLiteral(" · "));
-}
-
 const QColor kSetupGreen { 0x3F, 0xB9, 0x50 };
 const QColor kSetupBlue { 0x58, 0xA6, 0xFF };
 const QColor kSetupOrange { 0xFF, 0x98, 0x00 };
