@@ -412,6 +412,46 @@ private Q_SLOTS:
             { Json(longName), Json(app.players.first().id) });
         tarvex::range::contest::CompSetupScreen* wizard = app.createRelaysInWizard(2);
         QVERIFY(wizard != nullptr);
+        // The review at both window sizes: the long name is shortened in its cell, every control of
+        // the screen (Swap Lane, Remove (DNS), the start) lies inside the window.
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            app.nav()->window()->resize(size);
+            tarvex::test::spinFor(100);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QWidget* window = app.nav()->window();
+            int controls = 0;
+            for (QPushButton* button : wizard->findChildren<QPushButton*>()) {
+                if (!button->isVisible()) {
+                    continue;
+                }
+                const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+                QVERIFY2(window->rect().contains(place)
+                        && button->visibleRegion().boundingRect().size() == button->size(),
+                    qPrintable(QStringLiteral("%1 at %2 x %3: %4,%5 %6x%7")
+                                   .arg(button->text())
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(place.x())
+                                   .arg(place.y())
+                                   .arg(place.width())
+                                   .arg(place.height())));
+                ++controls;
+            }
+            QVERIFY(controls >= 5);
+            // Whole where it fits, else shortened with an ellipsis and whole in the tooltip.
+            int shown = 0;
+            for (QLabel* name : wizard->findChildren<QLabel*>(QStringLiteral("rosterName"))) {
+                const bool whole = name->text() == longName && name->toolTip().isEmpty();
+                const bool shortened = name->text().endsWith(QStringLiteral("…"))
+                    && name->toolTip() == longName && longName.startsWith(name->text().chopped(1));
+                shown += whole || shortened ? 1 : 0;
+                if (size.width() == 1280 && name->toolTip() == longName) {
+                    QVERIFY(shortened);
+                }
+            }
+            QVERIFY2(shown == 1, qPrintable(QStringLiteral("at %1 wide").arg(size.width())));
+        }
+        app.nav()->window()->resize(1280, 800);
         range::RangeDashboardScreen* dashboard = app.loadAnyway();
         QVERIFY(dashboard != nullptr);
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
