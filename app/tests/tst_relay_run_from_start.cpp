@@ -458,6 +458,14 @@ private Q_SLOTS:
         QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
         QVERIFY(
             tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
+        // Two sighters on lane 2 first.
+        for (int shot = 0; shot < 2; ++shot) {
+            const qint64 ts = QDateTime::currentMSecsSinceEpoch() + shot * 20;
+            app.target(2).sendShot(1.4 + shot * 0.5, 0.3, Json { { "ts", ts } });
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("2"); },
+            15000));
         QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
         if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
             QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
@@ -474,7 +482,9 @@ private Q_SLOTS:
             }
         }
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("8"); },
+            [&] {
+                return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("10");
+            },
             15000));
 
         // Print while both lanes still shoot.
@@ -529,6 +539,17 @@ private Q_SLOTS:
                                     .replace(blanks, QStringLiteral(" "));
         QVERIFY2(ranking.contains(QStringLiteral("2 DNF 002 Shooter 02")), qPrintable(ranking));
         QVERIFY2(ranking.contains(total), qPrintable(total + QStringLiteral(" | ") + ranking));
+        // Lane 2's scoresheet lists its sighters in firing order, -1 before -2.
+        QString sheet;
+        for (int page = 3; page <= 4; ++page) {
+            sheet += tarvex::test::pdfToText(
+                folder + QStringLiteral("Relay_1_Scoresheets.pdf"), true, page, page);
+        }
+        static const QRegularExpression first(QStringLiteral("(^|\\s)-1\\s"));
+        static const QRegularExpression second(QStringLiteral("(^|\\s)-2\\s"));
+        const qsizetype one = sheet.indexOf(first);
+        const qsizetype two = sheet.indexOf(second);
+        QVERIFY2(one >= 0 && two > one, qPrintable(sheet));
         controller.reset();
     }
 

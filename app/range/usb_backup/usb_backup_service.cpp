@@ -680,15 +680,20 @@ void UsbBackupService::laneDevicesToUsbState()
     }
 }
 
-bool UsbBackupService::liveStateIsOurs() const
+bool UsbBackupService::liveRelayIsOurs() const
 {
     return !m_liveCompetitionId || (m_competition && *m_liveCompetitionId == m_competition->id);
+}
+
+bool UsbBackupService::liveStateIsOurs() const
+{
+    return liveRelayIsOurs() && !m_liveRelayEnded;
 }
 
 void UsbBackupService::writeCompShot(const Json& row)
 {
     // A shot of another competition's (or a practice's) relay never lands in this one's rows.
-    if (!liveStateIsOurs()) {
+    if (!liveRelayIsOurs()) {
         return;
     }
     queueShotRow(row);
@@ -760,7 +765,7 @@ void UsbBackupService::relayEnded(const QString& competitionId)
     // An ended relay is no longer the drive's live one: a restore must not offer it as running. The
     // lanes the controller keeps are no longer this competition's either.
     m_activeRelay.reset();
-    m_liveCompetitionId = QString();
+    m_liveRelayEnded = true;
     exportUsbNow();
     writeSyncMeta();
 }
@@ -771,6 +776,7 @@ void UsbBackupService::relayWentLive(const std::optional<competition::Competitio
     // A practice final runs on the practice finals home, which is training and has no backup.
     if (!competition || competition->id == QLatin1String(finals::kPracticeFinalsCompetitionId)) {
         m_liveCompetitionId = QString();
+        m_liveRelayEnded = false;
         usbLog(QStringLiteral("Live relay is not a competition's: nothing written to the drive"));
         return;
     }
@@ -781,6 +787,7 @@ QCoro::Task<> UsbBackupService::followLiveRelay(competition::Competition competi
     std::optional<competition::CompEvent> event, std::optional<competition::Relay> relay)
 {
     m_liveCompetitionId = competition.id;
+    m_liveRelayEnded = false;
     if (!m_competition || m_competition->id != competition.id) {
         QPointer<UsbBackupService> self(this);
         const QString id = competition.id;

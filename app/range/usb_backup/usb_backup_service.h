@@ -145,8 +145,11 @@ private:
     // competition first when it followed another one.
     QCoro::Task<> followLiveRelay(competition::Competition competition,
         std::optional<competition::CompEvent> event, std::optional<competition::Relay> relay);
-    // The lanes, timer and TVs the controller holds are the backed-up competition's: true until a
-    // relay went live, then only while the live relay is one of that competition's.
+    // The relay the controller runs, or last ran, is the backed-up competition's (true before any
+    // went live): its shots belong here, also the ones a reconcile brings in after its end.
+    bool liveRelayIsOurs() const;
+    // The lanes, timer and TVs the controller holds are the backed-up competition's: as above, and
+    // only until that relay ended.
     bool liveStateIsOurs() const;
     void queueShotRow(const Json& row);
     // After a restart: the stored shots whose rows the stopped process never wrote go onto the drive.
@@ -172,6 +175,7 @@ private:
     // The competition whose relay the controller runs (empty for none or a practice), none before
     // the first relay went live.
     std::optional<QString> m_liveCompetitionId;
+    bool m_liveRelayEnded = false;
     std::optional<QString> m_errorMessage;
     std::function<void(bool, QString)> m_onUsbEvent;
     bool m_pendingResync = false;

@@ -36,7 +36,7 @@ QString chipText(int count, const char* what)
 // Room for the distance or the first letters of the title.
 constexpr int kTitleMinimumWidth = 48;
 
-constexpr int kBarIconSize = 20;
+constexpr int kBarIconSize = 18;
 const QColor kBarIconColour { 0xC9, 0xD1, 0xD9 };
 
 // The sign an icon-only control carries, so that what it does shows without its tooltip.
@@ -253,6 +253,8 @@ QToolButton* DashboardAppBar::button(AppBarControl control, const QString& wideT
         tool->setIcon(shell::kitIcon(*sign, kBarIconColour, kBarIconSize));
         tool->setIconSize(QSize(kBarIconSize, kBarIconSize));
         tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // As narrow as the one-letter face it replaces, so the title keeps its room.
+        tool->setStyleSheet(QStringLiteral("QToolButton { padding: 3px; }"));
     }
     tool->setToolTip(tip);
     tool->setAccessibleName(tip);

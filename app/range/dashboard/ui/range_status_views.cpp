@@ -308,9 +308,9 @@ void ControllerIdentityChip::refresh()
     if (text != m_fullText) {
         m_fullText = text;
         m_address = address;
-        // Never narrower than the address with the first letter of the name before it.
+        // Never narrower than the address with an ellipsis for the name before it.
         const QMargins margins = layout()->contentsMargins();
-        const int shortest = m_text->fontMetrics().horizontalAdvance(QStringLiteral("M… · ") + address)
+        const int shortest = m_text->fontMetrics().horizontalAdvance(QStringLiteral("… · ") + address)
             + margins.left() + margins.right();
         setMinimumWidth(std::max(kMinimumWidth, shortest));
         updateGeometry();
