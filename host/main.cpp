@@ -42,7 +42,7 @@ int main(int argc, char** argv)
     host::FrameEncoderChannel frameEncoder;
     frameEncoder.registerOn(link.hostSide());
 
-    host::MainWindow window;
+    host::MainWindow window(host::MainWindow::defaultSizeFile());
     auto* contentArea = new QWidget;
     contentArea->setObjectName(QStringLiteral("contentArea"));
     window.installContent(contentArea);
@@ -58,9 +58,10 @@ int main(int argc, char** argv)
     // A film in progress is abandoned (its partial file deleted) before the process ends.
     // The outcome is printed, so a quit that waited out the handshake is told apart from an answered one.
     QObject::connect(&handshake, &host::QuitHandshake::quitApproved, &app,
-        [&frameEncoder](host::QuitHandshake::Outcome outcome) {
+        [&frameEncoder, &window](host::QuitHandshake::Outcome outcome) {
             std::fprintf(stderr, "tarvex: quit approved (%s)\n",
                 QMetaEnum::fromType<host::QuitHandshake::Outcome>().valueToKey(static_cast<int>(outcome)));
+            window.saveSize();
             frameEncoder.shutdown();
             QCoreApplication::exit(0);
         });

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QString>
+#include <QTimer>
 
 class QAction;
 
@@ -17,7 +19,14 @@ public:
     static constexpr int kInitialWidth = 1280;
     static constexpr int kInitialHeight = 800;
 
-    explicit MainWindow(QWidget* parent = nullptr);
+    // sizeFile: where the window keeps its size and maximised state from one run to the next; empty
+    // keeps nothing (every window of a test).
+    explicit MainWindow(QString sizeFile = {}, QWidget* parent = nullptr);
+
+    // The size file of the application's own window, in the user's configuration folder.
+    static QString defaultSizeFile();
+    // Writes the size now rather than after the short wait that follows a resize.
+    void saveSize();
 
     // Makes content the central widget, keeping the window's frame as it was.
     void installContent(QWidget* content);
@@ -29,9 +38,16 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void restoreSize();
+
     QAction* m_quitAction = nullptr;
+    QString m_sizeFile;
+    // A drag resizes many times a second: the size is written once it has settled.
+    QTimer m_saveSoon;
 };
 
 } // namespace tarvex::host

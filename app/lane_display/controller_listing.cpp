@@ -120,7 +120,8 @@ QString listingDetailLine(const ControllerListing& listing)
 {
     QStringList parts { QStringLiteral("%1:%2").arg(listing.host).arg(listing.port) };
     if (listing.laneCount >= 1) {
-        parts << QStringLiteral("%1 lanes").arg(listing.laneCount);
+        parts << (listing.laneCount == 1 ? QStringLiteral("1 lane")
+                                         : QStringLiteral("%1 lanes").arg(listing.laneCount));
     }
     if (!listing.hostName.isEmpty()) {
         parts << listing.hostName;

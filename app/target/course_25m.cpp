@@ -2,6 +2,7 @@
 
 #include "platform/app_logger.h"
 #include "target/course_25m_commands.h"
+#include "target/shot_position.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -212,10 +213,10 @@ void Course25m::updateState(const Json& message)
 
 void Course25m::handle25mShot(const Json& message)
 {
-    const double x
-        = realOf(jsonMember(message, "X"), "X").value_or(realOf(jsonMember(message, "x"), "x").value_or(0.0));
-    const double y
-        = realOf(jsonMember(message, "Y"), "Y").value_or(realOf(jsonMember(message, "y"), "y").value_or(0.0));
+    const double x = measuredPositionMm(
+        realOf(jsonMember(message, "X"), "X").value_or(realOf(jsonMember(message, "x"), "x").value_or(0.0)));
+    const double y = measuredPositionMm(
+        realOf(jsonMember(message, "Y"), "Y").value_or(realOf(jsonMember(message, "y"), "y").value_or(0.0)));
     const std::optional<training::EventType> event = eventType();
 
     training::Shot shot;

@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "target/reply_text.h"
+#include "target/shot_position.h"
 #include "training/target_geometry.h"
 
 #include <cmath>
@@ -47,8 +48,8 @@ Shot legacyShotFromJson(const Json& object, FaceFamily family)
     if (!object.is_object()) {
         throw ShotFormatError("the shot is not an object");
     }
-    const double x = requiredNumber(object, "x");
-    const double y = requiredNumber(object, "y");
+    const double x = measuredPositionMm(requiredNumber(object, "x"));
+    const double y = measuredPositionMm(requiredNumber(object, "y"));
     int index = 0;
     if (const auto it = object.find("index"); it != object.end() && !it->is_null()) {
         if (!it->is_number()) {

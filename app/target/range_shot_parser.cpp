@@ -1,6 +1,7 @@
 #include "target/range_shot_parser.h"
 
 #include "platform/debug_log.h"
+#include "target/shot_position.h"
 #include "training/target_geometry.h"
 
 #include <QDateTime>
@@ -42,7 +43,7 @@ double coordinate(const Json& object, const char* key)
     if (std::abs(value) > kFarthestPositionMm) {
         throw std::invalid_argument(std::string("shot ") + key + " is no position on a target");
     }
-    return value;
+    return measuredPositionMm(value);
 }
 
 QString jsonValueText(const Json& value)

@@ -5,6 +5,7 @@
 #include "platform/debug_log_switch.h"
 #include "target/legacy_shot.h"
 #include "target/reply_text.h"
+#include "target/shot_position.h"
 #include "target/target_model.h"
 #include "training/target_geometry.h"
 
@@ -205,8 +206,8 @@ std::optional<Shot> ShotReportParser::parseCurrent(const Json& reply, const Shot
         return std::nullopt;
     }
     try {
-        const double x = numberOrZero(xValue);
-        const double y = numberOrZero(yValue);
+        const double x = measuredPositionMm(numberOrZero(xValue));
+        const double y = measuredPositionMm(numberOrZero(yValue));
         const Json* missValue = members.miss;
         const bool miss = isMissValue(missValue);
         if (miss) {
@@ -319,8 +320,8 @@ std::optional<Shot> ShotReportParser::parseLegacy(const Json& reply, const ShotC
         return std::nullopt;
     }
     try {
-        const double x = numberOrZero(xValue);
-        const double y = numberOrZero(yValue);
+        const double x = measuredPositionMm(numberOrZero(xValue));
+        const double y = measuredPositionMm(numberOrZero(yValue));
         const Json* missValue = jsonMember(*inner, "miss");
         const bool miss = isMissValue(missValue);
         if (miss) {

@@ -412,12 +412,60 @@ private Q_SLOTS:
             { Json(longName), Json(app.players.first().id) });
         tarvex::range::contest::CompSetupScreen* wizard = app.createRelaysInWizard(2);
         QVERIFY(wizard != nullptr);
+        // The review at both window sizes: the long name is shortened in its cell, every control of
+        // the screen (Swap Lane, Remove (DNS), the start) lies inside the window.
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            app.nav()->window()->resize(size);
+            tarvex::test::spinFor(100);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QWidget* window = app.nav()->window();
+            int controls = 0;
+            for (QPushButton* button : wizard->findChildren<QPushButton*>()) {
+                if (!button->isVisible()) {
+                    continue;
+                }
+                const QRect place(button->mapTo(window, QPoint(0, 0)), button->size());
+                QVERIFY2(window->rect().contains(place)
+                        && button->visibleRegion().boundingRect().size() == button->size(),
+                    qPrintable(QStringLiteral("%1 at %2 x %3: %4,%5 %6x%7")
+                                   .arg(button->text())
+                                   .arg(size.width())
+                                   .arg(size.height())
+                                   .arg(place.x())
+                                   .arg(place.y())
+                                   .arg(place.width())
+                                   .arg(place.height())));
+                ++controls;
+            }
+            QVERIFY(controls >= 5);
+            // Whole where it fits, else shortened with an ellipsis and whole in the tooltip.
+            int shown = 0;
+            for (QLabel* name : wizard->findChildren<QLabel*>(QStringLiteral("rosterName"))) {
+                const bool whole = name->text() == longName && name->toolTip().isEmpty();
+                const bool shortened = name->text().endsWith(QStringLiteral("…"))
+                    && name->toolTip() == longName && longName.startsWith(name->text().chopped(1));
+                shown += whole || shortened ? 1 : 0;
+                if (size.width() == 1280 && name->toolTip() == longName) {
+                    QVERIFY(shortened);
+                }
+            }
+            QVERIFY2(shown == 1, qPrintable(QStringLiteral("at %1 wide").arg(size.width())));
+        }
+        app.nav()->window()->resize(1280, 800);
         range::RangeDashboardScreen* dashboard = app.loadAnyway();
         QVERIFY(dashboard != nullptr);
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
         QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
         QVERIFY(
             tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
+        // Two sighters on lane 2 first.
+        for (int shot = 0; shot < 2; ++shot) {
+            const qint64 ts = QDateTime::currentMSecsSinceEpoch() + shot * 20;
+            app.target(2).sendShot(1.4 + shot * 0.5, 0.3, Json { { "ts", ts } });
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("2"); },
+            15000));
         QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarToMatch")));
         if (app.waitForDialog(QStringLiteral("confirmDialog"), 1000)) {
             QVERIFY(app.clickInDialog(QStringLiteral("confirmDialog"), QStringLiteral("confirmYes")));
@@ -434,7 +482,9 @@ private Q_SLOTS:
             }
         }
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("8"); },
+            [&] {
+                return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")) == QStringLiteral("10");
+            },
             15000));
 
         // Print while both lanes still shoot.
@@ -489,6 +539,17 @@ private Q_SLOTS:
                                     .replace(blanks, QStringLiteral(" "));
         QVERIFY2(ranking.contains(QStringLiteral("2 DNF 002 Shooter 02")), qPrintable(ranking));
         QVERIFY2(ranking.contains(total), qPrintable(total + QStringLiteral(" | ") + ranking));
+        // Lane 2's scoresheet lists its sighters in firing order, -1 before -2.
+        QString sheet;
+        for (int page = 3; page <= 4; ++page) {
+            sheet += tarvex::test::pdfToText(
+                folder + QStringLiteral("Relay_1_Scoresheets.pdf"), true, page, page);
+        }
+        static const QRegularExpression first(QStringLiteral("(^|\\s)-1\\s"));
+        static const QRegularExpression second(QStringLiteral("(^|\\s)-2\\s"));
+        const qsizetype one = sheet.indexOf(first);
+        const qsizetype two = sheet.indexOf(second);
+        QVERIFY2(one >= 0 && two > one, qPrintable(sheet));
         // A shot lane 2's target fires after the officer ended the relay is kept aside: stored once, not
         // counted, the lane's totals as they were.
         app.target(2).sendShot(-1.2, 0.7, Json { { "ts", QDateTime::currentMSecsSinceEpoch() } });
@@ -649,6 +710,9 @@ private Q_SLOTS:
         QList<comp::Relay> relays;
         tarvex::range::contest::CompSetupScreen* wizard = app.reviewRelay(1, relays);
         QVERIFY(wizard != nullptr);
+        // Relay 1 has no day or time yet: the review says so, not "Day ? · ?".
+        QCOMPARE(app.textOf(QStringLiteral("relaySummarySubtitle")),
+            QStringLiteral("Not scheduled · 60 Shot Match"));
         QVERIFY(app.click(QStringLiteral("startButton")));
         QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
         QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));

@@ -599,6 +599,12 @@ void CompSession::turnLaneTo(int lane, const QString& phase)
     m_lanePhases.insert(lane, phase);
     const training::MatchPhase lanePhase
         = phase == QStringLiteral("MATCH") ? training::MatchPhase::match : training::MatchPhase::sighting;
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (state != nullptr && state->isSessionActive && state->phase != lanePhase) {
+        // The lane's clock counts the new phase from its start, as the relay clock does.
+        m_lanes.changeLanePhase(lane, lanePhase);
+        return;
+    }
     m_lanes.updateLane(lane, [lanePhase](const LaneState& state) {
         LaneChanges changes;
         changes.phase = lanePhase;

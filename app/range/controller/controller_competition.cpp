@@ -55,7 +55,7 @@ void ControllerService::setCompetitionContext(CompetitionContext context)
     competitionLog(QStringLiteral("Broadcast competition context to %1 TVs").arg(m_displays.tvClientCount()));
     publishRelayHandOffs();
     if (m_usbBackup->isUsbBackupActive()) {
-        m_usbBackup->relayWentLive(m_competition.event, m_competition.relay);
+        m_usbBackup->relayWentLive(m_competition.competition, m_competition.event, m_competition.relay);
     }
     startSyncTimer();
 }
@@ -131,7 +131,8 @@ void ControllerService::setRelayRecord(const competition::Relay& relay)
         // for the operations log, whose alerts belong to the relay that raised them.
         if (ended) {
             if (m_usbBackup->isUsbBackupActive()) {
-                m_usbBackup->relayEnded();
+                m_usbBackup->relayEnded(
+                    m_competition.competition ? m_competition.competition->id : QString());
             }
             m_opsLog.logRelayCompleted(relay.relayNumber);
             m_opsLog.saveRelayOpsSnapshot(relay.relayNumber);

@@ -124,7 +124,7 @@ void ControllerService::completeRelay()
     relayEndLog(QStringLiteral("Relay %1 COMPLETED - all lanes done").arg(number));
     pushRelayResults();
     if (m_usbBackup->isUsbBackupActive()) {
-        m_usbBackup->relayEnded();
+        m_usbBackup->relayEnded(m_competition.competition ? m_competition.competition->id : QString());
     }
     m_relayCompletionUnshown = true;
     m_relayCompleted.set(true);

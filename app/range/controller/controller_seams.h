@@ -33,13 +33,14 @@ public:
     virtual bool isUsbBackupActive() const = 0;
     // Starts writing the competition state to the drive; returns at once.
     virtual void syncUsbBackup() = 0;
-    // A relay is live: its event and relay go into the drive's state, which is written again.
-    virtual void relayWentLive(
+    // A relay of the competition is live: its event and relay go into that competition's own state on
+    // the drive, which is written again. Without a competition (or for a practice) nothing is written.
+    virtual void relayWentLive(const std::optional<competition::Competition>&,
         const std::optional<competition::CompEvent>&, const std::optional<competition::Relay>&)
     {
     }
-    // The relay ended: the final export of the competition state.
-    virtual void relayEnded() { }
+    // The competition's relay ended: the final export of that competition's state.
+    virtual void relayEnded(const QString&) { }
     // After a restart: the competition's backup taken up again on the drive that already holds
     // it, as it ran before the stop. False when no drive holds it.
     virtual QCoro::Task<bool> resumeCompetitionBackup(competition::Competition) { co_return false; }

@@ -92,7 +92,10 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         return m_relayClock->sessionType() && m_relayClock->isRunning()
             && m_relayClock->phase() == training::MatchPhase::sighting;
     };
-    m_switchToMatch = [this] { m_relayClock->switchRelayClockToMatch(); };
+    m_switchToMatch = [this] {
+        m_relayClock->switchRelayClockToMatch();
+        saveRelayTimersNow();
+    };
     m_session->setSessionTypeSource([this]() -> std::optional<SessionType> {
         if (m_relayClock->sessionType()) {
             return m_relayClock->sessionType();
@@ -131,11 +134,25 @@ ControllerService::ControllerService(ControllerParts parts, ControllerTiming tim
         return m_relay->reliableSendAwaitAck(lane, std::move(message));
     };
     LaneCommandHooks hooks;
-    hooks.laneStarted = [this](training::MatchPhase phase) { m_relayClock->onFirstLaneStarted(phase); };
+    hooks.laneStarted = [this](training::MatchPhase phase) {
+        const bool wasRunning = m_relayClock->isRunning();
+        m_relayClock->onFirstLaneStarted(phase);
+        // Kept at once, not at the next sync tick: a stop in the first seconds of the relay still
+        // finds the clock it ran on.
+        if (!wasRunning && m_relayClock->isRunning()) {
+            saveRelayTimersNow();
+        }
+    };
     hooks.allLanesPaused = [this] { m_session->pause(); };
     hooks.allLanesResumed = [this] { m_session->resume(); };
-    hooks.pauseRelayClock = [this] { m_relayClock->pauseRelayClock(); };
-    hooks.resumeRelayClock = [this] { m_relayClock->resumeRelayClock(); };
+    hooks.pauseRelayClock = [this] {
+        m_relayClock->pauseRelayClock();
+        saveRelayTimersNow();
+    };
+    hooks.resumeRelayClock = [this] {
+        m_relayClock->resumeRelayClock();
+        saveRelayTimersNow();
+    };
     hooks.sessionReset = [this] { m_session->reset(); };
     hooks.laneSessionStarted
         = [this](int lane, training::MatchPhase phase) { m_practice->startPracticeBlackBox(lane, phase); };
@@ -406,6 +423,13 @@ void ControllerService::afterReconnect(int lane)
         self->m_pendingReconcileLanes.insert(lane);
         Q_EMIT self->changed();
     });
+}
+
+void ControllerService::saveRelayTimersNow()
+{
+    if (m_competition.active && m_competition.relay && m_saveRelayTimers) {
+        m_saveRelayTimers();
+    }
 }
 
 void ControllerService::dispose()

@@ -197,6 +197,8 @@ public:
     void stopSyncTimer();
     bool isSyncTimerRunning() const { return m_syncTimer.isActive(); }
     void syncTick();
+    // The relay's lane timers stored now, as the sync tick stores them.
+    void saveRelayTimersNow();
     // The range officer's assignment of a shooter to a lane: the lane is configured and its displays
     // told; in competition mode the lane's target is configured again through the resend hook.
     void assignShooterToLane(int lane, const players::Player& shooter, training::EventType event,

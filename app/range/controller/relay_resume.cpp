@@ -380,7 +380,15 @@ QCoro::Task<> RelayResume::restoreLaneShots()
 void RelayResume::restoreRelayClock(const QList<RelayTimerRow>& timers)
 {
     const CompetitionContext& context = m_controller.competitionContext();
-    if (timers.isEmpty() || !context.event) {
+    if (!context.event) {
+        return;
+    }
+    const SessionType type = CompSession::relaySessionTypeOf(context, context.event->matchType);
+    if (timers.isEmpty()) {
+        // No lane had started when the controller stopped: the clock waits for the first one again.
+        if (context.active && context.relay) {
+            m_controller.relayClock().armRelayClock(type);
+        }
         return;
     }
     // The relay clock started with the first lane: the furthest phase, and the longest time spent in it.
@@ -395,8 +403,7 @@ void RelayResume::restoreRelayClock(const QList<RelayTimerRow>& timers)
             paused = paused && row.isPaused;
         }
     }
-    m_controller.relayClock().restoreRelayClock(
-        CompSession::relaySessionTypeOf(context, context.event->matchType), phase, Millis(elapsedMs), paused);
+    m_controller.relayClock().restoreRelayClock(type, phase, Millis(elapsedMs), paused);
 }
 
 QCoro::Task<bool> RelayResume::resumeRelay()
@@ -415,7 +422,7 @@ QCoro::Task<bool> RelayResume::resumeRelay()
         }
         const CompetitionContext& now = m_controller.competitionContext();
         if (backedUp && now.active) {
-            m_controller.usbBackup().relayWentLive(now.event, now.relay);
+            m_controller.usbBackup().relayWentLive(now.competition, now.event, now.relay);
         }
     }
     co_await restoreLaneShots();

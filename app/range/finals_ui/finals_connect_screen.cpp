@@ -360,8 +360,19 @@ QWidget* FinalsConnectScreen::makeCard(
         busy->setMaximumWidth(60);
         row->addWidget(busy);
     } else {
-        QPushButton* connectButton
-            = makeButton(QStringLiteral("cardConnect"), QStringLiteral("CONNECT"), card, kConnectOrange);
+        // A target that did not answer the last scan stays listed, marked, and its CONNECT says that
+        // it only tries once more.
+        const bool answering = !m_services.scan || m_services.scan->isAnswering(device);
+        if (!answering) {
+            row->addWidget(makeLabel(QStringLiteral("cardNotAnswering"), QStringLiteral("NOT ANSWERING"),
+                card, 0, true, QColor(0xF8, 0x51, 0x49)));
+        }
+        QPushButton* connectButton = makeButton(QStringLiteral("cardConnect"),
+            answering ? QStringLiteral("CONNECT") : QStringLiteral("TRY CONNECT"), card, kConnectOrange);
+        if (!answering) {
+            connectButton->setToolTip(
+                QStringLiteral("It did not answer the last scan: this tries to connect to it once more"));
+        }
         connect(connectButton, &QPushButton::clicked, this, [this, device] { connectTarget(device); });
         row->addWidget(connectButton);
     }

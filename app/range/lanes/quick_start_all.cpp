@@ -36,8 +36,8 @@ training::MatchPhase quickStartPhase(SessionType type)
 
 QString quickStartNotice(int laneCount, const QuickStartChoice& choice)
 {
-    return QStringLiteral("Started %1 lanes: %2 / %3")
-        .arg(laneCount)
+    return QStringLiteral("Started %1: %2 / %3")
+        .arg(laneCount == 1 ? QStringLiteral("1 lane") : QStringLiteral("%1 lanes").arg(laneCount))
         .arg(training::eventShortName(choice.event), sessionTypeLabel(choice.sessionType));
 }
 

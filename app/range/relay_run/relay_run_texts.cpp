@@ -204,4 +204,23 @@ QString paddedBib(std::optional<int> bib)
     return bib ? QStringLiteral("%1").arg(*bib, 3, 10, QLatin1Char('0')) : QString();
 }
 
+// "Day 2 · 09:30 · 60 Shot Match"; a relay not yet planned says so instead of question marks.
+QString relayWhenLine(const competition::Relay& relay, const QString& mode)
+{
+    QStringList parts;
+    if (relay.scheduledDay) {
+        parts << QStringLiteral("Day %1").arg(*relay.scheduledDay);
+    }
+    if (!relay.scheduledTime.value_or(QString()).isEmpty()) {
+        parts << *relay.scheduledTime;
+    }
+    if (parts.isEmpty()) {
+        parts << QStringLiteral("Not scheduled");
+    }
+    if (!mode.isEmpty()) {
+        parts << mode;
+    }
+    return parts.join(QStringLiteral(" · "));
+}
+
 } // namespace tarvex::range::contest

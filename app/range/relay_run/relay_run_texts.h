@@ -32,6 +32,9 @@ QString connectSummary(int succeeded, int failed);
 QString startCountsMessage(int started, int failed);
 // "Relay <n> is already <status>".
 QString relayAlreadyRunningText(const competition::Relay& relay);
+// "Day 2 · 09:30 · 60 Shot Match": the relay's day, time and match type; "Not scheduled" in place of a
+// day and time it does not have yet.
+QString relayWhenLine(const competition::Relay& relay, const QString& mode);
 
 struct MismatchTexts {
     bool missing = false;

@@ -1,5 +1,6 @@
 #include "range/usb_backup/usb_backup_service.h"
 
+#include "competition/finals/finals_live_payload.h"
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "training/event_type.h"
@@ -396,7 +397,7 @@ QCoro::Task<> UsbBackupService::writeMissingShotRows()
             Json shot = row;
             shot["isSighter"] = sighter;
             shot["isInnerTen"] = row.value("isInnerTen", 0) != 0;
-            writeCompShot(shot);
+            queueShotRow(shot);
             ++missing;
         }
     }
@@ -408,6 +409,15 @@ QCoro::Task<> UsbBackupService::writeMissingShotRows()
 
 QCoro::Task<bool> UsbBackupService::startCompetitionBackup(competition::Competition competition)
 {
+    if (m_competition && m_competition->id != competition.id) {
+        // What the last competition had in hand stays in its own folder; its relay and lanes are not
+        // the new one's.
+        flushShotQueue();
+        usbLog(QStringLiteral("Backup moves from %1 to %2").arg(m_competition->name, competition.name));
+        m_activeEvent.reset();
+        m_activeRelay.reset();
+        m_mappedLaneCount = 0;
+    }
     m_competition = std::move(competition);
     if (!m_volumePath) {
         usbLog(QStringLiteral("No USB drive available"));
@@ -530,7 +540,8 @@ void UsbBackupService::writeSyncMeta()
     meta["activePhase"]
         = m_activeEvent ? Json(training::toStoredName(m_activeEvent->eventType)) : Json(nullptr);
     meta["totalShots"] = m_shotsOnDrive;
-    meta["laneCount"] = std::max(m_sources.laneCount ? m_sources.laneCount() : 0, m_mappedLaneCount);
+    const int heldLanes = liveStateIsOurs() && m_sources.laneCount ? m_sources.laneCount() : 0;
+    meta["laneCount"] = std::max(heldLanes, m_mappedLaneCount);
     meta["lastShotTimestamp"] = timeOrNull(m_lastSync);
     meta["lastFullSync"] = timeOrNull(m_lastSync);
     meta["sourceMachine"] = QSysInfo::machineHostName();
@@ -607,7 +618,7 @@ QCoro::Task<> UsbBackupService::exportCompetitionStateToUsb()
 
 void UsbBackupService::writeUsbTimerState()
 {
-    if (!m_competitionFolder || m_status == UsbStatus::inactive) {
+    if (!m_competitionFolder || m_status == UsbStatus::inactive || !liveStateIsOurs()) {
         return;
     }
     Json state = m_sources.timerState ? m_sources.timerState() : Json::object();
@@ -622,7 +633,7 @@ void UsbBackupService::writeUsbTimerState()
 
 void UsbBackupService::tvDisplaysToUsbState()
 {
-    if (!m_competitionFolder || m_status == UsbStatus::inactive) {
+    if (!m_competitionFolder || m_status == UsbStatus::inactive || !liveStateIsOurs()) {
         return;
     }
     const Json tvs = m_sources.tvDisplays ? m_sources.tvDisplays() : Json::array();
@@ -638,7 +649,7 @@ void UsbBackupService::tvDisplaysToUsbState()
 
 void UsbBackupService::laneDevicesToUsbState()
 {
-    if (!m_competitionFolder || m_status == UsbStatus::inactive) {
+    if (!m_competitionFolder || m_status == UsbStatus::inactive || !liveStateIsOurs()) {
         return;
     }
     Json lanes = Json::object();
@@ -669,7 +680,26 @@ void UsbBackupService::laneDevicesToUsbState()
     }
 }
 
+bool UsbBackupService::liveRelayIsOurs() const
+{
+    return !m_liveCompetitionId || (m_competition && *m_liveCompetitionId == m_competition->id);
+}
+
+bool UsbBackupService::liveStateIsOurs() const
+{
+    return liveRelayIsOurs() && !m_liveRelayEnded;
+}
+
 void UsbBackupService::writeCompShot(const Json& row)
+{
+    // A shot of another competition's (or a practice's) relay never lands in this one's rows.
+    if (!liveRelayIsOurs()) {
+        return;
+    }
+    queueShotRow(row);
+}
+
+void UsbBackupService::queueShotRow(const Json& row)
 {
     if (!m_liveShotsDb || !isUsbBackupActive()) {
         return;
@@ -727,18 +757,47 @@ void UsbBackupService::syncUsbBackup()
     writeSyncMeta();
 }
 
-void UsbBackupService::relayEnded()
+void UsbBackupService::relayEnded(const QString& competitionId)
 {
-    // An ended relay is no longer the drive's live one: a restore must not offer it as running.
+    if (!m_competition || m_competition->id != competitionId) {
+        return;
+    }
+    // An ended relay is no longer the drive's live one: a restore must not offer it as running. The
+    // lanes the controller keeps are no longer this competition's either.
     m_activeRelay.reset();
+    m_liveRelayEnded = true;
     exportUsbNow();
     writeSyncMeta();
 }
 
-void UsbBackupService::relayWentLive(
+void UsbBackupService::relayWentLive(const std::optional<competition::Competition>& competition,
     const std::optional<competition::CompEvent>& event, const std::optional<competition::Relay>& relay)
 {
-    setActiveRelay(event, relay);
+    // A practice final runs on the practice finals home, which is training and has no backup.
+    if (!competition || competition->id == QLatin1String(finals::kPracticeFinalsCompetitionId)) {
+        m_liveCompetitionId = QString();
+        m_liveRelayEnded = false;
+        usbLog(QStringLiteral("Live relay is not a competition's: nothing written to the drive"));
+        return;
+    }
+    followLiveRelay(*competition, event, relay);
+}
+
+QCoro::Task<> UsbBackupService::followLiveRelay(competition::Competition competition,
+    std::optional<competition::CompEvent> event, std::optional<competition::Relay> relay)
+{
+    m_liveCompetitionId = competition.id;
+    m_liveRelayEnded = false;
+    if (!m_competition || m_competition->id != competition.id) {
+        QPointer<UsbBackupService> self(this);
+        const QString id = competition.id;
+        const bool started = co_await startCompetitionBackup(std::move(competition));
+        // A relay that went live meanwhile has its own call.
+        if (!self || !started || m_liveCompetitionId != id) {
+            co_return;
+        }
+    }
+    setActiveRelay(std::move(event), std::move(relay));
     laneDevicesToUsbState();
     tvDisplaysToUsbState();
     writeUsbTimerState();

@@ -75,9 +75,10 @@ public:
     void writeCompShot(const Json& row) override;
     bool isUsbBackupActive() const override;
     void syncUsbBackup() override;
-    void relayWentLive(const std::optional<competition::CompEvent>& event,
+    void relayWentLive(const std::optional<competition::Competition>& competition,
+        const std::optional<competition::CompEvent>& event,
         const std::optional<competition::Relay>& relay) override;
-    void relayEnded() override;
+    void relayEnded(const QString& competitionId) override;
     QCoro::Task<bool> resumeCompetitionBackup(competition::Competition competition) override;
 
     UsbStatus status() const { return m_status; }
@@ -140,6 +141,17 @@ private:
     bool checkVolumeMissing();
     void onBackupError(const QString& error, bool fileSystem);
     QCoro::Task<bool> initCompetitionFolder();
+    // The live relay's state written into its own competition's folder, the backup moved onto that
+    // competition first when it followed another one.
+    QCoro::Task<> followLiveRelay(competition::Competition competition,
+        std::optional<competition::CompEvent> event, std::optional<competition::Relay> relay);
+    // The relay the controller runs, or last ran, is the backed-up competition's (true before any
+    // went live): its shots belong here, also the ones a reconcile brings in after its end.
+    bool liveRelayIsOurs() const;
+    // The lanes, timer and TVs the controller holds are the backed-up competition's: as above, and
+    // only until that relay ended.
+    bool liveStateIsOurs() const;
+    void queueShotRow(const Json& row);
     // After a restart: the stored shots whose rows the stopped process never wrote go onto the drive.
     QCoro::Task<> writeMissingShotRows();
     void openUsbShotDb();
@@ -160,6 +172,10 @@ private:
     // The lanes of the last connection map written: the drive's summary counts them also once the
     // controller has let its lanes go.
     int m_mappedLaneCount = 0;
+    // The competition whose relay the controller runs (empty for none or a practice), none before
+    // the first relay went live.
+    std::optional<QString> m_liveCompetitionId;
+    bool m_liveRelayEnded = false;
     std::optional<QString> m_errorMessage;
     std::function<void(bool, QString)> m_onUsbEvent;
     bool m_pendingResync = false;

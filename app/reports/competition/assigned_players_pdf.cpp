@@ -73,7 +73,8 @@ QCoro::Task<QString> exportAssignedPlayersPdf(competition::CompetitionRepository
     if (!relay.scheduledTime.value_or(QString()).isEmpty()) {
         when.append(*relay.scheduledTime);
     }
-    when.append(QStringLiteral("%1 lanes").arg(assignments.size()));
+    when.append(assignments.size() == 1 ? QStringLiteral("1 lane")
+                                        : QStringLiteral("%1 lanes").arg(assignments.size()));
     const QString right = when.join(QStringLiteral("  \u00B7  "));
     const QString left = QStringLiteral("Relay %1 \u2014 ").arg(relay.relayNumber)
         + competition::relayGroupDisplayName(group);

@@ -17,6 +17,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -596,8 +597,9 @@ SheetData deriveSheet(const Assignment& assignment, const CompPlayer& player, QL
     data.transfers = std::move(transfers);
     data.dns = assignment.status == competition::AssignmentStatus::dns;
     data.dnf = assignment.status == competition::AssignmentStatus::dnf;
+    // In firing order: sighters are numbered -1, -2, -3 …, so by the size of their number.
     std::stable_sort(shots.begin(), shots.end(),
-        [](const CompShot& a, const CompShot& b) { return a.shotNumber < b.shotNumber; });
+        [](const CompShot& a, const CompShot& b) { return std::abs(a.shotNumber) < std::abs(b.shotNumber); });
     // A shot the officer voided has its correction on page 1; one voided without a correction is a shot
     // the controller kept aside (fired past the match's shots, or after the lane's end): not part of
     // the shooter's record.

@@ -106,6 +106,10 @@ private Q_SLOTS:
             << kNone << true << 10 << 10.4 << false << false << 1.2 << 0.8
             << QStringList { ">> PROCESSING SHOT: x=1.2, y=-0.8",
                    ">> SHOT DETECTED: Score=10.4 | x=1.2, y=0.8 | distance=1.44" };
+        QTest::newRow("position kept to a hundredth of a millimetre")
+            << shotJson(R"({"x":1.2345,"y":-0.8000000001,"score":10,"decimalScore":10.4,"isInnerTen":false})")
+            << AP << tAP << kNone << true << 10 << 10.4 << false << false << 1.23 << 0.8
+            << QStringList { "...", ">> SHOT DETECTED: Score=10.4 | x=1.23, y=0.8 | distance=1.47" };
         QTest::newRow("unscored air pistol at 8 mm")
             << shotJson(R"({"x":8.0,"y":0.0})") << AP << tAP << kNone << true << 10 << 10.0 << false << false << 8.0
             << 0.0

@@ -157,7 +157,7 @@ private Q_SLOTS:
                                                  << "10.0.0.9:11090";
         QTest::newRow("one lane") << 1 << ""
                                   << ""
-                                  << "10.0.0.9:11090  ·  1 lanes";
+                                  << "10.0.0.9:11090  ·  1 lane";
         QTest::newRow("activity only") << 0 << ""
                                        << "Finals"
                                        << "10.0.0.9:11090  ·  Finals";

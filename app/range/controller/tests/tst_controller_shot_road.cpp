@@ -453,6 +453,42 @@ private Q_SLOTS:
         QCOMPARE(log.contains(QStringLiteral("is no position on a target")), stored == 0);
     }
 
+    // A position is kept to the hundredth of a millimetre a target measures, on the lane and in the
+    // stored row: digits below it are no part of the shot. Compared digit for digit (a fuzzy compare
+    // takes 1e-320 for 0, and "-0" for 0).
+    void aPositionIsKeptToWhatTheTargetMeasures_data()
+    {
+        QTest::addColumn<QByteArray>("report");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::newRow("sub-normal pair") << QByteArray("{\"x\":1e-320,\"y\":-4.9e-324}") << 0.0 << 0.0;
+        QTest::newRow("float noise") << QByteArray("{\"x\":1.2300000000000002,\"y\":-3.4549999}") << 1.23
+                                     << 3.45;
+        QTest::newRow("below a hundredth") << QByteArray("{\"x\":-0.004,\"y\":0.006}") << 0.0 << -0.01;
+    }
+    void aPositionIsKeptToWhatTheTargetMeasures()
+    {
+        QFETCH(QByteArray, report);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        ControllerFixture f;
+        const PracticeLane lane = practiceLane(f, 5, 85);
+        QVERIFY(lane.target != nullptr);
+        lane.target->sendRaw(report + "\n");
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return committedShotRows(f.session.path(), lane.session) == 1; }));
+        const training::Shot& shot = f.lanes.getLane(5)->matchShots.at(0);
+        QCOMPARE(QByteArray::number(shot.x, 'g', 17), QByteArray::number(x, 'g', 17));
+        QCOMPARE(QByteArray::number(shot.y, 'g', 17), QByteArray::number(y, 'g', 17));
+        SQLite::Database db(f.session.path().toStdString(), SQLite::OPEN_READONLY);
+        SQLite::Statement query(
+            db, "SELECT s.x, s.y FROM shots s JOIN series se ON s.seriesId = se.id WHERE se.sessionId = ?");
+        query.bind(1, lane.session.toStdString());
+        QVERIFY(query.executeStep());
+        QCOMPARE(QByteArray::number(query.getColumn(0).getDouble(), 'g', 17), QByteArray::number(x, 'g', 17));
+        QCOMPARE(QByteArray::number(query.getColumn(1).getDouble(), 'g', 17), QByteArray::number(y, 'g', 17));
+    }
+
     // A target that stops in the middle of an object and then sends twenty whole lines: the twenty
     // shots are stored as they come, not held until the buffer's limit.
     void aLineEndEndsAnUnfinishedObject()

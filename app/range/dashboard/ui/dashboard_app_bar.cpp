@@ -1,6 +1,7 @@
 #include "range/dashboard/ui/dashboard_app_bar.h"
 
 #include "range/dashboard/ui/range_status_views.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -10,6 +11,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace tarvex::range
 {
@@ -20,7 +22,9 @@ namespace
 // The side padding is kept small: a practice bar at 1280 pixels holds a dozen controls beside the
 // whole title, and wider padding pushed the last ones out of the window.
 const char* const kBarStyle = "#dashboardAppBar { background: #161B22; border-bottom: 1px solid #30363D; }"
-                              "#dashboardAppBar QToolButton { color: #C9D1D9; padding: 4px 6px; }"
+                              "#dashboardAppBar QToolButton { color: #C9D1D9; padding: 4px 6px; background: "
+                              "transparent; border: 1px solid #30363D; border-radius: 4px; }"
+                              "#dashboardAppBar QToolButton:hover { background: #21262D; }"
                               "#dashboardAppBar QToolButton:checked { color: #FF6B35; }"
                               "#dashboardAppBar QToolButton:disabled { color: #484F58; }";
 
@@ -31,6 +35,48 @@ QString chipText(int count, const char* what)
 
 // Room for the distance or the first letters of the title.
 constexpr int kTitleMinimumWidth = 48;
+
+constexpr int kBarIconSize = 18;
+const QColor kBarIconColour { 0xC9, 0xD1, 0xD9 };
+
+// The sign an icon-only control carries, so that what it does shows without its tooltip.
+std::optional<shell::KitIcon> barIcon(AppBarControl control)
+{
+    switch (control) {
+    case AppBarControl::players:
+        return shell::KitIcon::groups;
+    case AppBarControl::squads:
+        return shell::KitIcon::rankedList;
+    case AppBarControl::practiceFinals:
+        return shell::KitIcon::trophy;
+    case AppBarControl::academyHistory:
+        return shell::KitIcon::schoolCap;
+    case AppBarControl::pastSessions:
+        return shell::KitIcon::history;
+    case AppBarControl::scan:
+        return shell::KitIcon::search;
+    case AppBarControl::laneDisplays:
+        return shell::KitIcon::tablet;
+    case AppBarControl::tvDisplays:
+        return shell::KitIcon::tv;
+    case AppBarControl::syncAllDisplays:
+        return shell::KitIcon::refresh;
+    case AppBarControl::opsBrowser:
+        return shell::KitIcon::openExternal;
+    case AppBarControl::settings:
+        return shell::KitIcon::tools;
+    case AppBarControl::firmwareUpdate:
+        return shell::KitIcon::circuitBoard;
+    case AppBarControl::stressTest:
+        return shell::KitIcon::heartMonitor;
+    case AppBarControl::zeroReviews:
+        return shell::KitIcon::warning;
+    case AppBarControl::exitCompetition:
+        return shell::KitIcon::logOut;
+    default:
+        return std::nullopt;
+    }
+}
 
 } // namespace
 
@@ -46,7 +92,8 @@ DashboardAppBar::DashboardAppBar(AppBarActions actions, QWidget* parent)
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(QString::fromLatin1(kBarStyle));
     m_home->setObjectName(QStringLiteral("homeButton"));
-    m_home->setText(QStringLiteral("⌂"));
+    m_home->setIcon(shell::kitIcon(shell::KitIcon::house, Qt::white, kBarIconSize));
+    m_home->setIconSize(QSize(kBarIconSize, kBarIconSize));
     m_home->setToolTip(QStringLiteral("Home"));
     connect(m_home, &QToolButton::clicked, this, [this] {
         if (m_actions.home) {
@@ -197,9 +244,20 @@ void DashboardAppBar::rebuild()
 QToolButton* DashboardAppBar::button(AppBarControl control, const QString& wideText, const QString& tip)
 {
     auto* tool = new QToolButton(m_controls);
-    // Below the wide class, and for the icon-only controls, a one-letter face with the tooltip.
-    tool->setText(isWide(m_view.facts.width) && !wideText.isEmpty() ? wideText : tip.left(1));
+    // Below the wide class, and for the icon-only controls, the control's sign with the tooltip.
+    const bool named = isWide(m_view.facts.width) && !wideText.isEmpty();
+    const std::optional<shell::KitIcon> sign = barIcon(control);
+    if (named || !sign) {
+        tool->setText(named ? wideText : tip);
+    } else {
+        tool->setIcon(shell::kitIcon(*sign, kBarIconColour, kBarIconSize));
+        tool->setIconSize(QSize(kBarIconSize, kBarIconSize));
+        tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        // As narrow as the one-letter face it replaces, so the title keeps its room.
+        tool->setStyleSheet(QStringLiteral("QToolButton { padding: 3px; }"));
+    }
     tool->setToolTip(tip);
+    tool->setAccessibleName(tip);
     connect(tool, &QToolButton::clicked, this, [this, control] {
         if (m_actions.pressed) {
             m_actions.pressed(control);
@@ -296,15 +354,27 @@ void DashboardAppBar::update(const AppBarView& view)
     }
     if (QToolButton* displays = tool(AppBarControl::laneDisplays)) {
         displays->setChecked(view.laneDisplaysHighlighted);
-        const QString base = isWide(view.facts.width) ? QStringLiteral("Displays") : QStringLiteral("L");
-        displays->setText(view.facts.laneDisplayCount > 0
-                ? QStringLiteral("%1 (%2)").arg(base).arg(view.facts.laneDisplayCount)
-                : base);
+        if (isWide(view.facts.width)) {
+            displays->setText(view.facts.laneDisplayCount > 0
+                    ? QStringLiteral("Displays (%1)").arg(view.facts.laneDisplayCount)
+                    : QStringLiteral("Displays"));
+        } else {
+            // A count beside the sign, shown when there is one.
+            displays->setText(
+                view.facts.laneDisplayCount > 0 ? QString::number(view.facts.laneDisplayCount) : QString());
+            displays->setToolButtonStyle(
+                view.facts.laneDisplayCount > 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        }
     }
     if (QToolButton* tvs = tool(AppBarControl::tvDisplays)) {
         tvs->setChecked(view.tvHighlighted);
-        const QString base = isWide(view.facts.width) ? QStringLiteral("TV") : QStringLiteral("T");
-        tvs->setText(view.tvCount > 0 ? QStringLiteral("%1 (%2)").arg(base).arg(view.tvCount) : base);
+        if (isWide(view.facts.width)) {
+            tvs->setText(
+                view.tvCount > 0 ? QStringLiteral("TV (%1)").arg(view.tvCount) : QStringLiteral("TV"));
+        } else {
+            tvs->setText(view.tvCount > 0 ? QString::number(view.tvCount) : QString());
+            tvs->setToolButtonStyle(view.tvCount > 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
+        }
     }
     if (QToolButton* scan = tool(AppBarControl::scan)) {
         scan->setEnabled(!view.scanning);

@@ -95,6 +95,14 @@ void LaneGrid::setLayoutWidth(int width)
     }
 }
 
+void LaneGrid::setLayoutHeight(int height)
+{
+    if (height != m_layoutHeight) {
+        m_layoutHeight = height;
+        relayout();
+    }
+}
+
 QSize LaneGrid::sizeHint() const
 {
     return QSize(m_layoutWidth, m_height);
@@ -103,10 +111,27 @@ QSize LaneGrid::sizeHint() const
 void LaneGrid::relayout()
 {
     const int width = std::max(m_layoutWidth, 2 * kLaneGridMargin + 2 * 100);
-    m_columns = laneGridColumns(width, static_cast<int>(m_order.size()));
-    const double cardWidth
-        = (width - 2.0 * kLaneGridMargin - (m_columns - 1) * static_cast<double>(kLaneGridSpacing))
-        / m_columns;
+    const int laneCount = static_cast<int>(m_order.size());
+    const auto cardWidthFor = [width](int columns) {
+        return (width - 2.0 * kLaneGridMargin - (columns - 1) * static_cast<double>(kLaneGridSpacing))
+            / columns;
+    };
+    const auto heightFor = [&cardWidthFor, laneCount](int columns) {
+        const int rows = (laneCount + columns - 1) / columns;
+        return 2.0 * kLaneGridMargin + rows * (cardWidthFor(columns) / kLaneCardAspect)
+            + std::max(0, rows - 1) * kLaneGridSpacing;
+    };
+    m_columns = laneGridColumns(width, laneCount);
+    // A few lanes on a wide window would otherwise be cards taller than the view, their names and
+    // scores below its edge.
+    if (m_layoutHeight > 0) {
+        const int most = std::clamp(laneCount, 2, 8);
+        while (m_columns < most && heightFor(m_columns) > m_layoutHeight
+            && cardWidthFor(m_columns + 1) >= laneCardWidth(width)) {
+            ++m_columns;
+        }
+    }
+    const double cardWidth = cardWidthFor(m_columns);
     const double cardHeight = cardWidth / kLaneCardAspect;
     int index = 0;
     for (int lane : m_order) {

@@ -46,6 +46,9 @@ public:
     void setCardDecorator(CardDecorator decorate);
     // The width the grid lays out for; the scroll area's viewport width.
     void setLayoutWidth(int width);
+    // The height the viewport shows: where more columns of cards no narrower than their least
+    // width let every row fit into it, the grid takes them.
+    void setLayoutHeight(int height);
 
     QSize sizeHint() const override;
 
@@ -59,6 +62,7 @@ private:
     QHash<int, LaneCard*> m_cards;
     QList<int> m_order;
     int m_layoutWidth = 0;
+    int m_layoutHeight = 0;
     int m_columns = 2;
     int m_height = 0;
     QSet<int> m_changed;

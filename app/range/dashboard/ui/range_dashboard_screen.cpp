@@ -563,6 +563,7 @@ void RangeDashboardScreen::resizeEvent(QResizeEvent* event)
 bool RangeDashboardScreen::eventFilter(QObject* watched, QEvent* event)
 {
     if (m_scroll && watched == m_scroll->viewport() && event->type() == QEvent::Resize) {
+        m_grid->setLayoutHeight(m_scroll->viewport()->height());
         m_grid->setLayoutWidth(m_scroll->viewport()->width());
     }
     return QWidget::eventFilter(watched, event);

@@ -279,7 +279,15 @@ void ControllerIdentityChip::showText()
 {
     const QMargins margins = layout()->contentsMargins();
     const int room = width() - margins.left() - margins.right();
-    const QString shown = m_text->fontMetrics().elidedText(m_fullText, Qt::ElideRight, room);
+    const QFontMetrics metrics = m_text->fontMetrics();
+    QString shown = m_fullText;
+    if (metrics.horizontalAdvance(m_fullText) > room) {
+        // The name gives way; the address and port a tablet needs stay whole.
+        const QString tail = QStringLiteral(" · ") + m_address;
+        const QString name = m_fullText.left(m_fullText.size() - tail.size());
+        const QString cut = metrics.elidedText(name, Qt::ElideRight, room - metrics.horizontalAdvance(tail));
+        shown = cut.isEmpty() ? m_address : cut + tail;
+    }
     if (m_text->text() != shown) {
         m_text->setText(shown);
     }
@@ -294,12 +302,17 @@ void ControllerIdentityChip::refresh()
         return;
     }
     const QStringList ips = m_localIps ? m_localIps() : QStringList();
-    const QString text
-        = QStringLiteral("%1 · %2:%3")
-              .arg(controllerDisplayName(*controller), ips.isEmpty() ? QStringLiteral("—") : ips.first())
-              .arg(kDisplayPort);
+    const QString address
+        = QStringLiteral("%1:%2").arg(ips.isEmpty() ? QStringLiteral("—") : ips.first()).arg(kDisplayPort);
+    const QString text = controllerDisplayName(*controller) + QStringLiteral(" · ") + address;
     if (text != m_fullText) {
         m_fullText = text;
+        m_address = address;
+        // Never narrower than the address with an ellipsis for the name before it.
+        const QMargins margins = layout()->contentsMargins();
+        const int shortest = m_text->fontMetrics().horizontalAdvance(QStringLiteral("… · ") + address)
+            + margins.left() + margins.right();
+        setMinimumWidth(std::max(kMinimumWidth, shortest));
         updateGeometry();
     }
     showText();

@@ -113,6 +113,8 @@ private:
     std::function<QStringList()> m_localIps;
     QLabel* m_text;
     QString m_fullText;
+    // The address a lane tablet types in; it is never cut, only the name before it is.
+    QString m_address;
 };
 
 // "Load Anyway" (true) or "Cancel"; false at once for an empty list.

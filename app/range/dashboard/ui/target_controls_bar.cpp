@@ -128,6 +128,10 @@ TargetCard::TargetCard(const target::DiscoveredDevice& device, QWidget* parent)
         700, QStringLiteral("targetCardLane")));
     m_badge = new target::ConnectionModeBadge(device.ip, target::targetAltLabel(device), false, this);
     layout->addWidget(m_badge, 0, Qt::AlignLeft);
+    m_notAnswering = target::makeLabel(
+        QStringLiteral("NOT ANSWERING"), this, kBarRed, 10, 800, QStringLiteral("targetCardNotAnswering"));
+    m_notAnswering->hide();
+    layout->addWidget(m_notAnswering);
     m_connect = target::makeFilledButton(
         QStringLiteral("CONNECT"), this, kBarGreen, QStringLiteral("targetCardConnect"));
     layout->addWidget(m_connect);
@@ -135,13 +139,21 @@ TargetCard::TargetCard(const target::DiscoveredDevice& device, QWidget* parent)
     setState(false, true);
 }
 
-void TargetCard::setState(bool selected, bool connectEnabled)
+void TargetCard::setState(bool selected, bool connectEnabled, bool answering)
 {
     // Asked again on every refresh of the bar: only a change repaints.
     const bool changed = selected != m_selected;
     m_selected = selected;
     m_check->setText(selected ? QStringLiteral("☑") : QStringLiteral("☐"));
     m_connect->setEnabled(connectEnabled);
+    if (answering != m_answering) {
+        m_answering = answering;
+        m_notAnswering->setVisible(!answering);
+        m_connect->setText(answering ? QStringLiteral("CONNECT") : QStringLiteral("TRY CONNECT"));
+        m_connect->setToolTip(answering
+                ? QString()
+                : QStringLiteral("It did not answer the last scan: this tries to connect to it once more"));
+    }
     if (changed) {
         update();
     }
@@ -466,7 +478,8 @@ void TargetControlsBar::refresh()
     m_cardArea->setVisible(expanded && hasAvailable);
     rebuildCards(available);
     for (TargetCard* card : std::as_const(m_cards)) {
-        card->setState(selectedIps.contains(card->device().ip), !m_actions->connectInProgress());
+        card->setState(selectedIps.contains(card->device().ip), !m_actions->connectInProgress(),
+            m_parts.scan == nullptr || m_parts.scan->isAnswering(card->device()));
     }
 }
 

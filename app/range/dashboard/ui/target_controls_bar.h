@@ -74,7 +74,10 @@ public:
     TargetCard(const target::DiscoveredDevice& device, QWidget* parent = nullptr);
 
     const target::DiscoveredDevice& device() const { return m_device; }
-    void setState(bool selected, bool connectEnabled);
+    // answering: the target answered the last scan. One that did not stays listed, marked, and its
+    // CONNECT says it tries once more.
+    void setState(bool selected, bool connectEnabled, bool answering = true);
+    bool isAnswering() const { return m_answering; }
     bool isSelected() const { return m_selected; }
     QPushButton* connectButton() const { return m_connect; }
     target::ConnectionModeBadge* badge() const { return m_badge; }
@@ -92,7 +95,9 @@ private:
     QLabel* m_check;
     QPushButton* m_connect;
     target::ConnectionModeBadge* m_badge;
+    QLabel* m_notAnswering;
     bool m_selected = false;
+    bool m_answering = true;
 };
 
 // The strip under the lane grid: the targets the scan found that no lane

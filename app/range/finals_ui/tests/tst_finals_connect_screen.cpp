@@ -215,6 +215,25 @@ private Q_SLOTS:
             QStringLiteral("\U0001F3C6 CONNECT FINALIST TARGETS TO START"));
     }
 
+    // A spare target that stopped stays listed after the scan it did not answer, marked, and its
+    // CONNECT says that it only tries once more.
+    void aStoppedSpareIsListedAsNotAnswering()
+    {
+        ConnectRig rig;
+        rig.target(3, 33);
+        FakeTarget& spare = rig.target(5, 35);
+        rig.open({ 3 });
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.connected() == QList<int> { 3 }; }, 10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return rig.text(QStringLiteral("cardConnect")) == QStringLiteral("CONNECT"); }, 10000));
+        spare.refuseConnections();
+        spare.setAnnounce(std::nullopt);
+        QCoro::waitFor(rig.scanHome.scan->startScan());
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return rig.text(QStringLiteral("cardConnect")) == QStringLiteral("TRY CONNECT"); }, 10000));
+        QCOMPARE(rig.text(QStringLiteral("cardNotAnswering")), QStringLiteral("NOT ANSWERING"));
+    }
+
     void leavingAnswersNoAndKeepsTheConnections()
     {
         ConnectRig rig;

@@ -68,7 +68,9 @@ QuickStartAllDialog::QuickStartAllDialog(int laneCount, shell::RangeType range,
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(10);
 
-    auto* title = new QLabel(QStringLiteral("▶  Quick Start All (%1 lanes)").arg(laneCount), this);
+    auto* title = new QLabel(laneCount == 1 ? QStringLiteral("▶  Quick Start All (1 lane)")
+                                            : QStringLiteral("▶  Quick Start All (%1 lanes)").arg(laneCount),
+        this);
     title->setObjectName(QStringLiteral("quickStartTitle"));
     QFont titleFont = title->font();
     titleFont.setPointSize(15);

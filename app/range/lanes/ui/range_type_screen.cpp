@@ -13,9 +13,9 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/shell_routes.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/shell_icon.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QHBoxLayout>
@@ -214,6 +214,7 @@ RangeTypeScreen::RangeTypeScreen(std::shared_ptr<ControllerService> controller,
     connect(m_back, &QToolButton::clicked, this, &RangeTypeScreen::goBack);
     header->addWidget(m_back);
     auto* question = new QLabel(QStringLiteral("What type of range are you managing?"), this);
+    m_question = question;
     question->setObjectName(QStringLiteral("rangeTypeQuestion"));
     QFont questionFont = question->font();
     questionFont.setPointSize(20);
@@ -246,6 +247,42 @@ RangeTypeScreen::RangeTypeScreen(std::shared_ptr<ControllerService> controller,
                        "QPushButton:disabled { background: #21262D; color: #6E7681; }"));
     connect(m_continue, &QPushButton::clicked, this, [this] { continueToRange(); });
     layout->addWidget(m_continue, 0, Qt::AlignHCenter);
+    openStoredSetUp();
+}
+
+void RangeTypeScreen::showChoice(bool shown)
+{
+    m_question->setVisible(shown);
+    for (RangeTypeCard* card : std::as_const(m_cards)) {
+        card->setVisible(shown);
+    }
+    m_continue->setVisible(shown);
+}
+
+QCoro::Task<void> RangeTypeScreen::openStoredSetUp()
+{
+    if (!m_settings) {
+        co_return;
+    }
+    QPointer<RangeTypeScreen> self(this);
+    std::shared_ptr<shell::AppSettingsRepository> settingsRepo = m_settings;
+    const shell::AppSettings settings = co_await settingsRepo->loadAppSettings();
+    // The officer may have chosen meanwhile; that choice holds.
+    if (!self || m_chosen || m_continuing) {
+        co_return;
+    }
+    const bool setUp = settings.appMode == shell::AppMode::controller && settings.controllerPin
+        && !settings.controllerPin->isEmpty();
+    if (!setUp) {
+        co_return;
+    }
+    debugLog(kRangeTypeTag, QStringLiteral("Controller set up - range type kept, asking the PIN"));
+    showChoice(false);
+    choose(settings.rangeType);
+    co_await continueToRange();
+    if (self) {
+        showChoice(true);
+    }
 }
 
 RangeTypeScreen::~RangeTypeScreen() = default;

@@ -79,12 +79,17 @@ public:
 
 private:
     void goBack();
+    // A machine whose controller set-up is stored is not asked its range type again: its stored
+    // range is taken and only the PIN is asked. A cancelled PIN shows the choice.
+    QCoro::Task<void> openStoredSetUp();
+    void showChoice(bool shown);
 
     std::shared_ptr<ControllerService> m_controller;
     std::shared_ptr<shell::AppSettingsRepository> m_settings;
     std::optional<shell::RangeType> m_chosen;
     bool m_continuing = false;
     QToolButton* m_back;
+    QLabel* m_question = nullptr;
     QList<RangeTypeCard*> m_cards;
     QPushButton* m_continue;
 };

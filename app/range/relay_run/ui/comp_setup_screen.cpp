@@ -6,6 +6,7 @@
 #include "competition/competition_repository.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/competition_ui_support.h"
+#include "range/competition_ui/elided_name_label.h"
 #include "range/competition_ui/event_chip.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -515,7 +516,7 @@ QWidget* CompSetupScreen::buildRelayCard(const competition::RelayGroup& group, c
     if (const std::optional<QString> weapon = groupWeaponLabel(group.eventType)) {
         second.append(*weapon);
     }
-    second.append(QStringLiteral("%1 lanes").arg(laneCount));
+    second.append(laneCount == 1 ? QStringLiteral("1 lane") : QStringLiteral("%1 lanes").arg(laneCount));
     if (relay.status == competition::RelayStatus::completed) {
         second.append(QStringLiteral("✓ done"));
     } else if (relay.status == competition::RelayStatus::active) {
@@ -588,14 +589,14 @@ QWidget* CompSetupScreen::buildRelayDetails(const competition::RelayGroup& group
                 }
                 matches = labels.join(QStringLiteral(" "));
             }
-            // A long name wraps instead of widening the details (and their Start button) past the window.
-            QLabel* preview = makeLabel(QStringLiteral("previewRow"),
+            // A long name is shortened instead of widening the details (and their Start button) past
+            // the window.
+            auto* preview = new ElidedNameLabel(QStringLiteral("previewRow"),
                 QStringLiteral("%1    %2    %3    %4")
                     .arg(lane.laneNumber)
                     .arg(lane.bibNumber ? QString::number(*lane.bibNumber) : QStringLiteral("—"), name,
                         matches),
-                details);
-            preview->setWordWrap(true);
+                2, details);
             column->addWidget(preview);
         }
     }
@@ -830,9 +831,7 @@ QWidget* CompSetupScreen::buildReviewStep()
         const competition::Relay& relay = *state.selectedRelay;
         addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"),
             QStringLiteral("Relay %1 · %2").arg(relay.relayNumber).arg(groupName),
-            QStringLiteral("Day %1 · %2 · %3")
-                .arg(relay.scheduledDay ? QString::number(*relay.scheduledDay) : QStringLiteral("?"),
-                    relay.scheduledTime.value_or(QStringLiteral("?")), mode));
+            relayWhenLine(relay, mode));
     } else {
         addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"), groupName,
             QStringLiteral("%1 — %2 players").arg(mode).arg(state.groupPlayers.size()));
@@ -914,8 +913,12 @@ QWidget* CompSetupScreen::buildRosterCard(const competition::Relay& relay, int i
         const auto player = state.playersById.constFind(lane.playerId);
         const bool known = player != state.playersById.constEnd();
         auto* texts = new QVBoxLayout;
-        QLabel* name = makeLabel(QStringLiteral("rosterName"),
-            known ? player->name : QStringLiteral("Unknown"), row, 0, false, dns ? kSetupGrey : QColor());
+        // Shortened to its cell: Swap Lane and Remove (DNS) stay beside it inside the window.
+        auto* name = new ElidedNameLabel(
+            QStringLiteral("rosterName"), known ? player->name : QStringLiteral("Unknown"), 1, row);
+        if (dns) {
+            name->setStyleSheet(QStringLiteral("color: %1;").arg(kSetupGrey.name()));
+        }
         if (dns) {
             QFont font = name->font();
             font.setStrikeOut(true);

@@ -1,5 +1,7 @@
 #include "range/relay_run/ui/relay_results_screen.h"
 
+#include "range/competition_ui/elided_name_label.h"
+
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
@@ -12,7 +14,6 @@
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
-#include "shell/ui/elided_lines.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
@@ -33,7 +34,6 @@ namespace tarvex::range::contest
 namespace
 {
 
-const char* const kWholeNameProperty = "wholeName";
 // The name's lines in its cell, the club's line included.
 constexpr int kNameLines = 3;
 
@@ -388,13 +388,9 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
         if (!club.isEmpty()) {
             name += QStringLiteral("\n") + club;
         }
-        QLabel* nameCell = makeLabel(QStringLiteral("nameCell"), name, line);
         // A long name is wrapped and shortened to its cell, whole in the tooltip, so that it never
         // pushes the score columns out of the window.
-        nameCell->setProperty(kWholeNameProperty, name);
-        nameCell->setWordWrap(false);
-        nameCell->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        nameCell->installEventFilter(this);
+        auto* nameCell = new ElidedNameLabel(QStringLiteral("nameCell"), name, kNameLines, line);
         if (status == QStringLiteral("dns")) {
             QFont font = nameCell->font();
             font.setStrikeOut(true);
@@ -426,23 +422,6 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidget(list);
     return scroll;
-}
-
-bool RelayResultsScreen::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Resize) {
-        if (auto* cell = qobject_cast<QLabel*>(watched)) {
-            const QString whole = cell->property(kWholeNameProperty).toString();
-            const QString shown
-                = shell::elidedLines(whole, cell->font(), cell->contentsRect().width(), kNameLines)
-                      .join(QLatin1Char('\n'));
-            if (shown != cell->text()) {
-                cell->setText(shown);
-            }
-            cell->setToolTip(shown == whole ? QString() : whole);
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 QWidget* buildRelayResultsScreen(shell::ServiceLocator& locator, const CompetitionScreens* screens)

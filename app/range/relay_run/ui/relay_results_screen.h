@@ -42,9 +42,6 @@ public:
 
     static RelayResultsServices registeredServices(shell::ServiceLocator& locator);
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
 private:
     void redraw();
     QWidget* buildTable(const QList<Json>& rows, bool combined);

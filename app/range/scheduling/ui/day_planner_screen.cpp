@@ -136,8 +136,9 @@ void DayPlannerScreen::rebuild()
     clearScheduleColumn(m_boardLayout);
     const DayPlanner::Settings& settings = m_planner->settings();
     auto* summary = new QLabel(
-        QStringLiteral("%1 lanes · Start %2 · %3min gap · %4")
-            .arg(settings.lanesPerRelay)
+        QStringLiteral("%1 · Start %2 · %3min gap · %4")
+            .arg(settings.lanesPerRelay == 1 ? QStringLiteral("1 lane")
+                                             : QStringLiteral("%1 lanes").arg(settings.lanesPerRelay))
             .arg(settings.firstRelayTime)
             .arg(settings.changeoverMinutes)
             .arg(settings.continuousNumbering ? QStringLiteral("Continuous") : QStringLiteral("Per-day")),

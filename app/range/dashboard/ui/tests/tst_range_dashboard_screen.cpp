@@ -12,6 +12,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -237,7 +238,8 @@ private Q_SLOTS:
         DashboardRig rig;
         QVERIFY(rig.connectTargets(3));
         QVERIFY(!rig.screen->emptyState()->isVisible());
-        QCOMPARE(rig.screen->laneGrid()->columns(), 2);
+        // Three in one row: in two columns the second row would reach below the view.
+        QCOMPARE(rig.screen->laneGrid()->columns(), 3);
         rig.configure(2, SessionType::unlimited);
         LaneCard* card = rig.screen->laneGrid()->card(2);
         QCOMPARE(card->status(), CardStatus::ready);
@@ -675,6 +677,69 @@ private Q_SLOTS:
         QVERIFY2(why.isEmpty(), qPrintable(why));
     }
 
+    // Every button of the bar says what it does by its name or its sign, not by a first letter.
+    void theBarsButtonsCarryTheirNamesOrSigns_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+    void theBarsButtonsCarryTheirNamesOrSigns()
+    {
+        QFETCH(QSize, size);
+        DashboardRig rig(size);
+        QVERIFY(rig.connectTargets(2));
+        int checked = 0;
+        for (QToolButton* button : rig.screen->appBar()->findChildren<QToolButton*>()) {
+            if (!button->isVisible()) {
+                continue;
+            }
+            // A drawn icon, or a one-glyph sign such as the operations heart; never a lone letter.
+            const bool sign = !button->icon().isNull()
+                || (button->text().size() == 1 && !button->text().at(0).isLetterOrNumber());
+            const bool name = button->text().size() > 1;
+            QVERIFY2(sign || name, qPrintable(button->objectName() + QStringLiteral(": ") + button->text()));
+            QVERIFY2(!button->toolTip().isEmpty() || name, qPrintable(button->objectName()));
+            ++checked;
+        }
+        QVERIFY(checked >= 8);
+    }
+
+    // A few lanes on a large window: every card, its name and score strip too, inside the view.
+    void aFewLanesFitTheView_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("lanes");
+        QTest::newRow("1920 x 1080, 4 lanes") << QSize(1920, 1080) << 4;
+        QTest::newRow("1920 x 1080, 2 lanes") << QSize(1920, 1080) << 2;
+        QTest::newRow("1920 x 1080, 6 lanes") << QSize(1920, 1080) << 6;
+        QTest::newRow("1280 x 800, 4 lanes") << QSize(1280, 800) << 4;
+    }
+    void aFewLanesFitTheView()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, lanes);
+        DashboardRig rig(size);
+        QVERIFY(rig.connectTargets(lanes));
+        tarvex::test::spinFor(50);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QWidget* view = rig.screen->laneGrid()->parentWidget();
+        const QRect shown(QPoint(0, 0), view->size());
+        for (int lane = 1; lane <= lanes; ++lane) {
+            LaneCard* card = rig.screen->laneGrid()->card(lane);
+            const QRect place(card->mapTo(view, QPoint(0, 0)), card->size());
+            QVERIFY2(shown.contains(place),
+                qPrintable(QStringLiteral("lane %1 at %2,%3 %4x%5 in a view of %6x%7")
+                               .arg(lane)
+                               .arg(place.x())
+                               .arg(place.y())
+                               .arg(place.width())
+                               .arg(place.height())
+                               .arg(shown.width())
+                               .arg(shown.height())));
+        }
+    }
+
     void identityChipNamesTheController()
     {
         DashboardRig rig;
@@ -747,8 +812,43 @@ private Q_SLOTS:
         }
         QCOMPARE(chip->text(), whole);
         QCOMPARE(chip->shownText() != whole, shortened);
-        QCOMPARE(chip->shownText().endsWith(QStringLiteral("…")), shortened);
+        // The name gives way; the address and port stay whole at its end.
+        QCOMPARE(chip->shownText().contains(QStringLiteral("…")), shortened);
+        QVERIFY(chip->shownText().endsWith(QStringLiteral(" · —:11090")));
         QCOMPARE(chip->toolTip(), shortened ? whole : QString());
+    }
+
+    // However little room the bar leaves it, the chip shows the whole address and port a tablet needs.
+    void theIdentityChipKeepsTheWholeAddress_data()
+    {
+        QTest::addColumn<int>("room");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("short name, little room") << 40 << QStringLiteral("vm");
+        QTest::newRow("long name, some room") << 260 << QStringLiteral("Northern Pavilion Air Rifle Hall");
+        QTest::newRow("long name, plenty of room")
+            << 900 << QStringLiteral("Northern Pavilion Air Rifle Hall");
+    }
+    void theIdentityChipKeepsTheWholeAddress()
+    {
+        QFETCH(int, room);
+        QFETCH(QString, name);
+        range::test::ControllerFixture fixture { dashboardTiming() };
+        saveControllerName(*fixture.controller, nullptr, name);
+        QWidget bar;
+        auto* row = new QHBoxLayout(&bar);
+        auto* chip = new ControllerIdentityChip(
+            borrowed(fixture.controller.get()), nullptr,
+            [] { return QStringList { QStringLiteral("127.0.0.1") }; }, &bar);
+        row->addWidget(chip);
+        row->addStretch(1);
+        bar.resize(room, 40);
+        bar.show();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(chip->text(), name + QStringLiteral(" · 127.0.0.1:11090"));
+        QVERIFY2(
+            chip->shownText().endsWith(QStringLiteral(" · 127.0.0.1:11090")), qPrintable(chip->shownText()));
+        QVERIFY(chip->width() >= chip->minimumWidth());
+        QVERIFY(chip->fontMetrics().horizontalAdvance(chip->shownText()) <= chip->width());
     }
 
     void disposalRemovesTheHealthCallbackAndStopsTheTimer()

@@ -202,6 +202,36 @@ private Q_SLOTS:
         QVERIFY(w.control("connectAllButton")->isVisible());
     }
 
+    // A target that stopped stays listed after a scan whose probe it did not answer, marked, and its
+    // CONNECT says that it only tries once more; one that answers again is shown as before.
+    void aStoppedTargetIsListedAsNotAnswering()
+    {
+        BarWindow w(3);
+        w.scanNow();
+        const auto card = [&w](int index) { return w.bar->targetCards().at(index); };
+        QVERIFY(card(1)->isAnswering());
+        QCOMPARE(card(1)->connectButton()->text(), QStringLiteral("CONNECT"));
+
+        w.target(2).refuseConnections();
+        w.target(2).setAnnounce(std::nullopt);
+        w.control("scanButton")->click();
+        QVERIFY(waitUntil([&w] { return w.scan->status() == tarvex::target::ScanStatus::completed; }, 15000));
+        QVERIFY(waitUntil([&] { return w.bar->targetCards().size() == 3 && !card(1)->isAnswering(); }));
+        // A card made anew is shown on the next turn of the loop.
+        QVERIFY(waitUntil([&] {
+            return card(1)->findChild<QLabel*>(QStringLiteral("targetCardNotAnswering"))->isVisible();
+        }));
+        QCOMPARE(card(1)->connectButton()->text(), QStringLiteral("TRY CONNECT"));
+        QVERIFY(!card(1)->connectButton()->toolTip().isEmpty());
+        QVERIFY(card(0)->isAnswering() && card(2)->isAnswering());
+        QVERIFY(!card(0)->findChild<QLabel*>(QStringLiteral("targetCardNotAnswering"))->isVisibleTo(card(0)));
+
+        w.target(2).refuseConnections(false);
+        w.scanNow();
+        QVERIFY(waitUntil([&] { return card(1)->isAnswering(); }));
+        QCOMPARE(card(1)->connectButton()->text(), QStringLiteral("CONNECT"));
+    }
+
     void connectAllMakesOneLanePerTarget()
     {
         BarWindow w(3);

@@ -167,7 +167,7 @@ private Q_SLOTS:
         QuickStartAllDialog* dialog = f.dialog();
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("quickStartTitle"))->text(),
-            QStringLiteral("▶  Quick Start All (1 lanes)"));
+            QStringLiteral("▶  Quick Start All (1 lane)"));
         QCOMPARE(dialog->startButton()->text(), QStringLiteral("▶  Start 1 Lanes"));
         QVERIFY(
             test::waitUntil([&f, dialog] { return f.indexOf(dialog, QStringLiteral("Anna Berg")) >= 0; }));

@@ -6,10 +6,10 @@
 #include "range/registry/range_registry.h"
 #include "shell/attempt_guard.h"
 #include "shell/controller_pin.h"
+#include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/range_use_chooser.h"
-#include "shell/service_locator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -19,11 +19,11 @@
 
 #include "tests/support/test_runner.h"
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QCryptographicHash>
 #include <QTest>
 #include <QToolButton>
 
@@ -257,11 +257,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("older");
         QTest::newRow("plain digits") << QStringLiteral("1234");
         const QString salt = QStringLiteral("00112233445566778899aabbccddeeff");
-        QTest::newRow("fast digest")
-            << salt + QLatin1Char('$')
-                + QString::fromLatin1(
-                    QCryptographicHash::hash((salt + QStringLiteral("1234")).toUtf8(), QCryptographicHash::Sha256)
-                        .toHex());
+        QTest::newRow("fast digest") << salt + QLatin1Char('$')
+                + QString::fromLatin1(QCryptographicHash::hash(
+                    (salt + QStringLiteral("1234")).toUtf8(), QCryptographicHash::Sha256)
+                                          .toHex());
     }
     void plainStoredPinOpensOnceAndIsSavedSalted()
     {
@@ -340,6 +339,46 @@ private Q_SLOTS:
         QTest::qWait(20);
         QVERIFY(dialog->isVisible());
         QVERIFY(f.screen() != nullptr);
+    }
+
+    void aSetUpControllerIsAskedOnlyItsPin_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("right PIN") << false;
+        QTest::newRow("PIN cancelled") << true;
+    }
+
+    void aSetUpControllerIsAskedOnlyItsPin()
+    {
+        QFETCH(bool, cancel);
+        RangeSetupFixture f;
+        shell::AppSettings before;
+        before.appMode = shell::AppMode::controller;
+        before.rangeType = RangeType::range25m;
+        before.controllerPin = shell::saltControllerPin(QStringLiteral("2468"));
+        QVERIFY(QCoro::waitFor(f.settings->saveAppSettings(before)));
+        // The officer at the set-up machine goes back to the role chooser and takes RANGE CONTROLLER.
+        auto* chooser = new shell::RoleChooserScreen;
+        f.nav->replaceAll(chooser);
+        QTest::mouseClick(chooser->cardViews().first(), Qt::LeftButton);
+        auto* dialog = f.dialog<ControllerPinEntryDialog>();
+        QVERIFY(dialog != nullptr);
+        QVERIFY(f.screen() != nullptr);
+        auto* question = f.screen()->findChild<QLabel*>(QStringLiteral("rangeTypeQuestion"));
+        QVERIFY(!question->isVisible());
+        QVERIFY(f.card(RangeType::range25m)->isChosen());
+        if (cancel) {
+            press(dialog, "controllerPinCancel");
+            QVERIFY(test::waitUntil([&] { return question->isVisible(); }));
+            QVERIFY(f.card(RangeType::range25m)->isChosen());
+            QVERIFY(f.screen()->continueButton()->isEnabled());
+            return;
+        }
+        typeInto(dialog, "controllerPinField", QStringLiteral("2468"));
+        press(dialog, "controllerPinVerify");
+        QVERIFY(
+            test::waitUntil([&f] { return qobject_cast<shell::RangeUseChooser*>(f.nav->top()) != nullptr; }));
+        QCOMPARE(f.column("range_type"), QStringLiteral("range25m"));
     }
 
     void wrongThenRightPinProceeds()

@@ -198,7 +198,7 @@ private Q_SLOTS:
         const QString assigned = words(tarvex::test::pdfToText(actions->shared.at(1)));
         // Age 21 by the competition's year of 2025.
         QVERIFY2(assigned.contains(QStringLiteral("1 005 S1 Junior \u2014 D0 \u2014")), qPrintable(assigned));
-        QVERIFY(assigned.contains(QStringLiteral("Day 1 \u00B7 09:00 \u00B7 1 lanes")));
+        QVERIFY(assigned.contains(QStringLiteral("Day 1 \u00B7 09:00 \u00B7 1 lane")));
 
         // The relay summary under the sanitised competition name.
         w.menu(1, QStringLiteral("relay_summary"));
