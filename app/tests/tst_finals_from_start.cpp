@@ -525,9 +525,9 @@ private Q_SLOTS:
         test::spinFor(200);
     }
 
-    // A lane tablet on a finalist's lane is told the final's session, 24 shots, not the lane's
-    // practice count: at once when it connects during sighting, and still after series 1 opens. Targets
-    // that take the final as a competition and targets that do not.
+    // A lane tablet on a finalist's lane is told the final's session (its open shot count, as a
+    // practice's), not the lane's practice: at once when it connects during sighting, and still after
+    // series 1 opens. Targets that take the final as a competition and targets that do not.
     void aFinalistsLaneDisplayCountsTheFinalsShots_data()
     {
         QTest::addColumn<bool>("competitionTargets");
@@ -573,7 +573,8 @@ private Q_SLOTS:
         };
         const auto countsTheFinal = [&] {
             const Json last = lastSession();
-            return last.is_object() && last.value("totalShots", 0) == 24;
+            return last.is_object() && last.value("type", std::string()) == "finals"
+                && last.value("totalShots", 0) == 999;
         };
         const auto framesSeen = [&] {
             QStringList seen;
