@@ -1,7 +1,10 @@
+#include "fixture_rows.h"
 #include "storage/built_in_players.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "storage/placeholder_shot.h"
 #include "storage/schema_upgrader.h"
+#include "storage/session_recovery.h"
 #include "task_runner.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -46,12 +49,13 @@ SchemaShape shapeOf(Database& db)
 
 SchemaShape goldenShape(const QString& folder)
 {
-    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v78.sql")));
+    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v79.sql")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {};
     }
     Database golden(folder + QStringLiteral("/golden.db"));
-    for (const QString& statement : QString::fromUtf8(file.readAll()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
+    for (const QString& statement :
+        QString::fromUtf8(file.readAll()).split(QStringLiteral(";\n"), Qt::SkipEmptyParts)) {
         if (!statement.contains(QLatin1String("sqlite_sequence"))) {
             golden.execute(statement);
         }
@@ -88,7 +92,8 @@ private:
     {
         const QString source = tarvex::test::testDataPath(QStringLiteral("upgrade/v%1.db").arg(version));
         QFile::remove(dbPath());
-        return QFile::copy(source, dbPath()) && QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
+        return QFile::copy(source, dbPath())
+            && QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
     }
 
     std::unique_ptr<DatabaseHelper> standardHelper()
@@ -124,7 +129,7 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 78);
+        QCOMPARE(db->userVersion(), 79);
 
         SchemaShape shape = shapeOf(*db);
         // The differences an upgraded file keeps: the undo table of step 16, the filter index of
@@ -132,8 +137,8 @@ private Q_SLOTS:
         // the session code would add on first use.
         // Every fixture passed step 16, 34 and 36 at some time, its own or the upgrade's.
         QVERIFY(shape.columns.remove(QStringLiteral("undo_records")));
-        for (const char* index : { "idx_undo_records_series", "idx_undo_records_session", "idx_undo_records_timestamp",
-                 "idx_comp_events_filter", "idx_comp_players_bib" }) {
+        for (const char* index : { "idx_undo_records_series", "idx_undo_records_session",
+                 "idx_undo_records_timestamp", "idx_comp_events_filter", "idx_comp_players_bib" }) {
             QVERIFY2(shape.indexes.remove(QLatin1String(index)), index);
         }
         shape.columns[QStringLiteral("session_metadata")].remove(QStringLiteral("finals_state"));
@@ -144,26 +149,44 @@ private Q_SLOTS:
         for (const QString& table : goldenTables) {
             const QSet<QString> missing = golden.columns.value(table) - shape.columns.value(table);
             const QSet<QString> extra = shape.columns.value(table) - golden.columns.value(table);
-            QVERIFY2(missing.isEmpty(), qPrintable(table + QStringLiteral(" lacks ") + QStringList(missing.cbegin(), missing.cend()).join(QLatin1Char(','))));
-            QVERIFY2(extra.isEmpty(), qPrintable(table + QStringLiteral(" has extra ") + QStringList(extra.cbegin(), extra.cend()).join(QLatin1Char(','))));
+            QVERIFY2(missing.isEmpty(),
+                qPrintable(table + QStringLiteral(" lacks ")
+                    + QStringList(missing.cbegin(), missing.cend()).join(QLatin1Char(','))));
+            QVERIFY2(extra.isEmpty(),
+                qPrintable(table + QStringLiteral(" has extra ")
+                    + QStringList(extra.cbegin(), extra.cend()).join(QLatin1Char(','))));
         }
         const QSet<QString> missingIndexes = golden.indexes - shape.indexes;
         const QSet<QString> extraIndexes = shape.indexes - golden.indexes;
-        QVERIFY2(missingIndexes.isEmpty(), qPrintable(QStringList(missingIndexes.cbegin(), missingIndexes.cend()).join(QLatin1Char(','))));
-        QVERIFY2(extraIndexes.isEmpty(), qPrintable(QStringList(extraIndexes.cbegin(), extraIndexes.cend()).join(QLatin1Char(','))));
+        QVERIFY2(missingIndexes.isEmpty(),
+            qPrintable(QStringList(missingIndexes.cbegin(), missingIndexes.cend()).join(QLatin1Char(','))));
+        QVERIFY2(extraIndexes.isEmpty(),
+            qPrintable(QStringList(extraIndexes.cbegin(), extraIndexes.cend()).join(QLatin1Char(','))));
         QVERIFY(db->rawQuery(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
 
         // The retired built-ins are gone with everything of theirs; the guest is there.
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id LIKE 'builtin-m-%' OR id LIKE 'builtin-w-%'")), 0);
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'builtin-m-aldo'")), 0);
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'builtin-m-aldo'")), 0);
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"), { QString::fromLatin1(tarvex::storage::kGuestPlayerId) }), 1);
+        QCOMPARE(
+            count(*db,
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM players WHERE id LIKE 'builtin-m-%' OR id LIKE 'builtin-w-%'")),
+            0);
+        QCOMPARE(
+            count(*db, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = 'builtin-m-aldo'")), 0);
+        QCOMPARE(count(*db,
+                     QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'builtin-m-aldo'")),
+            0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"),
+                     { QString::fromLatin1(tarvex::storage::kGuestPlayerId) }),
+            1);
         // The athletes' own records survive.
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id IN ('p-ada', 'p-ben')")), 2);
+        QCOMPARE(
+            count(*db, QStringLiteral("SELECT COUNT(*) FROM players WHERE id IN ('p-ada', 'p-ben')")), 2);
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots")), 4);
 
         // Saved with zero totals: the match shots give them, the sighting shot does not count.
-        const Json session = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ada-1") }).value(0);
+        const Json session
+            = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ada-1") })
+                  .value(0);
         QCOMPARE(session["totalScore"].get<int>(), 19);
         QCOMPARE(session["totalDecimalScore"].get<double>(), 19.8);
     }
@@ -174,21 +197,31 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        const Json ada = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ada") }).value(0);
+        const Json ada
+            = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ada") })
+                  .value(0);
         QCOMPARE(ada["pin"].get<QString>(), tarvex::storage::defaultPinPrefix() + QStringLiteral("p-ada"));
         QVERIFY(tarvex::storage::isPlaceholderPin(ada["pin"].get<QString>()));
         QVERIFY(!tarvex::storage::isPlaceholderPin(QStringLiteral("4711")));
         QCOMPARE(tarvex::storage::defaultPinPrefix().size(), 12);
         QCOMPARE(ada["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
-        QVERIFY(ada["trainingPreferences"].get<QString>().startsWith(QLatin1String("{\"enableTimer\":true,")));
-        const Json ben = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ben") }).value(0);
+        QVERIFY(
+            ada["trainingPreferences"].get<QString>().startsWith(QLatin1String("{\"enableTimer\":true,")));
+        const Json ben
+            = db->query(QStringLiteral("players"), QStringLiteral("id = ?"), { QStringLiteral("p-ben") })
+                  .value(0);
         QCOMPARE(ben["eventType"].get<QString>(), QStringLiteral("airRifle10m"));
         // Step 6 reads the match type; step 8 follows the target.
-        const Json session = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ben-1") }).value(0);
+        const Json session
+            = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-ben-1") })
+                  .value(0);
         QCOMPARE(session["targetType"].get<QString>(), QStringLiteral("TargetType.airRifle"));
         QCOMPARE(session["eventType"].get<QString>(), QStringLiteral("airRifle10m"));
         // Step 69 gives every player a primary event row.
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p-ada' AND isPrimary = 1 AND eventType = 'airPistol10m'")), 1);
+        QCOMPARE(count(*db,
+                     QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = 'p-ada' AND "
+                                    "isPrimary = 1 AND eventType = 'airPistol10m'")),
+            1);
     }
 
     void competitionDataIsCarriedThroughTheRebuilds_data()
@@ -212,7 +245,9 @@ private Q_SLOTS:
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_assignments")), 1);
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_shots")), 1);
         const Json relay = db->query(QStringLiteral("relays")).value(0);
-        const Json group = db->query(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relay["relayGroupId"] }).value(0);
+        const Json group
+            = db->query(QStringLiteral("relay_groups"), QStringLiteral("id = ?"), { relay["relayGroupId"] })
+                  .value(0);
         QCOMPARE(group["competitionId"].get<QString>(), QStringLiteral("c-spring"));
         QCOMPARE(group["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
         const Json event = db->query(QStringLiteral("comp_events")).value(0);
@@ -220,11 +255,13 @@ private Q_SLOTS:
         QCOMPARE(event["participantCategory"].get<QString>(), QStringLiteral("open"));
         QCOMPARE(event["ruleSet"].get<QString>(), QStringLiteral("issf"));
         // Step 53 takes the event of the athlete's one registration.
-        QCOMPARE(db->query(QStringLiteral("player_assignments")).value(0)["eventType"].get<QString>(), QStringLiteral("airPistol10m"));
+        QCOMPARE(db->query(QStringLiteral("player_assignments")).value(0)["eventType"].get<QString>(),
+            QStringLiteral("airPistol10m"));
         if (version >= 30) {
             // Of two athletes with one bib the first entered stays.
             QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE bibNumber = 7")), 1);
-            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE id = 'cp-first'")), 1);
+            QCOMPARE(
+                count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE id = 'cp-first'")), 1);
             QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players")), 2);
         }
     }
@@ -246,7 +283,8 @@ private Q_SLOTS:
         };
         const qsizetype v77 = at(QStringLiteral("✅ v77 removed 1 retired built-in players; Guest ensured"));
         const qsizetype v76 = at(QStringLiteral("✅ v76 academy_mode_sessions ensured"));
-        const qsizetype v75 = at(QStringLiteral("✅ v75 backfilled 1 session totals + recomputed stats for 3 players"));
+        const qsizetype v75
+            = at(QStringLiteral("✅ v75 backfilled 1 session totals + recomputed stats for 3 players"));
         const qsizetype v74 = at(QStringLiteral("✅ v74 coach_links.assignedByClub added"));
         QVERIFY2(v77 >= 0 && v76 > v77 && v75 > v76 && v74 > v75, qPrintable(lines.join(QLatin1Char('\n'))));
         QVERIFY(at(QStringLiteral("✅ v73")) < 0);
@@ -258,8 +296,13 @@ private Q_SLOTS:
         QVERIFY(placeFixture(76));
         {
             Database before(dbPath());
-            QCOMPARE(count(before, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'builtin-m-aldo'")), 1);
-            QCOMPARE(count(before, QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id JOIN sessions s ON se.sessionId = s.id WHERE s.playerId = 'builtin-m-aldo'")), 1);
+            QCOMPARE(
+                count(before, QStringLiteral("SELECT COUNT(*) FROM players WHERE id = 'builtin-m-aldo'")), 1);
+            QCOMPARE(
+                count(before,
+                    QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id JOIN "
+                                   "sessions s ON se.sessionId = s.id WHERE s.playerId = 'builtin-m-aldo'")),
+                1);
         }
         auto helper = standardHelper();
         LogCapture capture;
@@ -279,11 +322,12 @@ private Q_SLOTS:
         {
             Database before(dbPath());
             before.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
-            const QList<std::pair<int, int>> rows { { 901, -1 }, { 901, -2 }, { 901, 1 }, { 901, 2 }, { 901, 3 },
-                { 902, -1 }, { 902, 1 }, { 902, 1 }, { 903, 1 }, { 903, 3 } };
+            const QList<std::pair<int, int>> rows { { 901, -1 }, { 901, -2 }, { 901, 1 }, { 901, 2 },
+                { 901, 3 }, { 902, -1 }, { 902, 1 }, { 902, 1 }, { 903, 1 }, { 903, 3 } };
             for (const auto& [assignment, number] : rows) {
-                before.execute(QStringLiteral("INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, "
-                                              "score, timestamp) VALUES (?, ?, 0, 0, 0, 0, 't')"),
+                before.execute(
+                    QStringLiteral("INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, x, y, "
+                                   "score, timestamp) VALUES (?, ?, 0, 0, 0, 0, 't')"),
                     { assignment, number });
             }
         }
@@ -291,21 +335,28 @@ private Q_SLOTS:
         LogCapture capture;
         Database* db = opened(*helper);
         QVERIFY(db);
-        QVERIFY(capture.contains(QStringLiteral("✅ v78 comp_shots.targetN and finals_shots.targetN ensured")));
+        QVERIFY(
+            capture.contains(QStringLiteral("✅ v78 comp_shots.targetN and finals_shots.targetN ensured")));
         const auto numbers = [&](int assignment) {
             QStringList out;
-            for (const Json& row : db->rawQuery(QStringLiteral("SELECT shotNumber, targetN FROM comp_shots WHERE "
-                                                               "assignmentId = ? ORDER BY id"),
-                     { assignment })) {
-                out << QStringLiteral("%1:%2").arg(row["shotNumber"].get<int>()).arg(
-                    row["targetN"].is_null() ? QStringLiteral("-") : QString::number(row["targetN"].get<int>()));
+            for (const Json& row :
+                db->rawQuery(QStringLiteral("SELECT shotNumber, targetN FROM comp_shots WHERE "
+                                            "assignmentId = ? ORDER BY id"),
+                    { assignment })) {
+                out << QStringLiteral("%1:%2")
+                           .arg(row["shotNumber"].get<int>())
+                           .arg(row["targetN"].is_null() ? QStringLiteral("-")
+                                                         : QString::number(row["targetN"].get<int>()));
             }
             return out.join(QLatin1Char(' '));
         };
         QCOMPARE(numbers(901), QStringLiteral("-1:1 -2:2 1:3 2:4 3:5"));
         QCOMPARE(numbers(902), QStringLiteral("-1:- 1:- 1:-"));
         QCOMPARE(numbers(903), QStringLiteral("1:- 3:-"));
-        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM pragma_table_info('finals_shots') WHERE name = 'targetN'")), 1);
+        QCOMPARE(count(*db,
+                     QStringLiteral(
+                         "SELECT COUNT(*) FROM pragma_table_info('finals_shots') WHERE name = 'targetN'")),
+            1);
     }
 
     void aStoppingStepKeepsTheOldVersionUntilTheNextStart()
@@ -336,9 +387,108 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 78);
+        QCOMPARE(db->userVersion(), 79);
         QVERIFY(db->tableExists(QStringLiteral("finals")));
         QVERIFY(db->tableExists(QStringLiteral("academy_mode_sessions")));
+    }
+
+    // A file whose imported sessions an earlier start "recovered" with stand-in shots, as that start
+    // left it: the upgrade gives those sessions back their stored form, keeps the stand-ins of a
+    // session that really lost its shots, and puts noisy decimal totals in tenths.
+    void aFileTheOldStartRepairedGetsItsImportedSessionsBack()
+    {
+        using namespace tarvex::storage::test;
+        {
+            auto helper = standardHelper();
+            Database* db = opened(*helper);
+            QVERIFY(db);
+            insertPlayer(*db, QStringLiteral("p"));
+            const auto row = [&](const QString& id) {
+                return db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { id }).value(0);
+            };
+            // Pulled from the cloud: totals and one empty series; the old start added a stand-in.
+            insertSession(*db, QStringLiteral("cloud-s01"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.match60"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airRifle"), 507, 527.5);
+            insertSeries(*db, QStringLiteral("cloud-s01-0"), QStringLiteral("cloud-s01"), 0);
+            tarvex::storage::addPlaceholderShot(*db, QStringLiteral("cloud-s01-0"));
+            // From a player file without series: the old start built six with a stand-in and metadata.
+            insertSession(*db, QStringLiteral("file-s02"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.match60"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airPistol"), 540, 555.5);
+            tarvex::storage::createRecoverySeries(
+                *db, QStringLiteral("file-s02"), row(QStringLiteral("file-s02")));
+            // A match that lost its shots after 7: its stand-ins stay.
+            insertSession(
+                *db, QStringLiteral("lost"), QStringLiteral("p"), QStringLiteral("MatchMode.match60"));
+            const Json meta { { "id", "lost_meta" }, { "sessionId", "lost" }, { "seriesCompleted", 0 },
+                { "shotsFired", 7 } };
+            db->insert(QStringLiteral("session_metadata"), meta);
+            tarvex::storage::recoverSeriesFromMetadata(
+                *db, QStringLiteral("lost"), row(QStringLiteral("lost")), meta);
+            // Resumed after a repair and finished with a real shot: kept as it is.
+            insertSession(*db, QStringLiteral("resumed"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.match60"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airPistol"), 10, 10.4);
+            insertSeries(*db, QStringLiteral("resumed-0"), QStringLiteral("resumed"), 0);
+            tarvex::storage::addPlaceholderShot(*db, QStringLiteral("resumed-0"));
+            insertShot(*db, QStringLiteral("shots"), QStringLiteral("resumed-0"), 10, 10.4, 1);
+            // Decimal totals summed in binary, and one that is not a sum of tenths.
+            insertSession(*db, QStringLiteral("noisy"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.match40"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airRifle"), 380, 391.99999999999994);
+            insertSeries(*db, QStringLiteral("noisy-0"), QStringLiteral("noisy"), 0);
+            db->execute(QStringLiteral(
+                "UPDATE series SET decimalTotalScore = 101.30000000000001 WHERE id = 'noisy-0'"));
+            insertShot(*db, QStringLiteral("shots"), QStringLiteral("noisy-0"), 10, 10.2, 0);
+            insertSession(*db, QStringLiteral("quarter"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.practice"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airRifle"), 9, 9.25);
+            insertSeries(*db, QStringLiteral("quarter-0"), QStringLiteral("quarter"), 0);
+            insertShot(*db, QStringLiteral("shots"), QStringLiteral("quarter-0"), 9, 9.2, 0);
+            db->setUserVersion(78);
+        }
+        auto helper = standardHelper();
+        LogCapture capture;
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QCOMPARE(db->userVersion(), 79);
+        QVERIFY2(capture.contains(QStringLiteral("✅ v79 stand-in shots removed from 2 sessions stored with "
+                                                 "totals only, 2 decimal totals put in tenths")),
+            qPrintable(capture.lines().join(QLatin1Char('\n'))));
+        const QString placeholder = QString::fromLatin1(tarvex::storage::kPlaceholderShotReason);
+        const auto standIns = [&](const QString& session) {
+            return count(*db,
+                QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id WHERE "
+                               "se.sessionId = ? AND sh.undo_reason = ?"),
+                { session, placeholder });
+        };
+        QCOMPARE(standIns(QStringLiteral("cloud-s01")), 0);
+        QCOMPARE(standIns(QStringLiteral("file-s02")), 0);
+        QCOMPARE(standIns(QStringLiteral("lost")), 7);
+        QCOMPARE(standIns(QStringLiteral("resumed")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'cloud-s01'")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'file-s02'")), 0);
+        QCOMPARE(
+            count(*db, QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE sessionId = 'file-s02'")),
+            0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'lost'")), 6);
+        const auto stored
+            = [&](const QString& sql) { return QString::number(db->queryValue(sql).get<double>(), 'g', 17); };
+        QCOMPARE(stored(QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE id = 'noisy'")),
+            QStringLiteral("392"));
+        QCOMPARE(stored(QStringLiteral("SELECT decimalTotalScore FROM series WHERE id = 'noisy-0'")),
+            QStringLiteral("101.3"));
+        QCOMPARE(stored(QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE id = 'quarter'")),
+            QStringLiteral("9.25"));
+        QCOMPARE(stored(QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE id = 'cloud-s01'")),
+            QStringLiteral("527.5"));
+        // The player's figures are counted again from the sessions' own totals.
+        QCOMPARE(
+            stored(QStringLiteral("SELECT bestScore FROM players WHERE id = 'p'")), QStringLiteral("540"));
+        // The next start leaves the sessions as they are.
+        QVERIFY(tarvex::storage::recoverOrphanSessions(*db).isEmpty());
+        QCOMPARE(standIns(QStringLiteral("cloud-s01")), 0);
     }
 
     void completedFinalsAreLocked()
@@ -354,23 +504,30 @@ private Q_SLOTS:
     {
         Database db(dbPath(), false);
         db.execute(QStringLiteral("CREATE TABLE parent (id TEXT PRIMARY KEY)"));
-        db.execute(QStringLiteral("CREATE TABLE child (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES parent(id) ON DELETE CASCADE)"));
-        db.execute(QStringLiteral("CREATE TABLE grandchild (id INTEGER PRIMARY KEY, childId INTEGER REFERENCES child(id) ON DELETE CASCADE)"));
-        db.execute(QStringLiteral("CREATE TABLE note (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES parent(id) ON DELETE SET NULL)"));
-        db.execute(QStringLiteral("CREATE TABLE audit (id INTEGER PRIMARY KEY, childId INTEGER REFERENCES child(id))"));
+        db.execute(QStringLiteral("CREATE TABLE child (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES "
+                                  "parent(id) ON DELETE CASCADE)"));
+        db.execute(QStringLiteral("CREATE TABLE grandchild (id INTEGER PRIMARY KEY, childId INTEGER "
+                                  "REFERENCES child(id) ON DELETE CASCADE)"));
+        db.execute(QStringLiteral("CREATE TABLE note (id INTEGER PRIMARY KEY, parentId TEXT REFERENCES "
+                                  "parent(id) ON DELETE SET NULL)"));
+        db.execute(QStringLiteral(
+            "CREATE TABLE audit (id INTEGER PRIMARY KEY, childId INTEGER REFERENCES child(id))"));
         db.execute(QStringLiteral("INSERT INTO parent VALUES ('a'), ('b')"));
         db.execute(QStringLiteral("INSERT INTO child VALUES (1, 'a'), (2, 'b')"));
         db.execute(QStringLiteral("INSERT INTO grandchild VALUES (10, 1), (20, 2)"));
         db.execute(QStringLiteral("INSERT INTO note VALUES (100, 'a'), (200, 'b')"));
         db.execute(QStringLiteral("INSERT INTO audit VALUES (1000, 1), (2000, 2)"));
 
-        QCOMPARE(tarvex::storage::deleteWithDependents(db, QStringLiteral("parent"), QStringLiteral("id = ?"), { QStringLiteral("a") }), 1);
+        QCOMPARE(tarvex::storage::deleteWithDependents(
+                     db, QStringLiteral("parent"), QStringLiteral("id = ?"), { QStringLiteral("a") }),
+            1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM child")), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM grandchild WHERE id = 20")), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM grandchild")), 1);
         QCOMPARE(count(db, QStringLiteral("SELECT COUNT(*) FROM audit")), 1);
         QVERIFY(db.queryValue(QStringLiteral("SELECT parentId FROM note WHERE id = 100")).is_null());
-        QCOMPARE(db.queryValue(QStringLiteral("SELECT parentId FROM note WHERE id = 200")).get<QString>(), QStringLiteral("b"));
+        QCOMPARE(db.queryValue(QStringLiteral("SELECT parentId FROM note WHERE id = 200")).get<QString>(),
+            QStringLiteral("b"));
         QVERIFY(db.rawQuery(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
     }
 };
