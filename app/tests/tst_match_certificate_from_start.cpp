@@ -149,7 +149,7 @@ private Q_SLOTS:
     }
 
     // A 60-shot match shot from the start screen is stored as one: Load Sessions of the 60 Shot
-    // Match card lists it and its View Details names its type "match60" (the text its exported files
+    // Match card lists it and its View Details names its type "60 Shot Match" (the text its exported files
     // are named with); the 40 Shot Match card's Load Sessions does not list it.
     void aShotSixtyShotMatchIsListedAndReportedAsOne()
     {
@@ -200,7 +200,7 @@ private Q_SLOTS:
         }));
         auto* type = report->findChild<QLabel*>(QStringLiteral("reportValue_Type"));
         QVERIFY(type);
-        QCOMPARE(type->text(), QStringLiteral("match60"));
+        QCOMPARE(type->text(), QStringLiteral("60 Shot Match"));
         auto* shots = report->findChild<QLabel*>(QStringLiteral("reportValue_Shots"));
         QVERIFY(shots);
         QCOMPARE(shots->text(), QStringLiteral("60/60"));

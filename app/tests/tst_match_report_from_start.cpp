@@ -222,7 +222,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] {
             return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr;
         }));
-        QCOMPARE(reportValue(report, QStringLiteral("Type")), QStringLiteral("match60"));
+        QCOMPARE(reportValue(report, QStringLiteral("Type")), QStringLiteral("60 Shot Match"));
         QCOMPARE(reportValue(report, QStringLiteral("Shots")), QStringLiteral("4/60"));
         QCOMPARE(reportValue(report, QStringLiteral("Duration")), QStringLiteral("0h 1m 30s"));
     }
