@@ -510,6 +510,8 @@ private Q_SLOTS:
         QTest::newRow("average") << QStringLiteral("Average Score") << QStringLiteral("9.3");
         QTest::newRow("group size") << QStringLiteral("Group Size") << QStringLiteral("25.5 mm");
         QTest::newRow("mean radius") << QStringLiteral("Mean Radius") << QStringLiteral("8.7 mm");
+        // From its first shot to its last, whatever duration it stored.
+        QTest::newRow("duration") << QStringLiteral("Duration") << QStringLiteral("0h 3m 45s");
     }
 
     // One pistol session opened in either generation of the report, and its pie-chart document:
@@ -546,6 +548,7 @@ private Q_SLOTS:
             request.series.append(series);
         }
         QCOMPARE(request.totalScore, 370.0);
+        request.duration = std::chrono::seconds(96);
         QStringList seen;
         for (int generation : { 1, 2 }) {
             request.generation = generation;
@@ -553,7 +556,9 @@ private Q_SLOTS:
             if (label == QLatin1String("Average Score")) {
                 seen << report.value(QStringLiteral("Average"));
             }
-            report.screen->goToPage(1);
+            if (label != QLatin1String("Duration")) {
+                report.screen->goToPage(1);
+            }
             QVERIFY(test::waitUntil([&] { return report.value(label) != QLatin1String("<none>"); }));
             seen << report.value(label);
             if (generation == 1 && label == QLatin1String("Average Score")) {
