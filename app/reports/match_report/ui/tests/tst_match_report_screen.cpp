@@ -573,6 +573,36 @@ private Q_SLOTS:
         QCOMPARE(seen, QStringList { figure });
     }
 
+    void bothGenerationsHeadASessionWithItsOwnEvent_data()
+    {
+        QTest::addColumn<int>("generation");
+        QTest::newRow("first generation") << 1;
+        QTest::newRow("second generation") << 2;
+    }
+
+    // A rifle shooter, signed in for the rifle, opens one of his pistol matches: the report is headed
+    // with the pistol, in either generation.
+    void bothGenerationsHeadASessionWithItsOwnEvent()
+    {
+        QFETCH(int, generation);
+        players::ui::MatchReportRequest request = guestRequest(4, MatchMode::match40);
+        request.generation = generation;
+        request.eventType = training::EventType::airPistol10m;
+        request.targetType = training::TargetType::airPistol;
+        players::Player player;
+        player.id = QStringLiteral("p");
+        player.name = QStringLiteral("Ana");
+        player.eventType = training::EventType::airRifle10m;
+        player.selectedEventType = training::EventType::airRifle10m;
+        request.player = player;
+        ShownReport report(request, QSize(1280, 800));
+        const QString heading = report.screen->findChild<QLabel*>(QStringLiteral("reportPlayerLine"))->text();
+        QVERIFY2(
+            heading.contains(QStringLiteral("10m Air Pistol")) && !heading.contains(QStringLiteral("Rifle")),
+            qPrintable(heading));
+        QCOMPARE(report.screen->request().player->selectedEventType, training::EventType::airPistol10m);
+    }
+
     void anEmptySessionOpens()
     {
         ShownReport report(guestRequest(0, MatchMode::practice), QSize(400, 800));
