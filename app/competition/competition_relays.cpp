@@ -25,7 +25,8 @@ void recomputeAssignmentTotals(Database& db, qint64 assignmentId)
 {
     const QList<Json> rows = db.rawQuery(
         QStringLiteral(
-            "SELECT COALESCE(SUM(score), 0.0) AS total, COALESCE(SUM(decimalScore), 0.0) AS decimal, "
+            "SELECT COALESCE(SUM(score), 0.0) AS total, ROUND(COALESCE(SUM(decimalScore), 0.0), 1) AS "
+            "decimal, "
             "COALESCE(SUM(CASE WHEN decimalScore >= 10.2 THEN 1 ELSE 0 END), 0) AS tens, COUNT(*) AS n "
             "FROM comp_shots WHERE assignmentId = ? AND isSighter = 0 AND (isVoided IS NULL OR isVoided = "
             "0)"),

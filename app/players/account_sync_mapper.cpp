@@ -119,7 +119,8 @@ QString accountSessionKey(const Json& map)
     return remoteId(map);
 }
 
-training::Session AccountSyncMapper::sessionFromCloud(const QString& playerId, const QString& sessionId, const Json& map)
+training::Session AccountSyncMapper::sessionFromCloud(
+    const QString& playerId, const QString& sessionId, const Json& map)
 {
     training::Session session;
     session.id = sessionId;
@@ -140,7 +141,9 @@ training::Session AccountSyncMapper::sessionFromCloud(const QString& playerId, c
     const QString eventName = map.is_object() ? jsonString(map, "eventType") : QString();
     const training::EventType event = training::fromStoredName<training::EventType>(eventName);
     session.targetType = training::targetTypeForEvent(event);
-    const Json* decimal = map.is_object() ? firstPresent(map, { "decimalTotalScore", "totalDecimalScore", "totalScore" }) : nullptr;
+    const Json* decimal = map.is_object()
+        ? firstPresent(map, { "decimalTotalScore", "totalDecimalScore", "totalScore" })
+        : nullptr;
     session.totalDecimalScore = decimal ? cloudNumber(*decimal) : 0.0;
     const Json* total = map.is_object() ? firstPresent(map, { "totalScore" }) : nullptr;
     session.totalScore = total ? cloudNumber(*total) : 0.0;
@@ -156,14 +159,16 @@ training::Session AccountSyncMapper::sessionFromCloud(const QString& playerId, c
     return session;
 }
 
-QCoro::Task<int> AccountSyncMapper::importRemoteSessions(QString playerId, QList<Json> remoteMaps, QStringList* importedIds)
+QCoro::Task<int> AccountSyncMapper::importRemoteSessions(
+    QString playerId, QList<Json> remoteMaps, QStringList* importedIds)
 {
     if (remoteMaps.isEmpty()) {
         co_return 0;
     }
     storage::Database* db = co_await m_helper.database();
     QSet<QString> known;
-    for (const Json& row : db->rawQuery(QStringLiteral("SELECT id FROM sessions WHERE playerId = ?"), { Json(playerId) })) {
+    for (const Json& row :
+        db->rawQuery(QStringLiteral("SELECT id FROM sessions WHERE playerId = ?"), { Json(playerId) })) {
         known.insert(jsonString(row, "id"));
     }
     training::SessionStore store(m_helper);
@@ -188,6 +193,10 @@ QCoro::Task<int> AccountSyncMapper::importRemoteSessions(QString playerId, QList
         if (importedIds != nullptr) {
             importedIds->append(id);
         }
+    }
+    // The player's best and average count the sessions pulled in, by their stored totals.
+    if (imported > 0) {
+        co_await store.recomputePlayerBestAndAverage(playerId);
     }
     co_return imported;
 }

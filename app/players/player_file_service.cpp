@@ -372,6 +372,9 @@ QCoro::Task<QString> PlayerFileService::importPlayerData(Json file)
                 debugLog(kPlayerFileTag,
                     QStringLiteral("Imported biometrics for %1 session(s)").arg(withBiometrics));
             }
+            // The player row came in with its totals reset: its best and average are those of the
+            // sessions the file brought, by their stored totals.
+            training::SessionStore::recomputePlayerBestAndAverage(*db, player.id);
             tx.commit();
         }
         co_await m_players.getRecentPlayers();
@@ -411,9 +414,10 @@ QCoro::Task<PlayerFileService::ImportResult> PlayerFileService::importFiles(QLis
             }
             const std::optional<QByteArray> bytes = readAtMost(file, kPlayerFileMaxBytes);
             if (!bytes) {
-                throw std::runtime_error(QStringLiteral("the file is larger than %1 MB, more than a player file holds")
-                                             .arg(kPlayerFileMaxBytes >> 20)
-                                             .toStdString());
+                throw std::runtime_error(
+                    QStringLiteral("the file is larger than %1 MB, more than a player file holds")
+                        .arg(kPlayerFileMaxBytes >> 20)
+                        .toStdString());
             }
             Json map = PlayerBundleCodec::parseFileText(*bytes);
             if (isAthleteResultsDocument(map)) {
@@ -500,7 +504,8 @@ void PlayerFileService::moveStagedPhotoInto(const QString& playerId, const QStri
     }
     const QString copy = QDir(*staging).filePath(photoCopyFileName(playerId));
     const QString beside = QDir(folder).filePath(photoCopyFileName(playerId));
-    if (QFileInfo(copy).isFile() && QFileInfo(copy).absoluteFilePath() != QFileInfo(beside).absoluteFilePath()) {
+    if (QFileInfo(copy).isFile()
+        && QFileInfo(copy).absoluteFilePath() != QFileInfo(beside).absoluteFilePath()) {
         QFile::remove(beside);
         if (QFile::copy(copy, beside)) {
             QFile::remove(copy);
@@ -534,7 +539,8 @@ QCoro::Task<PlayerFileService::SelectedExportResult> PlayerFileService::writeSel
                 QStringLiteral("Exported player ") + player.name + QStringLiteral(" to: ") + path);
         } catch (const std::exception& e) {
             debugLog(kPlayerFileTag,
-                QStringLiteral("Error exporting player ") + player.name + QStringLiteral(": ") + errorText(e));
+                QStringLiteral("Error exporting player ") + player.name + QStringLiteral(": ")
+                    + errorText(e));
             results.append({ player.id, QStringLiteral("Error: ") + errorText(e) });
         }
     }

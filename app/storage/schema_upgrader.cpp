@@ -192,6 +192,8 @@ const std::vector<Step>& steps()
             &runStep<AccountUpgradeSteps, &AccountUpgradeSteps::v74> },
         { 78, true, "❌ Error in v78 upgrade (target shot numbers): ",
             &runStep<CompetitionUpgradeSteps, &CompetitionUpgradeSteps::v78> },
+        { 79, false, "⚠️ Warning: v79 data fix skipped (non-critical): ",
+            &runStep<SessionUpgradeSteps, &SessionUpgradeSteps::v79> },
     };
     return table;
 }

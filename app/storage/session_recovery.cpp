@@ -26,7 +26,6 @@ namespace
 
 constexpr char kSessionRecoveryTag[] = "DATABASE RECOVERY";
 
-
 // The mode must be read before anything is written: a session without one is left as it is.
 int seriesCountOf(const Json& session)
 {
@@ -71,11 +70,50 @@ bool seriesHasRows(Database& db, const QString& table, const QString& seriesId)
 
 enum class Repair { None, SeriesRebuilt, PlaceholderAdded };
 
+bool recordsAScore(const Json& row, const char* integerKey, const char* decimalKey)
+{
+    return jsonDouble(row, integerKey) != 0.0 || jsonDouble(row, decimalKey) != 0.0;
+}
+
+// A completed session whose rows hold no shot is either whole in the form an import stores (the
+// cloud and player files carry a session's totals, not its shots) or one that lost shots it had.
+// Only something the shooting itself wrote tells them apart: a series total, or the metadata's
+// count of shots fired. Without it the session is whole and a stand-in shot would be an invented
+// score. A session still in progress is repaired as before, so that it can be resumed.
+bool storedWithTotalsOnly(Database& db, const QString& id, const Json& session, const QList<Json>& series)
+{
+    if (jsonString(session, "status") != QLatin1String("complete")) {
+        return false;
+    }
+    if (std::any_of(series.begin(), series.end(),
+            [](const Json& one) { return recordsAScore(one, "totalScore", "decimalTotalScore"); })) {
+        return false;
+    }
+    if (!db.tableExists(QStringLiteral("session_metadata"))) {
+        return true;
+    }
+    const QList<Json> metadata
+        = db.query(QStringLiteral("session_metadata"), QStringLiteral("sessionId = ?"), { id });
+    return std::none_of(
+        metadata.begin(), metadata.end(), [](const Json& row) { return intOrZero(row, "shotsFired") > 0; });
+}
+
 Repair recoverSession(Database& db, const Json& session, bool hasSightingTable)
 {
     const QString id = jsonString(session, "id");
     debugLog(kSessionRecoveryTag, QStringLiteral("Checking session: ") + id);
     const QList<Json> series = db.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"), { id });
+    const auto holdsShots = [&](const Json& one) {
+        const QString seriesId = jsonString(one, "id");
+        return seriesHasRows(db, QStringLiteral("shots"), seriesId)
+            || (hasSightingTable && seriesHasRows(db, QStringLiteral("sighting_shots"), seriesId));
+    };
+    if (std::any_of(series.begin(), series.end(), holdsShots)) {
+        return Repair::None;
+    }
+    if (storedWithTotalsOnly(db, id, session, series)) {
+        return Repair::None;
+    }
 
     if (series.isEmpty()) {
         debugLog(kSessionRecoveryTag, QStringLiteral("Found session without series: ") + id);
@@ -90,13 +128,6 @@ Repair recoverSession(Database& db, const Json& session, bool hasSightingTable)
         return Repair::SeriesRebuilt;
     }
 
-    for (const Json& one : series) {
-        const QString seriesId = jsonString(one, "id");
-        if (seriesHasRows(db, QStringLiteral("shots"), seriesId)
-            || (hasSightingTable && seriesHasRows(db, QStringLiteral("sighting_shots"), seriesId))) {
-            return Repair::None;
-        }
-    }
     debugLog(kSessionRecoveryTag, QStringLiteral("Session has series but no shots: ") + id);
     addPlaceholderShot(db, jsonString(series.first(), "id"));
     return Repair::PlaceholderAdded;
@@ -233,7 +264,8 @@ void recoverSeriesFromMetadata(
                 }
             }
         }
-        debugLog(kSessionRecoveryTag, QStringLiteral("Successfully recovered session structure from metadata"));
+        debugLog(
+            kSessionRecoveryTag, QStringLiteral("Successfully recovered session structure from metadata"));
     } catch (const std::exception& e) {
         debugLog(kSessionRecoveryTag, QStringLiteral("Error recovering from metadata: ") + errorText(e));
         throw;
@@ -268,7 +300,8 @@ void createRecoverySeries(Database& db, const QString& sessionId, const Json& se
             }
             db.insert(QStringLiteral("session_metadata"), row);
         }
-        debugLog(kSessionRecoveryTag, QStringLiteral("Successfully created %1 series for recovery").arg(count));
+        debugLog(
+            kSessionRecoveryTag, QStringLiteral("Successfully created %1 series for recovery").arg(count));
     } catch (const std::exception& e) {
         debugLog(kSessionRecoveryTag, QStringLiteral("Error creating recovery series: ") + errorText(e));
         throw;

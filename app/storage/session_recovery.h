@@ -15,8 +15,11 @@ class Database;
 // Repairs training sessions whose series or shots were lost, so that they can be listed and resumed.
 // A session without series gets the series of its match mode (with placeholder shots and, when it has
 // no metadata, a recovery metadata row); a session whose series hold no shot at all gets one
-// placeholder shot in its first series. Placeholder shots carry kPlaceholderShotReason. Each
-// session's repair is one transaction: a session that fails keeps its old rows and is left out.
+// placeholder shot in its first series. Placeholder shots carry kPlaceholderShotReason. A completed
+// session that holds no shot and that nothing marks as fired (no series total, no count of shots
+// fired in its metadata) is whole, stored with its totals only as imports store sessions, and is
+// never touched. Each session's repair is one transaction: a session that fails keeps its old rows
+// and is left out.
 //
 // Answers the repaired sessions in repair order, each read back with sessionWithSeries(). Never
 // throws; an error outside the per-session steps gives the empty list.

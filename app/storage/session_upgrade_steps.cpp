@@ -4,6 +4,7 @@
 #include "platform/error_text.h"
 #include "storage/built_in_players.h"
 #include "storage/database.h"
+#include "storage/placeholder_shot.h"
 #include "storage/player_stats.h"
 #include "storage/schema.h"
 #include "storage/schema_upgrader.h"
@@ -204,10 +205,11 @@ void SessionUpgradeSteps::v75()
         "se.isSighting = 0)"));
     for (const Json& session : sessions) {
         const Json sums
-            = m_db.rawQuery(QStringLiteral("SELECT COALESCE(SUM(sh.score), 0) AS total, "
-                                           "COALESCE(SUM(sh.decimalScore), 0) AS decimalTotal FROM shots sh "
-                                           "JOIN series se ON sh.seriesId = se.id WHERE se.sessionId = ? AND "
-                                           "se.isSighting = 0"),
+            = m_db.rawQuery(QStringLiteral(
+                                "SELECT COALESCE(SUM(sh.score), 0) AS total, "
+                                "ROUND(COALESCE(SUM(sh.decimalScore), 0), 1) AS decimalTotal FROM shots sh "
+                                "JOIN series se ON sh.seriesId = se.id WHERE se.sessionId = ? AND "
+                                "se.isSighting = 0"),
                       { session["id"] })
                   .first();
         exec(QStringLiteral("UPDATE sessions SET totalScore = ?, totalDecimalScore = ? WHERE id = ?"),
@@ -221,6 +223,90 @@ void SessionUpgradeSteps::v75()
     say(QStringLiteral("✅ v75 backfilled %1 session totals + recomputed stats for %2 players")
             .arg(sessions.size())
             .arg(players.size()));
+}
+
+void SessionUpgradeSteps::v79()
+{
+    // Earlier starts took every completed session stored with its totals only (the form the cloud
+    // and player files give) for one that had lost its shots, and gave it a stand-in shot: the
+    // session then counted as holding a 10.9. A session whose only shots are those stand-ins and
+    // that nothing the shooting wrote marks as fired (a series total, a metadata count other than
+    // the recovery's own row) gets its stored form back.
+    const QString placeholder = QString::fromLatin1(kPlaceholderShotReason);
+    const bool hasSighting = table(QStringLiteral("sighting_shots"));
+    const QString noSighting = hasSighting
+        ? QStringLiteral(
+            "AND NOT EXISTS (SELECT 1 FROM sighting_shots sg JOIN series se ON sg.seriesId = se.id "
+            "WHERE se.sessionId = s.id) ")
+        : QString();
+    const QList<Json> sessions = m_db.rawQuery(
+        QStringLiteral(
+            "SELECT s.id AS id, s.playerId AS playerId FROM sessions s WHERE s.status = 'complete' "
+            "AND EXISTS (SELECT 1 FROM shots sh JOIN series se ON sh.seriesId = se.id "
+            "WHERE se.sessionId = s.id AND sh.undo_reason = ?) "
+            "AND NOT EXISTS (SELECT 1 FROM shots sh JOIN series se ON sh.seriesId = se.id "
+            "WHERE se.sessionId = s.id AND ")
+            + realShotCondition(QStringLiteral("sh"))
+            + QStringLiteral(") "
+                             "AND NOT EXISTS (SELECT 1 FROM series se WHERE se.sessionId = s.id AND "
+                             "(COALESCE(se.totalScore, 0) <> 0 OR COALESCE(se.decimalTotalScore, 0) <> 0)) ")
+            + noSighting
+            + QStringLiteral(
+                "AND NOT EXISTS (SELECT 1 FROM session_metadata m WHERE m.sessionId = s.id AND "
+                "COALESCE(m.shotsFired, 0) > 0 AND NOT (m.id = s.id || '_meta' AND m.shotsFired = 1 "
+                "AND COALESCE(m.seriesCompleted, 0) = 0 AND COALESCE(m.timeElapsed, 0) = 0 AND "
+                "COALESCE(m.timeRemaining, 0) = 0))"),
+        { placeholder });
+    QSet<QString> players;
+    for (const Json& session : sessions) {
+        const Json id = session["id"];
+        exec(QStringLiteral("DELETE FROM shots WHERE undo_reason = ? AND seriesId IN "
+                            "(SELECT id FROM series WHERE sessionId = ?)"),
+            { placeholder, id });
+        // The recovery's metadata row means the session had no series either: the series it made go too.
+        const Json recoveryRow = m_db.queryValue(
+            QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE sessionId = ? AND id = ? || '_meta' "
+                           "AND shotsFired = 1"),
+            { id, id });
+        if (recoveryRow.is_number() && recoveryRow.get<double>() > 0) {
+            exec(QStringLiteral("DELETE FROM session_metadata WHERE sessionId = ? AND id = ? || '_meta'"),
+                { id, id });
+            exec(QStringLiteral("DELETE FROM series WHERE sessionId = ? AND NOT EXISTS "
+                                "(SELECT 1 FROM shots sh WHERE sh.seriesId = series.id)"),
+                { id });
+        }
+        if (session["playerId"].is_string()) {
+            players.insert(session["playerId"].get<QString>());
+        }
+    }
+    for (const QString& player : std::as_const(players)) {
+        recomputePlayerStats(m_db, player);
+    }
+
+    // A decimal total is a sum of one-decimal scores, a whole number of tenths; summing them in
+    // binary left some a hair off (391.99999999999994). Only such noise is mended.
+    int mended = 0;
+    const auto toTenths = [this, &mended](const QString& tableName, const QString& column) {
+        if (!has(tableName, column)) {
+            return;
+        }
+        const QString c = q(column);
+        const QString noisy = QStringLiteral(" WHERE %1 IS NOT NULL AND %1 <> ROUND(%1, 1) AND "
+                                             "ABS(%1 * 10 - ROUND(%1 * 10)) < 0.000001")
+                                  .arg(c);
+        const Json count = m_db.queryValue(QStringLiteral("SELECT COUNT(*) FROM ") + q(tableName) + noisy);
+        mended += count.is_number() ? static_cast<int>(count.get<double>()) : 0;
+        exec(QStringLiteral("UPDATE ") + q(tableName) + QStringLiteral(" SET %1 = ROUND(%1, 1)").arg(c)
+            + noisy);
+    };
+    toTenths(QStringLiteral("sessions"), QStringLiteral("totalDecimalScore"));
+    toTenths(QStringLiteral("sessions"), QStringLiteral("decimalTotalScore"));
+    toTenths(QStringLiteral("series"), QStringLiteral("decimalTotalScore"));
+    say(QStringLiteral(
+        "✅ v79 stand-in shots removed from %1 sessions stored with totals only, %2 decimal totals "
+        "put in tenths")
+            .arg(sessions.size())
+            .arg(mended));
 }
 
 } // namespace tarvex::storage::upgrade_steps

@@ -24,6 +24,7 @@ public:
     void v51();
     void v71();
     void v75();
+    void v79();
 };
 
 } // namespace tarvex::storage::upgrade_steps

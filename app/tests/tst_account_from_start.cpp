@@ -111,7 +111,8 @@ struct AccountApp {
             app->routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
         players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
         players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app->routes, app->host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(
+            tarvex::shell::ServiceLocator::instance(), app->routes, app->host));
         return root != nullptr
             && test::waitUntil(
                 [&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);
@@ -171,7 +172,11 @@ struct AccountApp {
         return click(QStringLiteral("accountChipSignIn")) && waitForTop<SignInScreen>()
             && click(QStringLiteral("signInGoogle"));
     }
-    QString database() const { return tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(); }
+    QString database() const
+    {
+        return tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())
+            ->databasePath();
+    }
 
     AccountChip* chip() const
     {
@@ -213,7 +218,8 @@ double orangeShare(QWidget* widget)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - 0xFF) < 20 && std::abs(c.green() - 0x6B) < 20 && std::abs(c.blue() - 0x35) < 20) {
+            if (std::abs(c.red() - 0xFF) < 20 && std::abs(c.green() - 0x6B) < 20
+                && std::abs(c.blue() - 0x35) < 20) {
                 ++orange;
             }
         }
@@ -611,7 +617,8 @@ private Q_SLOTS:
         SignInScreen* screen = run.waitForTop<SignInScreen>();
         QVERIFY(screen);
         QVERIFY(run.click(QStringLiteral("signInPhone")));
-        screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))->setText(QStringLiteral("+15550100002"));
+        screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))
+            ->setText(QStringLiteral("+15550100002"));
         QVERIFY(run.click(QStringLiteral("signInSendCode")));
         QVERIFY(test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
         screen->findChild<QLineEdit*>(QStringLiteral("signInCodeField"))->setText(run.cloud.phoneCode);
@@ -621,8 +628,9 @@ private Q_SLOTS:
         SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
         QVERIFY(test::waitUntil([&] {
             return messenger->currentText()
-                == QStringLiteral("Phone sign-in could not be kept: the system's secret store is locked or did not "
-                                  "answer. Unlock it and try again.");
+                == QStringLiteral(
+                    "Phone sign-in could not be kept: the system's secret store is locked or did not "
+                    "answer. Unlock it and try again.");
         }));
         QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
         QVERIFY(run.app->window.findChild<AccountChip*>() != nullptr);
@@ -632,7 +640,8 @@ private Q_SLOTS:
         run.secrets->available = true;
         QVERIFY(run.click(QStringLiteral("signInVerify")));
         QVERIFY(test::waitUntil(
-            [&] { return ServiceLocator::instance().lookup<accounts::AuthService>()->state().signedIn(); }, 10000));
+            [&] { return ServiceLocator::instance().lookup<accounts::AuthService>()->state().signedIn(); },
+            10000));
         QVERIFY(run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
         QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
@@ -659,15 +668,20 @@ private Q_SLOTS:
             QVERIFY(run.click(QStringLiteral("signInGoogle")));
         } else {
             QVERIFY(run.click(QStringLiteral("signInPhone")));
-            screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))->setText(QStringLiteral("+15550100002"));
+            screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"))
+                ->setText(QStringLiteral("+15550100002"));
             QVERIFY(run.click(QStringLiteral("signInSendCode")));
-            QVERIFY(test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
+            QVERIFY(
+                test::waitUntil([&] { return screen->phoneStep() == SignInScreen::PhoneStep::enterCode; }));
             screen->findChild<QLineEdit*>(QStringLiteral("signInCodeField"))->setText(run.cloud.phoneCode);
             QVERIFY(run.click(QStringLiteral("signInVerify")));
         }
         SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
         QVERIFY(test::waitUntil(
-            [&] { return messenger->currentText().startsWith(provider + QStringLiteral(" sign-in could not be kept")); },
+            [&] {
+                return messenger->currentText().startsWith(
+                    provider + QStringLiteral(" sign-in could not be kept"));
+            },
             10000));
         QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
         auto auth = ServiceLocator::instance().lookup<accounts::AuthService>();
@@ -675,7 +689,8 @@ private Q_SLOTS:
 
         // Retry while still locked says so again; unlocked, Retry keeps the sign-in the service gave.
         QVERIFY(run.click(QStringLiteral("snackBarAction")));
-        QVERIFY(test::waitUntil([&] { return messenger->isShowing() && messenger->currentAction() == u"Retry"; }));
+        QVERIFY(test::waitUntil(
+            [&] { return messenger->isShowing() && messenger->currentAction() == u"Retry"; }));
         QVERIFY(!auth->state().signedIn());
         run.secrets->available = true;
         QVERIFY(run.click(QStringLiteral("snackBarAction")));
@@ -718,7 +733,8 @@ private Q_SLOTS:
         QCoro::waitFor(
             ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
         // What the solo screen calls when the session is finished, through the hooks the root handed it.
-        ServiceLocator::instance().lookup<ProcessHooks>()->accountSessionPush(session.id, QStringLiteral("ana"));
+        ServiceLocator::instance().lookup<ProcessHooks>()->accountSessionPush(
+            session.id, QStringLiteral("ana"));
         QVERIFY(test::waitUntil([&] { return coordinator->unsyncedCount() == 1; }, 10000));
 
         // The whole store is out while the account screen opens.
@@ -733,7 +749,8 @@ private Q_SLOTS:
             QStringLiteral("1 session not yet synced — retrying"));
         // The waiting session is not among the synced ones, and a list the store did not give is not
         // an empty one.
-        QVERIFY2(labelText(screen, QStringLiteral("accountSyncLine")).startsWith(QStringLiteral("0 sessions synced")),
+        QVERIFY2(labelText(screen, QStringLiteral("accountSyncLine"))
+                     .startsWith(QStringLiteral("0 sessions synced")),
             qPrintable(labelText(screen, QStringLiteral("accountSyncLine"))));
         QCOMPARE(labelText(screen, QStringLiteral("accountDevicesFailed")),
             QStringLiteral("The device list could not be loaded."));
@@ -750,7 +767,8 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil(
             [&] { return screen->findChild<QLabel*>(QStringLiteral("accountUnsyncedLine")) == nullptr; }));
         QCOMPARE(coordinator->unsyncedCount(), 0);
-        QVERIFY2(labelText(screen, QStringLiteral("accountSyncLine")).startsWith(QStringLiteral("1 session synced")),
+        QVERIFY2(labelText(screen, QStringLiteral("accountSyncLine"))
+                     .startsWith(QStringLiteral("1 session synced")),
             qPrintable(labelText(screen, QStringLiteral("accountSyncLine"))));
     }
 
@@ -851,7 +869,8 @@ private Q_SLOTS:
         QAction* divider = menu->findChild<QAction*>(QStringLiteral("accountChipMenuDivider"));
         QVERIFY(divider && divider->isSeparator());
         QVERIFY(menu->actionGeometry(divider).height() >= 1);
-        for (const QString& name : { QStringLiteral("accountChipMenuAccount"), QStringLiteral("accountChipMenuSignOut") }) {
+        for (const QString& name :
+            { QStringLiteral("accountChipMenuAccount"), QStringLiteral("accountChipMenuSignOut") }) {
             QAction* action = menu->findChild<QAction*>(name);
             QVERIFY(action);
             QVERIFY2(!action->icon().isNull(), qPrintable(name));
@@ -880,7 +899,10 @@ private Q_SLOTS:
         QVERIFY(run.startGoogleSignIn());
         QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
         QVERIFY(test::waitUntil(
-            [&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); },
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>()
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
             10000));
         const QString uid = run.uid();
         run.stop();
@@ -894,8 +916,52 @@ private Q_SLOTS:
         SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
         QVERIFY(test::waitUntil(
             [&] { return messenger->currentText() == accounts::AuthGateway::sessionEndedMessage(); }, 10000));
+        // It stays until the user has read it.
+        QCOMPARE(messenger->currentAction(), QStringLiteral("OK"));
         QVERIFY(test::waitUntil([&] { return run.chip()->shownText() == QStringLiteral("Sign in"); }));
         QVERIFY(!run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
+    }
+
+    // The service refuses the session while the Account screen is open (its device list needs a new
+    // token): that screen says the account was signed out and why, offers nothing of the account, and
+    // no later screen repeats it; the message stays there.
+    void aSessionRefusedWhileTheAccountScreenIsOpenIsToldThere()
+    {
+        AccountApp run;
+        QVERIFY(run.start());
+        QVERIFY(run.startGoogleSignIn());
+        QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
+        QVERIFY(test::waitUntil(
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>()
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
+            10000));
+        run.cloud.revokeSessions(run.uid());
+        run.cloud.expireIdTokens();
+        QAction* account = run.chip()->menu()->findChild<QAction*>(QStringLiteral("accountChipMenuAccount"));
+        QVERIFY(account);
+        account->trigger();
+        AccountScreen* screen = run.waitForTop<AccountScreen>();
+        QVERIFY(screen);
+        QVERIFY(test::waitUntil(
+            [&] {
+                auto* ended = screen->findChild<QLabel*>(QStringLiteral("accountSessionEnded"));
+                return ended && ended->isVisible();
+            },
+            10000));
+        QCOMPARE(labelText(screen, QStringLiteral("accountSessionEnded")),
+            accounts::AuthGateway::sessionEndedMessage());
+        for (const QString& gone : { QStringLiteral("accountSignOut"), QStringLiteral("accountExport"),
+                 QStringLiteral("accountDelete") }) {
+            QVERIFY2(screen->findChild<QPushButton*>(gone) == nullptr, qPrintable(gone));
+        }
+        QVERIFY(run.click(QStringLiteral("accountBack")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY(test::waitUntil([&] { return run.chip()->shownText() == QStringLiteral("Sign in"); }));
+        QTest::qWait(300);
+        QVERIFY(
+            SnackBarMessenger::of(run.root)->currentText() != accounts::AuthGateway::sessionEndedMessage());
     }
 
     void aSessionRefusedBeforeTheStartScreenShowsIsToldThere()
@@ -905,7 +971,10 @@ private Q_SLOTS:
         QVERIFY(run.startGoogleSignIn());
         QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
         QVERIFY(test::waitUntil(
-            [&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); },
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>()
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
             10000));
         const QString uid = run.uid();
         run.stop();
@@ -926,7 +995,10 @@ private Q_SLOTS:
         QVERIFY(run.startGoogleSignIn());
         QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
         QVERIFY(test::waitUntil(
-            [&] { return run.waitForTop<ModeSelectionScreen>() && run.chip()->shownText().startsWith(QStringLiteral("Ana")); },
+            [&] {
+                return run.waitForTop<ModeSelectionScreen>()
+                    && run.chip()->shownText().startsWith(QStringLiteral("Ana"));
+            },
             10000));
         const QString key = QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey);
         const QString kept = run.secrets->values.value(key);
@@ -938,7 +1010,8 @@ private Q_SLOTS:
         QVERIFY(run.start());
         SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);
         QVERIFY(test::waitUntil(
-            [&] { return messenger->currentText() == accounts::AuthGateway::secretStoreLockedMessage(); }, 10000));
+            [&] { return messenger->currentText() == accounts::AuthGateway::secretStoreLockedMessage(); },
+            10000));
         QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
         // Still the account, and nothing of it removed.
         QVERIFY(run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")));
@@ -953,7 +1026,8 @@ private Q_SLOTS:
         QVERIFY(!auth->gateway().hasSessionToken());
         QVERIFY(run.click(QStringLiteral("snackBarAction")));
         QVERIFY(test::waitUntil([&] { return auth->gateway().hasSessionToken(); }, 10000));
-        QVERIFY(messenger->currentText() != accounts::AuthGateway::secretStoreLockedMessage() || !messenger->isShowing());
+        QVERIFY(messenger->currentText() != accounts::AuthGateway::secretStoreLockedMessage()
+            || !messenger->isShowing());
         QVERIFY(auth->state().signedIn());
         QVERIFY(run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")));
         QVERIFY(run.secrets->values.contains(key));

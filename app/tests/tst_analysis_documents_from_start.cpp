@@ -263,7 +263,7 @@ private Q_SLOTS:
             QVERIFY2(page.contains(date), qPrintable(date + QStringLiteral("\n") + page));
         }
         QCOMPARE(tarvex::test::sqliteRead(database, stored), before);
-        for (const char* rowName : { "Total Score", "Inner 10s", "Group Size (mm)", "Spread (mm)", "Shot Interval (s)", "Shots Fired", "Shot Overlay" }) {
+        for (const char* rowName : { "Total Score", "Inner 10s", "Group Size (mm)", "Mean Radius (mm)", "Shot Interval (s)", "Shots Fired", "Shot Overlay" }) {
             QVERIFY2(page.contains(QString::fromLatin1(rowName)), rowName);
         }
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("exportCompleteOk")), Qt::LeftButton);

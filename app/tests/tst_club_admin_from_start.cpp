@@ -3,6 +3,7 @@
 #include "report_pages.h"
 #include "shell/service_locator.h"
 
+#include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_roster_service.h"
@@ -31,11 +32,11 @@
 #include "tests/support/log_capture.h"
 
 #include <QCheckBox>
-#include <QImage>
 #include <QComboBox>
-#include <QPushButton>
 #include <QCryptographicHash>
+#include <QImage>
 #include <QPasswordDigestor>
+#include <QPushButton>
 #include <QTabBar>
 #include <QToolButton>
 
@@ -99,7 +100,8 @@ clubs::CoachWorkspaceScreen* openCoachesTab(ClubApp& run)
         return nullptr;
     }
     hub->tabBar()->setCurrentIndex(players::PlayersHubScreen::coachesTab);
-    auto* screen = qobject_cast<clubs::CoachWorkspaceScreen*>(hub->page(players::PlayersHubScreen::coachesTab));
+    auto* screen
+        = qobject_cast<clubs::CoachWorkspaceScreen*>(hub->page(players::PlayersHubScreen::coachesTab));
     return screen && test::waitUntil([&] { return !screen->isLoading(); }, 10000) ? screen : nullptr;
 }
 
@@ -157,8 +159,10 @@ bool chooseRosterAction(clubs::ClubAdminScreen* screen, const QString& profileId
 
 bool createClubInForm(ClubApp& run, clubs::ClubAdminScreen* screen, const QString& name, const QString& pin)
 {
-    return typeInto(run, QStringLiteral("createClubName"), name) && typeInto(run, QStringLiteral("createClubPin"), pin)
-        && typeInto(run, QStringLiteral("createClubRepeat"), pin) && run.click(QStringLiteral("createClubSubmit"))
+    return typeInto(run, QStringLiteral("createClubName"), name)
+        && typeInto(run, QStringLiteral("createClubPin"), pin)
+        && typeInto(run, QStringLiteral("createClubRepeat"), pin)
+        && run.click(QStringLiteral("createClubSubmit"))
         && test::waitUntil([&] { return screen->club().has_value(); }, 10000);
 }
 
@@ -173,7 +177,8 @@ double orangeShare(QWidget* widget)
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            if (std::abs(c.red() - 0xFF) < 20 && std::abs(c.green() - 0x6B) < 20 && std::abs(c.blue() - 0x35) < 20) {
+            if (std::abs(c.red() - 0xFF) < 20 && std::abs(c.green() - 0x6B) < 20
+                && std::abs(c.blue() - 0x35) < 20) {
                 ++orange;
             }
         }
@@ -280,7 +285,8 @@ private Q_SLOTS:
 
         // The same PIN on a second club is stored under another salt and hash.
         auto clubs = ServiceLocator::instance().lookup<clubs::ClubService>();
-        const clubs::Club other = QCoro::waitFor(clubs->createClub(QStringLiteral("Hill Club"), {}, QStringLiteral("x")));
+        const clubs::Club other
+            = QCoro::waitFor(clubs->createClub(QStringLiteral("Hill Club"), {}, QStringLiteral("x")));
         QCoro::waitFor(ServiceLocator::instance().lookup<clubs::ClubPinVerifier>()->setAdminPin(
             other.id, QStringLiteral("4812")));
         const QString otherHash = run.sql(
@@ -296,12 +302,14 @@ private Q_SLOTS:
         }
         // The start screen takes a door once the pop's transition has ended.
         RoleChooserScreen* roles = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            if (auto* start = qobject_cast<ModeSelectionScreen*>(run.nav()->top())) {
-                start->doorChooser()->chooseDoor(1);
-            }
-            return (roles = run.waitForTop<RoleChooserScreen>(200)) != nullptr;
-        }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                if (auto* start = qobject_cast<ModeSelectionScreen*>(run.nav()->top())) {
+                    start->doorChooser()->chooseDoor(1);
+                }
+                return (roles = run.waitForTop<RoleChooserScreen>(200)) != nullptr;
+            },
+            10000));
         QTest::mouseClick(roles->cardViews().at(4), Qt::LeftButton);
         QVERIFY(run.waitForTop<accounts::ManagementHub>());
         QVERIFY(run.click(QStringLiteral("managementClub")));
@@ -317,7 +325,8 @@ private Q_SLOTS:
         QVERIFY(coaches);
         QVERIFY(test::waitUntil([&] { return !coaches->isLoading(); }, 10000));
         QCOMPARE(coaches->club()->name, QStringLiteral("Riverside Air Club"));
-        QCOMPARE(run.text(QStringLiteral("coachListHeading")), QStringLiteral("No coaches in this club yet."));
+        QCOMPARE(
+            run.text(QStringLiteral("coachListHeading")), QStringLiteral("No coaches in this club yet."));
     }
 
     void theRosterIsRunBehindTheAdminPin()
@@ -339,9 +348,9 @@ private Q_SLOTS:
             QStringLiteral("No athletes in the club yet — tap \"Add players\"."));
 
         // A managed profile made meanwhile, then both device players added.
-        const auto managed = QCoro::waitFor(ServiceLocator::instance()
-                .lookup<clubs::ManagedProfileService>()
-                ->createManagedProfile(clubId, QStringLiteral("Anna K")));
+        const auto managed = QCoro::waitFor(
+            ServiceLocator::instance().lookup<clubs::ManagedProfileService>()->createManagedProfile(
+                clubId, QStringLiteral("Anna K")));
         const QString anna = managed.profileId;
         // Bo, a device player, becomes a coach; the reload brings the managed profile too.
         screen->showTab(clubs::ClubAdminScreen::coachesTab);
@@ -358,27 +367,36 @@ private Q_SLOTS:
         QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("addPlayersPick_") + anna));
         QVERIFY(run.click(QStringLiteral("addPlayersPick_") + ana));
         QVERIFY(run.click(QStringLiteral("addPlayersPick_") + bo));
-        QCOMPARE(run.text(QStringLiteral("addPlayersTitle")), QStringLiteral("Add players to the club (2 selected)"));
+        QCOMPARE(run.text(QStringLiteral("addPlayersTitle")),
+            QStringLiteral("Add players to the club (2 selected)"));
         run.waitShown<QComboBox>(QStringLiteral("addPlayersCoach"))->setCurrentIndex(1);
         const int loads = screen->loadsDone();
         QVERIFY(run.click(QStringLiteral("addPlayersAdd")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > loads; }, 10000));
         QCOMPARE(screen->athleteNames(),
             QStringList({ QStringLiteral("Ana"), QStringLiteral("Anna K"), QStringLiteral("Bo") }));
-        const QString both = QStringLiteral(" IN ('") + ana + QStringLiteral("','") + bo + QStringLiteral("')");
+        const QString both
+            = QStringLiteral(" IN ('") + ana + QStringLiteral("','") + bo + QStringLiteral("')");
         const QString inClub = QStringLiteral(" AND profileId") + both;
         QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_memberships WHERE roles = 'athlete' AND "
                                         "status = 'active'")
                      + inClub),
             QStringLiteral("2"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE granteeType = 'club' AND revokedAt IS NULL") + inClub),
+        QCOMPARE(
+            run.sql(QStringLiteral(
+                        "SELECT count(*) FROM share_grants WHERE granteeType = 'club' AND revokedAt IS NULL")
+                + inClub),
             QStringLiteral("2"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'addPlayer' AND targetProfileId") + both),
+        QCOMPARE(
+            run.sql(QStringLiteral(
+                        "SELECT count(*) FROM club_audit_log WHERE action = 'addPlayer' AND targetProfileId")
+                + both),
             QStringLiteral("2"));
         QCOMPARE(run.sql(QStringLiteral("SELECT club FROM players WHERE id = '") + bo + QStringLiteral("'")),
             QStringLiteral("Riverside Air Club"));
         // The coach is linked to the other player only, as the club assigned him.
-        QCOMPARE(run.sql(QStringLiteral("SELECT coachProfileId, athleteProfileId, assignedByClub FROM coach_links")),
+        QCOMPARE(run.sql(QStringLiteral(
+                     "SELECT coachProfileId, athleteProfileId, assignedByClub FROM coach_links")),
             bo + QStringLiteral("|") + ana + QStringLiteral("|1"));
 
         // A row's menu stands on a panel of its own and shows its ampersand as written.
@@ -405,15 +423,18 @@ private Q_SLOTS:
         QVERIFY(run.click(QStringLiteral("consentConfirm")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("rosterConsent_") + ana));
-        QCOMPARE(run.sql(QStringLiteral("SELECT guardianName, guardianRelation, revokedAt IS NULL FROM sync_consents")),
+        QCOMPARE(run.sql(QStringLiteral(
+                     "SELECT guardianName, guardianRelation, revokedAt IS NULL FROM sync_consents")),
             QStringLiteral("Mum|mother|1"));
-        run.execute(QStringLiteral("CREATE TRIGGER refuse_consent BEFORE INSERT ON sync_consents BEGIN SELECT "
-                                   "RAISE(ABORT, 'disk full'); END"));
+        run.execute(
+            QStringLiteral("CREATE TRIGGER refuse_consent BEFORE INSERT ON sync_consents BEGIN SELECT "
+                           "RAISE(ABORT, 'disk full'); END"));
         QVERIFY(run.click(QStringLiteral("rosterConsent_") + bo));
         QVERIFY(run.click(QStringLiteral("consentChooserOption0")));
         QVERIFY(run.click(QStringLiteral("consentCheck")));
         QVERIFY(run.click(QStringLiteral("consentConfirm")));
-        QCOMPARE(run.text(QStringLiteral("consentFailure")), QStringLiteral("Could not save the consent. Try again."));
+        QCOMPARE(run.text(QStringLiteral("consentFailure")),
+            QStringLiteral("Could not save the consent. Try again."));
         QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("consentNotNow"))->isEnabled());
         run.execute(QStringLiteral("DROP TRIGGER refuse_consent"));
         before = screen->loadsDone();
@@ -449,7 +470,8 @@ private Q_SLOTS:
         QVERIFY(typePin(run, QStringLiteral("4812")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QCOMPARE(screen->athleteNames(), QStringList({ QStringLiteral("Ana"), QStringLiteral("Bo") }));
-        const QString purgeDate = run.sql(QStringLiteral("SELECT substr(purgeAfter, 1, 10) FROM club_profile_deletions"));
+        const QString purgeDate
+            = run.sql(QStringLiteral("SELECT substr(purgeAfter, 1, 10) FROM club_profile_deletions"));
         QCOMPARE(screen->recycleBinTexts(),
             QStringList { QStringLiteral("Anna K · Deletes permanently after ") + purgeDate });
         screen->showTab(clubs::ClubAdminScreen::recycleBinTab);
@@ -485,10 +507,13 @@ private Q_SLOTS:
         QVERIFY(run.answerDialog(QStringLiteral("renameClubDialog"), QStringLiteral("Hill Air Club")));
         QVERIFY(run.snackShows(
             QStringLiteral("Renamed to Hill Air Club — club name stamped on all active members")));
-        QVERIFY(test::waitUntil([&] { return run.text(QStringLiteral("clubAdminTitle")) == QStringLiteral("Hill Air Club"); }));
-        QCOMPARE(run.sql(QStringLiteral("SELECT name FROM clubs WHERE id = '") + clubId + QStringLiteral("'")),
+        QVERIFY(test::waitUntil(
+            [&] { return run.text(QStringLiteral("clubAdminTitle")) == QStringLiteral("Hill Air Club"); }));
+        QCOMPARE(
+            run.sql(QStringLiteral("SELECT name FROM clubs WHERE id = '") + clubId + QStringLiteral("'")),
             QStringLiteral("Hill Air Club"));
-        run.execute(QStringLiteral("UPDATE players SET club = 'Old' WHERE id = '") + ana + QStringLiteral("'"));
+        run.execute(
+            QStringLiteral("UPDATE players SET club = 'Old' WHERE id = '") + ana + QStringLiteral("'"));
         screen->showTab(clubs::ClubAdminScreen::rosterTab);
         QVERIFY(run.clickPastSnack(QStringLiteral("rosterRestamp")));
         QVERIFY(run.snackShows(QStringLiteral("Stamped \"Hill Air Club\" on 1 member(s)")));
@@ -498,7 +523,8 @@ private Q_SLOTS:
         QVERIFY(audit.contains(QStringLiteral("addPlayer — Ana")));
         QVERIFY(audit.contains(QStringLiteral("deleteManaged — Anna K")));
         QCOMPARE(audit.front(), QStringLiteral("rename_club — "));
-        const QString details = run.sql(QStringLiteral("SELECT group_concat(coalesce(detail, ''), ' ') FROM club_audit_log"));
+        const QString details
+            = run.sql(QStringLiteral("SELECT group_concat(coalesce(detail, ''), ' ') FROM club_audit_log"));
         const QString printed = log.lines().join(QLatin1Char('\n'));
         for (const QString& secret : { managed.claim.token, QStringLiteral("4812") }) {
             QVERIFY2(!test::showsInClear(printed, secret), qPrintable(secret));
@@ -543,12 +569,12 @@ private Q_SLOTS:
         const QRect window(run.app->window.mapToGlobal(QPoint(0, 0)), run.app->window.size());
         QVERIFY2(window.contains(menu.geometry),
             qPrintable(QStringLiteral("menu at %1,%2 beside a window at %3,%4 of %5 x %6")
-                    .arg(menu.geometry.x())
-                    .arg(menu.geometry.y())
-                    .arg(window.x())
-                    .arg(window.y())
-                    .arg(window.width())
-                    .arg(window.height())));
+                           .arg(menu.geometry.x())
+                           .arg(menu.geometry.y())
+                           .arg(window.x())
+                           .arg(window.y())
+                           .arg(window.width())
+                           .arg(window.height())));
     }
 
     void coachesAreMadeAndPickThemselvesWithTheirOwnPin()
@@ -564,7 +590,8 @@ private Q_SLOTS:
 
         // "New coach" refuses a PIN that is not four digits and takes no fifth digit.
         const auto newCoach = [&](const QString& name, const QString& pin) {
-            return run.click(QStringLiteral("coachesAdd")) && run.click(QStringLiteral("addCoachSheetOption1"))
+            return run.click(QStringLiteral("coachesAdd"))
+                && run.click(QStringLiteral("addCoachSheetOption1"))
                 && typeInto(run, QStringLiteral("newCoachDialogName"), name)
                 && typeInto(run, QStringLiteral("newCoachDialogPin"), pin)
                 && run.click(QStringLiteral("newCoachDialogCreate"));
@@ -582,7 +609,8 @@ private Q_SLOTS:
         QVERIFY(subtitle->geometry().right() < option->width());
         QVERIFY(option->mapTo(option->window(), QPoint(option->width(), 0)).x() <= option->window()->width());
         test::openOverlay(run.app->window)->dismiss();
-        QVERIFY(test::waitUntil([&] { return run.shownChild<QWidget>(QStringLiteral("addCoachSheet")) == nullptr; }));
+        QVERIFY(test::waitUntil(
+            [&] { return run.shownChild<QWidget>(QStringLiteral("addCoachSheet")) == nullptr; }));
         for (const QString& pin : { QStringLiteral("123"), QStringLiteral("12a4") }) {
             QVERIFY(newCoach(QStringLiteral("Kim"), pin));
             QVERIFY(run.snackShows(QStringLiteral("Coach needs a name and a 4-digit PIN")));
@@ -590,7 +618,8 @@ private Q_SLOTS:
         }
         QVERIFY(run.click(QStringLiteral("coachesAdd")) && run.click(QStringLiteral("addCoachSheetOption1")));
         QVERIFY(typeInto(run, QStringLiteral("newCoachDialogPin"), QStringLiteral("12345")));
-        QCOMPARE(run.shownChild<QLineEdit>(QStringLiteral("newCoachDialogPin"))->text(), QStringLiteral("1234"));
+        QCOMPARE(
+            run.shownChild<QLineEdit>(QStringLiteral("newCoachDialogPin"))->text(), QStringLiteral("1234"));
         QVERIFY(run.click(QStringLiteral("newCoachDialogCancel")));
         QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_memberships WHERE roles = 'coach'")),
             QStringLiteral("0"));
@@ -600,7 +629,8 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QCOMPARE(screen->coachNames(), QStringList { QStringLiteral("Kim") });
         const QString kim = run.sql(QStringLiteral("SELECT id FROM players WHERE name = 'Kim'"));
-        const QString kimsPin = run.sql(QStringLiteral("SELECT pin FROM players WHERE id = '") + kim + QStringLiteral("'"));
+        const QString kimsPin
+            = run.sql(QStringLiteral("SELECT pin FROM players WHERE id = '") + kim + QStringLiteral("'"));
         QVERIFY(kimsPin != QStringLiteral("2580"));
         QVERIFY(players::playerPinMatches(kimsPin, QStringLiteral("2580")));
         QCOMPARE(run.sql(QStringLiteral("SELECT coachScope FROM club_memberships WHERE profileId = '") + kim
@@ -619,21 +649,24 @@ private Q_SLOTS:
             QStringLiteral("assigned"));
 
         // Passed, the switch makes him head coach and back.
-        const QString kimsScope = QStringLiteral("SELECT coachScope FROM club_memberships WHERE profileId = '") + kim
+        const QString kimsScope
+            = QStringLiteral("SELECT coachScope FROM club_memberships WHERE profileId = '") + kim
             + QStringLiteral("'");
         for (const bool on : { true, false }) {
             before = screen->loadsDone();
             QVERIFY(run.click(QStringLiteral("coachHead_") + kim));
             QCOMPARE(run.text(QStringLiteral("adminGateTitle")),
-                on ? QStringLiteral("Confirm: Make Kim head coach") : QStringLiteral("Confirm: Remove head coach from Kim"));
+                on ? QStringLiteral("Confirm: Make Kim head coach")
+                   : QStringLiteral("Confirm: Remove head coach from Kim"));
             QVERIFY(run.click(QStringLiteral("adminGatePin")));
             QVERIFY(typePin(run, QStringLiteral("4812")));
             QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
             QCOMPARE(run.waitShown<QCheckBox>(QStringLiteral("coachHead_") + kim)->isChecked(), on);
             QCOMPARE(run.sql(kimsScope), on ? QStringLiteral("allClub") : QStringLiteral("assigned"));
         }
-        QCOMPARE(run.sql(QStringLiteral("SELECT group_concat(detail, ' ') FROM (SELECT detail FROM club_audit_log "
-                                        "WHERE action = 'head_coach_change' ORDER BY createdAt)")),
+        QCOMPARE(
+            run.sql(QStringLiteral("SELECT group_concat(detail, ' ') FROM (SELECT detail FROM club_audit_log "
+                                   "WHERE action = 'head_coach_change' ORDER BY createdAt)")),
             QStringLiteral(R"({"headCoach":true} {"headCoach":false})"));
 
         // The hub's "Coaches" tab: Kim picks himself with his PIN.
@@ -645,13 +678,16 @@ private Q_SLOTS:
         QVERIFY(typePin(run, QStringLiteral("2580")));
         QVERIFY(test::waitUntil([&] { return coachDoor->chosenCoach().has_value(); }));
         QCOMPARE(coachDoor->titleText(), QStringLiteral("Coach — Kim"));
-        QCOMPARE(run.text(QStringLiteral("coachNoAthletes")), QStringLiteral("No athletes yet — tap \"Add athlete\"."));
+        QCOMPARE(run.text(QStringLiteral("coachNoAthletes")),
+            QStringLiteral("No athletes yet — tap \"Add athlete\"."));
 
         // Ana confirms the link with her own PIN; closing the pad keeps the count.
         const auto openAnasPad = [&] {
-            return run.click(QStringLiteral("coachAddAthlete")) && run.click(QStringLiteral("addAthleteSheetOption0"))
+            return run.click(QStringLiteral("coachAddAthlete"))
+                && run.click(QStringLiteral("addAthleteSheetOption0"))
                 && chooseOption(run, QStringLiteral("linkPlayerDialog"), QStringLiteral("Ana"))
-                && run.text(QStringLiteral("pinPadTitle")) == QStringLiteral("Hand the tablet to Ana\nConfirm with YOUR pin");
+                && run.text(QStringLiteral("pinPadTitle"))
+                == QStringLiteral("Hand the tablet to Ana\nConfirm with YOUR pin");
         };
         QVERIFY(openAnasPad());
         QVERIFY(typePin(run, QStringLiteral("1111")));
@@ -673,24 +709,27 @@ private Q_SLOTS:
         QVERIFY(typePin(run, QStringLiteral("2468")));
         QVERIFY(test::waitUntil([&] { return coachDoor->loadsDone() > before; }, 10000));
         QCOMPARE(coachDoor->athleteNames(), QStringList { QStringLiteral("Ana") });
-        QCOMPARE(run.sql(QStringLiteral("SELECT coachProfileId, athleteProfileId, clubId, assignedByClub FROM coach_links")),
+        QCOMPARE(run.sql(QStringLiteral(
+                     "SELECT coachProfileId, athleteProfileId, clubId, assignedByClub FROM coach_links")),
             kim + QStringLiteral("|") + ana + QStringLiteral("|") + clubId + QStringLiteral("|0"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId FROM share_grants WHERE profileId = '") + ana
-                     + QStringLiteral("'")),
+        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId FROM share_grants WHERE profileId = '")
+                     + ana + QStringLiteral("'")),
             QStringLiteral("coach|") + kim);
 
         // One of Ana's sessions from "my athletes": its notes, a new one, and the full report.
         tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
         training::Session session = clubSession(ana, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 3);
         session.totalScore = 97.26;
-        QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
+        QCoro::waitFor(
+            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
         QVERIFY(run.click(QStringLiteral("coachOpenAthlete_") + ana));
         auto* sessions = run.waitForTop<clubs::CoachAthleteSessionsScreen>();
         QVERIFY(sessions);
         QVERIFY(run.waitShown<QAbstractButton>(QStringLiteral("coachSession_") + session.id)
                     ->text()
                     .startsWith(QStringLiteral("60 Shot Match — 97.3\n2026-03-02 09:00:00")));
-        for (const QString& note : { QStringLiteral("   "), QStringLiteral(" Steady hold "), QStringLiteral("Follow through") }) {
+        for (const QString& note :
+            { QStringLiteral("   "), QStringLiteral(" Steady hold "), QStringLiteral("Follow through") }) {
             QVERIFY(run.click(QStringLiteral("coachSession_") + session.id));
             QVERIFY(typeInto(run, QStringLiteral("coachNoteField"), note));
             QVERIFY(run.click(QStringLiteral("coachNoteSave")));
@@ -700,16 +739,19 @@ private Q_SLOTS:
                 QVERIFY(run.shownChild<QWidget>(QStringLiteral("coachNoteSheet")));
                 test::openOverlay(run.app->window)->dismiss();
             }
-            QVERIFY(test::waitUntil([&] { return !run.shownChild<QWidget>(QStringLiteral("coachNoteSheet")); }));
+            QVERIFY(
+                test::waitUntil([&] { return !run.shownChild<QWidget>(QStringLiteral("coachNoteSheet")); }));
         }
         QVERIFY(test::waitUntil([&] {
             return run.sql(QStringLiteral("SELECT count(*) FROM coach_session_notes")) == QStringLiteral("2");
         }));
-        QCOMPARE(run.sql(QStringLiteral("SELECT coachProfileId, athleteProfileId, sessionId FROM coach_session_notes "
-                                        "WHERE note = 'Steady hold'")),
+        QCOMPARE(run.sql(QStringLiteral(
+                     "SELECT coachProfileId, athleteProfileId, sessionId FROM coach_session_notes "
+                     "WHERE note = 'Steady hold'")),
             kim + QStringLiteral("|") + ana + QStringLiteral("|") + session.id);
         QVERIFY(run.click(QStringLiteral("coachSession_") + session.id));
-        QCOMPARE(run.text(QStringLiteral("coachNoteLines")), QStringLiteral("• Steady hold\n• Follow through"));
+        QCOMPARE(
+            run.text(QStringLiteral("coachNoteLines")), QStringLiteral("• Steady hold\n• Follow through"));
         QVERIFY(run.click(QStringLiteral("coachNoteReview")));
         auto* report = run.waitForTop<match_report::MatchReportScreen>(10000);
         QVERIFY(report);
@@ -718,14 +760,16 @@ private Q_SLOTS:
         run.nav()->pop();
 
         // A new athlete's claim code is shown at once.
-        QVERIFY(run.click(QStringLiteral("coachAddAthlete")) && run.click(QStringLiteral("addAthleteSheetOption1")));
+        QVERIFY(run.click(QStringLiteral("coachAddAthlete"))
+            && run.click(QStringLiteral("addAthleteSheetOption1")));
         QVERIFY(run.answerDialog(QStringLiteral("newAthleteDialog"), QStringLiteral("Cy")));
         auto* code = run.waitShown<clubs::CodePanel>(QStringLiteral("codePanel"));
         QVERIFY(code);
         QCOMPARE(run.text(QStringLiteral("codeDialogTitle")), QStringLiteral("Claim code for Cy"));
         const QString cy = run.sql(QStringLiteral("SELECT id FROM players WHERE name = 'Cy'"));
         QCOMPARE(code->code(),
-            run.sql(QStringLiteral("SELECT token FROM profile_claims WHERE profileId = '") + cy + QStringLiteral("'")));
+            run.sql(QStringLiteral("SELECT token FROM profile_claims WHERE profileId = '") + cy
+                + QStringLiteral("'")));
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
         QCOMPARE(coachDoor->athleteNames(), QStringList({ QStringLiteral("Ana"), QStringLiteral("Cy") }));
     }
@@ -734,8 +778,8 @@ private Q_SLOTS:
         ClubApp run;
         QVERIFY(run.start());
         auto& locator = ServiceLocator::instance();
-        const clubs::Club club = QCoro::waitFor(
-            locator.lookup<clubs::ClubService>()->createClub(QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
+        const clubs::Club club = QCoro::waitFor(locator.lookup<clubs::ClubService>()->createClub(
+            QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
         const auto kim = QCoro::waitFor(locator.lookup<clubs::CoachService>()->createCoach(
             club.id, club.ownerUid, QStringLiteral("Kim"), QStringLiteral("2580"), {}));
         QVERIFY(kim);
@@ -745,8 +789,10 @@ private Q_SLOTS:
         young.dob = QDate::currentDate().addYears(-12);
         const QString mia
             = QCoro::waitFor(locator.lookup<players::PlayerRepository>()->createPlayer(young))->id;
-        const QString noa = QCoro::waitFor(locator.lookup<players::PlayerRepository>()->createPlayer(
-            players::Player { .name = QStringLiteral("Noa"), .pin = players::newPlaceholderPin() }))->id;
+        const QString noa = QCoro::waitFor(
+            locator.lookup<players::PlayerRepository>()->createPlayer(
+                players::Player { .name = QStringLiteral("Noa"), .pin = players::newPlaceholderPin() }))
+                                ->id;
 
         // From Management's players list to a profile and its card.
         const auto openCard = [&](const QString& id) -> clubs::AthleteClubCard* {
@@ -755,27 +801,33 @@ private Q_SLOTS:
             }
             if (!qobject_cast<clubs::ClubPlayersScreen*>(run.nav()->top())) {
                 RoleChooserScreen* roles = nullptr;
-                if (!test::waitUntil([&] {
-                        if (auto* start = qobject_cast<ModeSelectionScreen*>(run.nav()->top())) {
-                            start->doorChooser()->chooseDoor(1);
-                        }
-                        return (roles = run.waitForTop<RoleChooserScreen>(200)) != nullptr;
-                    }, 10000)) {
+                if (!test::waitUntil(
+                        [&] {
+                            if (auto* start = qobject_cast<ModeSelectionScreen*>(run.nav()->top())) {
+                                start->doorChooser()->chooseDoor(1);
+                            }
+                            return (roles = run.waitForTop<RoleChooserScreen>(200)) != nullptr;
+                        },
+                        10000)) {
                     return nullptr;
                 }
                 QTest::mouseClick(roles->cardViews().at(4), Qt::LeftButton);
-                if (!run.waitForTop<accounts::ManagementHub>() || !run.click(QStringLiteral("managementPlayers"))) {
+                if (!run.waitForTop<accounts::ManagementHub>()
+                    || !run.click(QStringLiteral("managementPlayers"))) {
                     return nullptr;
                 }
             }
-            if (!run.click(QStringLiteral("clubPlayerRow_") + id) || !run.waitForTop<players::PlayerProfileScreen>()) {
+            if (!run.click(QStringLiteral("clubPlayerRow_") + id)
+                || !run.waitForTop<players::PlayerProfileScreen>()) {
                 return nullptr;
             }
             clubs::AthleteClubCard* card = nullptr;
-            test::waitUntil([&] {
-                card = run.shownChild<clubs::AthleteClubCard>(QStringLiteral("athleteClubCard"));
-                return card && !card->isLoading();
-            }, 10000);
+            test::waitUntil(
+                [&] {
+                    card = run.shownChild<clubs::AthleteClubCard>(QStringLiteral("athleteClubCard"));
+                    return card && !card->isLoading();
+                },
+                10000);
             return card;
         };
 
@@ -806,7 +858,8 @@ private Q_SLOTS:
         const QString mias = QStringLiteral(" WHERE profileId = '") + mia + QStringLiteral("'");
         QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_memberships") + mias),
             QStringLiteral("athlete|active"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId, revokedAt IS NULL FROM share_grants") + mias),
+        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId, revokedAt IS NULL FROM share_grants")
+                     + mias),
             QStringLiteral("club|") + club.id + QStringLiteral("|1"));
         QCOMPARE(run.sql(QStringLiteral("SELECT guardianName, guardianRelation FROM sync_consents") + mias),
             QStringLiteral("Eva|mother"));
@@ -825,11 +878,14 @@ private Q_SLOTS:
         QVERIFY(typePin(run, QStringLiteral("2468")));
         QVERIFY(test::waitUntil([&] { return card->loadsDone() > before; }, 10000));
         QVERIFY(!card->isMember());
-        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships") + mias), QStringLiteral("left"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
+        QCOMPARE(
+            run.sql(QStringLiteral("SELECT status FROM club_memberships") + mias), QStringLiteral("left"));
+        QCOMPARE(run.sql(QStringLiteral(
+                             "SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
                      + mia + QStringLiteral("'")),
             QStringLiteral("0"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL")), QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL")),
+            QStringLiteral("0"));
 
         // A player without a PIN takes the coach role at once.
         card = openCard(noa);
@@ -839,8 +895,8 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return card->loadsDone() > before; }, 10000));
         QVERIFY(!run.shownChild<QWidget>(QStringLiteral("pinPad")));
         QVERIFY(card->isCoach());
-        QCOMPARE(run.sql(QStringLiteral("SELECT roles, coachScope FROM club_memberships WHERE profileId = '") + noa
-                     + QStringLiteral("'")),
+        QCOMPARE(run.sql(QStringLiteral("SELECT roles, coachScope FROM club_memberships WHERE profileId = '")
+                     + noa + QStringLiteral("'")),
             QStringLiteral("coach|assigned"));
     }
     void theAdminScreensRunTheirRemainingDoors()
@@ -853,9 +909,10 @@ private Q_SLOTS:
         const QString bo = run.addShooter(QStringLiteral("Bo"), std::nullopt);
         const QString cy = run.addShooter(QStringLiteral("Cy"), std::nullopt);
         const QString dee = run.addShooter(QStringLiteral("Dee"), std::nullopt);
-        const clubs::Club club = QCoro::waitFor(
-            locator.lookup<clubs::ClubService>()->createClub(QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
-        QCoro::waitFor(locator.lookup<clubs::ClubPinVerifier>()->setAdminPin(club.id, QStringLiteral("4812")));
+        const clubs::Club club = QCoro::waitFor(locator.lookup<clubs::ClubService>()->createClub(
+            QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
+        QCoro::waitFor(
+            locator.lookup<clubs::ClubPinVerifier>()->setAdminPin(club.id, QStringLiteral("4812")));
         auto roster = locator.lookup<clubs::ClubRosterService>();
         auto invites = locator.lookup<clubs::ClubInviteService>();
         for (const QString& id : { ana, bo }) {
@@ -868,14 +925,18 @@ private Q_SLOTS:
 
         // Two club-made profiles in the bin: one past its date with a session, one not yet due.
         auto managedProfiles = locator.lookup<clubs::ManagedProfileService>();
-        const QString old = QCoro::waitFor(managedProfiles->createManagedProfile(club.id, QStringLiteral("Old"))).profileId;
-        const QString fresh = QCoro::waitFor(managedProfiles->createManagedProfile(club.id, QStringLiteral("Fresh"))).profileId;
+        const QString old
+            = QCoro::waitFor(managedProfiles->createManagedProfile(club.id, QStringLiteral("Old"))).profileId;
+        const QString fresh
+            = QCoro::waitFor(managedProfiles->createManagedProfile(club.id, QStringLiteral("Fresh")))
+                  .profileId;
         QCoro::waitFor(locator.lookup<training::SessionStore>()->saveSessionCritical(
             clubSession(old, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 2)));
         for (const QString& id : { old, fresh }) {
             QCoro::waitFor(roster->deleteManagedProfile(club.ownerUid, club.id, id));
         }
-        const QString pastDue = QStringLiteral("UPDATE club_profile_deletions SET purgeAfter = '2000-01-01T00:00:00.000' WHERE profileId = '");
+        const QString pastDue = QStringLiteral(
+            "UPDATE club_profile_deletions SET purgeAfter = '2000-01-01T00:00:00.000' WHERE profileId = '");
         run.execute(pastDue + old + QStringLiteral("'"));
         const QString approved = QCoro::waitFor(invites->createJoinRequest(club.id, cy)).id;
         const QString declined = QCoro::waitFor(invites->createJoinRequest(club.id, dee)).id;
@@ -885,13 +946,17 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(screen->club()->id, club.id);
         const auto playerCount = [&](const QString& id) {
-            return run.sql(QStringLiteral("SELECT count(*) FROM players WHERE id = '") + id + QStringLiteral("'"));
+            return run.sql(
+                QStringLiteral("SELECT count(*) FROM players WHERE id = '") + id + QStringLiteral("'"));
         };
         QCOMPARE(playerCount(old), QStringLiteral("0"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM sessions WHERE playerId = '") + old + QStringLiteral("'")),
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM sessions WHERE playerId = '") + old
+                     + QStringLiteral("'")),
             QStringLiteral("0"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'purge' AND targetProfileId = '")
-                     + old + QStringLiteral("'")),
+        QCOMPARE(
+            run.sql(QStringLiteral(
+                        "SELECT count(*) FROM club_audit_log WHERE action = 'purge' AND targetProfileId = '")
+                + old + QStringLiteral("'")),
             QStringLiteral("1"));
         QCOMPARE(run.sql(QStringLiteral("SELECT profileId FROM club_profile_deletions")), fresh);
         QCOMPARE(screen->recycleBinTexts().size(), 1);
@@ -899,8 +964,9 @@ private Q_SLOTS:
         run.execute(pastDue + fresh + QStringLiteral("'"));
 
         // "Assign coach" links Kim once; choosing him again writes nothing.
-        const QString anasLinks = QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL AND "
-                                                 "assignedByClub = 1 AND coachProfileId = '")
+        const QString anasLinks
+            = QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL AND "
+                             "assignedByClub = 1 AND coachProfileId = '")
             + kim->profileId + QStringLiteral("' AND athleteProfileId = '");
         for (const QString& option : { QStringLiteral("Kim"), QStringLiteral("Kim  (already assigned)") }) {
             const int before = screen->loadsDone();
@@ -918,14 +984,17 @@ private Q_SLOTS:
         QVERIFY(chooseOption(run, QStringLiteral("assignCoachDialog"), QStringLiteral("Kim")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QCOMPARE(run.sql(anasLinks + bo + QStringLiteral("'")), QStringLiteral("1"));
-        const QString coachGrants = QStringLiteral("SELECT group_concat(profileId) FROM (SELECT profileId FROM share_grants "
-                                                   "WHERE revokedAt IS NULL AND granteeType = 'coach' AND granteeId = '")
+        const QString coachGrants
+            = QStringLiteral("SELECT group_concat(profileId) FROM (SELECT profileId FROM share_grants "
+                             "WHERE revokedAt IS NULL AND granteeType = 'coach' AND granteeId = '")
             + kim->profileId + QStringLiteral("' ORDER BY profileId)");
         QStringList granted { ana, bo };
         granted.sort();
         QCOMPARE(run.sql(coachGrants), granted.join(QLatin1Char(',')));
-        const QString linkDetail = QStringLiteral("{\"coachProfileId\":\"") + kim->profileId + QStringLiteral("\"");
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_audit_log WHERE action = 'coachLink' AND detail = '")
+        const QString linkDetail
+            = QStringLiteral("{\"coachProfileId\":\"") + kim->profileId + QStringLiteral("\"");
+        QCOMPARE(run.sql(QStringLiteral(
+                             "SELECT count(*) FROM club_audit_log WHERE action = 'coachLink' AND detail = '")
                      + linkDetail + QStringLiteral(",\"assignedByClub\":true}'")),
             QStringLiteral("2"));
         QCOMPARE(playerCount(fresh), QStringLiteral("1"));
@@ -933,7 +1002,8 @@ private Q_SLOTS:
 
         // "Export .txplayer" writes the player's file and names it.
         QVERIFY(chooseRosterAction(screen, ana, QStringLiteral("export")));
-        QVERIFY(test::waitUntil([&] { return run.messenger()->currentText().startsWith(QStringLiteral("Exported ")); }));
+        QVERIFY(test::waitUntil(
+            [&] { return run.messenger()->currentText().startsWith(QStringLiteral("Exported ")); }));
         const QString exported = run.messenger()->currentText().mid(QStringLiteral("Exported ").size());
         QVERIFY2(QFileInfo(exported).isFile(), qPrintable(exported));
         QFile file(exported);
@@ -948,7 +1018,8 @@ private Q_SLOTS:
         const struct {
             QString button, request, status, profile, membership;
         } answers[] = {
-            { QStringLiteral("pendingApprove_"), approved, QStringLiteral("approved"), cy, QStringLiteral("athlete|active") },
+            { QStringLiteral("pendingApprove_"), approved, QStringLiteral("approved"), cy,
+                QStringLiteral("athlete|active") },
             { QStringLiteral("pendingDecline_"), declined, QStringLiteral("declined"), dee, QString() },
         };
         for (const auto& answer : answers) {
@@ -958,7 +1029,8 @@ private Q_SLOTS:
             QCOMPARE(run.sql(QStringLiteral("SELECT status FROM join_requests WHERE id = '") + answer.request
                          + QStringLiteral("'")),
                 answer.status);
-            QCOMPARE(run.sql(QStringLiteral("SELECT roles || '|' || status FROM club_memberships WHERE profileId = '")
+            QCOMPARE(run.sql(QStringLiteral(
+                                 "SELECT roles || '|' || status FROM club_memberships WHERE profileId = '")
                          + answer.profile + QStringLiteral("'")),
                 answer.membership);
         }
@@ -974,16 +1046,25 @@ private Q_SLOTS:
         const QString token = run.sql(QStringLiteral("SELECT token FROM club_invites"));
         QCOMPARE(code->code(), QStringLiteral("txclub:") + club.id + QStringLiteral(":") + token);
         QCOMPARE(run.text(QStringLiteral("codePanelText")), code->code());
+        const QString coachCode = code->code();
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         const QString inviteId = run.sql(QStringLiteral("SELECT id FROM club_invites"));
         screen->showTab(clubs::ClubAdminScreen::pendingTab);
-        // The listed code is the whole token, the one the join dialog accepts.
-        QVERIFY(test::waitUntil([&] { return run.text(QStringLiteral("pendingInviteCode")) == token; }));
+        // The listed code is the whole coach code, the one the coach's MY CLUB entry accepts as shown.
+        QVERIFY(clubs::ClubInviteCode::parse(coachCode).has_value());
+        QVERIFY(test::waitUntil([&] { return run.text(QStringLiteral("pendingInviteCode")) == coachCode; }));
+        // Its QR button shows the same code at once, with no admin PIN asked.
+        QVERIFY(run.click(QStringLiteral("pendingInviteQr_") + inviteId));
+        auto* shown = run.waitShown<clubs::CodePanel>(QStringLiteral("codePanel"));
+        QVERIFY(shown);
+        QCOMPARE(shown->code(), coachCode);
+        QVERIFY(run.click(QStringLiteral("codeDialogDone")));
         before = screen->loadsDone();
         QVERIFY(run.click(QStringLiteral("pendingRevoke_") + inviteId));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
-        QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_invites")), QStringLiteral("coach|revoked"));
+        QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_invites")),
+            QStringLiteral("coach|revoked"));
         QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId));
 
         // The coach workspace: Kim drops Ana; she stays in the club with her data.
@@ -1005,7 +1086,8 @@ private Q_SLOTS:
         QCOMPARE(coachDoor->athleteNames(), QStringList { QStringLiteral("Bo") });
         QCOMPARE(run.sql(anasLinks + ana + QStringLiteral("'")), QStringLiteral("0"));
         QCOMPARE(run.sql(coachGrants), bo);
-        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId, detail FROM club_audit_log WHERE action = 'coachUnlink'")),
+        QCOMPARE(run.sql(QStringLiteral(
+                     "SELECT targetProfileId, detail FROM club_audit_log WHERE action = 'coachUnlink'")),
             ana + QStringLiteral("|") + linkDetail + QStringLiteral("}"));
         QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + ana
                      + QStringLiteral("'")),
@@ -1025,11 +1107,13 @@ private Q_SLOTS:
         QVERIFY(typePin(run, QStringLiteral("4812")));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QVERIFY(screen->coachNames().isEmpty());
-        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + kim->profileId
-                     + QStringLiteral("'")),
+        QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '")
+                     + kim->profileId + QStringLiteral("'")),
             QStringLiteral("left"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL")), QStringLiteral("0"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId FROM club_audit_log WHERE action = 'removeCoach'")),
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM coach_links WHERE revokedAt IS NULL")),
+            QStringLiteral("0"));
+        QCOMPARE(run.sql(QStringLiteral(
+                     "SELECT targetProfileId FROM club_audit_log WHERE action = 'removeCoach'")),
             kim->profileId);
         // His grants stay; only the links end.
         QCOMPARE(run.sql(coachGrants), bo);
@@ -1050,17 +1134,21 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + cy
                      + QStringLiteral("'")),
             QStringLiteral("left"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
+        QCOMPARE(run.sql(QStringLiteral(
+                             "SELECT count(*) FROM share_grants WHERE revokedAt IS NULL AND profileId = '")
                      + cy + QStringLiteral("'")),
             QStringLiteral("0"));
         QCOMPARE(playerCount(cy), QStringLiteral("1"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_profile_deletions WHERE profileId = '") + cy
-                     + QStringLiteral("'")),
+        QCOMPARE(run.sql(QStringLiteral("SELECT count(*) FROM club_profile_deletions WHERE profileId = '")
+                     + cy + QStringLiteral("'")),
             QStringLiteral("0"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT targetProfileId FROM club_audit_log WHERE action = 'removeFromClub'")), cy);
+        QCOMPARE(run.sql(QStringLiteral(
+                     "SELECT targetProfileId FROM club_audit_log WHERE action = 'removeFromClub'")),
+            cy);
 
         // No invite token or code reached a log line or an audit detail.
-        const QString details = run.sql(QStringLiteral("SELECT group_concat(coalesce(detail, ''), ' ') FROM club_audit_log"));
+        const QString details
+            = run.sql(QStringLiteral("SELECT group_concat(coalesce(detail, ''), ' ') FROM club_audit_log"));
         const QString printed = log.lines().join(QLatin1Char('\n'));
         QVERIFY(!printed.contains(token));
         QVERIFY(!details.contains(token));
@@ -1069,8 +1157,9 @@ private Q_SLOTS:
     {
         ClubApp run;
         QVERIFY(run.start());
-        const clubs::Club club = QCoro::waitFor(ServiceLocator::instance().lookup<clubs::ClubService>()->createClub(
-            QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
+        const clubs::Club club
+            = QCoro::waitFor(ServiceLocator::instance().lookup<clubs::ClubService>()->createClub(
+                QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
         const QString guest = QStringLiteral("builtin-guest");
 
         // The solo trainer's home of the guest, its player menu, its statistics.
@@ -1095,17 +1184,20 @@ private Q_SLOTS:
                 button->click();
             }
         }
-        QVERIFY(test::waitUntil([&] { return (home = qobject_cast<MatchSelectorScreen*>(run.nav()->top())) != nullptr; }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] { return (home = qobject_cast<MatchSelectorScreen*>(run.nav()->top())) != nullptr; }, 10000));
         QVERIFY(test::waitUntil([&] { return home->cardPanel() != nullptr; }));
         QTest::mouseClick(home->playerButton(), Qt::LeftButton);
         QVERIFY(run.click(QStringLiteral("playerOptionsProfile")));
         auto* stats = run.waitForTop<players::PlayerStatsScreen>(10000);
         QVERIFY(stats);
         clubs::AthleteClubCard* card = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            card = stats->findChild<clubs::AthleteClubCard*>(QStringLiteral("athleteClubCard"));
-            return card && !card->isLoading();
-        }, 10000));
+        QVERIFY(test::waitUntil(
+            [&] {
+                card = stats->findChild<clubs::AthleteClubCard*>(QStringLiteral("athleteClubCard"));
+                return card && !card->isLoading();
+            },
+            10000));
         QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
 
         // JOIN there writes the membership, the grant and the consent.
@@ -1122,9 +1214,11 @@ private Q_SLOTS:
         const QString guests = QStringLiteral(" WHERE profileId = '") + guest + QStringLiteral("'");
         QCOMPARE(run.sql(QStringLiteral("SELECT clubId, roles, status FROM club_memberships") + guests),
             club.id + QStringLiteral("|athlete|active"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId, revokedAt IS NULL FROM share_grants") + guests),
+        QCOMPARE(run.sql(QStringLiteral("SELECT granteeType, granteeId, revokedAt IS NULL FROM share_grants")
+                     + guests),
             QStringLiteral("club|") + club.id + QStringLiteral("|1"));
-        QCOMPARE(run.sql(QStringLiteral("SELECT guardianName IS NULL, revokedAt IS NULL FROM sync_consents") + guests),
+        QCOMPARE(run.sql(QStringLiteral("SELECT guardianName IS NULL, revokedAt IS NULL FROM sync_consents")
+                     + guests),
             QStringLiteral("1|1"));
     }
     void theClubIsPushedToTheCloudByConsent()
@@ -1139,7 +1233,8 @@ private Q_SLOTS:
         auto& locator = ServiceLocator::instance();
         const clubs::Club club = QCoro::waitFor(
             locator.lookup<clubs::ClubService>()->createClub(QStringLiteral("Riverside Air Club"), ana, uid));
-        QCoro::waitFor(locator.lookup<clubs::ClubPinVerifier>()->setAdminPin(club.id, QStringLiteral("4812")));
+        QCoro::waitFor(
+            locator.lookup<clubs::ClubPinVerifier>()->setAdminPin(club.id, QStringLiteral("4812")));
         auto roster = locator.lookup<clubs::ClubRosterService>();
         auto invites = locator.lookup<clubs::ClubInviteService>();
         for (const QString& id : { ana, bo, cy }) {
@@ -1149,7 +1244,8 @@ private Q_SLOTS:
         auto consents = locator.lookup<clubs::SyncConsentService>();
         QCoro::waitFor(consents->recordSelfConsent(bo));
         QCoro::waitFor(consents->recordSelfConsent(cy));
-        run.execute(QStringLiteral("UPDATE sync_consents SET revokedAt = '2026-01-01T00:00:00.000' WHERE profileId = '")
+        run.execute(QStringLiteral(
+                        "UPDATE sync_consents SET revokedAt = '2026-01-01T00:00:00.000' WHERE profileId = '")
             + cy + QStringLiteral("'"));
         const clubs::ClubInvite invite = QCoro::waitFor(invites->createClubInvite(club.id));
         auto coaching = locator.lookup<clubs::CoachService>();
@@ -1164,9 +1260,12 @@ private Q_SLOTS:
         // What an earlier push left of the athlete who has since revoked.
         const QString copy = QStringLiteral("clubs/") + club.id;
         auto& docs = run.cloud.documents;
-        docs[copy + QStringLiteral("/roster/") + cy] = { { "name", "Cy" }, { "athleteProfileId", cy.toStdString() } };
-        docs[copy + QStringLiteral("/sessions/") + cy + QStringLiteral("_old")] = { { "athleteProfileId", cy.toStdString() } };
-        docs[copy + QStringLiteral("/sessionShots/") + cy + QStringLiteral("_old")] = { { "athleteProfileId", cy.toStdString() } };
+        docs[copy + QStringLiteral("/roster/") + cy]
+            = { { "name", "Cy" }, { "athleteProfileId", cy.toStdString() } };
+        docs[copy + QStringLiteral("/sessions/") + cy + QStringLiteral("_old")]
+            = { { "athleteProfileId", cy.toStdString() } };
+        docs[copy + QStringLiteral("/sessionShots/") + cy + QStringLiteral("_old")]
+            = { { "athleteProfileId", cy.toStdString() } };
 
         // A long audit log: the AUDIT tab shows the newest 200.
         auto repository = locator.lookup<clubs::ClubRepository>();
@@ -1200,13 +1299,15 @@ private Q_SLOTS:
 
         run.cloud.refusedDocument.clear();
         QVERIFY(run.click(QStringLiteral("clubAdminSync")));
-        QVERIFY(run.snackShows(
-            QStringLiteral("Club sync: pushed 1 profiles (2 sessions), skipped 1 without consent, tombstoned 1")));
-        QCOMPARE(QString::fromStdString(docs[copy]["name"].get<std::string>()), QStringLiteral("Riverside Air Club"));
+        QVERIFY(run.snackShows(QStringLiteral(
+            "Club sync: pushed 1 profiles (2 sessions), skipped 1 without consent, tombstoned 1")));
+        QCOMPARE(QString::fromStdString(docs[copy]["name"].get<std::string>()),
+            QStringLiteral("Riverside Air Club"));
         QCOMPARE(QString::fromStdString(docs[copy]["ownerUid"].get<std::string>()), uid);
         QCOMPARE(docs[copy + QStringLiteral("/invites/") + invite.token].dump(),
             std::string(R"({"roles":["athlete"],"status":"pending"})"));
-        QVERIFY(docs.contains(copy + QStringLiteral("/coachLinks/") + kim->profileId + QStringLiteral("_") + bo));
+        QVERIFY(
+            docs.contains(copy + QStringLiteral("/coachLinks/") + kim->profileId + QStringLiteral("_") + bo));
         const auto bosRoster = docs[copy + QStringLiteral("/roster/") + bo];
         QCOMPARE(QString::fromStdString(bosRoster["name"].get<std::string>()), QStringLiteral("Bo"));
         QVERIFY(!bosRoster.contains("pin"));
@@ -1235,7 +1336,10 @@ private Q_SLOTS:
         QVERIFY(run.clickPastSnack(QStringLiteral("clubAdminRename")));
         QVERIFY(run.click(QStringLiteral("adminGateReauth")));
         QVERIFY(test::waitUntil(
-            [&] { return auth->state().user && auth->state().user->email == std::optional<QString>(QStringLiteral("kim@example.com")); },
+            [&] {
+                return auth->state().user
+                    && auth->state().user->email == std::optional<QString>(QStringLiteral("kim@example.com"));
+            },
             10000));
         QTest::qWait(300);
         QVERIFY(!run.shownChild<QWidget>(QStringLiteral("renameClubDialog")));
@@ -1246,8 +1350,9 @@ private Q_SLOTS:
         while (run.nav()->depth() > 1) {
             run.nav()->pop();
         }
-        docs[copy + QStringLiteral("/members/") + kimsUid] = { { "roles", { "coach" } }, { "coachScope", "assigned" },
-            { "profileId", kim->profileId.toStdString() }, { "status", "active" } };
+        docs[copy + QStringLiteral("/members/") + kimsUid]
+            = { { "roles", { "coach" } }, { "coachScope", "assigned" },
+                  { "profileId", kim->profileId.toStdString() }, { "status", "active" } };
         PreferenceStore().setString(QStringLiteral("remote_club_id"), club.id);
         clubs::CloudClubScreen* cloudView = run.openCloudClub();
         QVERIFY(cloudView);

@@ -34,7 +34,9 @@ namespace
 
 QString sqlOf(const QString& query)
 {
-    return tarvex::test::sqliteRead(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(), query);
+    return tarvex::test::sqliteRead(
+        tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(),
+        query);
 }
 
 // The value of a Session Summary tile, empty when the tile is not there.
@@ -100,16 +102,20 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
 
         // Before the noise: the blinks at 2.5 s and 7.5 s.
-        QVERIFY(tarvex::test::waitUntil([&] { return simulated.notificationsSent() >= 8 * kNotificationsPerSecond - 5; }, 15000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return simulated.notificationsSent() >= 8 * kNotificationsPerSecond - 5; }, 15000));
         QCOMPARE(band->blinkCount.value(), 2);
         QVERIFY2(std::abs(band->bpm.value() - 70.0) < 3.0, qPrintable(QString::number(band->bpm.value())));
-        // Past the noise and the second the filters take to settle, before the blink at 17.5 s: no more blinks.
-        QVERIFY(tarvex::test::waitUntil([&] { return simulated.notificationsSent() >= 17 * kNotificationsPerSecond; }, 20000));
+        // Past the noise and the second the filters take to settle, before the blink at 17.5 s: no more
+        // blinks.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return simulated.notificationsSent() >= 17 * kNotificationsPerSecond; }, 20000));
         QCOMPARE(band->blinkCount.value(), 2);
-        // The blink at 17.5 s is in the records through 18 s, and only once. The band streams in real time, and
-        // a starved loop takes its records late and in bunches: the wait is for those records, and its 20 s
-        // (as for the waits above) only guards against a stream that stopped.
-        QVERIFY(tarvex::test::waitUntil([&] { return simulated.notificationsSent() >= 18 * kNotificationsPerSecond; }, 20000));
+        // The blink at 17.5 s is in the records through 18 s, and only once. The band streams in real time,
+        // and a starved loop takes its records late and in bunches: the wait is for those records, and its 20
+        // s (as for the waits above) only guards against a stream that stopped.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return simulated.notificationsSent() >= 18 * kNotificationsPerSecond; }, 20000));
         QCOMPARE(band->blinkCount.value(), 3);
 
         for (int shot = 0; shot < 2; ++shot) {
@@ -117,17 +123,29 @@ private Q_SLOTS:
             QTest::qWait(300);
         }
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return sqlOf(QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows")) == QLatin1String("2"); }, 20000));
+            [&] {
+                return sqlOf(QStringLiteral("SELECT COUNT(*) FROM biometric_shot_windows"))
+                    == QLatin1String("2");
+            },
+            20000));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return sqlOf(QStringLiteral("SELECT COUNT(*) FROM shots WHERE focus_level IS NOT NULL")).toInt() == 2; }, 15000));
+            [&] {
+                return sqlOf(QStringLiteral("SELECT COUNT(*) FROM shots WHERE focus_level IS NOT NULL"))
+                           .toInt()
+                    == 2;
+            },
+            15000));
 
         // Nothing stored from the noise: every beat is a heart's and every heart rate near the band's 70.
         QVERIFY(sqlOf(QStringLiteral("SELECT COUNT(*) FROM rpeaks")).toInt() > 10);
-        QCOMPARE(sqlOf(QStringLiteral("SELECT COUNT(*) FROM rpeaks WHERE rr_ms < 800 OR rr_ms > 920")), QStringLiteral("0"));
-        QCOMPARE(sqlOf(QStringLiteral("SELECT COUNT(*) FROM ecg_samples WHERE bpm > 0 AND (bpm < 65 OR bpm > 75)")),
+        QCOMPARE(sqlOf(QStringLiteral("SELECT COUNT(*) FROM rpeaks WHERE rr_ms < 800 OR rr_ms > 920")),
+            QStringLiteral("0"));
+        QCOMPARE(sqlOf(QStringLiteral(
+                     "SELECT COUNT(*) FROM ecg_samples WHERE bpm > 0 AND (bpm < 65 OR bpm > 75)")),
             QStringLiteral("0"));
         // The stored blinks are the band's own, 5 s apart, 10 s across the noise.
-        const QStringList blinks = sqlOf(QStringLiteral("SELECT timestamp FROM blink_events ORDER BY timestamp")).split(u'\n');
+        const QStringList blinks
+            = sqlOf(QStringLiteral("SELECT timestamp FROM blink_events ORDER BY timestamp")).split(u'\n');
         QVERIFY2(blinks.size() >= 3, qPrintable(blinks.join(u',')));
         QList<qint64> gaps;
         for (qsizetype i = 1; i < blinks.size(); ++i) {
@@ -138,23 +156,32 @@ private Q_SLOTS:
             // Stamped when processed: a busy loop may shift a blink, never by a second.
             QVERIFY2(std::abs(gaps[i] - expected) < 1000, qPrintable(blinks.join(u',')));
         }
+        // Nor is the trigger's: its track has a gap over the noise, not a block of it.
+        const QString emgRows
+            = sqlOf(QStringLiteral("SELECT COUNT(*) || ' ' || MAX(envelope) FROM emg_samples"));
+        QVERIFY2(emgRows.section(u' ', 0, 0).toInt() > 20 && emgRows.section(u' ', 1, 1).toDouble() < 1000.0,
+            qPrintable(emgRows));
         // Snapshots every half second: the six seconds of noise and the settling second have no focus.
-        const int unreadable = sqlOf(QStringLiteral("SELECT COUNT(*) - COUNT(focus) FROM biometric_samples")).toInt();
+        const int unreadable
+            = sqlOf(QStringLiteral("SELECT COUNT(*) - COUNT(focus) FROM biometric_samples")).toInt();
         QVERIFY2(unreadable >= 12 && unreadable <= 16, qPrintable(QString::number(unreadable)));
 
         // The session's Velorin Analysis says how much of it was unreadable.
         QVERIFY(app.clickWhenShown(QStringLiteral("reviewButton")));
         match_report::MatchReportScreen* report = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (report = qobject_cast<match_report::MatchReportScreen*>(app.nav->top())) != nullptr;
+        }));
         auto* velorin = report->findChild<QToolButton*>(QStringLiteral("reportAction_velorin"));
         QVERIFY(velorin);
         QTest::mouseClick(velorin, Qt::LeftButton);
         biometrics::VelorinAnalysisRoute* route = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top())) != nullptr;
+        }));
         biometrics::VelorinAnalysisScreen* screen = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (screen = route->screen()) != nullptr && !screen->isLoading(); }, 15000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (screen = route->screen()) != nullptr && !screen->isLoading(); }, 15000));
         QVERIFY(!screen->state().error);
         // Every card lies inside the page beside its one scroll bar, at both desktop sizes.
         for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
@@ -164,10 +191,12 @@ private Q_SLOTS:
             QVERIFY(body);
             QTest::qWait(100);
             QVERIFY2(body->widget()->width() <= body->viewport()->width(),
-                qPrintable(QStringLiteral("%1 > %2").arg(body->widget()->width()).arg(body->viewport()->width())));
+                qPrintable(
+                    QStringLiteral("%1 > %2").arg(body->widget()->width()).arg(body->viewport()->width())));
             for (QWidget* tile : screen->findChildren<QWidget*>(QStringLiteral("biometricStatTile"))) {
                 const QRect inViewport(tile->mapTo(body->viewport(), QPoint(0, 0)), tile->size());
-                QVERIFY2(inViewport.right() < body->viewport()->width(), qPrintable(tile->property("tileLabel").toString()));
+                QVERIFY2(inViewport.right() < body->viewport()->width(),
+                    qPrintable(tile->property("tileLabel").toString()));
             }
             QStringList bars;
             for (QScrollBar* bar : screen->findChildren<QScrollBar*>()) {

@@ -2,13 +2,13 @@
 #include "shell/service_locator.h"
 #include "solo_trainer_app.h"
 
-#include "reports/match_report/ui/match_report_registration.h"
+#include "analysis/sessions/mode_sessions_screen.h"
 #include "players/ui/match_report_slot.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
-#include "analysis/sessions/mode_sessions_screen.h"
-#include "reports/match_report/ui/match_report_screen.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -50,11 +50,13 @@ solo::HomeScreen* startSixtyShotMatch(SoloTrainerApp& trainer, const QString& ev
         tarvex::test::storeGuestAs(true, event);
         registerScaledTimings();
     });
-    if (home == nullptr || !trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogStart"))) {
+    if (home == nullptr
+        || !trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogStart"))) {
         return nullptr;
     }
     solo::HomeScreen* solo = trainer.soloScreen();
-    if (solo == nullptr || !tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000)) {
+    if (solo == nullptr
+        || !tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000)) {
         return nullptr;
     }
     for (int step = 0; step < 4 && solo->controller().state.phase != training::MatchPhase::match; ++step) {
@@ -64,7 +66,8 @@ solo::HomeScreen* startSixtyShotMatch(SoloTrainerApp& trainer, const QString& ev
 }
 
 // Sixty shots from the fake target: the first `high` of them at highDecimal, the rest at lowDecimal.
-bool shootSixty(SoloTrainerApp& trainer, solo::HomeScreen* solo, int high, double highDecimal, double lowDecimal)
+bool shootSixty(
+    SoloTrainerApp& trainer, solo::HomeScreen* solo, int high, double highDecimal, double lowDecimal)
 {
     for (int i = 0; i < 60; ++i) {
         const double decimal = i < high ? highDecimal : lowDecimal;
@@ -106,10 +109,10 @@ private Q_SLOTS:
         QTest::addColumn<double>("highDecimal");
         QTest::addColumn<double>("lowDecimal");
         QTest::addColumn<QString>("score");
-        QTest::newRow("decimal rifle match") << QStringLiteral("airRifle10m") << 3 << 10.3 << 10.2
-                                             << QStringLiteral("612.3/654.0");
-        QTest::newRow("whole air pistol match") << QStringLiteral("airPistol10m") << 50 << 10.4 << 9.5
-                                                 << QStringLiteral("590/600");
+        QTest::newRow("decimal rifle match")
+            << QStringLiteral("airRifle10m") << 3 << 10.3 << 10.2 << QStringLiteral("612.3/654.0");
+        QTest::newRow("whole air pistol match")
+            << QStringLiteral("airPistol10m") << 50 << 10.4 << 9.5 << QStringLiteral("590/600");
     }
 
     void theCertificateFollowsTheMatchCompleteCard()
@@ -133,7 +136,8 @@ private Q_SLOTS:
             qPrintable(QString::number(sinceCard.elapsed())));
         QCOMPARE(trainer.labelText(QStringLiteral("certificateScore")), score);
         QCOMPARE(trainer.labelText(QStringLiteral("certificateMatchTitle")), QStringLiteral("60 Shot Match"));
-        QCOMPARE(trainer.labelText(QStringLiteral("certificateName")), solo->controller().state.selectedPlayer->name);
+        QCOMPARE(trainer.labelText(QStringLiteral("certificateName")),
+            solo->controller().state.selectedPlayer->name);
         QVERIFY(!completion.completionCardVisible());
     }
 
@@ -145,7 +149,7 @@ private Q_SLOTS:
     }
 
     // A 60-shot match shot from the start screen is stored as one: Load Sessions of the 60 Shot
-    // Match card lists it and its View Details names its type "match60" (the text its exported files
+    // Match card lists it and its View Details names its type "60 Shot Match" (the text its exported files
     // are named with); the 40 Shot Match card's Load Sessions does not list it.
     void aShotSixtyShotMatchIsListedAndReportedAsOne()
     {
@@ -196,10 +200,59 @@ private Q_SLOTS:
         }));
         auto* type = report->findChild<QLabel*>(QStringLiteral("reportValue_Type"));
         QVERIFY(type);
-        QCOMPARE(type->text(), QStringLiteral("match60"));
+        QCOMPARE(type->text(), QStringLiteral("60 Shot Match"));
         auto* shots = report->findChild<QLabel*>(QStringLiteral("reportValue_Shots"));
         QVERIFY(shots);
         QCOMPARE(shots->text(), QStringLiteral("60/60"));
+    }
+
+    void aFinishedMatchStoresItsDecimalTotalInTenths_data()
+    {
+        QTest::addColumn<QString>("event");
+        QTest::addColumn<double>("decimal");
+        QTest::addColumn<QString>("total");
+        QTest::addColumn<QString>("seriesTotals");
+        // Summed in binary, sixty 10.1s make 606.0000000000007 and sixty 9.9s 593.9999999999993.
+        QTest::newRow("10 m air rifle, 10.1s")
+            << QStringLiteral("airRifle10m") << 10.1 << QStringLiteral("606") << QStringLiteral("101");
+        QTest::newRow("10 m air pistol, 9.9s")
+            << QStringLiteral("airPistol10m") << 9.9 << QStringLiteral("594") << QStringLiteral("99");
+    }
+
+    // The decimal total of a match shot from the start screen is stored as the whole number of
+    // tenths its shots add up to, in the session and in each series.
+    void aFinishedMatchStoresItsDecimalTotalInTenths()
+    {
+        QFETCH(QString, event);
+        QFETCH(double, decimal);
+        QFETCH(QString, total);
+        QFETCH(QString, seriesTotals);
+        SoloTrainerApp trainer;
+        solo::HomeScreen* solo = startSixtyShotMatch(trainer, event);
+        QVERIFY(solo);
+        QVERIFY(shootSixty(trainer, solo, 60, decimal, decimal));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return solo->controller().matchCompletion().completionCardVisible(); }, 15000));
+        const QString sessionId = solo->controller().state.sessionId;
+        storage::Database* db
+            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        const auto stored = [&](const QString& sql) {
+            QStringList values;
+            for (const Json& row : db->rawQuery(sql, { sessionId })) {
+                values << QString::number(row["v"].get<double>(), 'g', 17);
+            }
+            values.removeDuplicates();
+            return values.join(QLatin1Char(' '));
+        };
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return stored(QStringLiteral("SELECT totalDecimalScore AS v FROM sessions WHERE id = ? AND "
+                                         "status = 'complete'"))
+                == total;
+        }));
+        QCOMPARE(stored(QStringLiteral("SELECT totalDecimalScore AS v FROM sessions WHERE id = ?")), total);
+        QCOMPARE(stored(QStringLiteral("SELECT decimalTotalScore AS v FROM series WHERE sessionId = ? AND "
+                                       "COALESCE(isSighting, 0) = 0")),
+            seriesTotals);
     }
 
     // Leaving the shooting screen while the card is up: nothing opens when the time is over.

@@ -2,20 +2,20 @@
 #include "shell/service_locator.h"
 #include "solo_trainer_app.h"
 
-#include "reports/match_report/ui/match_report_registration.h"
-#include "reports/match_report/ui/certificate_page.h"
-#include "reports/match_report/ui/match_report_screen.h"
+#include "analysis/sessions/mode_sessions_screen.h"
 #include "players/ui/match_report_slot.h"
+#include "reports/match_report/ui/certificate_page.h"
+#include "reports/match_report/ui/match_report_registration.h"
+#include "reports/match_report/ui/match_report_screen.h"
 #include "tests/support/test_runner.h"
 #include "training/match_mode_titles.h"
-#include "analysis/sessions/mode_sessions_screen.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QImage>
-#include <QPushButton>
 #include <QMainWindow>
+#include <QPushButton>
 
 namespace tst_match_report_from_start
 {
@@ -97,12 +97,14 @@ private Q_SLOTS:
         QVERIFY(solo != nullptr);
         for (int i = 0; i < 3; ++i) {
             trainer.target.sendShot(1.0 + i, -1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
-            QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().match().allShotCount() == i + 1; }));
+            QVERIFY(
+                tarvex::test::waitUntil([&] { return solo->controller().match().allShotCount() == i + 1; }));
         }
         QVERIFY(trainer.clickWhenShown(QStringLiteral("reviewButton")));
         match_report::MatchReportScreen* report = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr;
+        }));
         QTest::keyClick(&trainer.shown(), Qt::Key_Right);
         QCOMPARE(report->currentPage(), 1);
         // The commonest colour of a chip's face.
@@ -142,7 +144,8 @@ private Q_SLOTS:
             const QRgb off = faceOf(other);
             const int distance = std::abs(qRed(on) - qRed(off)) + std::abs(qGreen(on) - qGreen(off))
                 + std::abs(qBlue(on) - qBlue(off));
-            QVERIFY2(distance > 120, qPrintable(QStringLiteral("%1 %2 %3").arg(chosen).arg(on, 0, 16).arg(off, 0, 16)));
+            QVERIFY2(distance > 120,
+                qPrintable(QStringLiteral("%1 %2 %3").arg(chosen).arg(on, 0, 16).arg(off, 0, 16)));
         }
     }
 
@@ -177,7 +180,8 @@ private Q_SLOTS:
             }
         }
         const qint64 sampled = qint64((picture.height() + 2) / 3) * ((picture.width() + 2) / 3);
-        QVERIFY2(opaqueWhite > sampled / 2, qPrintable(QStringLiteral("%1 of %2").arg(opaqueWhite).arg(sampled)));
+        QVERIFY2(
+            opaqueWhite > sampled / 2, qPrintable(QStringLiteral("%1 of %2").arg(opaqueWhite).arg(sampled)));
         QVERIFY2(dark > 100, qPrintable(QString::number(dark)));
         QCOMPARE(picture.pixelColor(picture.width() / 2, 20 * 3).alpha(), 255);
         QFile::remove(path);
@@ -222,9 +226,80 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] {
             return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr;
         }));
-        QCOMPARE(reportValue(report, QStringLiteral("Type")), QStringLiteral("match60"));
+        QCOMPARE(reportValue(report, QStringLiteral("Type")), QStringLiteral("60 Shot Match"));
         QCOMPARE(reportValue(report, QStringLiteral("Shots")), QStringLiteral("4/60"));
         QCOMPARE(reportValue(report, QStringLiteral("Duration")), QStringLiteral("0h 1m 30s"));
+    }
+
+    // Signed in for the pistol, the shooter opens one of his rifle matches from Load Sessions: the
+    // report is the rifle match's, in its heading, its event, its decimal total and its coach.
+    void viewDetailsReadsTheSessionsOwnEventWhateverTheLogin()
+    {
+        SoloTrainerApp trainer;
+        trainer.eventChoice = QStringLiteral("10m Air Pistol");
+        MatchSelectorScreen* home = trainer.openSoloHome([] {
+            tarvex::test::storeGuestWithEvents(
+                { QStringLiteral("airPistol10m"), QStringLiteral("airRifle10m") });
+        });
+        QVERIFY(home);
+        training::Session match;
+        match.playerId = QStringLiteral("builtin-guest");
+        match.matchType = MatchMode::match60;
+        match.status = training::kSessionComplete;
+        match.eventType = training::EventType::airRifle10m;
+        match.targetType = training::TargetType::airRifle;
+        match.startTime = QDateTime(QDate(2025, 3, 5), QTime(9, 7));
+        training::Series series;
+        series.sessionId = match.id;
+        for (int i = 0; i < 10; ++i) {
+            training::Shot shot;
+            shot.x = 0.3 * (i % 3);
+            shot.y = -0.2 * (i % 4);
+            shot.score = 10;
+            shot.decimalScore = 10.4;
+            shot.index = i;
+            shot.timestamp = match.startTime.addSecs(40 * i);
+            series.shots << shot;
+        }
+        series.totalScore = 100;
+        series.decimalTotalScore = 104.0;
+        match.series = { series };
+        match.totalScore = 100;
+        match.totalDecimalScore = 104.0;
+        QCoro::waitFor(
+            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
+
+        QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogLoad")));
+        analysis::ModeSessionsScreen* browser = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            browser = qobject_cast<analysis::ModeSessionsScreen*>(trainer.nav->top());
+            return browser && !browser->isLoading();
+        }));
+        QWidget* card = browser->findChild<QWidget*>(QStringLiteral("sessionCard_") + match.id);
+        QVERIFY(card);
+        QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("viewDetails")), Qt::LeftButton);
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr;
+        }));
+        auto* heading = report->findChild<QLabel*>(QStringLiteral("reportPlayerLine"));
+        QVERIFY(heading);
+        QVERIFY2(heading->text().contains(QStringLiteral("10m Air Rifle")), qPrintable(heading->text()));
+        QVERIFY2(!heading->text().contains(QStringLiteral("Pistol")), qPrintable(heading->text()));
+        QCOMPARE(reportValue(report, QStringLiteral("Event")), QStringLiteral("10m Air Rifle"));
+        QCOMPARE(reportValue(report, QStringLiteral("Total Score")), QStringLiteral("104.0"));
+        QWidget* coach = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (coach = report->findChild<QWidget*>(QStringLiteral("reportCoachCard"))) != nullptr;
+        }));
+        QStringList said;
+        for (QLabel* label : coach->findChildren<QLabel*>()) {
+            said << label->text();
+        }
+        // The rifle's decimal total, not the whole-ring 100 a pistol is scored by.
+        const QString words = said.join(QLatin1Char(' '));
+        QVERIFY2(words.contains(QStringLiteral("104  -  ")) && !words.contains(QStringLiteral("100  -  ")),
+            qPrintable(words));
     }
 };
 

@@ -16,13 +16,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCryptographicHash>
-#include <QFile>
-#include <QMenu>
-#include <QToolButton>
 #include <QDialog>
+#include <QFile>
 #include <QLabel>
+#include <QMenu>
 #include <QPointer>
 #include <QPushButton>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -60,9 +60,12 @@ private Q_SLOTS:
         auto* nav = shell::Navigator::of(dashboard);
         QVERIFY(openFirmwareUpdate(dashboard));
         range::firmware::RangeFirmwareUpdateScreen* screen = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (screen = qobject_cast<range::firmware::RangeFirmwareUpdateScreen*>(nav->top())) != nullptr; }));
-        QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectAll")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] {
+            return (screen = qobject_cast<range::firmware::RangeFirmwareUpdateScreen*>(nav->top()))
+                != nullptr;
+        }));
+        QTest::mouseClick(
+            screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectAll")), Qt::LeftButton);
         const QStringList all = screen->selection();
         QVERIFY(!all.isEmpty());
         test::FakeTarget* lane = nullptr;
@@ -78,9 +81,12 @@ private Q_SLOTS:
         }
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaStart")), Qt::LeftButton);
         QWidget* confirm = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (confirm = screen->window()->findChild<QWidget*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
-        QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("rangeOtaConfirmStart")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] {
+            return (confirm = screen->window()->findChild<QWidget*>(QStringLiteral("rangeOtaConfirm")))
+                != nullptr;
+        }));
+        QTest::mouseClick(
+            confirm->findChild<QPushButton*>(QStringLiteral("rangeOtaConfirmStart")), Qt::LeftButton);
         const QByteArray image = *target::firmware::loadBundledFirmware();
         QVERIFY(test::waitUntil([&] { return lane->otaImage().size() >= 10 * 4096; }, 30000));
 
@@ -93,6 +99,21 @@ private Q_SLOTS:
             auto* label = screen->findChild<QLabel*>(QStringLiteral("rangeOtaHeadline"));
             return label != nullptr ? label->text() : QString();
         };
+        const auto shown = [&](const QString& name) {
+            auto* label = screen->findChild<QLabel*>(name);
+            return label != nullptr && label->isVisible() ? label->text() : QString();
+        };
+        // The row says the lane is away, with the icon of a target under way; the back arrow is
+        // unavailable and drawn so.
+        QVERIFY(
+            test::waitUntil([&] { return !shown(QStringLiteral("rangeOtaLinkLost_0")).isEmpty(); }, 30000));
+        QCOMPARE(shown(QStringLiteral("rangeOtaLinkLost_0")), QStringLiteral("link lost \u2014 retrying"));
+        QCOMPARE(shown(QStringLiteral("rangeOtaIcon_0")), QStringLiteral("\u27F3"));
+        auto* back = screen->findChild<QPushButton*>(QStringLiteral("rangeOtaBack"));
+        QVERIFY(back && !back->isEnabled());
+        QVERIFY(back->palette().color(QPalette::Disabled, QPalette::ButtonText)
+                != back->palette().color(QPalette::Active, QPalette::ButtonText)
+            || back->styleSheet().contains(QStringLiteral(":disabled")));
         test::spinFor(8000);
         QVERIFY(ota->isUpdating());
         QCOMPARE(headline(), QStringLiteral("Updating target 1 of 1"));
@@ -100,10 +121,14 @@ private Q_SLOTS:
         QVERIFY2(test::waitUntil([&] { return headline().startsWith(QStringLiteral("Finished")); }, 150000),
             qPrintable(headline()));
         QCOMPARE(headline(), QStringLiteral("Finished \u2014 1 updated"));
+        // Back and done: the row's icon is a check and the lane no longer away.
+        QCOMPARE(shown(QStringLiteral("rangeOtaIcon_0")), QStringLiteral("\u2713"));
+        QVERIFY(shown(QStringLiteral("rangeOtaLinkLost_0")).isEmpty());
         QCOMPARE(lane->otaImage(), image);
-        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaElapsed"))->text().startsWith(QStringLiteral("Updated to ")));
+        QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaElapsed"))
+                    ->text()
+                    .startsWith(QStringLiteral("Updated to ")));
     }
-
 };
 
 TARVEX_TEST_MAIN(TstRangeFirmwareLaneDropFromStart)

@@ -22,6 +22,14 @@ double truncateDecimalScore(double score)
     return std::floor(score * 10.0 + kTenthsTolerance) / 10.0;
 }
 
+double decimalTotalInTenths(double total)
+{
+    if (!std::isfinite(total)) {
+        return total;
+    }
+    return std::round(total * 10.0) / 10.0;
+}
+
 int integerScoreOf(double decimalScore)
 {
     if (!std::isfinite(decimalScore)) {

@@ -9,6 +9,11 @@ namespace tarvex::training
 // as 10.299999999999999) does not cost the shooter a tenth.
 double truncateDecimalScore(double score);
 
+// A total of one-decimal scores is a whole number of tenths, but the binary sum
+// misses it by a hair (391.99999999999994 for 392.0): the total in tenths, as it
+// is stored and shown.
+double decimalTotalInTenths(double total);
+
 // The whole-ring score of a truncated decimal score (10.8 gives 10).
 int integerScoreOf(double decimalScore);
 

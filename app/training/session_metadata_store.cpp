@@ -9,8 +9,8 @@
 #include <QDateTime>
 #include <QPointer>
 
-#include <stdexcept>
 #include "platform/error_text.h"
+#include <stdexcept>
 
 namespace tarvex::training
 {
@@ -23,7 +23,6 @@ using storage::DatabaseException;
 
 const QString kMetadata = QStringLiteral("session_metadata");
 const QString kBySession = QStringLiteral("sessionId = ?");
-
 
 QString now()
 {
@@ -300,7 +299,7 @@ SessionTotals SessionMetadataStore::sessionTotals(Database& db, const QString& s
 {
     const QList<Json> rows = db.rawQuery(
         QStringLiteral(
-            "SELECT COUNT(sh.id) AS count, COALESCE(SUM(sh.decimalScore), 0.0) AS decimalSum, "
+            "SELECT COUNT(sh.id) AS count, ROUND(COALESCE(SUM(sh.decimalScore), 0.0), 1) AS decimalSum, "
             "COALESCE(SUM(sh.score), 0) AS integerSum FROM shots sh JOIN series se ON sh.seriesId = se.id "
             "WHERE se.sessionId = ? AND se.isSighting = 0 AND ")
             + storage::realShotCondition(QStringLiteral("sh")),

@@ -1,4 +1,5 @@
 #include "training/session_repository.h"
+#include "training/decimal_score.h"
 
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"
@@ -122,8 +123,8 @@ void updateSeriesTotals(Database& tx, const QString& sessionId)
     const QString ofSeries = QStringLiteral(" FROM shots sh WHERE sh.seriesId = series.id AND ")
         + storage::realShotCondition(QStringLiteral("sh"));
     tx.execute(QStringLiteral("UPDATE series SET totalScore = (SELECT COALESCE(SUM(sh.score), 0)") + ofSeries
-            + QStringLiteral("), decimalTotalScore = (SELECT COALESCE(SUM(sh.decimalScore), 0.0)") + ofSeries
-            + QStringLiteral(") WHERE sessionId = ?"),
+            + QStringLiteral("), decimalTotalScore = (SELECT ROUND(COALESCE(SUM(sh.decimalScore), 0.0), 1)")
+            + ofSeries + QStringLiteral(") WHERE sessionId = ?"),
         { sessionId });
 }
 
@@ -541,7 +542,8 @@ QCoro::Task<> SessionRepository::finishLaneSession(int lane, int totalScore, dou
                 const QString now = isoText(QDateTime::currentDateTime());
                 tx.update(QStringLiteral("sessions"),
                     Json { { "status", "complete" }, { "totalScore", totalScore },
-                        { "decimalTotalScore", decimalTotal }, { "totalDecimalScore", decimalTotal },
+                        { "decimalTotalScore", decimalTotalInTenths(decimalTotal) },
+                        { "totalDecimalScore", decimalTotalInTenths(decimalTotal) },
                         { "currentPhase", "MatchPhase.complete" }, { "lastUpdated", now },
                         { "updatedAt", now } },
                     QStringLiteral("id = ?"), { *sessionId });

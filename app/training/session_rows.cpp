@@ -1,4 +1,5 @@
 #include "training/session_rows.h"
+#include "training/decimal_score.h"
 
 #include "platform/debug_log.h"
 #include "training/event_rules.h"
@@ -128,7 +129,7 @@ SessionRows SessionRows::of(const training::Session& session, const SessionRows*
         row.idUtf8 = row.id.toStdString();
         row.seriesIndex = series.index;
         row.totalScore = series.totalScore;
-        row.decimalTotalScore = series.decimalTotalScore;
+        row.decimalTotalScore = decimalTotalInTenths(series.decimalTotalScore);
         row.isComplete = series.shots.size() >= completeAt ? 1 : 0;
         row.undoCount = series.undoCount;
         row.shots = shotRowsOf(
@@ -203,7 +204,8 @@ void SessionRows::insertShots(storage::Database& db, const char* table, const st
 void SessionRows::deleteSeries(storage::Database& db, const std::string& seriesId)
 {
     for (const char* sql : { "DELETE FROM \"shots\" WHERE \"seriesId\" = ?",
-             "DELETE FROM \"sighting_shots\" WHERE \"seriesId\" = ?", "DELETE FROM \"series\" WHERE \"id\" = ?" }) {
+             "DELETE FROM \"sighting_shots\" WHERE \"seriesId\" = ?",
+             "DELETE FROM \"series\" WHERE \"id\" = ?" }) {
         storage::Database::Statement remove = db.prepare(std::string_view(sql));
         remove.bind(1, std::string_view(seriesId));
         remove.exec();

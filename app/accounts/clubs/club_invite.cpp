@@ -1,5 +1,6 @@
 #include "accounts/clubs/club_invite.h"
 
+#include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club_row.h"
 
 namespace tarvex::clubs
@@ -39,15 +40,25 @@ Json ClubInvite::toMap() const
 
 QString ClubInvite::displayText() const
 {
-    return QStringLiteral("ClubInvite(id: ") + id + QStringLiteral(", club: ") + clubId + QStringLiteral(", token: ")
-        + token + QStringLiteral(", status: ") + storedName(status) + QStringLiteral(")");
+    return QStringLiteral("ClubInvite(id: ") + id + QStringLiteral(", club: ") + clubId
+        + QStringLiteral(", token: ") + token + QStringLiteral(", status: ") + storedName(status)
+        + QStringLiteral(")");
+}
+
+QString ClubInvite::shownCode() const
+{
+    if (roles.contains(MembershipRole::coach)) {
+        return ClubInviteCode { clubId, token }.text();
+    }
+    return token;
 }
 
 bool ClubInvite::operator==(const ClubInvite& other) const
 {
     return id == other.id && clubId == other.clubId && token == other.token && sameRoles(roles, other.roles)
-        && email == other.email && phone == other.phone && status == other.status && createdAt == other.createdAt
-        && sameTime(respondedAt, other.respondedAt) && acceptedByProfileId == other.acceptedByProfileId;
+        && email == other.email && phone == other.phone && status == other.status
+        && createdAt == other.createdAt && sameTime(respondedAt, other.respondedAt)
+        && acceptedByProfileId == other.acceptedByProfileId;
 }
 
 } // namespace tarvex::clubs

@@ -26,6 +26,10 @@ struct ClubInvite {
     static ClubInvite fromMap(const Json& row);
     Json toMap() const;
     QString displayText() const;
+    // The code a person reads off this invite and types into the entry that takes it: a coach's
+    // invite in its "txclub:" form (the coach's MY CLUB entry takes nothing else), any other invite
+    // its token (the join dialog's form).
+    QString shownCode() const;
     bool operator==(const ClubInvite& other) const;
 };
 

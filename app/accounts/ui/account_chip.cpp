@@ -101,13 +101,14 @@ void AccountChip::showSessionNotice()
         return;
     }
     const QColor red(0xB9, 0x1C, 0x1C);
+    // Either stays until the user answers it: a sign-out must be read, and the store may take a
+    // while to be unlocked.
+    constexpr int kUntilAnswered = 24 * 60 * 60 * 1000;
     if (!notice->offersRetry) {
-        messenger->showSnackBar(notice->text, red, 6000);
+        messenger->showSnackBarWithAction(notice->text, red, kUntilAnswered, QStringLiteral("OK"), [] {});
         return;
     }
     QPointer<AccountChip> self(this);
-    // It stays until the user answers it: the store may take a while to be unlocked.
-    constexpr int kUntilAnswered = 24 * 60 * 60 * 1000;
     messenger->showSnackBarWithAction(notice->text, red, kUntilAnswered, QStringLiteral("Retry"), [self] {
         if (self) {
             self->retrySession();

@@ -96,6 +96,7 @@ AccountScreen::AccountScreen(AccountScreenServices services, QWidget* parent)
     layout->addWidget(scroll, 1);
     if (m_auth) {
         connect(m_auth.get(), &AuthService::changed, this, &AccountScreen::rebuild);
+        connect(&m_auth->gateway(), &AuthGateway::sessionEnded, this, &AccountScreen::sessionEndedHere);
         m_sync = m_services.sync ? m_services.sync() : nullptr;
     }
     if (m_sync) {
@@ -107,6 +108,17 @@ AccountScreen::AccountScreen(AccountScreenServices services, QWidget* parent)
 }
 
 AccountScreen::~AccountScreen() = default;
+
+void AccountScreen::sessionEndedHere(const QString& message)
+{
+    if (!isVisible()) {
+        return;
+    }
+    // Told here, where the user is: the notice is read and no later screen repeats it.
+    m_auth->gateway().takeSessionNotice();
+    m_endedMessage = message;
+    rebuild();
+}
 
 void AccountScreen::rebuild()
 {
@@ -167,13 +179,26 @@ void AccountScreen::rebuild()
     if (state.signedIn() && m_services.cloudStore) {
         layout->addWidget(devicesCard());
     }
-    if (state.signedIn() && !state.user->uid.isEmpty() && m_linkedPlayerId
-        && m_services.clubScreens && m_services.clubScreens->accountClubSection) {
+    if (state.signedIn() && !state.user->uid.isEmpty() && m_linkedPlayerId && m_services.clubScreens
+        && m_services.clubScreens->accountClubSection) {
         if (QWidget* section
             = m_services.clubScreens->accountClubSection(state.user->uid, *m_linkedPlayerId)) {
             section->setParent(m_body);
             layout->addWidget(section);
         }
+    }
+    if (!state.signedIn()) {
+        // Signed out while on view: the page says so and why, and offers nothing of the account.
+        if (m_endedMessage) {
+            auto* ended = named(new QLabel(*m_endedMessage, m_body), QStringLiteral("accountSessionEnded"));
+            ended->setWordWrap(true);
+            ended->setAlignment(Qt::AlignHCenter);
+            ended->setStyleSheet(QStringLiteral("color: #FCA5A5; font-weight: bold;"));
+            layout->addWidget(ended);
+        }
+        layout->addStretch();
+        m_content->addWidget(m_body);
+        return;
     }
     auto* signOutButton = new QPushButton(QStringLiteral("Sign out"), m_body);
     signOutButton->setObjectName(QStringLiteral("accountSignOut"));
@@ -184,8 +209,9 @@ void AccountScreen::rebuild()
     auto* deleteButton = new QPushButton(QStringLiteral("Delete account"), m_body);
     deleteButton->setObjectName(QStringLiteral("accountDelete"));
     // Red on the theme's orange reads as neither: an outlined red button.
-    deleteButton->setStyleSheet(QStringLiteral("QPushButton#accountDelete { background: transparent; color: #EF4444;"
-                                               " border: 1px solid #EF4444; }"));
+    deleteButton->setStyleSheet(
+        QStringLiteral("QPushButton#accountDelete { background: transparent; color: #EF4444;"
+                       " border: 1px solid #EF4444; }"));
     for (QPushButton* soon : { exportButton, deleteButton }) {
         connect(soon, &QPushButton::clicked, this, [this] {
             if (auto* messenger = shell::SnackBarMessenger::of(this)) {

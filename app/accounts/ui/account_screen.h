@@ -38,6 +38,8 @@ public:
 
 private:
     void rebuild();
+    // The service refused the session while this screen is on view: it says so here.
+    void sessionEndedHere(const QString& message);
     QWidget* linkCard();
     QWidget* devicesCard();
     QWidget* deviceRow(const Json& device, QWidget* parent) const;
@@ -60,6 +62,8 @@ private:
     bool m_devicesFailed = false;
     QList<Json> m_devices;
     std::optional<QString> m_thisDeviceId;
+    // Why the account was signed out while this screen was shown; stays until the screen is left.
+    std::optional<QString> m_endedMessage;
 };
 
 } // namespace tarvex::accounts

@@ -231,7 +231,8 @@ QWidget* ModeSessionsScreen::buildCard(const training::Session& session, QWidget
 
     auto* facts = new QHBoxLayout;
     auto* shots = new QLabel(
-        shell::formatCountOfTotal(training::plannedShotCount(m_mode), modeSessionShotsDone(m_mode, session)), card);
+        shell::formatCountOfTotal(training::plannedShotCount(m_mode), modeSessionShotsDone(m_mode, session)),
+        card);
     shots->setObjectName(QStringLiteral("cardShots"));
     facts->addWidget(shots);
     if (!completed) {
@@ -289,7 +290,8 @@ QCoro::Task<> ModeSessionsScreen::loadSessionsForResume()
         co_return;
     }
     try {
-        training::ResumeListResult result = co_await training::loadSessionsForResume(*m_reader, m_player.id, m_mode);
+        training::ResumeListResult result
+            = co_await training::loadSessionsForResume(*m_reader, m_player.id, m_mode);
         if (!self) {
             co_return;
         }
@@ -349,7 +351,8 @@ QCoro::Task<> ModeSessionsScreen::cleanEmptySessions()
         if (!m_reader) {
             throw std::runtime_error("no session store");
         }
-        const QList<training::Session> sessions = co_await m_reader->scanSessionsForRecovery(m_player.id, m_mode);
+        const QList<training::Session> sessions
+            = co_await m_reader->scanSessionsForRecovery(m_player.id, m_mode);
         if (!self) {
             co_return;
         }
@@ -434,8 +437,10 @@ void ModeSessionsScreen::viewDetails(const training::Session& session)
         return;
     }
     players::ui::MatchReportRequest request = players::ui::matchReportRequestFor(2, session, m_player);
-    request.modeLabel = training::valueName(session.matchType);
-    request.decimalScoring = !request.eventType || analysis::sessionUsesDecimal(*request.eventType, session.matchType);
+    // The type as every other opener of the report names it, in its summary and its file names.
+    request.modeLabel = analysis::sessionModeLabel(session.matchType);
+    request.decimalScoring
+        = !request.eventType || analysis::sessionUsesDecimal(*request.eventType, session.matchType);
     players::ui::openMatchReport(*nav, m_reports.get(), request);
 }
 

@@ -1,7 +1,7 @@
 #include "analysis/sessions/stored_session_texts.h"
 
-#include "shell/shared_formatters.h"
 #include "platform/format_clock.h"
+#include "shell/shared_formatters.h"
 #include "training/match_mode_titles.h"
 #include "training/session_shot_counts.h"
 
@@ -15,7 +15,8 @@ namespace tarvex::analysis
 QString modeSessionScoreText(const training::Session& session)
 {
     const bool decimal = session.targetType == training::TargetType::airRifle
-        || (session.targetType == training::TargetType::airPistol && session.matchType == training::MatchMode::finals);
+        || (session.targetType == training::TargetType::airPistol
+            && session.matchType == training::MatchMode::finals);
     if (decimal) {
         return QString::number(session.totalDecimalScore, 'f', 1);
     }
@@ -35,14 +36,18 @@ bool isCompletedSession(const training::Session& session)
 QString modeSessionHeadline(const QString& playerName, const training::Session& session)
 {
     const QString bullet = QStringLiteral(" \u2022 ");
-    return playerName + bullet + training::matchModeTitle(session.matchType) + bullet + modeSessionScoreText(session)
-        + QStringLiteral(" pts ")
+    return playerName + bullet + training::matchModeTitle(session.matchType) + bullet
+        + modeSessionScoreText(session) + QStringLiteral(" pts ")
         + (isCompletedSession(session) ? QStringLiteral("\u2713") : QStringLiteral("\u25B6")) + bullet
         + sessionCardDateText(session.startTime);
 }
 
 int modeSessionShotsDone(training::MatchMode screenMode, const training::Session& session)
 {
+    // An imported session keeps its totals, not its shots: it holds none, however complete it is.
+    if (isCompletedSession(session) && training::storedShotCount(session) == 0) {
+        return 0;
+    }
     return training::plannedShotCount(screenMode) - session.shotsRemaining;
 }
 
@@ -51,7 +56,8 @@ std::optional<double> modeSessionProgress(training::MatchMode screenMode, const 
     if (screenMode == training::MatchMode::practice) {
         return std::nullopt;
     }
-    return static_cast<double>(modeSessionShotsDone(screenMode, session)) / training::plannedShotCount(screenMode);
+    return static_cast<double>(modeSessionShotsDone(screenMode, session))
+        / training::plannedShotCount(screenMode);
 }
 
 QString sessionTimeLeftText(std::chrono::milliseconds remaining)
@@ -71,8 +77,9 @@ QString practiceSessionDetailLine(const training::Session& session)
 {
     const QString dot = QStringLiteral("  \u00B7  ");
     return QLocale::c().toString(session.startTime, QStringLiteral("yyyy-MM-dd HH:mm")) + dot
-        + training::matchModeTitle(session.matchType) + dot + QString::number(training::storedShotCount(session))
-        + QStringLiteral(" shots") + dot + session.status;
+        + training::matchModeTitle(session.matchType) + dot
+        + QString::number(training::storedShotCount(session)) + QStringLiteral(" shots") + dot
+        + session.status;
 }
 
 } // namespace tarvex::analysis

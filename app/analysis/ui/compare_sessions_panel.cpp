@@ -217,7 +217,7 @@ QWidget* CompareSessionsPanel::buildTable(const QList<SessionAnalysis>& selected
             [](const SessionAnalysis& s) { return QString::number(s.innerTens); }, true },
         // The mean radius goes by the name the comparison document gives it: there "Group Size" is the
         // diameter of the circle around the group, a different figure.
-        { QStringLiteral("Spread (mm)"), [](const SessionAnalysis& s) { return s.meanRadius; },
+        { QStringLiteral("Mean Radius (mm)"), [](const SessionAnalysis& s) { return s.meanRadius; },
             [](const SessionAnalysis& s) { return fixedDecimalText(s.meanRadius, 1); }, false },
         { QStringLiteral("Shot Interval (s)"), [](const SessionAnalysis& s) { return s.avgInterval; },
             [](const SessionAnalysis& s) { return fixedDecimalText(s.avgInterval, 1); }, false },

@@ -65,7 +65,7 @@ void addGroupSizeTrend(QVBoxLayout* column, const QList<SessionAnalysis>& scorin
         radii.append(session.meanRadius);
         labels.append(english.toString(session.startTime.date(), QStringLiteral("MMM d")));
     }
-    addChartTitle(column, QStringLiteral("Group Size Trend"));
+    addChartTitle(column, QStringLiteral("Mean Radius Trend"));
     const TrendLineChart chart(radii, labels, kPlacementFontSize);
     auto* card = new AnalysisChartCard(
         [chart](QPainter& p, QSizeF size) { chart.paint(p, size); }, int(radii.size()), column->parentWidget());
@@ -153,7 +153,7 @@ QWidget* matchShotPlacementView(
                 { AnalysisTargetStack::targetFace(event),
                     [overlay](QPainter& p, QSizeF size) { overlay.paint(p, size); } });
             column->addWidget(analysisText(
-                QStringLiteral("Spread: %1mm").arg(fixedDecimalText(2 * circle.radius, 1)),
+                QStringLiteral("Group size: %1mm").arg(fixedDecimalText(2 * circle.radius, 1)),
                 QStringLiteral("shotSpreadText"), shell::darkPalette.text, 10, false, box));
         } catch (const std::exception& error) {
             debugPrint(QStringLiteral("Shot spread computation error: %1").arg(QString::fromUtf8(error.what())));

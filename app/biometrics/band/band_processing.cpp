@@ -111,7 +111,7 @@ void BandProcessing::processRecord(const QByteArray& bytes, int offset)
         processEcgSample(*ecg, readable);
     }
     if (emgEnabled) {
-        processEmgSample(record.emg);
+        processEmgSample(record.emg, readable);
     }
 }
 
@@ -302,7 +302,7 @@ void BandProcessing::processEcgSample(double filtered, bool readable)
     }
 }
 
-void BandProcessing::processEmgSample(double x)
+void BandProcessing::processEmgSample(double x, bool readable)
 {
     const EmgSample sample = m_emg.step(x);
     ++m_emgDecimation;
@@ -327,7 +327,9 @@ void BandProcessing::processEmgSample(double x)
         }
     }
     ++m_emgPublish;
-    if (m_emgPublish % 50 == 0) {
+    // An unreadable stretch publishes and stores nothing, as the heart does: the trigger track shows
+    // a gap there, not the stretch's noise.
+    if (m_emgPublish % 50 == 0 && readable) {
         changeValue(emgEnvelope, sample.envelope);
         changeValue(emgQuality, sample.quality);
         Json row = Json::object();

@@ -66,7 +66,8 @@ public:
     bool emgEnabled = false;
     void resetEcgChain();
     void resetEmgChain();
-    // The link ended: gates closed, open windows dropped, recorders cleared; the rows are emptied only when asked.
+    // The link ended: gates closed, open windows dropped, recorders cleared; the rows are emptied only when
+    // asked.
     void linkEnded(bool emptyRows);
 
     void resetFocusSession();
@@ -121,7 +122,7 @@ private:
     void processEegSample(double filtered, bool readable);
     void processEcgSample(double filtered, bool readable);
     void signalTurnedUnreadable();
-    void processEmgSample(double x);
+    void processEmgSample(double x, bool readable);
     void onBlink(qint64 nowMs);
     void onFocus(const FocusMetrics& metrics);
     void updateFocusSession(double f);

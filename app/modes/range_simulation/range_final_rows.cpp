@@ -27,15 +27,16 @@ int closeRow(storage::Database& tx, const QString& id, const QString& status)
     const int closed = tx.execute(
         QStringLiteral("UPDATE sessions SET status = ?, totalScore = (SELECT COALESCE(SUM(s.score), 0) ")
             + kCountedShotsOf
-            + QStringLiteral("), decimalTotalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+            + QStringLiteral("), decimalTotalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
             + kCountedShotsOf
-            + QStringLiteral("), totalDecimalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+            + QStringLiteral("), totalDecimalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
             + kCountedShotsOf + QStringLiteral(") WHERE id = ? AND status = 'inProgress'"),
         { Json(status), Json(id) });
     if (closed > 0) {
         tx.execute(QStringLiteral("UPDATE series SET totalScore = (SELECT COALESCE(SUM(s.score), 0) ")
                 + kSeriesShotsOf
-                + QStringLiteral("), decimalTotalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+                + QStringLiteral(
+                    "), decimalTotalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
                 + kSeriesShotsOf + QStringLiteral(") WHERE sessionId = ?"),
             { Json(id) });
     }
@@ -44,7 +45,8 @@ int closeRow(storage::Database& tx, const QString& id, const QString& status)
 
 } // namespace
 
-RangeFinalRowsClosed RangeFinalRows::close(storage::Database& db, const QStringList& sessionIds, const QString& status)
+RangeFinalRowsClosed RangeFinalRows::close(
+    storage::Database& db, const QStringList& sessionIds, const QString& status)
 {
     RangeFinalRowsClosed done;
     if (sessionIds.isEmpty()) {
@@ -57,8 +59,9 @@ RangeFinalRowsClosed RangeFinalRows::close(storage::Database& db, const QStringL
             // The series rows go with the session (foreign keys cascade); they hold no shot.
             const int removed = removeEmpty
                 ? tx.execute(
-                      QStringLiteral("DELETE FROM sessions WHERE id = ? AND status = 'inProgress' AND NOT ") + kHoldsShot,
-                      args)
+                    QStringLiteral("DELETE FROM sessions WHERE id = ? AND status = 'inProgress' AND NOT ")
+                        + kHoldsShot,
+                    args)
                 : 0;
             done.removed += removed;
             if (removed == 0) {

@@ -196,9 +196,13 @@ QCoro::Task<std::optional<Json>> RangeOtaBatch::awaitLaneOtaReply(
     // an unanswered message would: the attempt counts as missed only when its time is up, so the
     // stall limit spans the outage the single-target update rides out, and the lane can come back.
     auto written = std::make_shared<bool>(true);
+    QPointer<RangeOtaBatch> self(this);
     std::optional<Json> reply = co_await m_reply.wait(std::move(expectedKeys), timeout,
-        [send = std::move(send), address, message = std::move(message), written] {
+        [send = std::move(send), address, message = std::move(message), written, self] {
             *written = send(address, message);
+            if (self) {
+                self->noteLink(address, *written);
+            }
             return true;
         });
     if (!*written) {
@@ -207,8 +211,18 @@ QCoro::Task<std::optional<Json>> RangeOtaBatch::awaitLaneOtaReply(
     co_return reply;
 }
 
-QCoro::Task<> RangeOtaBatch::runLaneOta(
-    QString checksum, QByteArray image, QString versionLabel, Send send, int targetIndex, int defaultChunkCount)
+void RangeOtaBatch::noteLink(const QString& address, bool reached)
+{
+    for (RangeOtaTarget& target : m_targets) {
+        if (target.address == address && target.linkLost == reached) {
+            target.linkLost = !reached;
+            notify();
+        }
+    }
+}
+
+QCoro::Task<> RangeOtaBatch::runLaneOta(QString checksum, QByteArray image, QString versionLabel, Send send,
+    int targetIndex, int defaultChunkCount)
 {
     QPointer<RangeOtaBatch> self(this);
     const QString address = m_targets[targetIndex].address;
@@ -233,8 +247,8 @@ QCoro::Task<> RangeOtaBatch::runLaneOta(
 
     Json start { { "OTA_START", 1 }, { "SIZE", image.size() }, { "CHECKSUM", checksum.toStdString() },
         { "VERSION", versionLabel.toStdString() } };
-    const auto ready
-        = co_await awaitLaneOtaReply(address, start, send, { QStringLiteral("OTA_READY") }, m_timings.readyWait);
+    const auto ready = co_await awaitLaneOtaReply(
+        address, start, send, { QStringLiteral("OTA_READY") }, m_timings.readyWait);
     if (!self) {
         co_return;
     }
@@ -264,8 +278,8 @@ QCoro::Task<> RangeOtaBatch::runLaneOta(
         // A view into the image: one chunk is encoded at a time.
         const QByteArray data = QByteArray::fromRawData(image.constData() + from, to - from).toBase64();
         Json chunk { { "OTA_CHUNK", index }, { "DATA", data.toStdString() } };
-        const auto reply = co_await awaitLaneOtaReply(
-            address, chunk, send, { QStringLiteral("OTA_ACK"), QStringLiteral("OTA_ERROR") }, m_timings.chunkWait);
+        const auto reply = co_await awaitLaneOtaReply(address, chunk, send,
+            { QStringLiteral("OTA_ACK"), QStringLiteral("OTA_ERROR") }, m_timings.chunkWait);
         if (!self) {
             co_return;
         }
@@ -283,11 +297,13 @@ QCoro::Task<> RangeOtaBatch::runLaneOta(
         }
         ++misses;
         if (reply && reply->contains("OTA_ERROR")) {
-            debugPrint(QStringLiteral("[OTA] chunk %1 rejected (%2); resending").arg(index).arg(jsonText((*reply)["OTA_ERROR"])));
+            debugPrint(QStringLiteral("[OTA] chunk %1 rejected (%2); resending")
+                           .arg(index)
+                           .arg(jsonText((*reply)["OTA_ERROR"])));
             continue;
         }
-        const auto resumable = co_await awaitLaneOtaReply(
-            address, Json { { "OTA_RESUME", 1 } }, send, { QStringLiteral("OTA_RESUMABLE") }, m_timings.resumeWait);
+        const auto resumable = co_await awaitLaneOtaReply(address, Json { { "OTA_RESUME", 1 } }, send,
+            { QStringLiteral("OTA_RESUMABLE") }, m_timings.resumeWait);
         if (!self) {
             co_return;
         }
@@ -330,8 +346,8 @@ QCoro::Task<> RangeOtaBatch::runLaneOta(
     notify();
 }
 
-QCoro::Task<> RangeOtaBatch::runOtaBatch(
-    QByteArray image, QString versionLabel, Action pause, Action resume, Send send, QList<RangeOtaTarget> targets)
+QCoro::Task<> RangeOtaBatch::runOtaBatch(QByteArray image, QString versionLabel, Action pause, Action resume,
+    Send send, QList<RangeOtaTarget> targets)
 {
     QPointer<RangeOtaBatch> self(this);
     m_cancelRequested = false;

@@ -32,9 +32,14 @@ struct RangeOtaTarget {
     int totalChunks = 0;
     std::optional<QString> error;
     std::optional<QDateTime> startedAt;
+    // Its last message found no link to the lane: the update waits for the lane to come back.
+    bool linkLost = false;
 
     QString statusText() const;
-    bool isUpdated() const { return status == OtaTargetStatus::complete || status == OtaTargetStatus::rebooting; }
+    bool isUpdated() const
+    {
+        return status == OtaTargetStatus::complete || status == OtaTargetStatus::rebooting;
+    }
 };
 
 // The waits of one lane's update; tests shorten them.
@@ -71,7 +76,10 @@ public:
     ~RangeOtaBatch() override;
 
     bool isUpdating() const override { return m_paused; }
-    void deliverReply(const QString& address, const Json& reply) override { handleLaneOtaReply(address, reply); }
+    void deliverReply(const QString& address, const Json& reply) override
+    {
+        handleLaneOtaReply(address, reply);
+    }
 
     QCoro::Task<> runOtaBatch(QByteArray image, QString versionLabel, Action pause, Action resume, Send send,
         QList<RangeOtaTarget> targets);
@@ -94,11 +102,13 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> runLaneOta(QString checksum, QByteArray image, QString versionLabel, Send send, int targetIndex,
-        int defaultChunkCount);
-    QCoro::Task<std::optional<Json>> awaitLaneOtaReply(
-        QString address, Json message, Send send, QStringList expectedKeys, std::chrono::milliseconds timeout);
+    QCoro::Task<> runLaneOta(QString checksum, QByteArray image, QString versionLabel, Send send,
+        int targetIndex, int defaultChunkCount);
+    QCoro::Task<std::optional<Json>> awaitLaneOtaReply(QString address, Json message, Send send,
+        QStringList expectedKeys, std::chrono::milliseconds timeout);
     void notify() { Q_EMIT changed(); }
+    // Whether the lane's last message found its link; listeners hear of a change.
+    void noteLink(const QString& address, bool reached);
 
     RangeOtaTimings m_timings;
     OtaBatchStatus m_status = OtaBatchStatus::idle;

@@ -1,5 +1,7 @@
 #include "reports/match_report/report_figures.h"
 
+#include "training/shot_group_stats.h"
+
 #include "players/player_labels.h"
 #include "training/event_rules.h"
 #include "training/target_geometry.h"
@@ -283,16 +285,8 @@ double distanceFrom(const training::Shot& shot, QPointF point)
 
 double reportMeanRadius(const QList<training::Shot>& shots)
 {
-    const QPointF mean = meanPositionOf(shots);
-    double sum = 0.0;
-    int hits = 0;
-    for (const training::Shot& shot : shots) {
-        if (shot.score > 0) {
-            sum += distanceFrom(shot, mean);
-            ++hits;
-        }
-    }
-    return hits > 0 ? sum / hits : 0.0;
+    // The one mean radius of a group, as the documents and the shooting screens give it.
+    return training::ShotGroupStats(shots).meanRadiusMm;
 }
 
 double widestShotSpread(const QList<training::Shot>& shots)

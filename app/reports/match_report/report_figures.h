@@ -67,7 +67,8 @@ QString shotScoreText(const training::Shot& shot, bool decimalScoring, bool firs
 enum class ShotRhythm { none, fast, even, slow };
 ShotRhythm shotRhythm(const QList<training::Shot>& shots, int i);
 
-// The mean distance of the scoring shots from the mean position of all shots; 0 without a scoring shot.
+// The mean distance of the hits from their mean point of impact, as every screen and document gives
+// it (training::ShotGroupStats); 0 without a hit.
 double reportMeanRadius(const QList<training::Shot>& shots);
 // First generation: the largest distance between any two shots, misses included; 0 below 2 shots.
 double widestShotSpread(const QList<training::Shot>& shots);

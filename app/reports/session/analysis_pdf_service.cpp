@@ -226,7 +226,7 @@ pdf::PdfElementPtr sessionComparisonTable(const QList<analysis::SessionAnalysis>
         const QList<QPointF> points = scoredPoints(s);
         return points.size() >= 2 ? number(2.0 * pdfEnclosingCircle(points, {}).radius, 1) : QStringLiteral("-");
     }));
-    rows.push_back(row(QStringLiteral("Spread (mm)"), [](const analysis::SessionAnalysis& s) {
+    rows.push_back(row(QStringLiteral("Mean Radius (mm)"), [](const analysis::SessionAnalysis& s) {
         return s.meanRadius > 0.0 ? number(s.meanRadius, 1) : QStringLiteral("-");
     }));
     rows.push_back(row(QStringLiteral("Shot Interval (s)"), [](const analysis::SessionAnalysis& s) {

@@ -319,7 +319,7 @@ void buildVisualAnalysisPage(pdf::PdfDocument& document, const AnalysisReportInp
         body << sectionHeading(QStringLiteral("Clock Position Distribution")) << centred(pdf::pdfImage(*inputs.clockChart, 240.0, 240.0));
     }
     if (inputs.groupSizeTrend) {
-        body << sectionHeading(QStringLiteral("Group Size Trend")) << centred(pdf::pdfImage(*inputs.groupSizeTrend, 500.0, 180.0));
+        body << sectionHeading(QStringLiteral("Mean Radius Trend")) << centred(pdf::pdfImage(*inputs.groupSizeTrend, 500.0, 180.0));
     }
     addAnalysisPages(document, pageTop(inputs, QStringLiteral("Visual Analysis"), inputs.subtitle), body, inputs.footerText);
 }

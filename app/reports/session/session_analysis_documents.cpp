@@ -156,7 +156,7 @@ QByteArray SessionAnalysisDocuments::buildAnalysisPdf(const analysis::AnalysisPd
         report.heatmapMagnified = renderShotHeatmapImage(points, inputs.eventType, zoom);
     }
     if (points.size() >= 2) {
-        report.spreadText = QStringLiteral("Spread: ")
+        report.spreadText = QStringLiteral("Group size: ")
             + QString::number(2.0 * pdfEnclosingCircle(points, {}).radius, 'f', 1) + QStringLiteral("mm");
     }
     report.groupSizeTrend = inputs.groupSizeTrendImage;

@@ -2,17 +2,17 @@
 
 #include "analysis/coaching/halves_comparison.h"
 #include "analysis/coaching/session_shot_pattern.h"
-#include "training/shot_group_stats.h"
 #include "pdf/ascii_for_pdf.h"
+#include "pdf/pdf_document.h"
 #include "reports/coach_report_pages.h"
 #include "reports/match_report/report_figures.h"
-#include "pdf/pdf_document.h"
 #include "reports/session/performance_report_pages.h"
 #include "reports/session/session_report_figures.h"
 #include "reports/session/session_report_images.h"
 #include "reports/session/session_report_pages.h"
 #include "reports/session/shot_analysis_page.h"
 #include "target/ui/faces/auto_zoom.h"
+#include "training/shot_group_stats.h"
 
 #include <QLocale>
 
@@ -72,7 +72,8 @@ QString pdfSafe(const QString& text)
 }
 
 // The header and score fields every single-page document takes from the report input.
-template <typename PageData> void fillSessionFields(PageData& d, const SessionReportInput& input, const QString& noPlayer)
+template <typename PageData>
+void fillSessionFields(PageData& d, const SessionReportInput& input, const QString& noPlayer)
 {
     d.playerName = pdfSafe(reportPlayerName(input, noPlayer));
     d.modeLabel = pdfSafe(input.modeLabel);
@@ -191,14 +192,15 @@ QByteArray buildSessionReportPdf(const SessionReportInput& input)
     // Pictures of the summary and series pages.
     c.scoreChart = renderScoreProgressionChart(c.allShots, input.series, generation);
     c.clockChart = renderClockProgressionChart(c.allShots, input.series, generation);
-    c.allShotsTarget = renderSessionTargetImage(c.allShots, input.eventType, input.targetType, 500, generation);
+    c.allShotsTarget
+        = renderSessionTargetImage(c.allShots, input.eventType, input.targetType, 500, generation);
     std::optional<double> commonZoom;
     if (generation >= 2) {
         commonZoom = input.eventType && n > 0 ? target::autoZoomFor(c.allShots, *input.eventType, 4.0) : 1.0;
     }
     for (const training::Series& series : c.patternSeries) {
-        c.seriesTargets.append(
-            renderSessionTargetImage(series.shots, input.eventType, input.targetType, 300, generation, commonZoom));
+        c.seriesTargets.append(renderSessionTargetImage(
+            series.shots, input.eventType, input.targetType, 300, generation, commonZoom));
     }
 
     const bool coachPages = input.coaching && input.coaching->sections.has_value();
@@ -213,8 +215,8 @@ QByteArray buildSessionReportPdf(const SessionReportInput& input)
     c.radar = renderClockRadar(c.clockCounts, n, generation);
     addAnalysisPage(document, c);
     if (coachPages) {
-        buildCoachReportSections(document, input.records, input.commonRecord, input.coaching->input, input.modeRecord,
-            *input.coaching->sections);
+        buildCoachReportSections(document, input.records, input.commonRecord, input.coaching->input,
+            input.modeRecord, *input.coaching->sections);
     }
     return document.save();
 }
@@ -246,7 +248,8 @@ QByteArray buildSessionSummaryDocument(const SessionReportInput& input)
     d.allShotsPicture = renderSessionTargetImage(d.shots, input.eventType, input.targetType, 600, 2);
     const double zoom = input.eventType && n > 0 ? target::autoZoomFor(d.shots, *input.eventType, 4.0) : 1.0;
     for (const training::Series& series : d.series) {
-        d.seriesPictures.append(renderSessionTargetImage(series.shots, input.eventType, input.targetType, 300, 2, zoom));
+        d.seriesPictures.append(
+            renderSessionTargetImage(series.shots, input.eventType, input.targetType, 300, 2, zoom));
     }
     const auto [best, lowest] = bestAndLowest(d.series, d.useDecimal);
     d.bestTotal = best;
@@ -284,6 +287,7 @@ QByteArray buildShotAnalysisDocument(const SessionReportInput& input)
     ShotAnalysisPageData d;
     fillSessionFields(d, input, QStringLiteral("Player"));
     d.shots = flattenShots(input.series);
+    d.average = sessionAverage(input, static_cast<int>(d.shots.size()));
     const ShotAnalysisCounts counts = shotAnalysisCounts(d.shots);
     d.scoreCounts = counts.scores;
     d.clockCounts = counts.clock;

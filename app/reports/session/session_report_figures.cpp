@@ -1,9 +1,9 @@
 #include "reports/session/session_report_figures.h"
 
-#include "training/shot_group_stats.h"
 #include "competition/file_names.h"
 #include "reports/match_report/report_figures.h"
 #include "solo/views/shot_clock.h"
+#include "training/shot_group_stats.h"
 
 #include <QLocale>
 
@@ -95,7 +95,8 @@ QString formatIntervalText(std::chrono::milliseconds duration)
     if (seconds < 60) {
         return QString::number(seconds) + QLatin1Char('s');
     }
-    return QString::number(seconds / 60) + QStringLiteral("m ") + QString::number(seconds % 60) + QLatin1Char('s');
+    return QString::number(seconds / 60) + QStringLiteral("m ") + QString::number(seconds % 60)
+        + QLatin1Char('s');
 }
 
 QString formatSecondsText(std::optional<int> seconds)
@@ -118,8 +119,8 @@ double seriesRhythmConsistency(const QList<training::Shot>& shots)
     const double averageMs = static_cast<double>(average->count()) * 1000.0;
     double ratios = 0.0;
     for (qsizetype i = 1; i < shots.size(); ++i) {
-        const double gapMs
-            = static_cast<double>(shots[i].timestamp.toMSecsSinceEpoch() - shots[i - 1].timestamp.toMSecsSinceEpoch());
+        const double gapMs = static_cast<double>(
+            shots[i].timestamp.toMSecsSinceEpoch() - shots[i - 1].timestamp.toMSecsSinceEpoch());
         const double distance = std::abs(gapMs - averageMs);
         if (averageMs == 0.0) {
             // Every gap under a second: even when they are all equal, else without a measure.
@@ -136,19 +137,7 @@ double seriesRhythmConsistency(const QList<training::Shot>& shots)
 
 double meanRadiusMm(const QList<training::Shot>& shots)
 {
-    if (shots.isEmpty()) {
-        return 0.0;
-    }
-    const QPointF mpi = training::meanPointOfImpact(shots);
-    double sum = 0.0;
-    int hits = 0;
-    for (const training::Shot& shot : shots) {
-        if (shot.score > 0) {
-            sum += std::hypot(shot.x - mpi.x(), shot.y - mpi.y());
-            ++hits;
-        }
-    }
-    return hits > 0 ? sum / hits : 0.0;
+    return training::ShotGroupStats(shots).meanRadiusMm;
 }
 
 QMap<int, int> clockPositionCounts(const QList<training::Shot>& shots)
@@ -275,7 +264,8 @@ QString enduranceVerdict(double firstTotal, double secondTotal)
 {
     const double change = enduranceChangePercent(firstTotal, secondTotal);
     if (secondTotal > firstTotal) {
-        return QStringLiteral("Improved by ") + oneDecimal(std::abs(change)) + QStringLiteral("% in second half");
+        return QStringLiteral("Improved by ") + oneDecimal(std::abs(change))
+            + QStringLiteral("% in second half");
     }
     if (-change >= 1.0) {
         return QStringLiteral("Dropped ") + oneDecimal(-change) + QStringLiteral("% in second half");

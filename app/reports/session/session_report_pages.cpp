@@ -491,7 +491,7 @@ pdf::PdfElementPtr groupAnalysisBox(int shotCount, QPointF mpi, double groupSize
         lines << label(QStringLiteral("Group Size: ") + oneDecimal(groupSize) + QStringLiteral("mm"), false, 8, kBodyText);
     }
     lines << label(QStringLiteral("Mean Radius: ") + oneDecimal(meanRadius) + QStringLiteral("mm"), false, 8, kBodyText)
-          << label(QStringLiteral("Spread: ") + oneDecimal(spread.width) + QStringLiteral(" x ") + oneDecimal(spread.height)
+          << label(QStringLiteral("Width x height: ") + oneDecimal(spread.width) + QStringLiteral(" x ") + oneDecimal(spread.height)
                   + QStringLiteral("mm"),
                  false, 8, kBodyText);
     pdf::PdfBoxStyle style;

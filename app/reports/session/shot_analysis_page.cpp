@@ -15,13 +15,14 @@ namespace
 const QColor kAnalysisBlue(0x1E, 0x3A, 0x8A);
 const QColor kRingBorder(0x37, 0x41, 0x51);
 
-pdf::PdfElementPtr blueText(const QString& text, bool bold, double size, const QColor& colour = QColor(0x1F, 0x29, 0x37),
-    pdf::PdfTextAlign align = pdf::PdfTextAlign::left)
+pdf::PdfElementPtr blueText(const QString& text, bool bold, double size,
+    const QColor& colour = QColor(0x1F, 0x29, 0x37), pdf::PdfTextAlign align = pdf::PdfTextAlign::left)
 {
     return pdf::pdfText(text, bold ? boldTextStyle(size, colour) : regularTextStyle(size, colour), align);
 }
 
-pdf::PdfElementPtr badge(const QString& text, const QColor& textColour, const QColor& fill, const QColor& border)
+pdf::PdfElementPtr badge(
+    const QString& text, const QColor& textColour, const QColor& fill, const QColor& border)
 {
     pdf::PdfBoxStyle style;
     style.background = fill;
@@ -32,7 +33,8 @@ pdf::PdfElementPtr badge(const QString& text, const QColor& textColour, const QC
     return pdf::pdfBox(blueText(text, true, 10, textColour), style);
 }
 
-void drawCentredLines(pdf::PdfCanvas& canvas, const QStringList& lines, const pdf::PdfTextStyle& style, QPointF centre)
+void drawCentredLines(
+    pdf::PdfCanvas& canvas, const QStringList& lines, const pdf::PdfTextStyle& style, QPointF centre)
 {
     const double height = pdf::PdfDocument::lineHeight(style);
     double top = centre.y() - height * lines.size() / 2.0;
@@ -43,8 +45,8 @@ void drawCentredLines(pdf::PdfCanvas& canvas, const QStringList& lines, const pd
     }
 }
 
-pdf::PdfElementPtr ringChart(const QList<RingEntry>& rings, bool noShots, const std::function<QColor(int)>& colourOf,
-    const QString& centreLabel)
+pdf::PdfElementPtr ringChart(const QList<RingEntry>& rings, bool noShots,
+    const std::function<QColor(int)>& colourOf, const QString& centreLabel)
 {
     return paintedBlock(QSizeF(200, 200), [=](pdf::PdfCanvas& canvas, const QRectF& box) {
         const QPointF centre = box.center();
@@ -60,22 +62,25 @@ pdf::PdfElementPtr ringChart(const QList<RingEntry>& rings, bool noShots, const 
             if (ring.diameter <= 0.0) {
                 continue;
             }
-            const QPointF ringCentre(box.left() + ring.offset + ring.diameter / 2.0, box.top() + ring.offset + ring.diameter / 2.0);
+            const QPointF ringCentre(box.left() + ring.offset + ring.diameter / 2.0,
+                box.top() + ring.offset + ring.diameter / 2.0);
             canvas.fillCircle(ringCentre, ring.diameter / 2.0, colourOf(ring.key));
             canvas.strokeCircle(ringCentre, ring.diameter / 2.0, Qt::white, 1.0);
         }
         canvas.fillCircle(centre, 30, Qt::white);
         canvas.strokeCircle(centre, 30, kRingBorder, 1.0);
-        drawCentredLines(canvas, centreLabel.split(QLatin1Char('\n')), boldTextStyle(10, kRingBorder), centre);
+        drawCentredLines(
+            canvas, centreLabel.split(QLatin1Char('\n')), boldTextStyle(10, kRingBorder), centre);
     });
 }
 
 pdf::PdfElementPtr legendItem(const QString& text, const QColor& colour)
 {
-    return pdf::pdfRow({ { paintedBlock(QSizeF(12, 12), [colour](pdf::PdfCanvas& canvas, const QRectF& box) {
-                        canvas.fillCircle(box.center(), 6, colour);
-                    }) },
-                      { blueText(text, false, 10) } },
+    return pdf::pdfRow({ { paintedBlock(QSizeF(12, 12),
+                             [colour](pdf::PdfCanvas& canvas, const QRectF& box) {
+                                 canvas.fillCircle(box.center(), 6, colour);
+                             }) },
+                           { blueText(text, false, 10) } },
         4.0);
 }
 
@@ -106,10 +111,11 @@ QColor scoreColour(int score)
 
 QColor clockColour(int hour)
 {
-    static const QColor colours[] = { QColor(0xEF, 0x44, 0x44), QColor(0xF9, 0x73, 0x16), QColor(0xEA, 0xB3, 0x08),
-        QColor(0x84, 0xCC, 0x16), QColor(0x22, 0xC5, 0x5E), QColor(0x10, 0xB9, 0x81), QColor(0x06, 0xB6, 0xD4),
-        QColor(0x3B, 0x82, 0xF6), QColor(0x63, 0x66, 0xF1), QColor(0x8B, 0x5C, 0xF6), QColor(0xA8, 0x55, 0xF7),
-        QColor(0xEC, 0x48, 0x99) };
+    static const QColor colours[]
+        = { QColor(0xEF, 0x44, 0x44), QColor(0xF9, 0x73, 0x16), QColor(0xEA, 0xB3, 0x08),
+              QColor(0x84, 0xCC, 0x16), QColor(0x22, 0xC5, 0x5E), QColor(0x10, 0xB9, 0x81),
+              QColor(0x06, 0xB6, 0xD4), QColor(0x3B, 0x82, 0xF6), QColor(0x63, 0x66, 0xF1),
+              QColor(0x8B, 0x5C, 0xF6), QColor(0xA8, 0x55, 0xF7), QColor(0xEC, 0x48, 0x99) };
     return colours[(((hour - 1) % 12) + 12) % 12];
 }
 
@@ -156,7 +162,8 @@ QList<RingEntry> clockRings(const QMap<int, int>& clockCounts)
             entries.append({ hour, clockCounts.value(hour) });
         }
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::stable_sort(
+        entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
     QList<int> hours;
     for (const auto& entry : std::as_const(entries)) {
         hours.append(entry.first);
@@ -195,8 +202,10 @@ void addShotAnalysisPage(pdf::PdfDocument& document, const ShotAnalysisPageData&
         headerLeft.append({ pdf::pdfImage(*d.logo, 40, 40) });
         headerLeft.append({ pdf::pdfSpace(10, 0) });
     }
-    headerLeft.append({ pdf::pdfColumn({ blueText(QStringLiteral("TARVEX"), true, 18, Qt::white),
-        blueText(QStringLiteral("Shot Analysis Report"), false, 10, Qt::white) }, 0.0, false) });
+    headerLeft.append(
+        { pdf::pdfColumn({ blueText(QStringLiteral("TARVEX"), true, 18, Qt::white),
+                             blueText(QStringLiteral("Shot Analysis Report"), false, 10, Qt::white) },
+            0.0, false) });
     pdf::PdfBoxStyle headerStyle;
     headerStyle.background = kAnalysisBlue;
     headerStyle.radius = 8.0;
@@ -204,26 +213,31 @@ void addShotAnalysisPage(pdf::PdfDocument& document, const ShotAnalysisPageData&
     headerStyle.expand = true;
     const pdf::PdfElementPtr header = pdf::pdfBox(
         pdf::pdfRow({ { pdf::pdfRow(headerLeft) },
-            { pdf::pdfColumn({ blueText(d.playerName.toUpper(), true, 16, Qt::white, pdf::PdfTextAlign::right),
-                  blueText(match_report::formatReportDate(d.sessionDate, false) + QLatin1Char(' ')
-                          + match_report::formatReportTime(d.sessionDate),
-                      false, 10, Qt::white, pdf::PdfTextAlign::right) }),
+            { pdf::pdfColumn(
+                  { blueText(d.playerName.toUpper(), true, 16, Qt::white, pdf::PdfTextAlign::right),
+                      blueText(match_report::formatReportDate(d.sessionDate, false) + QLatin1Char(' ')
+                              + match_report::formatReportTime(d.sessionDate),
+                          false, 10, Qt::white, pdf::PdfTextAlign::right) }),
                 1.0 } }),
         headerStyle);
 
-    const pdf::PdfElementPtr summaryLeft = pdf::pdfColumn({ blueText(QStringLiteral("MATCH SUMMARY"), true, 14, kAnalysisBlue),
-        blueText(QStringLiteral("Total Shots: ") + QString::number(shots), false, 12),
-        blueText(QStringLiteral("Match Type: ") + d.modeLabel, false, 12) }, 2.0);
+    const pdf::PdfElementPtr summaryLeft
+        = pdf::pdfColumn({ blueText(QStringLiteral("MATCH SUMMARY"), true, 14, kAnalysisBlue),
+                             blueText(QStringLiteral("Total Shots: ") + QString::number(shots), false, 12),
+                             blueText(QStringLiteral("Match Type: ") + d.modeLabel, false, 12) },
+            2.0);
     pdf::PdfElementPtr summaryRight;
     if (none) {
-        summaryRight = badge(QStringLiteral("NO SHOTS RECORDED"), QColor(0xDC, 0x26, 0x26), QColor(0xFE, 0xE2, 0xE2),
-            QColor(0xEF, 0x44, 0x44));
+        summaryRight = badge(QStringLiteral("NO SHOTS RECORDED"), QColor(0xDC, 0x26, 0x26),
+            QColor(0xFE, 0xE2, 0xE2), QColor(0xEF, 0x44, 0x44));
     } else {
         const QString total = d.useDecimal ? oneDecimal(d.decimalTotal)
-                                           : wholeNumber(d.integerTotal) + QStringLiteral(" (") + oneDecimal(d.decimalTotal) + QLatin1Char(')');
-        summaryRight = pdf::pdfColumn({ blueText(QStringLiteral("Total Score: ") + total, true, 12, kAnalysisBlue, pdf::PdfTextAlign::right),
-                                     blueText(QStringLiteral("Average: ") + oneDecimal(d.decimalTotal / shots), false, 12,
-                                         QColor(0x1F, 0x29, 0x37), pdf::PdfTextAlign::right) },
+                                           : wholeNumber(d.integerTotal) + QStringLiteral(" (")
+                + oneDecimal(d.decimalTotal) + QLatin1Char(')');
+        summaryRight = pdf::pdfColumn({ blueText(QStringLiteral("Total Score: ") + total, true, 12,
+                                            kAnalysisBlue, pdf::PdfTextAlign::right),
+                                          blueText(QStringLiteral("Average: ") + oneDecimal(d.average), false,
+                                              12, QColor(0x1F, 0x29, 0x37), pdf::PdfTextAlign::right) },
             2.0, false, 1.0);
     }
     pdf::PdfBoxStyle summaryStyle;
@@ -233,14 +247,17 @@ void addShotAnalysisPage(pdf::PdfDocument& document, const ShotAnalysisPageData&
     summaryStyle.radius = 8.0;
     summaryStyle.padding = pdf::PdfEdgeInsets::all(14);
     summaryStyle.expand = true;
-    const pdf::PdfElementPtr summary = pdf::pdfBox(pdf::pdfRow({ { summaryLeft, 1.0 }, { summaryRight } }), summaryStyle);
+    const pdf::PdfElementPtr summary
+        = pdf::pdfBox(pdf::pdfRow({ { summaryLeft, 1.0 }, { summaryRight } }), summaryStyle);
 
     const QList<RingEntry> scoreEntries = scoreRings(d.scoreCounts);
     const QList<RingEntry> clockEntries = clockRings(d.clockCounts);
-    const QString scoreLabel = scoreEntries.isEmpty() ? QStringLiteral("N/A")
-                                                      : QStringLiteral("Score\n") + QString::number(scoreEntries.first().key);
-    const QString clockLabel = clockEntries.isEmpty() ? QStringLiteral("N/A")
-                                                      : QString::number(clockEntries.first().key) + QStringLiteral(":00\nPos");
+    const QString scoreLabel = scoreEntries.isEmpty()
+        ? QStringLiteral("N/A")
+        : QStringLiteral("Score\n") + QString::number(scoreEntries.first().key);
+    const QString clockLabel = clockEntries.isEmpty()
+        ? QStringLiteral("N/A")
+        : QString::number(clockEntries.first().key) + QStringLiteral(":00\nPos");
     QList<pdf::PdfElementPtr> scoreLegend;
     for (int row = 0; row <= 10; ++row) {
         if (const auto text = scoreLegendText(d.scoreCounts, row, shots)) {
@@ -256,21 +273,26 @@ void addShotAnalysisPage(pdf::PdfDocument& document, const ShotAnalysisPageData&
     const auto titled = [&](const QString& title, const QString& emptyBadge) {
         QList<pdf::PdfRowItem> row { { blueText(title, true, 16, kAnalysisBlue) } };
         if (none) {
-            row.append({ badge(emptyBadge, QColor(0x92, 0x40, 0x0E), QColor(0xFE, 0xF3, 0xC7), QColor(0xF5, 0x9E, 0x0B)) });
+            row.append({ badge(
+                emptyBadge, QColor(0x92, 0x40, 0x0E), QColor(0xFE, 0xF3, 0xC7), QColor(0xF5, 0x9E, 0x0B)) });
         }
         return pdf::pdfRow(row, 6.0);
     };
-    const pdf::PdfElementPtr scoreColumn = pdf::pdfColumn({ titled(QStringLiteral("SCORE DISTRIBUTION"), QStringLiteral("No shots fired")),
-                                                    ringChart(scoreEntries, none, scoreColour, scoreLabel), pdf::pdfWrap(scoreLegend, 10, 4) },
+    const pdf::PdfElementPtr scoreColumn = pdf::pdfColumn(
+        { titled(QStringLiteral("SCORE DISTRIBUTION"), QStringLiteral("No shots fired")),
+            ringChart(scoreEntries, none, scoreColour, scoreLabel), pdf::pdfWrap(scoreLegend, 10, 4) },
         10.0, false, 0.0);
-    const pdf::PdfElementPtr clockColumn = pdf::pdfColumn({ titled(QStringLiteral("CLOCK POSITION DISTRIBUTION"), QStringLiteral("No data available")),
-                                                    ringChart(clockEntries, none, clockColour, clockLabel), pdf::pdfWrap(clockLegend, 10, 4) },
+    const pdf::PdfElementPtr clockColumn = pdf::pdfColumn(
+        { titled(QStringLiteral("CLOCK POSITION DISTRIBUTION"), QStringLiteral("No data available")),
+            ringChart(clockEntries, none, clockColour, clockLabel), pdf::pdfWrap(clockLegend, 10, 4) },
         10.0, false, 0.0);
-    const pdf::PdfElementPtr body = pdf::pdfColumn({ header, pdf::pdfSpace(0, 14), summary, pdf::pdfSpace(0, 18),
-        pdf::pdfRow({ { scoreColumn, 1.0 }, { clockColumn, 1.0 } }, 12.0, -1.0) });
+    const pdf::PdfElementPtr body = pdf::pdfColumn({ header, pdf::pdfSpace(0, 14), summary,
+        pdf::pdfSpace(0, 18), pdf::pdfRow({ { scoreColumn, 1.0 }, { clockColumn, 1.0 } }, 12.0, -1.0) });
     const pdf::PdfElementPtr footer = pdf::pdfColumn({ pdf::pdfRule(0.5, QColor(0xE5, 0xE7, 0xEB), 0.0, 4.0),
-        pdf::pdfRow({ { blueText(QStringLiteral("Generated by Tarvex App"), false, 8, QColor(0x66, 0x66, 0x66)), 1.0 },
-            { blueText(publisherAddress(), true, 8, kAnalysisBlue, pdf::PdfTextAlign::right) } }) });
+        pdf::pdfRow(
+            { { blueText(QStringLiteral("Generated by Tarvex App"), false, 8, QColor(0x66, 0x66, 0x66)),
+                  1.0 },
+                { blueText(publisherAddress(), true, 8, kAnalysisBlue, pdf::PdfTextAlign::right) } }) });
     addFixedPage(document, kShotAnalysisMargin, body, footer);
 }
 

@@ -26,6 +26,8 @@ struct ShotAnalysisPageData {
     bool useDecimal = true;
     double integerTotal = 0.0;
     double decimalTotal = 0.0;
+    // The session's average by its own scoring, as every other page and the report screen give it.
+    double average = 0.0;
     QList<training::Shot> shots {};
     // Scores 0 to 10 and hours 1 to 12, every key present.
     QMap<int, int> scoreCounts {};

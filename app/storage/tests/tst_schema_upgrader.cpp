@@ -1,7 +1,10 @@
+#include "fixture_rows.h"
 #include "storage/built_in_players.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "storage/placeholder_shot.h"
 #include "storage/schema_upgrader.h"
+#include "storage/session_recovery.h"
 #include "task_runner.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -46,7 +49,7 @@ SchemaShape shapeOf(Database& db)
 
 SchemaShape goldenShape(const QString& folder)
 {
-    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v78.sql")));
+    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v79.sql")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {};
     }
@@ -126,7 +129,7 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 78);
+        QCOMPARE(db->userVersion(), 79);
 
         SchemaShape shape = shapeOf(*db);
         // The differences an upgraded file keeps: the undo table of step 16, the filter index of
@@ -390,9 +393,108 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 78);
+        QCOMPARE(db->userVersion(), 79);
         QVERIFY(db->tableExists(QStringLiteral("finals")));
         QVERIFY(db->tableExists(QStringLiteral("academy_mode_sessions")));
+    }
+
+    // A file whose imported sessions an earlier start "recovered" with stand-in shots, as that start
+    // left it: the upgrade gives those sessions back their stored form, keeps the stand-ins of a
+    // session that really lost its shots, and puts noisy decimal totals in tenths.
+    void aFileTheOldStartRepairedGetsItsImportedSessionsBack()
+    {
+        using namespace tarvex::storage::test;
+        {
+            auto helper = standardHelper();
+            Database* db = opened(*helper);
+            QVERIFY(db);
+            insertPlayer(*db, QStringLiteral("p"));
+            const auto row = [&](const QString& id) {
+                return db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { id }).value(0);
+            };
+            // Pulled from the cloud: totals and one empty series; the old start added a stand-in.
+            insertSession(*db, QStringLiteral("cloud-s01"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.match60"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airRifle"), 507, 527.5);
+            insertSeries(*db, QStringLiteral("cloud-s01-0"), QStringLiteral("cloud-s01"), 0);
+            tarvex::storage::addPlaceholderShot(*db, QStringLiteral("cloud-s01-0"));
+            // From a player file without series: the old start built six with a stand-in and metadata.
+            insertSession(*db, QStringLiteral("file-s02"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.match60"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airPistol"), 540, 555.5);
+            tarvex::storage::createRecoverySeries(
+                *db, QStringLiteral("file-s02"), row(QStringLiteral("file-s02")));
+            // A match that lost its shots after 7: its stand-ins stay.
+            insertSession(
+                *db, QStringLiteral("lost"), QStringLiteral("p"), QStringLiteral("MatchMode.match60"));
+            const Json meta { { "id", "lost_meta" }, { "sessionId", "lost" }, { "seriesCompleted", 0 },
+                { "shotsFired", 7 } };
+            db->insert(QStringLiteral("session_metadata"), meta);
+            tarvex::storage::recoverSeriesFromMetadata(
+                *db, QStringLiteral("lost"), row(QStringLiteral("lost")), meta);
+            // Resumed after a repair and finished with a real shot: kept as it is.
+            insertSession(*db, QStringLiteral("resumed"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.match60"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airPistol"), 10, 10.4);
+            insertSeries(*db, QStringLiteral("resumed-0"), QStringLiteral("resumed"), 0);
+            tarvex::storage::addPlaceholderShot(*db, QStringLiteral("resumed-0"));
+            insertShot(*db, QStringLiteral("shots"), QStringLiteral("resumed-0"), 10, 10.4, 1);
+            // Decimal totals summed in binary, and one that is not a sum of tenths.
+            insertSession(*db, QStringLiteral("noisy"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.match40"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airRifle"), 380, 391.99999999999994);
+            insertSeries(*db, QStringLiteral("noisy-0"), QStringLiteral("noisy"), 0);
+            db->execute(QStringLiteral(
+                "UPDATE series SET decimalTotalScore = 101.30000000000001 WHERE id = 'noisy-0'"));
+            insertShot(*db, QStringLiteral("shots"), QStringLiteral("noisy-0"), 10, 10.2, 0);
+            insertSession(*db, QStringLiteral("quarter"), QStringLiteral("p"),
+                QStringLiteral("MatchMode.practice"), QStringLiteral("complete"),
+                QStringLiteral("TargetType.airRifle"), 9, 9.25);
+            insertSeries(*db, QStringLiteral("quarter-0"), QStringLiteral("quarter"), 0);
+            insertShot(*db, QStringLiteral("shots"), QStringLiteral("quarter-0"), 9, 9.2, 0);
+            db->setUserVersion(78);
+        }
+        auto helper = standardHelper();
+        LogCapture capture;
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QCOMPARE(db->userVersion(), 79);
+        QVERIFY2(capture.contains(QStringLiteral("✅ v79 stand-in shots removed from 2 sessions stored with "
+                                                 "totals only, 2 decimal totals put in tenths")),
+            qPrintable(capture.lines().join(QLatin1Char('\n'))));
+        const QString placeholder = QString::fromLatin1(tarvex::storage::kPlaceholderShotReason);
+        const auto standIns = [&](const QString& session) {
+            return count(*db,
+                QStringLiteral("SELECT COUNT(*) FROM shots sh JOIN series se ON sh.seriesId = se.id WHERE "
+                               "se.sessionId = ? AND sh.undo_reason = ?"),
+                { session, placeholder });
+        };
+        QCOMPARE(standIns(QStringLiteral("cloud-s01")), 0);
+        QCOMPARE(standIns(QStringLiteral("file-s02")), 0);
+        QCOMPARE(standIns(QStringLiteral("lost")), 7);
+        QCOMPARE(standIns(QStringLiteral("resumed")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'cloud-s01'")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'file-s02'")), 0);
+        QCOMPARE(
+            count(*db, QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE sessionId = 'file-s02'")),
+            0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'lost'")), 6);
+        const auto stored
+            = [&](const QString& sql) { return QString::number(db->queryValue(sql).get<double>(), 'g', 17); };
+        QCOMPARE(stored(QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE id = 'noisy'")),
+            QStringLiteral("392"));
+        QCOMPARE(stored(QStringLiteral("SELECT decimalTotalScore FROM series WHERE id = 'noisy-0'")),
+            QStringLiteral("101.3"));
+        QCOMPARE(stored(QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE id = 'quarter'")),
+            QStringLiteral("9.25"));
+        QCOMPARE(stored(QStringLiteral("SELECT totalDecimalScore FROM sessions WHERE id = 'cloud-s01'")),
+            QStringLiteral("527.5"));
+        // The player's figures are counted again from the sessions' own totals.
+        QCOMPARE(
+            stored(QStringLiteral("SELECT bestScore FROM players WHERE id = 'p'")), QStringLiteral("540"));
+        // The next start leaves the sessions as they are.
+        QVERIFY(tarvex::storage::recoverOrphanSessions(*db).isEmpty());
+        QCOMPARE(standIns(QStringLiteral("cloud-s01")), 0);
     }
 
     void completedFinalsAreLocked()

@@ -8,9 +8,9 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QTest>
 #include <QUuid>
-#include "tests/support/test_runner.h"
 
 using tarvex::Json;
 using tarvex::jsonDouble;
@@ -176,6 +176,62 @@ private Q_SLOTS:
         QCOMPARE(jsonString(shots.first(), "seriesId"), QStringLiteral("b"));
         QVERIFY(tarvex::storage::isPlaceholderShot(shots.first()));
         QCOMPARE(db().query(QStringLiteral("series")).size(), 3);
+    }
+
+    // Imports store a session's totals without its shots (one empty series from the cloud, the
+    // file's series or none at all); such a completed session is whole. One that something the
+    // shooting wrote marks as fired lost its shots and is repaired.
+    void completedSessionsStoredWithTotalsOnlyAreWhole_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("seriesRows");
+        QTest::addColumn<int>("seriesTotal");
+        QTest::addColumn<int>("shotsFired");
+        QTest::addColumn<bool>("repaired");
+        QTest::newRow("pulled from the cloud: one empty series") << "complete" << 1 << 0 << -1 << false;
+        QTest::newRow("from a player file: no series") << "complete" << 0 << 0 << -1 << false;
+        QTest::newRow("metadata that fired nothing") << "complete" << 1 << 0 << 0 << false;
+        QTest::newRow("a series total without its shots") << "complete" << 2 << 97 << -1 << true;
+        QTest::newRow("metadata that counted shots fired") << "complete" << 1 << 0 << 12 << true;
+        QTest::newRow("still in progress") << "inProgress" << 1 << 0 << -1 << true;
+    }
+
+    void completedSessionsStoredWithTotalsOnlyAreWhole()
+    {
+        QFETCH(QString, status);
+        QFETCH(int, seriesRows);
+        QFETCH(int, seriesTotal);
+        QFETCH(int, shotsFired);
+        QFETCH(bool, repaired);
+        insertSession(db(), QStringLiteral("cloud-s01"), QStringLiteral("p"),
+            QStringLiteral("MatchMode.match60"), status, QStringLiteral("TargetType.airRifle"), 507, 527.5);
+        for (int j = 0; j < seriesRows; ++j) {
+            insertSeries(db(), QStringLiteral("cloud-s01-%1").arg(j), QStringLiteral("cloud-s01"), j);
+        }
+        if (seriesTotal > 0) {
+            db().update(QStringLiteral("series"), Json { { "totalScore", seriesTotal } },
+                QStringLiteral("id = ?"), { "cloud-s01-0" });
+        }
+        if (shotsFired >= 0) {
+            db().insert(QStringLiteral("session_metadata"),
+                Json { { "id", "cloud-s01_meta" }, { "sessionId", "cloud-s01" }, { "seriesCompleted", 0 },
+                    { "shotsFired", shotsFired } });
+        }
+
+        LogCapture capture;
+        QCOMPARE(recover().size(), repaired ? 1 : 0);
+        QCOMPARE(db().query(QStringLiteral("shots")).isEmpty(), !repaired);
+        if (!repaired) {
+            QCOMPARE(db().query(QStringLiteral("series")).size(), seriesRows);
+            QCOMPARE(db().query(QStringLiteral("session_metadata")).size(), shotsFired >= 0 ? 1 : 0);
+            QVERIFY(capture.contains(QStringLiteral("[DATABASE RECOVERY] Checking session: cloud-s01")));
+            // A second start finds it just as whole.
+            QVERIFY(recover().isEmpty());
+            QVERIFY(db().query(QStringLiteral("shots")).isEmpty());
+        }
+        const Json session
+            = db().query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { "cloud-s01" }).value(0);
+        QCOMPARE(jsonDouble(session, "totalDecimalScore"), 527.5);
     }
 
     void leavesSoundSessionsAlone_data()

@@ -89,7 +89,7 @@ void ClubAdminPanel::rebuild()
         auto* row = new QHBoxLayout;
         // The whole token, which is what the join dialog takes: a code cut short by an ellipsis could
         // not be read off and typed.
-        auto* code = new QLabel(QStringLiteral("Code: ") + invite.token, body);
+        auto* code = new QLabel(QStringLiteral("Code: ") + invite.shownCode(), body);
         QFont font(QStringLiteral("monospace"));
         font.setStyleHint(QFont::Monospace);
         font.setPointSize(13);
@@ -213,8 +213,7 @@ QCoro::Task<> ClubAdminPanel::createInviteCode()
     const QPointer<shell::SnackBarMessenger> messenger = shell::SnackBarMessenger::of(this);
     ClubInvite invite;
     try {
-        invite = co_await m_services.invites()->createClubInvite(
-            m_clubId);
+        invite = co_await m_services.invites()->createClubInvite(m_clubId);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] invite creation failed: ") + errorText(e));
         co_return;
@@ -224,7 +223,7 @@ QCoro::Task<> ClubAdminPanel::createInviteCode()
     }
     co_await refresh();
     if (self) {
-        showClubSnack(messenger, QStringLiteral("Invite code: ") + invite.token);
+        showClubSnack(messenger, QStringLiteral("Invite code: ") + invite.shownCode());
     }
 }
 
@@ -238,8 +237,7 @@ QCoro::Task<> ClubAdminPanel::addManagedShooter()
         co_return;
     }
     try {
-        co_await m_services.managedProfiles()->createManagedProfile(
-            m_clubId, *name);
+        co_await m_services.managedProfiles()->createManagedProfile(m_clubId, *name);
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[Clubs] managed shooter creation failed: ") + errorText(e));
         co_return;

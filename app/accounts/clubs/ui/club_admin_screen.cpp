@@ -458,9 +458,9 @@ QWidget* ClubAdminScreen::pendingPage()
         texts->addWidget(rowLine(QStringLiteral("Invite — ")
                 + rolesText(invite.roles).split(QLatin1Char(',')).join(QStringLiteral(", ")),
             QStringLiteral("pendingInviteText"), card));
-        // The whole token: its first characters alone name no invite, so what is read off here must
-        // be all of it to be accepted when typed.
-        QLabel* code = rowLine(invite.token, QStringLiteral("pendingInviteCode"), card);
+        // The whole code in the form its entry takes: its first characters alone name no invite, so
+        // what is read off here must be all of it to be accepted when typed.
+        QLabel* code = rowLine(invite.shownCode(), QStringLiteral("pendingInviteCode"), card);
         code->setFont(mono);
         code->setTextInteractionFlags(Qt::TextSelectableByMouse);
         texts->addWidget(code);
@@ -787,15 +787,13 @@ QCoro::Task<> ClubAdminScreen::revokeInvite(QString inviteId)
     }
 }
 
-// A code takes over a profile or opens the club to whoever holds it: on a shared device it is
-// shown only after the admin gate.
+// An invite's code is listed whole on its card, so showing it again with its QR image needs no
+// admin gate. A claim code is listed nowhere and takes over a profile for whoever holds it: on a
+// shared device it is shown only after the gate.
 QCoro::Task<> ClubAdminScreen::showInviteCode(ClubInvite invite)
 {
-    QPointer<ClubAdminScreen> self(this);
-    if (!co_await gate(QStringLiteral("Show invite code")) || !self) {
-        co_return;
-    }
-    co_await showCodeDialog(this, m_services.actions ? m_services.actions() : nullptr, QStringLiteral("Invite code"), invite.token);
+    co_await showCodeDialog(this, m_services.actions ? m_services.actions() : nullptr,
+        QStringLiteral("Invite code"), invite.shownCode());
 }
 
 QCoro::Task<> ClubAdminScreen::showClaimCode(ProfileClaim claim)

@@ -1,6 +1,5 @@
 #include "accounts/clubs/ui/club_coach_flows.h"
 
-#include "accounts/clubs/club_invite_code.h"
 #include "accounts/clubs/club_invite_service.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/coach_service.h"
@@ -140,8 +139,8 @@ QCoro::Task<> ClubCoachFlows::inviteCoach()
         co_return;
     }
     // Made by the person in front of the device just now: shown at once.
-    co_await showCodeDialog(m_screen, m_parts.actions ? m_parts.actions() : nullptr, QStringLiteral("Coach invite"),
-        ClubInviteCode { clubId, invite.token }.text(),
+    co_await showCodeDialog(m_screen, m_parts.actions ? m_parts.actions() : nullptr,
+        QStringLiteral("Coach invite"), invite.shownCode(),
         QStringLiteral(
             "The coach enters this code in their app (home → MY CLUB) to join as coach from their own "
             "device."));

@@ -116,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_1_1"))->styleSheet(), QStringLiteral("color: white;"));
         // The mean radius goes by the name the comparison document gives it; "Group Size" there is
         // the diameter around the group, another figure.
-        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_3_0"))->text(), QStringLiteral("Spread (mm)"));
+        QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_3_0"))->text(), QStringLiteral("Mean Radius (mm)"));
         QCOMPARE(table->findChild<QLabel*>(QStringLiteral("compareCell_3_1"))->text(), QStringLiteral("5.0"));
         for (QLabel* label : table->findChildren<QLabel*>()) {
             QVERIFY(label->text() != QStringLiteral("Group Size (mm)"));
@@ -290,7 +290,7 @@ private Q_SLOTS:
         QTest::newRow("two competition")
             << 2 << 0
             << QStringList { QStringLiteral("Shot Heatmap (2 shots)"), QStringLiteral("MPI Drift"),
-                   QStringLiteral("Group Size Trend"), clock };
+                   QStringLiteral("Mean Radius Trend"), clock };
         QTest::newRow("no hits") << 0 << 0 << QStringList {};
     }
 

@@ -212,11 +212,11 @@ private Q_SLOTS:
         QTest::newRow("two sessions, practice counted")
             << QList<training::Session> { placedSession(MatchMode::match60, Shots { { { -3, 0 }, 10 }, { { 3, 0 }, 10 } }, 3),
                    placedSession(MatchMode::practice, Shots { { { 0, 1 }, 9 } }, 2) }
-            << QStringLiteral("Shot Heatmap (3 shots)") << QStringLiteral("Spread: 6.0mm") << false;
+            << QStringLiteral("Shot Heatmap (3 shots)") << QStringLiteral("Group size: 6.0mm") << false;
         QTest::newRow("two scoring sessions")
             << QList<training::Session> { placedSession(MatchMode::match60, Shots { { { -3, 0 }, 10 }, { { 3, 0 }, 10 } }, 3),
                    placedSession(MatchMode::match60, Shots { { { 0, 4 }, 9 }, { { 0, -4 }, 9 } }, 2) }
-            << QStringLiteral("Shot Heatmap (4 shots)") << QStringLiteral("Spread: 8.0mm") << true;
+            << QStringLiteral("Shot Heatmap (4 shots)") << QStringLiteral("Group size: 8.0mm") << true;
     }
 
     void shotPlacementShowsTheHitsOverTheFace()
@@ -251,7 +251,7 @@ private Q_SLOTS:
         auto* spreadText = body->findChild<QLabel*>(QStringLiteral("shotSpreadText"));
         QCOMPARE(spreadText ? spreadText->text() : QString(), spread);
         QCOMPARE(titles.contains(QStringLiteral("Shot Spread")), !spread.isEmpty());
-        QCOMPARE(titles.contains(QStringLiteral("Group Size Trend")), groupTrend);
+        QCOMPARE(titles.contains(QStringLiteral("Mean Radius Trend")), groupTrend);
         QVERIFY(titles.contains(QStringLiteral("Clock Position Distribution")));
 
         // Opened, the heatmap lies over the face: the first hit is red where the face is white or black.

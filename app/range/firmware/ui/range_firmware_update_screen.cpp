@@ -49,6 +49,37 @@ QLabel* textLine(QVBoxLayout* column, QWidget* parent, const QString& text, cons
     return label;
 }
 
+const QColor kOtaGrey(0x9C, 0xA3, 0xAF);
+const QColor kOtaBlue(0x60, 0xA5, 0xFA);
+const QColor kOtaGreen(0x4A, 0xDE, 0x80);
+const QColor kOtaRed(0xF8, 0x71, 0x71);
+const QColor kOtaAmber(0xFB, 0xBF, 0x24);
+
+// The status icon of a target's row and the colour of its row: waiting, under way, done or failed
+// tell apart at a glance.
+struct OtaStatusLook {
+    QString icon;
+    QColor colour;
+};
+
+OtaStatusLook otaStatusLook(OtaTargetStatus status)
+{
+    switch (status) {
+    case OtaTargetStatus::waiting:
+        return { QStringLiteral("\u231B"), kOtaGrey };
+    case OtaTargetStatus::starting:
+    case OtaTargetStatus::sending:
+    case OtaTargetStatus::verifying:
+        return { QStringLiteral("\u27F3"), kOtaBlue };
+    case OtaTargetStatus::complete:
+    case OtaTargetStatus::rebooting:
+        return { QStringLiteral("\u2713"), kOtaGreen };
+    case OtaTargetStatus::failed:
+        return { QStringLiteral("\u2716"), kOtaRed };
+    }
+    return { QString(), kOtaGrey };
+}
+
 QPushButton* namedButton(const QString& text, const QString& name, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
@@ -100,12 +131,15 @@ RangeFirmwareUpdateScreen::RangeFirmwareUpdateScreen(std::shared_ptr<ControllerS
 {
     setObjectName(QStringLiteral("rangeFirmwareUpdateScreen"));
     m_imageVersion = target::firmware::bundledFirmwareVersion();
-    m_imageVersionLabel = m_imageVersion ? target::firmware::bundledFirmwareLabel() : QStringLiteral("V2.5.1");
+    m_imageVersionLabel
+        = m_imageVersion ? target::firmware::bundledFirmwareLabel() : QStringLiteral("V2.5.1");
     // The built-in image is offered only once its own manifest accepts it.
     const std::optional<QByteArray> bundled = target::firmware::loadBundledFirmware();
-    const std::optional<target::firmware::FirmwareManifest> manifest = target::firmware::loadBundledManifest();
+    const std::optional<target::firmware::FirmwareManifest> manifest
+        = target::firmware::loadBundledManifest();
     if (bundled && manifest) {
-        const target::firmware::FirmwareVerification check = target::firmware::verifyFirmware(*manifest, *bundled);
+        const target::firmware::FirmwareVerification check
+            = target::firmware::verifyFirmware(*manifest, *bundled);
         if (check.ok) {
             m_image = *bundled;
         } else {
@@ -115,6 +149,9 @@ RangeFirmwareUpdateScreen::RangeFirmwareUpdateScreen(std::shared_ptr<ControllerS
     m_layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     QPushButton* back = namedButton(QStringLiteral("\u2190"), QStringLiteral("rangeOtaBack"), this);
+    // Unavailable while a batch is shown running, and drawn so.
+    back->setStyleSheet(QStringLiteral("QPushButton#rangeOtaBack:disabled { color: #6B7280; }"));
+    m_back = back;
     connect(back, &QPushButton::clicked, this, [this] {
         if (m_runningView) {
             return;
@@ -218,7 +255,8 @@ void RangeFirmwareUpdateScreen::takeFirmwareFile(const QString& path)
     }
     target::firmware::FirmwareVerification check;
     try {
-        const target::firmware::FirmwareManifest manifest = target::firmware::parseManifestText(manifestFile.readAll());
+        const target::firmware::FirmwareManifest manifest
+            = target::firmware::parseManifestText(manifestFile.readAll());
         if (manifest.filename != QFileInfo(path).fileName()) {
             check.reason = QStringLiteral("No manifest beside this file \u2014 not flashing");
         } else {
@@ -233,11 +271,14 @@ void RangeFirmwareUpdateScreen::takeFirmwareFile(const QString& path)
         return;
     }
     const QString name = QFileInfo(path).fileName();
-    const QRegularExpressionMatch label = QRegularExpression(QStringLiteral("v?(\\d+\\.\\d+\\.\\d+)")).match(name.toLower());
+    const QRegularExpressionMatch label
+        = QRegularExpression(QStringLiteral("v?(\\d+\\.\\d+\\.\\d+)")).match(name.toLower());
     m_image = bytes;
     m_source = QStringLiteral("file");
-    m_imageVersionLabel = label.hasMatch() ? QStringLiteral("V") + label.captured(1) : QStringLiteral("Unknown");
-    const QRegularExpressionMatch parts = QRegularExpression(QStringLiteral("[vV]?(\\d+)\\.(\\d+)\\.(\\d+)")).match(name);
+    m_imageVersionLabel
+        = label.hasMatch() ? QStringLiteral("V") + label.captured(1) : QStringLiteral("Unknown");
+    const QRegularExpressionMatch parts
+        = QRegularExpression(QStringLiteral("[vV]?(\\d+)\\.(\\d+)\\.(\\d+)")).match(name);
     m_imageVersion = parts.hasMatch() ? target::parseFirmwareVersion(parts.captured(0)) : std::nullopt;
     m_notice.clear();
     rebuild();
@@ -251,36 +292,42 @@ void RangeFirmwareUpdateScreen::startRangeFirmwareUpdate()
     }
     // Over the page on the window's dimming backdrop, like every other question of the application.
     QPointer<RangeFirmwareUpdateScreen> self(this);
-    shell::ModalOverlay* overlay = shell::openAppDialog(this, [self, n](shell::ModalOverlay* modal) -> QWidget* {
-        auto* dialog = new QWidget;
-        dialog->setObjectName(QStringLiteral("rangeOtaConfirm"));
-        auto* column = new QVBoxLayout(dialog);
-        textLine(column, dialog,
-            QStringLiteral("Update %1 target%2?").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString()),
-            QStringLiteral("rangeOtaConfirmTitle"));
-        textLine(column, dialog,
-            QStringLiteral("This takes about %1 \u2014 roughly 6 minutes each, one target at a time.")
-                .arg(formatMinutesSeconds(static_cast<qint64>(n) * 360)),
-            QStringLiteral("rangeOtaConfirmBody"));
-        for (const char* point : { "Keep all targets powered on", "Leave this screen open \u2014 don't close the app",
-                 "The screen stays awake during the update" }) {
-            textLine(column, dialog, QStringLiteral("\u2714 ") + QString::fromUtf8(point));
-        }
-        auto* buttons = new QHBoxLayout;
-        QPushButton* cancel = namedButton(QStringLiteral("Cancel"), QStringLiteral("rangeOtaConfirmCancel"), dialog);
-        QPushButton* start = namedButton(QStringLiteral("Start update"), QStringLiteral("rangeOtaConfirmStart"), dialog);
-        buttons->addWidget(cancel);
-        buttons->addWidget(start);
-        column->addLayout(buttons);
-        QObject::connect(cancel, &QPushButton::clicked, modal, [modal] { modal->dismiss(); });
-        QObject::connect(start, &QPushButton::clicked, modal, [modal, self] {
-            modal->close(true);
-            if (self) {
-                self->runConfirmed();
+    shell::ModalOverlay* overlay = shell::openAppDialog(
+        this,
+        [self, n](shell::ModalOverlay* modal) -> QWidget* {
+            auto* dialog = new QWidget;
+            dialog->setObjectName(QStringLiteral("rangeOtaConfirm"));
+            auto* column = new QVBoxLayout(dialog);
+            textLine(column, dialog,
+                QStringLiteral("Update %1 target%2?").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString()),
+                QStringLiteral("rangeOtaConfirmTitle"));
+            textLine(column, dialog,
+                QStringLiteral("This takes about %1 \u2014 roughly 6 minutes each, one target at a time.")
+                    .arg(formatMinutesSeconds(static_cast<qint64>(n) * 360)),
+                QStringLiteral("rangeOtaConfirmBody"));
+            for (const char* point :
+                { "Keep all targets powered on", "Leave this screen open \u2014 don't close the app",
+                    "The screen stays awake during the update" }) {
+                textLine(column, dialog, QStringLiteral("\u2714 ") + QString::fromUtf8(point));
             }
-        });
-        return dialog;
-    }, true);
+            auto* buttons = new QHBoxLayout;
+            QPushButton* cancel
+                = namedButton(QStringLiteral("Cancel"), QStringLiteral("rangeOtaConfirmCancel"), dialog);
+            QPushButton* start
+                = namedButton(QStringLiteral("Start update"), QStringLiteral("rangeOtaConfirmStart"), dialog);
+            buttons->addWidget(cancel);
+            buttons->addWidget(start);
+            column->addLayout(buttons);
+            QObject::connect(cancel, &QPushButton::clicked, modal, [modal] { modal->dismiss(); });
+            QObject::connect(start, &QPushButton::clicked, modal, [modal, self] {
+                modal->close(true);
+                if (self) {
+                    self->runConfirmed();
+                }
+            });
+            return dialog;
+        },
+        true);
     if (overlay) {
         shell::focusAppDialogContent(overlay);
     }
@@ -317,24 +364,30 @@ void RangeFirmwareUpdateScreen::runConfirmed()
         return controller->links().sendToIp(address, message);
     };
     [](std::shared_ptr<RangeOtaBatch> batch, QByteArray image, QString label, RangeOtaBatch::Action pause,
-        RangeOtaBatch::Action resume, RangeOtaBatch::Send send, QList<RangeOtaTarget> targets) -> QCoro::Task<> {
+        RangeOtaBatch::Action resume, RangeOtaBatch::Send send,
+        QList<RangeOtaTarget> targets) -> QCoro::Task<> {
         co_await batch->runOtaBatch(image, label, pause, resume, send, targets);
     }(m_batch, m_image, m_imageVersionLabel, pause, resume, send, targets);
 }
 
 void RangeFirmwareUpdateScreen::rebuild()
 {
+    if (m_back != nullptr) {
+        m_back->setEnabled(!m_runningView);
+    }
     delete m_body;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
-    textLine(column, m_body, QStringLiteral("Firmware ") + m_imageVersionLabel, QStringLiteral("rangeOtaImageVersion"));
+    textLine(column, m_body, QStringLiteral("Firmware ") + m_imageVersionLabel,
+        QStringLiteral("rangeOtaImageVersion"));
     textLine(column, m_body,
         (m_source == QStringLiteral("bundled") ? QStringLiteral("Bundled in app \u2014 %1 KB")
                                                : QStringLiteral("From file \u2014 %1 KB"))
             .arg(kilobytes(m_image)),
         QStringLiteral("rangeOtaImageSource"));
     if (!m_runningView) {
-        QPushButton* pick = namedButton(QStringLiteral("Pick File"), QStringLiteral("rangeOtaPickFile"), m_body);
+        QPushButton* pick
+            = namedButton(QStringLiteral("Pick File"), QStringLiteral("rangeOtaPickFile"), m_body);
         connect(pick, &QPushButton::clicked, this, &RangeFirmwareUpdateScreen::pickFirmwareFile);
         column->addWidget(pick, 0, Qt::AlignLeft);
         if (!m_notice.isEmpty()) {
@@ -352,13 +405,17 @@ void RangeFirmwareUpdateScreen::buildTargetList(QVBoxLayout* column)
 {
     const QList<LaneState> connected = m_lanes->getConnectedLanes();
     if (connected.isEmpty()) {
-        textLine(column, m_body, QStringLiteral("No targets connected."), QStringLiteral("rangeOtaNoTargets"));
+        textLine(
+            column, m_body, QStringLiteral("No targets connected."), QStringLiteral("rangeOtaNoTargets"));
         textLine(column, m_body, QStringLiteral("Connect targets from the dashboard first."));
     } else {
         auto* head = new QHBoxLayout;
-        head->addWidget(new QLabel(QStringLiteral("CONNECTED TARGETS (%1)").arg(connected.size()), m_body), 1);
-        QPushButton* outdated = namedButton(QStringLiteral("Select Outdated"), QStringLiteral("rangeOtaSelectOutdated"), m_body);
-        QPushButton* all = namedButton(QStringLiteral("Select All"), QStringLiteral("rangeOtaSelectAll"), m_body);
+        head->addWidget(
+            new QLabel(QStringLiteral("CONNECTED TARGETS (%1)").arg(connected.size()), m_body), 1);
+        QPushButton* outdated = namedButton(
+            QStringLiteral("Select Outdated"), QStringLiteral("rangeOtaSelectOutdated"), m_body);
+        QPushButton* all
+            = namedButton(QStringLiteral("Select All"), QStringLiteral("rangeOtaSelectAll"), m_body);
         connect(outdated, &QPushButton::clicked, this, &RangeFirmwareUpdateScreen::selectOutdatedTargets);
         connect(all, &QPushButton::clicked, this, &RangeFirmwareUpdateScreen::selectAllTargets);
         head->addWidget(outdated);
@@ -367,11 +424,13 @@ void RangeFirmwareUpdateScreen::buildTargetList(QVBoxLayout* column)
         for (const LaneState& lane : connected) {
             const QString address = lane.targetIp.value_or(QString());
             const FirmwareLine kind = lineOf(lane);
-            const QString version = lane.deviceInfo ? target::deviceVersionLabel(*lane.deviceInfo) : QStringLiteral("Unknown");
+            const QString version
+                = lane.deviceInfo ? target::deviceVersionLabel(*lane.deviceInfo) : QStringLiteral("Unknown");
             QString subtitle = address + QStringLiteral("  \u2022  ") + version;
             if (kind != FirmwareLine::pro) {
                 subtitle += QStringLiteral("  \u2022  ")
-                    + (kind == FirmwareLine::training ? QStringLiteral("Training line \u2014 update from the Quillon app")
+                    + (kind == FirmwareLine::training
+                            ? QStringLiteral("Training line \u2014 update from the Quillon app")
                             : kind == FirmwareLine::score ? QStringLiteral("Score \u2014 no updates yet")
                                                           : QStringLiteral("line unknown"));
             }
@@ -385,7 +444,7 @@ void RangeFirmwareUpdateScreen::buildTargetList(QVBoxLayout* column)
             row->addWidget(new QLabel(subtitle, m_body), 1);
             auto* chip = new QLabel(kind == FirmwareLine::pro
                     ? statusChipText(target::firmware::firmwareStatusOf(
-                          lane.deviceInfo ? lane.deviceInfo->firmwareVersion() : std::nullopt, m_imageVersion))
+                        lane.deviceInfo ? lane.deviceInfo->firmwareVersion() : std::nullopt, m_imageVersion))
                     : QStringLiteral("\u26D4"),
                 m_body);
             chip->setObjectName(QStringLiteral("rangeOtaChip_%1").arg(lane.lane));
@@ -394,8 +453,9 @@ void RangeFirmwareUpdateScreen::buildTargetList(QVBoxLayout* column)
         }
     }
     const int n = static_cast<int>(m_selection.size());
-    QPushButton* bottom = namedButton(n == 0 ? QStringLiteral("SELECT TARGETS TO UPDATE")
-                                             : QStringLiteral("UPDATE %1 TARGET%2").arg(n).arg(n == 1 ? QString() : QStringLiteral("S")),
+    QPushButton* bottom = namedButton(n == 0
+            ? QStringLiteral("SELECT TARGETS TO UPDATE")
+            : QStringLiteral("UPDATE %1 TARGET%2").arg(n).arg(n == 1 ? QString() : QStringLiteral("S")),
         QStringLiteral("rangeOtaStart"), m_body);
     bottom->setEnabled(n > 0 && !m_image.isEmpty());
     connect(bottom, &QPushButton::clicked, this, &RangeFirmwareUpdateScreen::startRangeFirmwareUpdate);
@@ -413,8 +473,9 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
     }
     auto* head = new QHBoxLayout;
     const int total = m_batch->total();
-    const QString headline = running
-        ? QStringLiteral("Updating target %1 of %2").arg(std::clamp(m_batch->currentIndex() + 1, 0, total)).arg(total)
+    const QString headline = running ? QStringLiteral("Updating target %1 of %2")
+                                           .arg(std::clamp(m_batch->currentIndex() + 1, 0, total))
+                                           .arg(total)
         : failed == 0 ? QStringLiteral("Finished \u2014 %1 updated").arg(updated)
                       : QStringLiteral("Finished \u2014 %1 updated, %2 failed").arg(updated).arg(failed);
     auto* headLabel = new QLabel(headline, m_body);
@@ -439,7 +500,10 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
         const qsizetype count = m_batch->targets().size();
         second = updated == count
             ? QStringLiteral("Updated to %1  \u2022  total %2").arg(m_imageVersionLabel, elapsed)
-            : QStringLiteral("%1 of %2 updated to %3  \u2022  total %4").arg(updated).arg(count).arg(m_imageVersionLabel, elapsed);
+            : QStringLiteral("%1 of %2 updated to %3  \u2022  total %4")
+                  .arg(updated)
+                  .arg(count)
+                  .arg(m_imageVersionLabel, elapsed);
     }
     textLine(column, m_body, second, QStringLiteral("rangeOtaElapsed"));
     if (running) {
@@ -449,15 +513,39 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
     }
     int index = 0;
     for (const RangeOtaTarget& target : m_batch->targets()) {
-        textLine(column, m_body, target.label + QStringLiteral(" \u2014 ") + target.statusText(),
-            QStringLiteral("rangeOtaCard_%1").arg(index++));
+        const int card = index++;
+        const OtaStatusLook look = otaStatusLook(target.status);
+        auto* row = new QHBoxLayout;
+        auto* icon = new QLabel(look.icon, m_body);
+        icon->setObjectName(QStringLiteral("rangeOtaIcon_%1").arg(card));
+        icon->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(look.colour.name()));
+        row->addWidget(icon);
+        auto* text = new QLabel(target.label + QStringLiteral(" \u2014 ") + target.statusText(), m_body);
+        text->setObjectName(QStringLiteral("rangeOtaCard_%1").arg(card));
+        text->setWordWrap(true);
+        text->setStyleSheet(QStringLiteral("color: %1;").arg(look.colour.name()));
+        row->addWidget(text, 1);
+        column->addLayout(row);
+        const bool underWay = target.status == OtaTargetStatus::starting
+            || target.status == OtaTargetStatus::sending || target.status == OtaTargetStatus::verifying;
+        if (target.linkLost && underWay) {
+            QLabel* away = textLine(column, m_body, QStringLiteral("link lost \u2014 retrying"),
+                QStringLiteral("rangeOtaLinkLost_%1").arg(card));
+            away->setStyleSheet(QStringLiteral("color: %1;").arg(kOtaAmber.name()));
+        }
         if (target.status == OtaTargetStatus::sending) {
             auto* bar = new QProgressBar(m_body);
             bar->setRange(0, std::max(1, target.totalChunks));
             bar->setValue(target.totalChunks < 1 ? 0 : target.sentChunks);
             column->addWidget(bar);
-            const int percent = target.totalChunks < 1 ? 0 : static_cast<int>(100.0 * target.sentChunks / target.totalChunks);
-            textLine(column, m_body, QStringLiteral("%1/%2 chunks  \u2022  %3%").arg(target.sentChunks).arg(target.totalChunks).arg(percent));
+            const int percent = target.totalChunks < 1
+                ? 0
+                : static_cast<int>(100.0 * target.sentChunks / target.totalChunks);
+            textLine(column, m_body,
+                QStringLiteral("%1/%2 chunks  \u2022  %3%")
+                    .arg(target.sentChunks)
+                    .arg(target.totalChunks)
+                    .arg(percent));
         }
     }
     if (m_batch->status() == OtaBatchStatus::complete || m_batch->status() == OtaBatchStatus::cancelled) {

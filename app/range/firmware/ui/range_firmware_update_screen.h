@@ -18,7 +18,7 @@ namespace tarvex::range
 {
 class ControllerService;
 class LaneManager;
-}
+} // namespace tarvex::range
 
 namespace tarvex::range::firmware
 {
@@ -32,8 +32,8 @@ class RangeFirmwareUpdateScreen : public QWidget
     Q_OBJECT
 
 public:
-    RangeFirmwareUpdateScreen(std::shared_ptr<ControllerService> controller, std::shared_ptr<LaneManager> lanes,
-        std::shared_ptr<RangeOtaBatch> batch, QWidget* parent = nullptr);
+    RangeFirmwareUpdateScreen(std::shared_ptr<ControllerService> controller,
+        std::shared_ptr<LaneManager> lanes, std::shared_ptr<RangeOtaBatch> batch, QWidget* parent = nullptr);
     ~RangeFirmwareUpdateScreen() override;
 
     void toggleTargetSelection(const QString& address);
@@ -64,6 +64,7 @@ private:
     QString m_notice;
     QPointer<QWidget> m_body;
     QVBoxLayout* m_layout = nullptr;
+    QPushButton* m_back = nullptr;
 };
 
 } // namespace tarvex::range::firmware

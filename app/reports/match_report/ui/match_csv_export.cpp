@@ -47,7 +47,7 @@ MatchCsvInputs matchCsvInputsOf(const MatchReportScreen& screen)
     inputs.sessionDate = request.startTime;
     inputs.prepTimeIncluded = request.includedPrepTime;
     inputs.sightingTimeIncluded = request.includedSightingTime;
-    inputs.matchDuration = second ? matchSpan(request.series, request.duration) : request.duration;
+    inputs.matchDuration = matchSpan(request.series, request.duration);
     inputs.matchTypeLabel = request.modeLabel;
     inputs.playerName = request.player ? request.player->name : QStringLiteral("Unknown");
     inputs.categoryText

@@ -73,6 +73,11 @@ MatchReportScreen::MatchReportScreen(players::ui::MatchReportRequest request,
     , m_legacyOverlay(std::move(legacyOverlay))
     , m_counts(analysis::countReportShots(m_request.series))
 {
+    // The shooter as he shot this session: its own event names his class, heads the report and is
+    // the one the coach reads him in, whichever event he is signed in for now.
+    if (m_request.player && m_request.eventType) {
+        m_request.player->selectedEventType = *m_request.eventType;
+    }
     if (m_request.modeLabel.isEmpty()) {
         m_request.modeLabel = training::matchModeTitle(m_request.matchMode);
     }

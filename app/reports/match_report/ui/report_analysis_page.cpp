@@ -1,13 +1,13 @@
 #include "reports/match_report/ui/report_analysis_page.h"
 
 #include "analysis/report_coach.h"
-#include "training/shot_group_stats.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/report_section_card.h"
 #include "shell/shared_formatters.h"
 #include "target/ui/faces/shot_group_overlay_painter.h"
 #include "target/ui/target_face_view.h"
+#include "training/shot_group_stats.h"
 
 #include <QBoxLayout>
 #include <QCheckBox>
@@ -43,7 +43,8 @@ QWidget* zoomBar(MatchReportScreen& screen, QWidget* parent)
     bar->setStyleSheet(QStringLiteral(
         "QPushButton { color: #E5E7EB; background: #1B2130; border: 1px solid #374151; border-radius: 12px;"
         " padding: 4px 12px; }"
-        "QPushButton:checked { color: #10141C; background: #FFB300; border: 1px solid #FFB300; font-weight: bold; }"));
+        "QPushButton:checked { color: #10141C; background: #FFB300; border: 1px solid #FFB300; font-weight: "
+        "bold; }"));
     row->addWidget(new QLabel(QStringLiteral("Zoom:"), bar));
     QPointer<MatchReportScreen> owner(&screen);
     for (int value = 1; value <= 5; ++value) {
@@ -129,10 +130,10 @@ ReportAnalysisPage::ReportAnalysisPage(MatchReportScreen& screen, QWidget* paren
     figures->addRow(QStringLiteral("Average Score"),
         averageScoreText(
             request.series, request.decimalScoring, request.totalScore, request.totalDecimalScore));
-    figures->addRow(QStringLiteral("Group Size"),
-        analysisMm(second ? training::groupSizeMm(shots) : widestShotSpread(shots)));
-    figures->addRow(QStringLiteral("Mean Radius"),
-        analysisMm(second ? reportMeanRadius(shots) : meanRadiusAllShots(shots)));
+    // One figure per measure in both generations and in the documents: the group size is the
+    // smallest circle around the shots, the mean radius the hits' mean distance from their centre.
+    figures->addRow(QStringLiteral("Group Size"), analysisMm(training::groupSizeMm(shots)));
+    figures->addRow(QStringLiteral("Mean Radius"), analysisMm(reportMeanRadius(shots)));
     if (second) {
         figures->addRow(QStringLiteral("Target"), targetSizeText(screen.effectiveEvent()));
     }

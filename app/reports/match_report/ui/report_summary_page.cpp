@@ -159,9 +159,10 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
             // The card's badge is drawn for the dark screens; on the light report its text takes a
             // deeper blue on the same tint.
             if (auto* badge = card->findChild<QLabel*>(QStringLiteral("coachCardBadge"))) {
-                badge->setStyleSheet(QStringLiteral("QLabel { color: #1D4ED8; background: rgba(88, 166, 255, 38); "
-                                                    "border-radius: 4px; padding: 2px 6px; font-weight: bold; "
-                                                    "font-size: 10px; }"));
+                badge->setStyleSheet(
+                    QStringLiteral("QLabel { color: #1D4ED8; background: rgba(88, 166, 255, 38); "
+                                   "border-radius: 4px; padding: 2px 6px; font-weight: bold; "
+                                   "font-size: 10px; }"));
             }
         }
         column->addWidget(card);
@@ -179,8 +180,7 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
     details->addRow(QStringLiteral("Date"), formatReportDate(request.startTime, second));
     details->addRow(QStringLiteral("Time"), formatReportTime(request.startTime));
     details->addRow(QStringLiteral("Duration"),
-        shell::formatDurationHms(
-            summaryMicros(second ? matchSpan(request.series, request.duration) : request.duration)));
+        shell::formatDurationHms(summaryMicros(matchSpan(request.series, request.duration))));
     sections->addWidget(details, 1);
 
     auto* score = new ReportSectionCard(QStringLiteral("Score Summary"), second, content);
@@ -227,8 +227,8 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
         configuration->addRow(QStringLiteral("Target Type"), training::valueName(request.targetType));
         configuration->addRow(QStringLiteral("Prep Time"), shell::formatDurationHms(quarter));
         configuration->addRow(QStringLiteral("Sighting Time"), shell::formatDurationHms(quarter));
-        configuration->addRow(
-            QStringLiteral("Match Duration"), shell::formatDurationHms(summaryMicros(request.duration)));
+        configuration->addRow(QStringLiteral("Match Duration"),
+            shell::formatDurationHms(summaryMicros(matchSpan(request.series, request.duration))));
     }
     sections->addWidget(configuration, 1);
     column->addLayout(sections);

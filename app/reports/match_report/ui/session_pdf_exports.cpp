@@ -88,7 +88,7 @@ SessionReportInput sessionReportInputOf(MatchReportScreen& screen, const analysi
     input.matchMode = request.matchMode;
     input.modeLabel = request.modeLabel;
     input.date = request.startTime;
-    input.duration = second ? matchSpan(request.series, request.duration) : request.duration;
+    input.duration = matchSpan(request.series, request.duration);
     input.integerTotal = request.totalScore;
     input.decimalTotal = request.totalDecimalScore;
     input.decimalScoring = request.decimalScoring;

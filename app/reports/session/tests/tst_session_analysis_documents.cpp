@@ -135,7 +135,7 @@ private Q_SLOTS:
         const QStringList texts = probe.texts(0);
         QCOMPARE(texts.first(), QStringLiteral("Tarvex - Session Comparison"));
         for (const char* text : { "05 Mar 2025", "04 Mar 2025", "03 Mar 2025", "Total Score", "Inner 10s",
-                 "Group Size (mm)", "Spread (mm)", "Shot Interval (s)", "Shots Fired", "Shot Overlay",
+                 "Group Size (mm)", "Mean Radius (mm)", "Shot Interval (s)", "Shots Fired", "Shot Overlay",
                  "Ada Lee  |  AP 10m", "03 Mar 2025 - 05 Mar 2025" }) {
             QVERIFY2(texts.contains(QString::fromLatin1(text)), text);
         }
@@ -203,7 +203,7 @@ private Q_SLOTS:
         }
         QVERIFY(probe.texts(3).contains(QStringLiteral("Ada Lee  |  Northside  |  AP 10m  |  All 9 sessions")));
         QVERIFY(probe.containing(QStringLiteral("Coach Insight")).isEmpty());
-        QVERIFY(!probe.containing(QStringLiteral("Spread: ")).isEmpty());
+        QVERIFY(!probe.containing(QStringLiteral("Group size: ")).isEmpty());
         QVERIFY(allTextInside(probe));
     }
 

@@ -5,6 +5,8 @@
 #include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_screen.h"
 #include "reports/match_report/ui/report_share.h"
+#include "reports/match_report/ui/session_pdf_exports.h"
+#include "reports/session/session_documents.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/modal_overlay.h"
@@ -12,6 +14,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/ui/target_face_view.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
 
@@ -391,7 +394,8 @@ private Q_SLOTS:
         // programs as it has cores stretched past 26 s. The wait ends at the share itself; its
         // budget only guards against a share that never ends.
         QVERIFY(test::waitUntil([&] { return done; }, 90000));
-        const QString pdf = tarvex::Paths::temporary() + QStringLiteral("/Player-AR10m-60_Shot_Match-532025.pdf");
+        const QString pdf
+            = tarvex::Paths::temporary() + QStringLiteral("/Player-AR10m-60_Shot_Match-532025.pdf");
         QCOMPARE(actions->shared, QStringList { pdf });
         QCOMPARE(report.screen->currentPage(), report.screen->pageCount() - 1);
         QProcess info;
@@ -494,6 +498,109 @@ private Q_SLOTS:
         QCOMPARE(actions->sharedSubjects, QStringList { QStringLiteral("My Tarvex Achievement") });
         QCOMPARE(actions->clipboard,
             QStringList { QStringLiteral("Check out my achievement on Tarvex! 590/600 in 60 Shot Match") });
+    }
+
+    void oneSessionReadsTheSameFiguresInBothGenerationsAndItsDocument_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("figure");
+        // A 40-shot pistol match scored by whole rings: 370 (390.0 in decimals) over 40 shots; its
+        // group's smallest circle (25.51 worked out apart; its widest pair is 25.07) and its hits' mean
+        // distance from their centre (8.67).
+        QTest::newRow("average") << QStringLiteral("Average Score") << QStringLiteral("9.3");
+        QTest::newRow("group size") << QStringLiteral("Group Size") << QStringLiteral("25.5 mm");
+        QTest::newRow("mean radius") << QStringLiteral("Mean Radius") << QStringLiteral("8.7 mm");
+        // From its first shot to its last, whatever duration it stored.
+        QTest::newRow("duration") << QStringLiteral("Duration") << QStringLiteral("0h 3m 45s");
+    }
+
+    // One pistol session opened in either generation of the report, and its pie-chart document:
+    // each measure is the same figure everywhere.
+    void oneSessionReadsTheSameFiguresInBothGenerationsAndItsDocument()
+    {
+        QFETCH(QString, label);
+        QFETCH(QString, figure);
+        players::ui::MatchReportRequest request;
+        request.matchMode = MatchMode::match40;
+        request.startTime = kStart;
+        request.decimalScoring = false;
+        request.eventType = training::EventType::airPistol10m;
+        request.targetType = training::TargetType::airPistol;
+        for (int s = 0; s < 4; ++s) {
+            training::Series series;
+            series.index = s;
+            for (int i = 0; i < 10; ++i) {
+                const int n = s * 10 + i;
+                const double angle = n * 2.399963;
+                const double r = 13.0 * std::sqrt((n + 0.5) / 40.0);
+                training::Shot shot;
+                shot.x = r * std::cos(angle);
+                shot.y = r * std::sin(angle);
+                shot.score = n % 4 == 0 ? 10 : 9;
+                shot.decimalScore = shot.score == 10 ? 10.2 : 9.6;
+                shot.timestamp = kStart.addSecs(60 * s + 5 * i);
+                series.shots.append(shot);
+                series.totalScore += shot.score;
+                series.decimalTotalScore += shot.decimalScore;
+                request.totalScore += shot.score;
+                request.totalDecimalScore += shot.decimalScore;
+            }
+            request.series.append(series);
+        }
+        QCOMPARE(request.totalScore, 370.0);
+        request.duration = std::chrono::seconds(96);
+        QStringList seen;
+        for (int generation : { 1, 2 }) {
+            request.generation = generation;
+            ShownReport report(request, QSize(1280, 800));
+            if (label == QLatin1String("Average Score")) {
+                seen << report.value(QStringLiteral("Average"));
+            }
+            if (label != QLatin1String("Duration")) {
+                report.screen->goToPage(1);
+            }
+            QVERIFY(test::waitUntil([&] { return report.value(label) != QLatin1String("<none>"); }));
+            seen << report.value(label);
+            if (generation == 1 && label == QLatin1String("Average Score")) {
+                const test::PdfProbe pdf = test::PdfProbe::read(reports::session::buildShotAnalysisDocument(
+                    sessionReportInputOf(*report.screen, analysis::ReportCoachParts {})));
+                QVERIFY(pdf.valid);
+                QCOMPARE(pdf.containing(QStringLiteral("Average: ")).size(), 1);
+                seen << pdf.containing(QStringLiteral("Average: ")).first().text.mid(9);
+            }
+        }
+        seen.removeDuplicates();
+        QCOMPARE(seen, QStringList { figure });
+    }
+
+    void bothGenerationsHeadASessionWithItsOwnEvent_data()
+    {
+        QTest::addColumn<int>("generation");
+        QTest::newRow("first generation") << 1;
+        QTest::newRow("second generation") << 2;
+    }
+
+    // A rifle shooter, signed in for the rifle, opens one of his pistol matches: the report is headed
+    // with the pistol, in either generation.
+    void bothGenerationsHeadASessionWithItsOwnEvent()
+    {
+        QFETCH(int, generation);
+        players::ui::MatchReportRequest request = guestRequest(4, MatchMode::match40);
+        request.generation = generation;
+        request.eventType = training::EventType::airPistol10m;
+        request.targetType = training::TargetType::airPistol;
+        players::Player player;
+        player.id = QStringLiteral("p");
+        player.name = QStringLiteral("Ana");
+        player.eventType = training::EventType::airRifle10m;
+        player.selectedEventType = training::EventType::airRifle10m;
+        request.player = player;
+        ShownReport report(request, QSize(1280, 800));
+        const QString heading = report.screen->findChild<QLabel*>(QStringLiteral("reportPlayerLine"))->text();
+        QVERIFY2(
+            heading.contains(QStringLiteral("10m Air Pistol")) && !heading.contains(QStringLiteral("Rifle")),
+            qPrintable(heading));
+        QCOMPARE(report.screen->request().player->selectedEventType, training::EventType::airPistol10m);
     }
 
     void anEmptySessionOpens()
