@@ -2,10 +2,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBuffer>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocalSocket>
@@ -192,9 +194,11 @@ QString TestDriver::run(const QString& line)
         }
         const QPointF local = target->mapFrom(widget, centre);
         const QPointF global = widget->mapToGlobal(centre);
-        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent press(
+            QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(target, &release);
         return QStringLiteral("ok");
     }
@@ -203,7 +207,8 @@ QString TestDriver::run(const QString& line)
         sendKey(widget, Qt::Key_A, Qt::ControlModifier);
         sendKey(widget, Qt::Key_Backspace, Qt::NoModifier);
         for (const QChar c : words.value(2)) {
-            sendKey(widget, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, Qt::NoModifier, QString(c));
+            sendKey(widget, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_unknown, Qt::NoModifier,
+                QString(c));
         }
         return QStringLiteral("ok");
     }
@@ -222,7 +227,24 @@ QString TestDriver::run(const QString& line)
         return QStringLiteral("error no item ") + words.value(2);
     }
     if (command == QLatin1String("text")) {
-        return QStringLiteral("ok ") + widget->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
+        return QStringLiteral("ok ")
+            + widget->property("text").toString().replace(QLatin1Char('\n'), QLatin1Char(' '));
+    }
+    if (command == QLatin1String("grab")) {
+        // The whole window as it draws now, and where the widget lies in it: what is behind a dialog
+        // is judged against the dialog's own rectangle.
+        QWidget* window = widget->window();
+        const QRect where(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        window->grab().toImage().save(&buffer, "PNG");
+        return QStringLiteral("ok %1 %2 %3 %4 %5")
+            .arg(where.x())
+            .arg(where.y())
+            .arg(where.width())
+            .arg(where.height())
+            .arg(QString::fromLatin1(png.toBase64()));
     }
     return QStringLiteral("error unknown command ") + command;
 }

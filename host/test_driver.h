@@ -22,6 +22,8 @@ namespace tarvex::host
 //   text NAME            the widget's text
 //   pick NAME TEXT       in a list box, the first item whose text contains TEXT, as a user picks it
 //   close                closes the window, as its close button does
+//   grab NAME            the window holding the widget as drawn now: "ok X Y W H PNG", the
+//                        widget's rectangle in the window and the picture in base64
 //   paints PREFIX PROP   turns this connection into a paint stream: after "ok", one line
 //                        "paint NAME NS VALUE" each time a widget whose object name starts
 //                        with PREFIX is painted (NS: the steady clock in nanoseconds, which

@@ -1,6 +1,9 @@
 #include "tests/e2e/range_final_road.h"
 
+#include <QDir>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -80,7 +83,8 @@ bool rejectionsToldOnEveryLane(KillTargets& fakes, int count)
 {
     for (int lane = 1; lane <= kFinalists; ++lane) {
         if (rejectionsTold(fakes, lane) != count) {
-            qWarning().noquote() << "lane" << lane << "was told" << rejectionsTold(fakes, lane) << "rejections";
+            qWarning().noquote() << "lane" << lane << "was told" << rejectionsTold(fakes, lane)
+                                 << "rejections";
             return false;
         }
     }
@@ -90,7 +94,8 @@ bool rejectionsToldOnEveryLane(KillTargets& fakes, int count)
 bool targetsIn(KillTargets& fakes, const QList<int>& lanes, const QString& phase)
 {
     return waitUntil([&] {
-        return std::all_of(lanes.cbegin(), lanes.cend(), [&](int lane) { return fakes.lane(lane).compPhase() == phase; });
+        return std::all_of(
+            lanes.cbegin(), lanes.cend(), [&](int lane) { return fakes.lane(lane).compPhase() == phase; });
     });
 }
 
@@ -101,13 +106,46 @@ int acknowledgeLateShots(AppProcess& app, int settleMs)
     QElapsedTimer quiet;
     quiet.start();
     while (quiet.elapsed() < settleMs) {
-        if (app.shown(QStringLiteral("acknowledgeLateShot")) && app.click(QStringLiteral("acknowledgeLateShot"))) {
+        if (app.shown(QStringLiteral("acknowledgeLateShot"))
+            && app.click(QStringLiteral("acknowledgeLateShot"))) {
             ++acknowledged;
             quiet.restart();
         }
         QTest::qWait(100);
     }
     return acknowledged;
+}
+
+// The console stays drawn behind the late-shot dialog, dimmed by its barrier: outside the dialog the
+// window holds the console's many colours, not one flat black. Empty when it does, else what is seen.
+QString consoleBehindLateShot(AppProcess& app)
+{
+    if (!app.waitShown(QStringLiteral("lateShotDialog"), 20000)) {
+        return QStringLiteral("no late-shot dialog");
+    }
+    // The first frame after the dialog opens is what the range officer sees.
+    QTest::qWait(200);
+    const std::optional<AppProcess::WindowPicture> shot = app.grab(QStringLiteral("lateShotDialog"));
+    if (!shot) {
+        return QStringLiteral("the window could not be grabbed");
+    }
+    const QImage picture = shot->picture.convertToFormat(QImage::Format_RGB32);
+    const QRect dialog = shot->widget.adjusted(-24, -24, 24, 24);
+    QSet<QRgb> colours;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (!dialog.contains(x, y)) {
+                colours.insert(picture.pixel(x, y));
+            }
+        }
+    }
+    if (colours.size() >= 8) {
+        return {};
+    }
+    const QString kept
+        = QDir::temp().filePath(QStringLiteral("late-shot-behind-%1.png").arg(app.processId()));
+    picture.save(kept);
+    return QStringLiteral("%1 colours behind the dialog (picture %2)").arg(colours.size()).arg(kept);
 }
 
 // The lane display on lane 1 and the TV leaderboard agree with the database's totals; empty when they
@@ -135,7 +173,8 @@ QString viewsDisagree(RunWatchers& views, const QString& home, int withinMs)
                        .arg(sighters)
                        .arg(storedLaneShots(home, 1))
                        .arg(storedTotal(home, 1));
-            if (shots != storedLaneShots(home, 1) || std::abs(total - storedTotal(home, 1)) > 0.001 || sighters != 1) {
+            if (shots != storedLaneShots(home, 1) || std::abs(total - storedTotal(home, 1)) > 0.001
+                || sighters != 1) {
                 return false;
             }
             const QList<Json> boards = views.tv.framesOfType(QStringLiteral("leaderboard_data"));
@@ -153,7 +192,8 @@ QString viewsDisagree(RunWatchers& views, const QString& home, int withinMs)
                     return false;
                 }
             }
-            return boards.last().value("rankings", Json::array()).size() == static_cast<std::size_t>(kFinalists);
+            return boards.last().value("rankings", Json::array()).size()
+                == static_cast<std::size_t>(kFinalists);
         },
         withinMs);
     return agree ? QString() : seen;
@@ -202,11 +242,13 @@ private Q_SLOTS:
                         lane1.append(line);
                     }
                 }
-                qWarning().noquote() << lane1.mid(std::max<qsizetype>(0, lane1.size() - 60)).join(QLatin1Char('\n'));
+                qWarning().noquote()
+                    << lane1.mid(std::max<qsizetype>(0, lane1.size() - 60)).join(QLatin1Char('\n'));
                 qWarning().noquote() << finalsQuery(home.path(),
-                    QStringLiteral("SELECT group_concat(s.shotNo || '/' || s.flagged || '/' || ifnull(s.targetN, '-') "
-                                   "|| '/' || s.x || '/' || s.y || '/' || s.stage, ' ') FROM finals_shots s JOIN "
-                                   "finals_entries e ON e.id = s.entryId WHERE e.lane = 1"));
+                    QStringLiteral(
+                        "SELECT group_concat(s.shotNo || '/' || s.flagged || '/' || ifnull(s.targetN, '-') "
+                        "|| '/' || s.x || '/' || s.y || '/' || s.stage, ' ') FROM finals_shots s JOIN "
+                        "finals_entries e ON e.id = s.entryId WHERE e.lane = 1"));
                 return QStringLiteral("%1: %2 of %3 stored, %4 flagged")
                     .arg(start)
                     .arg(storedShots(home.path()))
@@ -214,8 +256,9 @@ private Q_SLOTS:
                     .arg(flaggedShots(home.path()));
             }
             // The window closes on the last shot: the targets go back to sighters.
-            return targetsIn(fakes, lanes, QStringLiteral("SIGHTER")) ? QString()
-                                                                       : QStringLiteral("%1 stayed open").arg(start);
+            return targetsIn(fakes, lanes, QStringLiteral("SIGHTER"))
+                ? QString()
+                : QStringLiteral("%1 stayed open").arg(start);
         };
         const auto confirmIfAsked = [](AppProcess& app) {
             if (app.waitShown(QStringLiteral("confirmAndContinue"), 1500)) {
@@ -228,7 +271,9 @@ private Q_SLOTS:
         QVERIFY2(startPracticeAirPistolFinal(*app), qPrintable(logTail(*app)));
         // One sighter a lane in the sighting, then series 1 and a shot after its STOP on every lane.
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("START")), qPrintable(logTail(*app)));
-        QVERIFY(waitUntil([&] { return app->text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("END SIGHTING")); }));
+        QVERIFY(waitUntil([&] {
+            return app->text(QStringLiteral("primaryAction")).startsWith(QStringLiteral("END SIGHTING"));
+        }));
         for (int lane = 1; lane <= kFinalists; ++lane) {
             fire(lane, -3.0);
         }
@@ -240,8 +285,11 @@ private Q_SLOTS:
             fire(lane, 3.0);
         }
         QVERIFY2(waitUntil([&] { return flaggedShots(home.path()) == kFinalists; }, 20000),
-            qPrintable(QStringLiteral("%1 late shots flagged\n").arg(flaggedShots(home.path())) + logTail(*app)));
+            qPrintable(
+                QStringLiteral("%1 late shots flagged\n").arg(flaggedShots(home.path())) + logTail(*app)));
         QVERIFY(waitUntil([&] { return rejectionsToldOnEveryLane(fakes, 1); }));
+        const QString behindLive = consoleBehindLateShot(*app);
+        QVERIFY2(behindLive.isEmpty(), qPrintable(behindLive));
         const int toldLive = acknowledgeLateShots(*app, 2000);
         QVERIFY2(toldLive >= 1 && toldLive <= kFinalists, qPrintable(QString::number(toldLive)));
         confirmIfAsked(*app);
@@ -250,9 +298,12 @@ private Q_SLOTS:
         {
             RunWatchers views;
             bool watching = false;
-            const QString resumed = killAndResume(app, home.path(), [] { }, [&](AppProcess& started) {
-                watching = started.waitLogged(QStringLiteral("WebSocket started on port")) && views.open(started);
-            });
+            const QString resumed = killAndResume(
+                app, home.path(), [] {},
+                [&](AppProcess& started) {
+                    watching = started.waitLogged(QStringLiteral("WebSocket started on port"))
+                        && views.open(started);
+                });
             QVERIFY2(resumed.isEmpty(), qPrintable(QStringLiteral("kill 1: ") + resumed));
             QVERIFY(watching);
             const QString differs = viewsDisagree(views, home.path(), 2000);
@@ -280,14 +331,18 @@ private Q_SLOTS:
                     }
                 },
                 [&](AppProcess& started) {
-                    watching = started.waitLogged(QStringLiteral("WebSocket started on port")) && views.open(started);
+                    watching = started.waitLogged(QStringLiteral("WebSocket started on port"))
+                        && views.open(started);
                 });
             QVERIFY2(resumed.isEmpty(), qPrintable(QStringLiteral("kill 2: ") + resumed));
             QVERIFY(watching);
             QVERIFY2(waitUntil([&] { return flaggedShots(home.path()) == 2 * kFinalists; }, 20000),
-                qPrintable(QStringLiteral("%1 late shots flagged\n").arg(flaggedShots(home.path())) + logTail(*app)));
+                qPrintable(QStringLiteral("%1 late shots flagged\n").arg(flaggedShots(home.path()))
+                    + logTail(*app)));
             const QString differs = viewsDisagree(views, home.path(), 2000);
             QVERIFY2(differs.isEmpty(), qPrintable(QStringLiteral("after kill 2: ") + differs));
+            const QString behind = consoleBehindLateShot(*app);
+            QVERIFY2(behind.isEmpty(), qPrintable(QStringLiteral("after kill 2: ") + behind));
             const int toldAfter = acknowledgeLateShots(*app, 3000);
             QVERIFY2(toldAfter >= 1 && toldAfter <= kFinalists, qPrintable(QString::number(toldAfter)));
             QCOMPARE(storedShots(home.path()), counted);
@@ -297,14 +352,17 @@ private Q_SLOTS:
         // On to the medals: single shots, an elimination after every second one, the medal match.
         QVERIFY2(pressPrimaryWhen(*app, QStringLiteral("GO TO SINGLE SHOTS")), qPrintable(logTail(*app)));
         for (int guard = 0; guard < 60; ++guard) {
-            if (finalsQuery(home.path(), QStringLiteral("SELECT status FROM finals")) == QLatin1String("complete")) {
+            if (finalsQuery(home.path(), QStringLiteral("SELECT status FROM finals"))
+                == QLatin1String("complete")) {
                 break;
             }
             confirmIfAsked(*app);
             QCOMPARE(acknowledgeLateShots(*app, 0), 0);
             const QString primary = app->text(QStringLiteral("primaryAction"));
-            if (primary.startsWith(QStringLiteral("START SHOT")) || primary.startsWith(QStringLiteral("START MEDAL SHOT"))) {
-                failure = window(primary.section(QLatin1Char(' '), 0, primary.startsWith(QStringLiteral("START MEDAL")) ? 3 : 2),
+            if (primary.startsWith(QStringLiteral("START SHOT"))
+                || primary.startsWith(QStringLiteral("START MEDAL SHOT"))) {
+                failure = window(primary.section(QLatin1Char(' '), 0,
+                                     primary.startsWith(QStringLiteral("START MEDAL")) ? 3 : 2),
                     1, *app);
                 QVERIFY2(failure.isEmpty(), qPrintable(failure));
             } else if (primary.startsWith(QStringLiteral("ELIMINATION DUE"))) {
@@ -315,20 +373,24 @@ private Q_SLOTS:
                 QTest::qWait(300);
             }
         }
-        QCOMPARE(finalsQuery(home.path(), QStringLiteral("SELECT status FROM finals")), QStringLiteral("complete"));
-        QCOMPARE(finalsQuery(home.path(), QStringLiteral("SELECT winnerLane FROM finals")), QStringLiteral("1"));
+        QCOMPARE(finalsQuery(home.path(), QStringLiteral("SELECT status FROM finals")),
+            QStringLiteral("complete"));
+        QCOMPARE(
+            finalsQuery(home.path(), QStringLiteral("SELECT winnerLane FROM finals")), QStringLiteral("1"));
         // Every shot a target fired is stored once: counted, or flagged for the jury, or a sighter the
         // final does not store. Each finalist has its two late shots flagged and nothing more.
         QCOMPARE(flaggedShots(home.path()), 2 * kFinalists);
         QCOMPARE(finalsQuery(home.path(),
-                     QStringLiteral("SELECT COUNT(*) FROM (SELECT entryId FROM finals_shots WHERE flagged = 1 GROUP BY "
-                                    "entryId HAVING COUNT(*) = 2 AND COUNT(DISTINCT targetN) = 2)")),
+                     QStringLiteral(
+                         "SELECT COUNT(*) FROM (SELECT entryId FROM finals_shots WHERE flagged = 1 GROUP BY "
+                         "entryId HAVING COUNT(*) = 2 AND COUNT(DISTINCT targetN) = 2)")),
             QString::number(kFinalists));
         for (int lane = 1; lane <= kFinalists; ++lane) {
             const int stored = storedLaneShots(home.path(), lane);
             QCOMPARE(finalsQuery(home.path(),
-                         QStringLiteral("SELECT COUNT(DISTINCT s.shotNo) FROM finals_shots s JOIN finals_entries e ON "
-                                        "e.id = s.entryId WHERE e.lane = %1 AND s.flagged = 0 AND s.isShootOff = 0")
+                         QStringLiteral(
+                             "SELECT COUNT(DISTINCT s.shotNo) FROM finals_shots s JOIN finals_entries e ON "
+                             "e.id = s.entryId WHERE e.lane = %1 AND s.flagged = 0 AND s.isShootOff = 0")
                              .arg(lane))
                          .toInt(),
                 stored);

@@ -143,6 +143,21 @@ QString AppProcess::text(const QString& name)
     return reply.startsWith(QLatin1String("ok ")) ? reply.mid(3) : QString();
 }
 
+std::optional<AppProcess::WindowPicture> AppProcess::grab(const QString& name)
+{
+    const QStringList words = call({ QStringLiteral("grab"), name }).split(QLatin1Char(' '));
+    if (words.size() != 6 || words.first() != QLatin1String("ok")) {
+        return std::nullopt;
+    }
+    WindowPicture shot;
+    shot.widget = QRect(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());
+    shot.picture = QImage::fromData(QByteArray::fromBase64(words[5].toLatin1()), "PNG");
+    if (shot.picture.isNull()) {
+        return std::nullopt;
+    }
+    return shot;
+}
+
 bool AppProcess::closeAndWait()
 {
     call({ QStringLiteral("close") });

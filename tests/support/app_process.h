@@ -2,12 +2,15 @@
 
 #include "tests/support/driver_socket.h"
 
+#include <QImage>
 #include <QLocalSocket>
 #include <QProcess>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 namespace tarvex::test
 {
@@ -22,6 +25,12 @@ QProcessEnvironment appEnvironment(const QString& home, const QString& driver);
 class AppProcess
 {
 public:
+    // The window as drawn, and where a widget lies in it.
+    struct WindowPicture {
+        QImage picture;
+        QRect widget;
+    };
+
     // driver: the test driver's socket, a name (placed where its path fits a local socket) or a path.
     // extra: variables set on top of the test environment (a display link port of the test's choosing).
     // childSetup runs in the child between fork and exec (a signal disposition the executable inherits).
@@ -39,6 +48,8 @@ public:
     bool type(const QString& name, const QString& text);
     bool key(const QString& name);
     QString text(const QString& name);
+    // The window holding the shown widget, as it draws now; none when the widget is not shown.
+    std::optional<WindowPicture> grab(const QString& name);
     bool closeAndWait();
     // SIGKILL, as a crash or a power loss stops it.
     void killHard();

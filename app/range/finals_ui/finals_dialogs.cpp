@@ -56,8 +56,8 @@ QString shotValueText(bool dnf, double value)
 
 // --- time expired ---
 
-TimeExpiredDialog::TimeExpiredDialog(finals::FinalsSessionService& service, const finals::ExpiryDecision& notice,
-    shell::ModalOverlay* overlay, QWidget* parent)
+TimeExpiredDialog::TimeExpiredDialog(finals::FinalsSessionService& service,
+    const finals::ExpiryDecision& notice, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_service(&service)
     , m_overlay(overlay)
@@ -122,9 +122,11 @@ shell::ModalOverlay* TimeExpiredDialog::open(
 
 // --- late shot ---
 
-LateShotDialog::LateShotDialog(const finals::LateShotNotice& notice, shell::ModalOverlay* overlay, QWidget* parent)
+LateShotDialog::LateShotDialog(
+    const finals::LateShotNotice& notice, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
 {
+    setObjectName(QStringLiteral("lateShotDialog"));
     auto* layout = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
     auto* icon = new QLabel(this);
@@ -181,7 +183,8 @@ WindowConfirmDialog::WindowConfirmDialog(
         }
     });
     connect(&service, &finals::FinalsSessionService::changed, this, &WindowConfirmDialog::rebuild);
-    connect(&service, &finals::FinalsSessionService::pendingReviewChanged, this, &WindowConfirmDialog::rebuild);
+    connect(
+        &service, &finals::FinalsSessionService::pendingReviewChanged, this, &WindowConfirmDialog::rebuild);
     rebuild();
 }
 

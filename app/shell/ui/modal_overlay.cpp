@@ -107,6 +107,14 @@ void ModalOverlay::finish(std::optional<QVariant> value)
     m_finished = true;
     m_result = value;
     hide();
+    // An overlay above this one drew no barrier of its own while this one dimmed the window.
+    if (m_host) {
+        for (auto* other : m_host->findChildren<ModalOverlay*>(QString(), Qt::FindDirectChildrenOnly)) {
+            if (other != this && other->isVisible()) {
+                other->update();
+            }
+        }
+    }
     Q_EMIT finished(std::move(value));
     deleteLater();
 }
@@ -202,8 +210,30 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
+bool ModalOverlay::dimmedBelow() const
+{
+    // Prompts that pile up (a late shot on every lane at once) dim the window once: barrier over
+    // barrier would turn what is behind them black.
+    if (!m_host) {
+        return false;
+    }
+    for (QObject* child : m_host->children()) {
+        if (child == this) {
+            return false;
+        }
+        auto* other = qobject_cast<ModalOverlay*>(child);
+        if (other != nullptr && other->isVisible() && !other->isFinished()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 void ModalOverlay::paintEvent(QPaintEvent*)
 {
+    if (dimmedBelow()) {
+        return;
+    }
     QPainter painter(this);
     painter.fillRect(rect(), QColor(0, 0, 0, kBarrierAlpha));
 }

@@ -9,7 +9,8 @@
 namespace tarvex::shell
 {
 
-// A modal surface inside the window: a dimming barrier over everything and
+// A modal surface inside the window: a dimming barrier over everything (once,
+// however many overlays are open over each other) and
 // the content on top, either centred (dialog) or along the bottom edge
 // (sheet). It finishes once, with the value it is closed with, or with none
 // when dismissed (tap on the barrier, Escape, drag down on a sheet, or the
@@ -58,6 +59,8 @@ protected:
 private:
     void finish(std::optional<QVariant> value);
     void place();
+    // Another overlay lower in the window already dims it.
+    bool dimmedBelow() const;
 
     Kind m_kind;
     QPointer<QWidget> m_host;

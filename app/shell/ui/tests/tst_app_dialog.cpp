@@ -4,13 +4,13 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -76,6 +76,7 @@ private Q_SLOTS:
     void windowClosingCompletesWithNoValue();
     void dialogIsDarkWithGoldTextButtons();
     void sheetContentIsUnderTheLightTheme();
+    void stackedDialogsDimTheWindowOnce();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -239,6 +240,34 @@ void tst_AppDialog::sheetContentIsUnderTheLightTheme()
     QCOMPARE(label->palette().color(QPalette::WindowText), appLightScheme().onSurface);
     overlay->dismiss();
     QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+}
+
+// Prompts that pile up (one a lane at once) leave what is behind them readable: the window is dimmed
+// as by one dialog, and stays so while the lowest closes first.
+void tst_AppDialog::stackedDialogsDimTheWindowOnce()
+{
+    m_window->setStyleSheet(QStringLiteral("background-color: #f0f0f0;"));
+    m_window->setAutoFillBackground(true);
+    const auto corner = [this] { return QColor(m_window->grab().toImage().pixel(4, 4)).rgb(); };
+    const QRgb bare = corner();
+    Outcome first;
+    Outcome second;
+    Outcome third;
+    collect(Surface::dialog, m_window.get(), okContent(), &first);
+    const QRgb dimmed = corner();
+    QVERIFY(dimmed != bare);
+    collect(Surface::dialog, m_window.get(), okContent(), &second);
+    collect(Surface::dialog, m_window.get(), okContent(), &third);
+    QCOMPARE(corner(), dimmed);
+    QList<ModalOverlay*> overlays = m_window->findChildren<ModalOverlay*>();
+    QCOMPARE(overlays.size(), 3);
+    overlays.first()->dismiss();
+    QVERIFY(tarvex::test::waitUntil([&] { return first.has_value(); }));
+    QCOMPARE(corner(), dimmed);
+    overlays[1]->dismiss();
+    overlays[2]->dismiss();
+    QVERIFY(tarvex::test::waitUntil([&] { return second.has_value() && third.has_value(); }));
+    QCOMPARE(corner(), bare);
 }
 
 TARVEX_TEST_MAIN(tst_AppDialog)
