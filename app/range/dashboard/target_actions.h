@@ -65,9 +65,6 @@ QString blackBoxNotice(int lane, const target::ReconcileResult& result, int appM
 // "Cleared 3 targets — all shot data wiped" or "Cleared 2, failed 1 target".
 QString clearSummary(int cleared, int failed);
 
-// What "Add Manual" says while no manual entry password has been set.
-QString manualEntryPasswordMissingText();
-
 // The dashboard's actions on the lane targets themselves: connecting found
 // targets (one, the listed ones, and every 10 s the lanes that should be
 // connected), reconnecting a lane by the automatic reconnect's road, wiping
