@@ -6,6 +6,7 @@
 #include "modes/field/ui/mode_session_history_screen.h"
 #include "modes/mode_registration.h"
 #include "modes/records/academy_history_row.h"
+#include "modes/records/documents/shadow_match_pdf.h"
 #include "modes/shadow/shadow_match_desktop.h"
 #include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
@@ -14,7 +15,6 @@
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "platform/paths.h"
-#include "modes/records/documents/shadow_match_pdf.h"
 #include "shadow_shot_places.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/screen/match_completion.h"
@@ -41,6 +41,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/support/test_runner.h"
@@ -81,6 +82,8 @@ struct DesktopMatchRace {
     shadow::ShadowMatchDesktop* race = nullptr;
     historical::HistoricalAthleteEntry opponent;
     std::optional<players::Player> player;
+    // The series the lobby's opponent card showed, as written there.
+    QStringList lobbySeries;
     int fired = 0;
 
     bool open()
@@ -98,17 +101,22 @@ struct DesktopMatchRace {
             return false;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
+        modes::registerSoloModes(
+            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
+        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines,
+            trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
         field::installFieldScreens(shell::ServiceLocator::instance(), trainer.history);
         shell::Navigator* nav = trainer.nav;
-        if (!tarvex::test::waitUntil([&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
-            || !trainer.clickWhenShown(QStringLiteral("academy_tour_close"))
-            || !tarvex::test::waitUntil([&] { return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top()) != nullptr; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
+            || !trainer.clickWhenShown(QStringLiteral("academy_tour_close")) || !tarvex::test::waitUntil([&] {
+                   return qobject_cast<players::ui::MatchSelectorScreen*>(nav->top()) != nullptr;
+               })) {
             return false;
         }
         qobject_cast<players::ui::MatchSelectorScreen*>(nav->top())->startAcademy();
-        if (!tarvex::test::waitUntil([&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return (hub = qobject_cast<academy::AcademyHubPage*>(nav->top())) != nullptr; })) {
             return false;
         }
         QWidget* tile = hub->grid()->tile(QStringLiteral("shadowMatch"));
@@ -126,14 +134,26 @@ struct DesktopMatchRace {
             return false;
         }
         opponent = *lobby->selectedOpponent();
+        // The opponent's card as drawn once the draw has settled.
+        tarvex::test::waitUntil([&] {
+            lobbySeries.clear();
+            for (QLabel* box : lobby->findChildren<QLabel*>(QStringLiteral("shadowMatchLobbySeries"))) {
+                if (box->isVisible()) {
+                    lobbySeries << box->text();
+                }
+            }
+            return lobbySeries.size() == 6;
+        });
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         if (!tarvex::test::waitUntil([&] { return (screen = trainer.soloScreen()) != nullptr; })
             || screen->controller().preset().mode != training::MatchMode::shadowMatch
             || !tarvex::test::waitUntil(
-                [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); }, 10000)) {
+                [&] { return screen->controller().state.isConnected && trainer.target.hasClient(); },
+                10000)) {
             return false;
         }
-        race = screen->controller().findChild<shadow::ShadowMatchDesktop*>(QStringLiteral("shadowMatchSteps"));
+        race
+            = screen->controller().findChild<shadow::ShadowMatchDesktop*>(QStringLiteral("shadowMatchSteps"));
         return race != nullptr && race->engine().isActive();
     }
 
@@ -150,13 +170,13 @@ struct DesktopMatchRace {
     {
         const int before = static_cast<int>(screen->controller().state.series.value(0).sightingShots.size());
         trainer.target.sendShot(0.1, 0.1, Json { { "score", 10 }, { "decimalScore", 10.2 } });
-        return tarvex::test::waitUntil([&] {
-            return screen->controller().state.series.value(0).sightingShots.size() > before;
-        });
+        return tarvex::test::waitUntil(
+            [&] { return screen->controller().state.series.value(0).sightingShots.size() > before; });
     }
     bool toMatch()
     {
-        for (int step = 0; step < 4 && screen->controller().state.phase != training::MatchPhase::match; ++step) {
+        for (int step = 0; step < 4 && screen->controller().state.phase != training::MatchPhase::match;
+             ++step) {
             screen->controller().phaseTimer().advancePhase();
         }
         return screen->controller().state.phase == training::MatchPhase::match;
@@ -168,7 +188,9 @@ struct DesktopMatchRace {
     {
         shadow::ShadowMatchResultScreen* page = nullptr;
         tarvex::test::waitUntil(
-            [&] { return (page = qobject_cast<shadow::ShadowMatchResultScreen*>(trainer.nav->top())) != nullptr; },
+            [&] {
+                return (page = qobject_cast<shadow::ShadowMatchResultScreen*>(trainer.nav->top())) != nullptr;
+            },
             30000);
         return page;
     }
@@ -182,7 +204,8 @@ struct DesktopMatchRace {
     {
         storage::Database* db
             = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
-        return QString::fromStdString(db->queryValue(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).dump());
+        return QString::fromStdString(
+            db->queryValue(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).dump());
     }
     // One value through the application's own connection, as text.
     QString value(const QString& query) const
@@ -190,7 +213,8 @@ struct DesktopMatchRace {
         storage::Database* db
             = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
         const Json found = db->queryValue(query);
-        return found.is_string() ? QString::fromStdString(found.get<std::string>()) : QString::fromStdString(found.dump());
+        return found.is_string() ? QString::fromStdString(found.get<std::string>())
+                                 : QString::fromStdString(found.dump());
     }
     double recordedSum(int shots) const
     {
@@ -209,10 +233,7 @@ class TstShadowMatchFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        tarvex::test::endSoloTrainerApp();
-    }
+    void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     // Sixty match shots two seconds apart, the last two half a second apart: shot n is raced
     // against n recorded shots, the verdict counts all sixty of them, the page shows both totals,
@@ -222,6 +243,14 @@ private Q_SLOTS:
         DesktopMatchRace desk;
         QVERIFY(desk.open());
         QVERIFY(desk.opponent.shots.size() >= 60);
+        // The lobby's card shows the athlete's six series in tenths, adding up to the total over them.
+        QCOMPARE(desk.lobbySeries.size(), qsizetype(6));
+        qint64 lobbyTenths = 0;
+        for (const QString& series : std::as_const(desk.lobbySeries)) {
+            QVERIFY2(series.contains(QLatin1Char('.')), qPrintable(series));
+            lobbyTenths += matchTenths(series.toDouble());
+        }
+        QCOMPARE(lobbyTenths, matchTenths(desk.opponent.totalNumeric));
         QSignalSpy completed(desk.race, &shadow::ShadowMatchDesktop::completed);
         auto* bar = desk.screen->findChild<shadow::RaceGapBar*>(QStringLiteral("shadowMatchGapBar"));
         QVERIFY(bar);
@@ -241,7 +270,8 @@ private Q_SLOTS:
             }
             if (n == 30) {
                 QVERIFY(bar->isVisible());
-                QCOMPARE(bar->statusText(), desk.race->engine().userTotal() == desk.race->engine().opponentTotal()
+                QCOMPARE(bar->statusText(),
+                    desk.race->engine().userTotal() == desk.race->engine().opponentTotal()
                         ? QStringLiteral("= TIED")
                         : shadow::shadowMatchGap(desk.race->engine()).statusText());
             }
@@ -265,7 +295,8 @@ private Q_SLOTS:
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("shadowMatchUserTotal"))->text(),
             result.formatScore(result.userTotal) + QLatin1Char('-') + QString::number(result.userInnerTens)
                 + QLatin1Char('x'));
-        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("shadowMatchOpponentTotal"))->text(), desk.opponent.total);
+        QCOMPARE(page->findChild<QLabel*>(QStringLiteral("shadowMatchOpponentTotal"))->text(),
+            desk.opponent.total);
         // The athlete's series with its own decimals, adding up to its total under the column.
         double opponentColumn = 0.0;
         for (int i = 0; i < 6; ++i) {
@@ -275,19 +306,24 @@ private Q_SLOTS:
                     shot += one.score;
                 }
             }
-            const QString cell = page->findChild<QLabel*>(QStringLiteral("shadowMatchOpponentSeries%1").arg(i))->text();
+            const QString cell
+                = page->findChild<QLabel*>(QStringLiteral("shadowMatchOpponentSeries%1").arg(i))->text();
             QVERIFY2(cell.startsWith(result.formatScore(shot) + QLatin1Char('-')), qPrintable(cell));
             opponentColumn += cell.section(QLatin1Char('-'), 0, 0).toDouble();
         }
         QCOMPARE(matchTenths(opponentColumn), matchTenths(desk.recordedSum(60)));
 
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return desk.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")) == QStringLiteral("1"); },
+            [&] {
+                return desk.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions"))
+                    == QStringLiteral("1");
+            },
             5000));
-        QCOMPARE(desk.sql(QStringLiteral("SELECT modeKey || ' ' || outcome || ' ' || position || ' ' || fieldSize || ' ' "
-                                         "|| playerId FROM academy_mode_sessions")),
-            QStringLiteral("shadowMatch ") + result.outcomeWord() + QLatin1Char(' ') + (result.userWon ? "1" : "2")
-                + QStringLiteral(" 2 ") + desk.player->id);
+        QCOMPARE(desk.sql(QStringLiteral(
+                     "SELECT modeKey || ' ' || outcome || ' ' || position || ' ' || fieldSize || ' ' "
+                     "|| playerId FROM academy_mode_sessions")),
+            QStringLiteral("shadowMatch ") + result.outcomeWord() + QLatin1Char(' ')
+                + (result.userWon ? "1" : "2") + QStringLiteral(" 2 ") + desk.player->id);
         const QString detail = desk.sql(QStringLiteral("SELECT detailJson FROM academy_mode_sessions"));
         QProcess jq;
         jq.start(QStringLiteral("jq"), { QStringLiteral("-c"), QStringLiteral("keys_unsorted") });
@@ -295,29 +331,46 @@ private Q_SLOTS:
         jq.closeWriteChannel();
         QVERIFY(jq.waitForFinished(10000));
         QCOMPARE(QString::fromUtf8(jq.readAllStandardOutput()).trimmed(),
-            QStringLiteral("[\"userWon\",\"isTied\",\"userTotal\",\"opponentTotal\",\"opponent\",\"userSeries\","
-                           "\"opponentSeries\",\"closestMargin\",\"closestMarginShot\",\"totalShots\","
-                           "\"isIntegerScoring\",\"userName\",\"userNation\",\"userInnerTens\",\"eventName\","
-                           "\"eventType\",\"userShotsBySeries\",\"opponentShotsBySeries\"]"));
+            QStringLiteral(
+                "[\"userWon\",\"isTied\",\"userTotal\",\"opponentTotal\",\"opponent\",\"userSeries\","
+                "\"opponentSeries\",\"closestMargin\",\"closestMarginShot\",\"totalShots\","
+                "\"isIntegerScoring\",\"userName\",\"userNation\",\"userInnerTens\",\"eventName\","
+                "\"eventType\",\"userShotsBySeries\",\"opponentShotsBySeries\"]"));
         const std::optional<mode_records::ShadowMatchResult> stored
             = mode_records::shadowMatchResultFromDetailJson(detail);
         QVERIFY(stored);
         QCOMPARE(*stored, result);
+        // The stored row keeps the athlete's own series in tenths too.
+        qint64 storedTenths = 0;
+        for (const double series : stored->opponentSeries) {
+            storedTenths += matchTenths(series);
+        }
+        QCOMPARE(storedTenths, matchTenths(stored->opponentTotal));
+        QVERIFY2(!std::all_of(stored->opponentSeries.begin(), stored->opponentSeries.end(),
+                     [](double series) { return series == std::floor(series); }),
+            qPrintable(detail.mid(detail.indexOf(QStringLiteral("opponentSeries")), 120)));
 
         page->button(QStringLiteral("Export PDF"))->click();
         QPushButton* ok = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (ok = shownMatchChild<QPushButton>(desk.trainer.shown(), QStringLiteral("exportCompleteOk"))) != nullptr;
-        }, 20000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (ok = shownMatchChild<QPushButton>(
+                            desk.trainer.shown(), QStringLiteral("exportCompleteOk")))
+                    != nullptr;
+            },
+            20000));
         ok->click();
         const QString fileName = mode_records::shadowMatchPdfFileName(result);
-        QCOMPARE(fileName, QStringLiteral("ShadowMatch_vs_") + QString(desk.opponent.name).replace(QLatin1Char(' '), QLatin1Char('_'))
+        QCOMPARE(fileName,
+            QStringLiteral("ShadowMatch_vs_")
+                + QString(desk.opponent.name).replace(QLatin1Char(' '), QLatin1Char('_'))
                 + QStringLiteral(".pdf"));
         const QString path = QDir(Paths::downloads()).filePath(fileName);
         QVERIFY(QFile::exists(path));
         QCOMPARE(tarvex::test::pdfPageCountOf(path), 4);
         const QString text = tarvex::test::pdfToText(path, false, 1, 1);
-        QVERIFY2(text.contains(result.formatScore(result.userTotal)) && text.contains(desk.opponent.total), qPrintable(text));
+        QVERIFY2(text.contains(result.formatScore(result.userTotal)) && text.contains(desk.opponent.total),
+            qPrintable(text));
         for (double series : result.userSeries) {
             QVERIFY2(text.contains(result.formatScore(series) + QLatin1Char('-')), qPrintable(text));
         }
@@ -341,7 +394,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == page; }));
         // The History action reads clearly on its face.
         QVERIFY2(tarvex::test::drawnContrast(*page->button(QStringLiteral("History"))) >= 4.5,
-            qPrintable(QString::number(tarvex::test::drawnContrast(*page->button(QStringLiteral("History"))))));
+            qPrintable(
+                QString::number(tarvex::test::drawnContrast(*page->button(QStringLiteral("History"))))));
         page->button(QStringLiteral("Back to Academy"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return desk.trainer.nav->top() == desk.hub; }));
     }
@@ -360,7 +414,8 @@ private Q_SLOTS:
         const QString left = desk.screen->controller().state.sessionId;
         QVERIFY(!left.isEmpty());
         const QString status = QStringLiteral("SELECT status FROM sessions WHERE id = '%1'").arg(left);
-        QVERIFY(tarvex::test::waitUntil([&] { return desk.value(status) == QStringLiteral("in_progress"); }, 10000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return desk.value(status) == QStringLiteral("in_progress"); }, 10000));
         // The shooter walks away: the shooting screen goes without its match completing.
         shell::Navigator* nav = desk.trainer.nav;
         QPointer<solo::HomeScreen> first(desk.screen);
@@ -381,11 +436,13 @@ private Q_SLOTS:
             10000));
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         solo::HomeScreen* second = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (second = desk.trainer.soloScreen()) != nullptr; }, 10000));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return (second = desk.trainer.soloScreen()) != nullptr; }, 10000));
         QCOMPARE(desk.value(status), QStringLiteral("complete"));
-        QCOMPARE(desk.value(QStringLiteral("SELECT count(*) FROM shots JOIN series ON shots.seriesId = series.id "
-                                             "WHERE series.sessionId = '%1'")
-                              .arg(left)),
+        QCOMPARE(
+            desk.value(QStringLiteral("SELECT count(*) FROM shots JOIN series ON shots.seriesId = series.id "
+                                      "WHERE series.sessionId = '%1'")
+                           .arg(left)),
             QStringLiteral("3"));
         QVERIFY(second->controller().state.sessionId != left);
     }
@@ -409,8 +466,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(page->result().totalShots, 5);
         QCOMPARE(matchTenths(page->result().opponentTotal), matchTenths(desk.recordedSum(5)));
-        const bool written = tarvex::test::waitUntil(
-            [&] { return desk.rowCount() == after; }, 5000);
+        const bool written = tarvex::test::waitUntil([&] { return desk.rowCount() == after; }, 5000);
         QVERIFY2(written, qPrintable(before + QStringLiteral(" then ") + desk.rowCount()));
         tarvex::test::spinFor(1200);
         QCOMPARE(completed.count(), 1);
