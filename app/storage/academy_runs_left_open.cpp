@@ -56,9 +56,11 @@ AcademyRunsClosed closeAcademyRunsLeftOpen(Database& db)
                                                    "currentPhase = 'MatchPhase.complete', lastUpdated = ?, "
                                                    "totalScore = (SELECT COALESCE(SUM(s.score), 0) ")
                 + kMatchShotsOf
-                + QStringLiteral("), totalDecimalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+                + QStringLiteral(
+                    "), totalDecimalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
                 + kMatchShotsOf
-                + QStringLiteral("), decimalTotalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+                + QStringLiteral(
+                    "), decimalTotalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
                 + kMatchShotsOf + QStringLiteral(") WHERE ") + kAcademyRunRow,
             { Json(now) });
         for (const QString& player : std::as_const(players)) {

@@ -22,6 +22,16 @@ double truncateDecimalScore(double score)
     return std::floor(score * 10.0 + kTenthsTolerance) / 10.0;
 }
 
+double exactTenths(double total)
+{
+    if (!std::isfinite(total)) {
+        return total;
+    }
+    const double rounded = std::round(total * 10.0) / 10.0;
+    // No "-0.0" from a sum that cancelled out.
+    return rounded == 0.0 ? 0.0 : rounded;
+}
+
 int integerScoreOf(double decimalScore)
 {
     if (!std::isfinite(decimalScore)) {

@@ -9,6 +9,10 @@ namespace tarvex::training
 // as 10.299999999999999) does not cost the shooter a tenth.
 double truncateDecimalScore(double score);
 
+// A total of one-decimal scores as the tenths it is: a sum of doubles drifts (653.999999999999
+// for 654.0, 247.2000000000001), so every total that is shown, sent or stored goes through here.
+double exactTenths(double total);
+
 // The whole-ring score of a truncated decimal score (10.8 gives 10).
 int integerScoreOf(double decimalScore);
 

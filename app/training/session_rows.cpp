@@ -1,6 +1,7 @@
 #include "training/session_rows.h"
 
 #include "platform/debug_log.h"
+#include "training/decimal_score.h"
 #include "training/event_rules.h"
 #include "training/record_values.h"
 
@@ -151,7 +152,7 @@ void SessionRows::insertSeries(storage::Database& db, const std::string& session
     insert.bind(2, std::string_view(sessionId));
     insert.bind(3, series.seriesIndex);
     insert.bind(4, series.totalScore);
-    insert.bind(5, series.decimalTotalScore);
+    insert.bind(5, exactTenths(series.decimalTotalScore));
     insert.bind(6, series.isComplete);
     insert.bind(7, series.undoCount);
     insert.exec();
@@ -164,7 +165,7 @@ void SessionRows::updateSeries(storage::Database& db, const Series& series)
     storage::Database::Statement update = db.prepare(std::string_view(kUpdateSeries));
     update.bind(1, series.seriesIndex);
     update.bind(2, series.totalScore);
-    update.bind(3, series.decimalTotalScore);
+    update.bind(3, exactTenths(series.decimalTotalScore));
     update.bind(4, series.isComplete);
     update.bind(5, series.undoCount);
     update.bind(6, std::string_view(series.idUtf8));
@@ -203,7 +204,8 @@ void SessionRows::insertShots(storage::Database& db, const char* table, const st
 void SessionRows::deleteSeries(storage::Database& db, const std::string& seriesId)
 {
     for (const char* sql : { "DELETE FROM \"shots\" WHERE \"seriesId\" = ?",
-             "DELETE FROM \"sighting_shots\" WHERE \"seriesId\" = ?", "DELETE FROM \"series\" WHERE \"id\" = ?" }) {
+             "DELETE FROM \"sighting_shots\" WHERE \"seriesId\" = ?",
+             "DELETE FROM \"series\" WHERE \"id\" = ?" }) {
         storage::Database::Statement remove = db.prepare(std::string_view(sql));
         remove.bind(1, std::string_view(seriesId));
         remove.exec();

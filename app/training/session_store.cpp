@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "storage/database_exception.h"
 #include "storage/player_stats.h"
+#include "training/decimal_score.h"
 #include "training/event_rules.h"
 #include "training/record_values.h"
 
@@ -12,9 +13,9 @@
 
 #include <algorithm>
 
+#include "platform/error_text.h"
 #include <chrono>
 #include <cmath>
-#include "platform/error_text.h"
 
 namespace tarvex::training
 {
@@ -26,8 +27,6 @@ using storage::Database;
 using storage::DatabaseException;
 
 constexpr int kSaveAttempts = 3;
-
-
 
 constexpr std::size_t kSavedSessions = 4;
 
@@ -55,19 +54,22 @@ bool extendsPrefix(const std::vector<SessionRows::Shot>& before, const std::vect
     return before.size() <= now.size() && std::equal(before.begin(), before.end(), now.begin());
 }
 
-constexpr char kUpsertSession[] = "INSERT INTO \"sessions\" (\"id\", \"playerId\", \"matchType\", "
-    "\"targetType\", \"eventType\", \"status\", \"totalScore\", \"totalDecimalScore\", \"startTime\", "
-    "\"duration\", \"remainingTime\", \"shotsRemaining\", \"currentPhase\", \"isPaused\", "
-    "\"lastUpdated\", \"createdAt\", \"updatedAt\", \"decimalTotalScore\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-    "?, ?, ?, ?, ?, ?) ON CONFLICT (\"id\") DO UPDATE SET \"playerId\" = excluded.\"playerId\", \"matchType\" = "
-    "excluded.\"matchType\", \"targetType\" = excluded.\"targetType\", \"eventType\" = "
-    "excluded.\"eventType\", \"status\" = excluded.\"status\", \"totalScore\" = excluded.\"totalScore\", "
-    "\"totalDecimalScore\" = excluded.\"totalDecimalScore\", \"startTime\" = excluded.\"startTime\", "
-    "\"duration\" = excluded.\"duration\", \"remainingTime\" = excluded.\"remainingTime\", "
-    "\"shotsRemaining\" = excluded.\"shotsRemaining\", \"currentPhase\" = excluded.\"currentPhase\", "
-    "\"isPaused\" = excluded.\"isPaused\", \"lastUpdated\" = excluded.\"lastUpdated\", \"createdAt\" = "
-    "excluded.\"createdAt\", \"updatedAt\" = excluded.\"updatedAt\", \"decimalTotalScore\" = "
-    "excluded.\"decimalTotalScore\"";
+constexpr char kUpsertSession[]
+    = "INSERT INTO \"sessions\" (\"id\", \"playerId\", \"matchType\", "
+      "\"targetType\", \"eventType\", \"status\", \"totalScore\", \"totalDecimalScore\", \"startTime\", "
+      "\"duration\", \"remainingTime\", \"shotsRemaining\", \"currentPhase\", \"isPaused\", "
+      "\"lastUpdated\", \"createdAt\", \"updatedAt\", \"decimalTotalScore\") VALUES (?, ?, ?, ?, ?, ?, ?, ?, "
+      "?, ?, ?, ?, "
+      "?, ?, ?, ?, ?, ?) ON CONFLICT (\"id\") DO UPDATE SET \"playerId\" = excluded.\"playerId\", "
+      "\"matchType\" = "
+      "excluded.\"matchType\", \"targetType\" = excluded.\"targetType\", \"eventType\" = "
+      "excluded.\"eventType\", \"status\" = excluded.\"status\", \"totalScore\" = excluded.\"totalScore\", "
+      "\"totalDecimalScore\" = excluded.\"totalDecimalScore\", \"startTime\" = excluded.\"startTime\", "
+      "\"duration\" = excluded.\"duration\", \"remainingTime\" = excluded.\"remainingTime\", "
+      "\"shotsRemaining\" = excluded.\"shotsRemaining\", \"currentPhase\" = excluded.\"currentPhase\", "
+      "\"isPaused\" = excluded.\"isPaused\", \"lastUpdated\" = excluded.\"lastUpdated\", \"createdAt\" = "
+      "excluded.\"createdAt\", \"updatedAt\" = excluded.\"updatedAt\", \"decimalTotalScore\" = "
+      "excluded.\"decimalTotalScore\"";
 
 SessionStore* checked(const QPointer<SessionStore>& self)
 {
@@ -238,8 +240,8 @@ void SessionStore::rememberSaved(Database& db, const QString& sessionId, Session
     if (!m_writesOnlyChanges || rows.repeatsIds) {
         return;
     }
-    m_saved.insert(m_saved.begin(),
-        SavedRows { sessionId, std::move(rows), seriesTableChanges(db), dataVersion(db) });
+    m_saved.insert(
+        m_saved.begin(), SavedRows { sessionId, std::move(rows), seriesTableChanges(db), dataVersion(db) });
     if (m_saved.size() > kSavedSessions) {
         m_saved.pop_back();
     }
@@ -271,7 +273,8 @@ SessionRows SessionStore::writeSession(Database& db, const Session& session, con
         if (!stored.isEmpty()) {
             eventType = stored;
         } else {
-            eventType = isIntegerOne(isAirPistol) ? QStringLiteral("airPistol10m") : QStringLiteral("airRifle10m");
+            eventType
+                = isIntegerOne(isAirPistol) ? QStringLiteral("airPistol10m") : QStringLiteral("airRifle10m");
             db.update(QStringLiteral("players"), Json { { "eventType", eventType } },
                 QStringLiteral("id = ?"), { session.playerId });
             debugPrint(QStringLiteral("🔧 Fixed NULL eventType for player ") + session.playerId
@@ -291,7 +294,7 @@ SessionRows SessionStore::writeSession(Database& db, const Session& session, con
         upsert.bind(5, eventType);
         upsert.bind(6, session.status);
         upsert.bind(7, session.totalScore);
-        upsert.bind(8, session.totalDecimalScore);
+        upsert.bind(8, exactTenths(session.totalDecimalScore));
         upsert.bind(9, isoJson(session.startTime));
         upsert.bind(10, static_cast<std::int64_t>(wholeSeconds(session.duration)));
         upsert.bind(11, static_cast<std::int64_t>(wholeSeconds(session.remainingTime)));
@@ -302,7 +305,7 @@ SessionRows SessionStore::writeSession(Database& db, const Session& session, con
         upsert.bind(16, isoJson(session.startTime));
         upsert.bind(17, now);
         // The older readers take the decimal total from this column: both hold the same figure.
-        upsert.bind(18, session.totalDecimalScore);
+        upsert.bind(18, exactTenths(session.totalDecimalScore));
         upsert.exec();
     }
 
@@ -327,7 +330,8 @@ SessionRows SessionStore::saveSeriesAndShotsRobust(
         if (!previous || rows.repeatsIds) {
             for (const char* sql :
                 { "DELETE FROM \"shots\" WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)",
-                    "DELETE FROM \"sighting_shots\" WHERE seriesId IN (SELECT id FROM series WHERE sessionId = ?)",
+                    "DELETE FROM \"sighting_shots\" WHERE seriesId IN (SELECT id FROM series WHERE sessionId "
+                    "= ?)",
                     "DELETE FROM \"series\" WHERE sessionId = ?" }) {
                 Database::Statement remove = db.prepare(std::string_view(sql));
                 remove.bind(1, std::string_view(sessionId));

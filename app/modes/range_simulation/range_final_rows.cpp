@@ -18,6 +18,9 @@ const QString kHoldsShot = QStringLiteral(
 const QString kCountedShotsOf = QStringLiteral("FROM shots s JOIN series r ON s.seriesId = r.id WHERE "
                                                "r.sessionId = sessions.id AND COALESCE(r.isSighting, 0) = 0 "
                                                "AND COALESCE(s.was_undone, 0) = 0");
+// Still running: the one status word of a session in progress, or the word rows written by earlier
+// versions carry.
+const QString kStillOpen = QStringLiteral("status IN ('in_progress', 'inProgress')");
 const QString kSeriesShotsOf
     = QStringLiteral("FROM shots s WHERE s.seriesId = series.id AND COALESCE(s.was_undone, 0) = 0");
 
@@ -27,15 +30,16 @@ int closeRow(storage::Database& tx, const QString& id, const QString& status)
     const int closed = tx.execute(
         QStringLiteral("UPDATE sessions SET status = ?, totalScore = (SELECT COALESCE(SUM(s.score), 0) ")
             + kCountedShotsOf
-            + QStringLiteral("), decimalTotalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+            + QStringLiteral("), decimalTotalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
             + kCountedShotsOf
-            + QStringLiteral("), totalDecimalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
-            + kCountedShotsOf + QStringLiteral(") WHERE id = ? AND status = 'inProgress'"),
+            + QStringLiteral("), totalDecimalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
+            + kCountedShotsOf + QStringLiteral(") WHERE id = ? AND ") + kStillOpen,
         { Json(status), Json(id) });
     if (closed > 0) {
         tx.execute(QStringLiteral("UPDATE series SET totalScore = (SELECT COALESCE(SUM(s.score), 0) ")
                 + kSeriesShotsOf
-                + QStringLiteral("), decimalTotalScore = (SELECT COALESCE(SUM(s.decimalScore), 0.0) ")
+                + QStringLiteral(
+                    "), decimalTotalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
                 + kSeriesShotsOf + QStringLiteral(") WHERE sessionId = ?"),
             { Json(id) });
     }
@@ -44,7 +48,8 @@ int closeRow(storage::Database& tx, const QString& id, const QString& status)
 
 } // namespace
 
-RangeFinalRowsClosed RangeFinalRows::close(storage::Database& db, const QStringList& sessionIds, const QString& status)
+RangeFinalRowsClosed RangeFinalRows::close(
+    storage::Database& db, const QStringList& sessionIds, const QString& status)
 {
     RangeFinalRowsClosed done;
     if (sessionIds.isEmpty()) {
@@ -56,9 +61,9 @@ RangeFinalRowsClosed RangeFinalRows::close(storage::Database& db, const QStringL
             const QList<Json> args { Json(id) };
             // The series rows go with the session (foreign keys cascade); they hold no shot.
             const int removed = removeEmpty
-                ? tx.execute(
-                      QStringLiteral("DELETE FROM sessions WHERE id = ? AND status = 'inProgress' AND NOT ") + kHoldsShot,
-                      args)
+                ? tx.execute(QStringLiteral("DELETE FROM sessions WHERE id = ? AND ") + kStillOpen
+                        + QStringLiteral(" AND NOT ") + kHoldsShot,
+                    args)
                 : 0;
             done.removed += removed;
             if (removed == 0) {
@@ -73,7 +78,7 @@ RangeFinalRowsClosed RangeFinalRows::closeInterrupted(storage::Database& db)
 {
     RangeFinalRowsClosed done;
     db.transaction([&](storage::Database& tx) {
-        const QString open = QStringLiteral(" AND status = 'inProgress' AND ") + kRangeFinalRow;
+        const QString open = QStringLiteral(" AND ") + kStillOpen + QStringLiteral(" AND ") + kRangeFinalRow;
         done.removed = tx.execute(QStringLiteral("DELETE FROM sessions WHERE NOT ") + kHoldsShot + open);
         const QList<Json> rows = tx.rawQuery(QStringLiteral("SELECT id FROM sessions WHERE 1") + open, {});
         for (const Json& row : rows) {

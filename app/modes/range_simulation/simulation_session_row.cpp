@@ -1,5 +1,7 @@
 #include "modes/range_simulation/simulation_session_row.h"
 
+#include "training/session.h"
+
 #include <QDateTime>
 #include <QUuid>
 
@@ -13,7 +15,8 @@ Json simulationSessionRow(const SimulationSessionRowInput& input)
     row["playerId"] = input.playerId;
     row["matchType"] = "MatchType.match";
     row["eventType"] = input.eventType;
-    row["status"] = "inProgress";
+    // The one status word of a session in progress, the solo trainer's and the lanes' too.
+    row["status"] = std::string(training::kSessionInProgress.data(), training::kSessionInProgress.size());
     row["totalScore"] = 0;
     row["decimalTotalScore"] = 0.0;
     row["totalDecimalScore"] = 0.0;
