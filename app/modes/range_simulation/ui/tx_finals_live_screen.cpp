@@ -160,6 +160,10 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
 
     m_clockBar = new TxFinalsClockBar(this);
     outer->addWidget(m_clockBar);
+    // In the clock bar's place once the final is over, over the standings.
+    m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, m_services.actions, this);
+    m_complete->hide();
+    outer->addWidget(m_complete);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("txFinalsStartError"));
     m_error->setStyleSheet(QStringLiteral("color: #ff5252;"));
@@ -176,9 +180,6 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
         m_windowView->setHeadbandHub(link->biometricsHub());
     }
     outer->addWidget(m_windowView, 1);
-    m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, m_services.actions, this);
-    m_complete->hide();
-    outer->addWidget(m_complete);
     buildLaneTools();
     buildControls(outer);
 
@@ -622,6 +623,7 @@ void TxFinalsLiveScreen::redrawViews()
     inputs.standings = standings;
     inputs.clock = clock;
     inputs.event = AcademyLaneBridge::eventTypeOf(m_lineup.event);
+    inputs.complete = m_engine->isComplete();
     inputs.shotsOf = [lanes](int lane, bool sighting) {
         const range::LaneState* state = lanes->lanePointer(lane);
         return state ? (sighting ? state->sightingShots : state->matchShots) : range::ShotList();

@@ -497,8 +497,9 @@ private Q_SLOTS:
         QCOMPARE(rig.shownContents().size(), 1);
         QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsEndFinalDialogTitle")), QStringLiteral("End final now?"));
         QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsEndFinalDialogText")),
-            QStringLiteral("Skips straight to final standings — any still-live seats are ranked by their current running "
-                           "total. This cannot be undone."));
+            QStringLiteral("Skips straight to final standings — the ghosts still in go out in the order of their real "
+                           "final, then the lowest totals, and the last two take gold and silver by total. This cannot "
+                           "be undone."));
         QVERIFY(rig.tap(dialog, QStringLiteral("txFinalsEndCancel")));
         QVERIFY(test::waitUntil([&] { return rig.shownContents().isEmpty(); }));
         QVERIFY(!rig.engine().isComplete());
@@ -510,6 +511,20 @@ private Q_SLOTS:
         QVERIFY(rig.engine().isComplete());
         for (const TxFinalsStanding& standing : rig.engine().standings()) {
             QVERIFY(standing.finalRank.has_value());
+        }
+        // FINAL COMPLETE in the clock bar's place, the standings filling the page under it.
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            rig.live->resize(size);
+            test::spinFor(50);
+            auto* summary = rig.live->findChild<QWidget*>(QStringLiteral("txFinalsCompletePanel"));
+            auto* view = rig.live->findChild<QWidget*>(QStringLiteral("txFinalsWindowView"));
+            auto* standings = rig.live->findChild<QWidget*>(QStringLiteral("txFinalsLeaderboard"));
+            QVERIFY(summary && summary->isVisible() && view && standings);
+            QVERIFY2(summary->mapTo(rig.live.get(), QPoint(0, 0)).y() < view->mapTo(rig.live.get(), QPoint(0, 0)).y(),
+                qPrintable(QStringLiteral("summary at %1").arg(summary->mapTo(rig.live.get(), QPoint(0, 0)).y())));
+            QVERIFY(summary->mapTo(rig.live.get(), QPoint(0, 0)).y() < size.height() / 3);
+            QVERIFY(standings->isVisible());
+            QVERIFY2(standings->width() > size.width() / 2, qPrintable(QString::number(standings->width())));
         }
     }
 
