@@ -1,5 +1,7 @@
 #include "modes/range_simulation/ui/finals_player_pick_sheet.h"
 
+#include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
+
 #include "players/built_in_players.h"
 #include "shell/ui/modal_overlay.h"
 
@@ -59,7 +61,8 @@ void FinalsPlayerPickSheet::rebuild()
             continue;
         }
         ++shown;
-        const QString mark = players::isBuiltInPlayerId(player.id) ? QStringLiteral("★ ") : QStringLiteral("👤 ");
+        const QString mark
+            = players::isBuiltInPlayerId(player.id) ? QStringLiteral("★ ") : QStringLiteral("👤 ");
         auto* row = new QPushButton(mark + player.name, m_list);
         row->setObjectName(QStringLiteral("finalsPickPlayer_") + player.id);
         m_rows->addWidget(row);
@@ -68,8 +71,9 @@ void FinalsPlayerPickSheet::rebuild()
         const bool elsewhere = m_seated.contains(player.id) && player.id != m_current;
         if (finalist || elsewhere) {
             row->setEnabled(false);
-            auto* note = new QLabel(finalist ? QStringLiteral("Already in the historical final — pick a different player.")
-                                             : QStringLiteral("Already assigned to another lane."),
+            auto* note = new QLabel(finalist
+                    ? QStringLiteral("Already in the historical final — pick a different player.")
+                    : QStringLiteral("Already assigned to another lane."),
                 m_list);
             note->setObjectName(QStringLiteral("finalsPickPlayerNote_") + player.id);
             // The sheet is light: the darker red reads on it.
@@ -85,7 +89,10 @@ void FinalsPlayerPickSheet::rebuild()
         });
     }
     if (shown == 0) {
-        auto* none = new QLabel(QStringLiteral("No players match that search."), m_list);
+        auto* none = new QLabel(
+            m_players.isEmpty() ? noPlayersYetText() : QStringLiteral("No players match that search."),
+            m_list);
+        none->setWordWrap(true);
         none->setObjectName(QStringLiteral("finalsPickPlayerNone"));
         m_rows->addWidget(none);
     }

@@ -11,8 +11,15 @@
 namespace tarvex::simulation
 {
 
-LineupPlayerPickSheet::LineupPlayerPickSheet(const QList<players::Player>& players, const QStringList& ghostNameKeys,
-    const QStringList& seatedIds, const QString& currentId, shell::ModalOverlay* overlay, QWidget* parent)
+QString noPlayersYetText()
+{
+    return QStringLiteral("No players yet. Players are added in the Athlete space of the start screen: "
+                          "Player Management → ADD PLAYER.");
+}
+
+LineupPlayerPickSheet::LineupPlayerPickSheet(const QList<players::Player>& players,
+    const QStringList& ghostNameKeys, const QStringList& seatedIds, const QString& currentId,
+    shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("lineupPlayerPickSheet"));
@@ -23,10 +30,12 @@ LineupPlayerPickSheet::LineupPlayerPickSheet(const QList<players::Player>& playe
     scroll->setWidgetResizable(true);
     auto* list = new QWidget(scroll);
     auto* rows = new QVBoxLayout(list);
+    int listed = 0;
     for (const players::Player& player : players) {
         if (players::isBuiltInPlayerId(player.id)) {
             continue;
         }
+        ++listed;
         auto* row = new QPushButton(player.name, list);
         row->setObjectName(QStringLiteral("pickPlayer_") + player.id);
         rows->addWidget(row);
@@ -34,8 +43,9 @@ LineupPlayerPickSheet::LineupPlayerPickSheet(const QList<players::Player>& playe
         const bool elsewhere = seatedIds.contains(player.id) && player.id != currentId;
         if (ghostName || elsewhere) {
             row->setEnabled(false);
-            auto* note = new QLabel(ghostName ? QStringLiteral("Already in the ghost field — pick a different player.")
-                                              : QStringLiteral("Already on another lane."),
+            auto* note = new QLabel(ghostName
+                    ? QStringLiteral("Already in the ghost field — pick a different player.")
+                    : QStringLiteral("Already on another lane."),
                 list);
             note->setObjectName(QStringLiteral("pickPlayerNote_") + player.id);
             rows->addWidget(note);
@@ -47,6 +57,13 @@ LineupPlayerPickSheet::LineupPlayerPickSheet(const QList<players::Player>& playe
                 overlay->close(QVariant(id));
             }
         });
+    }
+    if (listed == 0) {
+        // A new range has no player yet: the sheet says where one is made.
+        auto* none = new QLabel(noPlayersYetText(), list);
+        none->setObjectName(QStringLiteral("pickPlayerNone"));
+        none->setWordWrap(true);
+        rows->addWidget(none);
     }
     rows->addStretch(1);
     scroll->setWidget(list);

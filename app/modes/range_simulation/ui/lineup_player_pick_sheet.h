@@ -12,6 +12,9 @@ class ModalOverlay;
 namespace tarvex::simulation
 {
 
+// What a player picker of the range says while no player exists: where players are added.
+QString noPlayersYetText();
+
 // The players to seat on one lane; a player already on another lane, or named like a ghost of the
 // field, cannot be picked. Closes with the chosen player's id.
 class LineupPlayerPickSheet : public QWidget
