@@ -18,9 +18,8 @@ const QString kHoldsShot = QStringLiteral(
 const QString kCountedShotsOf = QStringLiteral("FROM shots s JOIN series r ON s.seriesId = r.id WHERE "
                                                "r.sessionId = sessions.id AND COALESCE(r.isSighting, 0) = 0 "
                                                "AND COALESCE(s.was_undone, 0) = 0");
-// Still running: the one status word of a session in progress, or the word rows written by earlier
-// versions carry.
-const QString kStillOpen = QStringLiteral("status IN ('in_progress', 'inProgress')");
+// Still running.
+const QString kStillOpen = QStringLiteral("status = 'inProgress'");
 const QString kSeriesShotsOf
     = QStringLiteral("FROM shots s WHERE s.seriesId = series.id AND COALESCE(s.was_undone, 0) = 0");
 

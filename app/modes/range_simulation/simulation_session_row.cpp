@@ -1,7 +1,5 @@
 #include "modes/range_simulation/simulation_session_row.h"
 
-#include "training/session.h"
-
 #include <QDateTime>
 #include <QUuid>
 
@@ -15,8 +13,7 @@ Json simulationSessionRow(const SimulationSessionRowInput& input)
     row["playerId"] = input.playerId;
     row["matchType"] = "MatchType.match";
     row["eventType"] = input.eventType;
-    // The one status word of a session in progress, the solo trainer's and the lanes' too.
-    row["status"] = std::string(training::kSessionInProgress.data(), training::kSessionInProgress.size());
+    row["status"] = "inProgress";
     row["totalScore"] = 0;
     row["decimalTotalScore"] = 0.0;
     row["totalDecimalScore"] = 0.0;

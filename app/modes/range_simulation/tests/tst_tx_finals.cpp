@@ -1286,7 +1286,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("lane 3 refused the row of Ada; the row is removed")));
         QCOMPARE(f.db
                      ->queryValue(QStringLiteral(
-                         "SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND status = 'in_progress'"))
+                         "SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND status = 'inProgress'"))
                      .get<int>(),
             1);
         QCOMPARE(f.db->queryValue(QStringLiteral("SELECT playerId FROM sessions WHERE isSimulation = 1"))
@@ -1303,11 +1303,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("left") << QStringLiteral("abandoned")
                               << QStringList { QStringLiteral("sim_a:abandoned"),
-                                     QStringLiteral("sim_c:in_progress") };
+                                     QStringLiteral("sim_c:inProgress") };
         QTest::newRow("completed") << QStringLiteral("complete")
                                    << QStringList { QStringLiteral("sim_a:complete"),
                                           QStringLiteral("sim_b:complete"),
-                                          QStringLiteral("sim_c:in_progress") };
+                                          QStringLiteral("sim_c:inProgress") };
     }
 
     void closingAFinalsRowsLeavesNoneInProgress()
@@ -1360,24 +1360,17 @@ private Q_SLOTS:
                 *f.db, QStringLiteral("sim_empty%1").arg(start), QStringLiteral("p1"), std::nullopt, 0);
         }
         insertRunRow(*f.db, QStringLiteral("sim_fired"), QStringLiteral("p1"), std::nullopt, 2);
-        // Rows are written with the one status word of a session in progress; an earlier version
-        // wrote its own, and such a row is closed too.
-        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT status FROM sessions WHERE id = 'sim_fired'"))
-                     .get<std::string>(),
-            std::string("in_progress"));
-        insertRunRow(*f.db, QStringLiteral("sim_older"), QStringLiteral("p1"), std::nullopt, 1);
-        f.db->execute(QStringLiteral("UPDATE sessions SET status = 'inProgress' WHERE id = 'sim_older'"));
         // A championship run's rows carry their snapshot and resume; they are not a final's.
         insertRunRow(
             *f.db, QStringLiteral("sim_run"), QStringLiteral("p1"), QStringLiteral("{\"version\":1}"), 0);
         f.db->execute(QStringLiteral("UPDATE sessions SET status = 'completed' WHERE id = 'sim_empty4'"));
         const RangeFinalRowsClosed done = RangeFinalRows::closeInterrupted(*f.db);
         QCOMPARE(done.removed, 4);
-        QCOMPARE(done.closed, 2);
+        QCOMPARE(done.closed, 1);
         QCOMPARE(rowStatuses(*f.db),
             QStringList({ QStringLiteral("sim_empty4:completed"), QStringLiteral("sim_fired:abandoned"),
-                QStringLiteral("sim_older:abandoned"), QStringLiteral("sim_run:in_progress") }));
-        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 3);
+                QStringLiteral("sim_run:inProgress") }));
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 2);
         // A second start finds nothing left.
         const RangeFinalRowsClosed again = RangeFinalRows::closeInterrupted(*f.db);
         QCOMPARE(again.removed + again.closed, 0);
