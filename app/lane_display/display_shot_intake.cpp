@@ -2,6 +2,7 @@
 
 #include "audio/solo_announcer.h"
 #include "lane_display/service_log.h"
+#include "platform/app_logger.h"
 #include "platform/error_text.h"
 #include "platform/one_shot_gate.h"
 #include "target/range_shot_parser.h"
@@ -108,6 +109,12 @@ void DisplayStateService::handleTargetShot(const Json& object)
         = static_cast<int>(isSighting ? m_state.sightingShots.size() : m_state.matchShots.size());
     const training::Shot targetShot
         = target::shotFromJsonWithEventType(map, m_state.displayEventType(), index);
+    if (m_modeAdapter) {
+        if (const QString why = m_modeAdapter->ignoresShot(isSighting); !why.isEmpty()) {
+            ignoreTargetShot(targetShot, why);
+            return;
+        }
+    }
     training::Shot shot = targetShot;
     if (m_modeAdapter) {
         if (std::optional<training::Shot> replaced = m_modeAdapter->transformShot(shot, isSighting)) {
@@ -239,12 +246,31 @@ void DisplayStateService::applyRelayedShotMessage(const Json& data)
     }
 }
 
+// The mode did not take the shot: it stays out of the lane's shots and the session, is kept in
+// the application log with when and where it landed, and the shooter sees why.
+void DisplayStateService::ignoreTargetShot(const training::Shot& shot, const QString& why)
+{
+    AppLogger::log(shot.ignoredLine(why), QStringLiteral("DisplayStateService"), LogLevel::warning);
+    showShotNotice(why);
+    Q_EMIT changed();
+}
+
 void DisplayStateService::applyShotRejected(int lane, const Json& data)
 {
     const QString reason = jsonString(data, "reason", QStringLiteral("Sensor error"));
     serviceLog(QStringLiteral("Shot rejected on lane %1: %2").arg(lane).arg(reason));
+    showShotNotice(reason);
+}
+
+void DisplayStateService::showShotNotice(const QString& reason)
+{
     updateDisplayState([&reason](DisplayState& s) { s.rejectReason = reason; });
-    QTimer::singleShot(m_timing.rejectNoticeMs, this, [this] {
+    // Each notice stays its full time: an earlier notice's timer leaves a later one up.
+    const int generation = ++m_shotNoticeGeneration;
+    QTimer::singleShot(m_timing.rejectNoticeMs, this, [this, generation] {
+        if (generation != m_shotNoticeGeneration) {
+            return;
+        }
         updateDisplayState([](DisplayState& s) { s.rejectReason.reset(); });
         Q_EMIT changed();
     });

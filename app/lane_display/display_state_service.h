@@ -259,6 +259,8 @@ private:
     void applySessionStop(const Json& data);
     void applyRelayedShotMessage(const Json& data);
     void applyShotRejected(int lane, const Json& data);
+    void ignoreTargetShot(const training::Shot& shot, const QString& why);
+    void showShotNotice(const QString& reason);
     void applyShotOverride(const Json& data);
     qint64 phaseDurationFor(training::MatchPhase phase) const;
     // The phase clock from zero in the given mode.
@@ -325,6 +327,7 @@ private:
     bool m_soloReviewDraining = false;
     QList<Json> m_soloReviewQueue;
     int m_reviewEpoch = 0;
+    int m_shotNoticeGeneration = 0;
     bool m_disposed = false;
     // The largest shot distance of each list, kept as shots are appended.
     struct SpreadCache {

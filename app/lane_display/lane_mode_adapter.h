@@ -90,6 +90,14 @@ public:
     virtual void start(const SoloModeStartContext& context) { Q_UNUSED(context); }
     // True while the mode fires or stages shots itself: target shots are dropped.
     virtual bool drivesTarget() const { return false; }
+    // Why the mode does not take a target shot now (a final between its firing windows), or
+    // empty when it does. A refused shot is never applied: the lane logs it as ignored and shows
+    // the reason, so the lane holds exactly the shots the mode counted.
+    virtual QString ignoresShot(bool isSighting) const
+    {
+        Q_UNUSED(isSighting);
+        return {};
+    }
     // The shot to apply; none keeps the given one.
     virtual std::optional<training::Shot> transformShot(const training::Shot& shot, bool isSighting)
     {

@@ -94,6 +94,24 @@ void SoloFinalsMode::injectZero(const Json& map)
     m_host->injectShot(shot);
 }
 
+QString SoloFinalsMode::ignoresShot(bool isSighting) const
+{
+    if (!m_engine || isSighting || m_engine->phase() == SoloFinalsPhase::sighting) {
+        return {};
+    }
+    // The same words the solo shooting screen logs for the shots its final does not take.
+    if (m_engine->phase() == SoloFinalsPhase::completed) {
+        return QStringLiteral("Shot ignored - match is already complete");
+    }
+    if (m_engine->isBreak()) {
+        return QStringLiteral("Shot ignored - break period active");
+    }
+    if (!m_engine->firingWindowOpen()) {
+        return QStringLiteral("Shot ignored - load command active");
+    }
+    return {};
+}
+
 std::optional<training::Shot> SoloFinalsMode::transformShot(const training::Shot& shot, bool isSighting)
 {
     if (!m_engine || isSighting || m_engine->phase() == SoloFinalsPhase::sighting || !m_engine->lateFlag()) {

@@ -23,6 +23,7 @@ public:
     QString soloModeKey() const override { return QStringLiteral("solo_finals"); }
     void attach(lane_display::SoloModeHost* host) override { m_host = host; }
     void start(const lane_display::SoloModeStartContext& context) override;
+    QString ignoresShot(bool isSighting) const override;
     std::optional<training::Shot> transformShot(const training::Shot& shot, bool isSighting) override;
     bool listensToShots() const override;
     void onShot(const training::Shot& shot, bool isSighting) override;

@@ -1,12 +1,12 @@
-#include "modes/academy/ui/academy_screen_registration.h"
-#include "modes/academy/ui/solo_academy_screen.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/field/field_details.h"
 #include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field_hosts/field_hosts_registration.h"
@@ -21,12 +21,12 @@
 #include "modes/ui/historical/lane/rank_me_chooser.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
-#include "shell/application_services.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -64,9 +64,12 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history); })
-            || !openAcademyCard(
-                tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
+        if (!openLane([this] {
+                field::installFieldModeHosts(
+                    shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history);
+            })
+            || !openAcademyCard(tarvex::test::laneShooterRecord(
+                                    QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("rankMe"))) {
             return false;
         }
@@ -120,7 +123,8 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
 
     ~LaneRankMe()
     {
-        QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+        QCoro::waitFor(
+            shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };
 
@@ -131,10 +135,7 @@ class TstFieldModesLaneFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        tarvex::test::resetStandaloneLane();
-    }
+    void cleanup() { tarvex::test::resetStandaloneLane(); }
 
     // Sixty-one shots arriving together: the mode completes once, at the sixtieth, over sixty
     // shots in six series, publishes its result and finishes the session once.
@@ -156,13 +157,13 @@ private Q_SLOTS:
         QVERIFY(mode->result());
         // The lane scores the shots by their place on the card, whole rings for the pistol.
         const QList<training::Shot> shots = lane.service().state().matchShots.mid(0, 60);
-        QList<int> expected(6, 0);
+        QList<double> expected(6, 0.0);
         int total = 0;
         for (int i = 0; i < shots.size(); ++i) {
             expected[i / 10] += shots[i].score;
             total += shots[i].score;
         }
-        QList<int> series;
+        QList<double> series;
         for (const field::RankMeEntry& entry : mode->result()->leaderboard) {
             if (entry.isUser) {
                 series = entry.series;
@@ -236,7 +237,7 @@ private Q_SLOTS:
         QVERIFY(lane.toMatch());
         QVERIFY(lane.fire(35, 10.0));
         const QList<training::Shot> shots = lane.service().state().matchShots;
-        QList<int> expected(4, 0);
+        QList<double> expected(4, 0.0);
         for (int i = 0; i < shots.size(); ++i) {
             expected[i / 10] += shots[i].score;
         }
@@ -247,7 +248,7 @@ private Q_SLOTS:
         const std::optional<field::RankMeResult> result
             = field::rankMeResultFromDetail(shown->value("result", Json()));
         QVERIFY(result);
-        QList<int> series;
+        QList<double> series;
         for (const field::RankMeEntry& entry : result->leaderboard) {
             if (entry.isUser) {
                 series = entry.series;

@@ -4,8 +4,10 @@
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "modes/academy/ui/solo_academy_screen.h"
+#include "modes/field/ui/champ_sim_result_screen.h"
 #include "modes/field/ui/field_screens.h"
 #include "modes/field/ui/mode_session_history_screen.h"
+#include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field_hosts/field_hosts_registration.h"
 #include "modes/field_hosts/field_mode_pages.h"
 #include "modes/field_hosts/field_mode_presenter.h"
@@ -21,8 +23,11 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <cmath>
 
 #include "tests/support/test_runner.h"
 
@@ -53,7 +58,8 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     bool open()
     {
         return openLane([this] {
-            field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history);
+            field::installFieldModeHosts(
+                shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history);
             field::installFieldScreens(shell::ServiceLocator::instance(), history);
             field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter);
         });
@@ -61,12 +67,12 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
 
     // The athlete made as the user would have it: a local profile added on this tablet, or a
     // registered athlete of the player records.
-    bool makeAthlete(Athlete kind)
+    bool makeAthlete(Athlete kind, training::EventType event = training::EventType::airPistol10m)
     {
         if (kind == Athlete::localProfile) {
             const players::TabletPlayer profile = QCoro::waitFor(
                 shell::ServiceLocator::instance().lookup<players::TabletPlayerStore>()->createTabletPlayer(
-                    QStringLiteral("Asha Rao"), false, training::EventType::airPistol10m));
+                    QStringLiteral("Asha Rao"), false, event));
             athleteId = profile.id;
         } else if (kind == Athlete::savedPlayer) {
             shooter = tarvex::test::saveLaneShooter(tarvex::test::laneShooterRecord(
@@ -143,6 +149,37 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
         return chooser;
     }
 
+    // The shown lines of the result table whose six series, read as shown, do not add up to the
+    // line's total, in tenths; empty when every line adds up. `lines` counts the lines read.
+    QStringList linesNotAddingUp(QWidget& page, const QString& prefix, int& lines)
+    {
+        QStringList wrong;
+        lines = 0;
+        for (QWidget* line : page.findChildren<QWidget*>()) {
+            if (!line->objectName().startsWith(prefix) || !line->isVisible()) {
+                continue;
+            }
+            QStringList texts;
+            for (QLabel* label : line->findChildren<QLabel*>()) {
+                texts << label->text();
+            }
+            // Rank, nation, name, the six series, the total ("626.9" or "628.4-41x").
+            if (texts.size() < 10) {
+                continue;
+            }
+            ++lines;
+            qint64 series = 0;
+            for (int s = 3; s < 9; ++s) {
+                series += std::llround(texts[s].toDouble() * 10.0);
+            }
+            const qint64 total = std::llround(texts[9].section(QLatin1Char('-'), 0, 0).toDouble() * 10.0);
+            if (series != total) {
+                wrong << texts.mid(2, 8).join(QLatin1Char(' '));
+            }
+        }
+        return wrong;
+    }
+
     lane_display::DisplayStateService& service() { return main->service(); }
     field::SoloFieldMode* mode() { return dynamic_cast<field::SoloFieldMode*>(service().modeAdapter()); }
     int laneShots() { return static_cast<int>(service().state().matchShots.size()); }
@@ -200,10 +237,7 @@ class TstLaneProfileResultsFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        tarvex::test::resetStandaloneLane();
-    }
+    void cleanup() { tarvex::test::resetStandaloneLane(); }
 
     void aFinishedRunIsKeptWhereItsAthletesResultsLive_data()
     {
@@ -291,6 +325,59 @@ private Q_SLOTS:
         }));
         QCOMPARE(page->sessions().size(), qsizetype(kept));
         QCOMPARE(page->statValues().value(0), QStringLiteral("1"));
+    }
+
+    void everyLineOfTheResultAddsUpToItsTotal_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("linePrefix");
+        QTest::newRow("Zive Da") << QStringLiteral("rankMe") << QStringLiteral("solo_rankme_row_");
+        QTest::newRow("Championship Sim")
+            << QStringLiteral("championshipSim") << QStringLiteral("solo_champsim_row_");
+    }
+
+    // An air rifle run in tenths: on the result page every line's six series, the field's and the
+    // shooter's own, are written in tenths and add up to the total beside them.
+    void everyLineOfTheResultAddsUpToItsTotal()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, linePrefix);
+        LaneRun lane;
+        QVERIFY(lane.open());
+        QVERIFY(lane.makeAthlete(Athlete::localProfile, training::EventType::airRifle10m));
+        academy::SoloAcademyScreen* hub = lane.openAcademy(Athlete::localProfile);
+        QVERIFY(hub);
+        historical::LaneChooserFrame* chooser = lane.openChooser(*hub, key);
+        QVERIFY(chooser);
+        chooser->startButton()->click();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return lane.mode() != nullptr && lane.mode()->started(); }, 5000));
+        QVERIFY(!lane.mode()->isIntegerScoring());
+        QVERIFY(lane.toMatch());
+        QVERIFY(lane.fire(60));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return lane.mode() == nullptr || lane.mode()->completed(); }, 5000));
+        QWidget* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            page = lane.nav->top();
+            return qobject_cast<field::RankMeResultScreen*>(page) != nullptr
+                || qobject_cast<field::ChampSimResultScreen*>(page) != nullptr;
+        }));
+        tarvex::test::spinFor(200);
+        int lines = 0;
+        const QStringList wrong = lane.linesNotAddingUp(*page, linePrefix, lines);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(" | "))));
+        QVERIFY2(lines >= 2, qPrintable(QString::number(lines)));
+        // The shooter's own line among them, its series in tenths.
+        QWidget* own = nullptr;
+        for (QWidget* line : page->findChildren<QWidget*>()) {
+            if (line->objectName() == linePrefix + QStringLiteral("Asha Rao")) {
+                own = line;
+            }
+        }
+        QVERIFY(own);
+        QVERIFY2(own->findChildren<QLabel*>().value(3)->text().contains(QLatin1Char('.')),
+            qPrintable(own->findChildren<QLabel*>().value(3)->text()));
     }
 };
 

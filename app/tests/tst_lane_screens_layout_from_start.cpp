@@ -39,7 +39,8 @@ enum class Screen { practiceSetup, academyHub, championshipSim, ziveDa, shooting
 bool wholeInView(QWidget& window, QWidget& widget)
 {
     const QRect shown(widget.mapTo(&window, QPoint(0, 0)), widget.size());
-    return widget.isVisible() && window.rect().contains(shown) && widget.visibleRegion() == QRegion(widget.rect());
+    return widget.isVisible() && window.rect().contains(shown)
+        && widget.visibleRegion() == QRegion(widget.rect());
 }
 
 QRect inWindow(QWidget& window, const QWidget& widget)
@@ -62,8 +63,9 @@ QStringList squeezed(QWidget& root)
     };
     for (QLabel* label : root.findChildren<QLabel*>()) {
         if (!label->text().isEmpty() && label->maximumHeight() == QWIDGETSIZE_MAX) {
-            check(label, label->hasHeightForWidth() ? label->heightForWidth(label->width())
-                                                    : label->minimumSizeHint().height());
+            check(label,
+                label->hasHeightForWidth() ? label->heightForWidth(label->width())
+                                           : label->minimumSizeHint().height());
         }
     }
     for (QComboBox* choice : root.findChildren<QComboBox*>()) {
@@ -109,7 +111,8 @@ QStringList underFloating(QWidget& window, QWidget& floating)
     QStringList found;
     const QRect over = inWindow(window, floating);
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-        const bool text = qobject_cast<QLabel*>(widget) != nullptr && !static_cast<QLabel*>(widget)->text().isEmpty();
+        const bool text
+            = qobject_cast<QLabel*>(widget) != nullptr && !static_cast<QLabel*>(widget)->text().isEmpty();
         if (!(text || qobject_cast<QAbstractButton*>(widget) != nullptr) || !widget->isVisible()
             || widget->window() != &window || widget == &floating || floating.isAncestorOf(widget)
             || widget->isAncestorOf(&floating)) {
@@ -117,7 +120,8 @@ QStringList underFloating(QWidget& window, QWidget& floating)
         }
         if (inWindow(window, *widget).intersects(over)) {
             found << QStringLiteral("%1 \"%2\" under %3")
-                         .arg(widget->objectName(), widget->property("text").toString(), floating.objectName());
+                         .arg(widget->objectName(), widget->property("text").toString(),
+                             floating.objectName());
         }
     }
     return found;
@@ -137,7 +141,10 @@ struct LayoutLane : tarvex::test::StandaloneLaneRun {
 
     bool open()
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history); })) {
+        if (!openLane([this] {
+                field::installFieldModeHosts(
+                    shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history);
+            })) {
             return false;
         }
         profileId = QCoro::waitFor(
@@ -185,7 +192,8 @@ struct LayoutLane : tarvex::test::StandaloneLaneRun {
             return nullptr;
         }
         QTest::mouseClick(skip, Qt::LeftButton);
-        if (!tarvex::test::waitUntil([&] { return shown<QWidget>(QStringLiteral("academyTourOverlay")) == nullptr; })) {
+        if (!tarvex::test::waitUntil(
+                [&] { return shown<QWidget>(QStringLiteral("academyTourOverlay")) == nullptr; })) {
             qWarning("the tour stays");
             return nullptr;
         }
@@ -252,10 +260,12 @@ private Q_SLOTS:
             QVERIFY(add);
             QTest::mouseClick(add, Qt::LeftButton);
             QLineEdit* name = nullptr;
-            QVERIFY(tarvex::test::waitUntil(
-                [&] { return (name = lane.shown<QLineEdit>(QStringLiteral("profileEditorName"))) != nullptr; }));
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return (name = lane.shown<QLineEdit>(QStringLiteral("profileEditorName"))) != nullptr;
+            }));
             QTest::keyClicks(name, QStringLiteral("Meera Iyer"));
-            for (const QString& choice : { QStringLiteral("profileEditorFemale"), QStringLiteral("profileEditorPistol") }) {
+            for (const QString& choice :
+                { QStringLiteral("profileEditorFemale"), QStringLiteral("profileEditorPistol") }) {
                 QAbstractButton* button = lane.shown<QAbstractButton>(choice);
                 QVERIFY2(button, qPrintable(choice));
                 QTest::mouseClick(button, Qt::LeftButton);
@@ -270,15 +280,18 @@ private Q_SLOTS:
             QLabel* saveLine = nullptr;
             QVERIFY(tarvex::test::waitUntil([&] {
                 saveLine = lane.shown<QLabel>(QStringLiteral("standaloneSaveLine"));
-                return saveLine != nullptr && lane.shown<QComboBox>(QStringLiteral("standaloneEvent")) != nullptr
+                return saveLine != nullptr
+                    && lane.shown<QComboBox>(QStringLiteral("standaloneEvent")) != nullptr
                     && lane.shown<QComboBox>(QStringLiteral("standaloneEvent"))->currentText()
                     == QStringLiteral("10m Air Pistol");
             }));
-            // A local profile's practice keeps no record, as the guest's.
-            QCOMPARE(saveLine->property("plainText").toString(), QStringLiteral("Guest — nothing is saved, snapshot only"));
+            // A local profile's practice keeps no record, as the guest's, and the line says whose it is.
+            QCOMPARE(saveLine->property("plainText").toString(),
+                QStringLiteral("Local profile — nothing is saved, snapshot only"));
             tarvex::test::spinFor(400);
-            for (const QString& name : { QStringLiteral("standaloneStart"), QStringLiteral("standalone_open_academy"),
-                     QStringLiteral("standaloneShooter"), QStringLiteral("standaloneMode") }) {
+            for (const QString& name :
+                { QStringLiteral("standaloneStart"), QStringLiteral("standalone_open_academy"),
+                    QStringLiteral("standaloneShooter"), QStringLiteral("standaloneMode") }) {
                 QWidget* control = lane.shown<QWidget>(name);
                 QVERIFY2(control != nullptr, qPrintable(name));
                 QVERIFY2(wholeInView(lane.app.window, *control), qPrintable(name));
@@ -297,8 +310,8 @@ private Q_SLOTS:
             QCOMPARE(squeezed(*hub).join(QStringLiteral("; ")), QString());
             return;
         }
-        historical::LaneChooserFrame* chooser = lane.openChooser(
-            *hub, target == Screen::championshipSim ? QStringLiteral("championshipSim") : QStringLiteral("rankMe"));
+        historical::LaneChooserFrame* chooser = lane.openChooser(*hub,
+            target == Screen::championshipSim ? QStringLiteral("championshipSim") : QStringLiteral("rankMe"));
         QVERIFY(chooser);
         tarvex::test::spinFor(400);
         if (target != Screen::shooting) {
@@ -326,7 +339,8 @@ private Q_SLOTS:
             },
             10000));
         tarvex::test::spinFor(500);
-        for (const QString& floating : { QStringLiteral("laneStatusChip"), QStringLiteral("viewModeButton") }) {
+        for (const QString& floating :
+            { QStringLiteral("laneStatusChip"), QStringLiteral("viewModeButton") }) {
             QWidget* piece = lane.shown<QWidget>(floating);
             QVERIFY2(piece != nullptr, qPrintable(floating));
             QCOMPARE(underFloating(lane.app.window, *piece).join(QStringLiteral("; ")), QString());

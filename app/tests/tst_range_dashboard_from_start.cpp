@@ -1,7 +1,6 @@
+#include "app_services_reset.h"
 #include "composition/composition_root.h"
 #include "desk_registers.h"
-#include "app_services_reset.h"
-#include "shell/service_lookup.h"
 #include "players/ui/player_picker_panel.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -12,6 +11,7 @@
 #include "range/registry/range_registry.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -20,6 +20,7 @@
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "target/connection/manual_entry_password.h"
 #include "target/network_scan.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -74,11 +75,13 @@ range::RangeDashboardScreen* openPracticeDashboard(Navigator* nav)
 // time after it began; let that pass before the process ends, so no scan is left waiting.
 bool letTheOpeningScanEnd(const QElapsedTimer& sinceOpening)
 {
-    if (!test::waitUntil([] {
-            const auto scan = tarvex::shell::lookupIfRegistered<tarvex::target::NetworkScan>(
-                tarvex::shell::ServiceLocator::instance());
-            return !scan || !scan->isScanning();
-        }, 20000)) {
+    if (!test::waitUntil(
+            [] {
+                const auto scan = tarvex::shell::lookupIfRegistered<tarvex::target::NetworkScan>(
+                    tarvex::shell::ServiceLocator::instance());
+                return !scan || !scan->isScanning();
+            },
+            20000)) {
         return false;
     }
     const qint64 resultDelayMs = target::NetworkScanTiming {}.resultDelayMs;
@@ -118,7 +121,8 @@ private Q_SLOTS:
         channel::HostInterface& host = app.host;
         range::registerRangeDashboard(
             app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
+        AppRoot* root = QCoro::waitFor(
+            tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(nav);
@@ -181,7 +185,8 @@ private Q_SLOTS:
         ServiceLocator::instance().registerInstance<SecretStore>(secrets);
         range::registerRangeDashboard(
             app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(
+            tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());
         QVERIFY(dashboard != nullptr);
@@ -202,7 +207,7 @@ private Q_SLOTS:
 
         // No password yet: the gate says where one is set.
         QVERIFY(clickNamed(QStringLiteral("addManualButton")));
-        QVERIFY2(test::waitUntil([&] { return snack() == range::manualEntryPasswordMissingText(); }),
+        QVERIFY2(test::waitUntil([&] { return snack() == target::ManualEntryPassword::notSetText(); }),
             qPrintable(snack()));
 
         // The settings set it: a wrong form is refused, a right one kept in the secret store.

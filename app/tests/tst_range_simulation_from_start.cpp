@@ -1,3 +1,4 @@
+#include "range/dashboard/lane_card_model.h"
 #include "range_simulation_app.h"
 
 #include "modes/range_simulation/ui/sim_lane_grid.h"
@@ -45,7 +46,8 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Rifle")));
         QCOMPARE(setup->title(), QStringLiteral("Championship Simulation — Choose competition"));
         QVERIFY(test::waitUntil([&] {
-            return text(setup, QStringLiteral("simCountLine")) == QStringLiteral("5 competitions available — most-recent first");
+            return text(setup, QStringLiteral("simCountLine"))
+                == QStringLiteral("5 competitions available — most-recent first");
         }));
         QStringList order;
         for (QPushButton* row : setup->findChildren<QPushButton*>()) {
@@ -58,13 +60,18 @@ private Q_SLOTS:
         auto* search = setup->findChild<QLineEdit*>(QStringLiteral("academy_filter_search"));
         QTest::keyClicks(search, QStringLiteral("CAFÉ"));
         QVERIFY(test::waitUntil([&] {
-            return text(setup, QStringLiteral("simCountLine")) == QStringLiteral("1 of 5 competitions — most-recent first");
+            return text(setup, QStringLiteral("simCountLine"))
+                == QStringLiteral("1 of 5 competitions — most-recent first");
         }));
         QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_search_clear")));
         QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_chip_olympic")));
-        QVERIFY(test::waitUntil([&] { return text(setup, QStringLiteral("simCountLine")).startsWith(QStringLiteral("2 of 5")); }));
+        QVERIFY(test::waitUntil([&] {
+            return text(setup, QStringLiteral("simCountLine")).startsWith(QStringLiteral("2 of 5"));
+        }));
         QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_chip_junior")));
-        QVERIFY(test::waitUntil([&] { return text(setup, QStringLiteral("simCountLine")).startsWith(QStringLiteral("1 of 5")); }));
+        QVERIFY(test::waitUntil([&] {
+            return text(setup, QStringLiteral("simCountLine")).startsWith(QStringLiteral("1 of 5"));
+        }));
         QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_chip_junior")));
         QVERIFY(clickWhenShown(setup, QStringLiteral("academy_filter_chip_olympic")));
 
@@ -113,22 +120,53 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return phaseSent(fakes.lane(1), QStringLiteral("sighting")); }));
         QVERIFY(test::waitUntil([&] { return phaseSent(fakes.lane(2), QStringLiteral("sighting")); }));
         QVERIFY(!phaseSent(fakes.lane(3), QStringLiteral("sighting")));
-        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("0"));
+        QCOMPARE(
+            test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("0"));
 
         // Skip → match: three rows of one group, then the ghosts fire by their times.
         QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
         QVERIFY(test::waitUntil([&] { return phaseSent(fakes.lane(1), QStringLiteral("match")); }));
         QVERIFY(test::waitUntil([&] {
-            return test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id LIKE 'sim_%' AND "
-                                                             "isSimulation = 1 AND simSourceRef = 'arw_wc_q'"))
+            return test::sqliteRead(database,
+                       QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id LIKE 'sim_%' AND "
+                                      "isSimulation = 1 AND simSourceRef = 'arw_wc_q'"))
                 == QStringLiteral("3");
         }));
-        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions")),
+        QCOMPARE(test::sqliteRead(database,
+                     QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions")),
             QStringLiteral("1"));
         const int ghostShotsAtStart = static_cast<int>(laneManager.getLane(5)->matchShots.size());
         ticks->advance(600000);
         QVERIFY(static_cast<int>(laneManager.getLane(5)->matchShots.size()) > ghostShotsAtStart);
         QCOMPARE(live->clock().elapsedMs(), qint64(600000));
+        // A ghost card's header reads its GHOST mark and its status word side by side, at both sizes.
+        const auto badgesOverStatus = [&] {
+            QStringList found;
+            int seen = 0;
+            for (const int lane : grid->shownLanes()) {
+                range::LaneCard* card = grid->card(lane);
+                auto* badge = card != nullptr
+                    ? card->findChild<QLabel*>(QStringLiteral("simGhostBadge_%1").arg(lane))
+                    : nullptr;
+                if (badge == nullptr || !badge->isVisible()) {
+                    continue;
+                }
+                ++seen;
+                const QRectF mark(badge->geometry());
+                if (mark.intersects(card->statusBadgeRect()) || mark.left() < 0 || mark.top() < 0) {
+                    found << QStringLiteral("lane %1").arg(lane);
+                }
+            }
+            return seen == 0 ? QStringList { QStringLiteral("no ghost badge shown") } : found;
+        };
+        QVERIFY(!range::cardStatusText(grid->card(5)->status()).isEmpty());
+        QVERIFY2(badgesOverStatus().isEmpty(), qPrintable(badgesOverStatus().join(QStringLiteral(", "))));
+        app.window.resize(1920, 1080);
+        QVERIFY(test::waitUntil([&] { return grid->card(5) != nullptr && grid->card(5)->width() > 0; }));
+        test::spinFor(100);
+        QVERIFY2(badgesOverStatus().isEmpty(), qPrintable(badgesOverStatus().join(QStringLiteral(", "))));
+        app.window.resize(1280, 800);
+        test::spinFor(100);
         // The last ghost's shots landed out of view and built no card; scrolled to, its card shows them.
         const int lastGhost = live->bridge().ghostLanes().last();
         QVERIFY(laneManager.getLane(lastGhost)->matchShots.size() > 0);
@@ -171,7 +209,8 @@ private Q_SLOTS:
             return (QSet<int> { fieldLane(1), fieldLane(2), fieldLane(3) }) == (QSet<int> { 1, 2, 4 })
                 && ghostsByScore();
         }));
-        QVERIFY(fieldRow(1)->text().contains(QStringLiteral(" M ")) || fieldRow(1)->text().contains(QStringLiteral(" W ")));
+        QVERIFY(fieldRow(1)->text().contains(QStringLiteral(" M "))
+            || fieldRow(1)->text().contains(QStringLiteral(" W ")));
         QCOMPARE(fieldRow(fieldSize + 4), nullptr);
         double bestGhost = 0.0;
         for (int lane : live->bridge().ghostLanes()) {
@@ -189,21 +228,26 @@ private Q_SLOTS:
         QVERIFY(live->findChild<QLabel*>(QStringLiteral("simLivePlayer_3")) == nullptr);
         ticks->advance(30000);
         QVERIFY(test::waitUntil([&] {
-            return test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
-                                                             "'$.operator_status') FROM sessions"))
+            return test::sqliteRead(database,
+                       QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                      "'$.operator_status') FROM sessions"))
                 == QStringLiteral("running");
         }));
-        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
-                                                           "'$.virtual_lane_start') FROM sessions")),
+        QCOMPARE(test::sqliteRead(database,
+                     QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                    "'$.virtual_lane_start') FROM sessions")),
             QStringLiteral("5"));
-        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
-                                                           "'$.ghost_count') FROM sessions")),
+        QCOMPARE(test::sqliteRead(database,
+                     QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                    "'$.ghost_count') FROM sessions")),
             QString::number(fieldSize));
-        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT group_concat(key, ',') FROM json_each((SELECT "
-                                                           "academy_state_json FROM sessions LIMIT 1))")),
-            QStringLiteral("version,group_id,event_id,elapsed_ms,phase,is_paused,match_ended,reached_natural_end,"
-                           "operator_status,real_player_lane_assignments,real_player_session_ids,virtual_lane_start,"
-                           "ghost_count,snapshot_taken_at,real_lane_targets"));
+        QCOMPARE(test::sqliteRead(database,
+                     QStringLiteral("SELECT group_concat(key, ',') FROM json_each((SELECT "
+                                    "academy_state_json FROM sessions LIMIT 1))")),
+            QStringLiteral(
+                "version,group_id,event_id,elapsed_ms,phase,is_paused,match_ended,reached_natural_end,"
+                "operator_status,real_player_lane_assignments,real_player_session_ids,virtual_lane_start,"
+                "ghost_count,snapshot_taken_at,real_lane_targets"));
 
         // The bar's coloured actions read on their own faces: Auto Zoom while on, Clear Shots, End Match.
         QVERIFY(clickWhenShown(live, QStringLiteral("simAutoZoom")));
@@ -215,7 +259,8 @@ private Q_SLOTS:
             auto* button = live->findChild<QPushButton*>(QString::fromLatin1(name));
             QVERIFY(button);
             const double contrast = test::drawnContrast(*button);
-            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(name)).arg(contrast)));
+            QVERIFY2(contrast >= 4.5,
+                qPrintable(QStringLiteral("%1: %2").arg(QString::fromLatin1(name)).arg(contrast)));
         }
         // Every text of the live screen reads on its face too, with Auto Zoom on and off, at both
         // desktop sizes.
@@ -235,21 +280,29 @@ private Q_SLOTS:
             auto* toggle = live->findChild<QPushButton*>(QString::fromLatin1(name));
             QVERIFY(toggle);
             const double contrast = test::drawnContrast(*toggle);
-            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1 open: %2").arg(QString::fromLatin1(name)).arg(contrast)));
+            QVERIFY2(contrast >= 4.5,
+                qPrintable(QStringLiteral("%1 open: %2").arg(QString::fromLatin1(name)).arg(contrast)));
             QVERIFY(clickWhenShown(live, QString::fromLatin1(name)));
             test::spinFor(200);
         }
         // The lanes' Motor and Brightness open the range's motor and LED dialogs for the linked lanes.
         QVERIFY(clickWhenShown(live, QStringLiteral("simMotorButton")));
         QWidget* motor = nullptr;
-        QVERIFY(test::waitUntil([&] { return (motor = test::shownOverlayContent(app.window, QStringLiteral("motorDialog"))) != nullptr; }));
+        QVERIFY(test::waitUntil([&] {
+            return (motor = test::shownOverlayContent(app.window, QStringLiteral("motorDialog"))) != nullptr;
+        }));
         test::overlayHolding(motor)->dismiss();
-        QVERIFY(test::waitUntil([&] { return test::shownOverlayContent(app.window, QStringLiteral("motorDialog")) == nullptr; }));
+        QVERIFY(test::waitUntil(
+            [&] { return test::shownOverlayContent(app.window, QStringLiteral("motorDialog")) == nullptr; }));
         QVERIFY(clickWhenShown(live, QStringLiteral("simBrightnessButton")));
         QWidget* led = nullptr;
-        QVERIFY(test::waitUntil([&] { return (led = test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog"))) != nullptr; }));
+        QVERIFY(test::waitUntil([&] {
+            return (led = test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog"))) != nullptr;
+        }));
         test::overlayHolding(led)->dismiss();
-        QVERIFY(test::waitUntil([&] { return test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog")) == nullptr; }));
+        QVERIFY(test::waitUntil([&] {
+            return test::shownOverlayContent(app.window, QStringLiteral("rangeLedDialog")) == nullptr;
+        }));
 
         // Pause freezes the replayed time.
         QVERIFY(clickWhenShown(live, QStringLiteral("simPauseResume")));
@@ -258,7 +311,9 @@ private Q_SLOTS:
         // A real match shot arrives while the ghosts wait, and its shooter leaves the top of the field.
         fakes.lane(1).sendShot(0.0, 0.0);
         QVERIFY(test::waitUntil([&] { return laneManager.getLane(1)->matchShotCount == 1; }));
-        QVERIFY(test::waitUntil([&] { return (QSet<int> { fieldLane(1), fieldLane(2) }) == (QSet<int> { 2, 4 }); }));
+        QVERIFY(test::waitUntil([&] {
+            return (QSet<int> { fieldLane(1), fieldLane(2) }) == (QSet<int> { 2, 4 });
+        }));
         QVERIFY(fieldLane(3) != 1);
         // A target linked to a ghost lane's number: its shot is dropped, never the ghost's.
         {
@@ -268,10 +323,12 @@ private Q_SLOTS:
             third.ip = QStringLiteral("127.0.0.4");
             third.port = fakes.lane(3).port();
             third.name = QStringLiteral("LANE 3");
-            QVERIFY(QCoro::waitFor(range::runningControllerService()->links().registerTargetSocket(third, 6)));
+            QVERIFY(
+                QCoro::waitFor(range::runningControllerService()->links().registerTargetSocket(third, 6)));
             fakes.lane(3).sendShot(1.0, 1.0);
             QVERIFY(test::waitUntil([&] {
-                return log.contains(QStringLiteral("Dropped a target shot for lane 6: the lane replays a simulated shooter"));
+                return log.contains(
+                    QStringLiteral("Dropped a target shot for lane 6: the lane replays a simulated shooter"));
             }));
             QCOMPARE(static_cast<int>(laneManager.getLane(6)->matchShots.size()), ghostShots);
         }
@@ -279,28 +336,33 @@ private Q_SLOTS:
 
         // End Match names the ghosts still firing and stores "abandoned".
         QVERIFY(clickWhenShown(live, QStringLiteral("simEndMatch")));
-        QVERIFY(test::waitUntil([&] { return live->findChild<QWidget*>(QStringLiteral("simEndMatchDialog")) != nullptr; }));
+        QVERIFY(test::waitUntil(
+            [&] { return live->findChild<QWidget*>(QStringLiteral("simEndMatchDialog")) != nullptr; }));
         QVERIFY(text(live, QStringLiteral("simEndMatchDialogText"))
                     .contains(QStringLiteral("— %1 ghosts on series.").arg(live->bridge().ghostsOnSeries())));
         QVERIFY(clickWhenShown(live, QStringLiteral("simEndMatchDialog_EndMatch")));
         QVERIFY(test::waitUntil([&] {
-            return test::sqliteRead(database, QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
-                                                             "'$.operator_status') FROM sessions"))
+            return test::sqliteRead(database,
+                       QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "
+                                      "'$.operator_status') FROM sessions"))
                 == QStringLiteral("abandoned");
         }));
 
         // Leaving removes every simulation lane and keeps the linked targets as idle lanes.
         QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
-        QVERIFY(test::waitUntil([&] { return qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top()) != nullptr; }));
+        QVERIFY(test::waitUntil(
+            [&] { return qobject_cast<simulation::ChampionshipSimLineupScreen*>(nav->top()) != nullptr; }));
         QVERIFY(test::waitUntil([&] { return !laneManager.hasLane(5); }));
         QCOMPARE(laneManager.laneNumbers(), (QList<int> { 1, 2 }));
         QVERIFY(!laneManager.getLane(1)->shooter);
         QVERIFY(laneManager.getLane(1)->connected);
         // No snapshot lands after the screen has closed.
-        const QString lastUpdate = test::sqliteRead(database, QStringLiteral("SELECT MAX(updatedAt) FROM sessions"));
+        const QString lastUpdate
+            = test::sqliteRead(database, QStringLiteral("SELECT MAX(updatedAt) FROM sessions"));
         ticks->advance(90000);
         QTest::qWait(50);
-        QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT MAX(updatedAt) FROM sessions")), lastUpdate);
+        QCOMPARE(
+            test::sqliteRead(database, QStringLiteral("SELECT MAX(updatedAt) FROM sessions")), lastUpdate);
     }
 };
 

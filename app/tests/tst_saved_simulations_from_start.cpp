@@ -45,7 +45,8 @@ private Q_SLOTS:
         AppWindow& app = run.app;
         const QString lanes = QStringLiteral(R"({"1":"%1","2":"%2","x":"%2"})").arg(ids[0], ids[1]);
         const QString sessions = QStringLiteral(R"({"%1":"d1","%2":"d2"})").arg(ids[0], ids[1]);
-        const QString done = snapshotOf(QStringLiteral("grp_done"), QStringLiteral("completed"), 59000, lanes, sessions);
+        const QString done
+            = snapshotOf(QStringLiteral("grp_done"), QStringLiteral("completed"), 59000, lanes, sessions);
         QVERIFY(sqliteWrite(database,
             simRow("d1", ids[0], "grp_done", "arw_yog_q", 580, 0, "2025-03-07T10:05:00.000", done)
                 + simRow("d2", ids[1], "grp_done", "arw_yog_q", 600, 612.3, "2025-03-07T10:05:00.000", done)
@@ -54,11 +55,16 @@ private Q_SLOTS:
                 + simRow("b1", ids[0], "grp_bad", "arw_yog_q", 0, 0, "2025-03-07T12:00:00.000", "{not json")
                 + simRow("f1", ids[0], "grp_final", "arw_yog_f", 0, 0, "2025-03-07T13:00:00.000", QString())
                 // Ann's headband samples within the completed run's window.
-                + QStringLiteral("INSERT INTO biometric_samples (sessionId, playerId, lane, ts, focus) VALUES "
-                                 "('ctrl_1', '%1', 2, %2, 60), ('ctrl_1', '%1', 2, %3, 62);")
+                + QStringLiteral(
+                    "INSERT INTO biometric_samples (sessionId, playerId, lane, ts, focus) VALUES "
+                    "('ctrl_1', '%1', 2, %2, 60), ('ctrl_1', '%1', 2, %3, 62);")
                       .arg(ids[1])
-                      .arg(QDateTime::fromString("2025-03-07T09:05:03.000", Qt::ISODateWithMs).toMSecsSinceEpoch() + 1000)
-                      .arg(QDateTime::fromString("2025-03-07T09:05:03.000", Qt::ISODateWithMs).toMSecsSinceEpoch() + 2000)));
+                      .arg(QDateTime::fromString("2025-03-07T09:05:03.000", Qt::ISODateWithMs)
+                               .toMSecsSinceEpoch()
+                          + 1000)
+                      .arg(QDateTime::fromString("2025-03-07T09:05:03.000", Qt::ISODateWithMs)
+                               .toMSecsSinceEpoch()
+                          + 2000)));
 
         QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simLoadPast")));
         auto* load = qobject_cast<simulation::ChampionshipSimLoadScreen*>(nav->top());
@@ -66,10 +72,12 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !load->isLoading(); }));
         QCOMPARE(cardText(loadScreenCard(load, "grp_done"), "simLoadCardChip"), QStringLiteral("REVIEW"));
         QCOMPARE(cardText(loadScreenCard(load, "grp_done"), "simLoadCardDetail"),
-            QStringLiteral("2 players • 00:59 elapsed • ") + QDateTime::fromString("2025-03-07T09:05:03.000", Qt::ISODateWithMs).toString(Qt::ISODateWithMs).left(20));
+            QStringLiteral("2 players • 00:59 elapsed • 2025-03-07 09:05"));
         QCOMPARE(cardText(loadScreenCard(load, "grp_paused"), "simLoadCardChip"), QStringLiteral("RESUME"));
-        QVERIFY(cardText(loadScreenCard(load, "grp_paused"), "simLoadCardDetail").contains(QStringLiteral("75:03 elapsed")));
-        QVERIFY(cardText(loadScreenCard(load, "grp_bad"), "simLoadCardDetail").contains(QStringLiteral("00:00 elapsed")));
+        QVERIFY(cardText(loadScreenCard(load, "grp_paused"), "simLoadCardDetail")
+                    .contains(QStringLiteral("75:03 elapsed")));
+        QVERIFY(cardText(loadScreenCard(load, "grp_bad"), "simLoadCardDetail")
+                    .contains(QStringLiteral("00:00 elapsed")));
         QCOMPARE(cardText(loadScreenCard(load, "grp_bad"), "simLoadCardChip"), QStringLiteral("RESUME"));
         QVERIFY(loadScreenCard(load, "grp_final") == nullptr);
         QString unreadable = lowContrastTextsAtDesktopSizes(app.window).join(QLatin1Char('\n'));
@@ -79,9 +87,11 @@ private Q_SLOTS:
         auto* review = qobject_cast<simulation::SimulationReviewScreen*>(nav->top());
         QVERIFY(review != nullptr);
         QVERIFY(waitUntil([&] { return !review->isLoading(); }));
-        QCOMPARE(text(review, QStringLiteral("simReviewTitle")), QStringLiteral("Review — Championship Simulation"));
+        QCOMPARE(text(review, QStringLiteral("simReviewTitle")),
+            QStringLiteral("Review — Championship Simulation"));
         QCOMPARE(text(review, QStringLiteral("simReviewStatusChip")), QStringLiteral("COMPLETED"));
-        QCOMPARE(text(review, QStringLiteral("simReviewElapsed")), QStringLiteral("Elapsed 00:59 • group grp_done"));
+        QCOMPARE(text(review, QStringLiteral("simReviewElapsed")),
+            QStringLiteral("Elapsed 00:59 • group grp_done"));
         QWidget* first = review->findChild<QWidget*>(QStringLiteral("simReviewRow_1"));
         QWidget* second = review->findChild<QWidget*>(QStringLiteral("simReviewRow_2"));
         QVERIFY(first != nullptr && second != nullptr);
@@ -95,26 +105,37 @@ private Q_SLOTS:
         // Gil has no recording: the detail has no VELORIN.
         QVERIFY(clickWhenShown(review, QStringLiteral("simReviewRow_2")));
         QWidget* dialog = nullptr;
-        QVERIFY(waitUntil([&] { return (dialog = shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog"))) != nullptr; }));
-        QCOMPARE(text(dialog, QStringLiteral("simReviewDetail_Totalscore")), QStringLiteral("Total score: 580"));
+        QVERIFY(waitUntil([&] {
+            return (dialog = shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog")))
+                != nullptr;
+        }));
+        QCOMPARE(
+            text(dialog, QStringLiteral("simReviewDetail_Totalscore")), QStringLiteral("Total score: 580"));
         QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("academy_velorin_button")) == nullptr);
         QVERIFY(clickWhenShown(dialog, QStringLiteral("simReviewRowClose")));
-        QVERIFY(waitUntil([&] { return shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog")) == nullptr; }));
+        QVERIFY(waitUntil([&] {
+            return shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog")) == nullptr;
+        }));
 
         // Ann's recording lies in her window: VELORIN opens the Velorin Analysis of that recording and
         // of her stored session.
         QVERIFY(clickWhenShown(review, QStringLiteral("simReviewRow_1")));
         QVERIFY(waitUntil([&] {
             dialog = shownOverlayContent(app.window, QStringLiteral("simReviewRowDialog"));
-            return dialog != nullptr && dialog->findChild<QPushButton*>(QStringLiteral("academy_velorin_button")) != nullptr;
+            return dialog != nullptr
+                && dialog->findChild<QPushButton*>(QStringLiteral("academy_velorin_button")) != nullptr;
         }));
-        QCOMPARE(text(dialog, QStringLiteral("simReviewDetail_Status")), QStringLiteral("Status: inProgress"));
+        QCOMPARE(
+            text(dialog, QStringLiteral("simReviewDetail_Status")), QStringLiteral("Status: inProgress"));
         QVERIFY(clickWhenShown(dialog, QStringLiteral("academy_velorin_button")));
         biometrics::VelorinAnalysisScreen* analysis = nullptr;
-        QVERIFY(waitUntil([&] {
-            analysis = nav->top() != nullptr ? nav->top()->findChild<biometrics::VelorinAnalysisScreen*>() : nullptr;
-            return analysis != nullptr;
-        }, 15000));
+        QVERIFY(waitUntil(
+            [&] {
+                analysis = nav->top() != nullptr ? nav->top()->findChild<biometrics::VelorinAnalysisScreen*>()
+                                                 : nullptr;
+                return analysis != nullptr;
+            },
+            15000));
         QCOMPARE(nav->top()->objectName(), QStringLiteral("velorinAnalysisRoute"));
         QCOMPARE(analysis->args().biometricSessionId, QStringLiteral("ctrl_1"));
         QCOMPARE(analysis->args().sessionId, QStringLiteral("d2"));
@@ -129,7 +150,9 @@ private Q_SLOTS:
         const QString path = snackText(review).mid(7);
         QVERIFY2(QFileInfo::exists(path), qPrintable(path));
         QCOMPARE(QFileInfo(path).absolutePath(), Paths::documents() + QStringLiteral("/Tarvex Academy"));
-        QVERIFY(QRegularExpression(QStringLiteral("^academy_arw_yog_q_FINAL_both_\\d{12}\\.pdf$")).match(QFileInfo(path).fileName()).hasMatch());
+        QVERIFY(QRegularExpression(QStringLiteral("^academy_arw_yog_q_FINAL_both_\\d{12}\\.pdf$"))
+                    .match(QFileInfo(path).fileName())
+                    .hasMatch());
         QVERIFY(pdfInfo(path).contains(QStringLiteral("Tarvex Pro")));
 
         // A documents folder that cannot take the file: the export says so and leaves nothing.
@@ -138,10 +161,10 @@ private Q_SLOTS:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         QVERIFY(clickWhenShown(review, QStringLiteral("simReviewExportLeaderboard")));
-        QVERIFY(waitUntil([&] { return snackText(review).startsWith(QStringLiteral("Export failed: ")); }, 15000));
+        QVERIFY(waitUntil(
+            [&] { return snackText(review).startsWith(QStringLiteral("Export failed: ")); }, 15000));
         QVERIFY(QFileInfo(Paths::documents() + QStringLiteral("/Tarvex Academy")).isFile());
     }
-
 };
 
 TARVEX_TEST_MAIN(TstSavedSimulationsFromStart)

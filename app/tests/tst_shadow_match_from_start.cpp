@@ -42,6 +42,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/support/test_runner.h"
@@ -82,6 +83,8 @@ struct DesktopMatchRace {
     shadow::ShadowMatchDesktop* race = nullptr;
     historical::HistoricalAthleteEntry opponent;
     std::optional<players::Player> player;
+    // The series the lobby's opponent card showed, as written there.
+    QStringList lobbySeries;
     int fired = 0;
 
     bool open()
@@ -132,6 +135,16 @@ struct DesktopMatchRace {
             return false;
         }
         opponent = *lobby->selectedOpponent();
+        // The opponent's card as drawn once the draw has settled.
+        tarvex::test::waitUntil([&] {
+            lobbySeries.clear();
+            for (QLabel* box : lobby->findChildren<QLabel*>(QStringLiteral("shadowMatchLobbySeries"))) {
+                if (box->isVisible()) {
+                    lobbySeries << box->text();
+                }
+            }
+            return lobbySeries.size() == 6;
+        });
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         if (!tarvex::test::waitUntil([&] { return (screen = trainer.soloScreen()) != nullptr; })
             || screen->controller().preset().mode != training::MatchMode::shadowMatch
@@ -231,6 +244,14 @@ private Q_SLOTS:
         DesktopMatchRace desk;
         QVERIFY(desk.open());
         QVERIFY(desk.opponent.shots.size() >= 60);
+        // The lobby's card shows the athlete's six series in tenths, adding up to the total over them.
+        QCOMPARE(desk.lobbySeries.size(), qsizetype(6));
+        qint64 lobbyTenths = 0;
+        for (const QString& series : std::as_const(desk.lobbySeries)) {
+            QVERIFY2(series.contains(QLatin1Char('.')), qPrintable(series));
+            lobbyTenths += matchTenths(series.toDouble());
+        }
+        QCOMPARE(lobbyTenths, matchTenths(desk.opponent.totalNumeric));
         QSignalSpy completed(desk.race, &shadow::ShadowMatchDesktop::completed);
         auto* bar = desk.screen->findChild<shadow::RaceGapBar*>(QStringLiteral("shadowMatchGapBar"));
         QVERIFY(bar);
@@ -320,6 +341,15 @@ private Q_SLOTS:
             = mode_records::shadowMatchResultFromDetailJson(detail);
         QVERIFY(stored);
         QCOMPARE(*stored, result);
+        // The stored row keeps the athlete's own series in tenths too.
+        qint64 storedTenths = 0;
+        for (const double series : stored->opponentSeries) {
+            storedTenths += matchTenths(series);
+        }
+        QCOMPARE(storedTenths, matchTenths(stored->opponentTotal));
+        QVERIFY2(!std::all_of(stored->opponentSeries.begin(), stored->opponentSeries.end(),
+                     [](double series) { return series == std::floor(series); }),
+            qPrintable(detail.mid(detail.indexOf(QStringLiteral("opponentSeries")), 120)));
 
         page->button(QStringLiteral("Export PDF"))->click();
         QPushButton* ok = nullptr;

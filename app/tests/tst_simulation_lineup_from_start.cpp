@@ -1,4 +1,7 @@
+#include "modes/range_simulation/ui/lineup_player_pick_sheet.h"
 #include "range_simulation_app.h"
+#include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 
 #include "tests/support/test_runner.h"
 
@@ -21,7 +24,8 @@ int shownTargetChips(QWidget* lineup)
 {
     int shown = 0;
     for (QPushButton* chip : lineup->findChildren<QPushButton*>()) {
-        shown += chip->objectName().startsWith(QStringLiteral("lineupTargetChip_")) && chip->isVisible() ? 1 : 0;
+        shown += chip->objectName().startsWith(QStringLiteral("lineupTargetChip_")) && chip->isVisible() ? 1
+                                                                                                         : 0;
     }
     return shown;
 }
@@ -33,7 +37,41 @@ class TstSimulationLineupFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { SimulationRun::end(); }
+    // The role a run chose is an application setting: the next case starts at the doors again.
+    void cleanup()
+    {
+        if (auto settings = shell::applicationSettingsRepository(shell::ServiceLocator::instance())) {
+            QCoro::waitFor(settings->clearAppSettings());
+        }
+        SimulationRun::end();
+    }
+
+    // A new range has no player: the lane's player picker says where players are added instead of
+    // an empty list.
+    void aNewRangeWithoutPlayersSaysWhereTheyAreAdded()
+    {
+        SimulationRun run;
+        shell::Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        SimulationTargets fakes;
+        // First of the cases: the home holds no player yet.
+        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
+        QVERIFY(lineup != nullptr);
+        QVERIFY(waitUntil([&] { return lineup->targets().size() == 3; }, 15000));
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
+        test::spinFor(300);
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupPlayer_1")));
+        QWidget* sheet = nullptr;
+        QVERIFY(waitUntil([&] {
+            return (sheet = shownOverlayContent(app.window, QStringLiteral("lineupPlayerPickSheet")))
+                != nullptr;
+        }));
+        auto* none = sheet->findChild<QLabel*>(QStringLiteral("lineupPlayerNone"));
+        QVERIFY(none != nullptr && none->isVisible());
+        QCOMPARE(none->text(), simulation::noPlayersYetText());
+        QVERIFY(none->text().contains(QStringLiteral("Player Management → ADD PLAYER")));
+    }
 
     // The lineup beside its ghost field: every historical competitor with rank, nation and total,
     // the competition's line, and a footer that counts the assigned lanes and the queued ghosts;
@@ -56,8 +94,9 @@ private Q_SLOTS:
             QStringLiteral("GHOST FIELD — %1 HISTORICAL SHOOTERS").arg(field.size()));
         const simulation::AcademyCatalogEvent& event = lineup->catalogEvent();
         QCOMPARE(text(lineup, QStringLiteral("lineupCompetitionLine")),
-            event.subEventName.isEmpty() ? event.competitionName
-                                         : event.competitionName + QStringLiteral(" · ") + event.subEventName);
+            event.subEventName.isEmpty()
+                ? event.competitionName
+                : event.competitionName + QStringLiteral(" · ") + event.subEventName);
         for (int position = 1; position <= field.size(); ++position) {
             QWidget* row = lineup->findChild<QWidget*>(QStringLiteral("lineupGhostRow_%1").arg(position));
             QVERIFY2(row != nullptr, qPrintable(QString::number(position)));
@@ -65,19 +104,25 @@ private Q_SLOTS:
             QCOMPARE(rowText(row, "lineupGhostRank"), QStringLiteral("#%1").arg(competitor.rank));
             QCOMPARE(rowText(row, "lineupGhostName"), competitor.name);
             QCOMPARE(rowText(row, "lineupGhostNation"), competitor.nation);
-            QCOMPARE(rowText(row, "lineupGhostTotal"), QString::number(competitor.total, 'f', event.decimalScoring ? 1 : 0));
+            QCOMPARE(rowText(row, "lineupGhostTotal"),
+                QString::number(competitor.total, 'f', event.decimalScoring ? 1 : 0));
         }
-        QVERIFY(lineup->findChild<QWidget*>(QStringLiteral("lineupGhostRow_%1").arg(field.size() + 1)) == nullptr);
-        QCOMPARE(text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("0 of 0 real lanes assigned"));
-        QCOMPARE(text(lineup, QStringLiteral("lineupGhostsQueued")), QStringLiteral("%1 ghosts queued").arg(field.size()));
+        QVERIFY(lineup->findChild<QWidget*>(QStringLiteral("lineupGhostRow_%1").arg(field.size() + 1))
+            == nullptr);
+        QCOMPARE(
+            text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("0 of 0 real lanes assigned"));
+        QCOMPARE(text(lineup, QStringLiteral("lineupGhostsQueued")),
+            QStringLiteral("%1 ghosts queued").arg(field.size()));
         QVERIFY(waitUntil([&] { return shownTargetChips(lineup) == 3; }));
 
         QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddAll")));
-        QCOMPARE(text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("0 of 3 real lanes assigned"));
+        QCOMPARE(
+            text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("0 of 3 real lanes assigned"));
         QCOMPARE(shownTargetChips(lineup), 0);
         QVERIFY(waitUntil([&] { return !lineup->players().isEmpty(); }));
         QVERIFY(seatPlayer(app, lineup, 2, ids[0]));
-        QCOMPARE(text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("1 of 3 real lanes assigned"));
+        QCOMPARE(
+            text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("1 of 3 real lanes assigned"));
     }
 };
 

@@ -1,44 +1,44 @@
-#include "modes/academy/ui/academy_screen_registration.h"
-#include "modes/academy/ui/solo_academy_screen.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/field/field_details.h"
 #include "modes/field/ui/rank_me_result_screen.h"
+#include "modes/field/ui/tx_finals_result_screen.h"
+#include "modes/field/ui/tx_finals_standings_dialog.h"
 #include "modes/field_hosts/field_hosts_registration.h"
 #include "modes/field_hosts/field_mode_pages.h"
 #include "modes/field_hosts/field_mode_presenter.h"
-#include "modes/field/ui/tx_finals_result_screen.h"
-#include "modes/field/ui/tx_finals_standings_dialog.h"
 #include "modes/field_hosts/solo_tx_finals.h"
-#include "modes/solo_finals.h"
-#include "modes/ui/historical/lane/tx_finals_chooser.h"
 #include "modes/mode_registration.h"
+#include "modes/solo_finals.h"
 #include "modes/tests/manual_mode_timers.h"
 #include "modes/ui/academy_mode_launcher.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
+#include "modes/ui/historical/lane/tx_finals_chooser.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
-#include "shell/application_services.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
-#include "training/solo_session_recorder.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
+#include "training/solo_session_recorder.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -70,9 +70,13 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
     // guest: the lane's guest shoots, the saved shooter standing by.
     bool open(bool guest = false)
     {
-        if (!openLane([this] { field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history, timers); field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter); })
-            || !openAcademyCard(
-                tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
+        if (!openLane([this] {
+                field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines,
+                    fieldPresenter, laneStarts, history, timers);
+                field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter);
+            })
+            || !openAcademyCard(tarvex::test::laneShooterRecord(
+                                    QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("txFinals"), guest)) {
             return false;
         }
@@ -125,10 +129,80 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
         target.sendShot(ten ? 5.0 : 50.0, ten ? -5.0 : 50.0, Json::object());
         return tarvex::test::waitUntil([&] { return laneShots() > before; }, 3000);
     }
+    // The clock moved on until a LOAD is out (no shot is the final's until its START).
+    bool toLoad()
+    {
+        for (int s = 0; s < 400; ++s) {
+            modes::SoloFinals* running = final();
+            if (running != nullptr && running->loadShown()) {
+                return true;
+            }
+            timers.advance(1000ms);
+            tarvex::test::spinFor(5);
+        }
+        return false;
+    }
+    // A shot at the centre while the final takes none: one warning with the reason, nothing on the lane.
+    bool fireIgnored(const QString& why)
+    {
+        const int before = laneShots();
+        const int logged = ignored.count(QStringLiteral("[DisplayStateService] [WARNING] Shot ignored - "));
+        ++sentToTarget;
+        target.sendShot(0.1, -0.1, Json::object());
+        if (!tarvex::test::waitUntil(
+                [&] {
+                    return ignored.count(QStringLiteral("[DisplayStateService] [WARNING] Shot ignored - "))
+                        == logged + 1;
+                },
+                3000)) {
+            qWarning("no ignored-shot warning for: %s", qPrintable(why));
+            return false;
+        }
+        const bool reason = ignored.count(QStringLiteral("[DisplayStateService] [WARNING] ") + why) >= 1;
+        QLabel* banner = tarvex::test::shownWindowChild<QLabel>(app.window, QStringLiteral("warningText"));
+        const bool shown = banner != nullptr && banner->text() == why;
+        if (!reason || !shown) {
+            qWarning("ignored shot: logged %d, shown %d (%s)", reason, shown, qPrintable(why));
+        }
+        return reason && shown && laneShots() == before;
+    }
+    // A shot the final takes: a ten at the centre.
+    bool fireCounted()
+    {
+        ++sentToTarget;
+        return fire(true);
+    }
+    // The lane's counter, rows and total are the final's: its shots, its series, its total.
+    bool laneAgreesWithTheFinal()
+    {
+        const QList<double>& counted = mode()->txFinals().userShots();
+        QLabel* counter
+            = tarvex::test::shownWindowChild<QLabel>(app.window, QStringLiteral("statShotsValue"));
+        QLabel* total = tarvex::test::shownWindowChild<QLabel>(app.window, QStringLiteral("totalsTotal"));
+        double laneTotal = 0.0;
+        for (const training::Shot& shot : service().state().matchShots) {
+            laneTotal += shot.decimalScore;
+        }
+        const bool ok = counter != nullptr && total != nullptr
+            && counter->text() == QStringLiteral("%1 / 24").arg(counted.size())
+            && laneShots() == counted.size()
+            && std::llround(laneTotal * 10.0) == std::llround(mode()->txFinals().currentUserTotal() * 10.0)
+            && total->text() == QString::number(laneTotal, 'f', 1);
+        if (!ok) {
+            qWarning("lane %s / total %s, the final %d shots / %.1f",
+                counter ? qPrintable(counter->text()) : "-", total ? qPrintable(total->text()) : "-",
+                int(counted.size()), mode()->txFinals().currentUserTotal());
+        }
+        return ok;
+    }
+    tarvex::test::LogCapture ignored;
+    int sentToTarget = 0;
+
     field::TxFinalsStandingsDialog* standings()
     {
         for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* dialog = qobject_cast<field::TxFinalsStandingsDialog*>(widget); dialog && dialog->isVisible()) {
+            if (auto* dialog = qobject_cast<field::TxFinalsStandingsDialog*>(widget);
+                dialog && dialog->isVisible()) {
                 return dialog;
             }
         }
@@ -139,7 +213,8 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
     {
         field::TxFinalsStandingsDialog* dialog = nullptr;
         if (!tarvex::test::waitUntil([&] { return (dialog = standings()) != nullptr; }, 5000)) {
-            qWarning("no standings dialog (snapshot %d)", mode() && mode()->snapshot() ? mode()->snapshot()->seriesNumber : -1);
+            qWarning("no standings dialog (snapshot %d)",
+                mode() && mode()->snapshot() ? mode()->snapshot()->seriesNumber : -1);
             return false;
         }
         if (dialog->snapshot().seriesNumber != series) {
@@ -162,12 +237,14 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
         storage::Database* db
             = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
         const Json value = db->queryValue(query);
-        return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+        return value.is_string() ? QString::fromStdString(value.get<std::string>())
+                                 : QString::fromStdString(value.dump());
     }
 
     ~LaneTxFinals()
     {
-        QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+        QCoro::waitFor(
+            shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
     }
 };
 
@@ -178,10 +255,7 @@ class TstTxFinalsLaneFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup()
-    {
-        tarvex::test::resetStandaloneLane();
-    }
+    void cleanup() { tarvex::test::resetStandaloneLane(); }
 
     // The first window schedules five sounds of each finalist inside 70 % of it after a 2 s lead;
     // the user's first shot silences those still to come.
@@ -247,6 +321,60 @@ private Q_SLOTS:
             [&] { return (page = qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top())) != nullptr; },
             5000));
         QCOMPARE(page->result().userTotal, mode->result()->userTotal);
+    }
+
+    // Shots in every break, at every LOAD and after the end: none of them is a match shot. The lane
+    // logs each as ignored and shows why, and its counter, rows and total stay the final's: the
+    // target's shots are the 24 counted and the ones logged as ignored.
+    void aShotOutsideEveryWindowIsLoggedAndNeverCounted()
+    {
+        LaneTxFinals lane;
+        QVERIFY(lane.open());
+        field::SoloTxFinals* mode = lane.mode();
+        QVERIFY(lane.toMatch());
+        const QString inBreak = QStringLiteral("Shot ignored - break period active");
+        const QString inLoad = QStringLiteral("Shot ignored - load command active");
+        for (int series = 1; series <= 9; ++series) {
+            const int shots = series <= 2 ? 5 : 2;
+            if (series > 1) {
+                QVERIFY2(lane.toLoad(), qPrintable(QString::number(series)));
+                QVERIFY(lane.fireIgnored(inLoad));
+            }
+            for (int shot = 0; shot < shots; ++shot) {
+                if (shot > 0 && series > 2) {
+                    // Between the two command shots of an elimination series.
+                    QVERIFY(lane.final()->isBreak());
+                    QVERIFY(lane.fireIgnored(inBreak));
+                    QVERIFY(lane.toLoad());
+                    QVERIFY(lane.fireIgnored(inLoad));
+                }
+                QVERIFY(lane.toWindow());
+                QVERIFY(lane.fireCounted());
+                QVERIFY(lane.laneAgreesWithTheFinal());
+            }
+            if (series < 9) {
+                QVERIFY2(lane.final()->isBreak(), qPrintable(QString::number(series)));
+                QVERIFY(lane.fireIgnored(inBreak));
+                QVERIFY(lane.laneAgreesWithTheFinal());
+                QVERIFY2(lane.closeStandings(series), qPrintable(QString::number(series)));
+                QVERIFY(!mode->userEliminated());
+            }
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return lane.final()->isCompleted(); }, 5000));
+        QCOMPARE(lane.laneShots(), 24);
+        QCOMPARE(mode->txFinals().userShots().size(), 24);
+        const int ignored
+            = lane.ignored.count(QStringLiteral("[DisplayStateService] [WARNING] Shot ignored - "));
+        // Series 1's break, Series 2's LOAD and break, then three a series (LOAD, break, LOAD) and a
+        // break after each up to Series 8.
+        QCOMPARE(ignored, 1 + 2 + 7 * 3 + 6);
+        QCOMPARE(lane.sentToTarget, 24 + ignored);
+        QVERIFY(tarvex::test::waitUntil([&] { return mode->result().has_value(); }, 5000));
+        double counted = 0.0;
+        for (const double shot : mode->txFinals().userShots()) {
+            counted += shot;
+        }
+        QCOMPARE(std::llround(mode->result()->userTotal * 10.0), std::llround(counted * 10.0));
     }
 
     // The operator stops the lane during the first series: with shots fired, the lane-flow result
@@ -324,7 +452,8 @@ private Q_SLOTS:
         QVERIFY(lane.open(guest));
         field::SoloTxFinals* mode = lane.mode();
         training::SoloSessionRecorder* recorder = lane.service().recorder();
-        const QString sessionId = recorder != nullptr && recorder->recording() ? recorder->recording()->sessionId : QString();
+        const QString sessionId
+            = recorder != nullptr && recorder->recording() ? recorder->recording()->sessionId : QString();
         const int rowsBefore = lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt();
         QVERIFY(guest || !sessionId.isEmpty());
         QVERIFY(lane.toMatch());
@@ -337,7 +466,8 @@ private Q_SLOTS:
             lane_display::stopStandaloneSession(lane.service());
             QVERIFY(tarvex::test::waitUntil([&] { return lane.mode() == nullptr; }, 5000));
             QVERIFY(tarvex::test::waitUntil(
-                [&] { return qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top()) != nullptr; }, 5000));
+                [&] { return qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top()) != nullptr; },
+                5000));
         } else {
             for (int series = 1; series <= 4; ++series) {
                 for (int shot = 0; shot < (series <= 2 ? 5 : 2); ++shot) {
@@ -356,20 +486,24 @@ private Q_SLOTS:
         }
         auto* page = qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top());
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (page = qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top())) != nullptr; }, 5000));
+            [&] { return (page = qobject_cast<field::TxFinalsResultScreen*>(lane.nav->top())) != nullptr; },
+            5000));
         tarvex::test::spinFor(300);
-        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt(), rowsBefore + (guest ? 0 : 1));
+        QCOMPARE(lane.sql(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).toInt(),
+            rowsBefore + (guest ? 0 : 1));
         if (guest) {
             return;
         }
         const field::TXFinalsResult result = page->result();
-        QCOMPARE(lane.sql(QStringLiteral("SELECT playerId || ' ' || modeKey || ' ' || sessionId || ' ' || "
-                                         "printf('%.1f', playerDecimal) || ' ' || position || ' ' || fieldSize "
-                                         "FROM academy_mode_sessions ORDER BY rowid DESC LIMIT 1")),
+        QCOMPARE(
+            lane.sql(QStringLiteral("SELECT playerId || ' ' || modeKey || ' ' || sessionId || ' ' || "
+                                    "printf('%.1f', playerDecimal) || ' ' || position || ' ' || fieldSize "
+                                    "FROM academy_mode_sessions ORDER BY rowid DESC LIMIT 1")),
             QStringLiteral("%1 txFinalsComp %2 %3 %4 8")
                 .arg(lane.shooter->id, sessionId, QString::number(result.userTotal, 'f', 1))
                 .arg(result.userPlacement));
-        QCOMPARE(lane.sql(QStringLiteral("SELECT playerId FROM sessions WHERE id = '%1'").arg(sessionId)), lane.shooter->id);
+        QCOMPARE(lane.sql(QStringLiteral("SELECT playerId FROM sessions WHERE id = '%1'").arg(sessionId)),
+            lane.shooter->id);
     }
 };
 

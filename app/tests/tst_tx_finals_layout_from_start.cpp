@@ -101,11 +101,20 @@ private Q_SLOTS:
         for (const QSize& size : sizes) {
             const QString faults = fitsAt(size);
             QVERIFY2(faults.isEmpty(), qPrintable(faults));
-            for (const char* name : { "txFinalsClockTime", "txFinalsEndNow" }) {
+            // Every control of the bar in view as it stands, none cut or scrolled away.
+            for (const char* name : { "txFinalsClockTime", "txFinalsEndNow", "txFinalsPacing", "txFinalsNext",
+                     "txFinalsAnnouncer", "txFinalsGate", "txFinalsAddTime_15", "txFinalsAddTime_30",
+                     "txFinalsAddTime_60", "txFinalsCrowd", "txFinalsShotSounds", "txFinalsMatchAudio",
+                     "txFinalsPause", "txFinalsSkipSighting" }) {
                 auto* shown = live->findChild<QWidget*>(QLatin1String(name));
                 QVERIFY2(shown != nullptr && shown->isVisible(), name);
                 const QRect inWindow(shown->mapTo(&run.app.window, QPoint(0, 0)), shown->size());
                 QVERIFY2(run.app.window.rect().contains(inWindow), name);
+                QVERIFY2(shown->visibleRegion() == QRegion(shown->rect()),
+                    qPrintable(QStringLiteral("%1 at %2x%3")
+                                   .arg(QLatin1String(name))
+                                   .arg(size.width())
+                                   .arg(size.height())));
             }
         }
         run.app.window.resize(sizes.first());
@@ -125,7 +134,8 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(held, QStringLiteral("txFinalsCloseHeld")));
         QVERIFY(answerEndNow(run.app, live, QStringLiteral("txFinalsEndConfirm")));
         QVERIFY(waitUntil([&] { return live->engine().isComplete(); }));
-        QVERIFY(waitUntil([&] { return live->findChild<QWidget*>(QStringLiteral("txFinalsExportPdf")) != nullptr; }));
+        QVERIFY(waitUntil(
+            [&] { return live->findChild<QWidget*>(QStringLiteral("txFinalsExportPdf")) != nullptr; }));
         for (const QSize& size : sizes) {
             const QString faults = fitsAt(size);
             QVERIFY2(faults.isEmpty(), qPrintable(faults));

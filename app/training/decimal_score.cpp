@@ -27,7 +27,9 @@ double decimalTotalInTenths(double total)
     if (!std::isfinite(total)) {
         return total;
     }
-    return std::round(total * 10.0) / 10.0;
+    const double rounded = std::round(total * 10.0) / 10.0;
+    // No "-0.0" from a sum that cancelled out.
+    return rounded == 0.0 ? 0.0 : rounded;
 }
 
 int integerScoreOf(double decimalScore)

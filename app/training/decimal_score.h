@@ -9,9 +9,8 @@ namespace tarvex::training
 // as 10.299999999999999) does not cost the shooter a tenth.
 double truncateDecimalScore(double score);
 
-// A total of one-decimal scores is a whole number of tenths, but the binary sum
-// misses it by a hair (391.99999999999994 for 392.0): the total in tenths, as it
-// is stored and shown.
+// A total of one-decimal scores as the tenths it is: a sum of doubles drifts (391.99999999999994
+// for 392.0, 247.2000000000001), so every total that is shown, sent or stored goes through here.
 double decimalTotalInTenths(double total);
 
 // The whole-ring score of a truncated decimal score (10.8 gives 10).

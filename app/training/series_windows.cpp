@@ -1,5 +1,7 @@
 #include "training/series_windows.h"
 
+#include "training/decimal_score.h"
+
 #include <QUuid>
 
 #include <algorithm>
@@ -67,7 +69,7 @@ QList<Series> buildSavedSeries(const QString& sessionId, const QList<Shot>& matc
             series.decimalTotalScore += shot.decimalScore;
             series.shots.append(shot);
         }
-        series.decimalTotalScore = std::round(series.decimalTotalScore * 10.0) / 10.0;
+        series.decimalTotalScore = decimalTotalInTenths(series.decimalTotalScore);
         result.append(series);
     }
     return result;

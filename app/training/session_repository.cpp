@@ -6,6 +6,7 @@
 #include "platform/preference_store.h"
 #include "storage/database.h"
 #include "storage/placeholder_shot.h"
+#include "training/decimal_score.h"
 #include "training/event_rules.h"
 #include "training/record_values.h"
 #include "training/series_windows.h"
@@ -16,6 +17,8 @@
 
 #include <QPointer>
 #include <QUuid>
+
+#include <algorithm>
 
 #include "platform/error_text.h"
 #include <array>
@@ -264,6 +267,7 @@ QCoro::Task<std::optional<QString>> SessionRepository::startLaneSession(
         m_laneSessions.insert(lane, sessionId);
         m_laneSeries.insert(lane, seriesId);
         m_laneEvents.insert(lane, event);
+        m_laneNextShotIndex.insert(lane, { 0, 0 });
         m_laneModes.insert(lane, mode);
         writeLedger();
         logLine(QStringLiteral("Session started: ") + sessionId + QStringLiteral(" (") + eventShortName(event)
@@ -308,6 +312,7 @@ void SessionRepository::clearLane(int lane)
     m_laneSeries.remove(lane);
     m_laneEvents.remove(lane);
     m_laneModes.remove(lane);
+    m_laneNextShotIndex.remove(lane);
     if (wasOpen) {
         writeLedger();
     }
@@ -434,6 +439,7 @@ QCoro::Task<bool> SessionRepository::registerExistingLaneSession(int lane, Event
         m_laneSessions.insert(lane, sessionId);
         m_laneSeries.insert(lane, seriesId);
         m_laneEvents.insert(lane, event);
+        m_laneNextShotIndex.insert(lane, { 0, 0 });
         writeLedger();
         logLine(QStringLiteral("Registered existing session ") + sessionId + QStringLiteral(" for lane ")
             + QString::number(lane) + QStringLiteral(" (") + eventShortName(event) + QLatin1Char(')'));
@@ -462,6 +468,10 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
                            "shotIndex, was_undone, undo_timestamp, undo_reason) "
                            "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
     const std::int64_t timestamp = shot.timestamp.toMSecsSinceEpoch();
+    // The caller numbers by the shots the lane counts; one kept aside uncounted would repeat the
+    // index of the next counted one.
+    const std::pair<int, int> next = m_laneNextShotIndex.value(lane, { 0, 0 });
+    const int storedIndex = std::max(shotIndex, isSighting ? next.second : next.first);
 
     QPointer<SessionRepository> self(this);
     for (int attempt = 1; attempt <= kShotAttempts; ++attempt) {
@@ -477,7 +487,7 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
             insert.bind(5, shot.decimalScore);
             insert.bind(6, shot.isInnerTen ? 1 : 0);
             insert.bind(7, timestamp);
-            insert.bind(8, shotIndex);
+            insert.bind(8, storedIndex);
             // A shot kept but not counted (beyond what a final's window takes) says so in its row.
             insert.bind(9, shot.wasUndone ? 1 : 0);
             if (shot.wasUndone && shot.undoTimestamp) {
@@ -491,6 +501,10 @@ QCoro::Task<bool> SessionRepository::saveLaneShot(bool isSighting, int lane, Sho
                 insert.bindNull(11);
             }
             insert.exec();
+            if (m_laneNextShotIndex.contains(lane)) {
+                std::pair<int, int>& counter = m_laneNextShotIndex[lane];
+                (isSighting ? counter.second : counter.first) = storedIndex + 1;
+            }
             // Every shot of the range passes here: its line is built only when it is printed.
             if (debugLogEnabled()) {
                 logLine(QStringLiteral("Shot saved: ") + realText(shot.decimalScore) + QStringLiteral(" (")

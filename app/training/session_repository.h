@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace tarvex
 {
@@ -128,6 +129,9 @@ private:
     QHash<int, QString> m_laneSeries;
     QHash<int, EventType> m_laneEvents;
     QHash<int, MatchMode> m_laneModes;
+    // The index the lane's next stored match (first) and sighting (second) shot takes: a shot kept
+    // but not counted takes one too, so no two stored shots share an index.
+    QHash<int, std::pair<int, int>> m_laneNextShotIndex;
     std::shared_ptr<PreferenceStore> m_ledger;
 
     void writeLedger();

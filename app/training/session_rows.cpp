@@ -2,6 +2,7 @@
 #include "training/decimal_score.h"
 
 #include "platform/debug_log.h"
+#include "training/decimal_score.h"
 #include "training/event_rules.h"
 #include "training/record_values.h"
 
@@ -152,7 +153,7 @@ void SessionRows::insertSeries(storage::Database& db, const std::string& session
     insert.bind(2, std::string_view(sessionId));
     insert.bind(3, series.seriesIndex);
     insert.bind(4, series.totalScore);
-    insert.bind(5, series.decimalTotalScore);
+    insert.bind(5, decimalTotalInTenths(series.decimalTotalScore));
     insert.bind(6, series.isComplete);
     insert.bind(7, series.undoCount);
     insert.exec();
@@ -165,7 +166,7 @@ void SessionRows::updateSeries(storage::Database& db, const Series& series)
     storage::Database::Statement update = db.prepare(std::string_view(kUpdateSeries));
     update.bind(1, series.seriesIndex);
     update.bind(2, series.totalScore);
-    update.bind(3, series.decimalTotalScore);
+    update.bind(3, decimalTotalInTenths(series.decimalTotalScore));
     update.bind(4, series.isComplete);
     update.bind(5, series.undoCount);
     update.bind(6, std::string_view(series.idUtf8));

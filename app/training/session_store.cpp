@@ -4,6 +4,7 @@
 #include "platform/debug_log.h"
 #include "storage/database_exception.h"
 #include "storage/player_stats.h"
+#include "training/decimal_score.h"
 #include "training/event_rules.h"
 #include "training/record_values.h"
 

@@ -192,4 +192,11 @@ bool Shot::isPlaceholder() const
     return undoReason == QLatin1String(storage::kPlaceholderShotReason);
 }
 
+QString Shot::ignoredLine(const QString& why) const
+{
+    return why
+        + QStringLiteral(" (shot at %1, position %2, %3)")
+              .arg(timestamp.toString(Qt::ISODateWithMs), realText(x), realText(y));
+}
+
 } // namespace tarvex::training

@@ -65,6 +65,10 @@ struct Shot {
     // never counts, is never drawn and never analysed.
     bool isPlaceholder() const;
 
+    // The warning line of a shot a host did not take: why, then when and where it landed, so that
+    // a range officer or coach can still find it afterwards.
+    QString ignoredLine(const QString& why) const;
+
     bool operator==(const Shot& other) const = default;
 };
 

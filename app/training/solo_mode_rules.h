@@ -16,6 +16,11 @@ inline bool isFinalsTypeMode(MatchMode mode)
 {
     return isFinalsMode(mode);
 }
+// The historical-field modes score 10 m air pistol in whole rings, every other event in tenths.
+inline bool fieldModeScoresWholeRings(EventType event)
+{
+    return event == EventType::airPistol10m;
+}
 // The finals-type modes and the two fixed matches: the desktop screen hides its bars for their match.
 bool isMatchTypeMode(MatchMode mode);
 

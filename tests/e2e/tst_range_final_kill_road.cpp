@@ -31,19 +31,20 @@ bool openMenPistolFinal(AppProcess& app)
 // The lineup's card takes the fake target "LANE <card>" and the player "shooter-<card>".
 bool seatFinalist(AppProcess& app, KillTargets& fakes, int card)
 {
-    const QString target = QStringLiteral("targetPick_127.0.0.%1:%2").arg(card + 1).arg(fakes.lane(card).port());
+    const QString target
+        = QStringLiteral("targetPick_127.0.0.%1:%2").arg(card + 1).arg(fakes.lane(card).port());
     const QString player = QStringLiteral("finalsPickPlayer_shooter-%1").arg(card);
     // The cards are built again as the lineup changes: each button is clicked once it is shown.
     const QString pickTarget = QStringLiteral("txFinalsPickTarget_%1").arg(card);
     const QString pickPlayer = QStringLiteral("txFinalsPickPlayer_%1").arg(card);
     return app.waitShown(pickTarget) && app.click(pickTarget) && app.waitShown(target, 30000)
         && app.click(target) && waitUntil([&] { return !app.shown(target); }, 10000)
-        && app.waitShown(pickPlayer) && app.click(pickPlayer) && app.waitShown(player)
-        && app.click(player) && waitUntil([&] { return !app.shown(player); }, 10000);
+        && app.waitShown(pickPlayer) && app.click(pickPlayer) && app.waitShown(player) && app.click(player)
+        && waitUntil([&] { return !app.shown(player); }, 10000);
 }
 
-const QString kOpenFinalRows = QStringLiteral(
-    "SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND academy_state_json IS NULL AND status = 'inProgress'");
+const QString kOpenFinalRows = QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND "
+                                              "academy_state_json IS NULL AND status = 'inProgress'");
 
 } // namespace
 
@@ -63,7 +64,8 @@ private Q_SLOTS:
         {
             AppProcess app(home.path(), killDriver(), freeDisplayPort());
             QVERIFY(app.connectDriver());
-            QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(tarvex::test::logTail(app)));
+            QVERIFY2(
+                app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(tarvex::test::logTail(app)));
             QVERIFY2(openMenPistolFinal(app), qPrintable(tarvex::test::logTail(app)));
             QVERIFY(app.waitShown(QStringLiteral("txFinalsRealShooters_2")));
             QVERIFY(app.click(QStringLiteral("txFinalsRealShooters_2")));
@@ -71,8 +73,10 @@ private Q_SLOTS:
                 QVERIFY2(seatFinalist(app, fakes, card), qPrintable(tarvex::test::logTail(app)));
             }
             QVERIFY(app.click(QStringLiteral("txFinalsStartFinal")));
-            QVERIFY2(app.waitLogged(QStringLiteral("Introducing the finalists."), 1, 30000), qPrintable(tarvex::test::logTail(app)));
-            QVERIFY(waitUntil([&] { return readValue(home.path(), kOpenFinalRows) == QStringLiteral("2"); }, 15000));
+            QVERIFY2(app.waitLogged(QStringLiteral("Introducing the finalists."), 1, 30000),
+                qPrintable(tarvex::test::logTail(app)));
+            QVERIFY(waitUntil(
+                [&] { return readValue(home.path(), kOpenFinalRows) == QStringLiteral("2"); }, 15000));
             app.killHard();
             QVERIFY(!app.isRunning());
         }
@@ -80,13 +84,17 @@ private Q_SLOTS:
 
         AppProcess again(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(again.connectDriver());
-        QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(tarvex::test::logTail(again)));
-        QVERIFY(again.waitLogged(QStringLiteral("Closed an interrupted range final's rows: 2 removed without shots")));
+        QVERIFY2(
+            again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(tarvex::test::logTail(again)));
+        QVERIFY(again.waitLogged(
+            QStringLiteral("Closed an interrupted range final's rows: 2 removed without shots")));
         QCOMPARE(readValue(home.path(), kOpenFinalRows), QStringLiteral("0"));
         // Without a shot nothing of the final is kept; the players and targets are.
-        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1")),
+        QCOMPARE(
+            readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1")),
             QStringLiteral("0"));
-        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM players WHERE id LIKE 'shooter-%'")),
+        QCOMPARE(
+            readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM players WHERE id LIKE 'shooter-%'")),
             QStringLiteral("2"));
         QVERIFY(again.closeAndWait());
     }

@@ -6,12 +6,12 @@
 #include "lane_display/lane_link_recovery.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/solo_reconnect.h"
-#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_shooting_screen.h"
-#include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/lane_waiting_screen.h"
+#include "lane_display/ui/mode_result_presenters.h"
 #include "lane_display/ui/session_results_screen.h"
 #include "lane_display/ui/shooting_dialogs.h"
 #include "lane_display/zero_review_log_writer.h"
@@ -19,8 +19,8 @@
 #include "platform/preference_store.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/shell_routes.h"
 #include "solo/views/panel_style.h"
 #include "target/connection/display_target.h"
 #include "target/connection/target_connection_controller.h"
@@ -118,7 +118,9 @@ DisplayMainView displayMainViewFor(const DisplayState& state)
     case DisplayMode::results:
         return state.endStage == EndStage::frozenLive ? DisplayMainView::shooting : DisplayMainView::results;
     case DisplayMode::error:
-        return DisplayMainView::connectionLost;
+        // Only a link the tablet had can be lost: a first attempt that failed leaves the user on the
+        // target screen, with its error card and the ways to another address.
+        return state.connection ? DisplayMainView::connectionLost : DisplayMainView::connection;
     }
     return DisplayMainView::connection;
 }
@@ -142,7 +144,8 @@ DisplayMain::DisplayMain(LaneDisplayEnvironmentPtr environment, QWidget* parent)
         if (m_environment->database != nullptr && m_environment->headband != nullptr) {
             DisplayStateService* service = m_service.get();
             m_soloBiometrics = std::make_unique<biometrics::SoloBiometricsWriter>(m_environment->database,
-                *m_environment->headband, [service] { return service->connection().biometricUplink() != nullptr; });
+                *m_environment->headband,
+                [service] { return service->connection().biometricUplink() != nullptr; });
             m_soloBiometrics->attachToSessionRecorder(*m_recorder);
         }
     }

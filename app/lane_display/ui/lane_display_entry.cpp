@@ -7,9 +7,10 @@
 #include "lane_display/ui/networked_mode_screen.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "platform/preference_store.h"
+#include "platform/secret_store.h"
 #include "shell/service_locator.h"
-#include "shell/system_actions.h"
 #include "shell/service_lookup.h"
+#include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
 #include "storage/database_helper.h"
@@ -21,8 +22,8 @@
 #include "training/session_repository.h"
 
 #include <QPointer>
-#include <optional>
 #include <QVBoxLayout>
+#include <optional>
 
 namespace tarvex::lane_display
 {
@@ -38,7 +39,7 @@ struct LaneDisplayResources {
     std::shared_ptr<storage::DatabaseHelper> database;
     std::shared_ptr<training::SessionRepository> sessions;
     std::shared_ptr<biometrics::VelorinBandService> headband;
-    std::unique_ptr<target::KeychainSecretStore> secrets;
+    std::shared_ptr<SecretStore> secrets;
     std::unique_ptr<target::ManualEntryPassword> password;
 };
 
@@ -52,7 +53,12 @@ LaneDisplayEnvironmentPtr registryEnvironment(
     resources->database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
     resources->sessions = shell::lookupIfRegistered<training::SessionRepository>(locator);
     resources->headband = shell::lookupIfRegistered<biometrics::VelorinBandService>(locator);
-    resources->secrets = std::make_unique<target::KeychainSecretStore>();
+    // The secret store the registry holds (a test's), else the system's: the same one the range
+    // controller's settings write the manual entry password to.
+    resources->secrets = shell::lookupIfRegistered<SecretStore>(locator);
+    if (!resources->secrets) {
+        resources->secrets = std::make_shared<target::KeychainSecretStore>();
+    }
     resources->password = std::make_unique<target::ManualEntryPassword>(*resources->secrets);
 
     auto environment = std::make_shared<LaneDisplayEnvironment>();

@@ -325,8 +325,11 @@ void StandalonePanel::rebuildSaveLine()
         text = QStringLiteral("Saved to this athlete's history, analysis and coaching");
         colour = kSavedGreen;
     } else {
+        // A local profile's practice keeps no record either, but the line names who was picked.
         glyph = QStringLiteral("📷");
-        text = QStringLiteral("Guest — nothing is saved, snapshot only");
+        text = std::holds_alternative<players::TabletPlayer>(*m_shooter)
+            ? QStringLiteral("Local profile — nothing is saved, snapshot only")
+            : QStringLiteral("Guest — nothing is saved, snapshot only");
         colour = laneSurface::muted;
     }
     m_saveLine->setText(glyph + QStringLiteral("  ") + text);

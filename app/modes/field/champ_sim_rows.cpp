@@ -17,12 +17,8 @@ QList<ChampSimRow> buildChampSimRows(const ChampSimResult& result)
     QList<ChampSimRow> rows;
     rows.reserve(result.field.size() + 1);
     for (const historical::HistoricalAthleteEntry& entry : result.field) {
-        ChampSimRow row { entry.name, entry.nation, entry.totalNumeric, entry.innerTens, entry.total, {},
-            false, 0 };
-        for (int series : entry.series) {
-            row.series.append(series);
-        }
-        rows.append(row);
+        rows.append(ChampSimRow { entry.name, entry.nation, entry.totalNumeric, entry.innerTens, entry.total,
+            entry.series, false, 0 });
     }
     rows.append(ChampSimRow { result.userName, result.userNation, result.userTotal, result.userInnerTens,
         champSimTotalText(result), result.userSeries, true, 0 });

@@ -5,6 +5,7 @@
 #include "platform/whole_number.h"
 #include "training/stored_names.h"
 
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
@@ -203,7 +204,7 @@ RankMeEntry rankMeEntryOf(const Json& map)
     entry.totalNumeric = detailReal(map, "totalNumeric");
     entry.innerTens = detailInt(map, "innerTens");
     entry.totalDisplay = detailText(map, "totalDisplay");
-    entry.series = detailWholes(detailOptional(map, "series"), "series");
+    entry.series = detailReals(detailOptional(map, "series"), "series");
     entry.isUser = detailBool(map, "isUser");
     const Json* rank = detailOptional(map, "displayRank");
     entry.displayRank = rank ? detailIntOf(*rank, "displayRank") : 0;
@@ -238,7 +239,16 @@ Json rankMeResultToDetail(const RankMeResult& result)
         line["totalNumeric"] = entry.totalNumeric;
         line["innerTens"] = entry.innerTens;
         line["totalDisplay"] = entry.totalDisplay;
-        line["series"] = detailWholeList(entry.series);
+        // Whole rings stay whole numbers in the stored form; tenths are kept as they are.
+        if (result.isIntegerScoring) {
+            QList<int> whole;
+            for (double series : entry.series) {
+                whole.append(static_cast<int>(std::lround(series)));
+            }
+            line["series"] = detailWholeList(whole);
+        } else {
+            line["series"] = detailRealList(entry.series);
+        }
         line["isUser"] = entry.isUser;
         line["displayRank"] = entry.displayRank;
         board.push_back(std::move(line));

@@ -31,18 +31,20 @@ mode_records::ChampSimPdfRecord champSimPdfRecord(const ChampSimResult& result)
 
 mode_records::TxFinalsPdfRecord txFinalsPdfRecord(const TXFinalsResult& result)
 {
-    return { result.eventType, result.competitionName, result.competitionCity, txFinalsPdfRows(result.standings) };
+    return { result.eventType, result.competitionName, result.competitionCity,
+        txFinalsPdfRows(result.standings) };
 }
 
 mode_records::TxFinalsPdfRecord txFinalsPdfRecord(const SoloTxFinalsResult& result)
 {
-    return { result.eventType, result.competitionName, result.competitionCity, txFinalsPdfRows(result.standings) };
+    return { result.eventType, result.competitionName, result.competitionCity,
+        txFinalsPdfRows(result.standings) };
 }
 
 mode_records::RankMePdfRecord rankMePdfRecord(const RankMeResult& result)
 {
     mode_records::RankMePdfRecord record { result.difficultyLevel, result.eventName, result.userRank,
-        result.fieldSize, {} };
+        result.fieldSize, {}, result.isIntegerScoring };
     for (const RankMeEntry& entry : result.leaderboard) {
         record.leaderboard.append(
             { entry.displayRank, entry.name, entry.nation, entry.series, entry.totalDisplay, entry.isUser });

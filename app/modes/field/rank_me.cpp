@@ -3,6 +3,7 @@
 #include "competition/finals/field_ranking.h"
 #include "platform/error_text.h"
 #include "training/record_values.h"
+#include "training/solo_mode_rules.h"
 
 #include <cmath>
 
@@ -42,7 +43,7 @@ RankMeResult RankMe::computeRankMeResult(training::EventType eventType, int user
     double userTotal) const
 {
     RankMeResult result;
-    result.isIntegerScoring = eventType == training::EventType::airPistol10m;
+    result.isIntegerScoring = training::fieldModeScoresWholeRings(eventType);
     result.userTotal = userTotal;
     result.userInnerTens = userInnerTens;
     result.userName = userName;
@@ -58,10 +59,8 @@ RankMeResult RankMe::computeRankMeResult(training::EventType eventType, int user
             athlete.total, athlete.series, false, 0 });
     }
     RankMeEntry user { userName, userNation, userTotal, userInnerTens,
-        finals::fieldTotalText(userTotal, userInnerTens, result.isIntegerScoring), {}, true, 0 };
-    for (double series : userSeriesTotals) {
-        user.series.append(static_cast<int>(std::lround(series)));
-    }
+        finals::fieldTotalText(userTotal, userInnerTens, result.isIntegerScoring), userSeriesTotals, true,
+        0 };
     board.append(user);
 
     finals::rankField(

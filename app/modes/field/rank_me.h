@@ -17,7 +17,7 @@ struct RankMeEntry {
     double totalNumeric = 0.0;
     int innerTens = 0;
     QString totalDisplay;
-    QList<int> series;
+    QList<double> series;
     bool isUser = false;
     int displayRank = 0;
 

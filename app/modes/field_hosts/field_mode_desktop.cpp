@@ -13,6 +13,7 @@
 #include "platform/preference_store.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
+#include "training/solo_mode_rules.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -467,7 +468,8 @@ void FieldModeDesktop::completeChampSim()
     }
     m_completed = true;
     try {
-        const bool integerScoring = m_screen.event() == training::EventType::airPistol10m;
+        const bool integerScoring
+            = m_screen.event() && training::fieldModeScoresWholeRings(*m_screen.event());
         const FieldSessionTotals totals = fieldSessionTotals(m_screen.state.series, integerScoring);
         const std::optional<players::Player> player = m_screen.presetPlayer();
         const ChampSimResult result = m_champSim.computeChampSimResult(totals.innerTens, integerScoring,

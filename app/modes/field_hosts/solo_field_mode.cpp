@@ -4,6 +4,7 @@
 #include "lane_display/display_state.h"
 #include "modes/records/academy_history_row.h"
 #include "platform/debug_log.h"
+#include "training/solo_mode_rules.h"
 
 namespace tarvex::field
 {
@@ -61,7 +62,7 @@ void SoloFieldMode::line(const QString& text) const
 void SoloFieldMode::start(const lane_display::SoloModeStartContext& context)
 {
     m_eventType = context.event;
-    m_isIntegerScoring = m_eventType == training::EventType::airPistol10m;
+    m_isIntegerScoring = training::fieldModeScoresWholeRings(m_eventType);
     m_shotTarget = competition::shotCountForMatch(context.mode);
     m_userName = context.shooterName;
     const auto nation = context.metadata.find(nationKey());

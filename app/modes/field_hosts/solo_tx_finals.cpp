@@ -28,7 +28,9 @@ SoloTxFinals::SoloTxFinals(
     , m_playShotSound(std::move(playShotSound))
     , m_timers(timers)
     , m_engine([](const QString& text, LogLevel) { debugPrint(QStringLiteral("[TXFinals] ") + text); })
-    , m_work([this](const QString& error) { line(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n')); })
+    , m_work([this](const QString& error) {
+        line(QStringLiteral("queued work failed: ") + error + QLatin1Char('\n'));
+    })
 {
 }
 
@@ -59,13 +61,14 @@ void SoloTxFinals::start(const lane_display::SoloModeStartContext& context)
     if (modes::SoloFinals* final = engine()) {
         m_connections << QObject::connect(
             final, &modes::SoloFinals::stateChanged, final, [this] { onFinalsStateChanged(); });
-        m_connections << QObject::connect(final, &modes::SoloFinals::zeroShot, final, [this](const Json& map) {
-            if (m_finished || !m_started) {
-                return;
-            }
-            const auto decimal = map.find("decimalScore");
-            onLaneUserShot(decimal != map.end() && decimal->is_number() ? decimal->get<double>() : 0.0);
-        });
+        m_connections << QObject::connect(
+            final, &modes::SoloFinals::zeroShot, final, [this](const Json& map) {
+                if (m_finished || !m_started) {
+                    return;
+                }
+                const auto decimal = map.find("decimalScore");
+                onLaneUserShot(decimal != map.end() && decimal->is_number() ? decimal->get<double>() : 0.0);
+            });
     }
     m_work.enqueue([this] { return startSoloTxFinals(); });
 }
@@ -87,10 +90,20 @@ QCoro::Task<> SoloTxFinals::startSoloTxFinals()
         m_finalists, m_shooterName.isEmpty() ? QStringLiteral("Athlete") : m_shooterName, m_shooterNation);
     if (!m_started) {
         line(QString::number(m_finalists.size()) + QStringLiteral(" finalists is fewer than the ")
-            + QString::number(TXFinals::kSeats) + QStringLiteral(" this mode needs — the final runs without a field"));
+            + QString::number(TXFinals::kSeats)
+            + QStringLiteral(" this mode needs — the final runs without a field"));
         co_return;
     }
     host()->notifyChanged();
+}
+
+QString SoloTxFinals::ignoresShot(bool isSighting) const
+{
+    // An eliminated shooter's final is over even while the standings are still up.
+    if (!isSighting && m_userEliminated) {
+        return QStringLiteral("Shot ignored - match is already complete");
+    }
+    return SoloFinalsMode::ignoresShot(isSighting);
 }
 
 bool SoloTxFinals::listensToShots() const
@@ -148,7 +161,8 @@ void SoloTxFinals::onFinalsStateChanged()
     }
     if (!m_userEliminated) {
         const modes::SoloFinalsPhase phase = final->phase();
-        const bool window = (phase == modes::SoloFinalsPhase::firstStage || phase == modes::SoloFinalsPhase::secondStage)
+        const bool window
+            = (phase == modes::SoloFinalsPhase::firstStage || phase == modes::SoloFinalsPhase::secondStage)
             && final->startShown();
         if (window && !m_windowOpen) {
             m_windowOpen = true;
@@ -179,10 +193,12 @@ void SoloTxFinals::scheduleFinalistShotSounds()
         return;
     }
     const bool firstStage = m_seriesEnds < kFirstStageSeriesEnds;
-    const auto window = std::chrono::duration_cast<std::chrono::milliseconds>(soloFinalsPhaseClock(final->phase()));
+    const auto window
+        = std::chrono::duration_cast<std::chrono::milliseconds>(soloFinalsPhaseClock(final->phase()));
     const int spread = static_cast<int>(std::lround(double(window.count()) * kSoundSpreadShare));
     const int count = m_engine.activeFinalistCount() * (firstStage ? 5 : 1);
-    const QString kind = m_eventType == training::EventType::airRifle10m ? QStringLiteral("AR") : QStringLiteral("AP");
+    const QString kind
+        = m_eventType == training::EventType::airRifle10m ? QStringLiteral("AR") : QStringLiteral("AP");
     std::uniform_int_distribution<int> draw(0, std::max(spread, 1) - 1);
     m_scheduledDelays.clear();
     for (int i = 0; i < count; ++i) {

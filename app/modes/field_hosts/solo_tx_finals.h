@@ -31,6 +31,7 @@ public:
 
     QString soloModeKey() const override { return QStringLiteral("txFinals"); }
     void start(const lane_display::SoloModeStartContext& context) override;
+    QString ignoresShot(bool isSighting) const override;
     bool listensToShots() const override;
     void onShot(const training::Shot& shot, bool isSighting) override;
     void stop(lane_display::SoloModeStopReason reason) override;

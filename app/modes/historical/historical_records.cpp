@@ -82,19 +82,6 @@ int optionalInteger(const Json& row, const char* key, int fallback)
     return value ? integerOf(*value, key) : fallback;
 }
 
-QList<int> truncatedSeries(const Json& row, const char* key)
-{
-    const Json& list = requiredMember(row, key);
-    if (!list.is_array()) {
-        wrongType(key, "a list");
-    }
-    QList<int> series;
-    for (const Json& value : list) {
-        series.append(static_cast<int>(std::trunc(realOf(value, key))));
-    }
-    return series;
-}
-
 QList<double> realSeries(const Json& row, const char* key)
 {
     const Json& list = requiredMember(row, key);
@@ -114,10 +101,10 @@ QList<HistoricalShot> shotList(const Json& row)
     return list ? readRows<HistoricalShot>(*list, "\"shots\"") : QList<HistoricalShot> {};
 }
 
-Json intList(const QList<int>& values)
+Json realList(const QList<double>& values)
 {
     Json list = Json::array();
-    for (int value : values) {
+    for (double value : values) {
         list.push_back(value);
     }
     return list;
@@ -248,7 +235,7 @@ TierAthlete TierAthlete::fromJson(const Json& row)
     athlete.total = requiredText(row, "total");
     athlete.totalNumeric = requiredReal(row, "total_numeric");
     athlete.innerTens = optionalInteger(row, "inner_tens", 0);
-    athlete.series = truncatedSeries(row, "series");
+    athlete.series = realSeries(row, "series");
     return athlete;
 }
 
@@ -303,7 +290,7 @@ ChampSimEntry ChampSimEntry::fromJson(const Json& row)
     entry.total = optionalText(row, "total");
     entry.totalNumeric = requiredReal(row, "total_numeric");
     entry.innerTens = optionalInteger(row, "inner_tens", 0);
-    entry.series = truncatedSeries(row, "series");
+    entry.series = realSeries(row, "series");
     entry.competitionId = requiredText(row, "competition_id");
     return entry;
 }
@@ -317,7 +304,7 @@ HistoricalAthleteEntry HistoricalAthleteEntry::fromJson(const Json& row)
     entry.total = requiredText(row, "total");
     entry.totalNumeric = requiredReal(row, "total_numeric");
     entry.innerTens = optionalInteger(row, "inner_tens", 0);
-    entry.series = truncatedSeries(row, "series");
+    entry.series = realSeries(row, "series");
     if (optionalMember(row, "athlete_running_id")) {
         entry.athleteRunningId = optionalText(row, "athlete_running_id");
     }
@@ -339,7 +326,7 @@ Json historicalAthleteEntryToMap(const HistoricalAthleteEntry& entry)
     map["total"] = utf8(entry.total);
     map["total_numeric"] = entry.totalNumeric;
     map["inner_tens"] = entry.innerTens;
-    map["series"] = intList(entry.series);
+    map["series"] = realList(entry.series);
     map["athlete_running_id"] = entry.athleteRunningId ? Json(utf8(*entry.athleteRunningId)) : Json(nullptr);
     map["num_shots"] = entry.numShots;
     Json shots = Json::array();
@@ -367,11 +354,7 @@ Json historicalFinalistToMap(const HistoricalFinalist& finalist)
     map["rank"] = finalist.rank;
     map["total_numeric"] = finalist.totalNumeric;
     map["num_shots"] = finalist.numShots;
-    Json series = Json::array();
-    for (double value : finalist.series) {
-        series.push_back(value);
-    }
-    map["series"] = std::move(series);
+    map["series"] = realList(finalist.series);
     Json shots = Json::array();
     for (const HistoricalShot& shot : finalist.shots) {
         shots.push_back(shot.toJson());

@@ -63,7 +63,8 @@ struct TierAthlete {
     QString total;
     double totalNumeric = 0.0;
     int innerTens = 0;
-    QList<int> series;
+    // As the results list them, in the event's scoring (tenths for decimal events).
+    QList<double> series;
 
     static TierAthlete fromJson(const Json& row);
     bool operator==(const TierAthlete&) const = default;
@@ -110,7 +111,7 @@ struct ChampSimEntry {
     QString total;
     double totalNumeric = 0.0;
     int innerTens = 0;
-    QList<int> series;
+    QList<double> series;
     QString competitionId;
 
     static ChampSimEntry fromJson(const Json& row);
@@ -124,7 +125,7 @@ struct HistoricalAthleteEntry {
     QString total;
     double totalNumeric = 0.0;
     int innerTens = 0;
-    QList<int> series;
+    QList<double> series;
     std::optional<QString> athleteRunningId;
     int numShots = 60;
     QList<HistoricalShot> shots;

@@ -18,6 +18,8 @@ const QString kHoldsShot = QStringLiteral(
 const QString kCountedShotsOf = QStringLiteral("FROM shots s JOIN series r ON s.seriesId = r.id WHERE "
                                                "r.sessionId = sessions.id AND COALESCE(r.isSighting, 0) = 0 "
                                                "AND COALESCE(s.was_undone, 0) = 0");
+// Still running.
+const QString kStillOpen = QStringLiteral("status = 'inProgress'");
 const QString kSeriesShotsOf
     = QStringLiteral("FROM shots s WHERE s.seriesId = series.id AND COALESCE(s.was_undone, 0) = 0");
 
@@ -30,7 +32,7 @@ int closeRow(storage::Database& tx, const QString& id, const QString& status)
             + QStringLiteral("), decimalTotalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
             + kCountedShotsOf
             + QStringLiteral("), totalDecimalScore = (SELECT ROUND(COALESCE(SUM(s.decimalScore), 0.0), 1) ")
-            + kCountedShotsOf + QStringLiteral(") WHERE id = ? AND status = 'inProgress'"),
+            + kCountedShotsOf + QStringLiteral(") WHERE id = ? AND ") + kStillOpen,
         { Json(status), Json(id) });
     if (closed > 0) {
         tx.execute(QStringLiteral("UPDATE series SET totalScore = (SELECT COALESCE(SUM(s.score), 0) ")
@@ -58,9 +60,8 @@ RangeFinalRowsClosed RangeFinalRows::close(
             const QList<Json> args { Json(id) };
             // The series rows go with the session (foreign keys cascade); they hold no shot.
             const int removed = removeEmpty
-                ? tx.execute(
-                    QStringLiteral("DELETE FROM sessions WHERE id = ? AND status = 'inProgress' AND NOT ")
-                        + kHoldsShot,
+                ? tx.execute(QStringLiteral("DELETE FROM sessions WHERE id = ? AND ") + kStillOpen
+                        + QStringLiteral(" AND NOT ") + kHoldsShot,
                     args)
                 : 0;
             done.removed += removed;
@@ -76,7 +77,7 @@ RangeFinalRowsClosed RangeFinalRows::closeInterrupted(storage::Database& db)
 {
     RangeFinalRowsClosed done;
     db.transaction([&](storage::Database& tx) {
-        const QString open = QStringLiteral(" AND status = 'inProgress' AND ") + kRangeFinalRow;
+        const QString open = QStringLiteral(" AND ") + kStillOpen + QStringLiteral(" AND ") + kRangeFinalRow;
         done.removed = tx.execute(QStringLiteral("DELETE FROM sessions WHERE NOT ") + kHoldsShot + open);
         const QList<Json> rows = tx.rawQuery(QStringLiteral("SELECT id FROM sessions WHERE 1") + open, {});
         for (const Json& row : rows) {

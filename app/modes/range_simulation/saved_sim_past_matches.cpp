@@ -17,7 +17,8 @@ QString pastMatchText(const Json& object, const char* key)
     if (it == object.end() || it->is_null()) {
         return {};
     }
-    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+    return it->is_string() ? QString::fromStdString(it->get<std::string>())
+                           : QString::fromStdString(it->dump());
 }
 
 } // namespace
@@ -28,12 +29,19 @@ QString localTimeText(const QString& iso)
     if (!at.isValid()) {
         at = QDateTime::fromString(iso, Qt::ISODate);
     }
-    return at.isValid() ? at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm")) : QStringLiteral("—");
+    return at.isValid() ? localTimeText(at) : QStringLiteral("—");
+}
+
+QString localTimeText(const QDateTime& at)
+{
+    return at.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
 QString PastMatchEntry::detailLine() const
 {
-    QString text = QStringLiteral("%1 real player%2").arg(playerCount).arg(playerCount == 1 ? QString() : QStringLiteral("s"));
+    QString text = QStringLiteral("%1 real player%2")
+                       .arg(playerCount)
+                       .arg(playerCount == 1 ? QString() : QStringLiteral("s"));
     if (!updatedAt.isEmpty()) {
         text += QStringLiteral("  •  ") + localTimeText(updatedAt);
     }

@@ -3,6 +3,7 @@
 #include "platform/json.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -31,5 +32,7 @@ QCoro::Task<QList<PastMatchEntry>> loadPastMatches(storage::DatabaseHelper& data
 
 // "2025-03-07 09:05" in local time; "—" without a readable time.
 QString localTimeText(const QString& iso);
+// The instant as the range's lists write a date and time: "2025-03-07 09:05", local.
+QString localTimeText(const QDateTime& at);
 
 } // namespace tarvex::simulation

@@ -1,6 +1,7 @@
 #include "modes/range_simulation/saved_simulation_entry.h"
 
 #include "modes/range_simulation/saved_sim_groups.h"
+#include "modes/range_simulation/saved_sim_past_matches.h"
 #include "platform/debug_log.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -21,7 +22,8 @@ QString savedEntryText(const Json& row, const char* key)
     if (it == row.end() || it->is_null()) {
         return {};
     }
-    return it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString::fromStdString(it->dump());
+    return it->is_string() ? QString::fromStdString(it->get<std::string>())
+                           : QString::fromStdString(it->dump());
 }
 
 // A group's snapshot read once: none when the group cannot be resumed (no snapshot, or JSON that
@@ -71,7 +73,7 @@ QString savedColumnText(const storage::Database::Statement& row, int column)
 
 QString SavedSimulationEntry::detailLine() const
 {
-    const QString started = startedAt ? startedAt->toString(Qt::ISODateWithMs).left(20) : QStringLiteral("—");
+    const QString started = startedAt ? localTimeText(*startedAt) : QStringLiteral("—");
     return QStringLiteral("%1 player%2 • %3 elapsed • %4")
         .arg(playerCount)
         .arg(playerCount == 1 ? QString() : QStringLiteral("s"), formatMinSec(elapsedMs), started);
@@ -106,8 +108,8 @@ QCoro::Task<QList<SavedSimulationEntry>> loadSavedSimulations(storage::DatabaseH
     QList<SavedSimulationEntry> entries;
     while (row.step()) {
         const std::string_view stateText = row.columnView(stateColumn);
-        const std::optional<Json> state
-            = resumableState(QByteArray::fromRawData(stateText.data(), static_cast<qsizetype>(stateText.size())));
+        const std::optional<Json> state = resumableState(
+            QByteArray::fromRawData(stateText.data(), static_cast<qsizetype>(stateText.size())));
         if (!state) {
             continue;
         }
@@ -144,11 +146,14 @@ SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const Academ
         if (!ok) {
             continue;
         }
-        RealLaneAssignment assignment = placeholderLaneAssignment(lane, QStringLiteral("Resumed lane %1").arg(lane), now);
+        RealLaneAssignment assignment
+            = placeholderLaneAssignment(lane, QStringLiteral("Resumed lane %1").arg(lane), now);
         if (const auto linked = linkedTargets.constFind(lane); linked != linkedTargets.constEnd()) {
             assignment.target = *linked;
-        } else if (const auto saved = entry.laneTargets.constFind(lane); saved != entry.laneTargets.constEnd()) {
-            // Nothing links the lane now (a new process after a crash): the lineup's own target is dialled again.
+        } else if (const auto saved = entry.laneTargets.constFind(lane);
+                   saved != entry.laneTargets.constEnd()) {
+            // Nothing links the lane now (a new process after a crash): the lineup's own target is dialled
+            // again.
             assignment.target = *saved;
             assignment.target.lastSeen = now;
         }
@@ -166,8 +171,9 @@ SimulationLineup resumeLineupFor(const SavedSimulationEntry& entry, const Academ
 std::optional<SimResumeContext> resumeContextFor(const SavedSimulationEntry& entry)
 {
     if (entry.playerSessions.isEmpty()) {
-        debugLog("ChampionshipSimLoadScreen", QStringLiteral("resume: snapshot for group ") + entry.groupId
-            + QStringLiteral(" has no real_player_session_ids — falling back to legacy (no continuity)"));
+        debugLog("ChampionshipSimLoadScreen",
+            QStringLiteral("resume: snapshot for group ") + entry.groupId
+                + QStringLiteral(" has no real_player_session_ids — falling back to legacy (no continuity)"));
         return std::nullopt;
     }
     return SimResumeContext { entry.groupId, entry.playerSessions };

@@ -1,8 +1,9 @@
 #include "modes/range_simulation/tx_finals_outputs.h"
 
+#include "display_protocol/tv_finals_board.h"
 #include "modes/range_simulation/finals_clock_schedule.h"
 #include "modes/range_simulation/finals_window_shots.h"
-#include "display_protocol/tv_finals_board.h"
+#include "training/decimal_score.h"
 
 #include <algorithm>
 
@@ -24,7 +25,7 @@ double sumOfShots(const range::ShotList& shots, std::size_t from, std::size_t to
     for (std::size_t index = from; index < to; ++index) {
         sum += shots.at(index).decimalScore;
     }
-    return sum;
+    return training::decimalTotalInTenths(sum);
 }
 
 } // namespace
@@ -84,7 +85,8 @@ Json laneStandingsPayload(const QList<TxFinalsStanding>& standings, bool between
         [](const TxFinalsStanding& a, const TxFinalsStanding& b) { return a.rank < b.rank; });
     for (const TxFinalsStanding& standing : ordered) {
         entries.push_back(Json { { "rank", standing.rank }, { "lane", standing.seat.lane },
-            { "name", standing.seat.name.toStdString() }, { "score", standing.total }, { "eliminated", standing.eliminated } });
+            { "name", standing.seat.name.toStdString() }, { "score", training::decimalTotalInTenths(standing.total) },
+            { "eliminated", standing.eliminated } });
     }
     return Json { { "betweenSeries", betweenSeries }, { "entries", entries } };
 }
@@ -114,7 +116,8 @@ display_protocol::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
     const TxFinalsClockView& clock = input.clock;
     const bool tiePending = !input.tieLanes.isEmpty();
     const AcademyFinalsWindow effective = effectiveWindow(stateOfView(clock));
-    const bool showSighting = clock.window == AcademyFinalsWindow::sighting && !input.complete && !input.aborted;
+    const bool showSighting
+        = clock.window == AcademyFinalsWindow::sighting && !input.complete && !input.aborted;
     display_protocol::TvFinalsState state;
     state.v = 2;
     state.stage = finalsStage(clock, tiePending, input.complete, input.aborted);
@@ -128,7 +131,7 @@ display_protocol::TvFinalsState txFinalsTvState(const TxFinalsTvInput& input)
         display_protocol::TvFinalsEntry entry;
         entry.name = standing.seat.name;
         entry.lane = lane;
-        entry.cumulative = standing.total;
+        entry.cumulative = training::decimalTotalInTenths(standing.total);
         entry.eliminated = standing.eliminated;
         entry.finalRank = standing.finalRank;
         if (!standing.seat.nation.isEmpty()) {

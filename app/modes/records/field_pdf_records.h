@@ -58,7 +58,7 @@ struct RankMePdfRow {
     int displayRank = 0;
     QString name;
     QString nation;
-    QList<int> series;
+    QList<double> series;
     QString totalDisplay;
     bool isUser = false;
 
@@ -71,6 +71,8 @@ struct RankMePdfRecord {
     int userRank = 0;
     int fieldSize = 0;
     QList<RankMePdfRow> leaderboard;
+    // Series without decimals when set, else with one.
+    bool isIntegerScoring = false;
 
     bool operator==(const RankMePdfRecord&) const = default;
 };

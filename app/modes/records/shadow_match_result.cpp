@@ -17,14 +17,14 @@ double ShadowMatchResult::margin() const
 QList<double> ShadowMatchResult::opponentSeriesTotals() const
 {
     QList<double> totals;
-    for (int value : opponentSeries) {
+    for (double value : opponentSeries) {
         totals.append(value);
     }
     if (isIntegerScoring) {
         return totals;
     }
-    // The entry's series are whole numbers: 99.9 shot is stored as 99, and six of them would not
-    // add up to the opponent's own decimal total.
+    // A row stored before the series kept their tenths holds whole numbers (99.9 shot as 99), and six
+    // of them would not add up to the opponent's own decimal total: the shots tell the series.
     QList<double> shot;
     QList<bool> held;
     for (const historical::HistoricalShot& one : opponent.shots) {
@@ -150,7 +150,7 @@ Json shadowMatchDetailMap(const ShadowMatchResult& result)
     }
     map["userSeries"] = std::move(userSeries);
     Json opponentSeries = Json::array();
-    for (int value : result.opponentSeries) {
+    for (double value : result.opponentSeries) {
         opponentSeries.push_back(value);
     }
     map["opponentSeries"] = std::move(opponentSeries);
@@ -187,7 +187,7 @@ ShadowMatchResult shadowMatchResultFromDetail(const Json& map)
     result.closestMarginShot = detailInteger(map, "closestMarginShot");
     result.totalShots = detailInteger(map, "totalShots");
     result.userSeries = numberList<double>(map, "userSeries");
-    result.opponentSeries = numberList<int>(map, "opponentSeries");
+    result.opponentSeries = numberList<double>(map, "opponentSeries");
     result.isIntegerScoring = optionalDetailBool(map, "isIntegerScoring", false);
     result.userName = optionalDetailText(map, "userName", QStringLiteral("YOU"));
     result.userNation = optionalDetailText(map, "userNation", QString());

@@ -24,7 +24,7 @@ struct ShadowMatchResult {
     double opponentTotal = 0.0;
     historical::HistoricalAthleteEntry opponent;
     QList<double> userSeries;
-    QList<int> opponentSeries;
+    QList<double> opponentSeries;
     double closestMargin = 0.0;
     int closestMarginShot = 0;
     int totalShots = 0;

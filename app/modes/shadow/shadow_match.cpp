@@ -1,6 +1,7 @@
 #include "modes/shadow/shadow_match.h"
 
 #include "modes/shadow/shadow_finals.h"
+#include "training/solo_mode_rules.h"
 
 #include <charconv>
 #include <cmath>
@@ -40,7 +41,7 @@ ShadowMatch::ShadowMatch(LogSink log, QObject* parent)
 
 bool ShadowMatch::isIntegerScoring() const
 {
-    return m_config && m_config->event == training::EventType::airPistol10m;
+    return m_config && training::fieldModeScoresWholeRings(m_config->event);
 }
 
 void ShadowMatch::clearRace()
@@ -70,13 +71,14 @@ bool ShadowMatch::start(training::EventType event, const historical::HistoricalA
         Q_EMIT configChanged();
         m_active = true;
         Q_EMIT activeChanged(true);
-        m_log(QStringLiteral("Vidovu Rizod started: vs ") + opponent.name + QStringLiteral(" (") + opponent.nation
-                + QStringLiteral(") rank ") + QString::number(opponent.rank) + QStringLiteral(", total ")
-                + shortestNumber(opponent.totalNumeric),
+        m_log(QStringLiteral("Vidovu Rizod started: vs ") + opponent.name + QStringLiteral(" (")
+                + opponent.nation + QStringLiteral(") rank ") + QString::number(opponent.rank)
+                + QStringLiteral(", total ") + shortestNumber(opponent.totalNumeric),
             LogLevel::info);
         return true;
     } catch (const std::exception& e) {
-        m_log(QStringLiteral("Failed to start Vidovu Rizod: ") + QString::fromUtf8(e.what()), LogLevel::error);
+        m_log(
+            QStringLiteral("Failed to start Vidovu Rizod: ") + QString::fromUtf8(e.what()), LogLevel::error);
         return false;
     }
 }
@@ -155,9 +157,10 @@ std::optional<mode_records::ShadowMatchResult> ShadowMatch::computeResultOver(in
     result.closestMarginShot = m_closestMarginShot;
     result.totalShots = m_userShots;
     result.isIntegerScoring = isIntegerScoring();
-    m_log(QStringLiteral("Vidovu Rizod complete: User ") + shortestNumber(m_userTotal) + QStringLiteral(" vs ")
-            + m_opponent->name + QLatin1Char(' ') + shortestNumber(opponentTotal) + QStringLiteral(" (")
-            + (result.userWon ? QStringLiteral("WIN") : QStringLiteral("LOSS")) + QLatin1Char(')'),
+    m_log(QStringLiteral("Vidovu Rizod complete: User ") + shortestNumber(m_userTotal)
+            + QStringLiteral(" vs ") + m_opponent->name + QLatin1Char(' ') + shortestNumber(opponentTotal)
+            + QStringLiteral(" (") + (result.userWon ? QStringLiteral("WIN") : QStringLiteral("LOSS"))
+            + QLatin1Char(')'),
         LogLevel::info);
     return result;
 }

@@ -3,9 +3,9 @@
 #include "lane_display/tests/display_link_fixture.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "modes/mode_registration.h"
-#include "modes/ui/lane_finals_mode.h"
 #include "modes/solo_finals_mode.h"
 #include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/lane_finals_mode.h"
 #include "platform/preference_store.h"
 #include "shell/service_locator.h"
 #include "solo/screen/solo_mode_engines.h"
@@ -121,6 +121,24 @@ struct FinalsLane {
         }
         return true;
     }
+    // The target fires while the final takes no shot: the lane keeps none of it, logs it as
+    // ignored with the reason and shows the reason.
+    bool fireIgnored(const QString& why)
+    {
+        const qsizetype before = state().matchShots.size();
+        const int logged = ignored.count(QStringLiteral("Shot ignored - "));
+        ++m_fired;
+        lane.link.target.sendShot(0.5 + 0.1 * m_fired, -0.3 - 0.05 * m_fired);
+        if (!waitUntil(
+                [&] { return ignored.count(QStringLiteral("Shot ignored - ")) == logged + 1; }, 2000)) {
+            return false;
+        }
+        const bool logLine = ignored.count(QStringLiteral("[DisplayStateService] [WARNING] ") + why
+                                 + QStringLiteral(" (shot at "))
+            >= 1;
+        return logLine && state().matchShots.size() == before && state().rejectReason == why;
+    }
+    int fired() const { return m_fired; }
     void wait(int seconds) { timers.advanceSeconds(seconds); }
     QString sql(const QString& query) const { return tarvex::test::sqliteRead(sessions.path(), query); }
 
@@ -130,6 +148,7 @@ struct FinalsLane {
     tarvex::training::SessionRepository repository;
     tarvex::training::SoloSessionRecorder recorder;
     ManualModeTimers timers;
+    LogCapture ignored;
     SoloModeHost* firstHost = nullptr;
     StandaloneLink lane;
 
@@ -320,6 +339,89 @@ private Q_SLOTS:
         QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id "
                                       "WHERE series.isSighting = 0 AND shots.decimalScore = 0;")),
             QStringLiteral("2"));
+    }
+
+    // Every break, every LOAD and the finished final: the target's shots then are not the final's.
+    void aShotTheFinalDoesNotTakeIsNeverOneOfTheLanes()
+    {
+        FinalsLane f;
+        QVERIFY(f.lane.connected);
+        f.start(QStringLiteral("p1"));
+        const QString inBreak = QStringLiteral("Shot ignored - break period active");
+        const QString inLoad = QStringLiteral("Shot ignored - load command active");
+        int taken = 0;
+        double total = 0.0;
+        // Each taken shot is the final's: the lane's count and total follow the final's own count.
+        const auto take = [&](int shots) {
+            for (int i = 0; i < shots; ++i) {
+                if (!f.fire(1)) {
+                    return false;
+                }
+                ++taken;
+                total += f.state().matchShots.last().decimalScore;
+            }
+            const tarvex::modes::SoloFinals* engine = f.finals()->engine();
+            const int counted = engine->phase() == SoloFinalsPhase::firstStage
+                ? 5 * engine->seriesIndex() + engine->shotsInSeries()
+                : 10 + 2 * (engine->seriesIndex() - 2) + engine->shotsInSeries();
+            if (engine->phase() != SoloFinalsPhase::completed && counted != taken && !engine->isBreak()) {
+                qWarning() << "the final counted" << counted << "the lane holds" << taken;
+                return false;
+            }
+            return f.state().matchShots.size() == taken;
+        };
+        QVERIFY(f.fire(2));
+        f.wait(300);
+        f.wait(10);
+        QVERIFY(take(5));
+        QVERIFY(f.finals()->engine()->isBreak());
+        QVERIFY(f.fireIgnored(inBreak));
+        QVERIFY(f.fireIgnored(inBreak));
+        f.wait(60);
+        QVERIFY(f.fireIgnored(inLoad));
+        f.wait(10);
+        QVERIFY(take(5));
+        QCOMPARE(f.finals()->engine()->phase(), SoloFinalsPhase::secondStage);
+        QVERIFY(f.fireIgnored(inBreak));
+        f.wait(60);
+        for (int series = 3; series <= 9; ++series) {
+            QVERIFY(f.fireIgnored(inLoad));
+            f.wait(10);
+            QVERIFY(take(1));
+            QVERIFY(f.fireIgnored(inBreak));
+            f.wait(30);
+            QVERIFY(f.fireIgnored(inLoad));
+            f.wait(10);
+            QVERIFY(take(1));
+            if (series < 9) {
+                QVERIFY(f.fireIgnored(inBreak));
+                f.wait(30);
+            }
+        }
+        QCOMPARE(f.state().mode, DisplayMode::results);
+        QVERIFY(f.fireIgnored(QStringLiteral("Shot ignored - match is already complete")));
+
+        QCOMPARE(taken, 24);
+        QCOMPARE(f.state().matchShots.size(), 24);
+        double laneTotal = 0.0;
+        for (const tarvex::training::Shot& shot : f.state().matchShots) {
+            laneTotal += shot.decimalScore;
+        }
+        QCOMPARE(laneTotal, total);
+        // Every shot the target sent is either the final's or one warning.
+        const int ignoredShots
+            = f.ignored.count(QStringLiteral("[DisplayStateService] [WARNING] Shot ignored - "));
+        QCOMPARE(f.fired(), 2 + 24 + ignoredShots);
+        QCOMPARE(ignoredShots, 2 + 1 + 1 + 7 * 3 + 6 + 1);
+        QVERIFY(waitUntil(
+            [&] {
+                return f.sql(QStringLiteral(
+                           "SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id "
+                           "JOIN sessions ON series.sessionId = sessions.id "
+                           "WHERE sessions.playerId = 'p1' AND series.isSighting = 0;"))
+                    == QStringLiteral("24");
+            },
+            3000));
     }
 };
 

@@ -565,11 +565,6 @@ QCoro::Task<TargetActions::ManualEntryAnswer> TargetActions::checkManualEntryPas
     co_return ManualEntryAnswer { ManualEntryOutcome::accepted, {} };
 }
 
-QString manualEntryPasswordMissingText()
-{
-    return QStringLiteral("No manual entry password is set yet: set one in Settings");
-}
-
 QCoro::Task<bool> TargetActions::manualEntryPasswordIsSet()
 {
     return m_manualEntry.isSet();

@@ -69,9 +69,6 @@ QString clearSummary(int cleared, int failed);
 // "Recovered 3 shots: 3 on Lane 2, 1 lane(s) failed" or "All lanes synced — no missing shots".
 QString firmwareSyncSummary(const QMap<int, int>& recovered);
 
-// What "Add Manual" says while no manual entry password has been set.
-QString manualEntryPasswordMissingText();
-
 // The dashboard's actions on the lane targets themselves: connecting found
 // targets (one, the listed ones, and every 10 s the lanes that should be
 // connected), reconnecting a lane by the automatic reconnect's road, wiping

@@ -1,7 +1,9 @@
 #include "solo/screen/shot_intake.h"
 
 #include "platform/app_logger.h"
+#include "platform/bool_text.h"
 #include "platform/debug_log.h"
+#include "platform/one_shot_gate.h"
 #include "solo/screen/bound_mode_hooks.h"
 #include "solo/screen/match_completion.h"
 #include "solo/screen/session_saver.h"
@@ -13,8 +15,6 @@
 #include "solo/screen/zero_score_review.h"
 #include "target/target_model.h"
 #include "training/record_values.h"
-#include "platform/bool_text.h"
-#include "platform/one_shot_gate.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -225,10 +225,7 @@ QCoro::Task<> ShotIntake::handleShot(training::Shot shot, ShotOrigin origin)
 void ShotIntake::reportIgnored(const training::Shot& shot, const QString& why)
 {
     Q_EMIT logLine(why);
-    AppLogger::log(why + QStringLiteral(" (shot at %1, position %2, %3)")
-                             .arg(shot.timestamp.toString(Qt::ISODateWithMs), training::realText(shot.x),
-                                 training::realText(shot.y)),
-        kShotIntakeTag, LogLevel::warning);
+    AppLogger::log(shot.ignoredLine(why), kShotIntakeTag, LogLevel::warning);
 }
 
 QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin, UpdateHold& hold)
@@ -261,7 +258,8 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin,
                 const target::TargetModel model = info->targetModel();
                 if (!target::targetSupportsEvent(model, *event)) {
                     const QString eventName = training::toStoredName(*event);
-                    reportIgnored(shot, QStringLiteral("Shot ignored - device incompatible with ") + eventName);
+                    reportIgnored(
+                        shot, QStringLiteral("Shot ignored - device incompatible with ") + eventName);
                     debugPrint(QStringLiteral("[HomeScreen] Shot blocked: %1 does not support %2")
                                    .arg(target::targetModelDisplayName(model), eventName));
                     co_return;
@@ -304,7 +302,8 @@ QCoro::Task<> ShotIntake::gateAndProcess(training::Shot shot, ShotOrigin origin,
         if (m_road.match.mode() == training::MatchMode::practice) {
             const int limit = m_road.match.preset().shotCount;
             if (m_road.match.matchShotCount() >= limit) {
-                reportIgnored(shot, QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(limit));
+                reportIgnored(
+                    shot, QStringLiteral("Shot ignored - maximum shot count reached (%1)").arg(limit));
                 debugPrint(QStringLiteral("Practice mode: Maximum shots (%1) already reached. Shot ignored.")
                                .arg(limit));
                 if (state.phase != training::MatchPhase::complete) {

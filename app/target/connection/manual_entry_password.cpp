@@ -35,6 +35,12 @@ ManualEntryPassword::ManualEntryPassword(SecretStore& secrets)
 {
 }
 
+QString ManualEntryPassword::notSetText()
+{
+    return QStringLiteral("No manual entry password is set on this device yet: an operator sets one in the "
+                          "range controller's Settings, under Manual Target Entry");
+}
+
 std::shared_ptr<ManualEntryPassword> ManualEntryPassword::overSystemKeychain()
 {
     auto secrets = std::make_shared<KeychainSecretStore>();

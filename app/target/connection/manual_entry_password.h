@@ -33,6 +33,10 @@ public:
     // Two capital letters followed by three digits.
     static bool isWellFormed(const QString& password);
 
+    // What a user meets at the gate while no password exists, instead of a question no answer
+    // could pass: where an operator sets it.
+    static QString notSetText();
+
     // True once an operator has set a password.
     QCoro::Task<bool> isSet();
     // Compared exactly as typed: case-sensitive, nothing trimmed.

@@ -281,7 +281,17 @@ bool TargetConnectionController::setAccessPoint(const QString& addressText)
     setError(std::nullopt);
     displayLog(QStringLiteral("Access point set to ") + address);
     Q_EMIT changed();
+    // The user saved it to reach the target there: dial it now rather than at the next start.
+    // An attempt already running keeps its course (connectTarget refuses a second one).
+    if (!(m_link && m_link->isLinked())) {
+        connectDirect();
+    }
     return true;
+}
+
+QCoro::Task<bool> TargetConnectionController::manualEntryPasswordIsSet()
+{
+    return m_manualEntry.isSet();
 }
 
 QCoro::Task<bool> TargetConnectionController::unlockAdvanced(QString typed)

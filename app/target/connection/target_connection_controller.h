@@ -51,13 +51,15 @@ public:
     QCoro::Task<> connectLane(DiscoveredDevice device);
     // The Advanced Connection card's CONNECT.
     QCoro::Task<> connectManual(QString addressText, QString portText);
+    // False while no operator has set the manual entry password: no answer could open the card.
+    QCoro::Task<bool> manualEntryPasswordIsSet();
     // True when the password opened the Advanced Connection card.
     QCoro::Task<bool> unlockAdvanced(QString typed);
     void closeAdvanced();
     void dismissError();
     // The Advanced Connection card's access point: a valid IPv4 address becomes the one the Direct
-    // card and the recovery dial, and is kept in the settings; anything else is refused with an
-    // error and changes nothing.
+    // card and the recovery dial, is kept in the settings and is dialled at once (unless a link is
+    // up); anything else is refused with an error and changes nothing.
     bool setAccessPoint(const QString& addressText);
     const QString& accessPoint() const { return m_accessPoint; }
     // The screen is gone: listeners removed, nothing changes from now on. A

@@ -5,8 +5,10 @@
 
 #include <QTest>
 
-#include <SQLiteCpp/Database.h>
+#include <cmath>
+
 #include "tests/support/test_runner.h"
+#include <SQLiteCpp/Database.h>
 
 using namespace tarvex::training;
 using namespace tarvex::training::test;
@@ -134,6 +136,43 @@ private Q_SLOTS:
         QCOMPARE(tarvex::jsonDouble(player, "bestScore"), decimal);
         QCOMPARE(calls.completed, QStringList { id + QStringLiteral("/p1") });
         QCOMPARE(calls.synced, QStringList { id + QStringLiteral("/p1") });
+    }
+
+    // A range final keeps a shot beyond its window aside, uncounted, and hands the next counted
+    // shot the same count: every stored shot still has an index of its own, in firing order, and
+    // the session's total is exact in tenths.
+    void aShotKeptAsideTakesAnIndexOfItsOwn()
+    {
+        const QString id = startLane(4, EventType::airRifle10m, MatchMode::txFinalsComp);
+        QVERIFY(!id.isEmpty());
+        double decimal = 0.0;
+        for (int i = 0; i < 5; ++i) {
+            const Shot shot = shotWith(i, 10, 10.1 + 0.1 * i);
+            decimal += shot.decimalScore;
+            QVERIFY(*run(repo->saveLaneShot(false, 4, shot, i))->value);
+        }
+        for (int extra = 0; extra < 5; ++extra) {
+            Shot aside = shotWith(5 + extra, 10, 10.3);
+            aside.wasUndone = true;
+            aside.undoReason = QStringLiteral("beyond the window");
+            QVERIFY(*run(repo->saveLaneShot(false, 4, aside, 5))->value);
+        }
+        const Shot next = shotWith(10, 10, 10.2);
+        decimal += next.decimalScore;
+        QVERIFY(*run(repo->saveLaneShot(false, 4, next, 5))->value);
+        const QList<Json> shots
+            = f->db->query(QStringLiteral("shots"), QStringLiteral("1 = 1"), {}, QStringLiteral("id ASC"));
+        QCOMPARE(shots.size(), qsizetype(11));
+        for (qsizetype j = 0; j < shots.size(); ++j) {
+            QCOMPARE(tarvex::jsonInt(shots[j], "shotIndex"), j);
+        }
+        QVERIFY(run(repo->finishLaneSession(4, 61, decimal))->done);
+        const Json session
+            = f->db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { id }).value(0);
+        // Written as the tenths it is: the double sum of the six was not.
+        QCOMPARE(tarvex::jsonDouble(session, "decimalTotalScore") * 10.0, std::round(decimal * 10.0));
+        QCOMPARE(QString::number(tarvex::jsonDouble(session, "decimalTotalScore"), 'g', 17),
+            QString::number(std::round(decimal * 10.0) / 10.0, 'g', 17));
     }
 
     void finishingWithoutASessionWritesNothing()

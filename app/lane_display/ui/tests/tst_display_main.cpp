@@ -211,12 +211,21 @@ private Q_SLOTS:
     {
         {
             TabletRig rig;
-            // Nothing listens there: the dial fails and the lost-connection view shows.
-            rig.preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
-            tarvex::target::saveDisplayTarget(rig.preferences, QStringLiteral("127.0.0.1"),
-                QStringLiteral("LANE05"), 5, tarvex::target::test::unusedLoopbackPort());
+            // The tablet's link to LANE05 dropped and its reconnection failed: the lost-connection
+            // view shows.
+            tarvex::test::FakeTarget target;
+            QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
+            rig.saveTarget(target);
             rig.preferences.setString(QString::fromLatin1(lane_display_keys::mode), QStringLiteral("direct"));
             DisplayMain* main = rig.openDirect();
+            QVERIFY(waitUntil([&] { return target.hasClient(); }, 8000));
+            target.sendRaw("{\"NAME\":\"LANE05\",\"VERSION\":\"2.5.1\"}\n");
+            QVERIFY(waitUntil([&] { return main->service().state().connection.has_value(); }, 8000));
+            target.refuseConnections();
+            target.closeClient();
+            QVERIFY(waitUntil([&] { return !main->service().connection().isUp(); }, 8000));
+            main->service().connectDisplay(
+                QStringLiteral("127.0.0.1"), tarvex::target::test::unusedLoopbackPort());
             QVERIFY(waitUntil([&] { return main->shownView() == DisplayMainView::connectionLost; }, 8000));
             QVERIFY(rig.window.findChild<ConnectionLostView*>());
             QVERIFY(rig.clickButton(QStringLiteral("connectionLostBack")));
@@ -245,31 +254,44 @@ private Q_SLOTS:
         QTest::addColumn<DisplayMode>("mode");
         QTest::addColumn<EndStage>("stage");
         QTest::addColumn<DisplayMainView>("view");
+        QTest::addColumn<bool>("hadLink");
         QTest::newRow("connecting") << DisplayMode::connecting << EndStage::none
-                                    << DisplayMainView::connection;
+                                    << DisplayMainView::connection << false;
         QTest::newRow("disconnected")
-            << DisplayMode::disconnected << EndStage::none << DisplayMainView::connection;
-        QTest::newRow("waiting") << DisplayMode::waiting << EndStage::none << DisplayMainView::waiting;
-        QTest::newRow("configured") << DisplayMode::configured << EndStage::none << DisplayMainView::waiting;
-        QTest::newRow("sighting") << DisplayMode::sighting << EndStage::none << DisplayMainView::shooting;
-        QTest::newRow("paused") << DisplayMode::paused << EndStage::none << DisplayMainView::shooting;
+            << DisplayMode::disconnected << EndStage::none << DisplayMainView::connection << false;
+        QTest::newRow("waiting") << DisplayMode::waiting << EndStage::none << DisplayMainView::waiting
+                                 << false;
+        QTest::newRow("configured") << DisplayMode::configured << EndStage::none << DisplayMainView::waiting
+                                    << false;
+        QTest::newRow("sighting") << DisplayMode::sighting << EndStage::none << DisplayMainView::shooting
+                                  << false;
+        QTest::newRow("paused") << DisplayMode::paused << EndStage::none << DisplayMainView::shooting
+                                << false;
         QTest::newRow("results frozen live")
-            << DisplayMode::results << EndStage::frozenLive << DisplayMainView::shooting;
+            << DisplayMode::results << EndStage::frozenLive << DisplayMainView::shooting << false;
         QTest::newRow("results in review")
-            << DisplayMode::results << EndStage::review << DisplayMainView::results;
-        QTest::newRow("error") << DisplayMode::error << EndStage::none << DisplayMainView::connectionLost;
+            << DisplayMode::results << EndStage::review << DisplayMainView::results << false;
+        QTest::newRow("a first connection failed")
+            << DisplayMode::error << EndStage::none << DisplayMainView::connection << false;
+        QTest::newRow("a link was lost")
+            << DisplayMode::error << EndStage::none << DisplayMainView::connectionLost << true;
     }
     void theModeChoosesTheScreen()
     {
         QFETCH(DisplayMode, mode);
         QFETCH(EndStage, stage);
         QFETCH(DisplayMainView, view);
+        QFETCH(bool, hadLink);
         TabletRig rig;
         rig.preferences.setBool(QStringLiteral("display_auto_reconnect"), false);
         DisplayMain* main = rig.openDirect();
         main->service().updateDisplayState([&](DisplayState& s) {
             s.mode = mode;
             s.endStage = stage;
+            if (hadLink) {
+                s.connection = DisplayConnectionInfo { QStringLiteral("127.0.0.1"), 10901,
+                    QStringLiteral("LANE05"), 5, {} };
+            }
         });
         QCOMPARE(main->shownView(), view);
         QWidget* shown = main->shownScreen();
@@ -289,24 +311,24 @@ private Q_SLOTS:
         }
     }
 
-    void reconnectWithoutALaneDoesNothing()
+    // A first dial that failed is no lost link: the target screen stays, its error card telling
+    // why, and no reconnect screen offers a RECONNECT that would have nothing to dial.
+    void aFailedFirstDialStaysOnTheTargetScreen()
     {
         TabletRig rig;
         // On the range network with nothing saved, nothing else dials.
         rig.preferences.setString(QStringLiteral("connection_mode"), QStringLiteral("lan"));
         DisplayMain* main = rig.openDirect();
-        main->service().updateDisplayState([](DisplayState& s) {
-            s.mode = DisplayMode::error;
-            s.connection.reset();
-        });
-        QCOMPARE(main->shownView(), DisplayMainView::connectionLost);
-        const DisplayConnectionState before = main->service().connection().state();
-        QSignalSpy changes(&main->service(), &DisplayStateService::stateChanged);
-        QVERIFY(rig.clickButton(QStringLiteral("connectionLostReconnect")));
-        spinFor(100);
-        QCOMPARE(main->shownView(), DisplayMainView::connectionLost);
-        QCOMPARE(main->service().connection().state(), before);
-        QCOMPARE(changes.count(), 0);
+        QVERIFY(!main->service().state().connection);
+        main->service().connectDisplay(
+            QStringLiteral("127.0.0.1"), tarvex::target::test::unusedLoopbackPort());
+        QVERIFY(waitUntil([&] { return main->service().state().mode == DisplayMode::error; }, 8000));
+        QCOMPARE(main->shownView(), DisplayMainView::connection);
+        auto* screen = qobject_cast<tarvex::target::TargetConnectionScreen*>(main->shownScreen());
+        QVERIFY(screen);
+        QVERIFY(rig.window.findChild<ConnectionLostView*>() == nullptr);
+        QVERIFY(waitUntil([&] { return !screen->errorCardText().isEmpty(); }));
+        QCOMPARE(screen->errorCardText(), *main->service().state().errorMessage);
     }
 
     void aZeroAfterTheScreenHasGoneIsAccepted()
@@ -351,10 +373,11 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return rig.top<DisplayMain>() == main; }));
         auto* academy = new QWidget;
         DisplayStateService* handed = nullptr;
-        views.setAcademy([academy, &handed](DisplayStateService& service, LaneDisplayEnvironmentPtr) -> QWidget* {
-            handed = &service;
-            return academy;
-        });
+        views.setAcademy(
+            [academy, &handed](DisplayStateService& service, LaneDisplayEnvironmentPtr) -> QWidget* {
+                handed = &service;
+                return academy;
+            });
         main->openAcademy();
         QCOMPARE(rig.navigator->top(), academy);
         QCOMPARE(handed, &main->service());

@@ -282,6 +282,11 @@ private Q_SLOTS:
         QCOMPARE(t.panel->chosenEvent(), EventType::airPistol10m);
         QCOMPARE(t.panel->findChild<QComboBox*>(QStringLiteral("standaloneShooter"))->currentText(),
             QStringLiteral("Noor"));
+        QCOMPARE(t.saveLine(), QStringLiteral("Local profile — nothing is saved, snapshot only"));
+        // Back to the guest: the guest's line again.
+        t.pickShooterEntry(QStringLiteral("★ Guest"));
+        QVERIFY(waitUntil([&] { return std::holds_alternative<GuestShooter>(*t.panel->shooter()); }));
+        QCOMPARE(t.saveLine(), QStringLiteral("Guest — nothing is saved, snapshot only"));
     }
 
     void guestPracticeRecordsNothing()

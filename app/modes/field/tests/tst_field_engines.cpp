@@ -186,7 +186,8 @@ private Q_SLOTS:
             [](const RankMeEntry& entry) { return entry.isUser; });
         QVERIFY(user != result.leaderboard.end());
         QCOMPARE(user->totalDisplay, display);
-        QCOMPARE(user->series, (QList<int> { 105, 99, -1 }));
+        // The shooter's own series as shot, in tenths: they add up to the total beside them.
+        QCOMPARE(user->series, (QList<double> { 104.5, 99.4, -0.5 }));
         QCOMPARE(result.isIntegerScoring, integerScoring);
         QCOMPARE(result.difficultyLevel, QStringLiteral("Pro"));
         QCOMPARE(result.eventName, QStringLiteral("10m Air Pistol"));
@@ -604,8 +605,9 @@ private Q_SLOTS:
         const SoloTxFinalsResult lane
             = buildSoloTxFinalsResult(engine, 300.0, QString(), training::EventType::airRifle10m, japanese);
         QCOMPARE(lane.competitionName, QStringLiteral("All Japan Rifle Shooting Championships"));
-        QCOMPARE(buildSoloTxFinalsResult(engine, 300.0, QString(), training::EventType::airRifle10m, opponents)
-                     .competitionName,
+        QCOMPARE(
+            buildSoloTxFinalsResult(engine, 300.0, QString(), training::EventType::airRifle10m, opponents)
+                .competitionName,
             QStringLiteral("World Cup"));
         QCOMPARE(lane.userName, QStringLiteral("Athlete"));
         QCOMPARE(lane.standings, desktop.standings);

@@ -47,7 +47,8 @@ void RankMeResultScreen::build()
     bannerColumn->addWidget(tier, 0, Qt::AlignHCenter);
     bannerColumn->addLayout(totalGroup(rankMeTotalText(m_result), QStringLiteral("solo_rankme_result_total"),
         m_result.userName, accentColour,
-        rankBadge(m_result.userRank, m_result.fieldSize, accentColour, QStringLiteral("solo_rankme_result_rank"))));
+        rankBadge(
+            m_result.userRank, m_result.fieldSize, accentColour, QStringLiteral("solo_rankme_result_rank"))));
 
     const QList<FieldResultColumn> columns = seriesTableColumns(36);
     QList<QWidget*> lines;
@@ -57,11 +58,15 @@ void RankMeResultScreen::build()
         QList<FieldResultCell> cells { { QString::number(entry.displayRank), colour, entry.isUser },
             { entry.nation, minorColour }, { entry.name, colour, entry.isUser } };
         for (int s = 0; s < 6; ++s) {
-            cells.append({ s < entry.series.size() ? QString::number(entry.series[s]) : QStringLiteral("-"),
+            // In the event's scoring, as the total beside them: the six add up to it.
+            cells.append({ s < entry.series.size()
+                    ? QString::number(entry.series[s], 'f', m_result.isIntegerScoring ? 0 : 1)
+                    : QStringLiteral("-"),
                 minorColour, false, false, true });
         }
         cells.append({ entry.totalDisplay, colour, entry.isUser, false, true });
-        lines.append(tableLine(columns, cells, entry.isUser, palette::amber, QStringLiteral("solo_rankme_row_") + entry.name));
+        lines.append(tableLine(
+            columns, cells, entry.isUser, palette::amber, QStringLiteral("solo_rankme_row_") + entry.name));
     }
     setContent(banner, columns, lines, QStringLiteral("solo_rankme_result_list"));
     setSummary({ new FieldResultStatTile(palette::amber, QStringLiteral("🏅"), QStringLiteral("Rank"),

@@ -111,7 +111,8 @@ private Q_SLOTS:
             = HistoricalAthleteEntry::fromJson(Json { { "rank", 1 }, { "name", "A" }, { "nation", "FRA" },
                 { "total", "571" }, { "total_numeric", 571 }, { "series", Json::array({ 95.9, -3.7 }) } });
         QCOMPARE(athlete.numShots, 60);
-        QCOMPARE(athlete.series, (QList<int> { 95, -3 }));
+        // The series keep their tenths: six of them add up to the total.
+        QCOMPARE(athlete.series, (QList<double> { 95.9, -3.7 }));
         QVERIFY(!athlete.athleteRunningId);
 
         const HistoricalShot shot
@@ -153,7 +154,7 @@ private Q_SLOTS:
         QCOMPARE(field.size(), 2);
         QCOMPARE(field.at(1).name, QStringLiteral("A2"));
         QCOMPARE(field.at(1).numShots, 60);
-        QCOMPARE(field.at(1).series.constFirst(), 95);
+        QCOMPARE(field.at(1).series.constFirst(), 95.7);
         QCOMPARE(
             championshipSimCompetitionById(*m_data, QStringLiteral("c2"))->name, QStringLiteral("Cup Two"));
         QVERIFY(!championshipSimCompetitionById(*m_data, QStringLiteral("c9")));

@@ -70,25 +70,27 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QString>("detail");
 
-        QTest::newRow("paused snapshot") << QStringLiteral(R"({"elapsed_ms":4503000,"operator_status":"paused"})")
-                                         << false << true << QStringLiteral("paused")
-                                         << QStringLiteral("2 players • 75:03 elapsed • 2025-03-07T09:05:03.");
-        QTest::newRow("under a minute") << QStringLiteral(R"({"elapsed_ms":59000,"operator_status":"completed"})")
-                                        << false << true << QStringLiteral("completed")
-                                        << QStringLiteral("2 players • 00:59 elapsed • 2025-03-07T09:05:03.");
+        QTest::newRow("paused snapshot")
+            << QStringLiteral(R"({"elapsed_ms":4503000,"operator_status":"paused"})") << false << true
+            << QStringLiteral("paused") << QStringLiteral("2 players • 75:03 elapsed • 2025-03-07 09:05");
+        QTest::newRow("under a minute")
+            << QStringLiteral(R"({"elapsed_ms":59000,"operator_status":"completed"})") << false << true
+            << QStringLiteral("completed") << QStringLiteral("2 players • 00:59 elapsed • 2025-03-07 09:05");
         QTest::newRow("lanes and rows") << QStringLiteral(
             R"({"elapsed_ms":1000,"operator_status":"running","real_player_lane_assignments":{"1":"p1","2":"p2"},)"
             R"("real_player_session_ids":{"p1":"sim_1","p2":"sim_2"}})")
                                         << false << true << QStringLiteral("running")
-                                        << QStringLiteral("2 players • 00:01 elapsed • 2025-03-07T09:05:03.");
-        QTest::newRow("unreadable text") << QStringLiteral("{not json") << false << true << QStringLiteral("running")
-                                         << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
+                                        << QStringLiteral("2 players • 00:01 elapsed • 2025-03-07 09:05");
+        QTest::newRow("unreadable text")
+            << QStringLiteral("{not json") << false << true << QStringLiteral("running")
+            << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07 09:05");
         QTest::newRow("no snapshot") << QString() << true << false << QStringLiteral("running")
-                                     << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
+                                     << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07 09:05");
         QTest::newRow("empty text") << QString() << false << false << QStringLiteral("running")
-                                    << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
-        QTest::newRow("not an object") << QStringLiteral("[1,2]") << false << false << QStringLiteral("running")
-                                       << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07T09:05:03.");
+                                    << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07 09:05");
+        QTest::newRow("not an object")
+            << QStringLiteral("[1,2]") << false << false << QStringLiteral("running")
+            << QStringLiteral("2 players • 00:00 elapsed • 2025-03-07 09:05");
     }
 
     // What the load screen's card says, and which groups it leaves out because nothing can be rebuilt.
@@ -137,7 +139,8 @@ private Q_SLOTS:
         players::Player player;
         player.id = QStringLiteral("p1");
         player.name = QStringLiteral("Ada Park");
-        const SimulationLineup lineup = resumeLineupFor(entry, AcademyCatalogEvent {}, {}, { { player.id, player } });
+        const SimulationLineup lineup
+            = resumeLineupFor(entry, AcademyCatalogEvent {}, {}, { { player.id, player } });
         QCOMPARE(lineup.lanes.size(), 2);
         QCOMPARE(lineup.lanes[0].lane, 2);
         QVERIFY(!lineup.lanes[0].player);
@@ -177,12 +180,13 @@ private Q_SLOTS:
 
     void aSnapshotWithoutSessionsResumesWithoutContext()
     {
-        const SavedSimulationEntry entry
-            = readSavedSimulationEntry(savedRow(nullptr, 1, Json(R"({"real_player_lane_assignments":{"1":"p1"}})")));
+        const SavedSimulationEntry entry = readSavedSimulationEntry(
+            savedRow(nullptr, 1, Json(R"({"real_player_lane_assignments":{"1":"p1"}})")));
         test::LogCapture log;
         QVERIFY(!resumeContextFor(entry));
-        QVERIFY(log.contains(QStringLiteral("[ChampionshipSimLoadScreen] resume: snapshot for group run_1 has no "
-                                            "real_player_session_ids — falling back to legacy (no continuity)")));
+        QVERIFY(
+            log.contains(QStringLiteral("[ChampionshipSimLoadScreen] resume: snapshot for group run_1 has no "
+                                        "real_player_session_ids — falling back to legacy (no continuity)")));
     }
 };
 

@@ -12,6 +12,7 @@
 #include "modes/range_simulation/records/tx_finals_shot_row.h"
 #include "modes/range_simulation/setup_steps.h"
 #include "modes/range_simulation/simulation_session_row.h"
+#include "modes/range_simulation/tx_finals_outputs.h"
 #include "modes/range_simulation/tx_finals_persistence_service.h"
 #include "modes/range_simulation/tx_finals_standings.h"
 #include "platform/preference_store.h"
@@ -169,7 +170,8 @@ QStringList rowStatuses(storage::Database& db)
 
 // One row as a range final (no snapshot) or a championship run (`state`) writes it, with `shots`
 // stored shots in its first series.
-void insertRunRow(storage::Database& db, const QString& id, const QString& player, std::optional<QString> state, int shots)
+void insertRunRow(
+    storage::Database& db, const QString& id, const QString& player, std::optional<QString> state, int shots)
 {
     db.insert(QStringLiteral("sessions"),
         simulationSessionRow({ id, player, QStringLiteral("airPistol10m"), simulationRowTimeText(),
@@ -341,6 +343,27 @@ private Q_SLOTS:
         QCOMPARE(lanes, QList<int>({ 3, 1, 4, 2, 5, 6, 7, 8 }));
         QCOMPARE(order.at(1).rank, 2);
         QVERIFY(!order.at(1).finalRank);
+    }
+
+    // Shots of 10.1 and 10.2 add up to 20.299999999999997 as doubles: the lanes' standings message
+    // and the TV board carry the total as the tenths it is.
+    void theStandingsSentOutCarryTotalsInTenths()
+    {
+        TxFinalsStandings standings;
+        standings.reset(eightSeats());
+        standings.addFinalsShot(1, 10.1);
+        standings.addFinalsShot(1, 10.2);
+        QVERIFY(standings.totalOf(1) != 20.3);
+        const QList<TxFinalsStanding> order = standings.buildStandings();
+        const Json payload = laneStandingsPayload(order, true);
+        const std::string text = payload.dump();
+        QVERIFY2(text.find("\"score\":20.3,") != std::string::npos, text.c_str());
+        TxFinalsTvInput input;
+        input.standings = order;
+        const tarvex::display_protocol::TvFinalsState state = txFinalsTvState(input);
+        QVERIFY(!state.ranking.isEmpty());
+        QCOMPARE(state.ranking.first().lane, 1);
+        QVERIFY(state.ranking.first().cumulative == 20.3);
     }
 
     void aRealSeatAloneLowestGoesOut()
@@ -1254,17 +1277,20 @@ private Q_SLOTS:
         const std::optional<QString> busy = QCoro::waitFor(sessions.startLaneSession(
             training::EventType::airPistol10m, 3, training::MatchMode::match60, QStringLiteral("bea")));
         QVERIFY(busy.has_value());
-        TxFinalsPersistenceService service(
-            pistolFinal(), { realLane(3, QStringLiteral("Ada")), realLane(4, QStringLiteral("Bea")) }, *f.helper, sessions);
+        TxFinalsPersistenceService service(pistolFinal(),
+            { realLane(3, QStringLiteral("Ada")), realLane(4, QStringLiteral("Bea")) }, *f.helper, sessions);
         tarvex::test::LogCapture log;
         QCoro::waitFor(service.startTxFinalsPersistence());
         QCOMPARE(service.registeredLanes(), QList<int>({ 4 }));
         QVERIFY(service.sessionIdForLane(3).isEmpty());
         QVERIFY(log.contains(QStringLiteral("lane 3 refused the row of Ada; the row is removed")));
-        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND status = 'inProgress'"))
+        QCOMPARE(f.db
+                     ->queryValue(QStringLiteral(
+                         "SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND status = 'inProgress'"))
                      .get<int>(),
             1);
-        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT playerId FROM sessions WHERE isSimulation = 1")).get<std::string>(),
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT playerId FROM sessions WHERE isSimulation = 1"))
+                     .get<std::string>(),
             std::string("bea"));
     }
 
@@ -1276,7 +1302,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("status");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("left") << QStringLiteral("abandoned")
-                              << QStringList { QStringLiteral("sim_a:abandoned"), QStringLiteral("sim_c:inProgress") };
+                              << QStringList { QStringLiteral("sim_a:abandoned"),
+                                     QStringLiteral("sim_c:inProgress") };
         QTest::newRow("completed") << QStringLiteral("complete")
                                    << QStringList { QStringLiteral("sim_a:complete"),
                                           QStringLiteral("sim_b:complete"),
@@ -1316,7 +1343,8 @@ private Q_SLOTS:
             QStringLiteral("20 20.4"));
         // The kept row keeps its shots; a removed row takes its series with it.
         QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 3);
-        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'sim_b'")).get<int>(),
+        QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'sim_b'"))
+                     .get<int>(),
             status == QLatin1String("abandoned") ? 0 : 1);
     }
 
@@ -1328,11 +1356,13 @@ private Q_SLOTS:
         QVERIFY(f.db);
         storage::test::insertPlayer(*f.db, QStringLiteral("p1"));
         for (int start = 0; start < 5; ++start) {
-            insertRunRow(*f.db, QStringLiteral("sim_empty%1").arg(start), QStringLiteral("p1"), std::nullopt, 0);
+            insertRunRow(
+                *f.db, QStringLiteral("sim_empty%1").arg(start), QStringLiteral("p1"), std::nullopt, 0);
         }
         insertRunRow(*f.db, QStringLiteral("sim_fired"), QStringLiteral("p1"), std::nullopt, 2);
         // A championship run's rows carry their snapshot and resume; they are not a final's.
-        insertRunRow(*f.db, QStringLiteral("sim_run"), QStringLiteral("p1"), QStringLiteral("{\"version\":1}"), 0);
+        insertRunRow(
+            *f.db, QStringLiteral("sim_run"), QStringLiteral("p1"), QStringLiteral("{\"version\":1}"), 0);
         f.db->execute(QStringLiteral("UPDATE sessions SET status = 'completed' WHERE id = 'sim_empty4'"));
         const RangeFinalRowsClosed done = RangeFinalRows::closeInterrupted(*f.db);
         QCOMPARE(done.removed, 4);

@@ -14,6 +14,12 @@
 namespace tarvex::simulation
 {
 
+QString noPlayersYetText()
+{
+    return QStringLiteral("No players yet. Players are added in the Athlete space of the start screen: "
+                          "Player Management → ADD PLAYER.");
+}
+
 namespace
 {
 
@@ -116,7 +122,9 @@ void FinalsPlayerPickSheet::rebuild()
         });
     }
     if (shown == 0) {
-        auto* none = new QLabel(QStringLiteral("No players match that search."), m_list);
+        auto* none = new QLabel(
+            m_players.isEmpty() ? noPlayersYetText() : QStringLiteral("No players match that search."), m_list);
+        none->setWordWrap(true);
         none->setObjectName(m_names.none);
         m_rows->addWidget(none);
     }

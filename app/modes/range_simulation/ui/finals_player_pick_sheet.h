@@ -25,6 +25,9 @@ struct PlayerPickNames {
     QString inField;
 };
 
+// What a player picker of the range says while no player exists: where players are added.
+QString noPlayersYetText();
+
 // The players for one real lane of a range final, searchable by name; one named like a historical
 // finalist or seated on another lane cannot be picked. Closes with the picked player's id.
 class FinalsPlayerPickSheet : public QWidget

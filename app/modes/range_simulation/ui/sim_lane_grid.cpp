@@ -245,9 +245,7 @@ void SimLaneGrid::layoutCards()
         const int column = static_cast<int>(index % columns);
         const int row = static_cast<int>(index / columns);
         card->setGeometry(kMargin + column * (cardWidth + kGap), kMargin + row * step, cardWidth, cardHeight);
-        QLabel* badge = m_badges.value(card);
-        badge->move(cardWidth - badge->width() - 4, 4);
-        badge->raise();
+        placeBadge(card);
     }
     setMinimumHeight(heightForWidth(width()));
 }
@@ -272,6 +270,21 @@ void SimLaneGrid::fill(range::LaneCard* card, int lane, std::optional<int> selec
     }
     card->setInputs(std::move(inputs), false);
     card->update();
+    // The status word's width follows the lane's status.
+    placeBadge(card);
+}
+
+void SimLaneGrid::placeBadge(range::LaneCard* card) const
+{
+    QLabel* badge = m_badges.value(card);
+    if (badge == nullptr) {
+        return;
+    }
+    // Left of the header's status word, centred on its line: both read whole.
+    const QRectF status = card->statusBadgeRect();
+    badge->move(static_cast<int>(status.left()) - badge->width() - 6,
+        static_cast<int>(status.center().y()) - badge->height() / 2);
+    badge->raise();
 }
 
 void SimLaneGrid::refresh()

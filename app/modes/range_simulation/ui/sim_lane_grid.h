@@ -79,6 +79,7 @@ private:
     range::LaneCard* takeCard();
     void showLane(range::LaneCard* card, int lane);
     // newLane: the card comes to show the lane now and is drawn whatever it showed before.
+    void placeBadge(range::LaneCard* card) const;
     void fill(range::LaneCard* card, int lane, std::optional<int> selected, const QSet<int>& checked,
         bool zoom, bool newLane) const;
 

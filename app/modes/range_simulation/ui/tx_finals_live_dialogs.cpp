@@ -104,8 +104,10 @@ shell::ModalOverlay* openEndFinalDialog(QWidget* context)
         context,
         [](shell::ModalOverlay* overlay) {
             range::ActionDialogFrame frame = txDialogFrame(QStringLiteral("txFinalsEndFinalDialog"), QStringLiteral("End final now?"),
-                QStringLiteral("Skips straight to final standings — any still-live seats are ranked by their current "
-                               "running total. This cannot be undone."));
+                // What fastForwardStandings does: the ghost field's own order first, the totals after.
+                QStringLiteral("Skips straight to final standings — the ghosts still in go out in the order of "
+                               "their real final, then the lowest totals, and the last two take gold and silver "
+                               "by total. This cannot be undone."));
             QPushButton* cancel
                 = range::relayButton(QStringLiteral("Cancel"), QStringLiteral("txFinalsEndCancel"), {}, frame.content);
             QPushButton* end = range::relayButton(

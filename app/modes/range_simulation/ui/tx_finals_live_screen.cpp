@@ -38,8 +38,6 @@
 #include <QMenu>
 #include <QPointer>
 #include <QPushButton>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
 
@@ -126,7 +124,8 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
         }
     };
     m_engine = std::make_unique<AcademyFinalsSessionService>(*m_lanes, m_lineup, *m_ticks, services,
-        m_controller && m_services.finalsOutputs ? m_services.finalsOutputs(laneNumbersOf(m_lineup)) : AcademyFinalsSessionService::Outputs {},
+        m_controller && m_services.finalsOutputs ? m_services.finalsOutputs(laneNumbersOf(m_lineup))
+                                                 : AcademyFinalsSessionService::Outputs {},
         subtitle, shell::finalsChampionHoldSeconds());
     auto database = m_services.database;
     auto sessions = m_services.sessions;
@@ -160,6 +159,10 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
 
     m_clockBar = new TxFinalsClockBar(this);
     outer->addWidget(m_clockBar);
+    // In the clock bar's place once the final is over, over the standings.
+    m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, m_services.actions, this);
+    m_complete->hide();
+    outer->addWidget(m_complete);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("txFinalsStartError"));
     m_error->setStyleSheet(QStringLiteral("color: #ff5252;"));
@@ -176,15 +179,13 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
         m_windowView->setHeadbandHub(link->biometricsHub());
     }
     outer->addWidget(m_windowView, 1);
-    m_complete = new TxFinalsCompleteSummary(m_lanes, m_lineup.event, m_services.actions, this);
-    m_complete->hide();
-    outer->addWidget(m_complete);
     buildLaneTools();
     buildControls(outer);
 
-    for (auto signal : { &AcademyFinalsSessionService::standingsChanged, &AcademyFinalsSessionService::clockViewChanged,
-             &AcademyFinalsSessionService::tieLanesChanged, &AcademyFinalsSessionService::windowHeldChanged,
-             &AcademyFinalsSessionService::reviewChanged, &AcademyFinalsSessionService::completed }) {
+    for (auto signal :
+        { &AcademyFinalsSessionService::standingsChanged, &AcademyFinalsSessionService::clockViewChanged,
+            &AcademyFinalsSessionService::tieLanesChanged, &AcademyFinalsSessionService::windowHeldChanged,
+            &AcademyFinalsSessionService::reviewChanged, &AcademyFinalsSessionService::completed }) {
         connect(m_engine.get(), signal, this, &TxFinalsLiveScreen::redraw);
     }
     connect(m_engine.get(), &AcademyFinalsSessionService::completed, this, [this] {
@@ -196,9 +197,10 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
         &TxFinalsLiveScreen::showElimination);
     connect(m_lanes, &range::LaneManager::changed, this, &TxFinalsLiveScreen::redrawViews);
     connect(m_windowView, &TxFinalsWindowView::realSeatTapped, this, &TxFinalsLiveScreen::openLanePanel);
-    connect(m_engine.get(), &AcademyFinalsSessionService::shotNotCounted, this, [this](int lane, const QString& reason) {
-        snack(QStringLiteral("Lane %1 — shot kept but not counted: %2.").arg(lane).arg(reason), 3000);
-    });
+    connect(m_engine.get(), &AcademyFinalsSessionService::shotNotCounted, this,
+        [this](int lane, const QString& reason) {
+            snack(QStringLiteral("Lane %1 — shot kept but not counted: %2.").arg(lane).arg(reason), 3000);
+        });
     connect(m_engine.get(), &AcademyFinalsSessionService::windowHeldChanged, this,
         &TxFinalsLiveScreen::raiseExpiryDialog);
     connect(m_engine.get(), &AcademyFinalsSessionService::tieLanesChanged, this,
@@ -258,22 +260,22 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     m_controlBar->setObjectName(QStringLiteral("txFinalsControlBar"));
     auto* row = new QHBoxLayout(m_controlBar);
     row->setContentsMargins(0, 0, 0, 0);
-    // The controls scroll sideways in a narrow window: all in one row they are wider than 1280 px,
-    // and a row that wide would widen the whole screen past its window, cutting the clock, the
-    // standings' totals and End Now at the right edge. End Now stays in sight at the row's end.
-    auto* scroll = new QScrollArea(m_controlBar);
-    scroll->setObjectName(QStringLiteral("txFinalsControlScroll"));
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    auto* strip = new QWidget(scroll);
-    auto* bar = new QHBoxLayout(strip);
-    bar->setContentsMargins(0, 0, 0, 0);
+    // Two rows: all in one row the controls are wider than a 1280 px window, where a sideways
+    // scroll hid Skip Sighting at the row's end. Every control stays in view; End Now keeps its place
+    // at the bar's right end.
+    auto* strip = new QWidget(m_controlBar);
+    strip->setObjectName(QStringLiteral("txFinalsControlRows"));
+    auto* rows = new QVBoxLayout(strip);
+    rows->setContentsMargins(0, 0, 0, 0);
+    auto* bar = new QHBoxLayout;
+    auto* second = new QHBoxLayout;
+    rows->addLayout(bar);
+    rows->addLayout(second);
     m_pacing = txLiveButton(QStringLiteral("txFinalsPacing"), QStringLiteral("AUTO"), this);
     connect(m_pacing, &QPushButton::clicked, this, [this] {
         FinalsClock& clock = m_engine->clock();
-        clock.setPacing(clock.pacing() == TxFinalsPacing::autoPacing ? TxFinalsPacing::manual : TxFinalsPacing::autoPacing);
+        clock.setPacing(clock.pacing() == TxFinalsPacing::autoPacing ? TxFinalsPacing::manual
+                                                                     : TxFinalsPacing::autoPacing);
         redraw();
     });
     m_next = txLiveButton(QStringLiteral("txFinalsNext"), QStringLiteral("NEXT"), this);
@@ -286,7 +288,8 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
     });
     auto* addTime = new QHBoxLayout;
     for (int seconds : { 15, 30, 60 }) {
-        auto* add = txLiveButton(QStringLiteral("txFinalsAddTime_%1").arg(seconds), QStringLiteral("+%1 s").arg(seconds), this);
+        auto* add = txLiveButton(
+            QStringLiteral("txFinalsAddTime_%1").arg(seconds), QStringLiteral("+%1 s").arg(seconds), this);
         connect(add, &QPushButton::clicked, this, [this, seconds] { m_engine->extendHeldWindow(seconds); });
         addTime->addWidget(add);
     }
@@ -295,7 +298,8 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
         m_engine->setPaused(!m_engine->isPaused());
         redraw();
     });
-    m_skipSighting = txLiveButton(QStringLiteral("txFinalsSkipSighting"), QStringLiteral("Skip Sighting"), this);
+    m_skipSighting
+        = txLiveButton(QStringLiteral("txFinalsSkipSighting"), QStringLiteral("Skip Sighting"), this);
     connect(m_skipSighting, &QPushButton::clicked, this, [this] { m_engine->clock().endSighting(); });
     m_endNow = txLiveButton(QStringLiteral("txFinalsEndNow"), QStringLiteral("End Now"), this);
     m_endNow->setStyleSheet(QStringLiteral("color: white; background: #c62828;"));
@@ -318,8 +322,10 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
             }
         };
     };
-    const auto shotsAt = [shots](audio::ShotFxLevel level) { return [shots, level] { shots->saveLevel(level); }; };
-    const auto musicIn = [music](audio::MatchAudioMode mode) { return [music, mode] { music->setMode(mode); }; };
+    const auto shotsAt
+        = [shots](audio::ShotFxLevel level) { return [shots, level] { shots->saveLevel(level); }; };
+    const auto musicIn
+        = [music](audio::MatchAudioMode mode) { return [music, mode] { music->setMode(mode); }; };
     bar->addWidget(m_pacing);
     bar->addWidget(m_next);
     bar->addWidget(txLiveMenu(QStringLiteral("txFinalsAnnouncer"), QStringLiteral("Announcer"),
@@ -329,27 +335,26 @@ void TxFinalsLiveScreen::buildControls(QVBoxLayout* outer)
         this));
     bar->addWidget(m_gate);
     bar->addLayout(addTime);
-    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsCrowd"), QStringLiteral("Crowd"),
+    bar->addStretch(1);
+    second->addWidget(txLiveMenu(QStringLiteral("txFinalsCrowd"), QStringLiteral("Crowd"),
         { { QStringLiteral("Crowd off"), crowdAt(audio::CrowdFxLevel::off) },
             { QStringLiteral("Crowd low"), crowdAt(audio::CrowdFxLevel::low) },
             { QStringLiteral("Crowd full"), crowdAt(audio::CrowdFxLevel::full) } },
         this));
-    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsShotSounds"), QStringLiteral("Shot sounds"),
+    second->addWidget(txLiveMenu(QStringLiteral("txFinalsShotSounds"), QStringLiteral("Shot sounds"),
         { { QStringLiteral("Shots off"), shotsAt(audio::ShotFxLevel::off) },
             { QStringLiteral("Shots low"), shotsAt(audio::ShotFxLevel::low) },
             { QStringLiteral("Shots full"), shotsAt(audio::ShotFxLevel::full) } },
         this));
-    bar->addWidget(txLiveMenu(QStringLiteral("txFinalsMatchAudio"), QStringLiteral("Match audio"),
+    second->addWidget(txLiveMenu(QStringLiteral("txFinalsMatchAudio"), QStringLiteral("Match audio"),
         { { QStringLiteral("Music"), musicIn(audio::MatchAudioMode::music) },
             { QStringLiteral("Drums"), musicIn(audio::MatchAudioMode::drums) },
             { QStringLiteral("Match audio off"), musicIn(audio::MatchAudioMode::off) } },
         this));
-    bar->addWidget(m_pause);
-    bar->addWidget(m_skipSighting);
-    bar->addStretch(1);
-    scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height());
-    row->addWidget(scroll, 1);
+    second->addWidget(m_pause);
+    second->addWidget(m_skipSighting);
+    second->addStretch(1);
+    row->addWidget(strip, 1);
     row->addWidget(m_endNow, 0, Qt::AlignTop);
     outer->addWidget(m_controlBar);
     // A finished final has nothing left to control.
@@ -392,8 +397,9 @@ void TxFinalsLiveScreen::openLanePanel(int lane)
 
 void TxFinalsLiveScreen::reshoot(int lane)
 {
-    snack(m_engine->voidLastShot(lane) ? QStringLiteral("Lane %1 — last shot voided. Fire one more shot.").arg(lane)
-                                       : QStringLiteral("Reshoot not available (window closed or no shot to void)."),
+    snack(m_engine->voidLastShot(lane)
+            ? QStringLiteral("Lane %1 — last shot voided. Fire one more shot.").arg(lane)
+            : QStringLiteral("Reshoot not available (window closed or no shot to void)."),
         3000);
 }
 
@@ -412,8 +418,11 @@ void TxFinalsLiveScreen::askCorrection(int lane)
 
 void TxFinalsLiveScreen::applyCorrection(int lane, double value)
 {
-    const bool applied = std::isfinite(value) && value >= 0.0 && value <= 10.9 && m_engine->correctLastShot(lane, value);
-    snack(applied ? QStringLiteral("Lane %1 — last shot corrected to %2.").arg(lane).arg(QString::number(value, 'f', 1))
+    const bool applied
+        = std::isfinite(value) && value >= 0.0 && value <= 10.9 && m_engine->correctLastShot(lane, value);
+    snack(applied ? QStringLiteral("Lane %1 — last shot corrected to %2.")
+                        .arg(lane)
+                        .arg(QString::number(value, 'f', 1))
                   : QStringLiteral("Correction not applied (invalid score or window closed)."),
         2000);
 }
@@ -473,18 +482,19 @@ void TxFinalsLiveScreen::raiseExpiryDialog()
             return;
         }
         m_expiryDialog = raised(openTimeExpiredDialog(this));
-        connect(m_expiryDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
-            m_expiryShowing = false;
-            if (!value || m_closed) {
-                return;
-            }
-            if (const int seconds = value->toInt(); seconds > 0) {
-                m_engine->extendHeldWindow(seconds);
-            } else {
-                m_engine->closeHeldWindow();
-            }
-            redraw();
-        });
+        connect(m_expiryDialog, &shell::ModalOverlay::finished, this,
+            [this](const std::optional<QVariant>& value) {
+                m_expiryShowing = false;
+                if (!value || m_closed) {
+                    return;
+                }
+                if (const int seconds = value->toInt(); seconds > 0) {
+                    m_engine->extendHeldWindow(seconds);
+                } else {
+                    m_engine->closeHeldWindow();
+                }
+                redraw();
+            });
     });
 }
 
@@ -506,12 +516,13 @@ void TxFinalsLiveScreen::raiseShootOffDialog()
             return;
         }
         m_shootOffDialog = raised(openRealShootOffDialog(this, m_engine->tieLanes()));
-        connect(m_shootOffDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
-            m_shootOffShowing = false;
-            if (value && !m_closed) {
-                resolveTie(value->toInt());
-            }
-        });
+        connect(m_shootOffDialog, &shell::ModalOverlay::finished, this,
+            [this](const std::optional<QVariant>& value) {
+                m_shootOffShowing = false;
+                if (value && !m_closed) {
+                    resolveTie(value->toInt());
+                }
+            });
     });
 }
 
@@ -523,13 +534,14 @@ void TxFinalsLiveScreen::raiseEndFinalDialog()
     m_endFinalShowing = true;
     afterFrame([this] {
         m_endFinalDialog = raised(openEndFinalDialog(this));
-        connect(m_endFinalDialog, &shell::ModalOverlay::finished, this, [this](const std::optional<QVariant>& value) {
-            m_endFinalShowing = false;
-            if (value && value->toBool() && !m_closed) {
-                m_engine->fastForwardFinal();
-                redraw();
-            }
-        });
+        connect(m_endFinalDialog, &shell::ModalOverlay::finished, this,
+            [this](const std::optional<QVariant>& value) {
+                m_endFinalShowing = false;
+                if (value && value->toBool() && !m_closed) {
+                    m_engine->fastForwardFinal();
+                    redraw();
+                }
+            });
     });
 }
 
@@ -542,21 +554,22 @@ void TxFinalsLiveScreen::raiseEliminationSheet(int lane)
         }
         shell::ModalOverlay* sheet = raised(TxFinalsEliminationSheet::open(
             this, seat->name, m_engine->rules().finalRankOf(lane).value_or(0)));
-        connect(sheet, &shell::ModalOverlay::finished, this, [this, lane](const std::optional<QVariant>& value) {
-            if (!value || m_closed) {
-                return;
-            }
-            if (value->toInt() == TxFinalsEliminationSheet::kSkipToReport) {
-                m_engine->acknowledgeRealElimination(lane);
-                if (const std::optional<TxFinalsSeat> out = m_engine->rules().seatOf(lane)) {
-                    shareAcademyFinalsScoresheet(this, m_lanes, m_lineup.event, *out,
-                        m_engine->rules().finalRankOf(lane).value_or(0), m_services.actions);
+        connect(
+            sheet, &shell::ModalOverlay::finished, this, [this, lane](const std::optional<QVariant>& value) {
+                if (!value || m_closed) {
+                    return;
                 }
-            } else {
-                m_engine->withdrawAcknowledgement(lane);
-            }
-            redraw();
-        });
+                if (value->toInt() == TxFinalsEliminationSheet::kSkipToReport) {
+                    m_engine->acknowledgeRealElimination(lane);
+                    if (const std::optional<TxFinalsSeat> out = m_engine->rules().seatOf(lane)) {
+                        shareAcademyFinalsScoresheet(this, m_lanes, m_lineup.event, *out,
+                            m_engine->rules().finalRankOf(lane).value_or(0), m_services.actions);
+                    }
+                } else {
+                    m_engine->withdrawAcknowledgement(lane);
+                }
+                redraw();
+            });
     });
 }
 
@@ -594,7 +607,8 @@ void TxFinalsLiveScreen::redrawBanners()
         QHBoxLayout* row = banner(QStringLiteral("txFinalsReviewBanner"),
             QStringLiteral("Window closed — shot %1. Review the targets, then confirm to continue.")
                 .arg(m_engine->pendingReviewShot().value_or(0)));
-        auto* confirm = txLiveButton(QStringLiteral("txFinalsConfirmWindow"), QStringLiteral("CONFIRM"), m_banners);
+        auto* confirm
+            = txLiveButton(QStringLiteral("txFinalsConfirmWindow"), QStringLiteral("CONFIRM"), m_banners);
         connect(confirm, &QPushButton::clicked, this, [this] {
             m_engine->confirmWindow();
             redraw();
@@ -616,12 +630,14 @@ void TxFinalsLiveScreen::redrawViews()
         return state ? state->matchShots : range::ShotList();
     };
     const WindowShotCount count = windowShotCount(clock.window, clock.shotNumber, standings, matchShotsOf);
-    m_clockBar->setView({ m_engine->commandLine(), m_engine->isPaused(), count.fired, count.expected, clock });
+    m_clockBar->setView(
+        { m_engine->commandLine(), m_engine->isPaused(), count.fired, count.expected, clock });
     m_clockBar->setVisible(!m_engine->isComplete());
     TxFinalsWindowInputs inputs;
     inputs.standings = standings;
     inputs.clock = clock;
     inputs.event = AcademyLaneBridge::eventTypeOf(m_lineup.event);
+    inputs.complete = m_engine->isComplete();
     inputs.shotsOf = [lanes](int lane, bool sighting) {
         const range::LaneState* state = lanes->lanePointer(lane);
         return state ? (sighting ? state->sightingShots : state->matchShots) : range::ShotList();
@@ -643,9 +659,11 @@ void TxFinalsLiveScreen::redraw()
     }
     m_complete->setVisible(complete);
     const bool sighting = clock.window == AcademyFinalsWindow::sighting;
-    m_pacing->setText(m_engine->clock().pacing() == TxFinalsPacing::autoPacing ? QStringLiteral("AUTO") : QStringLiteral("MANUAL"));
+    m_pacing->setText(m_engine->clock().pacing() == TxFinalsPacing::autoPacing ? QStringLiteral("AUTO")
+                                                                               : QStringLiteral("MANUAL"));
     m_next->setEnabled(clock.armed && !m_engine->isPaused());
-    m_gate->setToolTip(m_gateOn ? QStringLiteral("Confirmation gate ON") : QStringLiteral("Confirmation gate OFF"));
+    m_gate->setToolTip(
+        m_gateOn ? QStringLiteral("Confirmation gate ON") : QStringLiteral("Confirmation gate OFF"));
     m_pause->setText(m_engine->isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     m_skipSighting->setVisible(sighting && !complete);
     m_endNow->setEnabled(!m_engine->isTiePending() && !complete);

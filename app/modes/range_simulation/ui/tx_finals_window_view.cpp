@@ -122,6 +122,9 @@ void TxFinalsWindowView::refresh()
     Content content = Content::nothing;
     if (m_inputs.standings.isEmpty()) {
         content = Content::noSeats;
+    } else if (m_inputs.complete) {
+        // Whenever it ended (End Now in the sighting too), a finished final shows its standings.
+        content = Content::railOnly;
     } else if (clock.window == AcademyFinalsWindow::sighting) {
         content = Content::grid;
         cards = cardsOf(AcademyFinalsWindow::sighting, true, false);

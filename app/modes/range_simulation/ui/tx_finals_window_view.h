@@ -31,6 +31,8 @@ struct TxFinalsWindowInputs {
     TxFinalsClockView clock;
     training::EventType event = training::EventType::airPistol10m;
     std::function<range::ShotList(int lane, bool sighting)> shotsOf;
+    // The final is over: the standings take the whole view.
+    bool complete = false;
 };
 
 // The middle of the range officer's screen, chosen by the clock and the width: the sighting and

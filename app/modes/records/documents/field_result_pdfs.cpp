@@ -1,7 +1,7 @@
 #include "modes/records/documents/field_result_pdfs.h"
 
-#include "pdf/ascii_for_pdf.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
+#include "pdf/ascii_for_pdf.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_pages.h"
 #include "pdf/pdf_table.h"
@@ -64,9 +64,11 @@ bool isUserRow(const QList<bool>& userRows, int row)
 }
 
 // The shooter's row on yellow.
-std::function<std::optional<pdf::PdfCellDecoration>(int, const pdf::PdfCell&, int)> userRowFill(QList<bool> userRows)
+std::function<std::optional<pdf::PdfCellDecoration>(int, const pdf::PdfCell&, int)> userRowFill(
+    QList<bool> userRows)
 {
-    return [userRows = std::move(userRows)](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
+    return [userRows = std::move(userRows)](
+               int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         if (!isUserRow(userRows, row)) {
             return std::nullopt;
         }
@@ -76,8 +78,8 @@ std::function<std::optional<pdf::PdfCellDecoration>(int, const pdf::PdfCell&, in
 
 // The standings-table look both field lists share: 8 pt text, the shooter's row bold on yellow,
 // the title row printed once.
-pdf::PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector<std::vector<pdf::PdfCell>> rows,
-    QList<bool> userRows)
+pdf::PdfElementPtr fieldListTable(
+    const QList<FieldColumn>& columns, std::vector<std::vector<pdf::PdfCell>> rows, QList<bool> userRows)
 {
     pdf::PdfTableOptions options;
     options.cellPadding = pdf::PdfEdgeInsets { 3, 2, 3, 2 };
@@ -91,8 +93,10 @@ pdf::PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector
         options.columnAlignments.insert(c, columns[c].alignment);
     }
     options.cellDecoration = userRowFill(userRows);
-    options.cellTextStyle = [userRows](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfTextStyle> {
-        return fieldStyle(isUserRow(userRows, row) ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 8);
+    options.cellTextStyle
+        = [userRows](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfTextStyle> {
+        return fieldStyle(
+            isUserRow(userRows, row) ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 8);
     };
     return pdf::buildPdfTable(titles, std::move(rows), fieldStyle(pdf::PdfFont::helvetica, 8),
         fieldStyle(pdf::PdfFont::helveticaBold, 8), kFieldTitleRow, options);
@@ -102,19 +106,19 @@ pdf::PdfElementPtr fieldListTable(const QList<FieldColumn>& columns, std::vector
 pdf::PdfElementPtr headerBlocks(const QString& leftTop, double leftSize, const QString& leftBottom,
     const QString& rightTop, const QString& rightBottom)
 {
-    const pdf::PdfElementPtr left = pdf::pdfColumn({ pdf::pdfText(leftTop, fieldStyle(pdf::PdfFont::helveticaBold, leftSize)),
-                                             pdf::pdfText(leftBottom, fieldStyle(pdf::PdfFont::helvetica, 10)) },
-        0.0, false, -1.0);
-    const pdf::PdfElementPtr right = pdf::pdfColumn({ pdf::pdfText(rightTop, fieldStyle(pdf::PdfFont::helveticaBold, 12),
-                                              pdf::PdfTextAlign::right),
-                                              pdf::pdfText(rightBottom, fieldStyle(pdf::PdfFont::helvetica, 10),
-                                                  pdf::PdfTextAlign::right) },
+    const pdf::PdfElementPtr left
+        = pdf::pdfColumn({ pdf::pdfText(leftTop, fieldStyle(pdf::PdfFont::helveticaBold, leftSize)),
+                             pdf::pdfText(leftBottom, fieldStyle(pdf::PdfFont::helvetica, 10)) },
+            0.0, false, -1.0);
+    const pdf::PdfElementPtr right = pdf::pdfColumn(
+        { pdf::pdfText(rightTop, fieldStyle(pdf::PdfFont::helveticaBold, 12), pdf::PdfTextAlign::right),
+            pdf::pdfText(rightBottom, fieldStyle(pdf::PdfFont::helvetica, 10), pdf::PdfTextAlign::right) },
         0.0, false, 1.0);
     return pdf::pdfRow({ { left }, { right } }, 0.0, 0.0, pdf::PdfMainAxis::spaceBetween);
 }
 
-QByteArray fieldListDocument(const pdf::PdfElementPtr& headerRow, const QString& heading, pdf::PdfElementPtr table,
-    const QString& date)
+QByteArray fieldListDocument(const pdf::PdfElementPtr& headerRow, const QString& heading,
+    pdf::PdfElementPtr table, const QString& date)
 {
     pdf::PdfDocument document;
     pdf::PdfMultiPage run;
@@ -122,15 +126,15 @@ QByteArray fieldListDocument(const pdf::PdfElementPtr& headerRow, const QString&
     run.margins = pdf::PdfEdgeInsets::all(30.0);
     run.header = [headerRow, heading](int) {
         return pdf::pdfColumn({ headerRow, pdf::pdfSpace(0, 6),
-            pdf::pdfText(heading, fieldStyle(pdf::PdfFont::helveticaBold, 16), pdf::PdfTextAlign::center), pdf::pdfSpace(0, 8),
-            pdf::pdfRule(0.5, Qt::black) });
+            pdf::pdfText(heading, fieldStyle(pdf::PdfFont::helveticaBold, 16), pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 8), pdf::pdfRule(0.5, Qt::black) });
     };
     run.footer = [date](int page, int pageCount) {
         const pdf::PdfTextStyle small = fieldStyle(pdf::PdfFont::helvetica, 8);
         return pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
-                          { pdf::pdfText(QStringLiteral("Page ") + QString::number(page) + QStringLiteral(" of ")
-                                  + QString::number(pageCount),
-                              small, pdf::PdfTextAlign::right) } },
+                               { pdf::pdfText(QStringLiteral("Page ") + QString::number(page)
+                                       + QStringLiteral(" of ") + QString::number(pageCount),
+                                   small, pdf::PdfTextAlign::right) } },
             0.0, 0.0, pdf::PdfMainAxis::spaceBetween);
     };
     run.body = { std::move(table) };
@@ -148,10 +152,11 @@ struct FinalGroup {
     int first;
     int count;
 };
-constexpr FinalGroup kFinalGroups[] = { { 0, 5 }, { 5, 5 }, { 10, 2 }, { 12, 2 }, { 14, 2 }, { 16, 2 },
-    { 18, 2 }, { 20, 2 }, { 22, 2 } };
+constexpr FinalGroup kFinalGroups[]
+    = { { 0, 5 }, { 5, 5 }, { 10, 2 }, { 12, 2 }, { 14, 2 }, { 16, 2 }, { 18, 2 }, { 20, 2 }, { 22, 2 } };
 
-pdf::PdfElementPtr finalGroupCell(const QList<double>& shots, const FinalGroup& group, double& running, bool user)
+pdf::PdfElementPtr finalGroupCell(
+    const QList<double>& shots, const FinalGroup& group, double& running, bool user)
 {
     if (group.first >= shots.size()) {
         return pdf::pdfSpace(0, 0);
@@ -163,9 +168,11 @@ pdf::PdfElementPtr finalGroupCell(const QList<double>& shots, const FinalGroup& 
         taken.append(shots[i]);
     }
     lines.append(pdf::pdfText(QString::number(running, 'f', 1),
-        fieldStyle(user ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7), pdf::PdfTextAlign::center));
+        fieldStyle(user ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7),
+        pdf::PdfTextAlign::center));
     for (double shot : taken) {
-        lines.append(pdf::pdfText(QString::number(shot, 'f', 1), fieldStyle(pdf::PdfFont::helvetica, 6.5), pdf::PdfTextAlign::center));
+        lines.append(pdf::pdfText(QString::number(shot, 'f', 1), fieldStyle(pdf::PdfFont::helvetica, 6.5),
+            pdf::PdfTextAlign::center));
     }
     return pdf::pdfColumn(lines);
 }
@@ -197,7 +204,8 @@ pdf::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow
     const double widths[] = { 22, 110, 30, 42, 42, 42, 42, 42, 42, 42, 42, 42, 40, 55 };
     std::vector<std::vector<pdf::PdfCell>> cells;
     for (const auto& row : rows) {
-        const pdf::PdfTextStyle rowStyle = fieldStyle(row.isUser ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7);
+        const pdf::PdfTextStyle rowStyle
+            = fieldStyle(row.isUser ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7);
         std::vector<pdf::PdfCell> line;
         line.emplace_back(pdf::pdfText(QString::number(row.rank), rowStyle, pdf::PdfTextAlign::center));
         line.emplace_back(pdf::pdfText(foldedFor(flow, row.name), rowStyle));
@@ -206,8 +214,8 @@ pdf::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow
         for (const FinalGroup& group : kFinalGroups) {
             line.emplace_back(finalGroupCell(row.shots, group, running, row.isUser));
         }
-        line.emplace_back(pdf::pdfText(QString::number(row.total, 'f', 1), fieldStyle(pdf::PdfFont::helveticaBold, 7),
-            pdf::PdfTextAlign::right));
+        line.emplace_back(pdf::pdfText(QString::number(row.total, 'f', 1),
+            fieldStyle(pdf::PdfFont::helveticaBold, 7), pdf::PdfTextAlign::right));
         line.emplace_back(pdf::pdfText(finalRemark(row), fieldStyle(pdf::PdfFont::helvetica, 7)));
         cells.push_back(std::move(line));
     }
@@ -239,15 +247,17 @@ QByteArray buildChampSimPdf(const ChampSimPdfRecord& record, FieldPdfFlow flow)
         std::vector<pdf::PdfCell> line { QString::number(row.rank), foldedFor(flow, row.name),
             foldedFor(flow, row.nation) };
         for (int s = 0; s < kFieldSeriesColumns; ++s) {
-            line.emplace_back(s < row.series.size() ? seriesText(row.series[s], record.isIntegerScoring) : QString());
+            line.emplace_back(
+                s < row.series.size() ? seriesText(row.series[s], record.isIntegerScoring) : QString());
         }
         line.emplace_back(foldedFor(flow, row.totalText));
         line.emplace_back(row.rank >= 1 && row.rank <= 8 ? QStringLiteral("Q") : QString());
         rows.push_back(std::move(line));
         userRows.append(row.isUser);
     }
-    const pdf::PdfElementPtr header = headerBlocks(foldedFor(flow, record.competitionName), 14,
-        foldedFor(flow, record.competitionCity), foldedFor(flow, record.eventName), QStringLiteral("Qualification"));
+    const pdf::PdfElementPtr header
+        = headerBlocks(foldedFor(flow, record.competitionName), 14, foldedFor(flow, record.competitionCity),
+            foldedFor(flow, record.eventName), QStringLiteral("Qualification"));
     return fieldListDocument(header, QStringLiteral("Results"),
         fieldListTable(fieldColumns(true), std::move(rows), userRows), modePdfDate());
 }
@@ -260,7 +270,8 @@ QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
         std::vector<pdf::PdfCell> line { QString::number(row.displayRank), foldedFor(flow, row.name),
             foldedFor(flow, row.nation) };
         for (int s = 0; s < kFieldSeriesColumns; ++s) {
-            line.emplace_back(s < row.series.size() ? QString::number(row.series[s]) : QString());
+            line.emplace_back(
+                s < row.series.size() ? seriesText(row.series[s], record.isIntegerScoring) : QString());
         }
         line.emplace_back(foldedFor(flow, row.totalDisplay));
         rows.push_back(std::move(line));
@@ -268,8 +279,8 @@ QByteArray buildRankMePdf(const RankMePdfRecord& record, FieldPdfFlow flow)
     }
     const QString date = modePdfDate();
     const pdf::PdfElementPtr header = headerBlocks(
-        foldedFor(flow, QStringLiteral("Zive Da  -  ") + record.difficultyLevel + QStringLiteral(" Tier")), 14,
-        foldedFor(flow, record.eventName),
+        foldedFor(flow, QStringLiteral("Zive Da  -  ") + record.difficultyLevel + QStringLiteral(" Tier")),
+        14, foldedFor(flow, record.eventName),
         QStringLiteral("Rank #") + QString::number(record.userRank) + QStringLiteral(" of ")
             + QString::number(record.fieldSize),
         date);
@@ -281,23 +292,29 @@ QByteArray buildTxFinalsPdf(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
 {
     const QString date = modePdfDate();
     const pdf::PdfElementPtr left = pdf::pdfColumn(
-        { pdf::pdfText(foldedFor(flow, record.competitionName + QStringLiteral("  -  ") + record.competitionCity),
+        { pdf::pdfText(
+              foldedFor(flow, record.competitionName + QStringLiteral("  -  ") + record.competitionCity),
               fieldStyle(pdf::PdfFont::helveticaBold, 10)),
             pdf::pdfSpace(0, 2), pdf::pdfText(date, fieldStyle(pdf::PdfFont::helvetica, 8)) },
         0.0, false, -1.0);
-    const pdf::PdfElementPtr right = pdf::pdfColumn(
-        { pdf::pdfText(foldedFor(flow, training::eventFullName(record.event)), fieldStyle(pdf::PdfFont::helveticaBold, 12),
-              pdf::PdfTextAlign::right),
-            pdf::pdfSpace(0, 2),
-            pdf::pdfText(QStringLiteral("Final"), fieldStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::right) },
-        0.0, false, 1.0);
-    const pdf::PdfElementPtr top = pdf::pdfColumn({ pdf::pdfRow({ { left }, { right } }, 0.0, -1.0, pdf::PdfMainAxis::spaceBetween),
-        pdf::pdfSpace(0, 8), pdf::pdfText(QStringLiteral("Results"), fieldStyle(pdf::PdfFont::helveticaBold, 14), pdf::PdfTextAlign::center),
-        pdf::pdfSpace(0, 8), finalTable(record, flow) });
+    const pdf::PdfElementPtr right
+        = pdf::pdfColumn({ pdf::pdfText(foldedFor(flow, training::eventFullName(record.event)),
+                               fieldStyle(pdf::PdfFont::helveticaBold, 12), pdf::PdfTextAlign::right),
+                             pdf::pdfSpace(0, 2),
+                             pdf::pdfText(QStringLiteral("Final"),
+                                 fieldStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::right) },
+            0.0, false, 1.0);
+    const pdf::PdfElementPtr top
+        = pdf::pdfColumn({ pdf::pdfRow({ { left }, { right } }, 0.0, -1.0, pdf::PdfMainAxis::spaceBetween),
+            pdf::pdfSpace(0, 8),
+            pdf::pdfText(QStringLiteral("Results"), fieldStyle(pdf::PdfFont::helveticaBold, 14),
+                pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 8), finalTable(record, flow) });
     const pdf::PdfTextStyle small = fieldStyle(pdf::PdfFont::helvetica, 7);
     const pdf::PdfElementPtr foot = pdf::pdfColumn({ pdf::pdfRule(0.5, Qt::black), pdf::pdfSpace(0, 3),
-        pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
-                   { pdf::pdfText(QStringLiteral("ISSF Finals Format"), small, pdf::PdfTextAlign::right) } },
+        pdf::pdfRow(
+            { { pdf::pdfText(QStringLiteral("Generated by Tarvex  ") + date, small) },
+                { pdf::pdfText(QStringLiteral("ISSF Finals Format"), small, pdf::PdfTextAlign::right) } },
             0.0, 0.0, pdf::PdfMainAxis::spaceBetween) });
 
     pdf::PdfDocument document;
@@ -306,7 +323,8 @@ QByteArray buildTxFinalsPdf(const TxFinalsPdfRecord& record, FieldPdfFlow flow)
     const double width = format.width - margins.horizontal();
     const double free = format.height - margins.vertical() - top->measure(document, width).height()
         - foot->measure(document, width).height() - 1.0;
-    pdf::addPdfPage(document, format, margins, pdf::pdfColumn({ top, pdf::pdfSpace(0, std::max(0.0, free)), foot }));
+    pdf::addPdfPage(
+        document, format, margins, pdf::pdfColumn({ top, pdf::pdfSpace(0, std::max(0.0, free)), foot }));
     return document.save();
 }
 

@@ -1,7 +1,7 @@
 #include "modes/records/documents/shadow_match_pdf.h"
 
-#include "pdf/ascii_for_pdf.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
+#include "pdf/ascii_for_pdf.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_pages.h"
 #include "pdf/pdf_table.h"
@@ -35,7 +35,8 @@ struct MatchPdfContext {
     QString score(double value) const { return result.formatScore(value); }
     QString userTotalText() const
     {
-        return score(result.userTotal) + QLatin1Char('-') + QString::number(result.userInnerTens) + QLatin1Char('x');
+        return score(result.userTotal) + QLatin1Char('-') + QString::number(result.userInnerTens)
+            + QLatin1Char('x');
     }
 };
 
@@ -70,10 +71,11 @@ std::optional<QByteArray> matchTargetImage(
 pdf::PdfElementPtr matchHeader(const MatchPdfContext& context)
 {
     return pdf::pdfColumn({ pdf::pdfRow({ { pdf::pdfText(QStringLiteral("Vidovu Rizod  -  Head-to-Head"),
-                                      matchStyle(pdf::PdfFont::helveticaBold, 18)),
-                                    1.0 },
-                           { pdf::pdfText(context.text(context.result.eventName), matchStyle(pdf::PdfFont::helveticaBold, 12)) } }),
-                         pdf::pdfRule(0.5, Qt::black, 4.0, 8.0) },
+                                                matchStyle(pdf::PdfFont::helveticaBold, 18)),
+                                              1.0 },
+                                { pdf::pdfText(context.text(context.result.eventName),
+                                    matchStyle(pdf::PdfFont::helveticaBold, 12)) } }),
+                              pdf::pdfRule(0.5, Qt::black, 4.0, 8.0) },
         0.0);
 }
 
@@ -81,7 +83,8 @@ pdf::PdfElementPtr matchResultBox(const MatchPdfContext& context)
 {
     const ShadowMatchResult& r = context.result;
     const QList<pdf::PdfElementPtr> middle {
-        pdf::pdfText(QStringLiteral("VS"), matchStyle(pdf::PdfFont::helveticaBold, 14), pdf::PdfTextAlign::center),
+        pdf::pdfText(
+            QStringLiteral("VS"), matchStyle(pdf::PdfFont::helveticaBold, 14), pdf::PdfTextAlign::center),
         pdf::pdfText(r.outcomeWord(), matchStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
         pdf::pdfText(QStringLiteral("Margin: ") + context.score(r.margin()) + QStringLiteral(" pts"),
             matchStyle(pdf::PdfFont::helvetica, 9), pdf::PdfTextAlign::center),
@@ -92,9 +95,10 @@ pdf::PdfElementPtr matchResultBox(const MatchPdfContext& context)
                   context.text(context.userName()), context.text(r.userNation), context.userTotalText()),
                 1.0 },
             { pdf::pdfColumn(middle, 2.0, false, 0.0), 1.0 },
-            { playerResultColumn(pdf::PdfFont::helveticaBold, pdf::PdfFont::helvetica, !r.userWon && !r.isTied,
-                  context.text(r.opponent.name),
-                  context.text(r.opponent.nation + QStringLiteral("  Rank #") + QString::number(r.opponent.rank)),
+            { playerResultColumn(pdf::PdfFont::helveticaBold, pdf::PdfFont::helvetica,
+                  !r.userWon && !r.isTied, context.text(r.opponent.name),
+                  context.text(
+                      r.opponent.nation + QStringLiteral("  Rank #") + QString::number(r.opponent.rank)),
                   context.text(r.opponent.total)),
                 1.0 },
         },
@@ -116,14 +120,15 @@ pdf::PdfElementPtr seriesTable(const MatchPdfContext& context)
     const pdf::PdfTextStyle bold = matchStyle(pdf::PdfFont::helveticaBold, 9);
     const QList<double> widths { 50, 100, 100, 90 };
     auto cell = [&](int column, const QString& text, const pdf::PdfTextStyle& s) -> pdf::PdfCell {
-        return resultTextCell(
-            text, s, widths[column], column == 0 ? pdf::PdfAlignment::centerLeft() : pdf::PdfAlignment::center());
+        return resultTextCell(text, s, widths[column],
+            column == 0 ? pdf::PdfAlignment::centerLeft() : pdf::PdfAlignment::center());
     };
     std::vector<std::vector<pdf::PdfCell>> rows;
-    const int count = static_cast<int>(std::max(r.userSeries.size(), r.opponentSeries.size()));
+    const QList<double> opponentSeries = r.opponentSeriesTotals();
+    const int count = static_cast<int>(std::max(r.userSeries.size(), opponentSeries.size()));
     for (int j = 0; j < count; ++j) {
         const double t = j < r.userSeries.size() ? r.userSeries[j] : 0.0;
-        const double v = j < r.opponentSeries.size() ? r.opponentSeries[j] : 0.0;
+        const double v = j < opponentSeries.size() ? opponentSeries[j] : 0.0;
         const bool tied = std::abs(t - v) < 0.01;
         const bool userAhead = t > v;
         rows.push_back({ cell(0, QString::number(j + 1), regular),
@@ -132,14 +137,22 @@ pdf::PdfElementPtr seriesTable(const MatchPdfContext& context)
                     + QLatin1Char('x'),
                 userAhead ? bold : regular),
             cell(2,
-                QString::number(v, 'f', 0) + QLatin1Char('-')
-                    + QString::number(innerTensOf(r.opponentShotsBySeries, j)) + QLatin1Char('x'),
+                context.score(v) + QLatin1Char('-') + QString::number(innerTensOf(r.opponentShotsBySeries, j))
+                    + QLatin1Char('x'),
                 !userAhead && !tied ? bold : regular),
-            cell(3, tied ? QStringLiteral("-") : userAhead ? user : opponent, regular) });
+            cell(3,
+                tied            ? QStringLiteral("-")
+                    : userAhead ? user
+                                : opponent,
+                regular) });
     }
     rows.push_back({ cell(0, QStringLiteral("Total"), bold), cell(1, context.userTotalText(), bold),
         cell(2, context.text(r.opponent.total), bold),
-        cell(3, r.isTied ? QStringLiteral("TIE") : r.userWon ? user : opponent, bold) });
+        cell(3,
+            r.isTied        ? QStringLiteral("TIE")
+                : r.userWon ? user
+                            : opponent,
+            bold) });
     const int totalRow = static_cast<int>(rows.size());
 
     pdf::PdfTableOptions options;
@@ -152,7 +165,8 @@ pdf::PdfElementPtr seriesTable(const MatchPdfContext& context)
         options.columnWidths.insert(i, pdf::PdfColumnWidth::fixed(widths[i]));
         tableWidth += widths[i];
     }
-    options.cellDecoration = [totalRow](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
+    options.cellDecoration
+        = [totalRow](int, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfCellDecoration> {
         if (row == totalRow) {
             return pdf::PdfCellDecoration { .background = kMatchTableHeader };
         }
@@ -160,21 +174,23 @@ pdf::PdfElementPtr seriesTable(const MatchPdfContext& context)
     };
     pdf::PdfBoxStyle frame;
     frame.width = tableWidth;
-    pdf::PdfElementPtr table = pdf::buildPdfTable(
-        { QStringLiteral("Series"), user, opponent, QStringLiteral("Winner") }, std::move(rows), regular, bold,
-        kMatchTableHeader, options);
-    return pdf::pdfRow({ { pdf::pdfSpace(0, 0), 1.0 }, { pdf::pdfBox(table, frame) }, { pdf::pdfSpace(0, 0), 1.0 } });
+    pdf::PdfElementPtr table
+        = pdf::buildPdfTable({ QStringLiteral("Series"), user, opponent, QStringLiteral("Winner") },
+            std::move(rows), regular, bold, kMatchTableHeader, options);
+    return pdf::pdfRow(
+        { { pdf::pdfSpace(0, 0), 1.0 }, { pdf::pdfBox(table, frame) }, { pdf::pdfSpace(0, 0), 1.0 } });
 }
 
 pdf::PdfElementPtr matchNamesLine(const MatchPdfContext& context)
 {
     const ShadowMatchResult& r = context.result;
-    return pdf::pdfRow(
-        { { pdf::pdfText(context.text(context.userName()), matchStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
-              1.0 },
-            { pdf::pdfText(context.text(r.opponent.name + QStringLiteral(" (") + r.opponent.nation + QLatin1Char(')')),
-                  matchStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
-                1.0 } });
+    return pdf::pdfRow({ { pdf::pdfText(context.text(context.userName()),
+                               matchStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
+                             1.0 },
+        { pdf::pdfText(
+              context.text(r.opponent.name + QStringLiteral(" (") + r.opponent.nation + QLatin1Char(')')),
+              matchStyle(pdf::PdfFont::helveticaBold, 10), pdf::PdfTextAlign::center),
+            1.0 } });
 }
 
 struct SeriesImages {
@@ -186,8 +202,8 @@ pdf::PdfElementPtr matchBlock(const QString& label, const SeriesImages& images, 
     const QString& opponentCaption, double side)
 {
     return pdf::pdfColumn({ pdf::pdfText(label, matchStyle(pdf::PdfFont::helveticaBold, 9)),
-                         pdf::pdfRow({ { shadowImageCell(images.user, userCaption, side), 1.0 },
-                             { shadowImageCell(images.opponent, opponentCaption, side), 1.0 } }) },
+                              pdf::pdfRow({ { shadowImageCell(images.user, userCaption, side), 1.0 },
+                                  { shadowImageCell(images.opponent, opponentCaption, side), 1.0 } }) },
         2.0);
 }
 
@@ -198,10 +214,12 @@ pdf::PdfElementPtr seriesPage(
     QList<pdf::PdfElementPtr> parts { matchHeader(context), matchNamesLine(context) };
     const double side = std::max(40.0, (contentHeight - 120.0) / 3.0 - 30.0);
     const QString dash = QStringLiteral("-");
+    // The opponent's series as the result page shows them, in tenths.
+    const QList<double> opponentSeries = r.opponentSeriesTotals();
     for (int index = first; index < first + 3; ++index) {
         parts.append(matchBlock(QStringLiteral("Series ") + QString::number(index + 1), images.value(index),
             index < r.userSeries.size() ? context.score(r.userSeries[index]) : dash,
-            index < r.opponentSeries.size() ? QString::number(r.opponentSeries[index]) : dash, side));
+            index < opponentSeries.size() ? context.score(opponentSeries[index]) : dash, side));
     }
     parts.append(shadowPdfFooter(context.date));
     return pdf::pdfColumn(parts, 4.0);
@@ -224,14 +242,17 @@ QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow fl
     const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(kMatchPageMargin);
     const double contentHeight = format.height - margins.vertical();
     const double contentWidth = format.width - margins.horizontal();
-    const pdf::PdfElementPtr summaryTop = pdf::pdfColumn({ matchHeader(context), matchResultBox(context), pdf::pdfSpace(0, 10),
-        pdf::pdfText(QStringLiteral("Series Comparison"), matchStyle(pdf::PdfFont::helveticaBold, 12), pdf::PdfTextAlign::center),
-        pdf::pdfSpace(0, 4), seriesTable(context) });
+    const pdf::PdfElementPtr summaryTop
+        = pdf::pdfColumn({ matchHeader(context), matchResultBox(context), pdf::pdfSpace(0, 10),
+            pdf::pdfText(QStringLiteral("Series Comparison"), matchStyle(pdf::PdfFont::helveticaBold, 12),
+                pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 4), seriesTable(context) });
     const pdf::PdfElementPtr foot = shadowPdfFooter(context.date);
     const double used = summaryTop->measure(document, contentWidth).height();
     const double footHeight = foot->measure(document, contentWidth).height();
     pdf::addPdfPage(document, format, margins,
-        pdf::pdfColumn({ summaryTop, pdf::pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
+        pdf::pdfColumn(
+            { summaryTop, pdf::pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
     if (!result.userShotsBySeries && !result.opponentShotsBySeries) {
         return document.save();
     }
@@ -247,10 +268,12 @@ QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow fl
         pair.opponent = matchTargetImage(context, opponent, true, kSeriesImage);
         images.append(pair);
     }
-    for (const QList<training::Shot>& series : result.userShotsBySeries.value_or(mode_records::SeriesShots {})) {
+    for (const QList<training::Shot>& series :
+        result.userShotsBySeries.value_or(mode_records::SeriesShots {})) {
         allUser += series;
     }
-    for (const QList<training::Shot>& series : result.opponentShotsBySeries.value_or(mode_records::SeriesShots {})) {
+    for (const QList<training::Shot>& series :
+        result.opponentShotsBySeries.value_or(mode_records::SeriesShots {})) {
         allOpponent += series;
     }
     const SeriesImages all { matchTargetImage(context, allUser, false, kAllMatchShotsImage),
@@ -259,16 +282,17 @@ QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow fl
     pdf::addPdfPage(document, format, margins, seriesPage(context, 3, images, contentHeight));
     pdf::addPdfPage(document, format, margins,
         pdf::pdfColumn({ matchHeader(context), matchNamesLine(context),
-                      matchBlock(QStringLiteral("All 60 Shots"), all, context.userTotalText(),
-                          context.text(result.opponent.total), std::max(60.0, contentHeight - 150.0)),
-                      shadowPdfFooter(context.date) },
+                           matchBlock(QStringLiteral("All 60 Shots"), all, context.userTotalText(),
+                               context.text(result.opponent.total), std::max(60.0, contentHeight - 150.0)),
+                           shadowPdfFooter(context.date) },
             4.0));
     return document.save();
 }
 
 pdf::SavedFile exportShadowMatchPdf(const ShadowMatchResult& result)
 {
-    return saveModeResultPdf(buildShadowMatchPdf(result, ShadowPdfFlow::desktop), shadowMatchPdfFileName(result));
+    return saveModeResultPdf(
+        buildShadowMatchPdf(result, ShadowPdfFlow::desktop), shadowMatchPdfFileName(result));
 }
 
 } // namespace tarvex::mode_records

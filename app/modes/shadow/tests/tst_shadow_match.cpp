@@ -110,7 +110,8 @@ private Q_SLOTS:
     {
         LoggedMatch match;
         QVERIFY(match.engine.start(training::EventType::airRifle10m, athlete({ 10.0, 10.0, 10.5 })));
-        QVERIFY(match.lines.last().startsWith(QStringLiteral("Vidovu Rizod started: vs Ann Lee (GER) rank 3")));
+        QVERIFY(
+            match.lines.last().startsWith(QStringLiteral("Vidovu Rizod started: vs Ann Lee (GER) rank 3")));
         match.engine.revealNextOpponentShot();
         QCOMPARE(match.engine.processUserShot(matchUserShot(10.5))->gap, 0.5);
         match.engine.revealNextOpponentShot();
@@ -127,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(result->closestMarginShot, 2);
         QCOMPARE(result->totalShots, 4);
         QCOMPARE(result->userSeries, QList<double>({ 40.6 }));
-        QCOMPARE(result->opponentSeries, QList<int>({ 97, 96, 98, 95, 97, 97 }));
+        QCOMPARE(result->opponentSeries, QList<double>({ 97, 96, 98, 95, 97, 97 }));
         QVERIFY(result->userWon);
         QVERIFY(match.lines.last().endsWith(QStringLiteral("(WIN)")));
     }
@@ -274,7 +275,8 @@ private Q_SLOTS:
         QCOMPARE(detail["eventType"].get<std::string>(), "airRifle10m");
         QVERIFY(detail["opponentShotsBySeries"].is_null());
         QCOMPARE(detail["userShotsBySeries"][0][0]["shotType"].get<std::string>(), "ShotType.match");
-        const auto back = mode_records::shadowMatchResultFromDetailJson(QString::fromStdString(detail.dump()));
+        const auto back
+            = mode_records::shadowMatchResultFromDetailJson(QString::fromStdString(detail.dump()));
         QVERIFY(back);
         QCOMPARE(*back, result);
     }
@@ -327,8 +329,10 @@ private Q_SLOTS:
 
     void unknownEventNamesReadAsAirPistol()
     {
-        QCOMPARE(mode_records::eventTypeByName(QStringLiteral("airRifle10m")), training::EventType::airRifle10m);
-        QCOMPARE(mode_records::eventTypeByName(QStringLiteral("laserTag")), training::EventType::airPistol10m);
+        QCOMPARE(
+            mode_records::eventTypeByName(QStringLiteral("airRifle10m")), training::EventType::airRifle10m);
+        QCOMPARE(
+            mode_records::eventTypeByName(QStringLiteral("laserTag")), training::EventType::airPistol10m);
     }
 };
 

@@ -6,6 +6,7 @@
 #include "target/ui/faces/target_painter.h"
 
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -21,6 +22,9 @@ namespace
 {
 
 constexpr double kHeaderHeight = 26.0;
+// The header's status word: its size and its gap to the card's right edge.
+constexpr int kStatusPixels = 10;
+constexpr double kStatusInset = 6.0;
 constexpr double kFooterHeight = 58.0;
 constexpr double kPad = 6.0;
 constexpr qint64 kLongPressMs = 600;
@@ -205,8 +209,8 @@ void LaneCard::paintFace(QPainter& painter, const QRectF& rect)
         target::BasicFaceOptions settled;
         settled.layers = target::FaceLayers::settledMarks;
         settled.shotNumberOffset = static_cast<int>(from);
-        const std::unique_ptr<target::TargetPainter> marks = target::targetFaceFor(*m_inputs.laneState.eventType,
-            m_faceShots.mid(from, m_settled - from), m_faceZoom, settled);
+        const std::unique_ptr<target::TargetPainter> marks = target::targetFaceFor(
+            *m_inputs.laneState.eventType, m_faceShots.mid(from, m_settled - from), m_faceZoom, settled);
         QPainter picture(&m_facePicture);
         picture.setRenderHint(QPainter::Antialiasing);
         picture.setFont(key.font);
@@ -292,6 +296,16 @@ QRectF LaneCard::syncChipRect() const
 QRectF LaneCard::shieldRect() const
 {
     return QRectF(kPad + 60, 5, 16, 16);
+}
+
+QRectF LaneCard::statusBadgeRect() const
+{
+    QFont font = this->font();
+    font.setBold(true);
+    font.setPixelSize(kStatusPixels);
+    const double width = QFontMetricsF(font).horizontalAdvance(cardStatusText(status()));
+    const double right = QRectF(rect()).adjusted(1, 1, -1, -1).right() - kStatusInset;
+    return QRectF(right - width, 0, width, kHeaderHeight);
 }
 
 QRectF LaneCard::faceRect() const
@@ -381,8 +395,9 @@ void LaneCard::paintChrome(QPainter& painter, const ChromeKey& key) const
 
     // Sync chip.
     if (key.syncChip && key.sync != LaneSyncStatus::none) {
-        const QColor chip
-            = key.sync == LaneSyncStatus::synced ? kGreen : (key.sync == LaneSyncStatus::behind ? kAmber : kCheckBlue);
+        const QColor chip = key.sync == LaneSyncStatus::synced
+            ? kGreen
+            : (key.sync == LaneSyncStatus::behind ? kAmber : kCheckBlue);
         painter.setPen(QPen(chip, 1.5));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(syncChipRect().adjusted(3, 3, -3, -3));
@@ -409,11 +424,11 @@ void LaneCard::paintChrome(QPainter& painter, const ChromeKey& key) const
     }
 
     // Status badge.
-    font.setPixelSize(10);
+    font.setPixelSize(kStatusPixels);
     painter.setFont(font);
     painter.setPen(colour);
-    painter.drawText(QRectF(frame.right() - 96, 0, 90, kHeaderHeight), Qt::AlignVCenter | Qt::AlignRight,
-        cardStatusText(shown));
+    painter.drawText(QRectF(frame.right() - kStatusInset - 90, 0, 90, kHeaderHeight),
+        Qt::AlignVCenter | Qt::AlignRight, cardStatusText(shown));
 
     // The face's place while the lane has no face to show.
     if (key.facePlace) {
@@ -438,7 +453,8 @@ void LaneCard::paintChrome(QPainter& painter, const ChromeKey& key) const
     painter.setFont(font);
     painter.setPen(key.hasShooter ? Qt::white : kDimGrey);
     painter.drawText(QRectF(nameX, y, width() - nameX - kPad, 18), Qt::AlignVCenter | Qt::AlignLeft,
-        painter.fontMetrics().elidedText(key.shooter, Qt::ElideRight, static_cast<int>(width() - nameX - kPad)));
+        painter.fontMetrics().elidedText(
+            key.shooter, Qt::ElideRight, static_cast<int>(width() - nameX - kPad)));
     if (!key.subtitle.isEmpty()) {
         font.setBold(false);
         font.setItalic(false);
@@ -446,7 +462,8 @@ void LaneCard::paintChrome(QPainter& painter, const ChromeKey& key) const
         painter.setFont(font);
         painter.setPen(kFocusOrange);
         painter.drawText(QRectF(kPad, y + 18, width() - 2 * kPad, 16), Qt::AlignVCenter | Qt::AlignLeft,
-            painter.fontMetrics().elidedText(key.subtitle, Qt::ElideRight, static_cast<int>(width() - 2 * kPad)));
+            painter.fontMetrics().elidedText(
+                key.subtitle, Qt::ElideRight, static_cast<int>(width() - 2 * kPad)));
     }
 
     // Frame: orange and stronger when focused.

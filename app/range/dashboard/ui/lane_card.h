@@ -73,7 +73,8 @@ public:
     int lane() const { return static_cast<int>(m_inputs.laneState.lane); }
     int shownShots() const
     {
-        return static_cast<int>(m_inputs.laneState.matchShots.size() + m_inputs.laneState.sightingShots.size());
+        return static_cast<int>(
+            m_inputs.laneState.matchShots.size() + m_inputs.laneState.sightingShots.size());
     }
 
     CardStatus status() const { return cardStatus(m_inputs.laneState); }
@@ -94,6 +95,9 @@ public:
     QRectF syncChipRect() const;
     QRectF shieldRect() const;
     QRectF faceRect() const;
+    // Where the header's status word ("LIVE", "READY", ...) is drawn: a mark set on the header
+    // goes to its left, not over it.
+    QRectF statusBadgeRect() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -341,7 +341,8 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
     });
 
     connect(m_actions, &TargetActions::changed, this, &TargetControlsBar::scheduleRefresh);
-    m_laneRefresh = new CoalescedCall(std::chrono::milliseconds(250), [this] { scheduleRefresh(); }, this);
+    m_laneRefresh = new CoalescedCall(
+        std::chrono::milliseconds(250), [this] { scheduleRefresh(); }, this);
     connect(&m_parts.controller->lanes(), &LaneManager::changed, this, [this] {
         LaneManager& lanes = m_parts.controller->lanes();
         const std::array<int, 3> counts { lanes.laneCount(), lanes.connectedLaneCount().value(),
@@ -409,7 +410,8 @@ void TargetControlsBar::refresh()
     }
 
     m_chevron->setVisible(hasAvailable);
-    setIconOnce(m_chevron, expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight,
+    setIconOnce(m_chevron,
+        expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight,
         barColours::text, 18);
     m_title->setText(hasAvailable ? QStringLiteral("AVAILABLE TARGETS") : QStringLiteral("TARGET CONTROLS"));
     m_count->setVisible(hasAvailable);
@@ -573,7 +575,7 @@ QCoro::Task<> TargetControlsBar::openManualEntry()
         co_return;
     }
     if (!passwordSet) {
-        notice(manualEntryPasswordMissingText(), NoticeTone::failure, 4000);
+        notice(target::ManualEntryPassword::notSetText(), NoticeTone::failure, 4000);
         co_return;
     }
     const std::optional<QString> typed = co_await target::showAdvancedAccessDialog(

@@ -458,6 +458,14 @@ void ConnectionStatusBar::resetConnectionSettings()
 QCoro::Task<> ConnectionStatusBar::requestSettingsAccess()
 {
     QPointer<ConnectionStatusBar> self(this);
+    const bool passwordSet = m_password != nullptr && co_await m_password->isSet();
+    if (!self) {
+        co_return;
+    }
+    if (!passwordSet) {
+        showNotice(this, ManualEntryPassword::notSetText(), NoticeKind::failure);
+        co_return;
+    }
     const std::optional<QVariant> answer
         = co_await shell::showAppDialog(this, [](shell::ModalOverlay* overlay) {
               auto* content = new QWidget;

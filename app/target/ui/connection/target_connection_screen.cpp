@@ -1,5 +1,7 @@
 #include "target/ui/connection/target_connection_screen.h"
 
+#include "target/connection/manual_entry_password.h"
+
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "target/connection/connection_labels.h"
@@ -415,15 +417,16 @@ QWidget* TargetConnectionScreen::advancedCard()
         [this] { m_controller->connectManual(m_manualAddress->text(), m_manualPort->text()); });
     layout->addWidget(connectButton);
     // The target's own Wi-Fi address, which Direct mode and the recovery dial.
-    layout->addWidget(makeLabel(QStringLiteral("Access point address"), card, connection_colours::textDim, 12));
+    layout->addWidget(
+        makeLabel(QStringLiteral("Access point address"), card, connection_colours::textDim, 12));
     auto* accessPoint = new QLineEdit(m_controller->accessPoint(), card);
     accessPoint->setObjectName(QStringLiteral("accessPointField"));
     accessPoint->setPlaceholderText(QString::fromLatin1(kDirectApAddress));
     accessPoint->setValidator(
         new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.]*")), accessPoint));
     layout->addWidget(accessPoint);
-    QPushButton* saveAccessPoint = makeFilledButton(
-        QStringLiteral("SAVE ACCESS POINT"), card, connection_colours::blue, QStringLiteral("accessPointSave"));
+    QPushButton* saveAccessPoint = makeFilledButton(QStringLiteral("SAVE ACCESS POINT"), card,
+        connection_colours::blue, QStringLiteral("accessPointSave"));
     connect(saveAccessPoint, &QPushButton::clicked, this,
         [this, accessPoint] { m_controller->setAccessPoint(accessPoint->text()); });
     layout->addWidget(saveAccessPoint);
@@ -509,6 +512,14 @@ QCoro::Task<> TargetConnectionScreen::openConnectionModeDialog()
 QCoro::Task<> TargetConnectionScreen::openAdvancedAccess()
 {
     QPointer<TargetConnectionScreen> self(this);
+    const bool passwordSet = co_await m_controller->manualEntryPasswordIsSet();
+    if (!self) {
+        co_return;
+    }
+    if (!passwordSet) {
+        showNotice(this, ManualEntryPassword::notSetText(), NoticeKind::failure);
+        co_return;
+    }
     const std::optional<QString> typed = co_await showAdvancedAccessDialog(this);
     if (!self || !typed) {
         co_return;

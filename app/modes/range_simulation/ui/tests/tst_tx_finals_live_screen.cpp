@@ -11,10 +11,10 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -45,7 +45,8 @@ HistoricalField rankedField()
                 : n <= 10              ? QStringLiteral("series2")
                                        : QStringLiteral("single_%1").arg(n);
             const qint64 t = n <= 10 ? 20000 * ((n - 1) % 5 + 1) : 20000;
-            competitor.shots.append(CompetitorShot { n, t, 10.0 + 0.1 * (8 - rank), false, 0.2 * rank, -0.1 * n, tag });
+            competitor.shots.append(
+                CompetitorShot { n, t, 10.0 + 0.1 * (8 - rank), false, 0.2 * rank, -0.1 * n, tag });
         }
         field.append(competitor);
     }
@@ -88,7 +89,8 @@ struct LiveRig {
     std::unique_ptr<TxFinalsLiveScreen> live;
     QHash<int, double> scores;
 
-    explicit LiveRig(const QList<QPair<int, QString>>& real = { { 3, QStringLiteral("Ann") }, { 4, QStringLiteral("Bea") } },
+    explicit LiveRig(const QList<QPair<int, QString>>& real
+        = { { 3, QStringLiteral("Ann") }, { 4, QStringLiteral("Bea") } },
         std::shared_ptr<shell::SystemActions> actions = nullptr)
     {
         SimulationServices services;
@@ -115,7 +117,8 @@ struct LiveRig {
             if (engine().rules().finalRankOf(it.key())) {
                 continue;
             }
-            while (shotsOfWindow(state.window, state.shotNumber, lanes().getLane(it.key())->matchShots).size() < owed) {
+            while (shotsOfWindow(state.window, state.shotNumber, lanes().getLane(it.key())->matchShots).size()
+                < owed) {
                 const int index = static_cast<int>(lanes().getLane(it.key())->matchShots.size()) + 1;
                 if (!lanes().addShot(it.key(), laneShot(it.value(), index))) {
                     return;
@@ -252,15 +255,20 @@ private Q_SLOTS:
         QWidget host;
         host.resize(800, 600);
         host.show();
-        shell::ModalOverlay* sheet = TxFinalsLanePanel::open(&host, TxFinalsSeat { lane, SeatKind::real, QStringLiteral("Ann"), QString(), 8 },
-            &lanes, controller ? &service : nullptr, nullptr, {});
+        shell::ModalOverlay* sheet = TxFinalsLanePanel::open(&host,
+            TxFinalsSeat { lane, SeatKind::real, QStringLiteral("Ann"), QString(), 8 }, &lanes,
+            controller ? &service : nullptr, nullptr, {});
         QVERIFY(sheet != nullptr);
         QWidget* panel = sheet->content();
         for (const char* entry : { "TestLed", "TestPaper", "Brightness", "Motor" }) {
-            QCOMPARE(panel->findChild<QPushButton*>(QStringLiteral("txFinalsLanePanel") + QLatin1String(entry))->isEnabled(), enabled);
+            QCOMPARE(
+                panel->findChild<QPushButton*>(QStringLiteral("txFinalsLanePanel") + QLatin1String(entry))
+                    ->isEnabled(),
+                enabled);
         }
         for (const char* entry : { "Reshoot", "Correct" }) {
-            QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("txFinalsLanePanel") + QLatin1String(entry))->isEnabled());
+            QVERIFY(panel->findChild<QPushButton*>(QStringLiteral("txFinalsLanePanel") + QLatin1String(entry))
+                        ->isEnabled());
         }
         sheet->dismiss();
     }
@@ -287,7 +295,8 @@ private Q_SLOTS:
         }
         QVERIFY(panel != nullptr);
         QCOMPARE(rig.labelOf(panel, QStringLiteral("txFinalsLanePanelName")), name);
-        QCOMPARE(rig.labelOf(panel, QStringLiteral("txFinalsLanePanelLane")), QStringLiteral("Lane %1").arg(lane));
+        QCOMPARE(
+            rig.labelOf(panel, QStringLiteral("txFinalsLanePanelLane")), QStringLiteral("Lane %1").arg(lane));
         // Without a controller the hardware entries are greyed.
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("txFinalsLanePanelTestLed"))->isEnabled());
         // A second tap while it is up opens no second panel.
@@ -304,13 +313,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("entry");
         QTest::addColumn<QString>("notice");
         QTest::addColumn<double>("total");
-        QTest::newRow("10.9 taken") << "10.9" << "Lane 3 — last shot corrected to 10.9." << 10.9;
-        QTest::newRow("trimmed") << " 10.4 " << "Lane 3 — last shot corrected to 10.4." << 10.4;
-        QTest::newRow("11.0 refused") << "11.0" << "Correction not applied (invalid score or window closed)." << 9.5;
-        QTest::newRow("-0.1 refused") << "-0.1" << "Correction not applied (invalid score or window closed)." << 9.5;
-        QTest::newRow("NaN refused") << "NaN" << "Correction not applied (invalid score or window closed)." << 9.5;
-        QTest::newRow("not a number: nothing") << "ten" << "" << 9.5;
-        QTest::newRow("empty: nothing") << "" << "" << 9.5;
+        QTest::newRow("10.9 taken") << "10.9"
+                                    << "Lane 3 — last shot corrected to 10.9." << 10.9;
+        QTest::newRow("trimmed") << " 10.4 "
+                                 << "Lane 3 — last shot corrected to 10.4." << 10.4;
+        QTest::newRow("11.0 refused") << "11.0"
+                                      << "Correction not applied (invalid score or window closed)." << 9.5;
+        QTest::newRow("-0.1 refused") << "-0.1"
+                                      << "Correction not applied (invalid score or window closed)." << 9.5;
+        QTest::newRow("NaN refused") << "NaN"
+                                     << "Correction not applied (invalid score or window closed)." << 9.5;
+        QTest::newRow("not a number: nothing") << "ten"
+                                               << "" << 9.5;
+        QTest::newRow("empty: nothing") << ""
+                                        << "" << 9.5;
     }
     void theCorrectionDialogReadsADecimalScore()
     {
@@ -330,7 +346,8 @@ private Q_SLOTS:
         QWidget* dialog = rig.shown(QStringLiteral("txFinalsCorrectionDialog"));
         QVERIFY(dialog != nullptr);
         QCOMPARE(rig.shownContents().size(), 1);
-        QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsCorrectionDialogTitle")), QStringLiteral("Lane 3 — corrected score"));
+        QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsCorrectionDialogTitle")),
+            QStringLiteral("Lane 3 — corrected score"));
         auto* field = dialog->findChild<QLineEdit*>(QStringLiteral("txFinalsCorrectionField"));
         QCOMPARE(field->placeholderText(), QStringLiteral("e.g. 10.4"));
         field->setText(entry);
@@ -366,10 +383,12 @@ private Q_SLOTS:
         QVERIFY(!shownAtOnce);
         QWidget* dialog = rig.shown(QStringLiteral("txFinalsExpiryDialog"));
         QVERIFY(dialog != nullptr);
-        QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsExpiryDialogTitle")), QStringLiteral("Time expired — shots missing"));
+        QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsExpiryDialogTitle")),
+            QStringLiteral("Time expired — shots missing"));
         QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsExpiryDialogText")),
-            QStringLiteral("The window is held: a shooter has not fired all shots for this window. Extend the time, or "
-                           "close it — the missing shot counts as 0."));
+            QStringLiteral(
+                "The window is held: a shooter has not fired all shots for this window. Extend the time, or "
+                "close it — the missing shot counts as 0."));
         // Told again while it is up, and tapped outside: still the one dialog.
         Q_EMIT rig.engine().windowHeldChanged();
         Q_EMIT rig.engine().windowHeldChanged();
@@ -407,10 +426,12 @@ private Q_SLOTS:
         QWidget* dialog = rig.shown(QStringLiteral("txFinalsShootOffDialog"));
         QVERIFY(dialog != nullptr);
         QCOMPARE(rig.shownContents().size(), 1);
-        QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsShootOffDialogTitle")), QStringLiteral("Real shoot-off"));
+        QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsShootOffDialogTitle")),
+            QStringLiteral("Real shoot-off"));
         QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsShootOffDialogText")),
-            QStringLiteral("Lanes 3, 4 tied for the line. Have them fire one extra shot on the line, then pick who lost "
-                           "the shoot-off."));
+            QStringLiteral(
+                "Lanes 3, 4 tied for the line. Have them fire one extra shot on the line, then pick who lost "
+                "the shoot-off."));
         QCOMPARE(rig.labelOf(rig.live.get(), QStringLiteral("txFinalsTieBannerText")),
             QStringLiteral("Real shoot-off pending — lanes 3, 4 tied. Resolve from the dialog to continue."));
         QVERIFY(!rig.live->findChild<QPushButton*>(QStringLiteral("txFinalsEndNow"))->isEnabled());
@@ -426,7 +447,8 @@ private Q_SLOTS:
         // Bea is out: her elimination sheet follows.
         QWidget* sheet = rig.shown(QStringLiteral("txFinalsEliminationSheet"));
         QVERIFY(sheet != nullptr);
-        QCOMPARE(rig.labelOf(sheet, QStringLiteral("txFinalsEliminationHeadline")), QStringLiteral("ELIMINATED — Bea finished 8th"));
+        QCOMPARE(rig.labelOf(sheet, QStringLiteral("txFinalsEliminationHeadline")),
+            QStringLiteral("ELIMINATED — Bea finished 8th"));
         QCOMPARE(rig.shownContents().size(), 1);
     }
 
@@ -454,10 +476,13 @@ private Q_SLOTS:
         QVERIFY(!shownAtOnce);
         QWidget* sheet = rig.shown(QStringLiteral("txFinalsEliminationSheet"));
         QVERIFY(sheet != nullptr);
-        QCOMPARE(rig.labelOf(sheet, QStringLiteral("txFinalsEliminationHeadline")), QStringLiteral("ELIMINATED — Ann finished 8th"));
+        QCOMPARE(rig.labelOf(sheet, QStringLiteral("txFinalsEliminationHeadline")),
+            QStringLiteral("ELIMINATED — Ann finished 8th"));
         QCOMPARE(rig.labelOf(sheet, QStringLiteral("txFinalsEliminationText")),
-            QStringLiteral("You can keep watching the rest of the final live, or jump straight to your own final report."));
-        // Neither a tap outside nor a drag takes it away, and the same elimination told again raises no second one.
+            QStringLiteral("You can keep watching the rest of the final live, or jump straight to your own "
+                           "final report."));
+        // Neither a tap outside nor a drag takes it away, and the same elimination told again raises no
+        // second one.
         shell::ModalOverlay* overlay = test::overlayHolding(sheet);
         QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(2, 2));
         QTest::mousePress(sheet, Qt::LeftButton, {}, QPoint(10, 10));
@@ -495,10 +520,13 @@ private Q_SLOTS:
         QWidget* dialog = rig.shown(QStringLiteral("txFinalsEndFinalDialog"));
         QVERIFY(dialog != nullptr);
         QCOMPARE(rig.shownContents().size(), 1);
-        QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsEndFinalDialogTitle")), QStringLiteral("End final now?"));
+        QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsEndFinalDialogTitle")),
+            QStringLiteral("End final now?"));
         QCOMPARE(rig.labelOf(dialog, QStringLiteral("txFinalsEndFinalDialogText")),
-            QStringLiteral("Skips straight to final standings — any still-live seats are ranked by their current running "
-                           "total. This cannot be undone."));
+            QStringLiteral(
+                "Skips straight to final standings — the ghosts still in go out in the order of their real "
+                "final, then the lowest totals, and the last two take gold and silver by total. This cannot "
+                "be undone."));
         QVERIFY(rig.tap(dialog, QStringLiteral("txFinalsEndCancel")));
         QVERIFY(test::waitUntil([&] { return rig.shownContents().isEmpty(); }));
         QVERIFY(!rig.engine().isComplete());
@@ -511,13 +539,30 @@ private Q_SLOTS:
         for (const TxFinalsStanding& standing : rig.engine().standings()) {
             QVERIFY(standing.finalRank.has_value());
         }
+        // FINAL COMPLETE in the clock bar's place, the standings filling the page under it.
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            rig.live->resize(size);
+            test::spinFor(50);
+            auto* summary = rig.live->findChild<QWidget*>(QStringLiteral("txFinalsCompletePanel"));
+            auto* view = rig.live->findChild<QWidget*>(QStringLiteral("txFinalsWindowView"));
+            auto* standings = rig.live->findChild<QWidget*>(QStringLiteral("txFinalsLeaderboard"));
+            QVERIFY(summary && summary->isVisible() && view && standings);
+            QVERIFY2(summary->mapTo(rig.live.get(), QPoint(0, 0)).y()
+                    < view->mapTo(rig.live.get(), QPoint(0, 0)).y(),
+                qPrintable(
+                    QStringLiteral("summary at %1").arg(summary->mapTo(rig.live.get(), QPoint(0, 0)).y())));
+            QVERIFY(summary->mapTo(rig.live.get(), QPoint(0, 0)).y() < size.height() / 3);
+            QVERIFY(standings->isVisible());
+            QVERIFY2(standings->width() > size.width() / 2, qPrintable(QString::number(standings->width())));
+        }
     }
 
     void closingTheScreenTakesItsDialogsAlong()
     {
         LiveRig rig;
         QVERIFY(test::waitUntil([&] { return rig.live->isStarted(); }));
-        QTest::mouseClick(rig.live->findChild<QPushButton*>(QStringLiteral("txFinalsEndNow")), Qt::LeftButton);
+        QTest::mouseClick(
+            rig.live->findChild<QPushButton*>(QStringLiteral("txFinalsEndNow")), Qt::LeftButton);
         QWidget* dialog = rig.shown(QStringLiteral("txFinalsEndFinalDialog"));
         QVERIFY(dialog != nullptr);
         rig.live->closeFinal();
@@ -526,7 +571,8 @@ private Q_SLOTS:
         // A question raised but not yet up when the screen closes never comes up.
         LiveRig second;
         QVERIFY(test::waitUntil([&] { return second.live->isStarted(); }));
-        QTest::mouseClick(second.live->findChild<QPushButton*>(QStringLiteral("txFinalsEndNow")), Qt::LeftButton);
+        QTest::mouseClick(
+            second.live->findChild<QPushButton*>(QStringLiteral("txFinalsEndNow")), Qt::LeftButton);
         second.live->closeFinal();
         QCoreApplication::processEvents();
         QVERIFY(second.shownContents().isEmpty());

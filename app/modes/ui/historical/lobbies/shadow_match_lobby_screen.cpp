@@ -2,6 +2,7 @@
 
 #include "modes/ui/historical/opponent_picker.h"
 #include "platform/error_text.h"
+#include "training/solo_mode_rules.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -79,10 +80,11 @@ QString opponentCompetitionLine(const HistoricalAthleteEntry& entry)
     return year.isEmpty() ? line : year + QStringLiteral(" · ") + line;
 }
 
-ShadowMatchLobbyScreen::ShadowMatchLobbyScreen(
-    players::Player player, CompetitionData* data, OpponentLobbyInputs inputs, const ModeHistoryHooks* history)
-    : OpponentLobbyFrame(std::move(player), data, QStringLiteral("Vidovu Rizod"), training::MatchMode::shadowMatch,
-        QStringLiteral("START MATCH"), QStringLiteral("shadowMatchLobbyStart"), std::move(inputs), history)
+ShadowMatchLobbyScreen::ShadowMatchLobbyScreen(players::Player player, CompetitionData* data,
+    OpponentLobbyInputs inputs, const ModeHistoryHooks* history)
+    : OpponentLobbyFrame(std::move(player), data, QStringLiteral("Vidovu Rizod"),
+        training::MatchMode::shadowMatch, QStringLiteral("START MATCH"),
+        QStringLiteral("shadowMatchLobbyStart"), std::move(inputs), history)
 {
     setObjectName(QStringLiteral("ShadowMatchLobbyScreen"));
     setAccent(kShadowMatchAccent);
@@ -188,7 +190,8 @@ void ShadowMatchLobbyScreen::build(QVBoxLayout* content)
         auto* field = new QPushButton;
         field->setObjectName(QStringLiteral("shadowMatchLobbyOpponent"));
         if (m_selected) {
-            const QString name = field->fontMetrics().elidedText(m_selected->name, Qt::ElideRight, kShadowNameWidth);
+            const QString name
+                = field->fontMetrics().elidedText(m_selected->name, Qt::ElideRight, kShadowNameWidth);
             field->setText(m_selected->nation + QStringLiteral("  ") + name + QStringLiteral("  ")
                 + m_selected->total + QStringLiteral("  👥"));
         } else {
@@ -196,7 +199,8 @@ void ShadowMatchLobbyScreen::build(QVBoxLayout* content)
         }
         connect(field, &QPushButton::clicked, this, [this] { openOpponentBrowser(); });
         row->addWidget(field, 1);
-        row->addWidget(shuffleButton(QStringLiteral("shadowMatchLobbyShuffle"), [this] { pickRandomOpponent(); }));
+        row->addWidget(
+            shuffleButton(QStringLiteral("shadowMatchLobbyShuffle"), [this] { pickRandomOpponent(); }));
         content->addWidget(holder);
     }
     if (m_selected) {
@@ -216,8 +220,8 @@ void ShadowMatchLobbyScreen::addLevelField(QVBoxLayout* content)
     auto* closed = new QHBoxLayout(field);
     closed->addWidget(lobbyLabel(current != nullptr ? current->icon : QString(),
         QStringLiteral("shadowMatchLobbyLevelIcon"), colourStyle(colour)));
-    closed->addWidget(
-        lobbyLabel(m_level + QStringLiteral(" (") + count + QLatin1Char(')'), QStringLiteral("shadowMatchLobbyLevelText")),
+    closed->addWidget(lobbyLabel(m_level + QStringLiteral(" (") + count + QLatin1Char(')'),
+                          QStringLiteral("shadowMatchLobbyLevelText")),
         1);
     closed->addWidget(new QLabel(QStringLiteral("▾")));
 
@@ -229,7 +233,8 @@ void ShadowMatchLobbyScreen::addLevelField(QVBoxLayout* content)
         row->setFlat(true);
         row->setMinimumHeight(48);
         auto* layout = new QHBoxLayout(row);
-        layout->addWidget(lobbyLabel(level.icon, QStringLiteral("shadowMatchLobbyLevelRowIcon"), colourStyle(level.colour)));
+        layout->addWidget(lobbyLabel(
+            level.icon, QStringLiteral("shadowMatchLobbyLevelRowIcon"), colourStyle(level.colour)));
         auto* texts = new QVBoxLayout;
         texts->addWidget(lobbyLabel(level.level, QStringLiteral("shadowMatchLobbyLevelRowName"),
             QStringLiteral("font-weight: bold;")));
@@ -270,26 +275,34 @@ void ShadowMatchLobbyScreen::addOpponentCard(QVBoxLayout* content)
     auto* column = new QVBoxLayout(card);
     auto* top = new QHBoxLayout;
     auto* left = new QVBoxLayout;
-    left->addWidget(lobbyLabel(opponent.name, QStringLiteral("shadowMatchLobbyName"), QStringLiteral("font-weight: bold;")));
-    left->addWidget(lobbyLabel(opponent.nation + QStringLiteral("  •  Rank #") + QString::number(opponent.rank),
-        QStringLiteral("shadowMatchLobbyNationRank"), colourStyle(kShadowMatchGrey)));
+    left->addWidget(lobbyLabel(
+        opponent.name, QStringLiteral("shadowMatchLobbyName"), QStringLiteral("font-weight: bold;")));
+    left->addWidget(
+        lobbyLabel(opponent.nation + QStringLiteral("  •  Rank #") + QString::number(opponent.rank),
+            QStringLiteral("shadowMatchLobbyNationRank"), colourStyle(kShadowMatchGrey)));
     if (const QString line = opponentCompetitionLine(opponent); !line.isEmpty()) {
-        left->addWidget(lobbyLabel(line, QStringLiteral("shadowMatchLobbyCompetition"), colourStyle(kShadowMatchGrey)));
+        left->addWidget(
+            lobbyLabel(line, QStringLiteral("shadowMatchLobbyCompetition"), colourStyle(kShadowMatchGrey)));
     }
     top->addLayout(left, 1);
     top->addWidget(lobbyLabel(opponent.total, QStringLiteral("shadowMatchLobbyTotal"),
         colourStyle(colour, QStringLiteral(" font-size: 22px; font-weight: bold;"))));
     column->addLayout(top);
     auto* series = new QHBoxLayout;
-    for (int total : opponent.series) {
-        QLabel* box = lobbyLabel(QString::number(total), QStringLiteral("shadowMatchLobbySeries"),
-            QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 4px;").arg(colour.name()));
+    // In the event's scoring, so that the six add up to the total above them.
+    const int decimals = training::fieldModeScoresWholeRings(players::primaryEventType(player())) ? 0 : 1;
+    for (double total : opponent.series) {
+        QLabel* box
+            = lobbyLabel(QString::number(total, 'f', decimals), QStringLiteral("shadowMatchLobbySeries"),
+                QStringLiteral("border: 1px solid %1; border-radius: 4px; padding: 4px;").arg(colour.name()));
         box->setAlignment(Qt::AlignCenter);
         series->addWidget(box, 1);
     }
     column->addLayout(series);
-    column->addWidget(lobbyLabel(QString::number(opponent.numShots) + QStringLiteral(" shots with per-shot coordinates"),
-        QStringLiteral("shadowMatchLobbyShots"), colourStyle(kShadowMatchGrey, QStringLiteral(" font-style: italic;"))));
+    column->addWidget(
+        lobbyLabel(QString::number(opponent.numShots) + QStringLiteral(" shots with per-shot coordinates"),
+            QStringLiteral("shadowMatchLobbyShots"),
+            colourStyle(kShadowMatchGrey, QStringLiteral(" font-style: italic;"))));
     content->addWidget(card);
 }
 

@@ -286,6 +286,7 @@ private Q_SLOTS:
     void onlyATenSecondPressOpensTheAccessDialog()
     {
         Bar b;
+        QVERIFY(*runTask(b.password.set(QStringLiteral("KT502"))));
         b.hold(9900);
         QVERIFY(!b.accessDialog());
         b.hold(10000);
@@ -323,13 +324,15 @@ private Q_SLOTS:
         QVERIFY(!b.bar->isPanelOpen());
     }
 
-    void withoutAPasswordSetNothingOpensThePanel()
+    // No answer could pass while no password exists: the user is told where an operator sets it
+    // instead of being asked for one.
+    void withoutAPasswordSetTheUserIsToldWhereToSetIt()
     {
         Bar b;
         b.hold(12000);
-        QVERIFY(waitUntil([&] { return b.accessDialog() != nullptr; }));
-        b.typeAccess(QString());
-        QVERIFY(waitUntil([&] { return b.snack() == QLatin1String("Incorrect password"); }));
+        QVERIFY(waitUntil([&] { return b.snack() == ManualEntryPassword::notSetText(); }));
+        QVERIFY(b.snack().contains(QStringLiteral("Settings, under Manual Target Entry")));
+        QVERIFY(b.accessDialog() == nullptr);
         QVERIFY(!b.bar->isPanelOpen());
     }
 

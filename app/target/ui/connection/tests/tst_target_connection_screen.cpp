@@ -157,14 +157,38 @@ private Q_SLOTS:
         QVERIFY(!screen->showsAdvancedCard());
     }
 
+    // Before an operator has set the password, "Can't connect?" says where it is set; no dialog
+    // asks for a password that cannot exist.
+    void withoutAPasswordTheUserIsToldWhereToSetIt()
+    {
+        Tablet t;
+        TargetConnectionScreen* screen = t.open();
+        QVERIFY(waitUntil([&] { return !screen->controller().isConnecting(); }));
+        QPushButton* help = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (QPushButton* b : t.window.findChildren<QPushButton*>()) {
+                if (b->isVisible() && b->text() == QLatin1String("Can't connect?")) {
+                    help = b;
+                }
+            }
+            return help != nullptr;
+        }));
+        help->click();
+        QVERIFY(waitUntil([&] { return t.snack() == ManualEntryPassword::notSetText(); }));
+        QVERIFY(t.visible("advancedAccessDialog") == nullptr);
+        QVERIFY(!screen->showsAdvancedCard());
+    }
+
     void theAdvancedCardSetsTheAccessPoint_data()
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("kept");
         QTest::addColumn<bool>("refused");
         QTest::newRow("loopback") << QStringLiteral("127.0.0.43") << QStringLiteral("127.0.0.43") << false;
-        QTest::newRow("spaces around") << QStringLiteral(" 127.0.0.44 ") << QStringLiteral("127.0.0.44") << false;
-        QTest::newRow("not an address") << QStringLiteral("999.1.1.1") << QStringLiteral("192.168.109.109") << true;
+        QTest::newRow("spaces around")
+            << QStringLiteral(" 127.0.0.44 ") << QStringLiteral("127.0.0.44") << false;
+        QTest::newRow("not an address")
+            << QStringLiteral("999.1.1.1") << QStringLiteral("192.168.109.109") << true;
         QTest::newRow("empty") << QString() << QStringLiteral("192.168.109.109") << true;
     }
 
@@ -185,27 +209,44 @@ private Q_SLOTS:
         t.visible("advancedAccessDialog")
             ->findChild<QLineEdit*>(QStringLiteral("advancedAccessPassword"))
             ->setText(QStringLiteral("KT502"));
-        t.visible("advancedAccessDialog")->findChild<QPushButton*>(QStringLiteral("advancedAccessSubmit"))->click();
+        t.visible("advancedAccessDialog")
+            ->findChild<QPushButton*>(QStringLiteral("advancedAccessSubmit"))
+            ->click();
         QVERIFY(waitUntil([&] { return screen->showsAdvancedCard(); }));
 
         QLineEdit* field = nullptr;
-        QVERIFY(waitUntil([&] { return (field = qobject_cast<QLineEdit*>(t.visible("accessPointField"))) != nullptr; }));
+        QVERIFY(waitUntil(
+            [&] { return (field = qobject_cast<QLineEdit*>(t.visible("accessPointField"))) != nullptr; }));
         QCOMPARE(field->text(), QStringLiteral("192.168.109.109"));
         field->setText(typed);
+        t.link.attempts.clear();
         qobject_cast<QPushButton*>(t.visible("accessPointSave"))->click();
         QCOMPARE(screen->controller().accessPoint(), kept);
-        QCOMPARE(t.preferences.getString(QStringLiteral("display_access_point_ip")), refused ? QString() : kept);
+        // A saved access point is dialled at once; a refused one dials nothing.
+        if (!refused) {
+            QVERIFY(waitUntil([&] { return !t.link.attempts.isEmpty(); }));
+            QCOMPARE(t.link.attempts.first(), qMakePair(kept, 10901));
+            QVERIFY(waitUntil([&] { return !screen->controller().isConnecting(); }));
+        } else {
+            QVERIFY(t.link.attempts.isEmpty());
+        }
+        QCOMPARE(
+            t.preferences.getString(QStringLiteral("display_access_point_ip")), refused ? QString() : kept);
         if (refused) {
-            QVERIFY2(screen->errorCardText().contains(QStringLiteral("valid IPv4")), qPrintable(screen->errorCardText()));
+            QVERIFY2(screen->errorCardText().contains(QStringLiteral("valid IPv4")),
+                qPrintable(screen->errorCardText()));
         }
         QLabel* text = nullptr;
-        QVERIFY(waitUntil([&] { return (text = qobject_cast<QLabel*>(t.visible("directCardText"))) != nullptr; }));
+        QVERIFY(waitUntil(
+            [&] { return (text = qobject_cast<QLabel*>(t.visible("directCardText"))) != nullptr; }));
         QVERIFY2(text->text().endsWith(kept + QStringLiteral(":10901")), qPrintable(text->text()));
         // The fake link opens no socket: a refused entry's CONNECT, aimed at the default access
         // point, is only recorded, never sent.
         t.link.attempts.clear();
         QPushButton* connectButton = nullptr;
-        QVERIFY(waitUntil([&] { return (connectButton = qobject_cast<QPushButton*>(t.visible("directConnect"))) != nullptr; }));
+        QVERIFY(waitUntil([&] {
+            return (connectButton = qobject_cast<QPushButton*>(t.visible("directConnect"))) != nullptr;
+        }));
         connectButton->click();
         QVERIFY(waitUntil([&] { return !t.link.attempts.isEmpty(); }));
         QCOMPARE(t.link.attempts.first(), qMakePair(kept, 10901));
