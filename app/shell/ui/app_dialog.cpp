@@ -105,7 +105,8 @@ void focusAppDialogContent(ModalOverlay* overlay)
     QPointer<ModalOverlay> shown(overlay);
     QTimer::singleShot(0, overlay, [shown] {
         if (shown && shown->content() != nullptr) {
-            shown->content()->setFocus(Qt::PopupFocusReason);
+            QWidget* field = ModalOverlay::loneTextField(shown->content());
+            (field != nullptr ? field : shown->content())->setFocus(Qt::PopupFocusReason);
         }
     });
 }

@@ -3,10 +3,15 @@
 #include "platform/signal_wait.h"
 #include "shell/ui/snack_bar_messenger.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -25,6 +30,38 @@ constexpr int kSheetMaxWidth = 640;
 constexpr double kSheetDismissShare = 0.3;
 
 } // namespace
+
+QWidget* ModalOverlay::loneTextField(QWidget* content)
+{
+    if (content == nullptr) {
+        return nullptr;
+    }
+    QWidget* lone = nullptr;
+    for (QWidget* widget : content->findChildren<QWidget*>()) {
+        if (!widget->isVisibleTo(content) || !widget->isEnabled()) {
+            continue;
+        }
+        bool field = false;
+        if (auto* line = qobject_cast<QLineEdit*>(widget)) {
+            // A spin box's or a combo box's own line is that box's.
+            field = !line->isReadOnly() && qobject_cast<QAbstractSpinBox*>(line->parentWidget()) == nullptr
+                && qobject_cast<QComboBox*>(line->parentWidget()) == nullptr;
+        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
+            field = !spin->isReadOnly();
+        } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
+            field = !text->isReadOnly();
+        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
+            field = !plain->isReadOnly();
+        }
+        if (field) {
+            if (lone != nullptr) {
+                return nullptr;
+            }
+            lone = widget;
+        }
+    }
+    return lone;
+}
 
 ModalOverlay::ModalOverlay(QWidget* context, Kind kind)
     : QWidget(context != nullptr ? context->window() : nullptr)
@@ -82,7 +119,10 @@ void ModalOverlay::open()
             }
         }
     }
-    if (m_content != nullptr && m_content->focusPolicy() != Qt::NoFocus) {
+    if (QWidget* field = loneTextField(m_content)) {
+        // A dialog that asks for one thing takes what is typed as it opens.
+        field->setFocus(Qt::PopupFocusReason);
+    } else if (m_content != nullptr && m_content->focusPolicy() != Qt::NoFocus) {
         m_content->setFocus(Qt::PopupFocusReason);
     } else {
         setFocus(Qt::PopupFocusReason);
