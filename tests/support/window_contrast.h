@@ -85,7 +85,9 @@ inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& 
         const QRect inside = shown.width() > 8 && shown.height() > 8 ? shown.adjusted(2, 2, -2, -2) : shown;
         const QRect inWindow(widget->mapTo(&window, inside.topLeft()), inside.size());
         const double ratio = pictureContrastWithin(picture, inWindow);
-        if (ratio < (readAsSign(text) ? std::min(minimum, 3.0) : minimum)) {
+        // A box of one colour holds no text at this look (drawn by a parent, or not painted yet); a
+        // text in its face's own colour is still caught by its smoothed edges.
+        if (ratio > 1.0 && ratio < (readAsSign(text) ? std::min(minimum, 3.0) : minimum)) {
             found.append(LowContrastText { widget, text, ratio });
         }
     }

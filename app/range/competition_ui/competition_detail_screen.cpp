@@ -7,12 +7,12 @@
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/controller/controller_seams.h"
-#include "shell/ui/navigator.h"
-#include "shell/ui/dark_theme.h"
-#include "shell/ui/not_available_page.h"
-#include "shell/ui/readable_text.h"
 #include "range/usb_backup/ui/usb_backup_dialogs.h"
 #include "range/usb_backup/usb_backup_service.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -61,7 +61,8 @@ constexpr std::array<StepText, 4> kSteps { {
 
 competition::RelayStatus relayStatusFromRow(const Json& row)
 {
-    return competition::enumFromName<competition::RelayStatus>(jsonString(row, "status", QStringLiteral("pending")));
+    return competition::enumFromName<competition::RelayStatus>(
+        jsonString(row, "status", QStringLiteral("pending")));
 }
 
 CompetitionDetailScreen::CompetitionDetailScreen(
@@ -351,7 +352,8 @@ QWidget* CompetitionDetailScreen::startButton(QWidget* parent)
         const QString text
             = total > 0 ? QStringLiteral("START — Relay %1").arg(done + 1) : QStringLiteral("START SHOOTING");
         button = makeButton(QStringLiteral("startButton"), text, parent, kGreen);
-        connect(button, &QPushButton::clicked, this, [this] { openPage(buildRelayRunScreen(m_services.screens)); });
+        connect(button, &QPushButton::clicked, this,
+            [this] { openPage(buildRelayRunScreen(m_services.screens)); });
     }
     return button;
 }
@@ -436,7 +438,8 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
         auto* lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(0, 0, 0, 0);
         auto* setUp = makeButton(QStringLiteral("setUpEvents"), QStringLiteral("Set Up Events"), line);
-        setUp->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #FF6B35; color: #FF6B35; }"));
+        setUp->setStyleSheet(QStringLiteral(
+            "QPushButton { background: transparent; border: 1px solid #FF6B35; color: #FF6B35; }"));
         connect(setUp, &QPushButton::clicked, this, [this] { openEventSetup(); });
         lineLayout->addWidget(setUp, 1);
         column->addWidget(line);
@@ -479,7 +482,8 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
 QCoro::Task<> CompetitionDetailScreen::fillCreatedLine(QPointer<QWidget> line)
 {
     // Its own query on every rebuild; the rebuild does not wait for it.
-    const QList<competition::CompEvent> events = co_await m_services.repository->getCompEvents(m_competition.id);
+    const QList<competition::CompEvent> events
+        = co_await m_services.repository->getCompEvents(m_competition.id);
     if (!line || events.isEmpty()) {
         co_return;
     }
@@ -511,7 +515,8 @@ QWidget* CompetitionDetailScreen::eventsSection(QWidget* parent)
     if (editable) {
         auto* add = makeButton(QStringLiteral("addEventsButton"), QStringLiteral("\u2295"), section);
         // An orange sign on no face: the buttons' usual orange face would swallow it.
-        add->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: #FF6B35; }"));
+        add->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; border: none; color: #FF6B35; }"));
         connect(add, &QPushButton::clicked, this, [this] { addEvents(); });
         header->addWidget(add);
     }
@@ -539,12 +544,15 @@ QWidget* CompetitionDetailScreen::eventsSection(QWidget* parent)
 QWidget* CompetitionDetailScreen::eventCard(const competition::CompEvent& event, QWidget* parent)
 {
     auto* card = new TapCard(
-        [this, event] { openAndReload(buildEventLeaderboardScreen(m_services.screens, m_competition, event), false); }, parent);
+        [this, event] {
+            openAndReload(buildEventLeaderboardScreen(m_services.screens, m_competition, event), false);
+        },
+        parent);
     card->setObjectName(QStringLiteral("eventCard_") + event.id);
     auto* column = new QVBoxLayout(card);
     auto* first = new QHBoxLayout;
-    first->addWidget(
-        makeLabel(QStringLiteral("eventShortLabel"), competition::compEventShortLabel(event), card, 11, true, kOrange));
+    first->addWidget(makeLabel(
+        QStringLiteral("eventShortLabel"), competition::compEventShortLabel(event), card, 11, true, kOrange));
     auto* title = makeLabel(QStringLiteral("eventTitle"), competition::compEventTitle(event), card, 0, true);
     title->setMinimumWidth(40);
     title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -566,19 +574,19 @@ QWidget* CompetitionDetailScreen::eventCard(const competition::CompEvent& event,
     }
     column->addLayout(first);
     auto* second = new QHBoxLayout;
-    second->addWidget(makeLabel(
-        QStringLiteral("eventMatch"), QStringLiteral("Match: ") + competition::matchTypeLabel(event.matchType), card));
+    second->addWidget(makeLabel(QStringLiteral("eventMatch"),
+        QStringLiteral("Match: ") + competition::matchTypeLabel(event.matchType), card));
     const int n = m_registrationCounts.value(event.id, 0);
     auto* link = makeButton(QStringLiteral("registrationLink"),
         plural(n, QStringLiteral("player")) + QStringLiteral(" registered"), card);
     link->setFlat(true);
     // A link, drawn on the card itself: grey or blue text on an orange face is not readable.
-    link->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; color: %1; %2 }")
-            .arg(n >= 1 ? QStringLiteral("#2196F3") : QStringLiteral("#8B949E"),
-                n >= 1 ? QStringLiteral("text-decoration: underline;") : QString()));
-    connect(link, &QPushButton::clicked, this,
-        [this, event] { openAndReload(buildEventRegistrationsScreen(m_services.screens, m_competition, event), false); });
+    link->setStyleSheet(QStringLiteral("QPushButton { background: transparent; border: none; color: %1; %2 }")
+                            .arg(n >= 1 ? QStringLiteral("#2196F3") : QStringLiteral("#8B949E"),
+                                n >= 1 ? QStringLiteral("text-decoration: underline;") : QString()));
+    connect(link, &QPushButton::clicked, this, [this, event] {
+        openAndReload(buildEventRegistrationsScreen(m_services.screens, m_competition, event), false);
+    });
     second->addWidget(link);
     second->addStretch(1);
     column->addLayout(second);

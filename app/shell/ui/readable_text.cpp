@@ -76,7 +76,7 @@ QString primaryButtonTextStyle()
 {
     // Only a filled face is the orange: a flat or outlined button shows the surface behind it and keeps
     // the theme's light text.
-    return QStringLiteral("QPushButton:enabled:!flat { color: %1; }"
+    return QStringLiteral("QPushButton[flat=\"false\"]:enabled { color: %1; }"
                           " QPushButton[outlined=\"true\"]:enabled { color: %2; }")
         .arg(readableTextOn(palette::primary).name(), readableTextOn(Qt::transparent).name());
 }

@@ -14,6 +14,9 @@ QColor readableTextOn(const QColor& fill);
 // is blended with over behind, which is what the user sees.
 QColor readableTextOn(const QColor& fill, const QColor& behind);
 
+// The colour the user sees of a face that may be see-through, laid over behind.
+QColor shownFace(const QColor& fill, const QColor& behind);
+
 // A coloured text (a status, a figure in its accent) that reads at 4.5 : 1 on face: the colour
 // itself when it does, else the colour taken toward white on a dark face or toward black on a light
 // one, as little as it takes, so it keeps its hue.

@@ -5,7 +5,9 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/target_action_dialogs.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/network_scan.h"
@@ -43,13 +45,17 @@ const QColor kBarAccent { 0x3B, 0x82, 0xF6 };
 
 QString pillStyle(const QColor& colour, bool highlighted)
 {
+    // The pill is a tint over the bar: its words keep their colour, lifted until they read on it.
+    QColor tint = colour;
+    tint.setAlpha(highlighted ? 90 : 40);
+    const QColor face = shell::shownFace(tint, shell::palette::card);
+    const QColor ink = shell::readableInkOn(colour == kBarRed ? colour : QColor(Qt::white), face);
     return QStringLiteral(
         "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 14px;"
         " padding: 4px 12px; font-weight: 700; font-size: 12px; }"
         "QPushButton:disabled { background: transparent; color: %4; border-color: %4; }")
-        .arg(target::cssColour(colour, highlighted ? 90 : 40),
-            target::cssColour(colour == kBarRed ? colour : Qt::white), target::cssColour(colour, 160),
-            target::cssColour(barColours::grey, 110));
+        .arg(target::cssColour(colour, highlighted ? 90 : 40), target::cssColour(ink),
+            target::cssColour(colour, 160), target::cssColour(barColours::grey, 110));
 }
 
 struct ControlLook {
@@ -329,7 +335,8 @@ TargetControlsBar::TargetControlsBar(TargetControlsParts parts, QWidget* parent)
     });
 
     connect(m_actions, &TargetActions::changed, this, &TargetControlsBar::scheduleRefresh);
-    m_laneRefresh = new CoalescedCall(std::chrono::milliseconds(250), [this] { scheduleRefresh(); }, this);
+    m_laneRefresh = new CoalescedCall(
+        std::chrono::milliseconds(250), [this] { scheduleRefresh(); }, this);
     connect(&m_parts.controller->lanes(), &LaneManager::changed, this, [this] {
         LaneManager& lanes = m_parts.controller->lanes();
         const std::array<int, 3> counts { lanes.laneCount(), lanes.connectedLaneCount().value(),
@@ -397,7 +404,8 @@ void TargetControlsBar::refresh()
     }
 
     m_chevron->setVisible(hasAvailable);
-    setIconOnce(m_chevron, expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight,
+    setIconOnce(m_chevron,
+        expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight,
         barColours::text, 18);
     m_title->setText(hasAvailable ? QStringLiteral("AVAILABLE TARGETS") : QStringLiteral("TARGET CONTROLS"));
     m_count->setVisible(hasAvailable);

@@ -378,6 +378,8 @@ namespace
 enum class ThemedText {
     filledButton,
     flatButton,
+    flatButtonUnderThePrimaryTextStyle,
+    filledButtonUnderThePrimaryTextStyle,
     chipNotChosen,
     chipChosen,
     titleSmallOnCard,
@@ -389,9 +391,19 @@ QWidget* themedText(ThemedText kind, QWidget* parent)
     switch (kind) {
     case ThemedText::filledButton:
         return new QPushButton(QStringLiteral("START"), parent);
-    case ThemedText::flatButton: {
+    case ThemedText::flatButton:
+    case ThemedText::flatButtonUnderThePrimaryTextStyle: {
         auto* button = new QPushButton(QStringLiteral("Cancel"), parent);
+        if (kind == ThemedText::flatButtonUnderThePrimaryTextStyle) {
+            // As a screen sets it on itself, for the orange buttons it holds.
+            button->setStyleSheet(primaryButtonTextStyle());
+        }
         button->setFlat(true);
+        return button;
+    }
+    case ThemedText::filledButtonUnderThePrimaryTextStyle: {
+        auto* button = new QPushButton(QStringLiteral("START"), parent);
+        button->setStyleSheet(primaryButtonTextStyle());
         return button;
     }
     case ThemedText::chipNotChosen:
@@ -420,6 +432,10 @@ void tst_Themes::themedTextsRead_data()
     QTest::newRow("a filled button") << int(ThemedText::filledButton) << palette::background;
     QTest::newRow("a flat button") << int(ThemedText::flatButton) << palette::background;
     QTest::newRow("a flat button on a card") << int(ThemedText::flatButton) << palette::card;
+    QTest::newRow("a flat button under the primary text style, on a dark dialog")
+        << int(ThemedText::flatButtonUnderThePrimaryTextStyle) << QColor(0x14, 0x19, 0x22);
+    QTest::newRow("a filled button under the primary text style")
+        << int(ThemedText::filledButtonUnderThePrimaryTextStyle) << palette::background;
     QTest::newRow("a chip not chosen") << int(ThemedText::chipNotChosen) << palette::background;
     QTest::newRow("the chosen chip") << int(ThemedText::chipChosen) << palette::background;
     QTest::newRow("a small title on a card") << int(ThemedText::titleSmallOnCard) << palette::card;
