@@ -1,27 +1,23 @@
 #include "tests/support/layout_check.h"
 
+#include "shell/ui/text_fields.h"
 #include "tests/support/window_contrast.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
-#include <QAbstractSpinBox>
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QLabel>
-#include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextDocument>
-#include <QTextEdit>
 #include <QTextLayout>
 #include <QToolButton>
 
@@ -217,32 +213,6 @@ std::optional<Need> buttonNeed(QAbstractButton& button)
     return Need { widestLine(metrics, text) + iconWidth, button.contentsRect().width(), 0, 0 };
 }
 
-// The fields a user types into, each once (a spin box's or a combo box's own line is the box's).
-QList<QWidget*> textFieldsWithin(const QWidget& within)
-{
-    QList<QWidget*> fields;
-    for (QWidget* widget : within.findChildren<QWidget*>()) {
-        if (!widget->isVisible() || !widget->isEnabled()) {
-            continue;
-        }
-        bool field = false;
-        if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-            field = !line->isReadOnly() && qobject_cast<QAbstractSpinBox*>(line->parentWidget()) == nullptr
-                && qobject_cast<QComboBox*>(line->parentWidget()) == nullptr;
-        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
-            field = !spin->isReadOnly();
-        } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
-            field = !text->isReadOnly();
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-            field = !plain->isReadOnly();
-        }
-        if (field) {
-            fields.append(widget);
-        }
-    }
-    return fields;
-}
-
 // The dialogs and sheets shown over the window's screens, and the window itself when it is a dialog.
 QList<QWidget*> shownDialogs(QWidget& window)
 {
@@ -330,7 +300,7 @@ QList<LayoutFault> readabilityFaults(QWidget& window)
     }
     QWidget* focused = window.focusWidget();
     for (QWidget* dialog : shownDialogs(window)) {
-        const QList<QWidget*> fields = textFieldsWithin(*dialog);
+        const QList<QWidget*> fields = shell::editableTextFields(*dialog);
         if (fields.size() != 1) {
             continue;
         }

@@ -103,6 +103,24 @@ bool LayoutWatch::watches(const QWidget& window) const
         && marked == (m_windows == Windows::marked);
 }
 
+bool LayoutWatch::showsTheApplication(const QWidget& window)
+{
+    const QWidget* shown = &window;
+    if (!isDesktopSize(window)) {
+        const QWidget* opener = window.parentWidget();
+        while (opener != nullptr && qobject_cast<const QMenu*>(opener->window()) != nullptr) {
+            opener = opener->window()->parentWidget();
+        }
+        if (opener == nullptr) {
+            return false;
+        }
+        shown = opener->window();
+    }
+    const auto widgets = shown->findChildren<QWidget*>();
+    return std::any_of(widgets.cbegin(), widgets.cend(),
+        [](const QWidget* widget) { return widget->inherits("tarvex::shell::AppRoot"); });
+}
+
 bool LayoutWatch::opensFromDesktopWindow(const QWidget& window)
 {
     if (!window.isWindow()
@@ -150,14 +168,18 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
         auto* screen = static_cast<QWidget*>(watched);
         QWidget* window = screen->window();
         if (window != nullptr && window != screen && window->isVisible() && watches(*window)
-            && !animating(*window)) {
+            && isDesktopSize(*window) && !animating(*window)) {
             record(*window, true, screen);
         }
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         // A window going away is looked at once more: its last state may never be drawn again.
         auto* window = static_cast<QWidget*>(watched);
         if (window->isWindow() && watches(*window)) {
-            if (animating(*window)) {
+            // A dialog or menu may go away inside its opener's destructor: it is judged only while
+            // it shows.
+            if (!isDesktopSize(*window)) {
+                forgetTimings(*window);
+            } else if (animating(*window)) {
                 forgetTimings(*window);
             } else {
                 record(*window, true);
@@ -269,7 +291,9 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
     Pending pending = Pending::nothing;
     // A dialog or menu of its own is judged by what it shows, not by a desktop's room.
     QList<LayoutFault> faults = isDesktopSize(window) ? layoutFaults(window) : QList<LayoutFault> {};
-    faults += readabilityFaults(window);
+    if (showsTheApplication(window)) {
+        faults += readabilityFaults(window);
+    }
     for (const LayoutFault& fault : std::as_const(faults)) {
         if (closing != nullptr
             && (fault.widget.isNull() || (fault.widget != closing && !closing->isAncestorOf(fault.widget)))) {

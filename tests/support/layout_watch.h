@@ -39,6 +39,10 @@ public:
     static bool isDesktopSize(const QWidget& window);
     // A dialog or menu window opened from a window of a desktop size.
     static bool opensFromDesktopWindow(const QWidget& window);
+    // Whether the window (or the one a dialog or menu opened from) holds the whole application as a
+    // road test starts it: its texts are judged as drawn in the application's theme. A screen a
+    // unit test shows alone is drawn without it.
+    static bool showsTheApplication(const QWidget& window);
     // A window of a desktop size that this watch looks at.
     bool watches(const QWidget& window) const;
 

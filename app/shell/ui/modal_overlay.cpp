@@ -2,16 +2,12 @@
 
 #include "platform/signal_wait.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/text_fields.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
-#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPlainTextEdit>
-#include <QTextEdit>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -36,31 +32,8 @@ QWidget* ModalOverlay::loneTextField(QWidget* content)
     if (content == nullptr) {
         return nullptr;
     }
-    QWidget* lone = nullptr;
-    for (QWidget* widget : content->findChildren<QWidget*>()) {
-        if (!widget->isVisibleTo(content) || !widget->isEnabled()) {
-            continue;
-        }
-        bool field = false;
-        if (auto* line = qobject_cast<QLineEdit*>(widget)) {
-            // A spin box's or a combo box's own line is that box's.
-            field = !line->isReadOnly() && qobject_cast<QAbstractSpinBox*>(line->parentWidget()) == nullptr
-                && qobject_cast<QComboBox*>(line->parentWidget()) == nullptr;
-        } else if (auto* spin = qobject_cast<QAbstractSpinBox*>(widget)) {
-            field = !spin->isReadOnly();
-        } else if (auto* text = qobject_cast<QTextEdit*>(widget)) {
-            field = !text->isReadOnly();
-        } else if (auto* plain = qobject_cast<QPlainTextEdit*>(widget)) {
-            field = !plain->isReadOnly();
-        }
-        if (field) {
-            if (lone != nullptr) {
-                return nullptr;
-            }
-            lone = widget;
-        }
-    }
-    return lone;
+    const QList<QWidget*> fields = editableTextFields(*content);
+    return fields.size() == 1 ? fields.constFirst() : nullptr;
 }
 
 ModalOverlay::ModalOverlay(QWidget* context, Kind kind)
