@@ -18,7 +18,8 @@ namespace
 const QColor kHeaderRuleGrey { 0x9E, 0x9E, 0x9E };
 const QColor kFooterRuleGrey { 0x9E, 0x9E, 0x9E };
 const QColor kFooterDarkGrey { 0x42, 0x42, 0x42 };
-const QColor kFooterLightGrey { 0x9E, 0x9E, 0x9E };
+// The footer's credit line is small but still read: 4.5 : 1 on the paper.
+const QColor kFooterLightGrey { 0x6B, 0x6B, 0x6B };
 constexpr qsizetype kFooterNamesLimit = 90;
 
 QString englishDate(const QDateTime& moment, const QString& pattern)
@@ -67,7 +68,8 @@ pdf::PdfElementPtr competitionPdfHeaderBlock(
     const competition::Competition& competition, const std::optional<QByteArray>& logo)
 {
     const pdf::PdfTextStyle line { pdf::PdfFont::helvetica, 9.0, Qt::black };
-    QList<pdf::PdfElementPtr> lines { pdf::pdfText(competition.name, { pdf::PdfFont::helveticaBold, 14.0, Qt::black }),
+    QList<pdf::PdfElementPtr> lines { pdf::pdfText(
+                                          competition.name, { pdf::PdfFont::helveticaBold, 14.0, Qt::black }),
         pdf::pdfSpace(0.0, 2.0) };
     if (!filled(competition.venue).isEmpty()) {
         lines.append(pdf::pdfText(*competition.venue, line));
@@ -122,10 +124,11 @@ PdfFooter pdfPageFooter(const competition::Competition& competition, std::functi
         const QString generated = QStringLiteral("Generated ")
             + englishDate(now, QStringLiteral("dd MMM yyyy, HH:mm"))
             + QStringLiteral("   \u00B7   Page %1 of %2").arg(page).arg(pageCount);
-        return pdf::pdfColumn({ pdf::pdfSpace(0.0, 8.0), pdf::pdfRule(0.5, kFooterRuleGrey, 0.0, 4.0),
-                             pdf::pdfText(people, { pdf::PdfFont::helvetica, 8.0, Qt::black }, pdf::PdfTextAlign::left, 1),
-                             pdf::pdfText(generated, { pdf::PdfFont::helveticaOblique, 7.0, kFooterDarkGrey }),
-                             pdf::pdfText(credit, { pdf::PdfFont::helvetica, 6.5, kFooterLightGrey }) },
+        return pdf::pdfColumn(
+            { pdf::pdfSpace(0.0, 8.0), pdf::pdfRule(0.5, kFooterRuleGrey, 0.0, 4.0),
+                pdf::pdfText(people, { pdf::PdfFont::helvetica, 8.0, Qt::black }, pdf::PdfTextAlign::left, 1),
+                pdf::pdfText(generated, { pdf::PdfFont::helveticaOblique, 7.0, kFooterDarkGrey }),
+                pdf::pdfText(credit, { pdf::PdfFont::helvetica, 6.5, kFooterLightGrey }) },
             1.0);
     };
 }

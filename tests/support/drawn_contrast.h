@@ -18,13 +18,13 @@ inline double relativeLuminance(const QColor& colour)
         const double v = value / 255.0;
         return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
     };
-    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green()) + 0.0722 * channel(colour.blue());
+    return 0.2126 * channel(colour.red()) + 0.7152 * channel(colour.green())
+        + 0.0722 * channel(colour.blue());
 }
 
-// The contrast ratio (1 to 21) of the text inside area of a picture (in the picture's own
-// coordinates, before its device pixel ratio): the face is the commonest colour there, the text
-// the pixel that stands out most from it. 4.5 reads as normal text.
-inline double pictureContrastWithin(const QImage& image, const QRect& rect)
+// How often each colour is drawn inside rect of a picture (in the picture's own coordinates, before
+// its device pixel ratio).
+inline QHash<QRgb, int> pictureColoursWithin(const QImage& image, const QRect& rect)
 {
     const QRect area = rect.intersected(QRect(QPoint(0, 0), image.size() / image.devicePixelRatio()));
     const qreal ratio = image.devicePixelRatio();
@@ -34,6 +34,12 @@ inline double pictureContrastWithin(const QImage& image, const QRect& rect)
             ++counts[image.pixel(x, y) | 0xFF000000u];
         }
     }
+    return counts;
+}
+
+// The face: the commonest of the colours.
+inline QColor faceOf(const QHash<QRgb, int>& counts)
+{
     QRgb face = 0;
     int most = 0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
@@ -42,7 +48,16 @@ inline double pictureContrastWithin(const QImage& image, const QRect& rect)
             face = it.key();
         }
     }
-    const double faceLuminance = relativeLuminance(QColor(face));
+    return QColor(face);
+}
+
+// The contrast ratio (1 to 21) of the text inside area of a picture (in the picture's own
+// coordinates, before its device pixel ratio): the face is the commonest colour there, the text
+// the pixel that stands out most from it. 4.5 reads as normal text.
+inline double pictureContrastWithin(const QImage& image, const QRect& rect)
+{
+    const QHash<QRgb, int> counts = pictureColoursWithin(image, rect);
+    const double faceLuminance = relativeLuminance(faceOf(counts));
     double best = 1.0;
     for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
         const double l = relativeLuminance(QColor(it.key()));

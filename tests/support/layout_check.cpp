@@ -1,17 +1,22 @@
 #include "tests/support/layout_check.h"
 
+#include "shell/ui/text_fields.h"
+#include "tests/support/window_contrast.h"
+
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
+#include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QGlyphRun>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QToolButton>
@@ -84,7 +89,8 @@ QString widgetName(const QWidget& widget, const QString& text)
 
 bool insideScrolledContent(const QWidget& widget)
 {
-    for (const QWidget* up = widget.parentWidget(); up != nullptr && !up->isWindow(); up = up->parentWidget()) {
+    for (const QWidget* up = widget.parentWidget(); up != nullptr && !up->isWindow();
+         up = up->parentWidget()) {
         if (qobject_cast<const QAbstractScrollArea*>(up->parentWidget()) != nullptr) {
             return true;
         }
@@ -106,7 +112,8 @@ QRect visiblePart(const QWidget& widget, const QWidget& window)
 // ASCII are shaped, which keeps the walk cheap.
 bool drawsEmptyBox(const QString& text, const QFont& font)
 {
-    const bool plainAscii = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool plainAscii
+        = std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
     if (plainAscii) {
         return false;
     }
@@ -114,8 +121,7 @@ bool drawsEmptyBox(const QString& text, const QFont& font)
     shaped.replace(QLatin1Char('\n'), QLatin1Char(' '));
     QTextLayout layout(shaped, font);
     layout.beginLayout();
-    while (layout.createLine().isValid()) {
-    }
+    while (layout.createLine().isValid()) { }
     layout.endLayout();
     for (const QGlyphRun& run : layout.glyphRuns()) {
         const QList<quint32> glyphs = run.glyphIndexes();
@@ -146,8 +152,8 @@ std::optional<Need> labelNeed(const QLabel& label)
     const bool rich = label.textFormat() == Qt::RichText
         || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
     if (label.wordWrap()) {
-        return Need{0, roomWidth, label.heightForWidth(label.width()) - (label.height() - roomHeight),
-            roomHeight};
+        return Need { 0, roomWidth, label.heightForWidth(label.width()) - (label.height() - roomHeight),
+            roomHeight };
     }
     if (rich) {
         QTextDocument document;
@@ -155,12 +161,12 @@ std::optional<Need> labelNeed(const QLabel& label)
         document.setDocumentMargin(0);
         document.setHtml(label.text());
         const QSizeF ideal(document.idealWidth(), document.size().height());
-        return Need{qCeil(ideal.width()), roomWidth, 0, roomHeight};
+        return Need { qCeil(ideal.width()), roomWidth, 0, roomHeight };
     }
     const QFontMetrics metrics = label.fontMetrics();
     const int lines = static_cast<int>(label.text().count(QLatin1Char('\n'))) + 1;
-    return Need{widestLine(metrics, label.text()), roomWidth, lines * metrics.height() - metrics.leading() * (lines - 1),
-        roomHeight};
+    return Need { widestLine(metrics, label.text()), roomWidth,
+        lines * metrics.height() - metrics.leading() * (lines - 1), roomHeight };
 }
 
 std::optional<Need> buttonNeed(QAbstractButton& button)
@@ -192,22 +198,123 @@ std::optional<Need> buttonNeed(QAbstractButton& button)
         if (push->menu() != nullptr) {
             roomWidth -= push->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, &option, push);
         }
-        return Need{widestLine(metrics, text) + iconWidth, roomWidth, 0, 0};
+        return Need { widestLine(metrics, text) + iconWidth, roomWidth, 0, 0 };
     }
     if (auto* tool = qobject_cast<QToolButton*>(&button)) {
         if (tool->toolButtonStyle() == Qt::ToolButtonIconOnly && !tool->icon().isNull()) {
             return std::nullopt;
         }
         const QSize hint = tool->sizeHint();
-        return Need{hint.width(), tool->width(), 0, 0};
+        return Need { hint.width(), tool->width(), 0, 0 };
     }
     if (qobject_cast<QCheckBox*>(&button) != nullptr || qobject_cast<QRadioButton*>(&button) != nullptr) {
-        return Need{button.sizeHint().width(), button.width(), 0, 0};
+        return Need { button.sizeHint().width(), button.width(), 0, 0 };
     }
-    return Need{widestLine(metrics, text) + iconWidth, button.contentsRect().width(), 0, 0};
+    return Need { widestLine(metrics, text) + iconWidth, button.contentsRect().width(), 0, 0 };
+}
+
+// The dialogs and sheets shown over the window's screens, and the window itself when it is a dialog.
+QList<QWidget*> shownDialogs(QWidget& window)
+{
+    QList<QWidget*> dialogs;
+    if (qobject_cast<QDialog*>(&window) != nullptr) {
+        dialogs.append(&window);
+    }
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        if (widget->inherits("tarvex::shell::ModalOverlay") && widget->isVisible()
+            && widget->window() == &window) {
+            // Only the one on top has the keyboard: one under another waits.
+            const QWidget* top = window.childAt(widget->mapTo(&window, widget->rect().center()));
+            if (top == widget || widget->isAncestorOf(top)) {
+                dialogs.append(widget);
+            }
+        }
+    }
+    return dialogs;
+}
+
+QString menuName(const QMenu& menu)
+{
+    const QWidget* anchor = menu.parentWidget();
+    while (qobject_cast<const QMenu*>(anchor) != nullptr) {
+        anchor = anchor->parentWidget();
+    }
+    if (anchor == nullptr) {
+        return QStringLiteral("QMenu");
+    }
+    return QStringLiteral("QMenu of ")
+        + (anchor->objectName().isEmpty() ? QString::fromLatin1(anchor->metaObject()->className())
+                                          : anchor->objectName());
 }
 
 } // namespace
+
+QList<LayoutFault> readabilityFaults(QWidget& window)
+{
+    QList<LayoutFault> faults;
+    const auto report
+        = [&](QWidget* widget, const QString& where, const QString& kind, const QString& detail) {
+              faults.append(LayoutFault { kind, where + QLatin1Char(' ') + kind,
+                  QStringLiteral("%1 %2 in a %3x%4 window")
+                      .arg(where, detail)
+                      .arg(window.width())
+                      .arg(window.height()),
+                  widget });
+          };
+    const QImage picture = window.grab().toImage();
+    if (auto* menu = qobject_cast<QMenu*>(&window)) {
+        for (QAction* action : menu->actions()) {
+            if (!action->isVisible() || !action->isEnabled() || action->isSeparator()
+                || action->text().isEmpty()) {
+                continue;
+            }
+            const QRect item = menu->actionGeometry(action).adjusted(2, 2, -2, -2);
+            const double ratio = pictureContrastWithin(picture, item);
+            if (ratio < (readAsSign(action->text()) ? 3.0 : 4.5)) {
+                report(menu,
+                    menuName(*menu) + QStringLiteral(" \"") + action->text().left(40) + QLatin1Char('"'),
+                    QStringLiteral("contrast"), QStringLiteral("reads at %1:1").arg(ratio, 0, 'f', 2));
+            }
+        }
+        return faults;
+    }
+    for (const LowContrastText& low : lowContrastWidgets(window, picture)) {
+        report(low.widget, screenName(*low.widget) + QLatin1Char(' ') + widgetName(*low.widget, low.text),
+            QStringLiteral("contrast"),
+            QStringLiteral("\"%1\" reads at %2:1").arg(low.text.left(40)).arg(low.ratio, 0, 'f', 2));
+    }
+    // A disabled button is drawn as one: a face of the enabled orange says it can be pressed.
+    for (QPushButton* button : window.findChildren<QPushButton*>()) {
+        if (button->isEnabled() || !button->isVisible() || button->window() != &window
+            || drawnFaded(button, window) || button->width() < 8 || button->height() < 8) {
+            continue;
+        }
+        const QRect inside(button->mapTo(&window, QPoint(2, 2)), button->size() - QSize(4, 4));
+        const QColor face = faceOf(pictureColoursWithin(picture, inside));
+        const QColor orange(0xFF, 0x6B, 0x35);
+        if (std::abs(face.red() - orange.red()) <= 8 && std::abs(face.green() - orange.green()) <= 8
+            && std::abs(face.blue() - orange.blue()) <= 8) {
+            report(button, screenName(*button) + QLatin1Char(' ') + widgetName(*button, button->text()),
+                QStringLiteral("looks enabled"), QStringLiteral("disabled on %1").arg(face.name()));
+        }
+    }
+    QWidget* focused = window.focusWidget();
+    for (QWidget* dialog : shownDialogs(window)) {
+        const QList<QWidget*> fields = shell::editableTextFields(*dialog);
+        if (fields.size() != 1) {
+            continue;
+        }
+        QWidget* field = fields.constFirst();
+        if (focused != field && !field->isAncestorOf(focused)) {
+            const QString inside
+                = focused == nullptr ? QStringLiteral("nothing") : widgetName(*focused, QString());
+            report(field, screenName(*field) + QLatin1Char(' ') + widgetName(*field, QString()),
+                QStringLiteral("focus"),
+                QStringLiteral("is the dialog's one field; the focus is on %1").arg(inside));
+        }
+    }
+    return faults;
+}
 
 bool showsMnemonic(const QString& text)
 {
@@ -230,17 +337,19 @@ QList<LayoutFault> layoutFaults(QWidget& window)
     // Symbols are judged only where the fonts are set up as the application sets them up (its
     // colour emoji face registered); a bare widget test draws with the machine's fonts alone.
     const bool applicationFonts = QFontDatabase::families().contains(QStringLiteral("Noto Color Emoji"));
-    const auto report = [&](const QWidget& widget, const QString& text, const QString& kind, const QString& sizes) {
-        const QString where = screenName(widget) + QLatin1Char(' ') + widgetName(widget, text);
-        faults.append(LayoutFault{kind, where + QLatin1Char(' ') + kind,
-            QStringLiteral("%1 \"%2\" %3 in a %4x%5 window")
-                .arg(where, text, sizes)
-                .arg(window.width())
-                .arg(window.height()),
-            const_cast<QWidget*>(&widget)});
-    };
+    const auto report
+        = [&](const QWidget& widget, const QString& text, const QString& kind, const QString& sizes) {
+              const QString where = screenName(widget) + QLatin1Char(' ') + widgetName(widget, text);
+              faults.append(LayoutFault { kind, where + QLatin1Char(' ') + kind,
+                  QStringLiteral("%1 \"%2\" %3 in a %4x%5 window")
+                      .arg(where, text, sizes)
+                      .arg(window.width())
+                      .arg(window.height()),
+                  const_cast<QWidget*>(&widget) });
+          };
     for (QWidget* widget : window.findChildren<QWidget*>()) {
-        if (!widget->isVisible() || widget->window() != &window || widget->width() <= 0 || widget->height() <= 0) {
+        if (!widget->isVisible() || widget->window() != &window || widget->width() <= 0
+            || widget->height() <= 0) {
             continue;
         }
         auto* label = qobject_cast<QLabel*>(widget);
@@ -258,7 +367,8 @@ QList<LayoutFault> layoutFaults(QWidget& window)
         const bool rich = label != nullptr
             && (label->textFormat() == Qt::RichText
                 || (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)));
-        if (applicationFonts && !rich && drawsEmptyBox(button != nullptr ? shownText(text) : text, widget->font())) {
+        if (applicationFonts && !rich
+            && drawsEmptyBox(button != nullptr ? shownText(text) : text, widget->font())) {
             report(*widget, text, QStringLiteral("glyph"), QStringLiteral("draws an empty box"));
         }
         const std::optional<Need> need = label != nullptr ? labelNeed(*label) : buttonNeed(*button);

@@ -12,7 +12,7 @@ namespace tarvex::test
 // widget gives it, the widget reaching past its window, an '&' drawn as a mnemonic underline, or a
 // character that no font has, drawn as an empty box.
 struct LayoutFault {
-    QString kind; // "clipped", "outside", "mnemonic", "glyph"
+    QString kind; // "clipped", "outside", "mnemonic", "glyph", "contrast", "looks enabled", "focus"
     QString key; // screen, widget and kind; stable across runs, so it can be listed as known
     QString detail; // the text and the sizes, for the report
     QPointer<QWidget> widget; // the button or label
@@ -20,6 +20,13 @@ struct LayoutFault {
 
 // The faults of every shown button and label in the window (dialogs and sheets over it included).
 QList<LayoutFault> layoutFaults(QWidget& window);
+
+// What a user of the window cannot read or reach at once: a text under 4.5 : 1 (a sign under 3 : 1)
+// against what is drawn behind it ("contrast"), a disabled button drawn in the enabled orange
+// ("looks enabled"), a menu item that does not read ("contrast"), and a dialog or sheet whose one
+// text field is not focused as it shows ("focus"). Looks at a desktop window and at the dialogs and
+// menus it opens.
+QList<LayoutFault> readabilityFaults(QWidget& window);
 
 // Whether a button text holds a single '&', which the style draws as an underlined shortcut.
 bool showsMnemonic(const QString& text);

@@ -6,6 +6,7 @@
 #include <QAbstractAnimation>
 #include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QEvent>
 #include <QFile>
 #include <QMenu>
@@ -98,7 +99,40 @@ LayoutWatch::LayoutWatch(QStringList known, QObject* parent, Windows windows)
 bool LayoutWatch::watches(const QWidget& window) const
 {
     const bool marked = window.property(kMarkedWindow).toBool();
-    return isDesktopSize(window) && marked == (m_windows == Windows::marked);
+    return (isDesktopSize(window) || opensFromDesktopWindow(window))
+        && marked == (m_windows == Windows::marked);
+}
+
+bool LayoutWatch::showsTheApplication(const QWidget& window)
+{
+    const QWidget* shown = &window;
+    if (!isDesktopSize(window)) {
+        const QWidget* opener = window.parentWidget();
+        while (opener != nullptr && qobject_cast<const QMenu*>(opener->window()) != nullptr) {
+            opener = opener->window()->parentWidget();
+        }
+        if (opener == nullptr) {
+            return false;
+        }
+        shown = opener->window();
+    }
+    const auto widgets = shown->findChildren<QWidget*>();
+    return std::any_of(widgets.cbegin(), widgets.cend(),
+        [](const QWidget* widget) { return widget->inherits("tarvex::shell::AppRoot"); });
+}
+
+bool LayoutWatch::opensFromDesktopWindow(const QWidget& window)
+{
+    if (!window.isWindow()
+        || (qobject_cast<const QMenu*>(&window) == nullptr
+            && qobject_cast<const QDialog*>(&window) == nullptr)) {
+        return false;
+    }
+    const QWidget* opener = window.parentWidget();
+    while (opener != nullptr && qobject_cast<const QMenu*>(opener->window()) != nullptr) {
+        opener = opener->window()->parentWidget();
+    }
+    return opener != nullptr && opener->window() != &window && isDesktopSize(*opener->window());
 }
 
 bool LayoutWatch::isDesktopSize(const QWidget& window)
@@ -134,14 +168,18 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
         auto* screen = static_cast<QWidget*>(watched);
         QWidget* window = screen->window();
         if (window != nullptr && window != screen && window->isVisible() && watches(*window)
-            && !animating(*window)) {
+            && isDesktopSize(*window) && !animating(*window)) {
             record(*window, true, screen);
         }
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()) {
         // A window going away is looked at once more: its last state may never be drawn again.
         auto* window = static_cast<QWidget*>(watched);
         if (window->isWindow() && watches(*window)) {
-            if (animating(*window)) {
+            // A dialog or menu may go away inside its opener's destructor: it is judged only while
+            // it shows.
+            if (!isDesktopSize(*window)) {
+                forgetTimings(*window);
+            } else if (animating(*window)) {
                 forgetTimings(*window);
             } else {
                 record(*window, true);
@@ -251,7 +289,12 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
     const QString windowTag = QString::number(reinterpret_cast<quintptr>(&window), 16) + QLatin1Char(' ');
     QSet<QString> present;
     Pending pending = Pending::nothing;
-    for (const LayoutFault& fault : layoutFaults(window)) {
+    // A dialog or menu of its own is judged by what it shows, not by a desktop's room.
+    QList<LayoutFault> faults = isDesktopSize(window) ? layoutFaults(window) : QList<LayoutFault> {};
+    if (showsTheApplication(window)) {
+        faults += readabilityFaults(window);
+    }
+    for (const LayoutFault& fault : std::as_const(faults)) {
         if (closing != nullptr
             && (fault.widget.isNull() || (fault.widget != closing && !closing->isAncestorOf(fault.widget)))) {
             continue;
@@ -284,8 +327,9 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
             m_keys.append(fault.key);
             const char* function = QTest::currentTestFunction();
             m_details.insert(fault.key,
-                function != nullptr ? fault.detail + QStringLiteral(" (in %1)").arg(QString::fromLatin1(function))
-                                    : fault.detail);
+                function != nullptr
+                    ? fault.detail + QStringLiteral(" (in %1)").arg(QString::fromLatin1(function))
+                    : fault.detail);
         } else if (!final && now - seen.first >= kSettledMs) {
             seen.ripe = true;
             pending = Pending::confirming;

@@ -12,8 +12,9 @@ class QWidget;
 namespace tarvex::test
 {
 
-// Looks at every window a test shows at a desktop size (1280 x 800, 1920 x 1080) each time
-// it is drawn, and keeps the layout faults a user would see: those of a settled window, after
+// Looks at every window a test shows at a desktop size (1280 x 800, 1920 x 1080), and at the
+// dialogs and menus it opens, each time it is drawn, and keeps the layout and readability faults a
+// user would see: those of a settled window, after
 // its pending layout pass and while none of its animations runs. A runner that links widgets installs one
 // for the whole run, so every screen a test opens is looked at without the test asking.
 class LayoutWatch : public QObject
@@ -36,6 +37,12 @@ public:
     int report() const;
 
     static bool isDesktopSize(const QWidget& window);
+    // A dialog or menu window opened from a window of a desktop size.
+    static bool opensFromDesktopWindow(const QWidget& window);
+    // Whether the window (or the one a dialog or menu opened from) holds the whole application as a
+    // road test starts it: its texts are judged as drawn in the application's theme. A screen a
+    // unit test shows alone is drawn without it.
+    static bool showsTheApplication(const QWidget& window);
     // A window of a desktop size that this watch looks at.
     bool watches(const QWidget& window) const;
 

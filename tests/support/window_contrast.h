@@ -7,6 +7,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QImage>
 #include <QLabel>
+#include <QList>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
@@ -31,14 +32,26 @@ inline bool drawnFaded(const QWidget* widget, const QWidget& window)
     return false;
 }
 
-// The shown buttons and labels of a window whose text reads below minimum (a sign below 3 : 1) against the
-// face it is drawn on, each as "name "text" ratio:1". The window is drawn once, as the user sees it, so a
-// label takes the colour of whatever lies behind it, and a widget under a dialog, scrolled out of
-// its page, disabled or faded (the contrast rule leaves inactive controls out) is not judged.
-inline QStringList lowContrastTexts(QWidget& window, double minimum = 4.5)
+// One shown button or label whose text reads below its minimum against what is drawn behind it.
+struct LowContrastText {
+    QWidget* widget = nullptr;
+    QString text;
+    double ratio = 0.0;
+};
+
+// Whether the text has no letter or digit ("✎", "🗑"): it is read as a graphic, at 3 : 1.
+inline bool readAsSign(const QString& text)
 {
-    const QImage picture = window.grab().toImage();
-    QStringList found;
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
+}
+
+// The shown buttons and labels of a window whose text reads below minimum (a sign below 3 : 1) against the
+// face it is drawn on, in picture (the window as drawn). A label takes the colour of whatever lies
+// behind it, and a widget under a dialog, scrolled out of its page, disabled or faded (the contrast
+// rule leaves inactive controls out) is not judged.
+inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& picture, double minimum = 4.5)
+{
+    QList<LowContrastText> found;
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         QString text;
         if (auto* label = qobject_cast<QLabel*>(widget)) {
@@ -54,8 +67,8 @@ inline QStringList lowContrastTexts(QWidget& window, double minimum = 4.5)
         } else {
             continue;
         }
-        if (text.trimmed().isEmpty() || !widget->isVisible() || !widget->isEnabled()
-            || drawnFaded(widget, window)) {
+        if (text.trimmed().isEmpty() || widget->window() != &window || !widget->isVisible()
+            || !widget->isEnabled() || drawnFaded(widget, window)) {
             continue;
         }
         const QRect shown = widget->visibleRegion().boundingRect();
@@ -71,18 +84,27 @@ inline QStringList lowContrastTexts(QWidget& window, double minimum = 4.5)
         // A frame of two pixels is left out: a border is not the text.
         const QRect inside = shown.width() > 8 && shown.height() > 8 ? shown.adjusted(2, 2, -2, -2) : shown;
         const QRect inWindow(widget->mapTo(&window, inside.topLeft()), inside.size());
-        // A sign without a letter or a digit ("✎", "🗑") is read as a graphic: 3 : 1.
-        const bool sign
-            = std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
         const double ratio = pictureContrastWithin(picture, inWindow);
-        if (ratio < (sign ? std::min(minimum, 3.0) : minimum)) {
-            found << QStringLiteral("%1 \"%2\" %3:1")
-                         .arg(widget->objectName().isEmpty()
-                                 ? QString::fromLatin1(widget->metaObject()->className())
-                                 : widget->objectName(),
-                             text.left(40))
-                         .arg(ratio, 0, 'f', 2);
+        // A box of one colour holds no text at this look (drawn by a parent, or not painted yet); a
+        // text in its face's own colour is still caught by its smoothed edges.
+        if (ratio > 1.0 && ratio < (readAsSign(text) ? std::min(minimum, 3.0) : minimum)) {
+            found.append(LowContrastText { widget, text, ratio });
         }
+    }
+    return found;
+}
+
+// The same, each as "name "text" ratio:1"; the window is drawn once, as the user sees it.
+inline QStringList lowContrastTexts(QWidget& window, double minimum = 4.5)
+{
+    QStringList found;
+    for (const LowContrastText& low : lowContrastWidgets(window, window.grab().toImage(), minimum)) {
+        found << QStringLiteral("%1 \"%2\" %3:1")
+                     .arg(low.widget->objectName().isEmpty()
+                             ? QString::fromLatin1(low.widget->metaObject()->className())
+                             : low.widget->objectName(),
+                         low.text.left(40))
+                     .arg(low.ratio, 0, 'f', 2);
     }
     return found;
 }

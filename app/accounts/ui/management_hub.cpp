@@ -69,6 +69,11 @@ ManagementHub::ManagementHub(const ClubScreenSlots* clubScreens, QWidget* parent
         card->setObjectName(QString::fromLatin1(entry.name));
         card->setProperty("cardTitle", QString::fromUtf8(entry.title));
         card->setMinimumHeight(72);
+        // A card on the page's surface, not a filled orange button: its grey subtitle reads there.
+        card->setStyleSheet(
+            QStringLiteral("QPushButton { background-color: #161B22; border: 1px solid #21262D;"
+                           " border-radius: 12px; padding: 8px 16px; }"
+                           " QPushButton:hover { border-color: #FF6B35; }"));
         auto* row = new QHBoxLayout(card);
         auto* icon = new QLabel(card);
         icon->setObjectName(QStringLiteral("managementCardIcon"));

@@ -225,9 +225,8 @@ void PracticeSessionsScreen::refresh()
         m_filters.from.has_value(), m_filters.to.has_value(), m_filters.minScore.has_value() };
     for (int chip = 0; chip < 5; ++chip) {
         m_chips[chip]->setText(texts[chip]);
+        // A set filter is drawn as the theme's chosen chip: filled, in the text that reads on it.
         m_chips[chip]->setChecked(set[chip]);
-        m_chips[chip]->setStyleSheet(
-            set[chip] ? QStringLiteral("color: %1;").arg(shell::palette::secondary.name()) : QString());
         m_chipClears[chip]->setVisible(set[chip]);
     }
     m_clearFilters->setVisible(m_filters.anySet());

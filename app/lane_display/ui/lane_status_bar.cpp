@@ -3,6 +3,7 @@
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
@@ -127,9 +128,9 @@ void LaneStatusBar::setInputs(const Inputs& in)
     styleMonospaceLabel(m_clock, 13, 700, in.phaseColour);
     m_phaseChip->setText(in.phaseLabel);
     m_phaseChip->setStyleSheet(
-        QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 6px; "
+        QStringLiteral("color: %2; background: %1; border-radius: 8px; padding: 2px 6px; "
                        "font-size: 10px; font-weight: 700; letter-spacing: 1px;")
-            .arg(laneCss(in.phaseColour)));
+            .arg(laneCss(in.phaseColour), shell::readableTextOn(in.phaseColour).name()));
 
     const bool voice = in.options.voiceOn;
     m_voice->setText(voice ? QStringLiteral("\U0001F50A ON") : QStringLiteral("\U0001F507 OFF"));

@@ -1,6 +1,7 @@
 #include "lane_display/ui/shooting_header_bar.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
@@ -119,10 +120,9 @@ QString ShootingHeaderBar::phaseBadgeText(bool paused, MatchPhase phase)
 void ShootingHeaderBar::setHeadbandConnected(bool connected)
 {
     m_headband->setProperty("connected", connected);
-    m_headband->setStyleSheet(
-        QStringLiteral(
-            "QPushButton { color: %1; background: transparent; border: none; padding: 0; font-size: 18px; }")
-            .arg(laneCss(connected ? laneColours::indigo : laneColours::backGrey)));
+    m_headband->setStyleSheet(QStringLiteral(
+        "QPushButton { color: %1; background: transparent; border: none; padding: 0; font-size: 18px; }")
+                                  .arg(laneCss(connected ? laneColours::indigo : laneColours::backGrey)));
 }
 
 void ShootingHeaderBar::setState(const DisplayState& state, LayoutTier tier)
@@ -158,9 +158,9 @@ void ShootingHeaderBar::setState(const DisplayState& state, LayoutTier tier)
     if (m_phase->text() != badge) {
         m_phase->setText(badge);
         m_phase->setStyleSheet(
-            QStringLiteral("color: white; background: %1; border-radius: 6px; padding: 2px 8px; "
+            QStringLiteral("color: %2; background: %1; border-radius: 6px; padding: 2px 8px; "
                            "font-size: 11px; font-weight: 800;")
-                .arg(laneCss(badgeColour)));
+                .arg(laneCss(badgeColour), shell::readableTextOn(badgeColour).name()));
     }
     const QString eventName
         = state.event && !state.event->name.isEmpty() ? state.event->name : QStringLiteral("Unknown");

@@ -3,6 +3,7 @@
 #include "modes/academy/ui/solo_certificate_screen.h"
 #include "platform/signal_wait.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -40,7 +41,8 @@ ChallengeResultDialog::ResultValueRow::ResultValueRow(
 {
 }
 
-ChallengeResultDialog::ResultIconRow::ResultIconRow(const QString& icon, const QColor& tint, const QString& line)
+ChallengeResultDialog::ResultIconRow::ResultIconRow(
+    const QString& icon, const QColor& tint, const QString& line)
     : Row { icon + QLatin1Char(' ') + line, {}, tint, true }
 {
 }
@@ -81,12 +83,13 @@ ChallengeResultDialog::ChallengeResultDialog(
             box->setStyleSheet(QStringLiteral("QFrame { %1 }").arg(resultTint(row.colour)));
             auto* pair = new QHBoxLayout(box);
             auto* label = new QLabel(row.text, box);
-            label->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; border: none; background: transparent;")
-                                     .arg(kResultLabelText.name()));
+            label->setStyleSheet(
+                QStringLiteral("color: %1; font-size: 14px; border: none; background: transparent;")
+                    .arg(kResultLabelText.name()));
             auto* value = new QLabel(row.value, box);
-            value->setStyleSheet(
-                QStringLiteral("color: %1; font-size: 18px; font-weight: bold; border: none; background: transparent;")
-                    .arg(row.colour.name()));
+            value->setStyleSheet(QStringLiteral(
+                "color: %1; font-size: 18px; font-weight: bold; border: none; background: transparent;")
+                                     .arg(row.colour.name()));
             pair->addWidget(label);
             pair->addStretch(1);
             pair->addWidget(value);
@@ -97,10 +100,12 @@ ChallengeResultDialog::ChallengeResultDialog(
         line->setObjectName(keyPrefix + QStringLiteral("_dialog_row"));
         line->setWordWrap(true);
         if (row.italic) {
-            line->setStyleSheet(QStringLiteral("color: %1; font-size: 13px; font-style: italic;").arg(row.colour.name()));
+            line->setStyleSheet(
+                QStringLiteral("color: %1; font-size: 13px; font-style: italic;").arg(row.colour.name()));
         } else if (row.boxed) {
-            line->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: 600; padding: 4px; %2")
-                                    .arg(row.colour.name(), resultTint(row.colour)));
+            line->setStyleSheet(
+                QStringLiteral("color: %1; font-size: 14px; font-weight: 600; padding: 4px; %2")
+                    .arg(row.colour.name(), resultTint(row.colour)));
         } else {
             line->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(row.colour.name()));
         }
@@ -111,7 +116,8 @@ ChallengeResultDialog::ChallengeResultDialog(
     column->addWidget(scroll, 1);
     auto* close = new QPushButton(QStringLiteral("CLOSE"), this);
     close->setObjectName(keyPrefix + QStringLiteral("_dialog_close"));
-    close->setStyleSheet(QStringLiteral("background: #58A6FF; color: white; font-weight: bold;"));
+    close->setStyleSheet(QStringLiteral("background: #58A6FF; color: %1; font-weight: bold;")
+                             .arg(shell::readableTextOn(QColor(0x58, 0xA6, 0xFF)).name()));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(close);
 }

@@ -28,15 +28,16 @@
 #include "shell/ui/home_icon.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/shell_routes.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPainterPath>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -54,7 +55,6 @@ namespace
 constexpr char kPlayerManagementTag[] = "PlayerManagement";
 
 enum BodyPage { loadingPage, errorPage, emptyPage, listPage };
-
 
 enum class BarGlyph { shield, magnifier, checklist, close };
 
@@ -216,7 +216,8 @@ PlayerManagementScreen::PlayerManagementScreen(PlayerScreenServices services, QW
     auto* emptyLayout = new QVBoxLayout(empty);
     emptyLayout->addStretch(1);
     auto* emptyIcon = new QLabel(empty);
-    emptyIcon->setPixmap(shell::homeIcon(shell::HomeIcon::personAdd, shell::palette::textMuted, 64).pixmap(64, 64));
+    emptyIcon->setPixmap(
+        shell::homeIcon(shell::HomeIcon::personAdd, shell::palette::textMuted, 64).pixmap(64, 64));
     emptyLayout->addWidget(emptyIcon, 0, Qt::AlignCenter);
     m_emptyTitle = new QLabel(empty);
     m_emptyTitle->setObjectName(QStringLiteral("playerListEmptyTitle"));
@@ -247,12 +248,14 @@ PlayerManagementScreen::PlayerManagementScreen(PlayerScreenServices services, QW
     m_body->addWidget(scroll);
 
     m_addButton = new QPushButton(
-        shell::homeIcon(shell::HomeIcon::personAdd, Qt::white, 22), QStringLiteral("ADD PLAYER"), this);
+        shell::homeIcon(shell::HomeIcon::personAdd, shell::readableTextOn(shell::palette::primary), 22),
+        QStringLiteral("ADD PLAYER"), this);
     m_addButton->setObjectName(QStringLiteral("addPlayerButton"));
     m_addButton->setCursor(Qt::PointingHandCursor);
-    m_addButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border-radius: 24px;"
-                                              " padding: 12px 22px; font-weight: 700; }")
-                                   .arg(shell::palette::primary.name()));
+    m_addButton->setStyleSheet(
+        QStringLiteral("QPushButton { background-color: %1; color: %2; border-radius: 24px;"
+                       " padding: 12px 22px; font-weight: 700; }")
+            .arg(shell::palette::primary.name(), shell::readableTextOn(shell::palette::primary).name()));
     connect(m_addButton, &QPushButton::clicked, this, [this] { openAddPlayerDialog(); });
     m_busyButton = new QPushButton(this);
     m_busyButton->setObjectName(QStringLiteral("exportBusyButton"));
@@ -300,8 +303,8 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
     QWidget* account
         = m_services.accountChip ? m_services.accountChip(reload) : new shell::AccountMenuButton(reload, bar);
     layout->addWidget(account);
-    auto* security = playerIconButton(QStringLiteral("Security Settings"), QStringLiteral("securitySettingsButton"),
-        barGlyph(BarGlyph::shield), bar);
+    auto* security = playerIconButton(QStringLiteral("Security Settings"),
+        QStringLiteral("securitySettingsButton"), barGlyph(BarGlyph::shield), bar);
     connect(security, &QToolButton::clicked, this, [this] { openPinSettings(); });
     layout->addWidget(security);
 
@@ -309,34 +312,37 @@ void PlayerManagementScreen::buildAppBar(QVBoxLayout* root)
         style()->standardIcon(QStyle::SP_DialogApplyButton), bar);
     connect(m_selectAll, &QToolButton::clicked, this, [this] { toggleSelectAll(); });
     layout->addWidget(m_selectAll);
-    m_exportSelected = playerIconButton(QStringLiteral("Export Selected"), QStringLiteral("exportSelectedButton"),
-        style()->standardIcon(QStyle::SP_ArrowDown), bar);
+    m_exportSelected = playerIconButton(QStringLiteral("Export Selected"),
+        QStringLiteral("exportSelectedButton"), style()->standardIcon(QStyle::SP_ArrowDown), bar);
     connect(m_exportSelected, &QToolButton::clicked, this,
         [this] { exportSelectedPlayers(QPointer<PlayerManagementScreen>(this)); });
     layout->addWidget(m_exportSelected);
 
-    m_searchToggle = playerIconButton(QString(), QStringLiteral("searchToggleButton"),
-        barGlyph(BarGlyph::magnifier), bar);
+    m_searchToggle = playerIconButton(
+        QString(), QStringLiteral("searchToggleButton"), barGlyph(BarGlyph::magnifier), bar);
     connect(m_searchToggle, &QToolButton::clicked, this, [this] { setSearching(!m_searching); });
     layout->addWidget(m_searchToggle);
     m_import = playerIconButton(QStringLiteral("Import Players"), QStringLiteral("importPlayersButton"),
         style()->standardIcon(QStyle::SP_ArrowUp), bar);
-    connect(m_import, &QToolButton::clicked, this, [this] { runPlayerImport(QPointer<PlayerManagementScreen>(this)); });
+    connect(m_import, &QToolButton::clicked, this,
+        [this] { runPlayerImport(QPointer<PlayerManagementScreen>(this)); });
     layout->addWidget(m_import);
 
-    m_selectionToggle = playerIconButton(QStringLiteral("Select Multiple"), QStringLiteral("selectionToggleButton"),
-        barGlyph(BarGlyph::checklist), bar);
+    m_selectionToggle = playerIconButton(QStringLiteral("Select Multiple"),
+        QStringLiteral("selectionToggleButton"), barGlyph(BarGlyph::checklist), bar);
     connect(m_selectionToggle, &QToolButton::clicked, this, [this] { toggleSelectionMode(); });
     layout->addWidget(m_selectionToggle);
 
-    auto* help = new QPushButton(shell::homeIcon(shell::HomeIcon::book, Qt::white, 18), QStringLiteral("Help"), bar);
+    auto* help
+        = new QPushButton(shell::homeIcon(shell::HomeIcon::book, Qt::white, 18), QStringLiteral("Help"), bar);
     help->setObjectName(QStringLiteral("helpButton"));
-    help->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 16px; padding: 4px 14px; }")
-                            .arg(shell::palette::border.name()));
+    help->setStyleSheet(
+        QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 16px; padding: 4px 14px; }")
+            .arg(shell::palette::border.name()));
     connect(help, &QPushButton::clicked, this, [this] { openHelp(); });
     layout->addWidget(help);
-    auto* exit = playerIconButton(QStringLiteral("Exit"), QStringLiteral("exitButton"),
-        barGlyph(BarGlyph::close), bar);
+    auto* exit = playerIconButton(
+        QStringLiteral("Exit"), QStringLiteral("exitButton"), barGlyph(BarGlyph::close), bar);
     connect(exit, &QToolButton::clicked, this, [this] { openExitDialog(); });
     layout->addWidget(exit);
     root->addWidget(bar);
@@ -532,9 +538,10 @@ void PlayerManagementScreen::refresh()
     const QList<Player> shown = visiblePlayers();
     if (shown.isEmpty()) {
         const bool searched = m_searchQuery && !m_searchQuery->isEmpty();
-        m_emptyTitle->setText(searched ? QStringLiteral("No players match your search") : QStringLiteral("No players yet"));
-        m_emptyHint->setText(
-            searched ? QStringLiteral("Try a different search term") : QStringLiteral("Add your first player with the + button"));
+        m_emptyTitle->setText(
+            searched ? QStringLiteral("No players match your search") : QStringLiteral("No players yet"));
+        m_emptyHint->setText(searched ? QStringLiteral("Try a different search term")
+                                      : QStringLiteral("Add your first player with the + button"));
         m_clearSearch->setVisible(searched);
         m_body->setCurrentIndex(emptyPage);
         return;

@@ -116,7 +116,9 @@ QWidget* PlayerProfileScreen::card(const QString& title, const QString& name, QV
     frame->setObjectName(name);
     frame->setAttribute(Qt::WA_StyledBackground);
     frame->setStyleSheet(
-        QStringLiteral("#%1 { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }")
+        // A white card: its texts take the dark ink, not the dark theme's light one.
+        QStringLiteral("#%1 { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }"
+                       " QLabel { color: #1F2937; }")
             .arg(name));
     auto* column = new QVBoxLayout(frame);
     column->setContentsMargins(14, 10, 14, 10);

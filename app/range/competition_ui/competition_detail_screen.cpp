@@ -446,7 +446,8 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
         auto* lineLayout = new QHBoxLayout(line);
         lineLayout->setContentsMargins(0, 0, 0, 0);
         auto* setUp = makeButton(QStringLiteral("setUpEvents"), QStringLiteral("Set Up Events"), line);
-        setUp->setStyleSheet(QStringLiteral("QPushButton { border: 1px solid #FF6B35; color: #FF6B35; }"));
+        setUp->setStyleSheet(QStringLiteral(
+            "QPushButton { background: transparent; border: 1px solid #FF6B35; color: #FF6B35; }"));
         connect(setUp, &QPushButton::clicked, this, [this] { openEventSetup(); });
         lineLayout->addWidget(setUp, 1);
         column->addWidget(line);

@@ -3,11 +3,11 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "pdf/pdf_pages.h"
+#include "pdf/pdf_table.h"
 #include "reports/competition/competition_pdf_support.h"
 #include "reports/competition/relay_results_pdf.h"
 #include "reports/pdf_competition_blocks.h"
-#include "pdf/pdf_pages.h"
-#include "pdf/pdf_table.h"
 #include "training/stored_names.h"
 
 #include <QDir>
@@ -34,9 +34,10 @@ const QColor kOpenFill { 0xFF, 0xF8, 0xE1 };
 const QColor kMatchGrid { 0xE0, 0xE0, 0xE0 };
 const QColor kMatchHeaderFill { 0xEE, 0xEE, 0xEE };
 const QColor kMatchHeaderText { 0x61, 0x61, 0x61 };
-const QColor kMatchScore { 0xE6, 0x51, 0x00 };
-const QColor kMatchMuted { 0xBD, 0xBD, 0xBD };
-const QColor kMatchEmpty { 0x9E, 0x9E, 0x9E };
+const QColor kMatchScore { 0xB3, 0x47, 0x00 };
+// Greyed rows still read at 4.5 : 1 on their stripe.
+const QColor kMatchMuted { 0x61, 0x61, 0x61 };
+const QColor kMatchEmpty { 0x66, 0x66, 0x66 };
 const QColor kMatchStripe { 0xFA, 0xFA, 0xFA };
 const QColor kGold { 0xFF, 0xF8, 0xE1 };
 const QColor kSilver { 0xF5, 0xF5, 0xF5 };

@@ -2,11 +2,11 @@
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
-#include "reports/competition/competition_pdf_support.h"
-#include "reports/pdf_competition_blocks.h"
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_pages.h"
 #include "pdf/pdf_table.h"
+#include "reports/competition/competition_pdf_support.h"
+#include "reports/pdf_competition_blocks.h"
 #include "training/event_rules.h"
 #include "training/stored_names.h"
 
@@ -29,15 +29,17 @@ namespace
 
 const QColor kResultsGrid { 0xE0, 0xE0, 0xE0 };
 const QColor kResultsHeaderFill { 0xEE, 0xEE, 0xEE };
-const QColor kResultsHeaderText { 0x75, 0x75, 0x75 };
+const QColor kResultsHeaderText { 0x5C, 0x5C, 0x5C };
 const QColor kResultsStripe { 0xFA, 0xFA, 0xFA };
-const QColor kResultsMuted { 0xBD, 0xBD, 0xBD };
-const QColor kResultsClub { 0x9E, 0x9E, 0x9E };
-const QColor kResultsTotal { 0xEF, 0x6C, 0x00 };
+// Greyed rows (not started, not finished) still read at 4.5 : 1 on their stripe.
+const QColor kResultsMuted { 0x61, 0x61, 0x61 };
+const QColor kResultsClub { 0x66, 0x66, 0x66 };
+// The orange deep enough for text on the light band and stripes.
+const QColor kResultsTotal { 0xB3, 0x47, 0x00 };
 const QColor kTitleBandFill { 0xFF, 0xF3, 0xE0 };
 const QColor kTitleBandSubtitle { 0x61, 0x61, 0x61 };
 const QColor kSignatureLine { 0xBD, 0xBD, 0xBD };
-const QColor kSignatureText { 0x9E, 0x9E, 0x9E };
+const QColor kSignatureText { 0x66, 0x66, 0x66 };
 const QColor kBannerFill { 0xFF, 0xEB, 0xEE };
 const QColor kBannerBorder { 0xD3, 0x2F, 0x2F };
 const QColor kBannerTitle { 0xC6, 0x28, 0x28 };

@@ -47,6 +47,8 @@ QPalette appDialogPalette()
     return p;
 }
 
+// A disabled button is drawn as one: the field face and the muted text, not the gold that says it
+// can be pressed.
 QString appDialogStyleSheet()
 {
     const ColorScheme c = appDialogScheme();
@@ -57,8 +59,10 @@ QLabel { background: transparent; color: %2; }
 QLabel[role="title"], QLabel[role="headlineSmall"] { font-size: 22px; font-weight: 600; }
 QLabel[muted="true"] { color: %3; }
 QPushButton { background-color: %4; color: %5; border: none; border-radius: 20px; padding: 8px 20px; font-weight: 600; }
+QPushButton:disabled { background-color: %8; color: %3; }
 QPushButton[flat="true"] { background-color: transparent; color: %6; }
 QPushButton[flat="true"]:hover { background-color: rgba(210, 153, 34, 30); }
+QPushButton[flat="true"]:disabled { background-color: transparent; color: %3; }
 QPushButton[listTile="true"] { background-color: transparent; color: %7; text-align: left; border-radius: 0px; padding: 12px 24px; font-weight: 400; }
 QPushButton[listTile="true"]:hover { background-color: rgba(229, 231, 235, 20); }
 QListView, QListWidget { background-color: transparent; color: %7; border: none; }
@@ -105,7 +109,8 @@ void focusAppDialogContent(ModalOverlay* overlay)
     QPointer<ModalOverlay> shown(overlay);
     QTimer::singleShot(0, overlay, [shown] {
         if (shown && shown->content() != nullptr) {
-            shown->content()->setFocus(Qt::PopupFocusReason);
+            QWidget* field = ModalOverlay::loneTextField(shown->content());
+            (field != nullptr ? field : shown->content())->setFocus(Qt::PopupFocusReason);
         }
     });
 }

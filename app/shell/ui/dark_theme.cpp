@@ -1,6 +1,7 @@
 #include "shell/ui/dark_theme.h"
 
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/readable_text.h"
 
 #include <QApplication>
 #include <QPalette>
@@ -10,8 +11,11 @@
 namespace tarvex::shell
 {
 
-// Fusion draws a check box's box in the base colour inside an outline darker than the window: on
-// these surfaces it all but vanishes, so the box gets its own outline and fill.
+// Fusion draws a check box's box and a radio button's ring in the base colour inside an outline
+// darker than the window: on these surfaces they all but vanish, so they get their own outline and
+// fill. Text on the brand orange is the dark background colour: white reads at 2.8 : 1 there. A
+// flat button shows the surface behind it, so its text is the light one; of a row of checkable
+// chips only the chosen one is filled.
 QString darkStyleSheet()
 {
     return QStringLiteral(R"(
@@ -27,14 +31,18 @@ QLabel[role="headlineMedium"] { font-size: 20px; font-weight: 600; }
 QLabel[role="headlineSmall"] { font-size: 18px; font-weight: 600; }
 QLabel[role="titleLarge"] { font-size: 16px; font-weight: 600; }
 QLabel[role="titleMedium"] { font-size: 14px; font-weight: 500; color: #8B949E; }
-QLabel[role="titleSmall"] { font-size: 12px; font-weight: 500; color: #6E7681; }
+QLabel[role="titleSmall"] { font-size: 12px; font-weight: 500; color: #848D97; }
 QLabel[role="bodyLarge"] { font-size: 16px; }
 QLabel[role="bodyMedium"] { font-size: 14px; color: #8B949E; }
-QLabel[role="bodySmall"] { font-size: 12px; color: #6E7681; }
+QLabel[role="bodySmall"] { font-size: 12px; color: #848D97; }
 QLabel[role="labelLarge"] { font-size: 14px; font-weight: 600; }
-QPushButton { background-color: #FF6B35; color: white; font-size: 16px; font-weight: 600;
+QPushButton { background-color: #FF6B35; color: #0D1117; font-size: 16px; font-weight: 600;
               border: none; border-radius: 8px; padding: 8px 18px; }
 QPushButton:disabled { background-color: #21262D; color: #6E7681; }
+QPushButton[flat="true"] { background-color: transparent; color: #F0F6FC; }
+QPushButton[flat="true"]:disabled { background-color: transparent; color: #6E7681; }
+QPushButton[checkable="true"]:!checked { background-color: transparent; color: #F0F6FC; border: 1px solid #30363D; }
+QPushButton[checkable="true"]:!checked:disabled { color: #6E7681; }
 QPushButton[outlined="true"] { background-color: transparent; color: #F0F6FC; border: 1px solid #21262D; }
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
     background-color: #21262D; border: 1px solid #21262D; border-radius: 8px; padding: 6px; color: #F0F6FC; }
@@ -44,6 +52,9 @@ QCheckBox::indicator { width: 16px; height: 16px; border: 2px solid #8B949E; bor
 QCheckBox::indicator:checked { background-color: #FF6B35; border-color: #FF6B35; }
 QCheckBox::indicator:disabled { border-color: #6E7681; }
 QCheckBox::indicator:checked:disabled { background-color: #6E7681; }
+QRadioButton::indicator { width: 14px; height: 14px; border: 2px solid #8B949E; border-radius: 9px; background: transparent; }
+QRadioButton::indicator:checked { border-color: #FF6B35; background: qradialgradient(cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #FF6B35, stop:0.55 #FF6B35, stop:0.6 transparent); }
+QRadioButton::indicator:disabled { border-color: #6E7681; }
 )");
 }
 
@@ -59,9 +70,9 @@ void applyDarkTheme(QApplication& app)
     p.setColor(QPalette::Text, palette::text);
     p.setColor(QPalette::PlaceholderText, palette::textFaint);
     p.setColor(QPalette::Button, palette::primary);
-    p.setColor(QPalette::ButtonText, Qt::white);
+    p.setColor(QPalette::ButtonText, readableTextOn(palette::primary));
     p.setColor(QPalette::Highlight, palette::primary);
-    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::HighlightedText, readableTextOn(palette::primary));
     p.setColor(QPalette::ToolTipBase, palette::card);
     p.setColor(QPalette::ToolTipText, palette::text);
     p.setColor(QPalette::Link, palette::secondary);

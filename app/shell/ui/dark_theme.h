@@ -27,7 +27,7 @@ inline const QColor error { 0xF8, 0x51, 0x49 };
 inline const QColor success { 0x3F, 0xB9, 0x50 };
 inline const QColor text { 0xF0, 0xF6, 0xFC };
 inline const QColor textMuted { 0x8B, 0x94, 0x9E };
-inline const QColor textFaint { 0x6E, 0x76, 0x81 };
+inline const QColor textFaint { 0x84, 0x8D, 0x97 };
 } // namespace palette
 
 QString darkStyleSheet();

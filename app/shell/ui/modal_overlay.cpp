@@ -2,6 +2,7 @@
 
 #include "platform/signal_wait.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/text_fields.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -25,6 +26,15 @@ constexpr int kSheetMaxWidth = 640;
 constexpr double kSheetDismissShare = 0.3;
 
 } // namespace
+
+QWidget* ModalOverlay::loneTextField(QWidget* content)
+{
+    if (content == nullptr) {
+        return nullptr;
+    }
+    const QList<QWidget*> fields = editableTextFields(*content);
+    return fields.size() == 1 ? fields.constFirst() : nullptr;
+}
 
 ModalOverlay::ModalOverlay(QWidget* context, Kind kind)
     : QWidget(context != nullptr ? context->window() : nullptr)
@@ -82,7 +92,10 @@ void ModalOverlay::open()
             }
         }
     }
-    if (m_content != nullptr && m_content->focusPolicy() != Qt::NoFocus) {
+    if (QWidget* field = loneTextField(m_content)) {
+        // A dialog that asks for one thing takes what is typed as it opens.
+        field->setFocus(Qt::PopupFocusReason);
+    } else if (m_content != nullptr && m_content->focusPolicy() != Qt::NoFocus) {
         m_content->setFocus(Qt::PopupFocusReason);
     } else {
         setFocus(Qt::PopupFocusReason);

@@ -38,6 +38,8 @@ public:
     bool isFinished() const { return m_finished; }
 
     void open();
+    // The one editable text field of a dialog's content that has only one; null otherwise.
+    static QWidget* loneTextField(QWidget* content);
     void close(const QVariant& value);
     void dismiss();
 

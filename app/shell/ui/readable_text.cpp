@@ -2,7 +2,7 @@
 
 #include "shell/ui/dark_theme.h"
 
-#include <QPainter>
+#include <QImage>
 #include <QPixmap>
 
 #include <algorithm>
@@ -32,16 +32,53 @@ double faceContrast(const QColor& a, const QColor& b)
 
 } // namespace
 
+QColor shownFace(const QColor& fill, const QColor& behind)
+{
+    const QColor top = fill.toRgb();
+    const QColor under = behind.toRgb();
+    const double alpha = top.alphaF();
+    const auto mix = [alpha](double over, double below) { return over * alpha + below * (1.0 - alpha); };
+    return QColor::fromRgbF(static_cast<float>(mix(top.redF(), under.redF())),
+        static_cast<float>(mix(top.greenF(), under.greenF())),
+        static_cast<float>(mix(top.blueF(), under.blueF())));
+}
+
+QColor readableTextOn(const QColor& fill, const QColor& behind)
+{
+    // A face the user sees through is read against what shows through it.
+    const QColor face = shownFace(fill, behind);
+    const QColor white(Qt::white);
+    const double onWhite = faceContrast(white, face);
+    return onWhite >= 4.5 || onWhite >= faceContrast(palette::background, face) ? white : palette::background;
+}
+
 QColor readableTextOn(const QColor& fill)
 {
-    const QColor white(Qt::white);
-    const double onWhite = faceContrast(white, fill);
-    return onWhite >= 4.5 || onWhite >= faceContrast(palette::background, fill) ? white : palette::background;
+    return readableTextOn(fill, palette::background);
+}
+
+QColor readableInkOn(const QColor& ink, const QColor& face)
+{
+    const QColor shown = shownFace(ink, face);
+    const QColor toward = faceLuminance(face) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
+    for (int step = 0; step <= 20; ++step) {
+        const QColor mixed = shownFace(
+            QColor::fromRgbF(toward.redF(), toward.greenF(), toward.blueF(), step / 20.0F), shown);
+        // A little over 4.5 : 1: a small glyph's smoothed edges read lighter than its colour.
+        if (faceContrast(mixed, face) >= 5.0) {
+            return mixed;
+        }
+    }
+    return toward;
 }
 
 QString primaryButtonTextStyle()
 {
-    return QStringLiteral("QPushButton:enabled { color: %1; }").arg(readableTextOn(palette::primary).name());
+    // Only a filled face is the orange: a flat or outlined button shows the surface behind it and keeps
+    // the theme's light text.
+    return QStringLiteral("QPushButton[flat=\"false\"]:enabled { color: %1; }"
+                          " QPushButton[outlined=\"true\"]:enabled { color: %2; }")
+        .arg(readableTextOn(palette::primary).name(), readableTextOn(Qt::transparent).name());
 }
 
 QIcon iconInColour(const QIcon& icon, const QColor& colour)
@@ -53,11 +90,22 @@ QIcon iconInColour(const QIcon& icon, const QColor& colour)
         if (ink.isNull()) {
             continue;
         }
-        QPainter painter(&ink);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-        painter.fillRect(ink.rect(), colour);
-        painter.end();
-        inColour.addPixmap(ink);
+        // The drawing is its dark lines: each pixel takes the colour as strongly as it was dark, so a
+        // light fill inside an outline (a page, a disk's label) stays open and the shapes differ.
+        QImage image = ink.toImage().convertToFormat(QImage::Format_ARGB32);
+        const QRgb ink0 = colour.rgb() & 0x00FFFFFFu;
+        for (int y = 0; y < image.height(); ++y) {
+            auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = line[x];
+                const int darkness = 255 - qGray(pixel);
+                const int alpha = qAlpha(pixel) * darkness / 255;
+                line[x] = ink0 | (static_cast<QRgb>(alpha) << 24);
+            }
+        }
+        QPixmap drawn = QPixmap::fromImage(image);
+        drawn.setDevicePixelRatio(ink.devicePixelRatio());
+        inColour.addPixmap(drawn);
     }
     return inColour;
 }

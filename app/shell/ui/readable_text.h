@@ -10,9 +10,20 @@ namespace tarvex::shell
 // The text colour for a filled face: white while it reads at 4.5 : 1 on the fill, else the theme's
 // background, so a light fill (the brand orange, the success green) keeps its text readable.
 QColor readableTextOn(const QColor& fill);
+// The same for a face that may be see-through (a flat button, a tint): judged against the colour it
+// is blended with over behind, which is what the user sees.
+QColor readableTextOn(const QColor& fill, const QColor& behind);
+
+// The colour the user sees of a face that may be see-through, laid over behind.
+QColor shownFace(const QColor& fill, const QColor& behind);
+
+// A coloured text (a status, a figure in its accent) that reads at 4.5 : 1 on face: the colour
+// itself when it does, else the colour taken toward white on a dark face or toward black on a light
+// one, as little as it takes, so it keeps its hue.
+QColor readableInkOn(const QColor& ink, const QColor& face);
 
 // The style sheet of a button left on the theme's orange face: its text in the colour that reads
-// there (white reads at 2.8 : 1 on the brand orange).
+// there (white reads at 2.8 : 1 on the brand orange); a flat or outlined one keeps the light text.
 QString primaryButtonTextStyle();
 
 // The toolkit's stock icon drawn in one colour, for a bar on the theme's dark face where the stock

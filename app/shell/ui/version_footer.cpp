@@ -18,7 +18,8 @@ VersionFooter::VersionFooter(QWidget* parent)
     m_label->setObjectName(QStringLiteral("versionText"));
     TextStyle style;
     style.family = font().family();
-    style.color = QColor(255, 255, 255, 77);
+    // Half-strength white: a user reads it on the dark page at 5 : 1 (a third reads at 2.6 : 1).
+    style.color = QColor(255, 255, 255, 128);
     style.fontSize = 10;
     style.applyTo(m_label);
     auto* layout = new QHBoxLayout(this);

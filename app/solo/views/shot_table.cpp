@@ -1,5 +1,7 @@
 #include "solo/views/shot_table.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "solo/views/direction_arrow.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/shot_table_summary.h"
@@ -113,8 +115,8 @@ bool ShotTable::showShots(const QList<Shot>& shots)
         || shots.mid(0, shown) != m_inputs.shots) {
         return false;
     }
-    const QList<ShotTableSummaryRow> summary
-        = shotTableSummary(shots, m_inputs.spreadMode, m_inputs.compact, m_inputs.showFocus, m_inputs.focusLevels);
+    const QList<ShotTableSummaryRow> summary = shotTableSummary(
+        shots, m_inputs.spreadMode, m_inputs.compact, m_inputs.showFocus, m_inputs.focusLevels);
     if (summary.size() != m_summaryLabels.size()) {
         return false;
     }
@@ -205,7 +207,9 @@ QWidget* ShotTable::buildRow(int i, QWidget* parent)
     } else {
         cell(QString::number(shot.decimalScore, 'f', 1), 32, shot.decimalScore >= 10.2 ? 700 : 500,
             soloColours::text, QStringLiteral("cellDec"));
-        cell(QString::number(shot.score), 28, 500, soloColours::muted, QStringLiteral("cellInt"));
+        // Small figures: a lighter grey than the muted one reads on the striped rows.
+        cell(QString::number(shot.score), 28, 500,
+            shell::readableInkOn(soloColours::muted, shell::palette::border), QStringLiteral("cellInt"));
     }
     QColor arrowColour = soloColours::muted;
     arrowColour.setAlpha(204);

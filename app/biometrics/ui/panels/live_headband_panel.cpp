@@ -5,6 +5,8 @@
 
 #include "shell/responsive_metrics.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -29,9 +31,11 @@ const QString kLiveCardStyle = QStringLiteral("background: rgba(0, 0, 0, 77); bo
 // The smoothing factor is also the step below which a displayed value stays put.
 constexpr double kLiveSmoothing = 0.1;
 
+// The panel lies on the dark page: each figure keeps its colour, lifted where it would not read.
 QString colourCss(const QColor& colour)
 {
-    return QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb));
+    return QStringLiteral("color: %1; background: transparent;")
+        .arg(shell::readableInkOn(colour, shell::palette::background).name(QColor::HexArgb));
 }
 
 QLabel* liveText(const QString& text, double size, const QColor& colour, bool bold, QWidget* parent,
@@ -61,7 +65,8 @@ QString wholePercent(double value)
 
 } // namespace
 
-LiveHeadbandPanel::LiveHeadbandPanel(VelorinBandService& service, QPointF position, QSizeF size, QWidget* host)
+LiveHeadbandPanel::LiveHeadbandPanel(
+    VelorinBandService& service, QPointF position, QSizeF size, QWidget* host)
     : FloatingPanelFrame(PanelIcon::head, QStringLiteral("Velorin"), position, size, host)
     , m_service(service)
 {
@@ -194,15 +199,16 @@ void LiveHeadbandPanel::buildContent()
 
     m_heartCard = card(QStringLiteral("liveHeartCard"));
     auto* heartColumn = new QVBoxLayout(m_heartCard);
-    heartColumn->addLayout(cardHeader(m_heartCard, PanelIcon::heart, kLiveRedAccent, QStringLiteral("Heart")));
+    heartColumn->addLayout(
+        cardHeader(m_heartCard, PanelIcon::heart, kLiveRedAccent, QStringLiteral("Heart")));
     auto* heartRow = new QHBoxLayout;
     auto* bpmColumn = new QVBoxLayout;
     bpmColumn->setSpacing(0);
-    m_bpmValue = liveText(QStringLiteral("--"), metrics.displaySize(), QColor(0x75, 0x75, 0x75), true, m_heartCard,
-        shell::kDisplayFamily);
+    m_bpmValue = liveText(QStringLiteral("--"), metrics.displaySize(), QColor(0x75, 0x75, 0x75), true,
+        m_heartCard, shell::kDisplayFamily);
     m_bpmValue->setObjectName(QStringLiteral("liveBpm"));
-    m_bpmCaption = liveText(QStringLiteral("calibrating"), 0.9 * metrics.captionFontSize(), QColor(0x9E, 0x9E, 0x9E),
-        false, m_heartCard);
+    m_bpmCaption = liveText(QStringLiteral("calibrating"), 0.9 * metrics.captionFontSize(),
+        QColor(0x9E, 0x9E, 0x9E), false, m_heartCard);
     m_bpmCaption->setObjectName(QStringLiteral("liveBpmCaption"));
     bpmColumn->addWidget(m_bpmValue);
     bpmColumn->addWidget(m_bpmCaption);
@@ -212,7 +218,8 @@ void LiveHeadbandPanel::buildContent()
     m_ecg->setFixedHeight(46);
     // Kept as a picture that moves on by the new values: the whole 1,000-value trace stroked with
     // round joins at every frame cost more than the rest of the panel.
-    m_ecg->setPainter(EcgTracePainter(m_service.processing().ecgDisplay(), m_service.processing().ecgDisplayRevision()));
+    m_ecg->setPainter(
+        EcgTracePainter(m_service.processing().ecgDisplay(), m_service.processing().ecgDisplayRevision()));
     heartRow->addWidget(m_ecg, 1);
     heartColumn->addLayout(heartRow);
 
@@ -235,7 +242,8 @@ void LiveHeadbandPanel::buildContent()
     QWidget* stats = card(QStringLiteral("liveStats"));
     auto* statsColumn = new QVBoxLayout(stats);
     auto* summary = new QHBoxLayout;
-    summary->addWidget(liveText(QStringLiteral("Session Summary"), metrics.labelSize(), Qt::white, true, stats));
+    summary->addWidget(
+        liveText(QStringLiteral("Session Summary"), metrics.labelSize(), Qt::white, true, stats));
     summary->addStretch(1);
     m_duration = liveText({}, metrics.captionFontSize(), QColor(0x00, 0xBC, 0xD4), true, stats);
     m_duration->setObjectName(QStringLiteral("liveDuration"));
@@ -267,7 +275,8 @@ void LiveHeadbandPanel::buildContent()
         for (int i = 0; i < row.size(); ++i) {
             auto* cell = new QVBoxLayout;
             cell->setSpacing(2);
-            cell->addWidget(liveText(row[i].first, metrics.captionFontSize(), QColor(0x9E, 0x9E, 0x9E), false, parent));
+            cell->addWidget(
+                liveText(row[i].first, metrics.captionFontSize(), QColor(0x9E, 0x9E, 0x9E), false, parent));
             QLabel* value = liveText({}, metrics.bodyFontSize(), row[i].second, true, parent);
             value->setObjectName(QStringLiteral("liveStat_") + row[i].first);
             m_cells.insert(row[i].first, value);
@@ -285,7 +294,8 @@ void LiveHeadbandPanel::buildContent()
 
     statsColumn->addLayout(section(stats, PanelIcon::head, kLiveBlueAccent, QStringLiteral("Focus")));
     statsColumn->addLayout(cells(stats,
-        { { QStringLiteral("Highest"), QColor(0x4C, 0xAF, 0x50) }, { QStringLiteral("Lowest"), QColor(0xF4, 0x43, 0x36) },
+        { { QStringLiteral("Highest"), QColor(0x4C, 0xAF, 0x50) },
+            { QStringLiteral("Lowest"), QColor(0xF4, 0x43, 0x36) },
             { QStringLiteral("Average"), QColor(0x21, 0x96, 0xF3) },
             { QStringLiteral("Stability"), QColor(0x9C, 0x27, 0xB0) },
             { QStringLiteral("High Focus"), kLiveAmber }, { QStringLiteral("Blinks"), kLiveAmber } },
@@ -300,7 +310,8 @@ void LiveHeadbandPanel::buildContent()
     m_heartCells = new QWidget(m_heartStats);
     m_heartCells->setLayout(cells(m_heartCells,
         { { QStringLiteral("Avg"), kLiveRedAccent }, { QStringLiteral("Min"), QColor(0x4C, 0xAF, 0x50) },
-            { QStringLiteral("Max"), QColor(0xFF, 0x98, 0x00) }, { QStringLiteral("HRV"), QColor(0x00, 0xBC, 0xD4) } },
+            { QStringLiteral("Max"), QColor(0xFF, 0x98, 0x00) },
+            { QStringLiteral("HRV"), QColor(0x00, 0xBC, 0xD4) } },
         3));
     m_heartCells->layout()->setContentsMargins(0, 0, 0, 0);
     heartStats->addWidget(m_heartCells);
@@ -309,12 +320,14 @@ void LiveHeadbandPanel::buildContent()
     m_triggerStats = new QWidget(stats);
     auto* triggerStats = new QVBoxLayout(m_triggerStats);
     triggerStats->setContentsMargins(0, 0, 0, 0);
-    triggerStats->addLayout(section(m_triggerStats, PanelIcon::touch, kLiveTealAccent, QStringLiteral("Trigger")));
+    triggerStats->addLayout(
+        section(m_triggerStats, PanelIcon::touch, kLiveTealAccent, QStringLiteral("Trigger")));
     m_triggerAwaiting = placeholder(m_triggerStats, QStringLiteral("awaiting shots\u2026"));
     triggerStats->addWidget(m_triggerAwaiting);
     m_triggerCells = new QWidget(m_triggerStats);
     m_triggerCells->setLayout(cells(m_triggerCells,
-        { { QStringLiteral("Shots"), kLiveTealAccent }, { QStringLiteral("Smoothness"), QColor(0x4C, 0xAF, 0x50) },
+        { { QStringLiteral("Shots"), kLiveTealAccent },
+            { QStringLiteral("Smoothness"), QColor(0x4C, 0xAF, 0x50) },
             { QStringLiteral("Time-to-peak"), QColor(0x21, 0x96, 0xF3) },
             { QStringLiteral("Consistency"), QColor(0x9C, 0x27, 0xB0) } },
         2));
@@ -421,8 +434,9 @@ void LiveHeadbandPanel::updateTrigger()
         m_emgDim = dim;
         // Kept as a picture too, which a new colour draws whole once.
         const BandProcessing& processing = m_service.processing();
-        m_emg->setPainter(m_emg->painter() ? m_emg->painter()->withDim(dim)
-                                           : EmgTracePainter(processing.emgRecent(), dim, processing.emgRecentRevision()));
+        m_emg->setPainter(m_emg->painter()
+                ? m_emg->painter()->withDim(dim)
+                : EmgTracePainter(processing.emgRecent(), dim, processing.emgRecentRevision()));
     }
     m_emgCalibrating->setVisible(dim);
 }
@@ -449,7 +463,8 @@ void LiveHeadbandPanel::updateHeartStats()
     m_cells[QStringLiteral("Min")]->setText(QString::number(std::lround(s.minBpm)));
     m_cells[QStringLiteral("Max")]->setText(QString::number(std::lround(s.maxBpm)));
     QLabel* hrv = m_cells[QStringLiteral("HRV")];
-    hrv->setText(s.hrvReady ? QString::number(std::lround(s.hrvMs)) + QStringLiteral("ms") : QStringLiteral("collecting"));
+    hrv->setText(s.hrvReady ? QString::number(std::lround(s.hrvMs)) + QStringLiteral("ms")
+                            : QStringLiteral("collecting"));
     hrv->setStyleSheet(colourCss(s.hrvReady ? QColor(0x00, 0xBC, 0xD4) : QColor(0x9E, 0x9E, 0x9E)));
 }
 
@@ -486,7 +501,8 @@ void LiveHeadbandPanel::updateBlinkChip()
         panelIcon(m_flash ? PanelIcon::eyeClosed : PanelIcon::eyeOpen, kLiveAmber, side).pixmap(side, side));
     m_blinkChip->setText(QString::number(m_service.blinkCount.value()));
     m_blinkChipBox->setStyleSheet(
-        QStringLiteral("#liveBlinkChip { background: rgba(255, 193, 7, %1); border-radius: 8px; }").arg(m_flash ? 115 : 51));
+        QStringLiteral("#liveBlinkChip { background: rgba(255, 193, 7, %1); border-radius: 8px; }")
+            .arg(m_flash ? 115 : 51));
 }
 
 } // namespace tarvex::biometrics

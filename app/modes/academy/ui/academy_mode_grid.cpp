@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+
 namespace tarvex::academy
 {
 
@@ -95,8 +97,8 @@ public:
         help->setObjectName(QStringLiteral("academyTileHelp_") + entry.key);
         help->setFlat(true);
         // Drawn on the tile itself: the style's button face under this colour is unreadable.
-        help->setStyleSheet(
-            QStringLiteral("QPushButton { color: #E3B341; background: transparent; border: none; padding: 2px 0; }"));
+        help->setStyleSheet(QStringLiteral(
+            "QPushButton { color: #E3B341; background: transparent; border: none; padding: 2px 0; }"));
         connect(help, &QPushButton::clicked, this, [explain = std::move(explain), key = entry.key] {
             if (explain) {
                 explain(key);
@@ -118,9 +120,13 @@ public:
         group->setStyleSheet(QStringLiteral("color: #8B93A1; font-size: 11px; font-weight: 700;"));
         column->addWidget(group);
         if (!entry.enabled) {
-            auto* fade = new QGraphicsOpacityEffect(this);
-            fade->setOpacity(0.55);
-            setGraphicsEffect(fade);
+            // A closed mode is drawn faded, but not its badge, which says why, nor its "What is
+            // this?": those are read at full strength.
+            for (QWidget* faded : std::initializer_list<QWidget*> { title, description, group }) {
+                auto* fade = new QGraphicsOpacityEffect(faded);
+                fade->setOpacity(0.55);
+                faded->setGraphicsEffect(fade);
+            }
         }
     }
 

@@ -256,7 +256,8 @@ QCoro::Task<> SoloAcademyScreen::guardAcademyEntry(QString modeKey)
     QPointer<SoloAcademyScreen> self(this);
     bool played = false;
     const lane_display::LaneModeViews* views = m_environment ? m_environment->modeViews : nullptr;
-    if (const lane_display::AcademyModeLauncher launcher = views ? views->academyModeLauncher() : lane_display::AcademyModeLauncher {}) {
+    if (const lane_display::AcademyModeLauncher launcher
+        = views ? views->academyModeLauncher() : lane_display::AcademyModeLauncher {}) {
         played = co_await launcher(*navigator, *context, modeKey);
     } else {
         // Nothing starts until the lane modes put their launcher in.
@@ -458,9 +459,10 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     auto* row = new QHBoxLayout(card);
     auto* texts = new QVBoxLayout;
     auto* top = new QHBoxLayout;
-    top->addWidget(
-        academyLabel(entry.title, QStringLiteral("color: #F3F4F6; font-size: 17px; font-weight: 800;"), card,
-            QStringLiteral("solo_academy_card_title")));
+    QLabel* title
+        = academyLabel(entry.title, QStringLiteral("color: #F3F4F6; font-size: 17px; font-weight: 800;"),
+            card, QStringLiteral("solo_academy_card_title"));
+    top->addWidget(title);
     QStringList badges;
     badges << (ready ? QStringLiteral("READY") : *blocker);
     if (laneModeNotRecorded(entry.key, m_event, m_athlete)) {
@@ -475,8 +477,9 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
     }
     top->addStretch();
     texts->addLayout(top);
-    texts->addWidget(academyLabel(entry.enabled ? entry.description : academyUnavailableText(),
-        QStringLiteral("color: #C9CED6;"), card, QStringLiteral("solo_academy_card_description")));
+    QLabel* description = academyLabel(entry.enabled ? entry.description : academyUnavailableText(),
+        QStringLiteral("color: #C9CED6;"), card, QStringLiteral("solo_academy_card_description"));
+    texts->addWidget(description);
     auto* help = new QPushButton(QStringLiteral("What is this?"), card);
     help->setObjectName(QStringLiteral("solo_academy_help_") + entry.key);
     help->setFlat(true);
@@ -493,9 +496,13 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
         row->addWidget(academyLabel(QStringLiteral("→"), QStringLiteral("color: #E5E7EB; font-size: 22px;"),
             card, QStringLiteral("solo_academy_card_arrow")));
     } else {
-        auto* fade = new QGraphicsOpacityEffect(card);
-        fade->setOpacity(0.45);
-        card->setGraphicsEffect(fade);
+        // A closed mode is drawn faded, but not what says why it is closed ("PROFILE NEEDED") nor
+        // its "What is this?": those are read at full strength.
+        for (QLabel* faded : { title, description }) {
+            auto* fade = new QGraphicsOpacityEffect(faded);
+            fade->setOpacity(0.45);
+            faded->setGraphicsEffect(fade);
+        }
     }
     return card;
 }

@@ -21,7 +21,8 @@ inline const QColor deeperGreen { 0x10, 0x26, 0x14 };
 inline const QColor red { 0xEF, 0x53, 0x50 };
 inline const QColor orange { 0xFF, 0x98, 0x00 };
 inline const QColor grey { 0x9E, 0x9E, 0x9E };
-inline const QColor dimGrey { 0x61, 0x61, 0x61 };
+// The quieter grey of the tables (series, nations) still reads at 4.5 : 1 on the cards.
+inline const QColor dimGrey { 0x8A, 0x8A, 0x8A };
 inline const QColor nearWhite { 0xEE, 0xEE, 0xEE };
 inline const QColor white { 0xFF, 0xFF, 0xFF };
 

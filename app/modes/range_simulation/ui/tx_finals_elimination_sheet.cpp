@@ -28,17 +28,18 @@ TxFinalsEliminationSheet::TxFinalsEliminationSheet(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 22, 24, 18);
     column->setSpacing(12);
-    column->addWidget(range::relayLabel(headline(name, finalRank), QStringLiteral("txFinalsEliminationHeadline"),
-        range::relayColours::red, 20, true, this));
-    column->addWidget(range::relayLabel(QStringLiteral("You can keep watching the rest of the final live, or jump "
-                                                       "straight to your own final report."),
-        QStringLiteral("txFinalsEliminationText"), range::relayColours::text, 14, false, this));
+    column->addWidget(range::relayLabel(headline(name, finalRank),
+        QStringLiteral("txFinalsEliminationHeadline"), range::relayColours::red, 20, true, this));
+    column->addWidget(
+        range::relayLabel(QStringLiteral("You can keep watching the rest of the final live, or jump "
+                                         "straight to your own final report."),
+            QStringLiteral("txFinalsEliminationText"), range::relayColours::text, 14, false, this));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     QPushButton* watch = range::relayButton(
         QStringLiteral("Continue watching"), QStringLiteral("txFinalsContinueWatching"), {}, this);
-    QPushButton* skip = range::relayButton(QStringLiteral("Skip to final report"), QStringLiteral("txFinalsSkipToReport"),
-        range::relayColours::orange, this);
+    QPushButton* skip = range::relayButton(QStringLiteral("Skip to final report"),
+        QStringLiteral("txFinalsSkipToReport"), range::relayColours::orange, this);
     range::closeOverlayWith(watch, overlay, kContinueWatching);
     range::closeOverlayWith(skip, overlay, kSkipToReport);
     buttons->addWidget(watch);
@@ -53,7 +54,9 @@ shell::ModalOverlay* TxFinalsEliminationSheet::open(QWidget* context, const QStr
     }
     auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::bottomSheet);
     overlay->setBarrierDismissible(false);
-    overlay->setContent(shell::appThemeData(new TxFinalsEliminationSheet(name, finalRank, overlay)));
+    // The sheet draws its own dark face, and its texts are the dark theme's: the light theme would
+    // put them on a light face where they cannot be read.
+    overlay->setContent(new TxFinalsEliminationSheet(name, finalRank, overlay));
     overlay->open();
     return overlay;
 }

@@ -1,8 +1,10 @@
 #include "modes/range_simulation/ui/tx_finals_leaderboard_rail.h"
 
-#include "range/finals_ui/finals_restyle.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/ui/tx_finals_seat_card.h"
+#include "range/finals_ui/finals_restyle.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -119,7 +121,8 @@ void TxFinalsLeaderboardRail::fill(RailRow& row, int index, const TxFinalsStandi
     row.mark->setVisible(!mark.isEmpty());
     range::finals_ui::restyle(row.mark,
         QStringLiteral("color: %1; font-weight: bold;")
-            .arg(TxFinalsSeatCard::markColour(standing.finalRank).name()));
+            .arg(shell::readableInkOn(TxFinalsSeatCard::markColour(standing.finalRank), shell::palette::card)
+                     .name()));
     row.total->setText(oneDecimal(standing.total));
     range::finals_ui::restyle(row.frame,
         real ? QStringLiteral("QFrame#txRailRow_%1 { background: rgba(255,193,7,0.14); border-radius: 6px; }")

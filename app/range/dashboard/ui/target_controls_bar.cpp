@@ -5,7 +5,9 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/target_action_dialogs.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/network_scan.h"
@@ -43,13 +45,17 @@ const QColor kBarAccent { 0x3B, 0x82, 0xF6 };
 
 QString pillStyle(const QColor& colour, bool highlighted)
 {
+    // The pill is a tint over the bar: its words keep their colour, lifted until they read on it.
+    QColor tint = colour;
+    tint.setAlpha(highlighted ? 90 : 40);
+    const QColor face = shell::shownFace(tint, shell::palette::card);
+    const QColor ink = shell::readableInkOn(colour == kBarRed ? colour : QColor(Qt::white), face);
     return QStringLiteral(
         "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 14px;"
         " padding: 4px 12px; font-weight: 700; font-size: 12px; }"
         "QPushButton:disabled { background: transparent; color: %4; border-color: %4; }")
-        .arg(target::cssColour(colour, highlighted ? 90 : 40),
-            target::cssColour(colour == kBarRed ? colour : Qt::white), target::cssColour(colour, 160),
-            target::cssColour(barColours::grey, 110));
+        .arg(target::cssColour(colour, highlighted ? 90 : 40), target::cssColour(ink),
+            target::cssColour(colour, 160), target::cssColour(barColours::grey, 110));
 }
 
 struct ControlLook {

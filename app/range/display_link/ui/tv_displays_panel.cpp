@@ -1,15 +1,15 @@
 #include "range/display_link/ui/tv_displays_panel.h"
 
+#include "display_protocol/tv_playlist.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/display_link/tv_client.h"
 #include "range/display_link/tv_sessions.h"
+#include "range/display_link/ui/push_playlist_dialog.h"
 #include "range/display_link/ws_server.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/reveal_text.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "display_protocol/tv_playlist.h"
-#include "range/display_link/ui/push_playlist_dialog.h"
 #include "tv/ui/tv_form_dialog.h"
 #include "tv/ui/tv_ui_kit.h"
 
@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 
@@ -231,8 +232,25 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
     number->setObjectName(QStringLiteral("tvMenuChangeNumber"));
     connect(
         number, &QAction::triggered, this, [this, tvId] { openRenumberDialog(tvId); }, Qt::QueuedConnection);
-    QAction* drop = menu->addAction(QStringLiteral("Disconnect"));
+    // The one entry that ends something is drawn in red: a menu colours its entries alike, so it is
+    // an entry of its own drawing, triggered by its press as the others are.
+    auto* drop = new QWidgetAction(menu);
     drop->setObjectName(QStringLiteral("tvMenuDisconnect"));
+    drop->setText(QStringLiteral("Disconnect"));
+    auto* dropEntry = new QPushButton(QStringLiteral("Disconnect"), menu);
+    dropEntry->setObjectName(QStringLiteral("tvMenuDisconnectEntry"));
+    dropEntry->setFlat(true);
+    dropEntry->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; color: #F85149; border: none;"
+                       " text-align: left; padding: 6px 24px 6px 12px; font-size: 14px;"
+                       " font-weight: 400; }"
+                       " QPushButton:hover { background: #21262D; }"));
+    drop->setDefaultWidget(dropEntry);
+    connect(dropEntry, &QPushButton::clicked, drop, [drop, menu] {
+        menu->close();
+        drop->trigger();
+    });
+    menu->addAction(drop);
     connect(
         drop, &QAction::triggered, this, [this, tvId] { disconnectTv(tvId); }, Qt::QueuedConnection);
     more->setMenu(menu);

@@ -45,7 +45,7 @@ QPushButton* quickStartChip(const QString& text, const QString& objectName, QWid
     chip->setStyleSheet(QStringLiteral(
         "QPushButton { background-color: transparent; color: #E6EDF3; border: 1px solid #3A414C;"
         " border-radius: 14px; padding: 4px 10px; font-size: 13px; font-weight: 600; }"
-        " QPushButton:checked { background-color: #FF6B35; color: white; border-color: #FF6B35; }"));
+        " QPushButton:checked { background-color: #FF6B35; color: #0D1117; border-color: #FF6B35; }"));
     return chip;
 }
 

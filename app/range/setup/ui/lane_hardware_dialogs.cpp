@@ -21,6 +21,9 @@ namespace
 shell::ModalOverlay* openRangeHardwareDialog(QWidget* context, QWidget* content)
 {
     auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::dialog);
+    // The light theme's face is drawn under the whole dialog: without it its dark texts would lie on
+    // the dimmed screen behind.
+    content->setAttribute(Qt::WA_StyledBackground, true);
     overlay->setContent(shell::appThemeData(content));
     overlay->open();
     return overlay;

@@ -5,6 +5,7 @@
 #include "range/setup/ui/lane_multi_select.h"
 #include "range/stress/stress_report.h"
 #include "range/stress/stress_test_service.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QHBoxLayout>
@@ -65,8 +66,9 @@ QPushButton* chip(const QString& text, bool chosen, const QString& objectName, Q
     button->setCheckable(true);
     button->setChecked(chosen);
     // The theme draws a checked button as any other: a chosen chip is filled, the others outlined.
-    button->setStyleSheet(chosen ? QStringLiteral("QPushButton { background: #1F6FEB; color: white; border: 1px solid #58A6FF; }")
-                                 : QStringLiteral("QPushButton { background: transparent; border: 1px solid #30363D; }"));
+    button->setStyleSheet(chosen
+            ? QStringLiteral("QPushButton { background: #1F6FEB; color: white; border: 1px solid #58A6FF; }")
+            : QStringLiteral("QPushButton { background: transparent; border: 1px solid #30363D; }"));
     return button;
 }
 
@@ -382,7 +384,8 @@ void StressTestPanel::buildRunning(QVBoxLayout* column)
     auto* stop = new QPushButton(QStringLiteral("Stop"), m_body);
     stop->setObjectName(QStringLiteral("stressStop"));
     // Filled: red words on the dark button read as a disabled one.
-    stop->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; }").arg(kRed.name()));
+    stop->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold; }")
+                            .arg(kRed.name(), shell::readableTextOn(kRed).name()));
     connect(stop, &QPushButton::clicked, this, &StressTestPanel::askStop);
     actions->addStretch(1);
     actions->addWidget(pause);

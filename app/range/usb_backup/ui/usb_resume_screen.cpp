@@ -2,7 +2,9 @@
 #include "range/usb_backup/ui/usb_backup_labels.h"
 
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -90,8 +92,8 @@ void UsbResumeScreen::rebuild()
 void UsbResumeScreen::buildList()
 {
     auto* layout = new QVBoxLayout(m_page);
-    layout->addWidget(
-        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), m_page, 40), 0, Qt::AlignHCenter);
+    layout->addWidget(usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), m_page, 40), 0,
+        Qt::AlignHCenter);
     layout->addWidget(usbBackupLabel(QStringLiteral("resumeTitle"),
         QStringLiteral("%1 Competition Backups Found").arg(m_backups->size()), m_page, 18, true));
     layout->addWidget(usbBackupLabel(
@@ -121,8 +123,8 @@ void UsbResumeScreen::buildList()
 void UsbResumeScreen::buildDetails()
 {
     auto* layout = new QVBoxLayout(m_page);
-    layout->addWidget(
-        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), m_page, 40), 0, Qt::AlignHCenter);
+    layout->addWidget(usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), m_page, 40), 0,
+        Qt::AlignHCenter);
     layout->addWidget(usbBackupLabel(
         QStringLiteral("resumeTitle"), QStringLiteral("Competition Backup Found"), m_page, 18, true));
     auto* panel = new QWidget(m_page);
@@ -303,7 +305,10 @@ void UsbResumeScreen::buildProgress()
     for (const auto& [step, label] : steps) {
         const bool done = m_stage && !failed && static_cast<int>(step) < static_cast<int>(*m_stage);
         const bool current = m_stage == step;
-        const QColor colour = done ? kResumeGreen : current ? kResumeOrange : kResumeGrey;
+        // A step still to come is greyed, and still read on the page.
+        const QColor colour = done ? kResumeGreen
+            : current              ? kResumeOrange
+                                   : shell::readableInkOn(kResumeGrey, shell::palette::background);
         auto* cell
             = usbBackupLabel(QStringLiteral("step_") + resumeStageText(step).section(QLatin1Char('.'), 1),
                 (done ? QStringLiteral("\u2714\n") : QStringLiteral("\u25CB\n")) + QLatin1String(label),

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "tests/support/pdf_contrast.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_runner.h"
@@ -375,6 +376,9 @@ private Q_SLOTS:
             QVERIFY2(text.contains(part), qPrintable(part + QStringLiteral(" | ") + text));
         }
         QVERIFY2(missing.isEmpty() || !text.contains(missing), qPrintable(text));
+        // The rows of those who did not finish or start are greyed, and still read on their stripe.
+        const QStringList unreadable = tarvex::test::lowContrastPdfTexts(path);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
     }
 
     void rankingSkipsOutRowsAndSharesNoRank()

@@ -54,18 +54,18 @@ private:
     QWidget* m_face = nullptr;
 };
 
-const QString kDimmed = QStringLiteral("color: #6B7280;");
+const QString kDimmed = QStringLiteral("color: #4B5563;");
 
 QString rhythmStyle(ShotRhythm rhythm, bool firstGeneration)
 {
     switch (rhythm) {
     case ShotRhythm::fast:
-        return QStringLiteral("color: #F97316;");
+        return QStringLiteral("color: #C2410C;");
     case ShotRhythm::slow:
         return QStringLiteral("color: #2F4F4F;");
     case ShotRhythm::even:
-        // The light report's grey is deep enough to read on white.
-        return firstGeneration ? QStringLiteral("color: #6B7280;") : QStringLiteral("color: #9CA3AF;");
+        // The light report's grey is deep enough to read on white, small as the cells are.
+        return firstGeneration ? QStringLiteral("color: #4B5563;") : QStringLiteral("color: #9CA3AF;");
     case ShotRhythm::none:
         break;
     }

@@ -7,7 +7,9 @@
 #include "tests/support/test_runner.h"
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTest>
 #include <QVBoxLayout>
 #include <memory>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void dialogIsDarkWithGoldTextButtons();
     void sheetContentIsUnderTheLightTheme();
     void stackedDialogsDimTheWindowOnce();
+    void theOneFieldOfADialogTakesWhatIsTyped_data();
+    void theOneFieldOfADialogTakesWhatIsTyped();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -268,6 +272,85 @@ void tst_AppDialog::stackedDialogsDimTheWindowOnce()
     overlays[2]->dismiss();
     QVERIFY(tarvex::test::waitUntil([&] { return second.has_value() && third.has_value(); }));
     QCOMPARE(corner(), bare);
+}
+
+namespace
+{
+
+enum class Fields { oneLine, oneSpinBox, oneLineBesideAReadOnlyOne, twoLines };
+
+// A dialog like "Minimum total score": a title, its fields and an Apply button.
+ModalBuilder fieldsContent(Fields fields)
+{
+    return [fields](ModalOverlay* overlay) {
+        auto* content = new QWidget;
+        auto* layout = new QVBoxLayout(content);
+        layout->addWidget(new QLabel(QStringLiteral("Minimum total score"), content));
+        if (fields == Fields::oneSpinBox) {
+            auto* spin = new QSpinBox(content);
+            spin->setObjectName(QStringLiteral("field"));
+            spin->setRange(0, 1000);
+            layout->addWidget(spin);
+        } else {
+            if (fields == Fields::oneLineBesideAReadOnlyOne) {
+                auto* shown = new QLineEdit(QStringLiteral("Lane 3"), content);
+                shown->setReadOnly(true);
+                layout->addWidget(shown);
+            }
+            auto* line = new QLineEdit(content);
+            line->setObjectName(QStringLiteral("field"));
+            layout->addWidget(line);
+            if (fields == Fields::twoLines) {
+                layout->addWidget(new QLineEdit(content));
+            }
+        }
+        auto* apply = new QPushButton(QStringLiteral("Apply"), content);
+        QObject::connect(apply, &QPushButton::clicked, overlay, [overlay] { overlay->close(1); });
+        layout->addWidget(apply);
+        return content;
+    };
+}
+
+} // namespace
+
+void tst_AppDialog::theOneFieldOfADialogTakesWhatIsTyped_data()
+{
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<Surface>("surface");
+    QTest::addColumn<bool>("focused");
+    QTest::newRow("a line") << int(Fields::oneLine) << Surface::dialog << true;
+    QTest::newRow("a line in a sheet") << int(Fields::oneLine) << Surface::sheet << true;
+    QTest::newRow("a spin box") << int(Fields::oneSpinBox) << Surface::dialog << true;
+    QTest::newRow("a line beside a read-only one")
+        << int(Fields::oneLineBesideAReadOnlyOne) << Surface::dialog << true;
+    QTest::newRow("two lines: the user picks") << int(Fields::twoLines) << Surface::dialog << false;
+}
+
+// What is typed right after a dialog that asks for one thing opens goes into its field.
+void tst_AppDialog::theOneFieldOfADialogTakesWhatIsTyped()
+{
+    QFETCH(int, fields);
+    QFETCH(Surface, surface);
+    QFETCH(bool, focused);
+    Outcome outcome;
+    collect(surface, m_window.get(), fieldsContent(static_cast<Fields>(fields)), &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QVERIFY(overlay != nullptr);
+    auto* field = overlay->content()->findChild<QWidget*>(QStringLiteral("field"));
+    QVERIFY(field != nullptr);
+    QWidget* focus = m_window->focusWidget();
+    const bool inField = focus != nullptr && (focus == field || field->isAncestorOf(focus));
+    QCOMPARE(inField, focused);
+    if (focused) {
+        QTest::keyClicks(focus, QStringLiteral("540"));
+        if (auto* line = qobject_cast<QLineEdit*>(field)) {
+            QCOMPARE(line->text(), QStringLiteral("540"));
+        } else {
+            QCOMPARE(qobject_cast<QSpinBox*>(field)->value(), 540);
+        }
+    }
+    overlay->dismiss();
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
 }
 
 TARVEX_TEST_MAIN(tst_AppDialog)

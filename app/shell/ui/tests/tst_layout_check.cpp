@@ -1,9 +1,11 @@
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/modal_overlay.h"
 #include "tests/support/layout_check.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -13,6 +15,7 @@
 
 using tarvex::test::LayoutFault;
 using tarvex::test::layoutFaults;
+using tarvex::test::readabilityFaults;
 
 namespace
 {
@@ -41,19 +44,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("form");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("button text fits") << QStringLiteral("fittingButton") << QStringList {};
-        QTest::newRow("button text wider than the button") << QStringLiteral("narrowButton")
-                                                           << QStringList { QStringLiteral("clipped") };
-        QTest::newRow("single ampersand") << QStringLiteral("mnemonic") << QStringList { QStringLiteral("mnemonic") };
+        QTest::newRow("button text wider than the button")
+            << QStringLiteral("narrowButton") << QStringList { QStringLiteral("clipped") };
+        QTest::newRow("single ampersand")
+            << QStringLiteral("mnemonic") << QStringList { QStringLiteral("mnemonic") };
         QTest::newRow("escaped ampersand") << QStringLiteral("escaped") << QStringList {};
-        QTest::newRow("label wider than its room") << QStringLiteral("narrowLabel")
-                                                   << QStringList { QStringLiteral("clipped") };
-        QTest::newRow("wrapped label too short") << QStringLiteral("shortWrapped")
-                                                 << QStringList { QStringLiteral("clipped") };
-        QTest::newRow("label past the window edge") << QStringLiteral("outside")
-                                                    << QStringList { QStringLiteral("outside") };
-        QTest::newRow("check box text cut") << QStringLiteral("narrowCheck") << QStringList { QStringLiteral("clipped") };
+        QTest::newRow("label wider than its room")
+            << QStringLiteral("narrowLabel") << QStringList { QStringLiteral("clipped") };
+        QTest::newRow("wrapped label too short")
+            << QStringLiteral("shortWrapped") << QStringList { QStringLiteral("clipped") };
+        QTest::newRow("label past the window edge")
+            << QStringLiteral("outside") << QStringList { QStringLiteral("outside") };
+        QTest::newRow("check box text cut")
+            << QStringLiteral("narrowCheck") << QStringList { QStringLiteral("clipped") };
         QTest::newRow("elided on purpose") << QStringLiteral("elided") << QStringList {};
-        QTest::newRow("a character no font has") << QStringLiteral("noGlyph") << QStringList { QStringLiteral("glyph") };
+        QTest::newRow("a character no font has")
+            << QStringLiteral("noGlyph") << QStringList { QStringLiteral("glyph") };
         QTest::newRow("drawn symbols") << QStringLiteral("symbols") << QStringList {};
     }
 
@@ -106,6 +112,108 @@ private Q_SLOTS:
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QCOMPARE(kinds(layoutFaults(window)), expected);
+    }
+
+    void findsWhatCannotBeReadOrReached_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("white on the dark screen") << QStringLiteral("readable") << QStringList {};
+        QTest::newRow("faint grey on the dark screen")
+            << QStringLiteral("grey") << QStringList { QStringLiteral("contrast") };
+        QTest::newRow("white on the brand orange")
+            << QStringLiteral("whiteOnOrange") << QStringList { QStringLiteral("contrast") };
+        QTest::newRow("dark text on a see-through face over a dark dialog")
+            << QStringLiteral("darkOnTransparent") << QStringList { QStringLiteral("contrast") };
+        QTest::newRow("a sign at 3 : 1") << QStringLiteral("sign") << QStringList {};
+        QTest::newRow("a disabled button greyed") << QStringLiteral("disabledGrey") << QStringList {};
+        QTest::newRow("a disabled button in the enabled orange")
+            << QStringLiteral("disabledOrange") << QStringList { QStringLiteral("looks enabled") };
+        QTest::newRow("a dialog's one field, focused") << QStringLiteral("focusedField") << QStringList {};
+        QTest::newRow("a dialog's one field, not focused")
+            << QStringLiteral("unfocusedField") << QStringList { QStringLiteral("focus") };
+    }
+
+    // Texts are judged against what is drawn behind them, as the user sees them.
+    void findsWhatCannotBeReadOrReached()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, expected);
+        QWidget window;
+        window.setObjectName(QStringLiteral("darkWindow"));
+        window.setStyleSheet(QStringLiteral("QWidget#darkWindow { background: #0D1117; }"));
+        // Not a desktop size, so the watch over the whole run leaves these faults alone.
+        window.resize(1000, 700);
+        auto* layout = new QVBoxLayout(&window);
+        const auto label = [&](const QString& text, const QString& style) {
+            auto* shown = new QLabel(text, &window);
+            shown->setStyleSheet(style);
+            layout->addWidget(shown);
+        };
+        const auto button = [&](const QString& style, bool enabled) {
+            auto* shown = new QPushButton(QStringLiteral("START"), &window);
+            shown->setStyleSheet(style);
+            shown->setEnabled(enabled);
+            layout->addWidget(shown);
+        };
+        QLineEdit* other = nullptr;
+        tarvex::shell::ModalOverlay* overlay = nullptr;
+        if (form == QLatin1String("readable")) {
+            label(QStringLiteral("EMPTY"), QStringLiteral("color: #F0F6FC; font-size: 14px;"));
+        } else if (form == QLatin1String("grey")) {
+            label(QStringLiteral("EMPTY"), QStringLiteral("color: #6E7681; font-size: 14px;"));
+        } else if (form == QLatin1String("whiteOnOrange")) {
+            button(QStringLiteral("QPushButton { background: #FF6B35; color: white; }"), true);
+        } else if (form == QLatin1String("darkOnTransparent")) {
+            auto* dialog = new QWidget(&window);
+            dialog->setObjectName(QStringLiteral("dialogFace"));
+            dialog->setStyleSheet(
+                QStringLiteral("QWidget#dialogFace { background: #141922; }"
+                               " QPushButton { background: transparent; color: #0D1117; }"));
+            auto* inside = new QVBoxLayout(dialog);
+            inside->addWidget(new QPushButton(QStringLiteral("OK"), dialog));
+            layout->addWidget(dialog);
+        } else if (form == QLatin1String("sign")) {
+            label(QStringLiteral("\u2715"), QStringLiteral("color: #6E7681; font-size: 20px;"));
+        } else if (form == QLatin1String("disabledGrey")) {
+            button(QStringLiteral("QPushButton { background: #21262D; color: #6E7681; }"), false);
+        } else if (form == QLatin1String("disabledOrange")) {
+            button(
+                QStringLiteral("QPushButton { background: #FF6B35; color: #0D1117; border: none; }"), false);
+        } else {
+            other = new QLineEdit(&window);
+            layout->addWidget(other);
+            overlay = new tarvex::shell::ModalOverlay(&window, tarvex::shell::ModalOverlay::Kind::dialog);
+            auto* content = new QWidget;
+            content->setObjectName(QStringLiteral("dialogContent"));
+            content->setStyleSheet(
+                QStringLiteral("QWidget#dialogContent { background: #161B22; } QLabel { color: #F0F6FC; }"));
+            auto* inside = new QVBoxLayout(content);
+            inside->addWidget(new QLabel(QStringLiteral("Minimum total score"), content));
+            auto* field = new QLineEdit(content);
+            field->setObjectName(QStringLiteral("minScoreField"));
+            inside->addWidget(field);
+            overlay->setContent(content);
+        }
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (overlay != nullptr) {
+            overlay->open();
+            if (form == QLatin1String("unfocusedField")) {
+                // What the screen under the dialog had.
+                other->setFocus();
+            }
+        }
+        const QList<LayoutFault> faults = readabilityFaults(window);
+        QStringList details;
+        for (const LayoutFault& fault : faults) {
+            details << fault.detail;
+        }
+        QVERIFY2(kinds(faults) == expected, qPrintable(details.join(QLatin1Char('\n'))));
+        if (form == QLatin1String("unfocusedField")) {
+            QVERIFY2(faults.constFirst().key.contains(QStringLiteral("minScoreField")),
+                qPrintable(faults.constFirst().key));
+        }
     }
 
     void aHiddenWidgetIsNotLookedAt()

@@ -2,14 +2,20 @@
 #include "shell/ui/color_scheme.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/palette_notifier.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/text_styles.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_home.h"
 
 #include "tests/support/test_runner.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontInfo>
+#include <QHBoxLayout>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -40,6 +46,15 @@ private Q_SLOTS:
     void appThemeDataPutsChildUnderLightTheme();
     void checkBoxesStandOutFromTheirSurface_data();
     void checkBoxesStandOutFromTheirSurface();
+    void radioRingsStandOutFromTheirSurface_data();
+    void radioRingsStandOutFromTheirSurface();
+    void readableTextJudgesWhatShowsThroughTheFace_data();
+    void readableTextJudgesWhatShowsThroughTheFace();
+    void themedTextsRead_data();
+    void themedTextsRead();
+    void theChosenChipAloneLooksChosen();
+    void aDisabledButtonIsNotDrawnOrange();
+    void iconInColourKeepsTheDrawing();
 
 private:
     tarvex::test::TestHome m_home;
@@ -249,12 +264,14 @@ double contrast(const QColor& a, const QColor& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
-// The strongest contrast any pixel of the box's indicator has with the surface behind it.
-double indicatorContrast(QCheckBox& box, const QColor& surface)
+// The strongest contrast any pixel of the box's (or the radio button's) indicator has with the
+// surface behind it.
+double indicatorContrast(
+    QAbstractButton& box, const QColor& surface, QStyle::SubElement element = QStyle::SE_CheckBoxIndicator)
 {
     QStyleOptionButton option;
     option.initFrom(&box);
-    const QRect indicator = box.style()->subElementRect(QStyle::SE_CheckBoxIndicator, &option, &box);
+    const QRect indicator = box.style()->subElementRect(element, &option, &box);
     const QImage image = box.grab().toImage();
     double best = 1.0;
     for (int y = indicator.top(); y <= indicator.bottom(); ++y) {
@@ -296,6 +313,216 @@ void tst_Themes::checkBoxesStandOutFromTheirSurface()
         qPrintable(QString::number(indicatorContrast(*unticked, surface))));
     QVERIFY2(indicatorContrast(*ticked, surface) >= 3.0,
         qPrintable(QString::number(indicatorContrast(*ticked, surface))));
+}
+
+void tst_Themes::radioRingsStandOutFromTheirSurface_data()
+{
+    QTest::addColumn<QColor>("surface");
+    QTest::addColumn<bool>("chosen");
+    QTest::newRow("on the screen background, not chosen") << palette::background << false;
+    QTest::newRow("on the screen background, chosen") << palette::background << true;
+    QTest::newRow("on a card, not chosen") << palette::card << false;
+    QTest::newRow("on a card, chosen") << palette::card << true;
+}
+
+// A radio button's ring is seen in both states, as a check box's box is.
+void tst_Themes::radioRingsStandOutFromTheirSurface()
+{
+    QFETCH(QColor, surface);
+    QFETCH(bool, chosen);
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("radioFrame"));
+    frame.setStyleSheet(QStringLiteral("QWidget#radioFrame { background: %1; }").arg(surface.name()));
+    auto* layout = new QVBoxLayout(&frame);
+    auto* radio = new QRadioButton(QStringLiteral("Add a local profile"), &frame);
+    radio->setChecked(chosen);
+    layout->addWidget(radio);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const double ratio = indicatorContrast(*radio, surface, QStyle::SE_RadioButtonIndicator);
+    QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+}
+
+void tst_Themes::readableTextJudgesWhatShowsThroughTheFace_data()
+{
+    QTest::addColumn<QColor>("fill");
+    QTest::addColumn<QColor>("behind");
+    QTest::addColumn<QColor>("expected");
+    const QColor white(Qt::white);
+    QTest::newRow("the brand orange") << palette::primary << palette::background << palette::background;
+    QTest::newRow("the brand orange over white") << palette::primary << white << palette::background;
+    QTest::newRow("a transparent face on the dark screen")
+        << QColor(Qt::transparent) << palette::background << white;
+    QTest::newRow("a transparent face on a dark dialog")
+        << QColor(Qt::transparent) << QColor(0x14, 0x19, 0x22) << white;
+    QTest::newRow("a transparent face on a light sheet")
+        << QColor(Qt::transparent) << QColor(0xFA, 0xFA, 0xFA) << palette::background;
+    QTest::newRow("an orange tint on the dark screen")
+        << QColor(0xFF, 0x6B, 0x35, 40) << palette::background << white;
+    QTest::newRow("the blue") << palette::secondary << palette::background << palette::background;
+    QTest::newRow("the card") << palette::card << palette::background << white;
+}
+
+// The text colour is picked for the face the user sees: a see-through face shows what is behind it.
+void tst_Themes::readableTextJudgesWhatShowsThroughTheFace()
+{
+    QFETCH(QColor, fill);
+    QFETCH(QColor, behind);
+    QFETCH(QColor, expected);
+    QCOMPARE(readableTextOn(fill, behind).name(), expected.name());
+}
+
+namespace
+{
+
+enum class ThemedText {
+    filledButton,
+    flatButton,
+    flatButtonUnderThePrimaryTextStyle,
+    filledButtonUnderThePrimaryTextStyle,
+    chipNotChosen,
+    chipChosen,
+    titleSmallOnCard,
+    bodySmallOnCard
+};
+
+QWidget* themedText(ThemedText kind, QWidget* parent)
+{
+    switch (kind) {
+    case ThemedText::filledButton:
+        return new QPushButton(QStringLiteral("START"), parent);
+    case ThemedText::flatButton:
+    case ThemedText::flatButtonUnderThePrimaryTextStyle: {
+        auto* button = new QPushButton(QStringLiteral("Cancel"), parent);
+        if (kind == ThemedText::flatButtonUnderThePrimaryTextStyle) {
+            // As a screen sets it on itself, for the orange buttons it holds.
+            button->setStyleSheet(primaryButtonTextStyle());
+        }
+        button->setFlat(true);
+        return button;
+    }
+    case ThemedText::filledButtonUnderThePrimaryTextStyle: {
+        auto* button = new QPushButton(QStringLiteral("START"), parent);
+        button->setStyleSheet(primaryButtonTextStyle());
+        return button;
+    }
+    case ThemedText::chipNotChosen:
+    case ThemedText::chipChosen: {
+        auto* chip = new QPushButton(QStringLiteral("AR 10m"), parent);
+        chip->setCheckable(true);
+        chip->setChecked(kind == ThemedText::chipChosen);
+        return chip;
+    }
+    case ThemedText::titleSmallOnCard:
+    case ThemedText::bodySmallOnCard: {
+        auto* label = new QLabel(QStringLiteral("Tap to assign"), parent);
+        label->setProperty("role", kind == ThemedText::titleSmallOnCard ? "titleSmall" : "bodySmall");
+        return label;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void tst_Themes::themedTextsRead_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QColor>("surface");
+    QTest::newRow("a filled button") << int(ThemedText::filledButton) << palette::background;
+    QTest::newRow("a flat button") << int(ThemedText::flatButton) << palette::background;
+    QTest::newRow("a flat button on a card") << int(ThemedText::flatButton) << palette::card;
+    QTest::newRow("a flat button under the primary text style, on a dark dialog")
+        << int(ThemedText::flatButtonUnderThePrimaryTextStyle) << QColor(0x14, 0x19, 0x22);
+    QTest::newRow("a filled button under the primary text style")
+        << int(ThemedText::filledButtonUnderThePrimaryTextStyle) << palette::background;
+    QTest::newRow("a chip not chosen") << int(ThemedText::chipNotChosen) << palette::background;
+    QTest::newRow("the chosen chip") << int(ThemedText::chipChosen) << palette::background;
+    QTest::newRow("a small title on a card") << int(ThemedText::titleSmallOnCard) << palette::card;
+    QTest::newRow("a small body text on a card") << int(ThemedText::bodySmallOnCard) << palette::card;
+    QTest::newRow("a small body text on a field's face")
+        << int(ThemedText::bodySmallOnCard) << palette::border;
+}
+
+// Every text the dark theme draws by itself reads at 4.5 : 1 on the surface it sits on.
+void tst_Themes::themedTextsRead()
+{
+    QFETCH(int, kind);
+    QFETCH(QColor, surface);
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("textFrame"));
+    frame.setStyleSheet(QStringLiteral("QWidget#textFrame { background: %1; }").arg(surface.name()));
+    auto* layout = new QVBoxLayout(&frame);
+    QWidget* text = themedText(static_cast<ThemedText>(kind), &frame);
+    layout->addWidget(text);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const double ratio = tarvex::test::drawnContrastWithin(*text, text->rect().adjusted(2, 2, -2, -2));
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+}
+
+// Of a row of filter chips the chosen one alone is drawn filled.
+void tst_Themes::theChosenChipAloneLooksChosen()
+{
+    QWidget frame;
+    auto* layout = new QHBoxLayout(&frame);
+    auto* all = qobject_cast<QPushButton*>(themedText(ThemedText::chipChosen, &frame));
+    auto* rifle = qobject_cast<QPushButton*>(themedText(ThemedText::chipNotChosen, &frame));
+    auto* pistol = qobject_cast<QPushButton*>(themedText(ThemedText::chipNotChosen, &frame));
+    layout->addWidget(all);
+    layout->addWidget(rifle);
+    layout->addWidget(pistol);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const auto face = [](QPushButton* chip) {
+        return tarvex::test::faceOf(
+            tarvex::test::pictureColoursWithin(chip->grab().toImage(), chip->rect().adjusted(3, 3, -3, -3)));
+    };
+    QCOMPARE(face(all).name(), palette::primary.name());
+    QVERIFY2(face(rifle) != face(all), qPrintable(face(rifle).name()));
+    QCOMPARE(face(rifle).name(), face(pistol).name());
+}
+
+// A disabled button is drawn as one: not in the orange that says it can be pressed.
+void tst_Themes::aDisabledButtonIsNotDrawnOrange()
+{
+    QWidget frame;
+    auto* layout = new QVBoxLayout(&frame);
+    auto* start = new QPushButton(QStringLiteral("START"), &frame);
+    start->setEnabled(false);
+    layout->addWidget(start);
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QColor face = tarvex::test::faceOf(
+        tarvex::test::pictureColoursWithin(start->grab().toImage(), start->rect().adjusted(3, 3, -3, -3)));
+    QVERIFY2(face != palette::primary, qPrintable(face.name()));
+}
+
+// A stock drawing in one colour keeps its lines: a framed page and a filled square stay apart.
+void tst_Themes::iconInColourKeepsTheDrawing()
+{
+    QPixmap page(32, 32);
+    page.fill(Qt::transparent);
+    {
+        QPainter painter(&page);
+        painter.fillRect(QRect(4, 4, 24, 24), Qt::white);
+        painter.setPen(QPen(QColor(0x30, 0x30, 0x30), 2));
+        painter.drawRect(QRect(5, 5, 22, 22));
+    }
+    const QImage drawn = iconInColour(QIcon(page), palette::text)
+                             .pixmap(QSize(32, 32))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(drawn.size(), QSize(32, 32));
+    // The outline carries the colour; the page's white inside stays open.
+    QVERIFY2(qAlpha(drawn.pixel(5, 16)) > 200, qPrintable(QString::number(qAlpha(drawn.pixel(5, 16)))));
+    const QColor ink(drawn.pixel(5, 16));
+    QVERIFY2(std::abs(ink.red() - palette::text.red()) <= 3
+            && std::abs(ink.green() - palette::text.green()) <= 3
+            && std::abs(ink.blue() - palette::text.blue()) <= 3,
+        qPrintable(ink.name()));
+    QVERIFY2(qAlpha(drawn.pixel(16, 16)) < 30, qPrintable(QString::number(qAlpha(drawn.pixel(16, 16)))));
+    QCOMPARE(qAlpha(drawn.pixel(1, 1)), 0);
 }
 
 TARVEX_TEST_MAIN(tst_Themes)

@@ -32,7 +32,8 @@ const QColor kWizardGreen(0x2E, 0x7D, 0x32);
 const QColor kWizardRed(0xD3, 0x2F, 0x2F);
 const QColor kWizardOrange(0xEF, 0x6C, 0x00);
 const QColor kWizardPurple(0x7B, 0x1F, 0xA2);
-const QColor kWizardGrey(0x9E, 0x9E, 0x9E);
+// The light wizard's grey: deep enough to read at 4.5 : 1 on its face.
+const QColor kWizardGrey(0x61, 0x61, 0x61);
 
 QString oneDecimal(double value)
 {
@@ -65,7 +66,8 @@ QLabel* addLabel(QVBoxLayout* column, QWidget* parent, const QString& text, cons
     return label;
 }
 
-QLabel* addBox(QVBoxLayout* column, QWidget* parent, const QString& text, const QString& name, const QColor& colour)
+QLabel* addBox(
+    QVBoxLayout* column, QWidget* parent, const QString& text, const QString& name, const QColor& colour)
 {
     auto* label = addLabel(column, parent, text, name);
     label->setStyleSheet(QStringLiteral("border: 1px solid %1; color: %1; padding: 6px;").arg(colour.name()));
@@ -81,12 +83,15 @@ QPushButton* addButton(QBoxLayout* row, QWidget* parent, const QString& text, co
 }
 
 // "Shot n (label): e.mm mm", the result rows of one phase.
-void addErrorRows(QVBoxLayout* column, QWidget* parent, const QList<CalibrationShot>& shots, CalibrationShotType type)
+void addErrorRows(
+    QVBoxLayout* column, QWidget* parent, const QList<CalibrationShot>& shots, CalibrationShotType type)
 {
     for (const CalibrationShot& shot : shots) {
         if (shot.type == type) {
             addLabel(column, parent,
-                QStringLiteral("Shot %1 (%2): %3 mm").arg(shot.number).arg(shot.label, twoDecimals(shot.errorMm())));
+                QStringLiteral("Shot %1 (%2): %3 mm")
+                    .arg(shot.number)
+                    .arg(shot.label, twoDecimals(shot.errorMm())));
         }
     }
 }
@@ -110,11 +115,12 @@ void addValueRow(QVBoxLayout* column, QWidget* parent, const QString& label, con
 CalibrationWizard::CalibrationWizard(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
-    , m_capture(m_inputs.eventType, m_inputs.targetConnected, [connection = m_inputs.connection](const Json& command) {
-        if (connection) {
-            connection->sendSettings(command);
-        }
-    })
+    , m_capture(m_inputs.eventType, m_inputs.targetConnected,
+          [connection = m_inputs.connection](const Json& command) {
+              if (connection) {
+                  connection->sendSettings(command);
+              }
+          })
 {
     setObjectName(QStringLiteral("calibrationWizard"));
     setAutoFillBackground(true);
@@ -123,7 +129,8 @@ CalibrationWizard::CalibrationWizard(Inputs inputs, QWidget* parent)
     shell::appThemeData(this);
     setAttribute(Qt::WA_StyledBackground, true);
     setStyleSheet(styleSheet()
-        + QStringLiteral("QWidget#calibrationWizard { background: %1; }").arg(palette().color(QPalette::Window).name()));
+        + QStringLiteral("QWidget#calibrationWizard { background: %1; }")
+              .arg(palette().color(QPalette::Window).name()));
     auto* layout = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
     auto* back = addButton(bar, this, QStringLiteral("\u2190"), QStringLiteral("calibrationBack"));
@@ -146,11 +153,12 @@ CalibrationWizard::CalibrationWizard(Inputs inputs, QWidget* parent)
     if (m_inputs.connection) {
         m_inputs.connection->setCalibrationSink(this, [this](const training::Shot& shot) { onShot(shot); });
         // Queued: the link also reports while the screens around the wizard are being torn down.
-        connect(m_inputs.connection, &ConnectionHandler::linkStatusChanged, this, &CalibrationWizard::onLinkStatus,
-            Qt::QueuedConnection);
+        connect(m_inputs.connection, &ConnectionHandler::linkStatusChanged, this,
+            &CalibrationWizard::onLinkStatus, Qt::QueuedConnection);
         // A link that is dropped and made anew goes with its handler: that is a loss as well.
         connect(
-            m_inputs.connection, &QObject::destroyed, this, [this] { onLinkStatus(LinkStatus {}); }, Qt::QueuedConnection);
+            m_inputs.connection, &QObject::destroyed, this, [this] { onLinkStatus(LinkStatus {}); },
+            Qt::QueuedConnection);
     }
     m_capture.refreshCurrentDoppler(reportedDoppler());
     rebuild();
@@ -188,7 +196,8 @@ void CalibrationWizard::closeWizard()
         m_disconnectDialog->dismiss();
     }
     Q_EMIT closed();
-    if (shell::Navigator* navigator = shell::Navigator::of(this); navigator != nullptr && navigator->top() == this) {
+    if (shell::Navigator* navigator = shell::Navigator::of(this);
+        navigator != nullptr && navigator->top() == this) {
         navigator->pop();
     }
 }
@@ -246,7 +255,8 @@ void CalibrationWizard::rebuild()
         left->addWidget(m_face, 1);
         auto* zoomRow = new QHBoxLayout;
         zoomRow->addStretch();
-        auto* out = addButton(zoomRow, m_content, QStringLiteral("\u2212"), QStringLiteral("calibrationZoomOut"));
+        auto* out
+            = addButton(zoomRow, m_content, QStringLiteral("\u2212"), QStringLiteral("calibrationZoomOut"));
         auto* percent = new QLabel(QStringLiteral("%1%").arg(std::lround(m_zoom * 100.0)), m_content);
         percent->setObjectName(QStringLiteral("calibrationZoomLabel"));
         zoomRow->addWidget(percent);
@@ -339,7 +349,8 @@ void CalibrationWizard::buildPreparation(QVBoxLayout* column)
     addLabel(howLines, how, QStringLiteral("1. Fire 5 shots inside the black ring (sensor calibration)"));
     int next = 2;
     if (m_capture.includeDoppler()) {
-        addLabel(howLines, how, QStringLiteral("2. Fire 4 shots in the white ring area (Doppler calibration)"));
+        addLabel(
+            howLines, how, QStringLiteral("2. Fire 4 shots in the white ring area (Doppler calibration)"));
         next = 3;
     }
     for (const char* text : { ". Walk to the target and inspect the actual hole positions",
@@ -350,11 +361,14 @@ void CalibrationWizard::buildPreparation(QVBoxLayout* column)
     column->addWidget(how);
 
     auto* buttons = new QHBoxLayout;
-    auto* start = addButton(buttons, parent, QStringLiteral("Start Calibration"), QStringLiteral("calibrationStart"));
-    auto* reset = addButton(buttons, parent, QStringLiteral("Reset to Factory"), QStringLiteral("calibrationResetFactory"));
+    auto* start
+        = addButton(buttons, parent, QStringLiteral("Start Calibration"), QStringLiteral("calibrationStart"));
+    auto* reset = addButton(
+        buttons, parent, QStringLiteral("Reset to Factory"), QStringLiteral("calibrationResetFactory"));
     // Outlined: red on the sheet's own light ground, not on a filled button.
-    reset->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid %1; padding: 4px 8px; }"
-                                        "QPushButton:disabled { color: #BDBDBD; border-color: #BDBDBD; }")
+    reset->setStyleSheet(QStringLiteral(
+        "QPushButton { color: %1; background: transparent; border: 1px solid %1; padding: 4px 8px; }"
+        "QPushButton:disabled { color: #BDBDBD; border-color: #BDBDBD; }")
                              .arg(kWizardRed.name()));
     start->setEnabled(m_inputs.targetConnected);
     reset->setEnabled(m_inputs.targetConnected);
@@ -370,11 +384,13 @@ void CalibrationWizard::buildPreparation(QVBoxLayout* column)
 QCoro::Task<> CalibrationWizard::confirmReset()
 {
     QPointer<CalibrationWizard> self(this);
-    const bool reset = co_await console::askConfirmation(this, QStringLiteral("calibrationResetDialog"),
+    const bool reset = co_await console::askConfirmation(
+        this, QStringLiteral("calibrationResetDialog"),
         [](QVBoxLayout* layout, QWidget* content) {
             layout->addWidget(console::sectionHeading(QStringLiteral("Reset Calibration"), content));
             layout->addWidget(new QLabel(
-                QStringLiteral("This will reset all calibration offsets to zero and Doppler to default.\nAre you sure?"),
+                QStringLiteral(
+                    "This will reset all calibration offsets to zero and Doppler to default.\nAre you sure?"),
                 content));
         },
         QStringLiteral("Reset"), true);
@@ -393,7 +409,8 @@ void CalibrationWizard::buildShooting(QVBoxLayout* column)
     const bool allIn = m_capture.allShotsIn();
     if (!allIn && m_capture.includeDoppler()) {
         addLabel(column, parent,
-            received < 5 ? QStringLiteral("Phase 1: Sensor Calibration") : QStringLiteral("Phase 2: Doppler Calibration"),
+            received < 5 ? QStringLiteral("Phase 1: Sensor Calibration")
+                         : QStringLiteral("Phase 2: Doppler Calibration"),
             QStringLiteral("calibrationPhaseBadge"));
     }
     addLabel(column, parent,
@@ -419,17 +436,22 @@ void CalibrationWizard::buildShooting(QVBoxLayout* column)
         if (index < m_capture.shots().size()) {
             const CalibrationShot& shot = m_capture.shots()[index];
             addLabel(column, parent,
-                QStringLiteral("\u2714 %1. %2: (%3, %4)").arg(shot.number).arg(shot.label, oneDecimal(shot.x), oneDecimal(shot.y)),
+                QStringLiteral("\u2714 %1. %2: (%3, %4)")
+                    .arg(shot.number)
+                    .arg(shot.label, oneDecimal(shot.x), oneDecimal(shot.y)),
                 QStringLiteral("calibrationShotRow%1").arg(index + 1),
                 shot.type == CalibrationShotType::sensorOffset ? kWizardGreen : kWizardPurple);
         } else {
-            addLabel(column, parent, QStringLiteral("\u25CB %1. %2: Waiting...").arg(index + 1).arg(entry.label),
+            addLabel(column, parent,
+                QStringLiteral("\u25CB %1. %2: Waiting...").arg(index + 1).arg(entry.label),
                 QStringLiteral("calibrationShotRow%1").arg(index + 1), kWizardGrey);
         }
     }
     auto* buttons = new QHBoxLayout;
-    auto* reset = addButton(buttons, parent, QStringLiteral("Reset All"), QStringLiteral("calibrationResetAll"));
-    auto* next = addButton(buttons, parent, QStringLiteral("Next: Mark Holes"), QStringLiteral("calibrationNextMark"));
+    auto* reset
+        = addButton(buttons, parent, QStringLiteral("Reset All"), QStringLiteral("calibrationResetAll"));
+    auto* next = addButton(
+        buttons, parent, QStringLiteral("Next: Mark Holes"), QStringLiteral("calibrationNextMark"));
     next->setEnabled(allIn);
     column->addLayout(buttons);
     connect(reset, &QPushButton::clicked, this, [this] {
@@ -470,8 +492,8 @@ void CalibrationWizard::buildMarking(QVBoxLayout* column)
         QStringLiteral("calibrationMarkingHeading"));
     addLabel(column, parent,
         shot.type == CalibrationShotType::doppler ? shot.label + QStringLiteral("  [DOPPLER]") : shot.label);
-    addLabel(column, parent,
-        QStringLiteral("Electronic: X=%1  Y=%2").arg(oneDecimal(shot.x), oneDecimal(shot.y)));
+    addLabel(
+        column, parent, QStringLiteral("Electronic: X=%1  Y=%2").arg(oneDecimal(shot.x), oneDecimal(shot.y)));
     if (shot.isMarked()) {
         addLabel(column, parent,
             QStringLiteral("Marked: X=%1  Y=%2").arg(oneDecimal(*shot.markedX), oneDecimal(*shot.markedY)),
@@ -479,8 +501,8 @@ void CalibrationWizard::buildMarking(QVBoxLayout* column)
         addLabel(column, parent, QStringLiteral("Error: %1 mm").arg(twoDecimals(shot.errorMm())),
             QStringLiteral("calibrationErrorText"));
     } else {
-        addLabel(column, parent, QStringLiteral("Marked: Tap on target to mark"), QStringLiteral("calibrationMarkedText"),
-            kWizardGrey);
+        addLabel(column, parent, QStringLiteral("Marked: Tap on target to mark"),
+            QStringLiteral("calibrationMarkedText"), kWizardGrey);
     }
     addLabel(column, parent, QStringLiteral("Fine Adjust (0.1mm per press)"));
     auto* arrows = new QHBoxLayout;
@@ -496,7 +518,8 @@ void CalibrationWizard::buildMarking(QVBoxLayout* column)
         { "\u2193", "calibrationNudgeDown", 0.0, kNudgeMm },
     };
     for (const auto& direction : directions) {
-        auto* button = addButton(arrows, parent, QString::fromUtf8(direction.text), QLatin1String(direction.name));
+        auto* button
+            = addButton(arrows, parent, QString::fromUtf8(direction.text), QLatin1String(direction.name));
         button->setEnabled(shot.isMarked());
         // Held, the arrow moves once when the hold is recognised and then every 100 ms.
         button->setAutoRepeat(true);
@@ -507,9 +530,11 @@ void CalibrationWizard::buildMarking(QVBoxLayout* column)
     }
     column->addLayout(arrows);
     auto* paging = new QHBoxLayout;
-    auto* previous = addButton(paging, parent, QStringLiteral("Previous Shot"), QStringLiteral("calibrationPreviousShot"));
+    auto* previous = addButton(
+        paging, parent, QStringLiteral("Previous Shot"), QStringLiteral("calibrationPreviousShot"));
     paging->addWidget(new QLabel(QStringLiteral("%1 / %2").arg(m_markingIndex + 1).arg(planned), parent));
-    auto* next = addButton(paging, parent, QStringLiteral("Next Shot"), QStringLiteral("calibrationNextShot"));
+    auto* next
+        = addButton(paging, parent, QStringLiteral("Next Shot"), QStringLiteral("calibrationNextShot"));
     previous->setEnabled(m_markingIndex > 0);
     next->setEnabled(m_markingIndex < planned - 1);
     column->addLayout(paging);
@@ -522,8 +547,10 @@ void CalibrationWizard::buildMarking(QVBoxLayout* column)
         rebuild();
     });
     auto* buttons = new QHBoxLayout;
-    auto* redo = addButton(buttons, parent, QStringLiteral("Redo Shots"), QStringLiteral("calibrationRedoShots"));
-    auto* confirm = addButton(buttons, parent, QStringLiteral("Confirm Markings"), QStringLiteral("calibrationConfirmMarkings"));
+    auto* redo
+        = addButton(buttons, parent, QStringLiteral("Redo Shots"), QStringLiteral("calibrationRedoShots"));
+    auto* confirm = addButton(
+        buttons, parent, QStringLiteral("Confirm Markings"), QStringLiteral("calibrationConfirmMarkings"));
     confirm->setEnabled(m_capture.allMarked());
     column->addLayout(buttons);
     connect(redo, &QPushButton::clicked, this, [this] {
@@ -536,16 +563,19 @@ void CalibrationWizard::buildMarking(QVBoxLayout* column)
 QCoro::Task<> CalibrationWizard::confirmMarkings()
 {
     if (!m_capture.allMarked()) {
-        showSnack(QStringLiteral("Please mark all %1 shots first").arg(m_capture.plannedCount()), kWizardOrange, 4000);
+        showSnack(QStringLiteral("Please mark all %1 shots first").arg(m_capture.plannedCount()),
+            kWizardOrange, 4000);
         co_return;
     }
     QPointer<CalibrationWizard> self(this);
-    const bool calculate = co_await console::askConfirmation(this, QStringLiteral("calibrationConfirmDialog"),
+    const bool calculate = co_await console::askConfirmation(
+        this, QStringLiteral("calibrationConfirmDialog"),
         [](QVBoxLayout* layout, QWidget* content) {
             layout->addWidget(console::sectionHeading(QStringLiteral("Confirm Markings"), content));
-            layout->addWidget(new QLabel(QStringLiteral("Are you sure all holes are marked correctly?\nThis will "
-                                                        "calculate the calibration corrections."),
-                content));
+            layout->addWidget(
+                new QLabel(QStringLiteral("Are you sure all holes are marked correctly?\nThis will "
+                                          "calculate the calibration corrections."),
+                    content));
         },
         QStringLiteral("Calculate"), false, QStringLiteral("Review Again"));
     if (!self || !calculate || m_step != 2) {
@@ -567,40 +597,49 @@ void CalibrationWizard::buildResults(QVBoxLayout* column)
     column->addWidget(console::sectionHeading(QStringLiteral("Sensor Offset"), parent));
     addErrorRows(column, parent, shots, CalibrationShotType::sensorOffset);
     addBox(column, parent,
-        (result->sensorSpecific ? QStringLiteral("\u26A0 ") : QStringLiteral("\u2714 ")) + result->sensorMessage,
+        (result->sensorSpecific ? QStringLiteral("\u26A0 ") : QStringLiteral("\u2714 "))
+            + result->sensorMessage,
         QStringLiteral("calibrationSensorMessage"), result->sensorSpecific ? kWizardOrange : kWizardGreen);
     column->addWidget(console::sectionHeading(QStringLiteral("Sensor Corrections"), parent));
-    const auto tenths = [](int value) { return signedText(value, 0) + QStringLiteral(" (%1 mm)").arg(oneDecimal(value / 10.0)); };
+    const auto tenths = [](int value) {
+        return signedText(value, 0) + QStringLiteral(" (%1 mm)").arg(oneDecimal(value / 10.0));
+    };
     addValueRow(column, parent, QStringLiteral("CAL_X"), tenths(result->calX), result->calX == 0);
     addValueRow(column, parent, QStringLiteral("CAL_Y"), tenths(result->calY), result->calY == 0);
     if (result->sensorSpecific) {
-        const std::pair<const char*, int> values[] = { { "NORTH_X", result->northX }, { "NORTH_Y", result->northY },
-            { "EAST_X", result->eastX }, { "EAST_Y", result->eastY }, { "SOUTH_X", result->southX },
-            { "SOUTH_Y", result->southY }, { "WEST_X", result->westX }, { "WEST_Y", result->westY } };
+        const std::pair<const char*, int> values[]
+            = { { "NORTH_X", result->northX }, { "NORTH_Y", result->northY }, { "EAST_X", result->eastX },
+                  { "EAST_Y", result->eastY }, { "SOUTH_X", result->southX }, { "SOUTH_Y", result->southY },
+                  { "WEST_X", result->westX }, { "WEST_Y", result->westY } };
         for (const auto& [key, value] : values) {
-            addValueRow(column, parent, QLatin1String(key), signedText(value, 0) + QStringLiteral(" mm"), value == 0);
+            addValueRow(
+                column, parent, QLatin1String(key), signedText(value, 0) + QStringLiteral(" mm"), value == 0);
         }
     }
     if (result->correctionTooLarge()) {
         addBox(column, parent,
-            QStringLiteral("Error too large for software correction. Check sensor mounting and rubber strip integrity."),
+            QStringLiteral(
+                "Error too large for software correction. Check sensor mounting and rubber strip integrity."),
             QStringLiteral("calibrationCorrectionWarning"), kWizardRed);
     } else if (result->largeCorrection()) {
-        addBox(column, parent, QStringLiteral("Large correction detected. This may indicate a hardware issue."),
+        addBox(column, parent,
+            QStringLiteral("Large correction detected. This may indicate a hardware issue."),
             QStringLiteral("calibrationCorrectionWarning"), kWizardOrange);
     }
     if (result->dopplerCalibrated) {
         column->addWidget(console::sectionHeading(QStringLiteral("Doppler Calibration"), parent));
         addErrorRows(column, parent, shots, CalibrationShotType::doppler);
         const bool adjusted = std::abs(result->dopplerDelta) >= 0.5;
-        addBox(column, parent, (adjusted ? QStringLiteral("\u21C5 ") : QStringLiteral("\u2714 ")) + result->dopplerMessage,
+        addBox(column, parent,
+            (adjusted ? QStringLiteral("\u21C5 ") : QStringLiteral("\u2714 ")) + result->dopplerMessage,
             QStringLiteral("calibrationDopplerMessage"), adjusted ? kWizardOrange : kWizardGreen);
         addValueRow(column, parent, QStringLiteral("Current"), oneDecimal(result->currentDoppler), false);
         addValueRow(column, parent, QStringLiteral("New"), oneDecimal(result->newDoppler), false);
         addValueRow(column, parent, QStringLiteral("Delta"), signedText(result->dopplerDelta, 1), !adjusted);
         if (result->dopplerCorrectionTooLarge()) {
             addBox(column, parent,
-                QStringLiteral("Doppler correction is very large. Check that white-ring shots were marked accurately."),
+                QStringLiteral(
+                    "Doppler correction is very large. Check that white-ring shots were marked accurately."),
                 QStringLiteral("calibrationDopplerWarning"), kWizardRed);
         } else if (result->largeDopplerCorrection()) {
             addBox(column, parent, QStringLiteral("Large Doppler correction. Review white-ring markings."),
@@ -611,7 +650,8 @@ void CalibrationWizard::buildResults(QVBoxLayout* column)
     apply->setObjectName(QStringLiteral("calibrationApply"));
     column->addWidget(apply);
     auto* buttons = new QHBoxLayout;
-    auto* redo = addButton(buttons, parent, QStringLiteral("Redo Marking"), QStringLiteral("calibrationRedoMarking"));
+    auto* redo = addButton(
+        buttons, parent, QStringLiteral("Redo Marking"), QStringLiteral("calibrationRedoMarking"));
     auto* cancel = addButton(buttons, parent, QStringLiteral("Cancel"), QStringLiteral("calibrationCancel"));
     column->addLayout(buttons);
     connect(apply, &QPushButton::clicked, this, &CalibrationWizard::apply);
@@ -653,9 +693,10 @@ QCoro::Task<> CalibrationWizard::showDisconnectDialog()
             content->setMinimumWidth(460);
             auto* layout = new QVBoxLayout(content);
             layout->addWidget(console::sectionHeading(QStringLiteral("Target Disconnected"), content));
-            auto* text = new QLabel(QStringLiteral("The target has lost connection during calibration.\n\nReconnect "
-                                                   "the target and restart calibration, or exit."),
-                content);
+            auto* text
+                = new QLabel(QStringLiteral("The target has lost connection during calibration.\n\nReconnect "
+                                            "the target and restart calibration, or exit."),
+                    content);
             text->setWordWrap(true);
             layout->addWidget(text);
             auto* buttons = new QHBoxLayout;
@@ -663,12 +704,15 @@ QCoro::Task<> CalibrationWizard::showDisconnectDialog()
             auto* back = addButton(buttons, content, QStringLiteral("Back to Preparation"),
                 QStringLiteral("calibrationBackToPreparation"));
             back->setMinimumWidth(back->sizeHint().width());
-            auto* exit = addButton(buttons, content, QStringLiteral("Exit"), QStringLiteral("calibrationExit"));
+            auto* exit
+                = addButton(buttons, content, QStringLiteral("Exit"), QStringLiteral("calibrationExit"));
             exit->setStyleSheet(QStringLiteral("color: %1;").arg(kWizardRed.name()));
             exit->setMinimumWidth(exit->sizeHint().width());
             layout->addLayout(buttons);
-            QObject::connect(back, &QPushButton::clicked, dialog, [dialog] { dialog->close(QStringLiteral("back")); });
-            QObject::connect(exit, &QPushButton::clicked, dialog, [dialog] { dialog->close(QStringLiteral("exit")); });
+            QObject::connect(
+                back, &QPushButton::clicked, dialog, [dialog] { dialog->close(QStringLiteral("back")); });
+            QObject::connect(
+                exit, &QPushButton::clicked, dialog, [dialog] { dialog->close(QStringLiteral("exit")); });
             return content;
         },
         false);

@@ -2,6 +2,7 @@
 
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "target/console/ui/admin_authentication_dialog.h"
@@ -63,21 +64,24 @@ QWidget* buildCard(const ConsoleShotCard& card)
         header->addWidget(score);
     }
     header->addStretch();
-    header->addWidget(new QLabel(card.target ? QStringLiteral("T") + scalarText(*card.target) : card.format, frame));
+    header->addWidget(
+        new QLabel(card.target ? QStringLiteral("T") + scalarText(*card.target) : card.format, frame));
     layout->addLayout(header);
     if (card.miss) {
         auto* miss = new QLabel(QStringLiteral("MISS"), frame);
         miss->setStyleSheet(QStringLiteral("color: #F85149; font-weight: bold;"));
         layout->addWidget(miss);
     } else {
-        layout->addWidget(new QLabel(QStringLiteral("x: %1  y: %2").arg(twoDecimals(card.x), twoDecimals(card.y)), frame));
+        layout->addWidget(
+            new QLabel(QStringLiteral("x: %1  y: %2").arg(twoDecimals(card.x), twoDecimals(card.y)), frame));
         if (card.distance) {
             layout->addWidget(new QLabel(QStringLiteral("dist: ") + twoDecimals(*card.distance), frame));
         }
     }
-    static const QStringList hidden { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("X"), QStringLiteral("Y"),
-        QStringLiteral("shot"), QStringLiteral("miss"), QStringLiteral("S"), QStringLiteral("N"), QStringLiteral("E"),
-        QStringLiteral("W"), QStringLiteral("V_REF"), QStringLiteral("VERSION"), QStringLiteral("T"), QStringLiteral("ts") };
+    static const QStringList hidden { QStringLiteral("x"), QStringLiteral("y"), QStringLiteral("X"),
+        QStringLiteral("Y"), QStringLiteral("shot"), QStringLiteral("miss"), QStringLiteral("S"),
+        QStringLiteral("N"), QStringLiteral("E"), QStringLiteral("W"), QStringLiteral("V_REF"),
+        QStringLiteral("VERSION"), QStringLiteral("T"), QStringLiteral("ts") };
     if (card.raw.contains("N")) {
         QString sensors;
         for (const char* key : { "N", "E", "S", "W" }) {
@@ -132,23 +136,27 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
     auto* motor = new QPushButton(QStringLiteral("\u23F2"), this);
     motor->setObjectName(QStringLiteral("consoleMotorPower"));
     motor->setToolTip(QStringLiteral("Motor Power"));
+    // The bar's signs sit on the page as its back arrow does, not on orange faces.
+    motor->setFlat(true);
     // The clipboard sign: the bundled faces have no copy sign of their own.
     auto* copy = new QPushButton(QStringLiteral("\U0001F4CB"), this);
     copy->setObjectName(QStringLiteral("consoleCopy"));
     copy->setToolTip(QStringLiteral("Copy all console output"));
+    copy->setFlat(true);
     auto* settings = new QToolButton(this);
     settings->setObjectName(QStringLiteral("consoleSettings"));
     settings->setText(QStringLiteral("\u2699"));
     settings->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(settings);
-    const auto toggle = [this, menu](const QString& name, const QString& text, bool on, std::function<void(bool)> apply) {
-        QAction* action = menu->addAction(text);
-        action->setObjectName(name);
-        action->setCheckable(true);
-        action->setChecked(on);
-        connect(action, &QAction::toggled, this, std::move(apply));
-        return action;
-    };
+    const auto toggle
+        = [this, menu](const QString& name, const QString& text, bool on, std::function<void(bool)> apply) {
+              QAction* action = menu->addAction(text);
+              action->setObjectName(name);
+              action->setCheckable(true);
+              action->setChecked(on);
+              connect(action, &QAction::toggled, this, std::move(apply));
+              return action;
+          };
     toggle(QStringLiteral("toggle_raw"), QStringLiteral("Show Raw Data"), false, [this](bool on) {
         ConsoleLineSwitches switches = m_model->switches();
         switches.showRawData = on;
@@ -159,11 +167,13 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
         switches.showFormattedJson = on;
         m_model->setSwitches(switches);
     });
-    QAction* shotsOnly = toggle(QStringLiteral("toggle_shots"), QStringLiteral("Shots Only"), true, [this](bool on) {
-        m_shotsOnlyChip->setChecked(on);
-        applyFilter();
-    });
-    toggle(QStringLiteral("toggle_autoscroll"), QStringLiteral("Auto Scroll"), true, [this](bool on) { m_autoScroll = on; });
+    QAction* shotsOnly
+        = toggle(QStringLiteral("toggle_shots"), QStringLiteral("Shots Only"), true, [this](bool on) {
+              m_shotsOnlyChip->setChecked(on);
+              applyFilter();
+          });
+    toggle(QStringLiteral("toggle_autoscroll"), QStringLiteral("Auto Scroll"), true,
+        [this](bool on) { m_autoScroll = on; });
     menu->addSeparator();
     QAction* clear = menu->addAction(QStringLiteral("Clear Filter"));
     clear->setObjectName(QStringLiteral("clear"));
@@ -176,10 +186,12 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
     bar->addWidget(settings);
     layout->addLayout(bar);
 
-    auto* status = new QLabel(m_inputs.isConnected ? QStringLiteral("Connected to Target") : QStringLiteral("Not Connected"), this);
+    auto* status = new QLabel(
+        m_inputs.isConnected ? QStringLiteral("Connected to Target") : QStringLiteral("Not Connected"), this);
     status->setObjectName(QStringLiteral("consoleStatus"));
-    status->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 4px;")
-                              .arg((m_inputs.isConnected ? kConsoleGrey : kConsoleRed).name()));
+    const QColor statusFace = m_inputs.isConnected ? kConsoleGrey : kConsoleRed;
+    status->setStyleSheet(QStringLiteral("background: %1; color: %2; padding: 4px;")
+                              .arg(statusFace.name(), shell::readableTextOn(statusFace).name()));
     layout->addWidget(status);
 
     // View row.
@@ -248,7 +260,8 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
 
     connect(gridTab, &QPushButton::clicked, this, [this] { showGrid(true); });
     connect(consoleTab, &QPushButton::clicked, this, [this] { showGrid(false); });
-    connect(m_shotsOnlyChip, &QPushButton::toggled, this, [shotsOnly](bool on) { shotsOnly->setChecked(on); });
+    connect(
+        m_shotsOnlyChip, &QPushButton::toggled, this, [shotsOnly](bool on) { shotsOnly->setChecked(on); });
     connect(m_filterField, &QLineEdit::textChanged, this, [this] { applyFilter(); });
     connect(clear, &QAction::triggered, this, [this] { m_filterField->clear(); });
     connect(admin, &QAction::triggered, this, [this] { QCoro::connect(showAdminAccess(), this, [] {}); });
@@ -258,7 +271,8 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
         m_jsonMode = !m_jsonMode;
         m_modeButton->setText(m_jsonMode ? QStringLiteral("{ }") : QStringLiteral("Aa"));
         m_modeButton->setToolTip(m_jsonMode ? QStringLiteral("JSON Mode") : QStringLiteral("Raw Mode"));
-        m_command->setPlaceholderText(m_jsonMode ? QStringLiteral("{\"command\": value}") : QStringLiteral("Enter command"));
+        m_command->setPlaceholderText(
+            m_jsonMode ? QStringLiteral("{\"command\": value}") : QStringLiteral("Enter command"));
     });
     connect(m_command, &QLineEdit::returnPressed, this, &TargetConsole::sendTypedCommand);
     connect(send, &QPushButton::clicked, this, &TargetConsole::sendTypedCommand);
@@ -309,7 +323,8 @@ void TargetConsole::rebuildGrid()
     }
     m_shotCount->setText(QStringLiteral("%1 shots").arg(m_cards.size()));
     if (m_cards.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("\u2295\nNo shots received yet\nShot data will appear here as cards"), m_grid);
+        auto* empty = new QLabel(
+            QStringLiteral("\u2295\nNo shots received yet\nShot data will appear here as cards"), m_grid);
         empty->setObjectName(QStringLiteral("consoleNoShots"));
         empty->setAlignment(Qt::AlignCenter);
         m_gridLayout->addWidget(empty, 0, 0);
@@ -390,7 +405,8 @@ void TargetConsole::copyAllLines()
     }
     const QString joined = all.join(QLatin1Char('\n'));
     shell::orDesktopSystemActions(m_inputs.actions)->setClipboardText(joined);
-    showSnack(QStringLiteral("Copied %1 lines (%2 chars) to clipboard").arg(all.size()).arg(joined.size()), false, 2000);
+    showSnack(QStringLiteral("Copied %1 lines (%2 chars) to clipboard").arg(all.size()).arg(joined.size()),
+        false, 2000);
 }
 
 void TargetConsole::leave()
@@ -436,7 +452,8 @@ QCoro::Task<> TargetConsole::showAdminAccess()
     showSnack(QStringLiteral("Admin mode activated"), false, 4000);
     co_await shell::showThemedBottomSheet(this, [self](shell::ModalOverlay* overlay) -> QWidget* {
         auto* panel = new ConsoleAdminPanel(*self);
-        QObject::connect(panel, &ConsoleAdminPanel::closeRequested, overlay, [overlay] { overlay->dismiss(); });
+        QObject::connect(
+            panel, &ConsoleAdminPanel::closeRequested, overlay, [overlay] { overlay->dismiss(); });
         return panel;
     });
 }
@@ -452,9 +469,12 @@ QCoro::Task<> TargetConsole::openMotorPower()
     }
     const std::optional<QVariant> sent
         = co_await shell::showAppDialog(this, [self](shell::ModalOverlay* overlay) -> QWidget* {
-              auto* dialog = new MotorPowerDialog(self->m_inputs.connection, self->m_inputs.isConnected, self->m_inputs.sendRaw);
-              QObject::connect(dialog, &MotorPowerDialog::cancelled, overlay, [overlay] { overlay->dismiss(); });
-              QObject::connect(dialog, &MotorPowerDialog::sent, overlay, [overlay](int value) { overlay->close(value); });
+              auto* dialog = new MotorPowerDialog(
+                  self->m_inputs.connection, self->m_inputs.isConnected, self->m_inputs.sendRaw);
+              QObject::connect(
+                  dialog, &MotorPowerDialog::cancelled, overlay, [overlay] { overlay->dismiss(); });
+              QObject::connect(
+                  dialog, &MotorPowerDialog::sent, overlay, [overlay](int value) { overlay->close(value); });
               return dialog;
           });
     if (self && sent) {

@@ -2,6 +2,8 @@
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/setup/hardware_commands.h"
 
@@ -14,9 +16,9 @@
 #include <QPushButton>
 #include <QScrollArea>
 
-#include <algorithm>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include <exception>
 
@@ -73,7 +75,8 @@ QSize TrainingControlsScreen::sizeHint() const
     QSize hint = QWidget::sizeHint();
     if (m_scroll && m_scroll->widget()) {
         // The scroll area's own hint is a fixed small box: the sections' height takes its place.
-        hint.rheight() += std::max(0, m_scroll->widget()->sizeHint().height() - m_scroll->sizeHint().height());
+        hint.rheight()
+            += std::max(0, m_scroll->widget()->sizeHint().height() - m_scroll->sizeHint().height());
     }
     return hint;
 }
@@ -141,7 +144,10 @@ void TrainingControlsScreen::buildScreen()
         auto* status = new QLabel(this);
         status->setObjectName(QStringLiteral("trainingStatus"));
         status->setText(trainingStatusText());
-        status->setStyleSheet(QStringLiteral("color: %1;").arg(trainingStatusColour().name()));
+        // The sheet is drawn light: the status keeps its colour, deep enough to read there.
+        status->setStyleSheet(
+            QStringLiteral("color: %1;")
+                .arg(shell::readableInkOn(trainingStatusColour(), shell::appLightScheme().surface).name()));
         titles->addWidget(status);
     }
     headerRow->addLayout(titles, 1);

@@ -1,6 +1,8 @@
 #include "range/display_link/ui/tv_displays_panel.h"
 
+#include "display_protocol/playlist_repo.h"
 #include "range/display_link/tv_sessions.h"
+#include "range/display_link/ui/push_playlist_dialog.h"
 #include "range/display_link/ws_server.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -9,10 +11,9 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/popped_menu.h"
 #include "tests/support/test_home.h"
 #include "tests/support/tv_test_client.h"
-#include "display_protocol/playlist_repo.h"
-#include "range/display_link/ui/push_playlist_dialog.h"
 #include "tv/ui/tests/tv_display_rig.h"
 #include "tv/ui/tv_ui_kit.h"
 
@@ -363,6 +364,26 @@ private Q_SLOTS:
         QVERIFY(rig.door.waitClosed());
         QVERIFY(rig.window.findChild<QLabel*>(QStringLiteral("tvDisplaysEmpty")) != nullptr);
         QCOMPARE(rig.panel->countText(), QStringLiteral("0 connected"));
+    }
+
+    // The row menu's last entry, the one that ends the TV's link, is drawn in red.
+    void disconnectIsTheMenusRedEntry()
+    {
+        PanelRig rig;
+        QWidget* row = rig.panel->rowOf(QStringLiteral("tv-hall"));
+        QVERIFY(row != nullptr);
+        const tarvex::test::PoppedMenu seen
+            = tarvex::test::popMenu(row->findChild<QAbstractButton*>(QStringLiteral("tvRowMenu")));
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.texts.last(), QStringLiteral("Disconnect"));
+        int red = 0;
+        for (int y = 0; y < seen.picture.height(); ++y) {
+            for (int x = 0; x < seen.picture.width(); ++x) {
+                const QColor pixel = seen.picture.pixelColor(x, y);
+                red += pixel.red() > 0xD0 && pixel.green() < 0x80 && pixel.blue() < 0x80 ? 1 : 0;
+            }
+        }
+        QVERIFY2(red > 20, qPrintable(QString::number(red)));
     }
 
     void relayCompleteReachesEveryTv()

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/pdf_probe.h"
+
+#include <QFile>
+#include <QImage>
+#include <QProcess>
+#include <QRect>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <algorithm>
+
+namespace tarvex::test
+{
+
+// The texts of a written PDF that read below minimum against what the page really draws behind
+// them (a stripe, a header's fill, the paper), each as "page N "text" ratio:1". The pages are
+// drawn by pdftoppm; each text is judged in the box from its baseline's start up to its size,
+// about as wide as its letters. A text without a letter or digit (a rule, a dash) is left out.
+inline QStringList lowContrastPdfTexts(const QString& path, double minimum = 4.5)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return { QStringLiteral("cannot read %1").arg(path) };
+    }
+    const PdfProbe probe = PdfProbe::read(file.readAll());
+    if (!probe.valid) {
+        return { QStringLiteral("not a readable PDF: %1").arg(path) };
+    }
+    QTemporaryDir folder;
+    constexpr int kDotsPerInch = 144;
+    constexpr double kScale = kDotsPerInch / 72.0;
+    QStringList found;
+    for (int page = 0; page < probe.pageCount(); ++page) {
+        const QString prefix = folder.filePath(QStringLiteral("page%1").arg(page + 1));
+        QProcess draw;
+        draw.start(QStringLiteral("pdftoppm"),
+            { QStringLiteral("-r"), QString::number(kDotsPerInch), QStringLiteral("-f"),
+                QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1),
+                QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix });
+        if (!draw.waitForFinished(30000) || draw.exitCode() != 0) {
+            return { QStringLiteral("pdftoppm failed on page %1").arg(page + 1) };
+        }
+        const QImage picture(prefix + QStringLiteral(".png"));
+        if (picture.isNull()) {
+            return { QStringLiteral("no picture of page %1").arg(page + 1) };
+        }
+        for (const PdfTextRun& run : probe.pages.at(page)) {
+            const QString text = run.text.trimmed();
+            if (std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); })) {
+                continue;
+            }
+            const double width = std::max(run.size * 0.5, 0.45 * run.size * static_cast<double>(text.size()));
+            const QRect box(qRound(run.x * kScale), qRound((run.y - 0.72 * run.size) * kScale),
+                qRound(width * kScale), qRound(0.8 * run.size * kScale));
+            const double ratio = pictureContrastWithin(picture, box);
+            if (ratio < minimum) {
+                found << QStringLiteral("page %1 \"%2\" %3:1")
+                             .arg(page + 1)
+                             .arg(text.left(40))
+                             .arg(ratio, 0, 'f', 2);
+            }
+        }
+    }
+    return found;
+}
+
+} // namespace tarvex::test
