@@ -18,6 +18,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -179,7 +180,10 @@ void FieldResultPage::setContent(QWidget* banner, const QList<FieldResultColumn>
     auto* header = new QFrame;
     header->setStyleSheet(QStringLiteral("background: %1;").arg(palette::card.name()));
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 4, 8, 4);
+    // The titles stand over the lines' cells: the lines sit inside the list's own margin, and beside
+    // its scroll bar while it shows.
+    constexpr int kLineInset = 8 + 4;
+    headerRow->setContentsMargins(kLineInset, 4, kLineInset, 4);
     for (int c = 0; c < columns.size(); ++c) {
         const FieldResultColumn& column = columns[c];
         auto* title = new QLabel(column.title);
@@ -208,6 +212,11 @@ void FieldResultPage::setContent(QWidget* banner, const QList<FieldResultColumn>
     }
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, header, [headerRow, bar](int, int maximum) {
+        headerRow->setContentsMargins(
+            kLineInset, 4, kLineInset + (maximum > 0 ? bar->sizeHint().width() : 0), 4);
+    });
     m_column->addWidget(scroll, 1);
     m_lines = lines;
     applyTableSizes();

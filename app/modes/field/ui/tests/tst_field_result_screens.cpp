@@ -210,6 +210,25 @@ private Q_SLOTS:
             QCOMPARE(title->font().pixelSize(), headerPixels);
         }
         QCOMPARE(cutTableTexts(*page), QString());
+        // Every column title stands over its column's cells, scroll bar or not (once the layouts the
+        // scroll bar's showing asks for have run).
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        const QList<QLabel*> firstLine = page->tableLines().first()->findChildren<QLabel*>();
+        QCOMPARE(titles.size(), firstLine.size());
+        for (int c = 0; c < titles.size(); ++c) {
+            const QRect title(titles[c]->mapTo(page.get(), QPoint(0, 0)), titles[c]->size());
+            const QRect cell(firstLine[c]->mapTo(page.get(), QPoint(0, 0)), firstLine[c]->size());
+            QVERIFY2(std::abs(title.left() - cell.left()) <= 1 && std::abs(title.right() - cell.right()) <= 1,
+                qPrintable(titles[c]->text()
+                    + QStringLiteral(": title %1-%2, cell %3-%4")
+                          .arg(title.left())
+                          .arg(title.right())
+                          .arg(cell.left())
+                          .arg(cell.right())));
+        }
     }
 
     void txFinalsBadgeAndTilesFollowThePlace_data()
