@@ -8,25 +8,25 @@
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "modes/ui/historical/tests/shown_children.h"
 #include "platform/signal_wait.h"
+#include "shell/ui/modal_overlay.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
-#include "shell/ui/modal_overlay.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFrame>
 #include <QMenu>
-#include <QToolButton>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -120,7 +120,8 @@ QCoro::Task<QList<QString>> heldFavourites(HeldReads* held, bool hold, QString l
 }
 
 // Reads that answer at once, or wait for their gate when hold is set.
-OpponentLobbyInputs heldInputs(HeldReads& held, bool holdOpponents, bool holdFavourites, RandomIndex random = firstIndex)
+OpponentLobbyInputs heldInputs(
+    HeldReads& held, bool holdOpponents, bool holdFavourites, RandomIndex random = firstIndex)
 {
     OpponentLobbyInputs inputs;
     inputs.random = std::move(random);
@@ -166,8 +167,9 @@ struct FavouritesDatabase {
     QString rows()
     {
         return tarvex::test::sqliteRead(file,
-            QStringLiteral("SELECT player_id, opponent_name, event_type, difficulty_level FROM favorite_opponents "
-                           "ORDER BY id"));
+            QStringLiteral(
+                "SELECT player_id, opponent_name, event_type, difficulty_level FROM favorite_opponents "
+                "ORDER BY id"));
     }
 
     void failWrites()
@@ -262,6 +264,18 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedLevel(), std::optional<QString>(QStringLiteral("Champion")));
         QCOMPARE(screen->athleteCount(), 1);
         QVERIFY(screen->startButton()->isEnabled());
+        // MATCH DETAILS: the player's event, the tier's athletes and its open-topped range, the format.
+        const auto detailText = [&](const QString& name) {
+            const QList<QLabel*> labels = historical::test::shownChildren<QLabel>(screen, name);
+            return labels.size() == 1 ? labels.first()->text()
+                                      : QStringLiteral("<%1 shown>").arg(labels.size());
+        };
+        QCOMPARE(detailText(QStringLiteral("rankMeLobbyDetailsTitle")), QStringLiteral("MATCH DETAILS"));
+        QCOMPARE(detailText(QStringLiteral("rankMeLobbyEvent")), QStringLiteral("10m Air Pistol"));
+        QCOMPARE(detailText(QStringLiteral("rankMeLobbyCount")),
+            QStringLiteral("1 athletes in Champion tier (score range: 583+)"));
+        QCOMPARE(detailText(QStringLiteral("rankMeLobbyFormat")),
+            QStringLiteral("60 shots  |  6 series of 10  |  75 minutes"));
     }
 
     // A lobby closed while the data loads is left alone when the load ends.
@@ -565,10 +579,11 @@ private Q_SLOTS:
         QTest::newRow("year only") << QString() << QStringLiteral("Suhl") << QStringLiteral("2019-05-01")
                                    << QStringLiteral("2019");
         QTest::newRow("padded name, no city, short date")
-            << QStringLiteral("  Grand Prix  ") << QString() << QStringLiteral("201") << QStringLiteral("Grand Prix");
-        QTest::newRow("year, name and city") << QStringLiteral("World Cup") << QStringLiteral(" Baku ")
-                                             << QStringLiteral("2019-05-01")
-                                             << QStringLiteral("2019 · World Cup, Baku");
+            << QStringLiteral("  Grand Prix  ") << QString() << QStringLiteral("201")
+            << QStringLiteral("Grand Prix");
+        QTest::newRow("year, name and city")
+            << QStringLiteral("World Cup") << QStringLiteral(" Baku ") << QStringLiteral("2019-05-01")
+            << QStringLiteral("2019 · World Cup, Baku");
         QTest::newRow("no line") << QStringLiteral("   ") << QStringLiteral("Baku") << QStringLiteral("19")
                                  << QString();
     }
@@ -602,9 +617,10 @@ private Q_SLOTS:
     {
         LobbyData lobby;
         HeldReads held;
-        held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1),
-            shadowEntry(QStringLiteral("Bea"), 2), shadowEntry(QStringLiteral("Cleo"), 3, QStringLiteral("World Cup"),
-                                                       QStringLiteral("Baku"), QStringLiteral("2019-05-01")) };
+        held.opponents[QStringLiteral("Beginner")]
+            = { shadowEntry(QStringLiteral("Ana"), 1), shadowEntry(QStringLiteral("Bea"), 2),
+                  shadowEntry(QStringLiteral("Cleo"), 3, QStringLiteral("World Cup"), QStringLiteral("Baku"),
+                      QStringLiteral("2019-05-01")) };
         ShadowMatchLobbyScreen screen(lobbyPlayer(training::EventType::airRifle10m, false), lobby.data.get(),
             heldInputs(held, false, false, [](qsizetype count) { return count - 1; }));
         QVERIFY(!screen.startButton()->isEnabled());
@@ -612,12 +628,16 @@ private Q_SLOTS:
         QCOMPARE(screen.eventGroup(), QStringLiteral("ARW"));
         QCOMPARE(screen.selectedLevel(), QStringLiteral("Beginner"));
         QCOMPARE(screen.selectedOpponent()->name, QStringLiteral("Cleo"));
-        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyLevelText")), QStringLiteral("Beginner (3)"));
+        QCOMPARE(
+            shownText(&screen, QStringLiteral("shadowMatchLobbyLevelText")), QStringLiteral("Beginner (3)"));
         QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyName")), QStringLiteral("Cleo"));
-        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyNationRank")), QStringLiteral("GER  •  Rank #3"));
+        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyNationRank")),
+            QStringLiteral("GER  •  Rank #3"));
         QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyCompetition")),
             QStringLiteral("2019 · World Cup, Baku"));
-        QCOMPARE(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("shadowMatchLobbySeries")).size(), 6);
+        QCOMPARE(
+            historical::test::shownChildren<QLabel>(&screen, QStringLiteral("shadowMatchLobbySeries")).size(),
+            6);
         QVERIFY(screen.startButton()->isEnabled());
         QCOMPARE(screen.startButton()->text(), QStringLiteral("START MATCH"));
 
@@ -630,13 +650,16 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
         QStringList descriptions;
         for (const ShadowLevelRow& level : shadowLevelTable()) {
-            auto* row = menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_") + level.level);
+            auto* row
+                = menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_") + level.level);
             QVERIFY2(row, qPrintable(level.level));
-            descriptions << row->findChild<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))->text();
+            descriptions
+                << row->findChild<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))->text();
         }
         QCOMPARE(descriptions,
-            (QStringList { QStringLiteral("Club-level shooters (3 athletes)"), QStringLiteral("National-level shooters"),
-                QStringLiteral("International competitors"), QStringLiteral("World-class athletes"),
+            (QStringList { QStringLiteral("Club-level shooters (3 athletes)"),
+                QStringLiteral("National-level shooters"), QStringLiteral("International competitors"),
+                QStringLiteral("World-class athletes"),
                 QStringLiteral("Olympic medalists & World Champions") }));
 
         // Pro has no opponents: the error view alone.
@@ -646,7 +669,8 @@ private Q_SLOTS:
         QVERIFY(!screen.selectedOpponent());
         QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyError")),
             QStringLiteral("No opponents with shot data found for Pro level"));
-        QVERIFY(historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowMatchLobbyLevel")).isEmpty());
+        QVERIFY(historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowMatchLobbyLevel"))
+                    .isEmpty());
         QVERIFY(!screen.startButton()->isVisibleTo(&screen));
     }
 
@@ -658,8 +682,8 @@ private Q_SLOTS:
         held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1) };
         held.opponents[QStringLiteral("Amateur")]
             = { shadowEntry(QStringLiteral("Amy"), 1), shadowEntry(QStringLiteral("Abi"), 2) };
-        ShadowMatchLobbyScreen match(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, true, false));
+        ShadowMatchLobbyScreen match(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(held, true, false));
         match.show();
         QVERIFY(tarvex::test::waitUntil([&] { return held.gates.size() == 1; }));
         match.selectLevel(QStringLiteral("Amateur"));
@@ -692,8 +716,8 @@ private Q_SLOTS:
         QCOMPARE(finals.selectedMedalist()->name, QStringLiteral("sea1"));
 
         // A lobby gone before its load ends is left alone.
-        auto* closing = new ShadowMatchLobbyScreen(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, true, false));
+        auto* closing = new ShadowMatchLobbyScreen(lobbyPlayer(training::EventType::airPistol10m, true),
+            lobby.data.get(), heldInputs(held, true, false));
         QVERIFY(tarvex::test::waitUntil([&] { return held.gates.size() == 3; }));
         delete closing;
         held.gates.at(2)->release();
@@ -708,26 +732,29 @@ private Q_SLOTS:
         HeldReads held;
         held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1) };
         held.opponents[QStringLiteral("Elite")] = { shadowEntry(QStringLiteral("Eve"), 1) };
-        held.failingLevels = { QStringLiteral("Elite"), shadowFinalsKey(FinalsCompetitionTier::nationalOpen) };
-        ShadowMatchLobbyScreen match(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        held.failingLevels
+            = { QStringLiteral("Elite"), shadowFinalsKey(FinalsCompetitionTier::nationalOpen) };
+        ShadowMatchLobbyScreen match(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(held, false, false));
         QVERIFY(showLoaded(match));
         QVERIFY(match.selectedOpponent());
         match.selectLevel(QStringLiteral("Elite"));
         QVERIFY(tarvex::test::waitUntil([&] { return !match.isLoading(); }));
         QCOMPARE(shownText(&match, QStringLiteral("shadowMatchLobbyError")),
             QStringLiteral("Failed to load competition data: database is locked"));
-        QVERIFY(historical::test::shownChildren<QProgressBar>(&match, QStringLiteral("academyLobbyLoading")).isEmpty());
+        QVERIFY(historical::test::shownChildren<QProgressBar>(&match, QStringLiteral("academyLobbyLoading"))
+                    .isEmpty());
         QVERIFY(!match.selectedOpponent());
 
-        ShadowFinalsLobbyScreen finals(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        ShadowFinalsLobbyScreen finals(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(held, false, false));
         QVERIFY(showLoaded(finals));
         finals.selectFinalsTierChip(FinalsCompetitionTier::nationalOpen);
         QVERIFY(tarvex::test::waitUntil([&] { return !finals.isLoading(); }));
         QCOMPARE(shownText(&finals, QStringLiteral("shadowFinalsLobbyError")),
             QStringLiteral("Failed to load finals data: database is locked"));
-        QVERIFY(historical::test::shownChildren<QProgressBar>(&finals, QStringLiteral("academyLobbyLoading")).isEmpty());
+        QVERIFY(historical::test::shownChildren<QProgressBar>(&finals, QStringLiteral("academyLobbyLoading"))
+                    .isEmpty());
         QVERIFY(!finals.startButton()->isEnabled());
         const QList<QPushButton*> chip = historical::test::shownChildren<QPushButton>(
             &finals, QStringLiteral("shadowFinalsLobbyTier_international"));
@@ -745,11 +772,12 @@ private Q_SLOTS:
     {
         LobbyData lobby;
         HeldReads held;
-        ShadowFinalsLobbyScreen screen(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        ShadowFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(held, false, false));
         QCOMPARE(screen.startButton()->text(), QStringLiteral("PICK A GOLD MEDALIST"));
         QVERIFY(showLoaded(screen));
-        const std::map<FinalsCompetitionTier, int> counts = goldMedalistCountsByTier(*lobby.data, QStringLiteral("APM"));
+        const std::map<FinalsCompetitionTier, int> counts
+            = goldMedalistCountsByTier(*lobby.data, QStringLiteral("APM"));
         QCOMPARE(counts.at(FinalsCompetitionTier::international), 3);
         QStringList chips;
         for (FinalsCompetitionTier tier : kFinalsTiers) {
@@ -770,13 +798,13 @@ private Q_SLOTS:
                 + QStringLiteral("  ·  50.1 · 50.2 · 20.1 · 20.2 · 20.3 · 20.4 · 20.5 · 20.6 · 20.7"));
         QCOMPARE(screen.startButton()->text(), QStringLiteral("START RIZURO VORIZE"));
         QVERIFY(screen.startButton()->isEnabled());
-        const QList<QPushButton*> browse
-            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowFinalsLobbyBrowse"));
+        const QList<QPushButton*> browse = historical::test::shownChildren<QPushButton>(
+            &screen, QStringLiteral("shadowFinalsLobbyBrowse"));
         QCOMPARE(browse.first()->text(), QStringLiteral("👥  Browse 3 Gold Medalists"));
 
         LobbyData empty(false);
-        ShadowFinalsLobbyScreen none(
-            lobbyPlayer(training::EventType::airPistol10m, true), empty.data.get(), heldInputs(held, false, false));
+        ShadowFinalsLobbyScreen none(lobbyPlayer(training::EventType::airPistol10m, true), empty.data.get(),
+            heldInputs(held, false, false));
         QVERIFY(showLoaded(none));
         QCOMPARE(none.selectedTier(), FinalsCompetitionTier::international);
         for (FinalsCompetitionTier tier : kFinalsTiers) {
@@ -810,7 +838,8 @@ private Q_SLOTS:
         match.openOpponentBrowser();
         QVERIFY(pressStar(match.window(), QStringLiteral("opponentRow"), QStringLiteral("opponent_row_star"),
             QStringLiteral("Bea")));
-        QVERIFY(tarvex::test::waitUntil([&] { return match.favouriteNames().contains(QStringLiteral("Bea")); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return match.favouriteNames().contains(QStringLiteral("Bea")); }));
         QCOMPARE(db.rows(), QStringLiteral("p1|Bea|APM|Beginner"));
 
         OpponentLobbyInputs finalsInputs;
@@ -820,13 +849,17 @@ private Q_SLOTS:
         QVERIFY(showLoaded(finals));
         finals.openGoldMedalistBrowser();
         const QString gold = finals.tierMedalists().first().name;
-        QVERIFY(pressStar(finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), gold));
+        QVERIFY(pressStar(
+            finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), gold));
         QVERIFY(tarvex::test::waitUntil([&] { return finals.favouriteNames().contains(gold); }));
-        QCOMPARE(db.rows(), QStringLiteral("p1|Bea|APM|Beginner\np1|") + gold + QStringLiteral("|APM|shadow_finals:international"));
+        QCOMPARE(db.rows(),
+            QStringLiteral("p1|Bea|APM|Beginner\np1|") + gold
+                + QStringLiteral("|APM|shadow_finals:international"));
 
         db.failWrites();
         const QString second = finals.tierMedalists().at(1).name;
-        QVERIFY(pressStar(finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), second));
+        QVERIFY(pressStar(
+            finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), second));
         tarvex::test::spinFor(200);
         QCOMPARE(finals.favouriteNames(), QSet<QString> { gold });
         QVERIFY(!db.rows().contains(second));
@@ -843,14 +876,19 @@ private Q_SLOTS:
         screen.selectFinalsTier(FinalsCompetitionTier::nationalOpen);
         const std::optional<FinalsCompetition> before = screen.selectedCompetition();
         QVERIFY(before);
-        historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition")).first()->click();
+        historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition"))
+            .first()
+            ->click();
         CompetitionPickerSheet* sheet = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr && sheet->isVisible(); }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr
+                && sheet->isVisible();
+        }));
         shell::ModalOverlay* overlay = tarvex::test::openOverlay(*screen.window());
         QVERIFY(overlay);
         const int full = overlay->height();
-        QVERIFY(tarvex::test::waitUntil([&] { return std::abs(overlay->surface()->height() - qRound(0.7 * full)) <= 2; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return std::abs(overlay->surface()->height() - qRound(0.7 * full)) <= 2; }));
         auto* handle = sheet->findChild<QFrame*>(QStringLiteral("competitionPickerHandle"));
         QVERIFY(handle);
         const auto drag = [&](int by, bool release) {
