@@ -21,6 +21,7 @@
 #include "training/match_mode_titles.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
@@ -263,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(lobby->selectedCompetition());
         QCOMPARE(lobby->opponents().size(), 7);
         QCOMPARE(
-            historical::test::shownChildren<QLabel>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(),
+            historical::test::shownChildren<QFrame>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(),
             7);
         QVERIFY(showsText(lobby, QStringLiteral("YOUR 7 OPPONENTS")));
         QVERIFY(lobby->startButton()->isEnabled());

@@ -316,9 +316,31 @@ private Q_SLOTS:
         QVERIFY(showLoaded(screen));
         QCOMPARE(screen.selectedTier(), FinalsCompetitionTier::international);
         QCOMPARE(screen.selectedCompetition()->city, QStringLiteral("Baku"));
-        QCOMPARE(
-            historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent")).size(),
-            7);
+        const QList<QFrame*> seven
+            = historical::test::shownChildren<QFrame>(&screen, QStringLiteral("txFinalsLobbyOpponent"));
+        QCOMPARE(seven.size(), 7);
+        // Each row: the seat's badge (medal colours for the first three), the nation in bold, the name
+        // and the total with one decimal in the display font.
+        for (int seat = 0; seat < seven.size(); ++seat) {
+            const auto* badge = seven[seat]->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentBadge"));
+            const auto* nation
+                = seven[seat]->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentNation"));
+            const auto* name = seven[seat]->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentName"));
+            const auto* total = seven[seat]->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentTotal"));
+            QVERIFY(badge && nation && name && total);
+            const HistoricalFinalist& finalist = screen.opponents().at(seat);
+            QCOMPARE(badge->text(), QString::number(seat + 1));
+            const QStringList rings { QStringLiteral("rgba(255, 179, 0, 255)"),
+                QStringLiteral("rgba(192, 192, 192, 255)"), QStringLiteral("rgba(205, 127, 50, 255)") };
+            QVERIFY2(badge->styleSheet().contains(QStringLiteral("border: 1px solid ")
+                         + (seat < 3 ? rings[seat] : QStringLiteral("rgba(255, 255, 255, 30)"))),
+                qPrintable(badge->styleSheet()));
+            QCOMPARE(nation->text(), finalist.nation);
+            QVERIFY(nation->font().bold());
+            QCOMPARE(name->text(), finalist.name);
+            QCOMPARE(total->text(), QString::number(finalist.totalNumeric, 'f', 1));
+            QVERIFY(total->styleSheet().contains(QStringLiteral("Iceland")));
+        }
         QVERIFY(screen.startButton()->isEnabled());
         const QList<QComboBox*> tiers
             = historical::test::shownChildren<QComboBox>(&screen, QStringLiteral("txFinalsLobbyTier"));
@@ -404,7 +426,7 @@ private Q_SLOTS:
         QCOMPARE(field.first()->text(), QStringLiteral("Competition\nNo competitions available"));
         QVERIFY(!field.first()->isEnabled());
         QVERIFY(!screen.startButton()->isEnabled());
-        QVERIFY(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent"))
+        QVERIFY(historical::test::shownChildren<QFrame>(&screen, QStringLiteral("txFinalsLobbyOpponent"))
                     .isEmpty());
     }
 
