@@ -503,6 +503,26 @@ private Q_SLOTS:
         QCOMPARE(screen.selectedCompetition()->id, QStringLiteral("c1"));
         QCOMPARE(screen.competitorCount(), 2);
         QVERIFY(screen.startButton()->isEnabled());
+        // EVENT DETAILS: the title in bold, the tier as a chip in its colour beside the grey year, the
+        // field's size, and the finals cut in green.
+        const auto detail = [&](const QString& name) {
+            const QList<QLabel*> found = historical::test::shownChildren<QLabel>(&screen, name);
+            return found.size() == 1 ? found.first() : nullptr;
+        };
+        QVERIFY(detail(QStringLiteral("championshipSimTitle"))
+            && detail(QStringLiteral("championshipSimTitle"))->font().bold());
+        QLabel* chip = detail(QStringLiteral("championshipSimTier"));
+        QVERIFY(chip);
+        QCOMPARE(chip->text(), champSimTierLabel(*screen.selectedCompetition()));
+        QVERIFY(chip->font().bold());
+        QVERIFY2(chip->styleSheet().contains(QStringLiteral(", 30)")), qPrintable(chip->styleSheet()));
+        QVERIFY(detail(QStringLiteral("championshipSimYear")));
+        QCOMPARE(detail(QStringLiteral("championshipSimFieldSize"))->text(),
+            QStringLiteral("2 competitors in qualification field"));
+        QLabel* cut = detail(QStringLiteral("championshipSimFinalsCut"));
+        QVERIFY(cut);
+        QCOMPARE(cut->text(), QStringLiteral("Top 8 qualify for finals"));
+        QCOMPARE(cut->palette().color(QPalette::WindowText), QColor(0x3F, 0xB9, 0x50));
 
         screen.setAgeFilter(QStringLiteral("junior"));
         QCOMPARE(categoryTexts().at(4), QStringLiteral("National (0)"));
