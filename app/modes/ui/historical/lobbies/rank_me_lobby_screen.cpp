@@ -77,7 +77,8 @@ void RankMeLobbyScreen::build(QVBoxLayout* content)
         row->setObjectName(QStringLiteral("rankMeLobbyTier_") + tier.level);
         row->setCheckable(true);
         row->setChecked(m_level == tier.level);
-        row->setText(tier.level + QStringLiteral("\n") + rankMeTierLine(tier, athletesOf(tier.level)));
+        row->setText(rankMeTierIcon(tier.level) + QLatin1Char(' ') + tier.level + QStringLiteral("\n")
+            + rankMeTierLine(tier, athletesOf(tier.level)));
         // A face of its own: the tier colours are unreadable on the style's button face.
         const QString accent = rankMeTierAccent(tier.level).name();
         row->setStyleSheet(

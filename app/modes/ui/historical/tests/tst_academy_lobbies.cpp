@@ -1,5 +1,6 @@
 #include "modes/historical/chooser_loads.h"
 #include "modes/historical/tests/historical_fixture.h"
+#include "modes/ui/historical/lane/rank_me_chooser.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
@@ -259,7 +260,11 @@ private Q_SLOTS:
         const QList<QPushButton*> champion = historical::test::shownChildren<QPushButton>(
             screen, QStringLiteral("rankMeLobbyTier_Champion"));
         QCOMPARE(champion.size(), 1);
+        QVERIFY(champion.first()->text().startsWith(QStringLiteral("🏆 Champion\n")));
         QVERIFY(champion.first()->text().endsWith(QStringLiteral("Score: 583+  |  1 athletes")));
+        // A level outside the symbol table carries the chequered flag, in grey.
+        QCOMPARE(rankMeTierIcon(QStringLiteral("Masters")), QStringLiteral("🏁"));
+        QCOMPARE(rankMeTierAccent(QStringLiteral("Masters")), rankMeTierAccent(QStringLiteral("Anything")));
         champion.first()->click();
         QCOMPARE(screen->selectedLevel(), std::optional<QString>(QStringLiteral("Champion")));
         QCOMPARE(screen->athleteCount(), 1);
