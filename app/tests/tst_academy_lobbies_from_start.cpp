@@ -1,8 +1,8 @@
-#include "modes/academy/ui/academy_hub_page.h"
 #include "lane_display/ui/lane_mode_views.h"
-#include "shell/service_locator.h"
+#include "modes/academy/ui/academy_hub_page.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/historical/historical_data_services.h"
 #include "modes/historical/historical_queries.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
@@ -10,21 +10,22 @@
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
-#include "modes/historical/historical_data_services.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "modes/ui/historical/tests/shown_children.h"
+#include "shell/service_locator.h"
 #include "shell/ui/not_available_page.h"
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
-#include "training/match_mode_titles.h"
 #include "tests/support/sqlite_tool.h"
+#include "training/match_mode_titles.h"
 
 #include <QFileInfo>
+#include <QFrame>
 #include <QLabel>
+#include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
-#include <QMainWindow>
 #include <QTest>
 #include <QToolButton>
 
@@ -60,8 +61,8 @@ QString sessionCount(const QString& database)
 
 // Start screen → the guest's solo home → TX ACADEMY → the mode's tile, the lobby loaded.
 template <typename Lobby>
-Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key, std::optional<players::Player>& player,
-    const std::function<void()>& beforeDoors = {})
+Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key,
+    std::optional<players::Player>& player, const std::function<void()>& beforeDoors = {})
 {
     // No lane runs here: the lane Academy goes into views nobody reads.
     lane_display::LaneModeViews laneViews;
@@ -108,8 +109,8 @@ QString shownLabel(QWidget* root, const QString& key)
 
 // Stars the first row of the open browser sheet, waits for the lobby's set to show it and closes the
 // sheet; the starred name, empty when any step failed.
-QString starFirstRow(tarvex::test::SoloTrainerApp& trainer, const QSet<QString>& favourites, const QString& rowName,
-    const QString& nameKey, const QString& starKey)
+QString starFirstRow(tarvex::test::SoloTrainerApp& trainer, const QSet<QString>& favourites,
+    const QString& rowName, const QString& nameKey, const QString& starKey)
 {
     QWidget* row = nullptr;
     tarvex::test::waitUntil([&] {
@@ -152,7 +153,8 @@ solo::HomeScreen* startWithoutThenWithEngine(Navigator* nav, QWidget* lobby, QPu
     history.setLobbyModeEngines({ mode });
     QTest::mouseClick(start, Qt::LeftButton);
     solo::HomeScreen* screen = nullptr;
-    tarvex::test::waitUntil([&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; });
+    tarvex::test::waitUntil(
+        [&] { return (screen = qobject_cast<solo::HomeScreen*>(nav->top())) != nullptr; });
     return screen;
 }
 
@@ -207,8 +209,9 @@ private Q_SLOTS:
         const QList<QLabel*> count
             = historical::test::shownChildren<QLabel>(lobby, QStringLiteral("rankMeLobbyCount"));
         QCOMPARE(count.size(), 1);
-        QCOMPARE(count.first()->text(),
-            QString::number(lobby->athleteCount()) + QStringLiteral(" athletes in the Amateur tier"));
+        QVERIFY2(count.first()->text().startsWith(QString::number(lobby->athleteCount())
+                     + QStringLiteral(" athletes in Amateur tier (score range: ")),
+            qPrintable(count.first()->text()));
 
         // Track Record opens on top and coming back shows the same choice.
         QTest::mouseClick(
@@ -261,7 +264,7 @@ private Q_SLOTS:
         QVERIFY(lobby->selectedCompetition());
         QCOMPARE(lobby->opponents().size(), 7);
         QCOMPARE(
-            historical::test::shownChildren<QLabel>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(),
+            historical::test::shownChildren<QFrame>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(),
             7);
         QVERIFY(showsText(lobby, QStringLiteral("YOUR 7 OPPONENTS")));
         QVERIFY(lobby->startButton()->isEnabled());
@@ -331,8 +334,8 @@ private Q_SLOTS:
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
         std::optional<players::Player> guest;
-        auto* lobby = openLobby<historical::ShadowMatchLobbyScreen>(trainer, QStringLiteral("shadowMatch"), guest,
-            [] { tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m")); });
+        auto* lobby = openLobby<historical::ShadowMatchLobbyScreen>(trainer, QStringLiteral("shadowMatch"),
+            guest, [] { tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m")); });
         QVERIFY(lobby);
         Navigator* nav = trainer.nav;
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
@@ -351,12 +354,14 @@ private Q_SLOTS:
         QVERIFY(menu);
         QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
         QStringList counted;
-        for (QLabel* description : menu->findChildren<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))) {
+        for (QLabel* description :
+            menu->findChildren<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))) {
             if (description->text().contains(QStringLiteral("athletes)"))) {
                 counted << description->text();
             }
         }
-        QCOMPARE(counted, QStringList { QStringLiteral("Club-level shooters (") + count + QStringLiteral(" athletes)") });
+        QCOMPARE(counted,
+            QStringList { QStringLiteral("Club-level shooters (") + count + QStringLiteral(" athletes)") });
         // The same level chosen again loads it anew.
         auto* beginner = menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_Beginner"));
         QVERIFY(beginner);
@@ -378,8 +383,8 @@ private Q_SLOTS:
         QCOMPARE(favouriteRows(database), starred + QStringLiteral("|ARW|Beginner"));
 
         const historical::HistoricalAthleteEntry opponent = *lobby->selectedOpponent();
-        solo::HomeScreen* screen
-            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowMatch, database, trainer.history);
+        solo::HomeScreen* screen = startWithoutThenWithEngine(
+            nav, lobby, lobby->startButton(), training::MatchMode::shadowMatch, database, trainer.history);
         QVERIFY(screen);
         QCOMPARE(nav->depth(), hubDepth + 1);
         const training::SessionTimingPreset& preset = screen->controller().preset();
@@ -390,29 +395,31 @@ private Q_SLOTS:
         QCOMPARE(sent.value(QStringLiteral("total")).toString(), opponent.total);
         QCOMPARE(sent.value(QStringLiteral("series")).toList().size(), opponent.series.size());
         QCOMPARE(sent.value(QStringLiteral("shots")).toList().size(), opponent.shots.size());
-        QCOMPARE(preset.modeOptions.value(QStringLiteral("difficultyLevel")).toString(), QStringLiteral("Beginner"));
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("difficultyLevel")).toString(),
+            QStringLiteral("Beginner"));
         QCOMPARE(preset.modeOptions.value(QStringLiteral("eventGroup")).toString(), QStringLiteral("ARW"));
         nav->pop();
         QVERIFY(
             tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
     }
 
-    // A man in 10 m air pistol (the hub offers its tiles to the 10 m events only): the APM gold medalists of the first tier that has any, one drawn, a star
-    // stored under the tier's key, and the start handing the medalist and the tier over.
+    // A man in 10 m air pistol (the hub offers its tiles to the 10 m events only): the APM gold medalists of
+    // the first tier that has any, one drawn, a star stored under the tier's key, and the start handing the
+    // medalist and the tier over.
     void theRizuroVorizeLobbyHandsItsGoldMedalistToTheShootingScreen()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
         std::optional<players::Player> guest;
-        auto* lobby = openLobby<historical::ShadowFinalsLobbyScreen>(trainer, QStringLiteral("shadowFinals"), guest,
-            [] { tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m")); });
+        auto* lobby = openLobby<historical::ShadowFinalsLobbyScreen>(trainer, QStringLiteral("shadowFinals"),
+            guest, [] { tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m")); });
         QVERIFY(lobby);
         Navigator* nav = trainer.nav;
         const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
         QCOMPARE(lobby->eventGroup(), QStringLiteral("APM"));
         historical::CompetitionData& data
             = ServiceLocator::instance().lookup<historical::HistoricalDataServices>()->training();
-        const historical::FinalsCompetitionTier tier
-            = historical::firstTierWithGoldMedalists(historical::goldMedalistCountsByTier(data, QStringLiteral("APM")));
+        const historical::FinalsCompetitionTier tier = historical::firstTierWithGoldMedalists(
+            historical::goldMedalistCountsByTier(data, QStringLiteral("APM")));
         QCOMPARE(lobby->selectedTier(), tier);
         QCOMPARE(lobby->tierMedalists(), historical::goldMedalists(data, QStringLiteral("APM"), tier));
         QVERIFY(lobby->selectedMedalist());
@@ -424,12 +431,14 @@ private Q_SLOTS:
             if (tab->objectName().startsWith(QStringLiteral("shadowFinalsLobbyTier_")) && tab->isEnabled()) {
                 ++tabs;
                 const double contrast = tarvex::test::drawnContrast(*tab);
-                QVERIFY2(contrast >= 4.5, qPrintable(tab->objectName() + QStringLiteral(": ") + QString::number(contrast)));
+                QVERIFY2(contrast >= 4.5,
+                    qPrintable(tab->objectName() + QStringLiteral(": ") + QString::number(contrast)));
             }
         }
         QVERIFY(tabs > 0);
         // And the whole lobby, its START and Browse among them, at both desktop sizes.
-        const QString unreadable = tarvex::test::lowContrastTextsAtDesktopSizes(trainer.shown()).join(QLatin1Char('\n'));
+        const QString unreadable
+            = tarvex::test::lowContrastTextsAtDesktopSizes(trainer.shown()).join(QLatin1Char('\n'));
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable));
 
         QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowFinalsLobbyBrowse")));
@@ -440,8 +449,8 @@ private Q_SLOTS:
             starred + QStringLiteral("|APM|shadow_finals:") + historical::toStoredName(tier));
 
         const historical::HistoricalFinalist medalist = *lobby->selectedMedalist();
-        solo::HomeScreen* screen
-            = startWithoutThenWithEngine(nav, lobby, lobby->startButton(), training::MatchMode::shadowFinals, database, trainer.history);
+        solo::HomeScreen* screen = startWithoutThenWithEngine(
+            nav, lobby, lobby->startButton(), training::MatchMode::shadowFinals, database, trainer.history);
         QVERIFY(screen);
         const training::SessionTimingPreset& preset = screen->controller().preset();
         QCOMPARE(preset.mode, training::MatchMode::shadowFinals);
@@ -450,7 +459,8 @@ private Q_SLOTS:
         QCOMPARE(sent.value(QStringLiteral("name")).toString(), medalist.name);
         QCOMPARE(sent.value(QStringLiteral("total_numeric")).toDouble(), medalist.totalNumeric);
         QCOMPARE(sent.value(QStringLiteral("shots")).toList().size(), 24);
-        QCOMPARE(preset.modeOptions.value(QStringLiteral("shadowFinalsTier")).toString(), historical::toStoredName(tier));
+        QCOMPARE(preset.modeOptions.value(QStringLiteral("shadowFinalsTier")).toString(),
+            historical::toStoredName(tier));
         QCOMPARE(preset.modeOptions.value(QStringLiteral("eventGroup")).toString(), QStringLiteral("APM"));
         nav->pop();
         QVERIFY(

@@ -232,13 +232,17 @@ QList<std::pair<QString, QList<ChampSimCompetition>>> groupCompetitionsByTierLab
     return sections;
 }
 
-QString rankMeTierLine(const DifficultyLevel& level, int athleteCount)
+QString rankMeScoreRange(const DifficultyLevel& level)
 {
-    const QString range = level.maxScore
+    return level.maxScore
         ? QString::number(level.minScore) + QStringLiteral(" - ") + QString::number(*level.maxScore)
         : QString::number(level.minScore) + QLatin1Char('+');
-    return QStringLiteral("Score: ") + range + QStringLiteral("  |  ") + QString::number(athleteCount)
-        + QStringLiteral(" athletes");
+}
+
+QString rankMeTierLine(const DifficultyLevel& level, int athleteCount)
+{
+    return QStringLiteral("Score: ") + rankMeScoreRange(level) + QStringLiteral("  |  ")
+        + QString::number(athleteCount) + QStringLiteral(" athletes");
 }
 
 } // namespace tarvex::historical

@@ -77,6 +77,8 @@ QList<std::pair<QString, QList<ChampSimCompetition>>> groupCompetitionsByTierLab
     const QList<ChampSimCompetition>& competitions);
 
 // "Score: 590+  |  12 athletes" and "Score: 540 - 559  |  20 athletes".
+// "<min> - <max>", or "<min>+" for a level without a top.
+QString rankMeScoreRange(const DifficultyLevel& level);
 QString rankMeTierLine(const DifficultyLevel& level, int athleteCount);
 
 } // namespace tarvex::historical

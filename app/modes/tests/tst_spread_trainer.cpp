@@ -169,7 +169,8 @@ private Q_SLOTS:
         QFETCH(QString, number);
         QFETCH(std::optional<int>, read);
         const Json row = tarvex::parseJson(
-            QStringLiteral(R"({"kind":"spreadExceeded","failedSeriesIndex":2,"failedAtShot":%1})").arg(number));
+            QStringLiteral(R"({"kind":"spreadExceeded","failedSeriesIndex":2,"failedAtShot":%1})")
+                .arg(number));
         QVERIFY(!row.is_discarded());
         const SoloTxSpreadOutcome outcome = SoloTxSpreadOutcome::fromJson(row);
         QCOMPARE(outcome.failedAtShot, read);
@@ -360,8 +361,8 @@ private Q_SLOTS:
         const int streak = isSpread ? spread.progress()->currentStreak : trainer.progress()->currentStreak;
         QTEST(stage, "stage");
         QTEST(streak, "streak");
-        QTEST(
-            spreadCountsText(isSpread ? spread.progress()->stageWins : trainer.progress()->stageWins), "stageWins");
+        QTEST(spreadCountsText(isSpread ? spread.progress()->stageWins : trainer.progress()->stageWins),
+            "stageWins");
         QTEST(h.certificates(), "certificates");
         const QString table
             = isSpread ? QStringLiteral("tx_spread_progress") : QStringLiteral("tx_trainer_progress");
@@ -387,6 +388,44 @@ private Q_SLOTS:
             !QCoro::waitFor(service.issueSpreadCertificate(*service.activeSession(), *service.progress())));
         QVERIFY(captured.contains(QStringLiteral("No certificate - incomplete session (59/60 shots)")));
         QCOMPARE(h.sql(QStringLiteral("SELECT COUNT(*) FROM tx_trainer_certificates")), QStringLiteral("0"));
+    }
+
+    // The VE Divodavodo page's achievements: the stored certificates, or none at all, with the failure
+    // logged, when the table cannot be read or one of its rows no longer decodes.
+    void certificatesReadWholeOrNotAtAll_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("readable") << QString() << 1 << QString();
+        QTest::newRow("row that does not decode") << "row" << 0 << "Failed to get certificates: ";
+        // The store answers a failed read with no rows and its own line.
+        QTest::newRow("table that does not read")
+            << "table" << 0 << "Error getting VO Rerurav certificates: ";
+    }
+    void certificatesReadWholeOrNotAtAll()
+    {
+        QFETCH(QString, damage);
+        QFETCH(int, expected);
+        QFETCH(QString, logged);
+        ChallengeHome h;
+        h.addPlayer(QStringLiteral("p7"));
+        TXTrainerService trainer(h.helper, ChallengeServiceKind::desktop);
+        QVERIFY(QCoro::waitFor(trainer.initialize(QStringLiteral("p7"), EventType::airPistol10m)));
+        QCOMPARE(h.playTrainer(trainer, TXTrainerStage::beginner, true), ChallengeCompletion::success);
+        QCOMPARE(h.certificates().size(), 1);
+        if (damage == QLatin1String("row")) {
+            h.db().execute(QStringLiteral("UPDATE tx_trainer_certificates SET achievementDate = 'soon'"));
+        } else if (damage == QLatin1String("table")) {
+            h.breakReadsOf(QStringLiteral("tx_trainer_certificates"));
+        }
+        tarvex::test::LogCapture captured;
+        QCOMPARE(QCoro::waitFor(trainer.getCertificates()).size(), expected);
+        if (logged.isEmpty()) {
+            QVERIFY(!captured.contains(QStringLiteral("certificates: ")));
+        } else {
+            QVERIFY2(captured.contains(logged), qPrintable(captured.lines().join(QLatin1Char('\n'))));
+        }
     }
 
     void shotsAreGreenFromTheMinimumUp_data()

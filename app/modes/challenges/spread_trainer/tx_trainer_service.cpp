@@ -164,8 +164,7 @@ QCoro::Task<ChallengeCompletion> TXTrainerService::completeSession()
         co_return success ? ChallengeCompletion::success : ChallengeCompletion::failure;
     } catch (const std::exception& e) {
         if (self) {
-            trainerDebug(
-                QStringLiteral("❌ completeSession ERROR: ") + errorText(e) + QLatin1Char('\n'));
+            trainerDebug(QStringLiteral("❌ completeSession ERROR: ") + errorText(e) + QLatin1Char('\n'));
         }
         co_return ChallengeCompletion::notRecorded;
     }
@@ -325,14 +324,17 @@ QCoro::Task<QList<TXTrainerCertificate>> TXTrainerService::getCertificates()
     if (!m_progress) {
         co_return certificates;
     }
-    const QList<Json> rows = co_await m_database.getTrainerCertificates(
-        m_progress->playerId, training::toStoredName(m_progress->eventType));
-    for (const Json& row : rows) {
-        try {
+    // A failed read or a row that no longer decodes gives no list at all: the page then shows the
+    // ladder without achievements rather than a list that silently lacks some of them.
+    try {
+        const QList<Json> rows = co_await m_database.getTrainerCertificates(
+            m_progress->playerId, training::toStoredName(m_progress->eventType));
+        for (const Json& row : rows) {
             certificates.append(certificateFromMap(row));
-        } catch (const std::exception& e) {
-            trainerDebug(QStringLiteral("unreadable certificate skipped: ") + errorText(e));
         }
+    } catch (const std::exception& e) {
+        log(QStringLiteral("Failed to get certificates: ") + errorText(e));
+        co_return QList<TXTrainerCertificate> {};
     }
     co_return certificates;
 }

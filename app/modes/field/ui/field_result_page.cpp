@@ -2,9 +2,10 @@
 
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
-#include "platform/app_logger.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
+#include "platform/app_logger.h"
 #include "reports/ui/status_snack.h"
+#include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/navigator.h"
@@ -12,11 +13,15 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvex::field
 {
@@ -29,7 +34,8 @@ FieldResultPage::FieldResultPage(FieldResultFlow flow, std::function<void()> his
     , m_history(flow == FieldResultFlow::training ? std::move(history) : std::function<void()>())
 {
     setAutoFillBackground(true);
-    setStyleSheet(QStringLiteral("background: %1; color: %2;").arg(palette::page.name(), palette::nearWhite.name()));
+    setStyleSheet(
+        QStringLiteral("background: %1; color: %2;").arg(palette::page.name(), palette::nearWhite.name()));
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(0, 0, 0, 0);
     m_column->setSpacing(0);
@@ -51,7 +57,8 @@ QWidget* FieldResultPage::bannerFrame(const QColor& accent, const QString& laneK
         : QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %1, stop:1 %2)")
               .arg(trainingGradient ? trainingGradient->first.name() : palette::page.name(),
                   trainingGradient ? trainingGradient->second.name() : palette::card.name());
-    banner->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; }").arg(banner->objectName(), gradient));
+    banner->setStyleSheet(
+        QStringLiteral("QFrame#%1 { background: %2; }").arg(banner->objectName(), gradient));
     return banner;
 }
 
@@ -77,12 +84,14 @@ QLayout* FieldResultPage::totalGroup(const QString& total, const QString& laneTo
     auto* group = new QHBoxLayout;
     group->addStretch(1);
     auto* totalBlock = new QVBoxLayout;
-    totalBlock->addWidget(fieldUiLabel(total,
-                              QStringLiteral("color: %1; font-size: 28px; font-weight: bold;%2")
-                                  .arg((lane() ? palette::nearWhite : palette::white).name(), scoreFont()),
-                              lane() && !laneTotalKey.isEmpty() ? laneTotalKey : QStringLiteral("fieldResultTotal")),
+    totalBlock->addWidget(
+        fieldUiLabel(total,
+            QStringLiteral("color: %1; font-size: 28px; font-weight: bold;%2")
+                .arg((lane() ? palette::nearWhite : palette::white).name(), scoreFont()),
+            lane() && !laneTotalKey.isEmpty() ? laneTotalKey : QStringLiteral("fieldResultTotal")),
         0, Qt::AlignHCenter);
-    totalBlock->addWidget(fieldUiLabel(name, QStringLiteral("color: %1;").arg(palette::grey.name())), 0, Qt::AlignHCenter);
+    totalBlock->addWidget(
+        fieldUiLabel(name, QStringLiteral("color: %1;").arg(palette::grey.name())), 0, Qt::AlignHCenter);
     group->addLayout(totalBlock);
     group->addSpacing(24);
     group->addWidget(badgeFrame(accent, badgeContent));
@@ -90,7 +99,8 @@ QLayout* FieldResultPage::totalGroup(const QString& total, const QString& laneTo
     return group;
 }
 
-QLayout* FieldResultPage::rankBadge(int rank, int fieldSize, const QColor& accent, const QString& laneKey) const
+QLayout* FieldResultPage::rankBadge(
+    int rank, int fieldSize, const QColor& accent, const QString& laneKey) const
 {
     auto* badgeColumn = new QVBoxLayout;
     badgeColumn->addWidget(fieldUiLabel(QStringLiteral("#") + QString::number(rank),
@@ -116,8 +126,8 @@ QList<FieldResultColumn> FieldResultPage::seriesTableColumns(int seriesWidth)
     return columns;
 }
 
-QWidget* FieldResultPage::tableLine(const QList<FieldResultColumn>& columns, const QList<FieldResultCell>& cells,
-    bool isUser, const QColor& userColour, const QString& laneKey) const
+QWidget* FieldResultPage::tableLine(const QList<FieldResultColumn>& columns,
+    const QList<FieldResultCell>& cells, bool isUser, const QColor& userColour, const QString& laneKey)
 {
     auto* line = new QFrame;
     line->setObjectName(lane() && !laneKey.isEmpty() ? laneKey : QStringLiteral("fieldResultLine"));
@@ -127,24 +137,29 @@ QWidget* FieldResultPage::tableLine(const QList<FieldResultColumn>& columns, con
             ? palette::rgba(userColour, 0.10)
             : QStringLiteral("qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 %1, stop:1 %2)")
                   .arg(palette::rgba(userColour, 0.16), palette::rgba(userColour, 0.04));
-        line->setStyleSheet(QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 6px; }")
-                                .arg(line->objectName(), fill, palette::rgba(userColour, 0.5)));
+        line->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: %2; border: 1px solid %3; border-radius: 6px; }")
+                .arg(line->objectName(), fill, palette::rgba(userColour, 0.5)));
     }
     auto* row = new QHBoxLayout(line);
     row->setContentsMargins(8, 4, 8, 4);
     for (int c = 0; c < columns.size(); ++c) {
         const FieldResultCell cell = c < cells.size() ? cells[c] : FieldResultCell {};
         auto* label = new QLabel;
-        const QString family = cell.scoreFont && !lane() ? QStringLiteral(" font-family: Iceland;") : QString();
-        label->setStyleSheet(QStringLiteral("color: %1;%2%3%4 background: transparent; border: none;")
-                                 .arg(cell.colour.isValid() ? cell.colour.name() : palette::grey.name(),
-                                     cell.bold ? QStringLiteral(" font-weight: bold;") : QString(),
-                                     cell.struckThrough ? QStringLiteral(" text-decoration: line-through;") : QString(),
-                                     family));
+        const QString family
+            = cell.scoreFont && !lane() ? QStringLiteral(" font-family: Iceland;") : QString();
+        addSizedCell(label,
+            QStringLiteral("color: %1;%2%3%4 background: transparent; border: none;")
+                .arg(cell.colour.isValid() ? cell.colour.name() : palette::grey.name(),
+                    cell.bold            ? QStringLiteral(" font-weight: bold;")
+                        : cell.smallType ? QStringLiteral(" font-weight: 600;")
+                                         : QString(),
+                    cell.struckThrough ? QStringLiteral(" text-decoration: line-through;") : QString(),
+                    family),
+            c, columns[c].width, cell.smallType);
         label->setAlignment(columns[c].alignment | Qt::AlignVCenter);
         label->setProperty("fullText", cell.text);
         if (columns[c].width > 0) {
-            label->setFixedWidth(columns[c].width);
             label->setText(cell.text);
             row->addWidget(label);
         } else {
@@ -158,21 +173,25 @@ QWidget* FieldResultPage::tableLine(const QList<FieldResultColumn>& columns, con
     return line;
 }
 
-void FieldResultPage::setContent(
-    QWidget* banner, const QList<FieldResultColumn>& columns, const QList<QWidget*>& lines, const QString& listKey)
+void FieldResultPage::setContent(QWidget* banner, const QList<FieldResultColumn>& columns,
+    const QList<QWidget*>& lines, const QString& listKey)
 {
     m_column->addWidget(banner);
     auto* header = new QFrame;
     header->setStyleSheet(QStringLiteral("background: %1;").arg(palette::card.name()));
     auto* headerRow = new QHBoxLayout(header);
-    headerRow->setContentsMargins(8, 4, 8, 4);
-    for (const FieldResultColumn& column : columns) {
+    // The titles stand over the lines' cells: the lines sit inside the list's own margin, and beside
+    // its scroll bar while it shows.
+    constexpr int kLineInset = 8 + 4;
+    headerRow->setContentsMargins(kLineInset, 4, kLineInset, 4);
+    for (int c = 0; c < columns.size(); ++c) {
+        const FieldResultColumn& column = columns[c];
         auto* title = new QLabel(column.title);
-        title->setStyleSheet(
-            QStringLiteral("color: %1; font-size: 10px; font-weight: 600;").arg(palette::grey.name()));
+        title->setObjectName(QStringLiteral("fieldResultColumnTitle"));
+        addSizedCell(title, QStringLiteral("color: %1; font-weight: 600;").arg(palette::grey.name()), c,
+            column.width, true);
         title->setAlignment(column.alignment | Qt::AlignVCenter);
         if (column.width > 0) {
-            title->setFixedWidth(column.width);
             headerRow->addWidget(title);
         } else {
             headerRow->addWidget(title, 1);
@@ -193,8 +212,70 @@ void FieldResultPage::setContent(
     }
     bodyColumn->addStretch(1);
     scroll->setWidget(body);
+    QScrollBar* bar = scroll->verticalScrollBar();
+    connect(bar, &QScrollBar::rangeChanged, header, [headerRow, bar](int, int maximum) {
+        headerRow->setContentsMargins(
+            kLineInset, 4, kLineInset + (maximum > 0 ? bar->sizeHint().width() : 0), 4);
+    });
     m_column->addWidget(scroll, 1);
     m_lines = lines;
+    applyTableSizes();
+}
+
+void FieldResultPage::addSizedCell(
+    QLabel* label, const QString& style, int column, int baseWidth, bool smallType)
+{
+    m_sizedCells.append(SizedCell { label, style, column, baseWidth, smallType });
+    m_tableSizes = { -1, -1, 0.0 };
+}
+
+std::tuple<int, int, double> FieldResultPage::tableSizes() const
+{
+    // The lane's page is laid out for its one tablet; the desktop's follows the window it stands in,
+    // so that the figures read at the size of the rest of the application's text.
+    if (lane()) {
+        return { 13, 10, 1.0 };
+    }
+    const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
+    return { qRound(m.bodyFontSize()), qRound(m.captionFontSize()), m.scaleFactor() };
+}
+
+void FieldResultPage::applyTableSizes()
+{
+    const std::tuple<int, int, double> sizes = tableSizes();
+    if (sizes == m_tableSizes) {
+        return;
+    }
+    m_tableSizes = sizes;
+    const auto [cellPixels, headerPixels, scale] = sizes;
+    // A column is its scaled width, or wider where a figure at this size would not fit: a window whose
+    // scale narrows the columns still draws every total and series whole.
+    QHash<int, int> widths;
+    for (const SizedCell& cell : std::as_const(m_sizedCells)) {
+        if (cell.label.isNull()) {
+            continue;
+        }
+        cell.label->setStyleSheet(
+            cell.style + QStringLiteral(" font-size: %1px;").arg(cell.smallType ? headerPixels : cellPixels));
+        if (cell.baseWidth > 0) {
+            cell.label->ensurePolished();
+            const int needed = cell.label->fontMetrics().horizontalAdvance(cell.label->text())
+                + cell.label->contentsMargins().left() + cell.label->contentsMargins().right() + 2;
+            widths[cell.column]
+                = std::max({ widths.value(cell.column), qRound(cell.baseWidth * scale), needed });
+        }
+    }
+    for (const SizedCell& cell : std::as_const(m_sizedCells)) {
+        if (!cell.label.isNull() && cell.baseWidth > 0) {
+            cell.label->setFixedWidth(widths.value(cell.column));
+        }
+    }
+}
+
+void FieldResultPage::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    applyTableSizes();
 }
 
 void FieldResultPage::setSummary(const QList<FieldResultStatTile*>& tiles, const QStringList& tileKeys,
@@ -202,8 +283,9 @@ void FieldResultPage::setSummary(const QList<FieldResultStatTile*>& tiles, const
 {
     auto* summary = new QFrame;
     summary->setObjectName(QStringLiteral("fieldResultSummary"));
-    summary->setStyleSheet(QStringLiteral("QFrame#fieldResultSummary { background: %1; border-top: 1px solid %2; }")
-                               .arg(palette::card.name(), palette::border.name()));
+    summary->setStyleSheet(
+        QStringLiteral("QFrame#fieldResultSummary { background: %1; border-top: 1px solid %2; }")
+            .arg(palette::card.name(), palette::border.name()));
     auto* column = new QVBoxLayout(summary);
     auto* tileRow = new QHBoxLayout;
     for (int i = 0; i < tiles.size(); ++i) {
@@ -232,7 +314,8 @@ void FieldResultPage::setSummary(const QList<FieldResultStatTile*>& tiles, const
                                 .arg(palette::border.name(), palette::grey.name());
     if (lane()) {
         add(QStringLiteral("Export PDF"), exportKey,
-            QStringLiteral("QPushButton { border: 1px solid %1; color: %2; padding: 8px; border-radius: 6px; }")
+            QStringLiteral(
+                "QPushButton { border: 1px solid %1; color: %2; padding: 8px; border-radius: 6px; }")
                 .arg(palette::border.name(), palette::grey.name()),
             1, [this] { exportPdf(); });
         add(QStringLiteral("Done"), backKey, filled, 1, [this] { close(); });
@@ -273,14 +356,15 @@ void FieldResultPage::exportPdf()
         return;
     }
     try {
-        const tarvex::pdf::SavedFile saved = pdf::saveModeResultPdf(buildPdf(pdf::FieldPdfFlow::desktop), pdfFileName());
+        const tarvex::pdf::SavedFile saved
+            = pdf::saveModeResultPdf(buildPdf(pdf::FieldPdfFlow::desktop), pdfFileName());
         if (self && isVisible()) {
             shell::showExportCompleteDialog(this, saved.path, saved.fileName, m_actions);
         }
     } catch (const std::exception& e) {
         const QString error = QString::fromUtf8(e.what());
-        AppLogger::log(QStringLiteral("Field result PDF export failed: ") + error, QStringLiteral("HomeScreen"),
-            LogLevel::error);
+        AppLogger::log(QStringLiteral("Field result PDF export failed: ") + error,
+            QStringLiteral("HomeScreen"), LogLevel::error);
         if (self) {
             reports::showStatusSnack(this, QStringLiteral("Export failed: ") + error, true);
         }

@@ -5,12 +5,16 @@
 
 #include <QColor>
 #include <QList>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
+#include <tuple>
 
+class QLabel;
 class QPushButton;
+class QResizeEvent;
 class QVBoxLayout;
 
 namespace tarvex::shell
@@ -34,6 +38,8 @@ struct FieldResultCell {
     bool bold = false;
     bool struckThrough = false;
     bool scoreFont = false;
+    // A status word: weight 600 at the column titles' smaller size.
+    bool smallType = false;
 };
 
 // The frame the three field result pages share: banner, table header, the scrolling table, and the
@@ -75,22 +81,38 @@ protected:
     // The score font "Iceland" on the desktop, the default font on the lane.
     QString scoreFont() const;
     // The banner's centred group: the total in large type over the name, then the framed badge.
-    QLayout* totalGroup(const QString& total, const QString& laneTotalKey, const QString& name, const QColor& accent,
-        QLayout* badgeContent) const;
+    QLayout* totalGroup(const QString& total, const QString& laneTotalKey, const QString& name,
+        const QColor& accent, QLayout* badgeContent) const;
     // "#<rank>" over "of <field size>" in the accent.
     QLayout* rankBadge(int rank, int fieldSize, const QColor& accent, const QString& laneKey) const;
     // "Rk", "NOC", "Name", the six series and "Total".
     static QList<FieldResultColumn> seriesTableColumns(int seriesWidth);
-    QWidget* tableLine(const QList<FieldResultColumn>& columns, const QList<FieldResultCell>& cells, bool isUser,
-        const QColor& userColour, const QString& laneKey) const;
+    QWidget* tableLine(const QList<FieldResultColumn>& columns, const QList<FieldResultCell>& cells,
+        bool isUser, const QColor& userColour, const QString& laneKey);
 
     void setContent(QWidget* banner, const QList<FieldResultColumn>& columns, const QList<QWidget*>& lines,
         const QString& listKey);
     // Keys of the tiles and of the lane's two buttons, given in the lane flow only.
-    void setSummary(const QList<FieldResultStatTile*>& tiles, const QStringList& tileKeys, const QString& exportKey,
-        const QString& backKey);
+    void setSummary(const QList<FieldResultStatTile*>& tiles, const QStringList& tileKeys,
+        const QString& exportKey, const QString& backKey);
+
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A table text whose type size and column width follow the flow: fixed on the lane, from the
+    // window's responsive sizes on the desktop (widths times its scale factor).
+    struct SizedCell {
+        QPointer<QLabel> label;
+        QString style;
+        int column = 0;
+        int baseWidth = 0;
+        bool smallType = false;
+    };
+
+    void addSizedCell(QLabel* label, const QString& style, int column, int baseWidth, bool smallType);
+    // Cell pixels, header pixels and the width scale of the flow and the window.
+    std::tuple<int, int, double> tableSizes() const;
+    void applyTableSizes();
     void close();
 
     FieldResultFlow m_flow;
@@ -99,6 +121,9 @@ private:
     QVBoxLayout* m_column = nullptr;
     QList<FieldResultStatTile*> m_tiles;
     QList<QWidget*> m_lines;
+    QList<SizedCell> m_sizedCells;
+    // The cell size, header size and scale the table was last drawn at.
+    std::tuple<int, int, double> m_tableSizes { -1, -1, 0.0 };
 };
 
 } // namespace tarvex::field

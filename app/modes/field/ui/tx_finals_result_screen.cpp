@@ -146,7 +146,7 @@ void TxFinalsResultScreen::build()
         const QList<FieldResultCell> cells { { QString::number(row.rank), colour, row.isUser },
             { row.nation, nation }, { row.name, colour, row.isUser, row.isEliminated },
             { QString::number(row.total, 'f', 1), colour, row.isUser, false, true },
-            { txFinalsStatusText(row), statusColour, false } };
+            { txFinalsStatusText(row), statusColour, false, false, false, true } };
         lines.append(tableLine(columns, cells, row.isUser, user,
             QStringLiteral("solo_tx_finals_result_row_") + QString::number(row.rank)));
     }

@@ -5,8 +5,9 @@
 #include "modes/field/ui/tests/field_result_fixtures.h"
 #include "modes/field/ui/tx_finals_result_screen.h"
 #include "modes/field/ui/tx_finals_standings_dialog.h"
-#include "platform/paths.h"
 #include "modes/records/documents/field_result_pdfs.h"
+#include "platform/paths.h"
+#include "shell/responsive_metrics.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/navigator.h"
@@ -81,6 +82,38 @@ QString cutFigures(const FieldResultPage& page)
     return cut.join(QLatin1Char(' '));
 }
 
+// One of the three result pages in the given flow, filled from the shared fixtures.
+std::unique_ptr<FieldResultPage> resultPage(const QString& mode, FieldResultFlow flow)
+{
+    if (mode == QLatin1String("rankMe")) {
+        return std::make_unique<RankMeResultScreen>(fixtures::rankMeAt(3, 21), flow);
+    }
+    if (mode == QLatin1String("champSim")) {
+        return std::make_unique<ChampSimResultScreen>(
+            fixtures::champSimWith(585.0, 5, false, -5.0), flow, [] {});
+    }
+    const TXFinalsResult result = fixtures::txFinalsAt(4);
+    SoloTxFinalsResult laneResult { result.standings, result.userPlacement, result.userTotal, result.userName,
+        result.eventType, result.competitionName, result.competitionCity };
+    return flow == FieldResultFlow::lane ? std::make_unique<TxFinalsResultScreen>(laneResult)
+                                         : std::make_unique<TxFinalsResultScreen>(result, [] {});
+}
+
+// The fixed-width table texts a shown page cuts: empty when every figure is drawn whole.
+QString cutTableTexts(const FieldResultPage& page)
+{
+    QStringList cut;
+    for (QWidget* line : page.tableLines()) {
+        for (QLabel* label : line->findChildren<QLabel*>()) {
+            if (label->minimumWidth() == label->maximumWidth()
+                && label->contentsRect().width() < label->fontMetrics().horizontalAdvance(label->text())) {
+                cut.append(label->text() + QLatin1Char('@') + QString::number(label->width()));
+            }
+        }
+    }
+    return cut.join(QLatin1Char(' '));
+}
+
 } // namespace
 
 class tst_FieldResultScreens : public QObject
@@ -95,8 +128,10 @@ private Q_SLOTS:
         QTest::addColumn<QSize>("size");
         for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
             for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
-                for (const QString& mode : { QStringLiteral("rankMe"), QStringLiteral("champSim"), QStringLiteral("txFinals") }) {
-                    const QByteArray name = (flowName(flow) + mode + QLatin1Char(' ') + QString::number(size.width())).toUtf8();
+                for (const QString& mode :
+                    { QStringLiteral("rankMe"), QStringLiteral("champSim"), QStringLiteral("txFinals") }) {
+                    const QByteArray name
+                        = (flowName(flow) + mode + QLatin1Char(' ') + QString::number(size.width())).toUtf8();
                     QTest::newRow(name.constData()) << flow << mode << size;
                 }
             }
@@ -107,18 +142,7 @@ private Q_SLOTS:
         QFETCH(FieldResultFlow, flow);
         QFETCH(QString, mode);
         QFETCH(QSize, size);
-        std::unique_ptr<FieldResultPage> page;
-        if (mode == QLatin1String("rankMe")) {
-            page = std::make_unique<RankMeResultScreen>(fixtures::rankMeAt(3, 21), flow);
-        } else if (mode == QLatin1String("champSim")) {
-            page = std::make_unique<ChampSimResultScreen>(fixtures::champSimWith(585.0, 5, false, -5.0), flow, [] {});
-        } else {
-            const TXFinalsResult result = fixtures::txFinalsAt(4);
-            SoloTxFinalsResult laneResult { result.standings, result.userPlacement, result.userTotal, result.userName,
-                result.eventType, result.competitionName, result.competitionCity };
-            page = flow == FieldResultFlow::lane ? std::make_unique<TxFinalsResultScreen>(laneResult)
-                                                 : std::make_unique<TxFinalsResultScreen>(result, [] {});
-        }
+        const std::unique_ptr<FieldResultPage> page = resultPage(mode, flow);
         page->resize(size);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
@@ -127,6 +151,84 @@ private Q_SLOTS:
             QVERIFY(!tile->value().isEmpty());
         }
         QCOMPARE(cutFigures(*page), QString());
+    }
+
+    // The desktop's table reads at the application's body size for its window, its columns widened by
+    // the window's scale; the lane keeps its fixed sizes. No figure is cut at either.
+    void tableTextFollowsTheWindow_data()
+    {
+        QTest::addColumn<FieldResultFlow>("flow");
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QSize>("size");
+        for (const QSize size : { QSize(1024, 700), QSize(1280, 800), QSize(1920, 1080) }) {
+            for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
+                for (const QString& mode :
+                    { QStringLiteral("rankMe"), QStringLiteral("champSim"), QStringLiteral("txFinals") }) {
+                    const QByteArray name
+                        = (flowName(flow) + mode + QLatin1Char(' ') + QString::number(size.width())).toUtf8();
+                    QTest::newRow(name.constData()) << flow << mode << size;
+                }
+            }
+        }
+    }
+    void tableTextFollowsTheWindow()
+    {
+        QFETCH(FieldResultFlow, flow);
+        QFETCH(QString, mode);
+        QFETCH(QSize, size);
+        const std::unique_ptr<FieldResultPage> page = resultPage(mode, flow);
+        page->resize(size);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        const bool lane = flow == FieldResultFlow::lane;
+        const shell::ResponsiveMetrics metrics(size);
+        const int cellPixels = lane ? 13 : qRound(metrics.bodyFontSize());
+        const int headerPixels = lane ? 10 : qRound(metrics.captionFontSize());
+        const double scale = lane ? 1.0 : metrics.scaleFactor();
+        QVERIFY(!page->tableLines().isEmpty());
+        for (QWidget* line : page->tableLines()) {
+            const QList<QLabel*> cells = line->findChildren<QLabel*>();
+            if (cells.size() < 3) {
+                continue; // the cut line between the finalists and the rest
+            }
+            // TX Finals' last column, the status word, is in the titles' smaller type at weight 600.
+            const bool statusColumn = mode == QLatin1String("txFinals");
+            for (QLabel* cell : cells) {
+                const bool status = statusColumn && cell == cells.last();
+                QCOMPARE(cell->font().pixelSize(), status ? headerPixels : cellPixels);
+                if (status) {
+                    QCOMPARE(cell->font().weight(), QFont::DemiBold);
+                }
+            }
+            // "Rk" is 32 wide before the scale on every page; a figure never narrows it.
+            QCOMPARE(cells.first()->width(), qRound(32 * scale));
+            QCOMPARE(cells.first()->width(), cells.first()->minimumWidth());
+        }
+        const QList<QLabel*> titles = page->findChildren<QLabel*>(QStringLiteral("fieldResultColumnTitle"));
+        QVERIFY(!titles.isEmpty());
+        for (QLabel* title : titles) {
+            QCOMPARE(title->font().pixelSize(), headerPixels);
+        }
+        QCOMPARE(cutTableTexts(*page), QString());
+        // Every column title stands over its column's cells, scroll bar or not (once the layouts the
+        // scroll bar's showing asks for have run).
+        for (int pass = 0; pass < 3; ++pass) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
+        const QList<QLabel*> firstLine = page->tableLines().first()->findChildren<QLabel*>();
+        QCOMPARE(titles.size(), firstLine.size());
+        for (int c = 0; c < titles.size(); ++c) {
+            const QRect title(titles[c]->mapTo(page.get(), QPoint(0, 0)), titles[c]->size());
+            const QRect cell(firstLine[c]->mapTo(page.get(), QPoint(0, 0)), firstLine[c]->size());
+            QVERIFY2(std::abs(title.left() - cell.left()) <= 1 && std::abs(title.right() - cell.right()) <= 1,
+                qPrintable(titles[c]->text()
+                    + QStringLiteral(": title %1-%2, cell %3-%4")
+                          .arg(title.left())
+                          .arg(title.right())
+                          .arg(cell.left())
+                          .arg(cell.right())));
+        }
     }
 
     void txFinalsBadgeAndTilesFollowThePlace_data()
@@ -138,10 +240,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("placement");
         QTest::addColumn<bool>("blueTile");
         for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
-            QTest::addRow("%sgold", qPrintable(flowName(flow))) << flow << 1 << "GOLD" << true << "GOLD" << false;
-            QTest::addRow("%sbronze", qPrintable(flowName(flow))) << flow << 3 << "BRONZE" << true << "BRONZE" << false;
-            QTest::addRow("%s4th", qPrintable(flowName(flow))) << flow << 4 << "4th" << false << "4th Place" << true;
-            QTest::addRow("%s8th", qPrintable(flowName(flow))) << flow << 8 << "8th" << false << "8th Place" << true;
+            QTest::addRow("%sgold", qPrintable(flowName(flow)))
+                << flow << 1 << "GOLD" << true << "GOLD" << false;
+            QTest::addRow("%sbronze", qPrintable(flowName(flow)))
+                << flow << 3 << "BRONZE" << true << "BRONZE" << false;
+            QTest::addRow("%s4th", qPrintable(flowName(flow)))
+                << flow << 4 << "4th" << false << "4th Place" << true;
+            QTest::addRow("%s8th", qPrintable(flowName(flow)))
+                << flow << 8 << "8th" << false << "8th Place" << true;
         }
     }
     void txFinalsBadgeAndTilesFollowThePlace()
@@ -154,12 +260,14 @@ private Q_SLOTS:
         QFETCH(bool, blueTile);
         const TXFinalsResult result = fixtures::txFinalsAt(place);
         const bool lane = flow == FieldResultFlow::lane;
-        SoloTxFinalsResult laneResult { result.standings, result.userPlacement, result.userTotal, result.userName,
-            result.eventType, result.competitionName, result.competitionCity };
+        SoloTxFinalsResult laneResult { result.standings, result.userPlacement, result.userTotal,
+            result.userName, result.eventType, result.competitionName, result.competitionCity };
         std::unique_ptr<TxFinalsResultScreen> page = lane
             ? std::make_unique<TxFinalsResultScreen>(laneResult)
             : std::make_unique<TxFinalsResultScreen>(result, [] {});
-        QCOMPARE(labelText(*page, lane ? QStringLiteral("solo_tx_finals_result_medal") : QStringLiteral("fieldResultMedal")),
+        QCOMPARE(
+            labelText(*page,
+                lane ? QStringLiteral("solo_tx_finals_result_medal") : QStringLiteral("fieldResultMedal")),
             medal);
         QCOMPARE(page->findChild<QLabel*>(QStringLiteral("fieldResultTrophy")) != nullptr, trophy);
         QCOMPARE(page->tiles().size(), 3);
@@ -174,7 +282,8 @@ private Q_SLOTS:
         QCOMPARE(page->findChild<QWidget*>(QStringLiteral("solo_tx_finals_result_banner")) != nullptr, lane);
         const QStringList buttons = lane
             ? QStringList { QStringLiteral("Export PDF"), QStringLiteral("Done") }
-            : QStringList { QStringLiteral("PDF"), QStringLiteral("History"), QStringLiteral("Back to Academy") };
+            : QStringList { QStringLiteral("PDF"), QStringLiteral("History"),
+                  QStringLiteral("Back to Academy") };
         QCOMPARE(buttonTexts(*page), buttons);
         // The user's line is marked wherever the user stands; an eliminated medal rank shows its round.
         QWidget* userLine = page->tableLines()[place - 1];
@@ -191,8 +300,8 @@ private Q_SLOTS:
         QCOMPARE(desktop.competitionLine(), QStringLiteral("Olympic Games  -  "));
         QVERIFY(!desktop.button(QStringLiteral("History")));
         QVERIFY(desktop.button(QStringLiteral("PDF")));
-        const SoloTxFinalsResult lane { result.standings, 2, result.userTotal, result.userName, result.eventType,
-            QStringLiteral("TX Finals"), QString() };
+        const SoloTxFinalsResult lane { result.standings, 2, result.userTotal, result.userName,
+            result.eventType, QStringLiteral("TX Finals"), QString() };
         TxFinalsResultScreen onLane(lane);
         QCOMPARE(onLane.competitionLine(), QStringLiteral("TX Finals"));
         QCOMPARE(onLane.accent(), palette::silver);
@@ -221,10 +330,13 @@ private Q_SLOTS:
         const bool lane = flow == FieldResultFlow::lane;
         RankMeResultScreen page(fixtures::rankMeAt(rank, fieldSize), flow);
         QCOMPARE(page.accent(), accent);
-        QCOMPARE(labelText(page, lane ? QStringLiteral("solo_rankme_result_rank") : QStringLiteral("fieldResultRank")),
+        QCOMPARE(labelText(page,
+                     lane ? QStringLiteral("solo_rankme_result_rank") : QStringLiteral("fieldResultRank")),
             QStringLiteral("#%1").arg(rank));
-        QCOMPARE(labelText(page, QStringLiteral("fieldResultRankOf")), QStringLiteral("of %1").arg(fieldSize));
-        QCOMPARE(labelText(page, lane ? QStringLiteral("solo_rankme_result_total") : QStringLiteral("fieldResultTotal")),
+        QCOMPARE(
+            labelText(page, QStringLiteral("fieldResultRankOf")), QStringLiteral("of %1").arg(fieldSize));
+        QCOMPARE(labelText(page,
+                     lane ? QStringLiteral("solo_rankme_result_total") : QStringLiteral("fieldResultTotal")),
             QStringLiteral("%1-20x").arg(590 - rank));
         QCOMPARE(page.tiles()[0]->value(), QStringLiteral("#%1").arg(rank));
         QCOMPARE(page.tiles()[1]->value(),
@@ -283,7 +395,8 @@ private Q_SLOTS:
         result.field.removeAt(8);
         result.totalCompetitors = static_cast<int>(result.field.size()) + 1;
         ChampSimResultScreen page(result, flow);
-        QCOMPARE(labelText(page, lane ? QStringLiteral("solo_champsim_result_rank") : QStringLiteral("fieldResultRank")),
+        QCOMPARE(labelText(page,
+                     lane ? QStringLiteral("solo_champsim_result_rank") : QStringLiteral("fieldResultRank")),
             QStringLiteral("#9"));
         QVERIFY(!page.findChild<QLabel*>(lane ? QStringLiteral("solo_champsim_result_qualified")
                                               : QStringLiteral("fieldResultQualified")));
@@ -301,7 +414,8 @@ private Q_SLOTS:
         QCOMPARE(lineTexts(user).last(), QString());
         // The document says the same.
         const mode_records::ChampSimPdfRecord record = champSimPdfRecord(result);
-        const auto found = std::find_if(record.rows.begin(), record.rows.end(), [](const auto& row) { return row.isUser; });
+        const auto found = std::find_if(
+            record.rows.begin(), record.rows.end(), [](const auto& row) { return row.isUser; });
         QVERIFY(found != record.rows.end());
         QCOMPARE(found->rank, 9);
         test::TestHome home;
@@ -317,7 +431,8 @@ private Q_SLOTS:
     void champSimQualifiedShowsTheChip()
     {
         ChampSimResultScreen page(fixtures::champSimWith(595.5, 12, true, 5.5), FieldResultFlow::lane);
-        QCOMPARE(labelText(page, QStringLiteral("solo_champsim_result_qualified")), QStringLiteral("🏆 FINALS QUALIFIED"));
+        QCOMPARE(labelText(page, QStringLiteral("solo_champsim_result_qualified")),
+            QStringLiteral("🏆 FINALS QUALIFIED"));
         QCOMPARE(page.accent(), palette::green);
         QCOMPARE(page.tiles()[0]->value(), QStringLiteral("+5.5"));
         QCOMPARE(page.tiles()[0]->colour(), palette::green);
@@ -342,7 +457,8 @@ private Q_SLOTS:
             return downloads.exists(QStringLiteral("RankMe_World_Class_10m_Air_Pistol.pdf"))
                 && downloads.exists(QStringLiteral("RankMe_World_Class_10m_Air_Pistol (1).pdf"));
         }));
-        const QString text = test::pdfToText(downloads.filePath(QStringLiteral("RankMe_World_Class_10m_Air_Pistol.pdf")));
+        const QString text
+            = test::pdfToText(downloads.filePath(QStringLiteral("RankMe_World_Class_10m_Air_Pistol.pdf")));
         QVERIFY(text.contains(QStringLiteral("Rank #2 of 5")));
         QVERIFY(text.contains(QStringLiteral("Tom Quill")));
         for (QDialog* dialog : page->findChildren<QDialog*>()) {
@@ -354,7 +470,8 @@ private Q_SLOTS:
 
     void standingsDialogGoesOnByItself()
     {
-        TXFinalsStandingsSnapshot snapshot = txFinalsSnapshot(0, fixtures::txFinalsAt(5).standings, std::nullopt);
+        TXFinalsStandingsSnapshot snapshot
+            = txFinalsSnapshot(0, fixtures::txFinalsAt(5).standings, std::nullopt);
         snapshot.autoContinue = std::chrono::seconds(1);
         TxFinalsStandingsDialog dialog(snapshot, FieldResultFlow::lane);
         dialog.open();
@@ -414,13 +531,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
             QTest::addRow("%sseries 1", qPrintable(flowName(flow)))
-                << flow << 0 << 0 << false << "First Stage" << "" << 60 << "Continue";
+                << flow << 0 << 0 << false << "First Stage"
+                << "" << 60 << "Continue";
             QTest::addRow("%sseries 3", qPrintable(flowName(flow)))
-                << flow << 2 << 8 << false << "Elimination" << "Finalist 8 ELIMINATED  -  8th Place" << 30 << "Continue";
+                << flow << 2 << 8 << false << "Elimination"
+                << "Finalist 8 ELIMINATED  -  8th Place" << 30 << "Continue";
             QTest::addRow("%sthird place", qPrintable(flowName(flow)))
-                << flow << 7 << 3 << false << "Elimination" << "Finalist 3 ELIMINATED  -  3rd Place" << 30 << "Continue";
+                << flow << 7 << 3 << false << "Elimination"
+                << "Finalist 3 ELIMINATED  -  3rd Place" << 30 << "Continue";
             QTest::addRow("%suser out", qPrintable(flowName(flow)))
-                << flow << 2 << 8 << true << "Elimination" << "YOU HAVE BEEN ELIMINATED" << 0 << "View Results";
+                << flow << 2 << 8 << true << "Elimination"
+                << "YOU HAVE BEEN ELIMINATED" << 0 << "View Results";
         }
     }
     void standingsDialogFollowsTheBreak()
@@ -449,10 +570,12 @@ private Q_SLOTS:
                                        : QStringLiteral("txFinalsEliminationBanner");
         QCOMPARE(banner.isEmpty() ? QString() : labelText(dialog, bannerKey), banner);
         QCOMPARE(dialog.findChild<QLabel*>(bannerKey) != nullptr, !banner.isEmpty());
-        const QString autoKey = lane ? QStringLiteral("solo_tx_finals_auto") : QStringLiteral("txFinalsStandingsAuto");
+        const QString autoKey
+            = lane ? QStringLiteral("solo_tx_finals_auto") : QStringLiteral("txFinalsStandingsAuto");
         QCOMPARE(dialog.autoContinueRunning(), autoSeconds > 0);
         if (autoSeconds > 0) {
-            QCOMPARE(labelText(dialog, autoKey), QStringLiteral("Auto-continuing in %1s...").arg(autoSeconds));
+            QCOMPARE(
+                labelText(dialog, autoKey), QStringLiteral("Auto-continuing in %1s...").arg(autoSeconds));
         } else {
             QVERIFY(!dialog.findChild<QLabel*>(autoKey));
         }

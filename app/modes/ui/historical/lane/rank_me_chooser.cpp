@@ -27,17 +27,17 @@ struct RankMeStyle {
 const RankMeStyle kRankMeStyles[] = { { "Beginner", "🎓", kLaneGreen }, { "Amateur", "⚽", kLaneBlue },
     { "Pro", "🎖", kLanePurple }, { "Elite", "★", kLaneOrange }, { "Champion", "🏆", kLaneAmber } };
 
-QString rankMeIcon(const QString& level)
+} // namespace
+
+QString rankMeTierIcon(const QString& level)
 {
     for (const RankMeStyle& style : kRankMeStyles) {
         if (level == QLatin1String(style.level)) {
             return QString::fromUtf8(style.icon);
         }
     }
-    return QStringLiteral("◎");
+    return QStringLiteral("🏁");
 }
-
-} // namespace
 
 QColor rankMeTierAccent(const QString& level)
 {
@@ -120,7 +120,7 @@ void RankMeChooser::build(QVBoxLayout* content)
         const QColor colour = rankMeTierAccent(tier.level);
         QPushButton* row
             = addRow(content, QStringLiteral("solo_rankme_tier_") + tier.level, colour, selected);
-        addText(row, rankMeIcon(tier.level), 20, colour);
+        addText(row, rankMeTierIcon(tier.level), 20, colour);
         QWidget* texts = addRowTexts(row);
         addText(texts, tier.level, 15, colour, true);
         addText(texts, rankMeTierLine(tier, static_cast<int>(athletesOf(tier.level).size())), 12, kLaneGrey,

@@ -36,5 +36,7 @@ private:
 
 // The accent of a difficulty level's name: the five known ones, grey for any other.
 QColor rankMeTierAccent(const QString& level);
+// The symbol of a difficulty level's name: the five known ones, a chequered flag for any other.
+QString rankMeTierIcon(const QString& level);
 
 } // namespace tarvex::historical

@@ -203,16 +203,37 @@ void ChampionshipSimLobbyScreen::build(QVBoxLayout* content)
         auto* heading = new QLabel(QStringLiteral("EVENT DETAILS"));
         heading->setStyleSheet(QStringLiteral("color: #FFB300;"));
         column->addWidget(heading);
-        column->addWidget(new QLabel(champSimCompetitionTitle(*m_selected)));
-        auto* tier = new QLabel(
-            champSimTierLabel(*m_selected) + QStringLiteral("   ") + champSimCompetitionYear(*m_selected));
+        auto* title = new QLabel(champSimCompetitionTitle(*m_selected));
+        title->setObjectName(QStringLiteral("championshipSimTitle"));
+        title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        column->addWidget(title);
+        // The tier as a chip in its own colour, the year beside it in grey.
+        const QColor tierColour = competitionTierColour(*m_selected);
+        auto* tierRow = new QHBoxLayout;
+        auto* tier = new QLabel(champSimTierLabel(*m_selected));
         tier->setObjectName(QStringLiteral("championshipSimTier"));
-        column->addWidget(tier);
+        tier->setStyleSheet(QStringLiteral(
+            "color: %1; background: rgba(%2, %3, %4, 30); font-weight: bold; border-radius: 6px; "
+            "padding: 2px 8px;")
+                                .arg(tierColour.name())
+                                .arg(tierColour.red())
+                                .arg(tierColour.green())
+                                .arg(tierColour.blue()));
+        tierRow->addWidget(tier);
+        auto* year = new QLabel(champSimCompetitionYear(*m_selected));
+        year->setObjectName(QStringLiteral("championshipSimYear"));
+        year->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        tierRow->addWidget(year);
+        tierRow->addStretch(1);
+        column->addLayout(tierRow);
         auto* count = new QLabel(
             QString::number(m_competitorCount) + QStringLiteral(" competitors in qualification field"));
         count->setObjectName(QStringLiteral("championshipSimFieldSize"));
         column->addWidget(count);
-        column->addWidget(new QLabel(QStringLiteral("Top 8 qualify for finals")));
+        auto* cut = new QLabel(QStringLiteral("Top 8 qualify for finals"));
+        cut->setObjectName(QStringLiteral("championshipSimFinalsCut"));
+        cut->setStyleSheet(QStringLiteral("color: #3FB950;"));
+        column->addWidget(cut);
         content->addWidget(details);
     }
 }

@@ -4,7 +4,10 @@
 #include "modes/ui/historical/lane/rank_me_chooser.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "players/player.h"
+#include "training/event_type.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,7 +22,8 @@ const QString kRankMeLobbyTag = QStringLiteral("[RankMeLobby]");
 
 } // namespace
 
-RankMeLobbyScreen::RankMeLobbyScreen(players::Player player, CompetitionData* data, const ModeHistoryHooks* history)
+RankMeLobbyScreen::RankMeLobbyScreen(
+    players::Player player, CompetitionData* data, const ModeHistoryHooks* history)
     : AcademyLobbyFrame(std::move(player), data, QStringLiteral("Zive Da"), training::MatchMode::rankMe,
         QStringLiteral("START QUALIFICATION"), QStringLiteral("rankMeLobbyStart"), history)
 {
@@ -73,22 +77,58 @@ void RankMeLobbyScreen::build(QVBoxLayout* content)
         row->setObjectName(QStringLiteral("rankMeLobbyTier_") + tier.level);
         row->setCheckable(true);
         row->setChecked(m_level == tier.level);
-        row->setText(tier.level + QStringLiteral("\n") + rankMeTierLine(tier, athletesOf(tier.level)));
+        row->setText(rankMeTierIcon(tier.level) + QLatin1Char(' ') + tier.level + QStringLiteral("\n")
+            + rankMeTierLine(tier, athletesOf(tier.level)));
         // A face of its own: the tier colours are unreadable on the style's button face.
         const QString accent = rankMeTierAccent(tier.level).name();
-        row->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: #161B22; border: 1px solid #30363D; "
-                                          "border-radius: 8px; padding: 8px 12px; text-align: left; } "
-                                          "QPushButton:checked { background: #21262D; border: 2px solid %1; }")
-                               .arg(accent));
+        row->setStyleSheet(
+            QStringLiteral("QPushButton { color: %1; background: #161B22; border: 1px solid #30363D; "
+                           "border-radius: 8px; padding: 8px 12px; text-align: left; } "
+                           "QPushButton:checked { background: #21262D; border: 2px solid %1; }")
+                .arg(accent));
         const QString level = tier.level;
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level); });
         content->addWidget(row);
     }
     if (m_level) {
-        auto* count = new QLabel(QString::number(m_athleteCount) + QStringLiteral(" athletes in the ")
-            + *m_level + QStringLiteral(" tier"));
+        auto* details = new QFrame;
+        details->setObjectName(QStringLiteral("rankMeLobbyDetails"));
+        details->setStyleSheet(QStringLiteral(
+            "QFrame#rankMeLobbyDetails { background: #161B22; border: 1px solid %1; border-radius: 8px; }")
+                                   .arg(rankMeTierAccent(*m_level).name()));
+        auto* column = new QVBoxLayout(details);
+        auto* heading = new QLabel(QStringLiteral("MATCH DETAILS"));
+        heading->setObjectName(QStringLiteral("rankMeLobbyDetailsTitle"));
+        QFont headingFont = heading->font();
+        headingFont.setBold(true);
+        headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+        heading->setFont(headingFont);
+        heading->setStyleSheet(QStringLiteral("color: #FFB300; border: none;"));
+        column->addWidget(heading);
+        auto* eventName = new QLabel(training::eventFullName(players::primaryEventType(player())));
+        eventName->setObjectName(QStringLiteral("rankMeLobbyEvent"));
+        eventName->setStyleSheet(QStringLiteral("border: none; font-weight: bold;"));
+        column->addWidget(eventName);
+        // The range of the first level of that name, none when the list holds no such level.
+        QString range;
+        for (const DifficultyLevel& tier : m_tiers) {
+            if (tier.level == *m_level) {
+                range = rankMeScoreRange(tier);
+                break;
+            }
+        }
+        auto* count = new QLabel(QStringLiteral("%1 athletes in %2 tier (score range: %3)")
+                                     .arg(m_athleteCount)
+                                     .arg(*m_level, range));
         count->setObjectName(QStringLiteral("rankMeLobbyCount"));
-        content->addWidget(count);
+        count->setWordWrap(true);
+        count->setStyleSheet(QStringLiteral("border: none;"));
+        column->addWidget(count);
+        auto* footer = new QLabel(QStringLiteral("60 shots  |  6 series of 10  |  75 minutes"));
+        footer->setObjectName(QStringLiteral("rankMeLobbyFormat"));
+        footer->setStyleSheet(QStringLiteral("border: none; color: #9E9E9E;"));
+        column->addWidget(footer);
+        content->addWidget(details);
     }
 }
 

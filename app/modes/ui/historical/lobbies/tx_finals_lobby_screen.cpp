@@ -4,6 +4,8 @@
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 
 #include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -160,15 +162,56 @@ void TxFinalsLobbyScreen::build(QVBoxLayout* content)
         heading->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kTxFinalsAmber.name()));
         content->addWidget(heading);
         for (int position = 0; position < m_opponents.size(); ++position) {
-            const HistoricalFinalist& finalist = m_opponents.at(position);
-            auto* row = new QLabel(
-                QStringLiteral("%1   %2   %3   %4")
-                    .arg(position + 1)
-                    .arg(finalist.nation, finalist.name, QString::number(finalist.totalNumeric, 'f', 1)));
-            row->setObjectName(QStringLiteral("txFinalsLobbyOpponent"));
-            content->addWidget(row);
+            content->addWidget(opponentRow(position, m_opponents.at(position)));
         }
     }
+}
+
+QWidget* TxFinalsLobbyScreen::opponentRow(int position, const HistoricalFinalist& finalist)
+{
+    auto* row = new QFrame;
+    row->setObjectName(QStringLiteral("txFinalsLobbyOpponent"));
+    auto* line = new QHBoxLayout(row);
+    line->setContentsMargins(0, 2, 0, 2);
+    // The first three seats wear the medal colours; the others a faint white ring.
+    static const QList<QColor> medals { kTxFinalsAmber, QColor(0xC0, 0xC0, 0xC0), QColor(0xCD, 0x7F, 0x32) };
+    QColor fill(Qt::white);
+    QColor frame(Qt::white);
+    fill.setAlpha(10);
+    frame.setAlpha(30);
+    if (position < medals.size()) {
+        fill = frame = medals.at(position);
+        fill.setAlpha(30);
+    }
+    const auto rgba = [](const QColor& colour) {
+        return QStringLiteral("rgba(%1, %2, %3, %4)")
+            .arg(colour.red())
+            .arg(colour.green())
+            .arg(colour.blue())
+            .arg(colour.alpha());
+    };
+    auto* badge = new QLabel(QString::number(position + 1));
+    badge->setObjectName(QStringLiteral("txFinalsLobbyOpponentBadge"));
+    badge->setAlignment(Qt::AlignCenter);
+    badge->setFixedSize(28, 28);
+    badge->setStyleSheet(QStringLiteral("background: %1; border: 1px solid %2; border-radius: 14px;")
+                             .arg(rgba(fill), rgba(frame)));
+    line->addWidget(badge);
+    auto* nation = new QLabel(finalist.nation);
+    nation->setObjectName(QStringLiteral("txFinalsLobbyOpponentNation"));
+    nation->setStyleSheet(QStringLiteral("color: #9E9E9E; font-weight: bold;"));
+    line->addWidget(nation);
+    auto* name = new QLabel(finalist.name);
+    name->setObjectName(QStringLiteral("txFinalsLobbyOpponentName"));
+    // A long name gives way before the total does.
+    name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    name->setMinimumWidth(40);
+    line->addWidget(name, 1);
+    auto* total = new QLabel(QString::number(finalist.totalNumeric, 'f', 1));
+    total->setObjectName(QStringLiteral("txFinalsLobbyOpponentTotal"));
+    total->setStyleSheet(QStringLiteral("font-family: Iceland;"));
+    line->addWidget(total);
+    return row;
 }
 
 bool TxFinalsLobbyScreen::canStart() const
@@ -186,8 +229,7 @@ QVariantMap TxFinalsLobbyScreen::modeOptions() const
             { QStringLiteral("competition"), finalist.competition },
             { QStringLiteral("city"), finalist.city }, { QStringLiteral("date"), finalist.date } };
     }
-    return { { QStringLiteral("finalsOpponents"), opponents },
-        { QStringLiteral("eventGroup"), eventGroup() },
+    return { { QStringLiteral("finalsOpponents"), opponents }, { QStringLiteral("eventGroup"), eventGroup() },
         // The race needs the finalists' recorded shots, which the plain maps leave out.
         { QStringLiteral("finalsField"), QVariant::fromValue(m_opponents) } };
 }

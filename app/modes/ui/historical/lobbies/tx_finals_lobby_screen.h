@@ -15,8 +15,8 @@ class TxFinalsLobbyScreen : public AcademyLobbyFrame
     Q_OBJECT
 
 public:
-    TxFinalsLobbyScreen(players::Player player, CompetitionData* data, RandomIndex random = unseededRandomIndex(),
-        const ModeHistoryHooks* history = nullptr);
+    TxFinalsLobbyScreen(players::Player player, CompetitionData* data,
+        RandomIndex random = unseededRandomIndex(), const ModeHistoryHooks* history = nullptr);
 
     FinalsCompetitionTier selectedTier() const { return m_tier; }
     const std::optional<FinalsCompetition>& selectedCompetition() const { return m_selected; }
@@ -33,6 +33,8 @@ private:
     void build(QVBoxLayout* content) override;
     bool canStart() const override;
     QVariantMap modeOptions() const override;
+    // One of the seven: the seat's badge, the nation, the name and the qualification total.
+    static QWidget* opponentRow(int position, const HistoricalFinalist& finalist);
 
     RandomIndex m_random;
     std::map<FinalsCompetitionTier, QList<FinalsCompetition>> m_byTier;

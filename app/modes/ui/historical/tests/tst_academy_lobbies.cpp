@@ -1,5 +1,6 @@
 #include "modes/historical/chooser_loads.h"
 #include "modes/historical/tests/historical_fixture.h"
+#include "modes/ui/historical/lane/rank_me_chooser.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
@@ -8,25 +9,25 @@
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "modes/ui/historical/tests/shown_children.h"
 #include "platform/signal_wait.h"
+#include "shell/ui/modal_overlay.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
-#include "shell/ui/modal_overlay.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
 #include <QComboBox>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QFrame>
 #include <QMenu>
-#include <QToolButton>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -120,7 +121,8 @@ QCoro::Task<QList<QString>> heldFavourites(HeldReads* held, bool hold, QString l
 }
 
 // Reads that answer at once, or wait for their gate when hold is set.
-OpponentLobbyInputs heldInputs(HeldReads& held, bool holdOpponents, bool holdFavourites, RandomIndex random = firstIndex)
+OpponentLobbyInputs heldInputs(
+    HeldReads& held, bool holdOpponents, bool holdFavourites, RandomIndex random = firstIndex)
 {
     OpponentLobbyInputs inputs;
     inputs.random = std::move(random);
@@ -166,8 +168,9 @@ struct FavouritesDatabase {
     QString rows()
     {
         return tarvex::test::sqliteRead(file,
-            QStringLiteral("SELECT player_id, opponent_name, event_type, difficulty_level FROM favorite_opponents "
-                           "ORDER BY id"));
+            QStringLiteral(
+                "SELECT player_id, opponent_name, event_type, difficulty_level FROM favorite_opponents "
+                "ORDER BY id"));
     }
 
     void failWrites()
@@ -257,11 +260,27 @@ private Q_SLOTS:
         const QList<QPushButton*> champion = historical::test::shownChildren<QPushButton>(
             screen, QStringLiteral("rankMeLobbyTier_Champion"));
         QCOMPARE(champion.size(), 1);
+        QVERIFY(champion.first()->text().startsWith(QStringLiteral("🏆 Champion\n")));
         QVERIFY(champion.first()->text().endsWith(QStringLiteral("Score: 583+  |  1 athletes")));
+        // A level outside the symbol table carries the chequered flag, in grey.
+        QCOMPARE(rankMeTierIcon(QStringLiteral("Masters")), QStringLiteral("🏁"));
+        QCOMPARE(rankMeTierAccent(QStringLiteral("Masters")), rankMeTierAccent(QStringLiteral("Anything")));
         champion.first()->click();
         QCOMPARE(screen->selectedLevel(), std::optional<QString>(QStringLiteral("Champion")));
         QCOMPARE(screen->athleteCount(), 1);
         QVERIFY(screen->startButton()->isEnabled());
+        // MATCH DETAILS: the player's event, the tier's athletes and its open-topped range, the format.
+        const auto detailText = [&](const QString& name) {
+            const QList<QLabel*> labels = historical::test::shownChildren<QLabel>(screen, name);
+            return labels.size() == 1 ? labels.first()->text()
+                                      : QStringLiteral("<%1 shown>").arg(labels.size());
+        };
+        QCOMPARE(detailText(QStringLiteral("rankMeLobbyDetailsTitle")), QStringLiteral("MATCH DETAILS"));
+        QCOMPARE(detailText(QStringLiteral("rankMeLobbyEvent")), QStringLiteral("10m Air Pistol"));
+        QCOMPARE(detailText(QStringLiteral("rankMeLobbyCount")),
+            QStringLiteral("1 athletes in Champion tier (score range: 583+)"));
+        QCOMPARE(detailText(QStringLiteral("rankMeLobbyFormat")),
+            QStringLiteral("60 shots  |  6 series of 10  |  75 minutes"));
     }
 
     // A lobby closed while the data loads is left alone when the load ends.
@@ -302,9 +321,31 @@ private Q_SLOTS:
         QVERIFY(showLoaded(screen));
         QCOMPARE(screen.selectedTier(), FinalsCompetitionTier::international);
         QCOMPARE(screen.selectedCompetition()->city, QStringLiteral("Baku"));
-        QCOMPARE(
-            historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent")).size(),
-            7);
+        const QList<QFrame*> seven
+            = historical::test::shownChildren<QFrame>(&screen, QStringLiteral("txFinalsLobbyOpponent"));
+        QCOMPARE(seven.size(), 7);
+        // Each row: the seat's badge (medal colours for the first three), the nation in bold, the name
+        // and the total with one decimal in the display font.
+        for (int seat = 0; seat < seven.size(); ++seat) {
+            const auto* badge = seven[seat]->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentBadge"));
+            const auto* nation
+                = seven[seat]->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentNation"));
+            const auto* name = seven[seat]->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentName"));
+            const auto* total = seven[seat]->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentTotal"));
+            QVERIFY(badge && nation && name && total);
+            const HistoricalFinalist& finalist = screen.opponents().at(seat);
+            QCOMPARE(badge->text(), QString::number(seat + 1));
+            const QStringList rings { QStringLiteral("rgba(255, 179, 0, 255)"),
+                QStringLiteral("rgba(192, 192, 192, 255)"), QStringLiteral("rgba(205, 127, 50, 255)") };
+            QVERIFY2(badge->styleSheet().contains(QStringLiteral("border: 1px solid ")
+                         + (seat < 3 ? rings[seat] : QStringLiteral("rgba(255, 255, 255, 30)"))),
+                qPrintable(badge->styleSheet()));
+            QCOMPARE(nation->text(), finalist.nation);
+            QVERIFY(nation->font().bold());
+            QCOMPARE(name->text(), finalist.name);
+            QCOMPARE(total->text(), QString::number(finalist.totalNumeric, 'f', 1));
+            QVERIFY(total->styleSheet().contains(QStringLiteral("Iceland")));
+        }
         QVERIFY(screen.startButton()->isEnabled());
         const QList<QComboBox*> tiers
             = historical::test::shownChildren<QComboBox>(&screen, QStringLiteral("txFinalsLobbyTier"));
@@ -390,7 +431,7 @@ private Q_SLOTS:
         QCOMPARE(field.first()->text(), QStringLiteral("Competition\nNo competitions available"));
         QVERIFY(!field.first()->isEnabled());
         QVERIFY(!screen.startButton()->isEnabled());
-        QVERIFY(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("txFinalsLobbyOpponent"))
+        QVERIFY(historical::test::shownChildren<QFrame>(&screen, QStringLiteral("txFinalsLobbyOpponent"))
                     .isEmpty());
     }
 
@@ -467,6 +508,26 @@ private Q_SLOTS:
         QCOMPARE(screen.selectedCompetition()->id, QStringLiteral("c1"));
         QCOMPARE(screen.competitorCount(), 2);
         QVERIFY(screen.startButton()->isEnabled());
+        // EVENT DETAILS: the title in bold, the tier as a chip in its colour beside the grey year, the
+        // field's size, and the finals cut in green.
+        const auto detail = [&](const QString& name) {
+            const QList<QLabel*> found = historical::test::shownChildren<QLabel>(&screen, name);
+            return found.size() == 1 ? found.first() : nullptr;
+        };
+        QVERIFY(detail(QStringLiteral("championshipSimTitle"))
+            && detail(QStringLiteral("championshipSimTitle"))->font().bold());
+        QLabel* chip = detail(QStringLiteral("championshipSimTier"));
+        QVERIFY(chip);
+        QCOMPARE(chip->text(), champSimTierLabel(*screen.selectedCompetition()));
+        QVERIFY(chip->font().bold());
+        QVERIFY2(chip->styleSheet().contains(QStringLiteral(", 30)")), qPrintable(chip->styleSheet()));
+        QVERIFY(detail(QStringLiteral("championshipSimYear")));
+        QCOMPARE(detail(QStringLiteral("championshipSimFieldSize"))->text(),
+            QStringLiteral("2 competitors in qualification field"));
+        QLabel* cut = detail(QStringLiteral("championshipSimFinalsCut"));
+        QVERIFY(cut);
+        QCOMPARE(cut->text(), QStringLiteral("Top 8 qualify for finals"));
+        QCOMPARE(cut->palette().color(QPalette::WindowText), QColor(0x3F, 0xB9, 0x50));
 
         screen.setAgeFilter(QStringLiteral("junior"));
         QCOMPARE(categoryTexts().at(4), QStringLiteral("National (0)"));
@@ -565,10 +626,11 @@ private Q_SLOTS:
         QTest::newRow("year only") << QString() << QStringLiteral("Suhl") << QStringLiteral("2019-05-01")
                                    << QStringLiteral("2019");
         QTest::newRow("padded name, no city, short date")
-            << QStringLiteral("  Grand Prix  ") << QString() << QStringLiteral("201") << QStringLiteral("Grand Prix");
-        QTest::newRow("year, name and city") << QStringLiteral("World Cup") << QStringLiteral(" Baku ")
-                                             << QStringLiteral("2019-05-01")
-                                             << QStringLiteral("2019 · World Cup, Baku");
+            << QStringLiteral("  Grand Prix  ") << QString() << QStringLiteral("201")
+            << QStringLiteral("Grand Prix");
+        QTest::newRow("year, name and city")
+            << QStringLiteral("World Cup") << QStringLiteral(" Baku ") << QStringLiteral("2019-05-01")
+            << QStringLiteral("2019 · World Cup, Baku");
         QTest::newRow("no line") << QStringLiteral("   ") << QStringLiteral("Baku") << QStringLiteral("19")
                                  << QString();
     }
@@ -602,9 +664,10 @@ private Q_SLOTS:
     {
         LobbyData lobby;
         HeldReads held;
-        held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1),
-            shadowEntry(QStringLiteral("Bea"), 2), shadowEntry(QStringLiteral("Cleo"), 3, QStringLiteral("World Cup"),
-                                                       QStringLiteral("Baku"), QStringLiteral("2019-05-01")) };
+        held.opponents[QStringLiteral("Beginner")]
+            = { shadowEntry(QStringLiteral("Ana"), 1), shadowEntry(QStringLiteral("Bea"), 2),
+                  shadowEntry(QStringLiteral("Cleo"), 3, QStringLiteral("World Cup"), QStringLiteral("Baku"),
+                      QStringLiteral("2019-05-01")) };
         ShadowMatchLobbyScreen screen(lobbyPlayer(training::EventType::airRifle10m, false), lobby.data.get(),
             heldInputs(held, false, false, [](qsizetype count) { return count - 1; }));
         QVERIFY(!screen.startButton()->isEnabled());
@@ -612,12 +675,16 @@ private Q_SLOTS:
         QCOMPARE(screen.eventGroup(), QStringLiteral("ARW"));
         QCOMPARE(screen.selectedLevel(), QStringLiteral("Beginner"));
         QCOMPARE(screen.selectedOpponent()->name, QStringLiteral("Cleo"));
-        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyLevelText")), QStringLiteral("Beginner (3)"));
+        QCOMPARE(
+            shownText(&screen, QStringLiteral("shadowMatchLobbyLevelText")), QStringLiteral("Beginner (3)"));
         QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyName")), QStringLiteral("Cleo"));
-        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyNationRank")), QStringLiteral("GER  •  Rank #3"));
+        QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyNationRank")),
+            QStringLiteral("GER  •  Rank #3"));
         QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyCompetition")),
             QStringLiteral("2019 · World Cup, Baku"));
-        QCOMPARE(historical::test::shownChildren<QLabel>(&screen, QStringLiteral("shadowMatchLobbySeries")).size(), 6);
+        QCOMPARE(
+            historical::test::shownChildren<QLabel>(&screen, QStringLiteral("shadowMatchLobbySeries")).size(),
+            6);
         QVERIFY(screen.startButton()->isEnabled());
         QCOMPARE(screen.startButton()->text(), QStringLiteral("START MATCH"));
 
@@ -630,13 +697,16 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
         QStringList descriptions;
         for (const ShadowLevelRow& level : shadowLevelTable()) {
-            auto* row = menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_") + level.level);
+            auto* row
+                = menu->findChild<QPushButton*>(QStringLiteral("shadowMatchLobbyLevelRow_") + level.level);
             QVERIFY2(row, qPrintable(level.level));
-            descriptions << row->findChild<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))->text();
+            descriptions
+                << row->findChild<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))->text();
         }
         QCOMPARE(descriptions,
-            (QStringList { QStringLiteral("Club-level shooters (3 athletes)"), QStringLiteral("National-level shooters"),
-                QStringLiteral("International competitors"), QStringLiteral("World-class athletes"),
+            (QStringList { QStringLiteral("Club-level shooters (3 athletes)"),
+                QStringLiteral("National-level shooters"), QStringLiteral("International competitors"),
+                QStringLiteral("World-class athletes"),
                 QStringLiteral("Olympic medalists & World Champions") }));
 
         // Pro has no opponents: the error view alone.
@@ -646,7 +716,8 @@ private Q_SLOTS:
         QVERIFY(!screen.selectedOpponent());
         QCOMPARE(shownText(&screen, QStringLiteral("shadowMatchLobbyError")),
             QStringLiteral("No opponents with shot data found for Pro level"));
-        QVERIFY(historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowMatchLobbyLevel")).isEmpty());
+        QVERIFY(historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowMatchLobbyLevel"))
+                    .isEmpty());
         QVERIFY(!screen.startButton()->isVisibleTo(&screen));
     }
 
@@ -658,8 +729,8 @@ private Q_SLOTS:
         held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1) };
         held.opponents[QStringLiteral("Amateur")]
             = { shadowEntry(QStringLiteral("Amy"), 1), shadowEntry(QStringLiteral("Abi"), 2) };
-        ShadowMatchLobbyScreen match(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, true, false));
+        ShadowMatchLobbyScreen match(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(held, true, false));
         match.show();
         QVERIFY(tarvex::test::waitUntil([&] { return held.gates.size() == 1; }));
         match.selectLevel(QStringLiteral("Amateur"));
@@ -692,8 +763,8 @@ private Q_SLOTS:
         QCOMPARE(finals.selectedMedalist()->name, QStringLiteral("sea1"));
 
         // A lobby gone before its load ends is left alone.
-        auto* closing = new ShadowMatchLobbyScreen(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, true, false));
+        auto* closing = new ShadowMatchLobbyScreen(lobbyPlayer(training::EventType::airPistol10m, true),
+            lobby.data.get(), heldInputs(held, true, false));
         QVERIFY(tarvex::test::waitUntil([&] { return held.gates.size() == 3; }));
         delete closing;
         held.gates.at(2)->release();
@@ -708,26 +779,29 @@ private Q_SLOTS:
         HeldReads held;
         held.opponents[QStringLiteral("Beginner")] = { shadowEntry(QStringLiteral("Ana"), 1) };
         held.opponents[QStringLiteral("Elite")] = { shadowEntry(QStringLiteral("Eve"), 1) };
-        held.failingLevels = { QStringLiteral("Elite"), shadowFinalsKey(FinalsCompetitionTier::nationalOpen) };
-        ShadowMatchLobbyScreen match(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        held.failingLevels
+            = { QStringLiteral("Elite"), shadowFinalsKey(FinalsCompetitionTier::nationalOpen) };
+        ShadowMatchLobbyScreen match(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(held, false, false));
         QVERIFY(showLoaded(match));
         QVERIFY(match.selectedOpponent());
         match.selectLevel(QStringLiteral("Elite"));
         QVERIFY(tarvex::test::waitUntil([&] { return !match.isLoading(); }));
         QCOMPARE(shownText(&match, QStringLiteral("shadowMatchLobbyError")),
             QStringLiteral("Failed to load competition data: database is locked"));
-        QVERIFY(historical::test::shownChildren<QProgressBar>(&match, QStringLiteral("academyLobbyLoading")).isEmpty());
+        QVERIFY(historical::test::shownChildren<QProgressBar>(&match, QStringLiteral("academyLobbyLoading"))
+                    .isEmpty());
         QVERIFY(!match.selectedOpponent());
 
-        ShadowFinalsLobbyScreen finals(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        ShadowFinalsLobbyScreen finals(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(held, false, false));
         QVERIFY(showLoaded(finals));
         finals.selectFinalsTierChip(FinalsCompetitionTier::nationalOpen);
         QVERIFY(tarvex::test::waitUntil([&] { return !finals.isLoading(); }));
         QCOMPARE(shownText(&finals, QStringLiteral("shadowFinalsLobbyError")),
             QStringLiteral("Failed to load finals data: database is locked"));
-        QVERIFY(historical::test::shownChildren<QProgressBar>(&finals, QStringLiteral("academyLobbyLoading")).isEmpty());
+        QVERIFY(historical::test::shownChildren<QProgressBar>(&finals, QStringLiteral("academyLobbyLoading"))
+                    .isEmpty());
         QVERIFY(!finals.startButton()->isEnabled());
         const QList<QPushButton*> chip = historical::test::shownChildren<QPushButton>(
             &finals, QStringLiteral("shadowFinalsLobbyTier_international"));
@@ -745,11 +819,12 @@ private Q_SLOTS:
     {
         LobbyData lobby;
         HeldReads held;
-        ShadowFinalsLobbyScreen screen(
-            lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(), heldInputs(held, false, false));
+        ShadowFinalsLobbyScreen screen(lobbyPlayer(training::EventType::airPistol10m, true), lobby.data.get(),
+            heldInputs(held, false, false));
         QCOMPARE(screen.startButton()->text(), QStringLiteral("PICK A GOLD MEDALIST"));
         QVERIFY(showLoaded(screen));
-        const std::map<FinalsCompetitionTier, int> counts = goldMedalistCountsByTier(*lobby.data, QStringLiteral("APM"));
+        const std::map<FinalsCompetitionTier, int> counts
+            = goldMedalistCountsByTier(*lobby.data, QStringLiteral("APM"));
         QCOMPARE(counts.at(FinalsCompetitionTier::international), 3);
         QStringList chips;
         for (FinalsCompetitionTier tier : kFinalsTiers) {
@@ -770,13 +845,13 @@ private Q_SLOTS:
                 + QStringLiteral("  ·  50.1 · 50.2 · 20.1 · 20.2 · 20.3 · 20.4 · 20.5 · 20.6 · 20.7"));
         QCOMPARE(screen.startButton()->text(), QStringLiteral("START RIZURO VORIZE"));
         QVERIFY(screen.startButton()->isEnabled());
-        const QList<QPushButton*> browse
-            = historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("shadowFinalsLobbyBrowse"));
+        const QList<QPushButton*> browse = historical::test::shownChildren<QPushButton>(
+            &screen, QStringLiteral("shadowFinalsLobbyBrowse"));
         QCOMPARE(browse.first()->text(), QStringLiteral("👥  Browse 3 Gold Medalists"));
 
         LobbyData empty(false);
-        ShadowFinalsLobbyScreen none(
-            lobbyPlayer(training::EventType::airPistol10m, true), empty.data.get(), heldInputs(held, false, false));
+        ShadowFinalsLobbyScreen none(lobbyPlayer(training::EventType::airPistol10m, true), empty.data.get(),
+            heldInputs(held, false, false));
         QVERIFY(showLoaded(none));
         QCOMPARE(none.selectedTier(), FinalsCompetitionTier::international);
         for (FinalsCompetitionTier tier : kFinalsTiers) {
@@ -810,7 +885,8 @@ private Q_SLOTS:
         match.openOpponentBrowser();
         QVERIFY(pressStar(match.window(), QStringLiteral("opponentRow"), QStringLiteral("opponent_row_star"),
             QStringLiteral("Bea")));
-        QVERIFY(tarvex::test::waitUntil([&] { return match.favouriteNames().contains(QStringLiteral("Bea")); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return match.favouriteNames().contains(QStringLiteral("Bea")); }));
         QCOMPARE(db.rows(), QStringLiteral("p1|Bea|APM|Beginner"));
 
         OpponentLobbyInputs finalsInputs;
@@ -820,13 +896,17 @@ private Q_SLOTS:
         QVERIFY(showLoaded(finals));
         finals.openGoldMedalistBrowser();
         const QString gold = finals.tierMedalists().first().name;
-        QVERIFY(pressStar(finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), gold));
+        QVERIFY(pressStar(
+            finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), gold));
         QVERIFY(tarvex::test::waitUntil([&] { return finals.favouriteNames().contains(gold); }));
-        QCOMPARE(db.rows(), QStringLiteral("p1|Bea|APM|Beginner\np1|") + gold + QStringLiteral("|APM|shadow_finals:international"));
+        QCOMPARE(db.rows(),
+            QStringLiteral("p1|Bea|APM|Beginner\np1|") + gold
+                + QStringLiteral("|APM|shadow_finals:international"));
 
         db.failWrites();
         const QString second = finals.tierMedalists().at(1).name;
-        QVERIFY(pressStar(finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), second));
+        QVERIFY(pressStar(
+            finals.window(), QStringLiteral("medalistRow"), QStringLiteral("medalist_row_star"), second));
         tarvex::test::spinFor(200);
         QCOMPARE(finals.favouriteNames(), QSet<QString> { gold });
         QVERIFY(!db.rows().contains(second));
@@ -843,14 +923,19 @@ private Q_SLOTS:
         screen.selectFinalsTier(FinalsCompetitionTier::nationalOpen);
         const std::optional<FinalsCompetition> before = screen.selectedCompetition();
         QVERIFY(before);
-        historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition")).first()->click();
+        historical::test::shownChildren<QPushButton>(&screen, QStringLiteral("txFinalsLobbyCompetition"))
+            .first()
+            ->click();
         CompetitionPickerSheet* sheet = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr && sheet->isVisible(); }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr
+                && sheet->isVisible();
+        }));
         shell::ModalOverlay* overlay = tarvex::test::openOverlay(*screen.window());
         QVERIFY(overlay);
         const int full = overlay->height();
-        QVERIFY(tarvex::test::waitUntil([&] { return std::abs(overlay->surface()->height() - qRound(0.7 * full)) <= 2; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return std::abs(overlay->surface()->height() - qRound(0.7 * full)) <= 2; }));
         auto* handle = sheet->findChild<QFrame*>(QStringLiteral("competitionPickerHandle"));
         QVERIFY(handle);
         const auto drag = [&](int by, bool release) {
