@@ -31,7 +31,7 @@ void BM_FilmFrame(benchmark::State& state)
 {
     const auto film = tarvex::bench::recordedFilm(60);
     QImage image(kFilmSize, QImage::Format_RGBA8888);
-    FilmFrameEntry frame;
+    FrameSpec frame;
     frame.shot = 13;
     frame.onTarget = 13;
     for (auto _ : state) {

@@ -105,7 +105,7 @@ Figures throughRenderer(
 QList<QImage> paintFrames(
     FilmCut cut, const std::shared_ptr<const FilmData>& film, int frames, Figures& painting)
 {
-    const QList<biometrics::FilmFrameEntry> timeline = biometrics::buildFilmTimeline(cut, film->shots());
+    const QList<biometrics::FrameSpec> timeline = biometrics::buildFilmTimeline(cut, film->shots());
     QList<QImage> painted;
     QElapsedTimer timer;
     qint64 paintNs = 0;

@@ -117,7 +117,7 @@ private Q_SLOTS:
                          QStringLiteral("stream=nb_read_frames") }),
             QStringLiteral("nb_read_frames=270"));
         // Frame 73 holds shot 3 just landed: decoded from the film, it is the frame the painter gives.
-        const QList<biometrics::FilmFrameEntry> timeline
+        const QList<biometrics::FrameSpec> timeline
             = biometrics::buildFilmTimeline(biometrics::FilmCut::share, screen->film()->shots());
         QVERIFY(timeline.at(73).shot == 3 && timeline.at(73).onTarget == 3 && timeline.at(72).onTarget == 2);
         const QString still = QFileInfo(copy).absoluteDir().filePath(QStringLiteral("frame73.png"));

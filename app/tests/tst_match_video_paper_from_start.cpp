@@ -82,7 +82,7 @@ private Q_SLOTS:
                          QStringLiteral("stream=nb_read_frames,width,height") }),
             QStringLiteral("width=1280\nheight=720\nnb_read_frames=330"));
         // Shot 4 landed: the decoded frame is the painter's, whose card is the paper target's.
-        const QList<biometrics::FilmFrameEntry> timeline
+        const QList<biometrics::FrameSpec> timeline
             = biometrics::buildFilmTimeline(biometrics::FilmCut::share, screen->film()->shots());
         const int index = 3 * 30 + 25;
         QVERIFY(timeline.at(index).shot == 4 && timeline.at(index).onTarget == 4);

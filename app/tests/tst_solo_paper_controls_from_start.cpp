@@ -29,7 +29,13 @@ private Q_SLOTS:
         auto* dialog = static_cast<target::PaperControlsDialog*>(
             test::shownOverlayContent(app.shown(), QStringLiteral("paperControlsDialog")));
         QVERIFY(dialog != nullptr);
-        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("paperValue"))->text(), QStringLiteral("250 ms"));
+        auto* value = dialog->findChild<QLabel*>(QStringLiteral("paperValue"));
+        QCOMPARE(value->text(), QStringLiteral("250 ms"));
+        // The chosen drive's figure stands out in large bold type over the application's body text.
+        const QFontInfo figure(value->font());
+        const QFontInfo body(dialog->findChild<QPushButton*>(QStringLiteral("paperDone"))->font());
+        QVERIFY2(figure.bold() && figure.pixelSize() >= 2 * body.pixelSize() - 4,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(figure.pixelSize()).arg(body.pixelSize())));
         app.target.clearReceived();
         QSlider* slider = dialog->slider();
         slider->setSliderDown(true);

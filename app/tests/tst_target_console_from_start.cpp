@@ -37,14 +37,16 @@ class TstTargetConsoleFromStart : public QObject
     {
         auto* field = console->findChild<QLineEdit*>(QStringLiteral("consoleCommandField"));
         field->setText(text);
-        QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("consoleSendButton")), Qt::LeftButton);
+        QTest::mouseClick(
+            console->findChild<QPushButton*>(QStringLiteral("consoleSendButton")), Qt::LeftButton);
         return field->text().isEmpty();
     }
 
     static bool openAdminPanel(SoloTrainerApp& app, TargetConsole* console)
     {
         console->findChild<QAction*>(QStringLiteral("admin"))->trigger();
-        return enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("console_admin_password")))
+        return enterPassword(
+                   app.shown(), maintenancePasswords().value(QStringLiteral("console_admin_password")))
             && test::shownOverlayContent(app.shown(), QStringLiteral("consoleAdminPanel")) != nullptr;
     }
 
@@ -65,14 +67,17 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Admin mode activated"); }));
         QVERIFY(snackDrawnOnTop(console));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminBackupSettings")));
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NONVOL_BACKUP":0})")) == 1; }));
+        QVERIFY(waitUntil(
+            [&] { return app.target.countReceived(QStringLiteral(R"({"NONVOL_BACKUP":0})")) == 1; }));
 
         QVERIFY(openAdminPanel(app, console));
         QWidget* panel = test::shownOverlayContent(app.shown(), QStringLiteral("consoleAdminPanel"));
         panel->findChild<QComboBox*>(QStringLiteral("adminTargetName"))->setCurrentIndex(12);
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminPanelSetName")));
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NAME_ID":12})")) == 1; }));
-        QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Target name changed to LANE12"); }));
+        QVERIFY(
+            waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NAME_ID":12})")) == 1; }));
+        QVERIFY(waitUntil(
+            [&] { return shownSnackText(console) == QStringLiteral("Target name changed to LANE12"); }));
 
         const qsizetype before = app.target.receivedLines().size();
         auto* angle = panel->findChild<QLineEdit*>(QStringLiteral("adminAngleField"));
@@ -80,18 +85,21 @@ private Q_SLOTS:
             angle->setText(typed);
             QVERIFY(pressShown(app.shown(), QStringLiteral("adminSetAngle")));
             QVERIFY(panel->findChild<QLabel*>(QStringLiteral("adminAngleError"))->isVisible());
-            QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("adminAngleError"))->text(), QStringLiteral("Enter a number"));
+            QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("adminAngleError"))->text(),
+                QStringLiteral("Enter a number"));
         }
         test::spinFor(100);
         QCOMPARE(app.target.receivedLines().size(), before);
         angle->setText(QStringLiteral("12.5"));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminSetAngle")));
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"ANGLE":12.5})")) == 1; }));
+        QVERIFY(
+            waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"ANGLE":12.5})")) == 1; }));
         QVERIFY(angle->text().isEmpty());
         auto* north = panel->findChild<QLineEdit*>(QStringLiteral("adminCal_NORTH_X"));
         north->setText(QStringLiteral("-3"));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminCalSend_NORTH_X")));
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NORTH_X":-3})")) == 1; }));
+        QVERIFY(
+            waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NORTH_X":-3})")) == 1; }));
         QCOMPARE(north->text(), QStringLiteral("-3"));
 
         // Outside the match modes that allow it, calibration is refused.
@@ -108,14 +116,21 @@ private Q_SLOTS:
         QVERIFY(console != nullptr);
         app.target.setEchoReply(std::nullopt);
         app.target.clearReceived();
-        QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("consoleMotorPower")), Qt::LeftButton);
-        QVERIFY(enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("motor_power_password"))));
+        QTest::mouseClick(
+            console->findChild<QPushButton*>(QStringLiteral("consoleMotorPower")), Qt::LeftButton);
+        QVERIFY(
+            enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("motor_power_password"))));
         auto* dialog = qobject_cast<target::console::MotorPowerDialog*>(
             test::shownOverlayContent(app.shown(), QStringLiteral("motorPowerDialog")));
         QVERIFY(dialog != nullptr);
         auto* line = dialog->findChild<QLabel*>(QStringLiteral("motorPowerTarget"));
         QCOMPARE(line->text(), QStringLiteral("Waiting for Target (ECHO)..."));
         QCOMPARE(dialog->value(), 3);
+        // The value stands out in large bold type over the line below it.
+        const QFontInfo figure(dialog->findChild<QLabel*>(QStringLiteral("motorPowerValue"))->font());
+        const QFontInfo body(line->font());
+        QVERIFY2(figure.bold() && figure.pixelSize() >= 2 * body.pixelSize(),
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(figure.pixelSize()).arg(body.pixelSize())));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"ECHO":1})")) == 1; }));
 
         Json echo = FakeTarget::defaultEchoReply();
@@ -133,7 +148,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return app.target.receivedLines().size() >= 2; }));
         QCOMPARE(app.target.receivedLines().mid(0, 2),
             (QStringList { QStringLiteral(R"({"MOTOR_PWM":40})"), QStringLiteral(R"({"ECHO":1})") }));
-        QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Motor power set to 40%"); }));
+        QVERIFY(
+            waitUntil([&] { return shownSnackText(console) == QStringLiteral("Motor power set to 40%"); }));
     }
 
     void theConsolePasswordIsHeldOffAfterFiveWrongEntries()
@@ -146,18 +162,22 @@ private Q_SLOTS:
         for (int attempt = 0; attempt < 5; ++attempt) {
             console->findChild<QAction*>(QStringLiteral("admin"))->trigger();
             QVERIFY(enterPassword(app.shown(), QStringLiteral("not it %1").arg(attempt)));
-            QVERIFY(waitUntil([&] { return shownSnackText(console) == QStringLiteral("Incorrect password"); }));
+            QVERIFY(
+                waitUntil([&] { return shownSnackText(console) == QStringLiteral("Incorrect password"); }));
             QVERIFY(snackDrawnOnTop(console));
             QVERIFY(waitUntil([&] { return shownPasswordField(app.shown()) == nullptr; }));
             shell::SnackBarMessenger::of(console)->hideCurrent();
         }
         console->findChild<QAction*>(QStringLiteral("admin"))->trigger();
-        QVERIFY(enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("console_admin_password"))));
+        QVERIFY(enterPassword(
+            app.shown(), maintenancePasswords().value(QStringLiteral("console_admin_password"))));
         QVERIFY(waitUntil([&] {
             QLineEdit* field = shownPasswordField(app.shown());
-            auto* notice
-                = field ? field->parentWidget()->findChild<QLabel*>(QStringLiteral("adminPasswordNotice")) : nullptr;
-            return notice && notice->isVisible() && notice->text().startsWith(QStringLiteral("Too many attempts \u2014 try again in "));
+            auto* notice = field
+                ? field->parentWidget()->findChild<QLabel*>(QStringLiteral("adminPasswordNotice"))
+                : nullptr;
+            return notice && notice->isVisible()
+                && notice->text().startsWith(QStringLiteral("Too many attempts \u2014 try again in "));
         }));
         QVERIFY(app.shown().findChild<QWidget*>(QStringLiteral("consoleAdminPanel")) == nullptr);
     }
@@ -189,12 +209,12 @@ private Q_SLOTS:
         const QRect window(app.shown().mapToGlobal(QPoint(0, 0)), app.shown().size());
         QVERIFY2(window.contains(menu.geometry),
             qPrintable(QStringLiteral("menu %1,%2 %3 x %4 in a window %5 x %6")
-                    .arg(menu.geometry.x())
-                    .arg(menu.geometry.y())
-                    .arg(menu.geometry.width())
-                    .arg(menu.geometry.height())
-                    .arg(window.width())
-                    .arg(window.height())));
+                           .arg(menu.geometry.x())
+                           .arg(menu.geometry.y())
+                           .arg(menu.geometry.width())
+                           .arg(menu.geometry.height())
+                           .arg(window.width())
+                           .arg(window.height())));
     }
 
     void theConsoleLeadsBackToTheSoloScreen_data()
@@ -244,16 +264,19 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return console->shotCards().size() == 1; }));
         QVERIFY(waitUntil([&] { return console->shotCards().first().score.has_value(); }));
         QCOMPARE(console->shotCards().first().x, 1.5);
-        QCOMPARE(console->findChild<QLabel*>(QStringLiteral("consoleShotCount"))->text(), QStringLiteral("1 shots"));
+        QCOMPARE(console->findChild<QLabel*>(QStringLiteral("consoleShotCount"))->text(),
+            QStringLiteral("1 shots"));
         QVERIFY(console->findChild<QWidget*>(QStringLiteral("consoleShotCard")) != nullptr);
 
-        QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("consoleConsoleTab")), Qt::LeftButton);
+        QTest::mouseClick(
+            console->findChild<QPushButton*>(QStringLiteral("consoleConsoleTab")), Qt::LeftButton);
         const QStringList shots = shownRows(console);
         QVERIFY(!shots.isEmpty());
         for (const QString& line : shots) {
             QVERIFY2(target::console::isShotRelated(line), qPrintable(line));
         }
-        QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("consoleShotsOnly")), Qt::LeftButton);
+        QTest::mouseClick(
+            console->findChild<QPushButton*>(QStringLiteral("consoleShotsOnly")), Qt::LeftButton);
         console->findChild<QLineEdit*>(QStringLiteral("consoleFilter"))->setText(QStringLiteral("echo"));
         const QStringList echoes = shownRows(console);
         QVERIFY(!echoes.isEmpty());
@@ -266,7 +289,8 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"TEST":14})")) == 1; }));
         QVERIFY(!typeCommand(console, QStringLiteral("[1,2]")));
         QVERIFY(shownSnackText(console).startsWith(QStringLiteral("Invalid JSON: ")));
-        QTest::mouseClick(console->findChild<QPushButton*>(QStringLiteral("consoleModeButton")), Qt::LeftButton);
+        QTest::mouseClick(
+            console->findChild<QPushButton*>(QStringLiteral("consoleModeButton")), Qt::LeftButton);
         QVERIFY(typeCommand(console, QStringLiteral("STATUS")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral("STATUS")) == 1; }));
         // Traffic that arrives meanwhile (a keep-alive, a reply) may follow the sent line.

@@ -89,11 +89,11 @@ QString filmCutSubtitle(FilmCut cut)
     return {};
 }
 
-QString FilmFrameEntry::toString() const
+QString FrameSpec::toString() const
 {
     if (!shot)
-        return QStringLiteral("FilmFrameEntry(end card, t=%1)").arg(t, 0, 'f', 2);
-    return QStringLiteral("FilmFrameEntry(shot %1, t=%2, reveal=%3, onTarget=%4)")
+        return QStringLiteral("FrameSpec(end card, t=%1)").arg(t, 0, 'f', 2);
+    return QStringLiteral("FrameSpec(shot %1, t=%2, reveal=%3, onTarget=%4)")
         .arg(*shot)
         .arg(t, 0, 'f', 2)
         .arg(reveal, 0, 'f', 2)
@@ -121,9 +121,9 @@ QList<training::Shot> filmShots(const QList<training::Series>& series)
     return shots;
 }
 
-QList<FilmFrameEntry> buildFilmTimeline(FilmCut cut, const QList<training::Shot>& shots)
+QList<FrameSpec> buildFilmTimeline(FilmCut cut, const QList<training::Shot>& shots)
 {
-    QList<FilmFrameEntry> frames;
+    QList<FrameSpec> frames;
     if (shots.isEmpty())
         return frames;
     const double seconds = filmCutSecondsPerShot(cut);
@@ -143,22 +143,22 @@ QList<FilmFrameEntry> buildFilmTimeline(FilmCut cut, const QList<training::Shot>
             } else {
                 shown = progress >= 2.0 / 3.0;
             }
-            frames.append(FilmFrameEntry {i + 1, t, reveal, shown ? i + 1 : i});
+            frames.append(FrameSpec { i + 1, t, reveal, shown ? i + 1 : i });
         }
     }
     for (int k = 0; k < kEndCardFrames; ++k)
-        frames.append(FilmFrameEntry {std::nullopt, double(k) / kFilmFramesPerSecond, 5.0, n});
+        frames.append(FrameSpec { std::nullopt, double(k) / kFilmFramesPerSecond, 5.0, n });
     return frames;
 }
 
-QList<FilmFrameEntry> buildShotFrameList(const QList<training::Shot>& shots, bool thin)
+QList<FrameSpec> buildShotFrameList(const QList<training::Shot>& shots, bool thin)
 {
-    std::map<int, FilmFrameEntry> lastFrame;
-    for (const FilmFrameEntry& frame : buildFilmTimeline(FilmCut::share, shots)) {
+    std::map<int, FrameSpec> lastFrame;
+    for (const FrameSpec& frame : buildFilmTimeline(FilmCut::share, shots)) {
         if (frame.shot)
             lastFrame[*frame.shot] = frame;
     }
-    QList<FilmFrameEntry> perShot;
+    QList<FrameSpec> perShot;
     perShot.reserve(qsizetype(lastFrame.size()));
     for (const auto& [shot, frame] : lastFrame)
         perShot.append(frame);

@@ -33,7 +33,7 @@ QString filmCutLabel(FilmCut cut);
 QString filmCutSubtitle(FilmCut cut);
 
 // One video frame of the film.
-struct FilmFrameEntry {
+struct FrameSpec {
     // Counted from 1 over all match shots of the session; none on the end card.
     std::optional<int> shot;
     // Seconds since the start of this shot's segment, or of the end card.
@@ -44,17 +44,17 @@ struct FilmFrameEntry {
 
     QString toString() const;
 
-    bool operator==(const FilmFrameEntry& other) const = default;
+    bool operator==(const FrameSpec& other) const = default;
 };
 
 // Shots of the film: only match shots, series left empty dropped, flattened in series order.
 QList<training::Series> filmSeries(const QList<training::Series>& series);
 QList<training::Shot> filmShots(const QList<training::Series>& series);
 
-QList<FilmFrameEntry> buildFilmTimeline(FilmCut cut, const QList<training::Shot>& shots);
+QList<FrameSpec> buildFilmTimeline(FilmCut cut, const QList<training::Shot>& shots);
 
 // One frame per shot: the last frame of that shot in the share cut, in shot order.
-QList<FilmFrameEntry> buildShotFrameList(const QList<training::Shot>& shots, bool thin);
+QList<FrameSpec> buildShotFrameList(const QList<training::Shot>& shots, bool thin);
 
 // At most 60 items, the first and last always among them.
 template <typename T> QList<T> thinToSixty(const QList<T>& items)

@@ -41,8 +41,8 @@ SeriesCardHeading seriesCardHeading(const QList<FocusSample>& points, const QStr
     return { mean, QStringLiteral("Avg Focus: ") + QString::number(std::lround(mean)) + QStringLiteral("%") + heartRateText };
 }
 
-QList<FilmFrameEntry> seriesReviewFrames(
-    const QList<FilmFrameEntry>& filmFrames, const QList<training::Series>& series, qsizetype seriesIndex)
+QList<FrameSpec> seriesReviewFrames(
+    const QList<FrameSpec>& filmFrames, const QList<training::Series>& series, qsizetype seriesIndex)
 {
     if (seriesIndex < 0 || seriesIndex >= series.size()) {
         return {};
@@ -51,7 +51,7 @@ QList<FilmFrameEntry> seriesReviewFrames(
     for (qsizetype i = 0; i < seriesIndex; ++i) {
         offset += filmShots({ series.at(i) }).size();
     }
-    QList<FilmFrameEntry> frames;
+    QList<FrameSpec> frames;
     const qsizetype own = filmShots({ series.at(seriesIndex) }).size();
     for (qsizetype i = 0; i < own && offset + i < filmFrames.size(); ++i) {
         frames.append(filmFrames.at(offset + i));

@@ -29,8 +29,8 @@ SeriesCardHeading seriesCardHeading(const QList<FocusSample>& points, const QStr
 
 // The review frames of the series at `seriesIndex`: the session's frames follow the match shots in
 // order, so a short list leaves the last shots without one.
-QList<FilmFrameEntry> seriesReviewFrames(
-    const QList<FilmFrameEntry>& filmFrames, const QList<training::Series>& series, qsizetype seriesIndex);
+QList<FrameSpec> seriesReviewFrames(
+    const QList<FrameSpec>& filmFrames, const QList<training::Series>& series, qsizetype seriesIndex);
 
 // Why a series card in "Trimmed" has no review frames.
 QString perShotReviewUnavailableText(const std::optional<players::Player>& player);

@@ -65,7 +65,7 @@ struct VelorinAnalysisState {
     QList<EmgShotWindow> triggerWindows;
     // Kept only for the 10 m events the review frames draw.
     std::optional<FilmData> filmData;
-    QList<FilmFrameEntry> filmFrames;
+    QList<FrameSpec> filmFrames;
     QList<CurveAroundShot> focusGhosts;
     QList<CurveAroundShot> heartGhosts;
     SignalCoverage coverage;

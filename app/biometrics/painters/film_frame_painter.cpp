@@ -76,7 +76,7 @@ double smoothstep(double c)
 
 } // namespace
 
-FilmFramePainter::FilmFramePainter(std::shared_ptr<const FilmData> film, FilmFrameEntry frame, QString webAddress)
+FilmFramePainter::FilmFramePainter(std::shared_ptr<const FilmData> film, FrameSpec frame, QString webAddress)
     : m_film(std::move(film))
     , m_frame(frame)
     , m_webAddress(std::move(webAddress))

@@ -29,7 +29,7 @@ public:
     };
 
     // An empty web address draws none.
-    FilmFramePainter(std::shared_ptr<const FilmData> film, FilmFrameEntry frame, QString webAddress = {});
+    FilmFramePainter(std::shared_ptr<const FilmData> film, FrameSpec frame, QString webAddress = {});
 
     void paint(QPainter& painter, QSizeF size) const;
     bool shouldRepaint(const FilmFramePainter& previous) const;
@@ -50,7 +50,7 @@ private:
     QString totalText() const;
 
     std::shared_ptr<const FilmData> m_film;
-    FilmFrameEntry m_frame;
+    FrameSpec m_frame;
     QString m_webAddress;
 };
 

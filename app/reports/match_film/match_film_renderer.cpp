@@ -30,7 +30,7 @@ QString stateError(const QString& message)
 }
 
 void paintFilmFrame(QImage& image, const std::shared_ptr<const biometrics::FilmData>& film,
-    const biometrics::FilmFrameEntry& frame, const QString& webAddress)
+    const biometrics::FrameSpec& frame, const QString& webAddress)
 {
     image.setDevicePixelRatio(1);
     image.fill(Qt::black);
@@ -43,7 +43,7 @@ void paintFilmFrame(QImage& image, const std::shared_ptr<const biometrics::FilmD
 } // namespace
 
 QImage renderFilmFrame(const std::shared_ptr<const biometrics::FilmData>& film,
-    const biometrics::FilmFrameEntry& frame, biometrics::FilmCut cut, const QString& webAddress)
+    const biometrics::FrameSpec& frame, biometrics::FilmCut cut, const QString& webAddress)
 {
     QImage image(biometrics::filmCutWidth(cut), biometrics::filmCutHeight(cut), QImage::Format_RGBA8888);
     paintFilmFrame(image, film, frame, webAddress);
@@ -81,8 +81,8 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
 
     QElapsedTimer stopwatch;
     stopwatch.start();
-    const QList<biometrics::FilmFrameEntry> timeline
-        = film ? biometrics::buildFilmTimeline(cut, film->shots()) : QList<biometrics::FilmFrameEntry>();
+    const QList<biometrics::FrameSpec> timeline
+        = film ? biometrics::buildFilmTimeline(cut, film->shots()) : QList<biometrics::FrameSpec>();
     if (timeline.isEmpty()) {
         render->ended = true;
         emitRecord({ 0, 0, std::nullopt, std::nullopt, std::nullopt,
@@ -109,7 +109,7 @@ QCoro::Task<void> MatchFilmRenderer::renderMatchFilm(biometrics::FilmCut cut,
     try {
         co_await encoder->start(outputPath, width, height);
         started = true;
-        for (const biometrics::FilmFrameEntry& frameEntry : timeline) {
+        for (const biometrics::FrameSpec& frameEntry : timeline) {
             if (render->cancelled || !listener) {
                 failure = stateError(QStringLiteral("Cancelled"));
                 break;

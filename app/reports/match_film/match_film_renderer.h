@@ -36,7 +36,7 @@ using FilmProgressListener = std::function<void(const FilmProgress& record)>;
 
 // One frame of the film at the cut's size, opaque, its rows red-green-blue-alpha as the host takes them.
 QImage renderFilmFrame(const std::shared_ptr<const biometrics::FilmData>& film,
-    const biometrics::FilmFrameEntry& frame, biometrics::FilmCut cut, const QString& webAddress = {});
+    const biometrics::FrameSpec& frame, biometrics::FilmCut cut, const QString& webAddress = {});
 
 // Paints a film frame by frame and feeds the host's writer. Each render keeps its own state, so it
 // outlives a closed screen long enough to tell the host to drop the unfinished file; a render started

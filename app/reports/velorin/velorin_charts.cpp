@@ -247,8 +247,8 @@ QList<QByteArray> renderShotStills(const std::optional<biometrics::FilmData>& fi
         const auto shared = std::make_shared<const biometrics::FilmData>(*film);
         const QString address = shell::SupportContact::fromBuild().website;
         QList<QByteArray> stills;
-        const QList<biometrics::FilmFrameEntry> frames = biometrics::buildShotFrameList(shared->shots(), true);
-        for (const biometrics::FilmFrameEntry& frame : frames.mid(0, kMostStills)) {
+        const QList<biometrics::FrameSpec> frames = biometrics::buildShotFrameList(shared->shots(), true);
+        for (const biometrics::FrameSpec& frame : frames.mid(0, kMostStills)) {
             QImage image(960, 540, QImage::Format_RGB32);
             QPainter painter(&image);
             if (paint) {

@@ -55,8 +55,9 @@ std::optional<ChartImage> buildGhostChart(
 QList<ChartImage> buildVelorinCharts(
     const biometrics::VelorinAnalysisState& state, const QList<training::Series>& series);
 
-using StillPaint = std::function<void(QPainter& painter, const std::shared_ptr<const biometrics::FilmData>& film,
-    const biometrics::FilmFrameEntry& frame, QSizeF size)>;
+using StillPaint
+    = std::function<void(QPainter& painter, const std::shared_ptr<const biometrics::FilmData>& film,
+        const biometrics::FrameSpec& frame, QSizeF size)>;
 // One 960 x 540 PNG still per shot (at most 60, evenly spaced) for the 10 m events; none otherwise or
 // when painting fails, with its log line. Painted by the film's frame painter unless told otherwise.
 QList<QByteArray> renderShotStills(const std::optional<biometrics::FilmData>& film, const StillPaint& paint = {});

@@ -59,14 +59,14 @@ private Q_SLOTS:
         QFETCH(int, perShot);
         QFETCH(int, firstShown);
         QFETCH(double, firstReveal);
-        const QList<FilmFrameEntry> frames = buildFilmTimeline(cut, shots(shotCount));
+        const QList<FrameSpec> frames = buildFilmTimeline(cut, shots(shotCount));
         if (shotCount == 0) {
             QVERIFY(frames.isEmpty());
             return;
         }
         QCOMPARE(frames.size(), shotCount * perShot + 150);
         for (int i = 0; i < shotCount; ++i) {
-            const FilmFrameEntry& start = frames.at(i * perShot);
+            const FrameSpec& start = frames.at(i * perShot);
             QCOMPARE(start.shot, std::optional<int>(i + 1));
             QCOMPARE(start.t, 0.0);
             QCOMPARE(start.reveal, firstReveal);
@@ -74,31 +74,33 @@ private Q_SLOTS:
             QCOMPARE(frames.at(i * perShot + firstShown).onTarget, i + 1);
             QCOMPARE(frames.at(i * perShot + perShot - 1).onTarget, i + 1);
         }
-        const FilmFrameEntry& last = frames.last();
+        const FrameSpec& last = frames.last();
         QCOMPARE(last.shot, std::nullopt);
         QCOMPARE(last.onTarget, shotCount);
         QCOMPARE(last.t, 149.0 / 30.0);
-        QCOMPARE(last.toString(), QStringLiteral("FilmFrameEntry(end card, t=4.97)"));
+        QCOMPARE(last.toString(), QStringLiteral("FrameSpec(end card, t=4.97)"));
     }
 
     void rampReachesTheTargetAtTwoThirds()
     {
         // 3 s a shot: the trace is complete at 0.62 × 3 = 1.86 s; two thirds of it is 1.24 s.
-        const QList<FilmFrameEntry> frames = buildFilmTimeline(FilmCut::review, shots(1));
-        QCOMPARE(frames.at(37).toString(), QStringLiteral("FilmFrameEntry(shot 1, t=1.23, reveal=-0.05, onTarget=0)"));
-        QCOMPARE(frames.at(38).toString(), QStringLiteral("FilmFrameEntry(shot 1, t=1.27, reveal=0.22, onTarget=1)"));
+        const QList<FrameSpec> frames = buildFilmTimeline(FilmCut::review, shots(1));
+        QCOMPARE(
+            frames.at(37).toString(), QStringLiteral("FrameSpec(shot 1, t=1.23, reveal=-0.05, onTarget=0)"));
+        QCOMPARE(
+            frames.at(38).toString(), QStringLiteral("FrameSpec(shot 1, t=1.27, reveal=0.22, onTarget=1)"));
         QCOMPARE(frames.at(56).reveal, 5.0);
         QCOMPARE(frames.at(89).reveal, 5.0);
     }
 
     void shotFrameListKeepsEachShotsLastFrame()
     {
-        const QList<FilmFrameEntry> perShot = buildShotFrameList(shots(3), false);
+        const QList<FrameSpec> perShot = buildShotFrameList(shots(3), false);
         QCOMPARE(perShot.size(), 3);
         for (int i = 0; i < 3; ++i)
-            QCOMPARE(perShot.at(i), (FilmFrameEntry {i + 1, 29.0 / 30.0, 5.0, i + 1}));
+            QCOMPARE(perShot.at(i), (FrameSpec { i + 1, 29.0 / 30.0, 5.0, i + 1 }));
         QCOMPARE(buildShotFrameList(shots(75), false).size(), 75);
-        const QList<FilmFrameEntry> thinned = buildShotFrameList(shots(75), true);
+        const QList<FrameSpec> thinned = buildShotFrameList(shots(75), true);
         QCOMPARE(thinned.size(), 60);
         QCOMPARE(thinned.first().shot, std::optional<int>(1));
         QCOMPARE(thinned.last().shot, std::optional<int>(75));

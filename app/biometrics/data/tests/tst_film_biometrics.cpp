@@ -196,12 +196,12 @@ private Q_SLOTS:
             // Sighters are not on the film and take no frame.
             one.sightingShots.append(filmShot(kFilmStart, 0, 10));
         }
-        QList<FilmFrameEntry> frames;
+        QList<FrameSpec> frames;
         for (int shot = 1; shot <= frameCount; ++shot) {
-            frames.append(FilmFrameEntry { shot, 0.0, 5.0, shot });
+            frames.append(FrameSpec { shot, 0.0, 5.0, shot });
         }
         QList<int> taken;
-        for (const FilmFrameEntry& frame : seriesReviewFrames(frames, series, seriesIndex)) {
+        for (const FrameSpec& frame : seriesReviewFrames(frames, series, seriesIndex)) {
             taken.append(*frame.shot);
         }
         QCOMPARE(taken, shots);

@@ -238,7 +238,7 @@ private Q_SLOTS:
         // Beats every 800 ms: 75 bpm before every shot and over the session.
         QCOMPARE(film.heartRateAtShot.values(), QList<double>(6, 75.0));
         QCOMPARE(film.meanHeartRate, std::optional<double>(75.0));
-        QCOMPARE(state->filmFrames.last(), (FilmFrameEntry { 6, 29.0 / 30.0, 5.0, 6 }));
+        QCOMPARE(state->filmFrames.last(), (FrameSpec { 6, 29.0 / 30.0, 5.0, 6 }));
     }
 
     void anErrorStopsTheLoadAndKeepsWhatWasRead()

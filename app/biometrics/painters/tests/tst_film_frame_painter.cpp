@@ -93,16 +93,16 @@ FilmData twoSeries(bool showDecimal)
     return film;
 }
 
-FilmFrameEntry shotFrame(int shot, int onTarget)
+FrameSpec shotFrame(int shot, int onTarget)
 {
-    FilmFrameEntry frame;
+    FrameSpec frame;
     frame.shot = shot;
     frame.reveal = 5;
     frame.onTarget = onTarget;
     return frame;
 }
 
-QImage render(const FilmData& film, const FilmFrameEntry& frame, const QString& webAddress = {})
+QImage render(const FilmData& film, const FrameSpec& frame, const QString& webAddress = {})
 {
     QImage image(kWidth, kHeight, QImage::Format_ARGB32);
     image.fill(Qt::magenta);
@@ -258,7 +258,7 @@ private slots:
         FilmData film = twoSeries(false);
         film.logo = QImage(200, 100, QImage::Format_ARGB32);
         film.logo->fill(QColor(0x20, 0xC0, 0x60));
-        const QImage frame = render(film, FilmFrameEntry {}, QStringLiteral("tarvex.example"));
+        const QImage frame = render(film, FrameSpec {}, QStringLiteral("tarvex.example"));
         // The logo stands at (130, 762), 216 by 108 design units.
         QVERIFY(anyPixelNear(frame, QRect(66, 382, 106, 52), QColor(0x20, 0xC0, 0x60), 4));
         // No shot card: the face's area is empty.
@@ -267,7 +267,7 @@ private slots:
             = tarvex::test::referencePictureMismatch(frame, tarvex::test::testDataPath("film_end_card.png"));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
         // Without an address the line under the product name stays dark.
-        const QImage bare = render(film, FilmFrameEntry {});
+        const QImage bare = render(film, FrameSpec {});
         const QRect addressLine(190, 415, 300, 22);
         QVERIFY(pixelsNotNear(frame, addressLine, kBackground) > 50);
         QCOMPARE(pixelsNotNear(bare, addressLine, kBackground), 0);

@@ -551,7 +551,7 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
                 QStringLiteral("seriesTriggerStrip"), 64, card));
         } else {
             if (m_state.filmData && !m_state.filmFrames.isEmpty()) {
-                const QList<FilmFrameEntry> frames = seriesReviewFrames(m_state.filmFrames, m_args.series, index);
+                const QList<FrameSpec> frames = seriesReviewFrames(m_state.filmFrames, m_args.series, index);
                 if (!frames.isEmpty()) {
                     auto* grid = new QWidget(card);
                     grid->setObjectName(QStringLiteral("seriesReviewFrames"));

@@ -326,7 +326,7 @@ private slots:
 
     void framesArePaintedAtTheCutsSizeInRgbaOrder()
     {
-        tarvex::biometrics::FilmFrameEntry end;
+        tarvex::biometrics::FrameSpec end;
         const QImage share = renderFilmFrame(filmOf(1), end, FilmCut::share);
         QCOMPARE(share.size(), QSize(1280, 720));
         QCOMPARE(share.format(), QImage::Format_RGBA8888);
@@ -351,7 +351,7 @@ private slots:
             host.keptFrames.insert(frame, QByteArray());
         }
         QVERIFY(rig.render(1));
-        const QList<tarvex::biometrics::FilmFrameEntry> timeline
+        const QList<tarvex::biometrics::FrameSpec> timeline
             = tarvex::biometrics::buildFilmTimeline(FilmCut::share, filmOf(1)->shots());
         QCOMPARE(timeline.size(), 180);
         constexpr qsizetype kSliver = 1280 * 720 / 200;

@@ -227,7 +227,7 @@ private slots:
         tarvex::test::LogCapture log;
         const QList<QByteArray> made = renderShotStills(film,
             [&painted](QPainter&, const std::shared_ptr<const tarvex::biometrics::FilmData>&,
-                const tarvex::biometrics::FilmFrameEntry& frame, QSizeF) {
+                const tarvex::biometrics::FrameSpec& frame, QSizeF) {
                 ++painted;
                 if (frame.shot == 3) {
                     throw std::runtime_error("broken still");

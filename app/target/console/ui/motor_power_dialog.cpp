@@ -23,8 +23,8 @@ int clampedPower(qint64 value)
 
 } // namespace
 
-MotorPowerDialog::MotorPowerDialog(
-    QPointer<ConnectionHandler> connection, bool connected, std::function<void(const QString&)> sendRaw, QWidget* parent)
+MotorPowerDialog::MotorPowerDialog(QPointer<ConnectionHandler> connection, bool connected,
+    std::function<void(const QString&)> sendRaw, QWidget* parent)
     : QWidget(parent)
     , m_sendRaw(std::move(sendRaw))
     , m_valueLabel(new QLabel(this))
@@ -39,10 +39,9 @@ MotorPowerDialog::MotorPowerDialog(
     title->setFont(bold);
     layout->addWidget(title);
     m_valueLabel->setObjectName(QStringLiteral("motorPowerValue"));
-    QFont large = m_valueLabel->font();
-    large.setBold(true);
-    large.setPointSize(large.pointSize() * 2);
-    m_valueLabel->setFont(large);
+    // The application's style sheet gives every widget the body size, which a plain font would not
+    // beat: the figure's size and weight are the label's own rule.
+    m_valueLabel->setStyleSheet(QStringLiteral("font-size: 32px; font-weight: bold;"));
     layout->addWidget(m_valueLabel);
     m_targetLine->setObjectName(QStringLiteral("motorPowerTarget"));
     layout->addWidget(m_targetLine);

@@ -70,10 +70,9 @@ PaperControlsDialog::PaperControlsDialog(Inputs inputs, QWidget* parent)
 
     m_value->setObjectName(QStringLiteral("paperValue"));
     m_value->setAlignment(Qt::AlignCenter);
-    QFont big = m_value->font();
-    big.setBold(true);
-    big.setPointSize(24);
-    m_value->setFont(big);
+    // The application's style sheet gives every widget the body size, which a plain font would not
+    // beat: the figure's size and weight are the label's own rule.
+    m_value->setStyleSheet(QStringLiteral("font-size: 32px; font-weight: bold;"));
     layout->addWidget(m_value);
 
     m_slider->setObjectName(QStringLiteral("paperSlider"));
