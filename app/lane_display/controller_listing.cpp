@@ -2,6 +2,7 @@
 
 #include "lane_display/lane_display_prefs.h"
 #include "lane_display/ld_discovery.h"
+#include "platform/link_defaults.h"
 
 #include <QStringList>
 
@@ -13,7 +14,7 @@ namespace tarvex::lane_display
 namespace
 {
 
-constexpr int kDefaultControllerPort = 11090;
+constexpr int kDefaultControllerPort = kDisplayLinkPort;
 
 // Decimal digits only (no sign, no blanks) making a number from low to high.
 std::optional<int> digitsIn(const QString& text, int low, int high)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lane_display/ld_discovery.h"
+#include "platform/link_defaults.h"
 
 #include <QList>
 #include <QString>
@@ -14,7 +15,7 @@ namespace tarvex::lane_display
 struct ControllerListing {
     QString name = QStringLiteral("Range Controller");
     QString host;
-    int port = 11090;
+    int port = kDisplayLinkPort;
     QString hostName;
     QString activity;
     int laneCount = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/controller_discovery.h"
+#include "platform/link_defaults.h"
 
 #include <QByteArray>
 #include <QHostAddress>
@@ -23,7 +24,7 @@ struct LdDiscoverySettings {
     quint16 port = 11091;
     int intervalMs = 2000;
     // The target's own access point and the range network, as the target link has them.
-    QString accessPointAddress = QStringLiteral("192.168.109.109");
+    QString accessPointAddress = QString::fromLatin1(kTargetAccessPointAddress);
     QString rangeNetworkAddress = QStringLiteral("10.109.109.1");
 
     // 255.255.255.255, the access point's subnet, 192.168.1.255, 192.168.0.255, the range network's.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/link_defaults.h"
+
 #include <QByteArray>
 #include <QHostAddress>
 #include <QList>
@@ -19,7 +21,7 @@ namespace tarvex
 struct DiscoveredController {
     QString controllerName = QStringLiteral("Range Controller");
     QString ip;
-    int wsPort = 11090;
+    int wsPort = kDisplayLinkPort;
     QString sessionId;
     QString hostName;
     QString activity;

@@ -1,5 +1,6 @@
 #include "target/connection_preferences.h"
 
+#include "platform/link_defaults.h"
 #include "platform/preference_store.h"
 #include "training/stored_names.h"
 
@@ -11,7 +12,7 @@ namespace
 
 constexpr int kDefaultPort = 10901;
 constexpr int kDefaultLedBrightness = 75;
-const QString kDefaultAddress = QStringLiteral("192.168.109.109");
+const QString kDefaultAddress = QString::fromLatin1(kTargetAccessPointAddress);
 
 NetworkMode& globalMode()
 {

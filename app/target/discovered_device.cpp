@@ -1,5 +1,6 @@
 #include "target/discovered_device.h"
 
+#include "platform/link_defaults.h"
 #include "target/target_message_log.h"
 
 #include <QRegularExpression>
@@ -144,7 +145,7 @@ QString laneLabelForIp(const QString& address)
     if (parts.size() != 4) {
         return address;
     }
-    if (address == QLatin1String("192.168.109.109")) {
+    if (address == QLatin1String(kTargetAccessPointAddress)) {
         return QStringLiteral("Direct AP");
     }
     bool ok = false;

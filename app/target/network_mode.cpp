@@ -1,3 +1,4 @@
+#include "platform/link_defaults.h"
 #include "target/network_mode.h"
 
 namespace tarvex::target
@@ -24,7 +25,7 @@ NetworkMode networkModeForIp(const std::optional<QString>& address)
     if (address->startsWith(QLatin1String("10.109.109."))) {
         return NetworkMode::lan;
     }
-    if (*address == QLatin1String("192.168.109.109")) {
+    if (*address == QLatin1String(kTargetAccessPointAddress)) {
         return NetworkMode::direct;
     }
     return NetworkMode::range;

@@ -1,5 +1,6 @@
 #include "target/network_scan.h"
 
+#include "platform/link_defaults.h"
 #include "target/discovery_announce.h"
 #include "target/echo_line_reader.h"
 
@@ -34,7 +35,7 @@ namespace
 constexpr const char* kNetworkScanTag = "NetworkScan";
 const QByteArray kDiscoveryText = QByteArrayLiteral("TX_DISCOVER_V2");
 const QByteArray kEchoLine = QByteArrayLiteral("{\"ECHO\":1}\n");
-const QString kAccessPointAddress = QStringLiteral("192.168.109.109");
+const QString kAccessPointAddress = QString::fromLatin1(kTargetAccessPointAddress);
 const QString kAccessPointSubnet = QStringLiteral("192.168.109");
 const QString kAccessPointHost = QStringLiteral("109");
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/link_defaults.h"
 #include "target/discovered_device.h"
 #include "target/network_mode.h"
 #include "training/event_type.h"
@@ -81,7 +82,7 @@ class SoloConnection : public QObject
     Q_PROPERTY(QString dialRefusal READ dialRefusal NOTIFY dialRefusalChanged)
 
 public:
-    static constexpr const char* kAccessPoint = "192.168.109.109";
+    static constexpr const char* kAccessPoint = kTargetAccessPointAddress;
     static constexpr quint16 kAccessPointPort = 10901;
 
     // Without saved devices no defaults are read.

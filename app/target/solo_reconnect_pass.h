@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/link_defaults.h"
 #include "target/network_mode.h"
 #include "target/saved_endpoint.h"
 
@@ -38,7 +39,7 @@ struct SoloReconnectRoles {
     // Writes "[SoloReconnect] " and the text.
     std::function<void(const QString&)> log;
     // The target's own access point as the owner's settings name it.
-    SavedEndpoint accessPoint { QStringLiteral("192.168.109.109"), 10901, QStringLiteral("Direct AP") };
+    SavedEndpoint accessPoint { QString::fromLatin1(kTargetAccessPointAddress), kTargetPort, QStringLiteral("Direct AP") };
 };
 
 // One background scan pass: the roles' access point, the active target and

@@ -4,6 +4,7 @@
 #include "display_protocol/tv_playlist.h"
 #include "display_protocol/tv_role.h"
 #include "display_protocol/tv_view_data.h"
+#include "platform/link_defaults.h"
 
 #include <QList>
 #include <QObject>
@@ -31,7 +32,7 @@ struct TvNumberRejection {
 
 // The link's port and intervals; tests scale them down.
 struct TvWsClientSettings {
-    quint16 port = 11090;
+    quint16 port = kDisplayLinkPort;
     int pingIntervalMs = 10000;
     int watchdogIntervalMs = 11666;
     // A link with no message for strictly longer than this is dead.

@@ -11,6 +11,7 @@
 #include "players/player_repository.h"
 #include "players/tablet_player_store.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "solo/views/panel_style.h"
@@ -58,12 +59,8 @@ PracticeProfileSources PracticeProfileSources::fromRegistry(shell::ServiceLocato
     sources.store = locator.isRegistered<players::TabletPlayerStore>()
         ? locator.lookup<players::TabletPlayerStore>()
         : std::make_shared<players::TabletPlayerStore>();
-    if (locator.isRegistered<players::PlayerRepository>()) {
-        sources.players = locator.lookup<players::PlayerRepository>();
-    }
-    if (locator.isRegistered<storage::DatabaseHelper>()) {
-        sources.database = locator.lookup<storage::DatabaseHelper>();
-    }
+    sources.players = shell::registeredOrNull<players::PlayerRepository>(locator);
+    sources.database = shell::registeredOrNull<storage::DatabaseHelper>(locator);
     return sources;
 }
 

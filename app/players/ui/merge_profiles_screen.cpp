@@ -5,6 +5,7 @@
 #include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_services.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/dark_theme.h"
 #include "players/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -124,12 +125,8 @@ QStringList mergeImpactLines(const Player& kept, const Player& merged)
 MergeProfilesScreen::Services MergeProfilesScreen::registeredServices(shell::ServiceLocator& locator)
 {
     Services services;
-    if (locator.isRegistered<storage::DatabaseHelper>()) {
-        services.helper = locator.lookup<storage::DatabaseHelper>();
-    }
-    if (locator.isRegistered<PlayerRepository>()) {
-        services.players = locator.lookup<PlayerRepository>();
-    }
+    services.helper = shell::registeredOrNull<storage::DatabaseHelper>(locator);
+    services.players = shell::registeredOrNull<PlayerRepository>(locator);
     return services;
 }
 

@@ -145,8 +145,7 @@ PlayerFlowPageServices registeredFlowPageServices(shell::ServiceLocator& locator
 {
     PlayerFlowPageServices services;
     services.database = [&locator] {
-        return locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>()
-                                                               : nullptr;
+        return shell::registeredOrNull<storage::DatabaseHelper>(locator);
     };
     services.merge = [&locator] { return MergeProfilesScreen::registeredServices(locator); };
     services.actions = [&locator] { return shell::registeredSystemActions(locator); };

@@ -2,6 +2,7 @@
 
 #include "players/ui/match_report_slot.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -19,12 +20,8 @@ namespace tarvex::players
 ProfileServices ProfileServices::registered(shell::ServiceLocator& locator)
 {
     ProfileServices services;
-    if (locator.isRegistered<storage::DatabaseHelper>()) {
-        services.helper = locator.lookup<storage::DatabaseHelper>();
-    }
-    if (locator.isRegistered<PlayerRepository>()) {
-        services.players = locator.lookup<PlayerRepository>();
-    }
+    services.helper = shell::registeredOrNull<storage::DatabaseHelper>(locator);
+    services.players = shell::registeredOrNull<PlayerRepository>(locator);
     if (locator.isRegistered<training::SessionRepository>()) {
         std::shared_ptr<training::SessionRepository> sessions = locator.lookup<training::SessionRepository>();
         services.sessionsForPlayer

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "platform/link_defaults.h"
 #include "range/display_link/connection_admission.h"
 #include "platform/heap_release.h"
 #include "platform/network_environment.h"
@@ -54,7 +55,7 @@ struct DiscoveryStatus {
 
 struct WsServerSettings {
     QHostAddress bindAddress = NetworkEnvironment::bindAddress();
-    quint16 port = 11090;
+    quint16 port = kDisplayLinkPort;
     quint16 discoveryPort = 11091;
     // A broadcast reaches only a socket bound to every address (a socket bound to
     // 127.0.0.1 never sees one sent to 127.255.255.255); the responder answers

@@ -17,6 +17,7 @@
 #include "range/finals_ui/finals_screens.h"
 #include "range/finals_ui/finals_setup_screen.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
 
@@ -59,9 +60,7 @@ FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator
     FinalsListServices services;
     services.screens = screens;
     services.repository = locator.lookup<finals::FinalsRepository>();
-    if (locator.isRegistered<finals::FinalsSessionService>()) {
-        services.session = locator.lookup<finals::FinalsSessionService>();
-    }
+    services.session = shell::registeredOrNull<finals::FinalsSessionService>(locator);
     if (locator.isRegistered<range::ControllerService>()) {
         std::weak_ptr<range::ControllerService> controller = locator.lookup<range::ControllerService>();
         services.connectedLanes = [controller] {

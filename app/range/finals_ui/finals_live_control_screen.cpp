@@ -33,6 +33,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -102,17 +103,11 @@ bool windowOpenForTime(const finals::FinalsSessionService& session)
 FinalsLiveControlServices FinalsLiveControlServices::registered(shell::ServiceLocator& locator)
 {
     FinalsLiveControlServices services;
-    if (locator.isRegistered<finals::FinalsSessionService>()) {
-        services.session = locator.lookup<finals::FinalsSessionService>();
-    }
+    services.session = shell::registeredOrNull<finals::FinalsSessionService>(locator);
     services.controller = range::runningControllerService();
     services.displayLink = range::runningDisplayLink();
-    if (locator.isRegistered<shell::AppSettingsRepository>()) {
-        services.settings = locator.lookup<shell::AppSettingsRepository>();
-    }
-    if (locator.isRegistered<finals::FinalsTvFanout>()) {
-        services.fanout = locator.lookup<finals::FinalsTvFanout>();
-    }
+    services.settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
+    services.fanout = shell::registeredOrNull<finals::FinalsTvFanout>(locator);
     if (locator.isRegistered<range::CompSession>()) {
         std::weak_ptr<range::CompSession> session = locator.lookup<range::CompSession>();
         services.manualSync = [session] { return syncThroughCompSession(session); };

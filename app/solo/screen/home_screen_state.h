@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/link_defaults.h"
 #include "players/player.h"
 #include "solo/screen/solo_target_log.h"
 #include "solo/screen/tabata_state.h"
@@ -35,7 +36,7 @@ struct CompetitionLaneState {
 // field keeps it in its own class; timers and controllers live in the controller.
 struct HomeScreenState {
     // Target link.
-    QString targetHost = QStringLiteral("192.168.109.109");
+    QString targetHost = QString::fromLatin1(kTargetAccessPointAddress);
     quint16 targetPort = 10901;
     target::NetworkMode networkMode = target::NetworkMode::direct;
     bool isConnected = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/link_defaults.h"
 #include "target/network_mode.h"
 #include "target/target_model.h"
 
@@ -12,7 +13,7 @@ namespace tarvex::target
 {
 
 // The target's own access point.
-inline constexpr const char* kDirectApAddress = "192.168.109.109";
+inline constexpr const char* kDirectApAddress = kTargetAccessPointAddress;
 inline constexpr int kDirectApPort = 10901;
 
 // The title of a target known only by its address: "Direct AP", "Lane012"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lane_display/ui/connection_settings_sheet.h"
+#include "platform/link_defaults.h"
 #include "tv/tv_discovery.h"
 #include "display_protocol/tv_playlist.h"
 #include "tv/tv_preferences.h"
@@ -41,7 +42,7 @@ class TvViewChooser;
 // The TV role's intervals and ends; tests shorten the intervals and point it at their own server.
 struct TvMainSettings {
     // The link always dials this port: neither a discovered nor a typed port reaches it.
-    quint16 controllerPort = 11090;
+    quint16 controllerPort = kDisplayLinkPort;
     TvWsClientSettings link;
     TvDiscoverySettings discovery;
     int handshakeRounds = 50;

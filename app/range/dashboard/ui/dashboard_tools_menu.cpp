@@ -1,5 +1,6 @@
 #include "range/dashboard/ui/dashboard_tools_menu.h"
 
+#include "platform/link_defaults.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/range_dashboard_presenter.h"
@@ -29,7 +30,7 @@ namespace tarvex::range
 namespace
 {
 
-constexpr int kDashboardOpsPort = 11090;
+constexpr int kDashboardOpsPort = kDisplayLinkPort;
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "range/dashboard/ui/range_status_views.h"
 
+#include "platform/link_defaults.h"
 #include "players/ui/player_dialog_frame.h"
 
 #include "range/controller/controller_service.h"
@@ -26,7 +27,7 @@ namespace tarvex::range
 namespace
 {
 
-constexpr int kDisplayPort = 11090;
+constexpr int kDisplayPort = kDisplayLinkPort;
 const QColor kStatusBlue(0x58, 0xA6, 0xFF);
 const QColor kStatusGreen(0x3F, 0xB9, 0x50);
 const QColor kStatusOrange(0xFF, 0x6B, 0x35);
@@ -344,7 +345,7 @@ QCoro::Task<> ControllerIdentityChip::openIdentityDialog()
             auto* title = new QLabel(QStringLiteral("This Range Controller"), content);
             title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
             column->addWidget(title);
-            column->addWidget(new QLabel(QStringLiteral("Addresses (port 11090):"), content));
+            column->addWidget(new QLabel(QStringLiteral("Addresses (port %1):").arg(kDisplayPort), content));
             if (ips.isEmpty()) {
                 column->addWidget(new QLabel(QStringLiteral("No local IP detected"), content));
             }

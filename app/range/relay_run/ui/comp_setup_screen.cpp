@@ -144,9 +144,7 @@ QList<competition::CompEvent> matchesAtDistance(
 CompSetupServices CompSetupScreen::registeredServices(shell::ServiceLocator& locator)
 {
     CompSetupServices services;
-    if (locator.isRegistered<competition::CompetitionRepository>()) {
-        services.repository = locator.lookup<competition::CompetitionRepository>();
-    }
+    services.repository = shell::registeredOrNull<competition::CompetitionRepository>(locator);
     services.controller = range::runningControllerService();
     if (!services.controller) {
         services.controller = range::startControllerService(locator);
@@ -154,9 +152,7 @@ CompSetupServices CompSetupScreen::registeredServices(shell::ServiceLocator& loc
     if (locator.isRegistered<target::NetworkScan>()) {
         services.scanner = locator.lookup<target::NetworkScan>().get();
     }
-    if (locator.isRegistered<shell::AppSettingsRepository>()) {
-        services.settings = locator.lookup<shell::AppSettingsRepository>();
-    }
+    services.settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
     services.session = [&locator] { return shell::registeredOrNull<range::CompSession>(locator).get(); };
     services.resume = [&locator] { return shell::registeredOrNull<range::RelayResume>(locator).get(); };
     services.laneDisplays = []() -> range::LaneDisplayRegistry* {

@@ -88,14 +88,10 @@ QCoro::Task<> showResultsNotice(QWidget* context, QString title, QString text)
 RelayResultsServices RelayResultsScreen::registeredServices(shell::ServiceLocator& locator)
 {
     RelayResultsServices services;
-    if (locator.isRegistered<competition::CompetitionRepository>()) {
-        services.repository = locator.lookup<competition::CompetitionRepository>();
-    }
+    services.repository = shell::registeredOrNull<competition::CompetitionRepository>(locator);
     services.controller = range::runningControllerService();
     services.session = [&locator] { return shell::registeredOrNull<range::CompSession>(locator).get(); };
-    if (locator.isRegistered<competition::CompetitionDocuments>()) {
-        services.documents = locator.lookup<competition::CompetitionDocuments>();
-    }
+    services.documents = shell::registeredOrNull<competition::CompetitionDocuments>(locator);
     services.leaveCompetitionMode = [&locator] { return range::leaveCompetitionMode(locator); };
     return services;
 }

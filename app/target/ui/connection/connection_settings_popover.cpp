@@ -1,5 +1,6 @@
 #include "target/ui/connection/connection_settings_popover.h"
 
+#include "platform/link_defaults.h"
 #include "target/ui/connection/anchored_panel.h"
 #include "target/ui/connection/connection_style.h"
 
@@ -37,7 +38,7 @@ ConnectionSettingsPopover::ConnectionSettingsPopover(const QString& host, int po
     layout->addWidget(makeLabel(QStringLiteral("Connection Settings"), this, connection_colours::text, 14, 700));
     layout->addWidget(makeLabel(QStringLiteral("IP Address"), this, connection_colours::textDim, 11, 600));
     m_address->setObjectName(QStringLiteral("connectionSettingsPopoverAddress"));
-    m_address->setPlaceholderText(QStringLiteral("192.168.109.109"));
+    m_address->setPlaceholderText(QString::fromLatin1(kTargetAccessPointAddress));
     layout->addWidget(m_address);
     m_error->hide();
     layout->addWidget(m_error);
