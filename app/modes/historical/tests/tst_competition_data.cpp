@@ -293,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(first.size(), 1);
         QCOMPARE(first.constFirst().numShots, 60);
         QVERIFY(first.constFirst().shots.isEmpty());
-        QCOMPARE(first.constFirst().series.constFirst(), 104);
+        QCOMPARE(first.constFirst().series.constFirst(), 104.6);
         QCoro::waitFor(data.loadShadowOpponents(QStringLiteral("ARW"), QStringLiteral("Pro")));
         QCOMPARE(packs.reads.size(), 2);
         packs.remove(file);

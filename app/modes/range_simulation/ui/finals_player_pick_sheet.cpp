@@ -11,6 +11,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 
+#include <algorithm>
+
 namespace tarvex::simulation
 {
 
@@ -121,9 +123,13 @@ void FinalsPlayerPickSheet::rebuild()
             }
         });
     }
-    if (shown == 0) {
+    // The built-in players are always there: a range without players of its own is told where they
+    // are added, below them.
+    const bool ownPlayers = std::any_of(m_players.begin(), m_players.end(),
+        [](const players::Player& player) { return !players::isBuiltInPlayerId(player.id); });
+    if (shown == 0 || (!ownPlayers && m_search.isEmpty())) {
         auto* none = new QLabel(
-            m_players.isEmpty() ? noPlayersYetText() : QStringLiteral("No players match that search."), m_list);
+            !ownPlayers ? noPlayersYetText() : QStringLiteral("No players match that search."), m_list);
         none->setWordWrap(true);
         none->setObjectName(m_names.none);
         m_rows->addWidget(none);

@@ -16,9 +16,13 @@ namespace
 {
 
 // The application's orange button face would put the cards' grey text on orange.
+// The light text of the dark page, named on the face: the theme's button text is the dark ink of
+// its orange buttons, unreadable on this face.
 const char* const kDarkButtonFace
-    = "QPushButton { background-color: #161b22; border: 1px solid %1; border-radius: 12px; padding: 8px 12px; }"
-      "QPushButton:hover { background-color: #1f2630; }";
+    = "QPushButton { background-color: #161b22; color: #f0f6fc; border: 1px solid %1; border-radius: 12px;"
+      " padding: 8px 12px; }"
+      "QPushButton:hover { background-color: #1f2630; }"
+      "QPushButton:disabled { color: #8b949e; }";
 
 QPushButton* setupChoiceCard(const SetupChoice& choice, QColor accent, QWidget* parent)
 {

@@ -3,6 +3,7 @@
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "resetting_peer.h"
+#include "target/shot_position.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tv_test_client.h"
@@ -1034,7 +1035,8 @@ private Q_SLOTS:
         QList<std::pair<int, double>> fired;
         const auto shootAndRefresh = [&](int lane, int i) {
             f.sendShots(lane, i, i + 1);
-            fired.append({ lane, DisplayLinkFixture::shotFor(lane, i)["x"].get<double>() });
+            // Kept to the hundredth of a millimetre the target measures.
+            fired.append({ lane, tarvex::target::measuredPositionMm(DisplayLinkFixture::shotFor(lane, i)["x"].get<double>()) });
             const bool read = waitUntil([&] {
                 return std::all_of(screens.begin(), screens.end(), [&](const auto& tv) {
                     return tv->countOfType(QStringLiteral("shot")) == fired.size();
