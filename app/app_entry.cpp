@@ -8,8 +8,10 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
     if (host == nullptr || host->contentArea == nullptr || host->messenger == nullptr) {
         return 1;
     }
-    // The process's one root, on the process's one registry: it lives as long as the process.
-    static tarvex::composition::CompositionRoot root(tarvex::shell::ServiceLocator::instance());
+    // The process's one registry and its root, owned here and handed on: they live as long as the
+    // process, the root ending before the registry it fills.
+    static tarvex::shell::ServiceLocator registry;
+    static tarvex::composition::CompositionRoot root(registry);
     root.start(*host);
     return 0;
 }

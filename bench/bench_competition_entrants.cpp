@@ -25,6 +25,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -100,13 +101,13 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
         range::contest::CompetitionScreens screens;
         test::AppWindow app;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        range::contest::registerCompetitionScreens(app.routes.roles, shell::ServiceLocator::instance(), screens);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), screens);
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         if (root == nullptr) {
             state.SkipWithError("the application did not start");
             return;
         }
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = test::competitionListFromStart(nav);
         if (list == nullptr) {
@@ -180,7 +181,7 @@ void BM_TenThousandEntrantsFromStart(benchmark::State& state)
         state.counters["rss_list_MB"] = onList;
         state.counters["growth_listed_MB"] = listed - before;
         state.counters["peak_MB"] = statusMb("VmHWM:");
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         shell::CloudBackend::resetForTests();
     }
 }

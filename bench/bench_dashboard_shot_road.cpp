@@ -68,6 +68,7 @@
 #include "target/range_shot_parser.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "training/session_repository.h"
 
 #include <QApplication>
@@ -120,8 +121,8 @@ Json targetShot(int lane, qint64 n)
 struct ControllerRig {
     explicit ControllerRig(int lanes)
     {
-        QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
-        auto& locator = shell::ServiceLocator::instance();
+        QCoro::waitFor(composition::runServiceLocator(tarvex::test::registry()));
+        auto& locator = tarvex::test::registry();
         WsServerSettings links;
         links.port = 0;
         links.discoveryPort = 0;
@@ -155,7 +156,7 @@ struct ControllerRig {
         controller->dispose();
         controller.reset();
         // The registry holds the database helper, so its reset closes the helper too.
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
     }
 
     test::TestHome home;
@@ -280,7 +281,7 @@ void runRoad(benchmark::State& state, bool withDashboard)
         ControllerRig rig(lanes);
         std::unique_ptr<QWidget> screen;
         if (withDashboard) {
-            screen.reset(buildRangeDashboardScreen(shell::ServiceLocator::instance()));
+            screen.reset(buildRangeDashboardScreen(tarvex::test::registry()));
             if (!screen) {
                 state.SkipWithError("no dashboard");
                 return;

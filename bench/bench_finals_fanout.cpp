@@ -22,6 +22,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "training/shot.h"
 #include "tv/tv_ws_client.h"
 
@@ -60,8 +61,8 @@ FanoutFigures& fanoutFigures()
 struct FanoutBench {
     FanoutBench(int tvs, int lanes)
     {
-        QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
-        auto& locator = shell::ServiceLocator::instance();
+        QCoro::waitFor(composition::runServiceLocator(tarvex::test::registry()));
+        auto& locator = tarvex::test::registry();
         locator.registerInstance<finals::FinalsClock>(clock);
         range::WsServerSettings links;
         links.port = 0;
@@ -136,7 +137,7 @@ struct FanoutBench {
         controller->dispose();
         controller.reset();
         // The registry holds the database helper, so its reset closes the helper too.
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
     }
 
     // Lets the sockets carry what was written.

@@ -26,6 +26,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/tv_test_client.h"
 
 #include <QCoreApplication>
@@ -97,8 +98,8 @@ struct RangeRig {
 
     RangeRig()
     {
-        QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
-        auto& locator = shell::ServiceLocator::instance();
+        QCoro::waitFor(composition::runServiceLocator(tarvex::test::registry()));
+        auto& locator = tarvex::test::registry();
         range::WsServerSettings links;
         links.port = 0;
         links.discoveryPort = 0;
@@ -128,7 +129,7 @@ struct RangeRig {
         controller->dispose();
         controller.reset();
         // The registry holds the database helper, so its reset closes the helper too.
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
     }
 
     void drain()

@@ -24,6 +24,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 
 #include <QApplication>
 #include <QCoroTask>
@@ -53,7 +54,7 @@ namespace
 void resetProcess()
 {
     // The registry holds the database helper, so its reset closes the helper too.
-    shell::ServiceLocator::instance().reset();
+    tarvex::test::registry().reset();
     shell::CloudBackend::resetForTests();
     AppLogger::flush();
     AppLogger::resetForTests();
@@ -68,7 +69,7 @@ bool startOnce(bool timed, benchmark::State& state, const std::function<void()>&
     if (timed) {
         state.ResumeTiming();
     }
-    shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
+    shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, host));
     const bool drawn = root != nullptr && test::waitUntil([root] { return root->firstFrameDrawn(); }, 10000);
     if (timed) {
         state.PauseTiming();
@@ -413,7 +414,7 @@ const FirstStartDatabase& firstStartDatabase(benchmark::State& state)
         std::string error;
         const bool drawn = startOnce(false, state, [&error] {
             try {
-                const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+                const auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
                 const storage::Database* opened = helper ? helper->openedDatabase() : nullptr;
                 if (opened == nullptr) {
                     throw std::runtime_error("the application's database is not open at its first frame");

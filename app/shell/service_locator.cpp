@@ -4,12 +4,6 @@
 
 namespace tarvex::shell {
 
-ServiceLocator& ServiceLocator::instance()
-{
-    static ServiceLocator locator;
-    return locator;
-}
-
 void ServiceLocator::put(std::type_index type, Entry entry)
 {
     if (m_entries.count(type) == 0) {

@@ -16,14 +16,12 @@ public:
     using std::logic_error::logic_error;
 };
 
-// The process-wide registry of long-lived services, keyed by type. Lazy
-// singletons are built on their first lookup; factories build a new instance
-// on every lookup. Builders may look up their collaborators in the same
-// registry, so a first lookup can build a chain of services.
+// The registry of long-lived services, keyed by type: the application's entry owns one and hands
+// it on. Lazy singletons are built on their first lookup; factories build a new instance on every
+// lookup. Builders may look up their collaborators in the same registry, so a first lookup can
+// build a chain of services.
 class ServiceLocator {
 public:
-    static ServiceLocator& instance();
-
     template <typename T>
     void registerLazySingleton(std::function<std::shared_ptr<T>()> builder)
     {

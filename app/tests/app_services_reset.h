@@ -4,6 +4,7 @@
 #include "shell/service_lookup.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
+#include "tests/support/test_registry.h"
 
 #include <QCoroTask>
 
@@ -15,7 +16,7 @@ namespace tarvex::test
 // wants a fresh database unregisters it.
 inline void resetAppServices()
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::ServiceLocator& locator = tarvex::test::registry();
     const std::shared_ptr<storage::DatabaseHelper> database = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
     locator.reset();
     if (database) {
@@ -27,7 +28,7 @@ inline void resetAppServices()
 // offer to resume it over its first screen.
 inline void settleLeftRunningWork()
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::ServiceLocator& locator = tarvex::test::registry();
     const std::shared_ptr<storage::DatabaseHelper> helper
         = shell::lookupIfRegistered<storage::DatabaseHelper>(locator);
     storage::Database* db = helper ? QCoro::waitFor(helper->database()) : nullptr;

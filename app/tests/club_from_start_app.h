@@ -49,6 +49,7 @@
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "training/session.h"
 #include "training/session_store.h"
 
@@ -93,22 +94,22 @@ struct ClubApp {
 
     bool start()
     {
-        ServiceLocator::instance().registerInstance<SecretStore>(secrets);
-        ServiceLocator::instance().registerInstance<SystemActions>(browser);
+        tarvex::test::registry().registerInstance<SecretStore>(secrets);
+        tarvex::test::registry().registerInstance<SystemActions>(browser);
         app = std::make_unique<test::AppWindow>(size);
-        accounts::registerAccountScreens(app->routes.roles, tarvex::shell::ServiceLocator::instance(), clubScreens);
-        clubs::registerClubScreens(tarvex::shell::ServiceLocator::instance(), clubScreens, pages);
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
-        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
-        players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app->routes, app->host));
+        accounts::registerAccountScreens(app->routes.roles, tarvex::test::registry(), clubScreens);
+        clubs::registerClubScreens(tarvex::test::registry(), clubScreens, pages);
+        players::registerPlayerScreens(tarvex::test::registry(), pages);
+        analysis::registerAnalysisScreens(tarvex::test::registry(), pages.home);
+        players::registerPlayersHub(app->routes.roles, tarvex::test::registry(), pages);
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app->routes, app->host));
         return root != nullptr
             && test::waitUntil(
                 [&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);
     }
 
     Navigator* nav() const { return root->navigator(); }
-    QString database() const { return tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(); }
+    QString database() const { return tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath(); }
     QString sql(const QString& query) const { return test::sqliteRead(database(), query); }
     SnackBarMessenger* messenger() const { return SnackBarMessenger::of(root); }
 
@@ -125,7 +126,7 @@ struct ClubApp {
         player.email = email;
         player.pin = QStringLiteral("2468");
         const auto created = QCoro::waitFor(
-            ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(player));
+            tarvex::test::registry().lookup<players::PlayerRepository>()->createPlayer(player));
         return created ? created->id : QString();
     }
 
@@ -298,7 +299,7 @@ struct ClubApp {
     // Writes to the running application's database, as a second program on the machine would.
     void execute(const QString& statement) const
     {
-        QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database())->execute(statement);
+        QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->database())->execute(statement);
     }
 
     // From the start screen: the account screen with its club block drawn.

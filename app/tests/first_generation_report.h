@@ -4,6 +4,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/tests/recording_system_actions.h"
 #include "solo_trainer_app.h"
+#include "tests/support/test_registry.h"
 #include "training/session_store.h"
 
 #include <QPushButton>
@@ -41,7 +42,7 @@ inline match_report::MatchReportScreen* openStoredMatch40(SoloTrainerApp& traine
         match.totalDecimalScore += series.decimalTotalScore;
         match.series << series;
     }
-    QCoro::waitFor(shell::ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
+    QCoro::waitFor(tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(match));
 
     QTest::mouseClick(home.playerButton(), Qt::LeftButton);
     QPushButton* profileButton = nullptr;

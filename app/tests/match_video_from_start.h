@@ -18,6 +18,7 @@
 #include "tests/support/film_probe.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_registry.h"
 
 #include <QDir>
 #include <QFile>
@@ -69,11 +70,11 @@ inline QStringList filesIn(const QString& folder)
 inline reports::MatchVideoScreen* shootAndOpenMatchVideo(SoloTrainerApp& app, int shots)
 {
     solo::HomeScreen* solo = app.startConnectedPractice();
-    auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+    auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
     if (solo == nullptr || !tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band)) {
         return nullptr;
     }
-    const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+    const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
     for (int shot = 0; shot < shots; ++shot) {
         app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
         QTest::qWait(300);

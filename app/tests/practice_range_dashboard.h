@@ -26,6 +26,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -46,7 +47,7 @@ inline range::RangeDashboardScreen* openPracticeDashboardListingTargets(
     AppWindow& app, std::unique_ptr<PracticeRangeTargets>& fakes)
 {
     using namespace tarvex::shell;
-    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
     if (root == nullptr) {
         return nullptr;
     }
@@ -124,8 +125,8 @@ struct PracticeRangeRun {
     // The connected practice dashboard; null when a step does not come.
     range::RangeDashboardScreen* openDashboard()
     {
-        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        range::registerRangeDashboard(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
+        range::registerRangeDashboard(app.routes.roles, tarvex::test::registry(), pages);
         return openConnectedPracticeDashboard(app, fakes);
     }
 

@@ -6,6 +6,7 @@
 #include "target/saved_device_repo.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_registry.h"
 
 #include <list>
 
@@ -33,8 +34,8 @@ struct PracticeRangeTargets {
             target.listenForDiscovery(discoveryPort, host);
             discoveryPort = target.discoveryPort();
         }
-        shell::ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
+        tarvex::test::registry().registerInstance<target::NetworkScan>(
+            std::make_shared<target::NetworkScan>(tarvex::test::registry().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
                 probePort, target::test::scaledScanTiming()));
     }
 };

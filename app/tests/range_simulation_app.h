@@ -44,6 +44,7 @@
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -84,8 +85,8 @@ struct SimulationTargets {
             target.listenForDiscovery(discoveryPort, host);
             discoveryPort = target.discoveryPort();
         }
-        shell::ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort, probePort,
+        tarvex::test::registry().registerInstance<target::NetworkScan>(
+            std::make_shared<target::NetworkScan>(tarvex::test::registry().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort, probePort,
                 target::test::scaledScanTiming()));
     }
 
@@ -110,10 +111,10 @@ struct SimulationRun {
         loopback.port = 0;
         loopback.discoveryPort = 0;
         range::setDisplayLinkSettings(loopback);
-        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
         simulation::registerRangeSimulationScreens(
-            app.routes.roles, shell::ServiceLocator::instance(), dashboardPages, ticks);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+            app.routes.roles, tarvex::test::registry(), dashboardPages, ticks);
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         nav = root != nullptr ? root->navigator() : nullptr;
         return nav;
     }
@@ -257,7 +258,7 @@ inline simulation::ChampionshipSimLineupScreen* openWomenRifleLineup(
 // The players of a run, made through the application's repository; their ids in order.
 inline QStringList makePlayers(const QStringList& names)
 {
-    auto players = shell::ServiceLocator::instance().lookup<players::PlayerRepository>();
+    auto players = tarvex::test::registry().lookup<players::PlayerRepository>();
     QStringList ids;
     for (const QString& name : names) {
         players::Player player;

@@ -40,6 +40,7 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include <QComboBox>
 #include <QCoroTask>
 #include <QLabel>
@@ -92,16 +93,16 @@ struct RelayRunApp {
         });
         usbOfferAnswer.start();
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.dashboard);
-        tarvex::range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
+            app.routes.roles, tarvex::test::registry(), desk.dashboard);
+        tarvex::range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
         tarvex::range::contest::registerSchedulingScreens(
-            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
+            tarvex::test::registry(), desk.competition, desk.dashboard);
         tarvex::range::contest::registerRelayRunScreens(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
+            app.routes.roles, tarvex::test::registry(), desk.competition, desk.dashboard);
         if (moreScreens) {
             moreScreens(app.routes.roles);
         }
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         quint16 discoveryPort = 0;
         quint16 probePort = 0;
         for (int lane = 1; lane <= targetCount; ++lane) {
@@ -117,10 +118,10 @@ struct RelayRunApp {
             target.listenForDiscovery(discoveryPort, host);
             discoveryPort = target.discoveryPort();
         }
-        ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
+        tarvex::test::registry().registerInstance<target::NetworkScan>(
+            std::make_shared<target::NetworkScan>(tarvex::test::registry().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
                 probePort, target::test::scaledScanTiming()));
-        ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        tarvex::test::registry().registerInstance<SystemActions>(actions);
         // The process keeps one database: each case starts without the competitions of the one before.
         if (start == Start::restart) {
             return;
@@ -134,11 +135,11 @@ struct RelayRunApp {
     Navigator* nav() const { return root->navigator(); }
     storage::Database& db()
     {
-        return *QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        return *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
     }
     QString databasePath() const
     {
-        return ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        return tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
     }
     QString sql(const QString& query) const { return tarvex::test::sqliteRead(databasePath(), query); }
     tarvex::test::FakeTarget& target(int lane)
@@ -442,7 +443,7 @@ struct RelayRunApp {
 // After each case: competition mode left, the slots and the registry emptied.
 inline void endRelayRunApp()
 {
-    QCoro::waitFor(range::leaveCompetitionMode(ServiceLocator::instance()));
+    QCoro::waitFor(range::leaveCompetitionMode(tarvex::test::registry()));
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }

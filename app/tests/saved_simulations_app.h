@@ -10,6 +10,7 @@
 #include "platform/paths.h"
 #include "shell/ui/not_available_page.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/test_registry.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -80,7 +81,7 @@ inline bool startAtChooserWithTwoPlayers(SimulationRun& run, QStringList* ids, Q
         return false;
     }
     *ids = makePlayers({ "Gil Ross", "Ann Vik" });
-    *database = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+    *database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
     return true;
 }
 

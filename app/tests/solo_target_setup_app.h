@@ -13,6 +13,7 @@
 #include "target/setup/ui/training_controls_screen.h"
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_registry.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -33,7 +34,7 @@ inline solo::HardwareSyncTimings scaledSyncTimings()
 // The guest as the test wants it stored, written through the application's own repository.
 inline void storeGuest(const std::function<void(players::Player&)>& change)
 {
-    auto repository = shell::ServiceLocator::instance().lookup<players::PlayerRepository>();
+    auto repository = tarvex::test::registry().lookup<players::PlayerRepository>();
     std::optional<players::Player> guest
         = QCoro::waitFor(repository->getPlayerById(QStringLiteral("builtin-guest")));
     QVERIFY(guest.has_value());
@@ -65,7 +66,7 @@ inline qsizetype logIndex(const solo::HomeScreen& screen, const QString& line)
 
 inline QString databaseFile()
 {
-    return shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+    return tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
 }
 
 // A change to the database from outside, as another program would make it.

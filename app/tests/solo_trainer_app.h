@@ -34,6 +34,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include "training/session_store.h"
 
@@ -70,7 +71,7 @@ inline void endSoloTrainerApp()
 inline void storeGuestAs(bool male, const QString& event)
 {
     storage::Database* db
-        = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
     db->execute(QStringLiteral("UPDATE players SET gender = ?, eventType = ?, additionalEventTypes = '' WHERE id = 'builtin-guest'"),
         { Json(male ? "male" : "female"), Json(event.toStdString()) });
     db->execute(QStringLiteral("DELETE FROM player_events WHERE playerId = 'builtin-guest' AND isPrimary = 0"));
@@ -85,7 +86,7 @@ inline void storeGuestWithEvents(const QStringList& events)
 {
     storeGuestAs(true, events.first());
     storage::Database* db
-        = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
     db->execute(QStringLiteral("UPDATE players SET additionalEventTypes = ? WHERE id = 'builtin-guest'"),
         { Json(events.mid(1).join(QLatin1Char(',')).toStdString()) });
     db->execute(QStringLiteral("UPDATE player_events SET lastUsedAt = NULL WHERE playerId = 'builtin-guest'"));
@@ -127,11 +128,11 @@ struct SoloTrainerApp {
     // is up, before the doors are walked (to change the stored guest, say).
     MatchSelectorScreen* openSoloHome(const std::function<void()>& beforeDoors = {})
     {
-        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, pages, routes);
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
-        players::registerPlayersHub(routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
-        analysis::registerTrainingScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), routes, window->host));
+        solo::registerSoloScreen(tarvex::test::registry(), engines, pages, routes);
+        players::registerPlayerScreens(tarvex::test::registry(), pages);
+        players::registerPlayersHub(routes.roles, tarvex::test::registry(), pages);
+        analysis::registerTrainingScreens(tarvex::test::registry(), pages.home);
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), routes, window->host));
         if (root == nullptr) {
             return nullptr;
         }

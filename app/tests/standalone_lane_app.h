@@ -37,6 +37,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -79,7 +80,7 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
         timing->controllerWaitMs = 300;
         timing->link.pongTimeoutMs = 500;
     }
-    lane_display::registerLaneDisplayScreens(app.routes.roles, shell::ServiceLocator::instance(), views, timing);
+    lane_display::registerLaneDisplayScreens(app.routes.roles, tarvex::test::registry(), views, timing);
     {
         PreferenceStore preferences;
         if (link == LaneLink::accessPoint) {
@@ -91,7 +92,7 @@ inline lane_display::DisplayMain* startStandaloneLane(AppWindow& app, FakeTarget
         target::saveDisplayTarget(preferences, target.host(), QStringLiteral("LANE05"), 5, target.port());
         preferences.sync();
     }
-    root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+    root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
     if (root == nullptr) {
         return nullptr;
     }
@@ -157,7 +158,7 @@ inline players::Player laneShooterRecord(const QString& name, bool isMale, train
 inline std::optional<players::Player> saveLaneShooter(const players::Player& shooter)
 {
     return QCoro::waitFor(
-        shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(shooter));
+        tarvex::test::registry().lookup<players::PlayerRepository>()->createPlayer(shooter));
 }
 
 // From a lane that offers the Academy: TX ACADEMY, `shooter` picked on the profile picker, and the
@@ -239,11 +240,11 @@ struct StandaloneLaneRun {
             qWarning("lane open failed: the fake target does not listen");
             return false;
         }
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
-        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, challengePresenters, timers);
+        academy::registerAcademyScreens(tarvex::test::registry(), views, pages);
+        modes::registerSoloModes(tarvex::test::registry(), engines, challengePresenters, timers);
         modes::installLaneFinalsMode(views, timers);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, history, pages.home);
+        modes::installAcademyModeLauncher(tarvex::test::registry(), views, laneStarts, history);
+        historical::registerHistoricalScreens(tarvex::test::registry(), views, history, pages.home);
         install();
         main = startStandaloneLane(app, target, views, root);
         if (main == nullptr) {

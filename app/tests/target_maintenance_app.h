@@ -7,6 +7,7 @@
 #include "shell/tests/recording_system_actions.h"
 #include "target/console/ui/target_console.h"
 #include "tests/support/memory_secret_store.h"
+#include "tests/support/test_registry.h"
 
 #include <QComboBox>
 #include <QDirIterator>
@@ -34,7 +35,7 @@ inline std::shared_ptr<MemorySecretStore> installSecretStore(bool provisioned)
     if (provisioned) {
         secrets->values = maintenancePasswords();
     }
-    shell::ServiceLocator::instance().registerInstance<SecretStore>(secrets);
+    tarvex::test::registry().registerInstance<SecretStore>(secrets);
     return secrets;
 }
 
@@ -96,10 +97,10 @@ inline bool snackDrawnOnTop(QWidget* widget)
 // The process keeps one database: a practice an earlier case stored would be offered for resuming.
 inline void forgetStoredSessions()
 {
-    if (!shell::ServiceLocator::instance().isRegistered<storage::DatabaseHelper>()) {
+    if (!tarvex::test::registry().isRegistered<storage::DatabaseHelper>()) {
         return;
     }
-    storage::Database& db = *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+    storage::Database& db = *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
     for (const char* table : { "shots", "series", "session_metadata", "sessions" }) {
         db.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
     }

@@ -34,6 +34,7 @@
 #include "tests/support/label_faces.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/window_contrast.h"
 
 namespace tst_academy_back_from_start
@@ -97,22 +98,22 @@ struct AcademyRun {
     // tour's ENTER; in both the hub under the lobby once it shows.
     bool openHub(const QString& event, const QString& chipKey)
     {
-        composition::registerApplicationScreens(shell::ServiceLocator::instance(), trainer.routes, laneViews,
+        composition::registerApplicationScreens(tarvex::test::registry(), trainer.routes, laneViews,
             trainer.engines, desk, modeRegisters, trainer.pages, reportPages, analysis);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([event] {
             tarvex::test::storeGuestAs(true, event);
             auto timings = std::make_shared<solo::SoloFlowTimings>();
             timings->countdownTick = 20ms;
-            shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+            tarvex::test::registry().registerInstance<solo::SoloFlowTimings>(timings);
         });
         if (home == nullptr) {
             return false;
         }
         // The modes that keep time take the test's clock in place of the wall clock.
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, modeRegisters.challenges, timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.field, modeRegisters.laneStarts, modeRegisters.history, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, modeRegisters.history, timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, modeRegisters.history, timers);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, modeRegisters.challenges, timers);
+        field::installFieldModeHosts(tarvex::test::registry(), laneViews, trainer.engines, modeRegisters.field, modeRegisters.laneStarts, modeRegisters.history, timers);
+        shadow::installShadowMatchScreens(tarvex::test::registry(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, modeRegisters.history, timers);
+        shadow::installShadowFinalsScreens(tarvex::test::registry(), laneViews, trainer.engines, modeRegisters.shadow, modeRegisters.laneStarts, modeRegisters.history, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -348,7 +349,7 @@ private Q_SLOTS:
     void cleanup()
     {
         tarvex::test::endSoloTrainerApp();
-        shell::ServiceLocator::instance().unregister<storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<storage::DatabaseHelper>();
     }
 
     void backToAcademyReturnsToTheHub_data()

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_academy_from_start
@@ -75,12 +76,12 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         QMainWindow& window = trainer.window->window;
         Navigator* nav = trainer.nav;
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(home->selectedPlayer());
         QVERIFY(academy::isAcademyEvent(players::primaryEventType(*home->selectedPlayer())));
 
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(storedTour(database),
             QStringLiteral("{\"tourDismissed\":false,\"modeDetailsSeen\":{\"spread\":true}}"));
         QVERIFY(clickVisible(window, QStringLiteral("academy_tour_slide_close")));
-        QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database())
+        QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database())
             ->execute(QStringLiteral("UPDATE players SET name = 'Renamed' WHERE id = 'builtin-guest'"));
         const QString before = tarvex::test::sqliteRead(
             database, QStringLiteral("SELECT trainingPreferences FROM players WHERE id = 'builtin-guest'"));
@@ -273,7 +274,7 @@ private Q_SLOTS:
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 800));
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         Navigator* nav = trainer.nav;

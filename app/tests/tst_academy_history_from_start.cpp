@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_academy_history_from_start
@@ -68,7 +69,7 @@ private Q_SLOTS:
     void theDashboardListsPastMatchesAndOpensTheirReview()
     {
         test::PracticeRangeRun run;
-        simulation::registerRangeSimulationScreens(run.app.routes.roles, shell::ServiceLocator::instance(),
+        simulation::registerRangeSimulationScreens(run.app.routes.roles, tarvex::test::registry(),
             run.pages, std::make_shared<simulation::QtSimTickSource>());
         range::RangeDashboardScreen* dashboard = run.openDashboard();
         QVERIFY(dashboard != nullptr);
@@ -87,7 +88,7 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("pastMatchesClose")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return shownSheet(run.app.window) == nullptr; }));
 
-        const QString database = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         const QString state = QStringLiteral(R"({"event_id":"arw_yog_q","operator_status":"completed","elapsed_ms":59000})");
         QString insert;
         for (const char* id : { "h1", "h2" }) {

@@ -38,6 +38,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_academy_lane_from_start
@@ -111,11 +112,11 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 800));
         const auto forgetRole
-            = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
+            = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
-        historical::registerHistoricalScreens(shell::ServiceLocator::instance(), views, history, pages.home);
+        academy::registerAcademyScreens(tarvex::test::registry(), views, pages);
+        historical::registerHistoricalScreens(tarvex::test::registry(), views, history, pages.home);
         tarvex::test::LogCapture dataLog;
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);

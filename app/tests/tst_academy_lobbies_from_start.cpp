@@ -31,6 +31,7 @@
 
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/window_contrast.h"
 
 namespace tst_academy_lobbies_from_start
@@ -66,9 +67,9 @@ Lobby* openLobby(tarvex::test::SoloTrainerApp& trainer, const QString& key,
 {
     // No lane runs here: the lane Academy goes into views nobody reads.
     lane_display::LaneModeViews laneViews;
-    academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+    academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
     historical::registerHistoricalScreens(
-        shell::ServiceLocator::instance(), laneViews, trainer.history, trainer.pages.home);
+        tarvex::test::registry(), laneViews, trainer.history, trainer.pages.home);
     MatchSelectorScreen* home = trainer.openSoloHome(beforeDoors);
     if (home == nullptr || !home->selectedPlayer()) {
         return nullptr;
@@ -176,7 +177,7 @@ private Q_SLOTS:
     {
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // Solo home → TX ACADEMY → the Zive Da tile: the lobby over the shipped tiers of the player's
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(lobby);
         const players::Player player = *guest;
         Navigator* nav = trainer.nav;
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         const int hubDepth = nav->depth() - 1;
         QCOMPARE(
             lobby->eventGroup(), historical::eventGroupFor(players::primaryEventType(player), player.isMale));
@@ -338,7 +339,7 @@ private Q_SLOTS:
             guest, [] { tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m")); });
         QVERIFY(lobby);
         Navigator* nav = trainer.nav;
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         const int hubDepth = nav->depth() - 1;
         QCOMPARE(lobby->eventGroup(), QStringLiteral("ARW"));
         QCOMPARE(lobby->selectedLevel(), QStringLiteral("Beginner"));
@@ -414,10 +415,10 @@ private Q_SLOTS:
             guest, [] { tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m")); });
         QVERIFY(lobby);
         Navigator* nav = trainer.nav;
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QCOMPARE(lobby->eventGroup(), QStringLiteral("APM"));
         historical::CompetitionData& data
-            = ServiceLocator::instance().lookup<historical::HistoricalDataServices>()->training();
+            = tarvex::test::registry().lookup<historical::HistoricalDataServices>()->training();
         const historical::FinalsCompetitionTier tier = historical::firstTierWithGoldMedalists(
             historical::goldMedalistCountsByTier(data, QStringLiteral("APM")));
         QCOMPARE(lobby->selectedTier(), tier);

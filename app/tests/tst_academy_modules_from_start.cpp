@@ -45,6 +45,7 @@
 #include <QToolButton>
 
 #include "bundled_glyphs.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_academy_modules_from_start
@@ -125,7 +126,7 @@ ModuleStageCardView* stageCard(QWidget* page, int position)
 void seedAmateurGuest()
 {
     tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
-    auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+    auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
     modes::TXTrainerProgress progress
         = modes::newTrainerProgress(training::EventType::airRifle10m, "builtin-guest");
     const QDateTime earlier = QDateTime::currentDateTime().addDays(-3);
@@ -159,8 +160,8 @@ void seedSpreadChampion(int streak)
     auto timings = std::make_shared<solo::SoloFlowTimings>();
     timings->countdownTick = std::chrono::milliseconds(20);
     timings->autoCertificate = std::chrono::milliseconds(1500);
-    ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
-    auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+    tarvex::test::registry().registerInstance<solo::SoloFlowTimings>(timings);
+    auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
     modes::TXSpreadProgress progress
         = modes::newSpreadProgress(training::EventType::airPistol10m, QStringLiteral("builtin-guest"));
     const QDateTime earlier = QDateTime::currentDateTime().addDays(-10);
@@ -222,7 +223,7 @@ private Q_SLOTS:
     {
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // Start screen → the guest: the new player's tour and the home's Academy card name the same
@@ -230,10 +231,10 @@ private Q_SLOTS:
     void theHomeCardAndTheTourCountTheSameCompetitions()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
         QVERIFY(trainer.openSoloHome(seedAmateurGuest));
         Navigator* nav = trainer.nav;
         QVERIFY(tarvex::test::waitUntil(
@@ -267,16 +268,16 @@ private Q_SLOTS:
     void theVeDivodavodoPageStartsARunAtTheCurrentStage()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
+            tarvex::test::registry(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
         MatchSelectorScreen* home = trainer.openSoloHome(seedAmateurGuest);
         QVERIFY(home);
         Navigator* nav = trainer.nav;
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(enterAcademy(trainer));
 
         // The hub's buttons read clearly on their faces.
@@ -425,10 +426,10 @@ private Q_SLOTS:
     void theDiVedevuAndZiravOvTilesOpenTheirPages()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
         MatchSelectorScreen* home
             = trainer.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m")); });
         QVERIFY(home);
@@ -483,12 +484,12 @@ private Q_SLOTS:
     {
         QFETCH(QList<QPointF>, places);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
+            tarvex::test::registry(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
         QVERIFY(enterAcademy(trainer));
@@ -542,14 +543,14 @@ private Q_SLOTS:
     {
         QFETCH(int, tight);
         tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
+            tarvex::test::registry(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
         QVERIFY(trainer.openSoloHome([] { seedSpreadChampion(2); }));
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(enterAcademy(trainer));
         solo::HomeScreen* screen = startSpreadRun(trainer);
         QVERIFY(screen);
@@ -606,19 +607,19 @@ private Q_SLOTS:
     void aDiVedevuOlympicRunOpensItsCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
+            tarvex::test::registry(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
-        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
+        tarvex::test::registerReportPages(tarvex::test::registry());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(9); });
         QVERIFY(home);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
         Navigator* nav = trainer.nav;
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(enterAcademy(trainer));
         solo::HomeScreen* screen = startSpreadRun(trainer);
         QVERIFY(screen);
@@ -685,17 +686,17 @@ private Q_SLOTS:
     void aDiVedevuPassIsNotFollowedByTheMatchCertificate()
     {
         tarvex::test::SoloTrainerApp trainer(QSize(1200, 900));
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, trainer.pages);
+            tarvex::test::registry(), trainer.engines, trainer.challengePresenters, trainer.pages);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
-        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
+        tarvex::test::registerReportPages(tarvex::test::registry());
         MatchSelectorScreen* home = trainer.openSoloHome([] { seedSpreadChampion(2); });
         QVERIFY(home);
         Navigator* nav = trainer.nav;
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(enterAcademy(trainer));
         solo::HomeScreen* screen = startSpreadRun(trainer);
         QVERIFY(screen);

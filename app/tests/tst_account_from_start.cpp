@@ -41,6 +41,7 @@
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include "training/session_store.h"
 
@@ -104,15 +105,15 @@ struct AccountApp {
 
     bool start()
     {
-        ServiceLocator::instance().registerInstance<SecretStore>(secrets);
-        ServiceLocator::instance().registerInstance<SystemActions>(browser);
+        tarvex::test::registry().registerInstance<SecretStore>(secrets);
+        tarvex::test::registry().registerInstance<SystemActions>(browser);
         app = std::make_unique<test::AppWindow>(size);
         accounts::registerAccountScreens(
-            app->routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
-        players::registerPlayersHub(app->routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
+            app->routes.roles, tarvex::test::registry(), tarvex::test::noClubScreens);
+        players::registerPlayerScreens(tarvex::test::registry(), pages);
+        players::registerPlayersHub(app->routes.roles, tarvex::test::registry(), pages);
         root = QCoro::waitFor(tarvex::composition::runApplication(
-            tarvex::shell::ServiceLocator::instance(), app->routes, app->host));
+            tarvex::test::registry(), app->routes, app->host));
         return root != nullptr
             && test::waitUntil(
                 [&] { return qobject_cast<ModeSelectionScreen*>(nav()->top()) != nullptr; }, 15000);
@@ -125,8 +126,8 @@ struct AccountApp {
         root = nullptr;
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     Navigator* nav() const { return root->navigator(); }
@@ -162,7 +163,7 @@ struct AccountApp {
         player.email = email;
         player.pin = pin;
         return QCoro::waitFor(
-            ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(player))
+            tarvex::test::registry().lookup<players::PlayerRepository>()->createPlayer(player))
             .has_value();
     }
 
@@ -174,7 +175,7 @@ struct AccountApp {
     }
     QString database() const
     {
-        return tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())
+        return tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())
             ->databasePath();
     }
 
@@ -244,8 +245,8 @@ private Q_SLOTS:
     {
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void googleSignInTiesTheShooterSyncsAndSignsOutFromTheChip()
@@ -256,7 +257,7 @@ private Q_SLOTS:
             QStringLiteral("  ANA.Shooter@Example.com "), QStringLiteral("9876")));
         const training::Session session = accounts::test::accountTestSession(QStringLiteral("ana"), 3, 2);
         QCoro::waitFor(
-            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
+            tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(session));
 
         // The first sync fails, so the account screen first reads "never synced".
         run.cloud.storeStatus = 503;
@@ -306,7 +307,7 @@ private Q_SLOTS:
         const QDateTime old = QDateTime::currentDateTime().addDays(-9);
         run.cloud.documents[devices + QStringLiteral("droid-1")]
             = { { "platform", "Android" }, { "lastSeenAt", old.toMSecsSinceEpoch() } };
-        auto coordinator = ServiceLocator::instance().lookup<accounts::AccountSyncCoordinator>();
+        auto coordinator = tarvex::test::registry().lookup<accounts::AccountSyncCoordinator>();
         QCoro::waitFor(coordinator->syncAll());
 
         const QString userDoc = QStringLiteral("users/") + uid;
@@ -420,7 +421,7 @@ private Q_SLOTS:
                      run.database(), QStringLiteral("SELECT id FROM series WHERE sessionId = 'remote-3p'")),
             QStringLiteral("remote-3p-0"));
         // The next pass pushes the account again but leaves the pulled session's cloud copy as it was.
-        auto coordinator = ServiceLocator::instance().lookup<accounts::AccountSyncCoordinator>();
+        auto coordinator = tarvex::test::registry().lookup<accounts::AccountSyncCoordinator>();
         const int commits = run.cloud.commitCount();
         QCOMPARE(QCoro::waitFor(coordinator->syncAll()), 0);
         QVERIFY(run.cloud.documents.contains(QStringLiteral("users/") + uid));
@@ -634,13 +635,13 @@ private Q_SLOTS:
         }));
         QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
         QVERIFY(run.app->window.findChild<AccountChip*>() != nullptr);
-        QVERIFY(!ServiceLocator::instance().lookup<accounts::AuthService>()->state().signedIn());
+        QVERIFY(!tarvex::test::registry().lookup<accounts::AuthService>()->state().signedIn());
 
         // Unlocked, the same code signs in.
         run.secrets->available = true;
         QVERIFY(run.click(QStringLiteral("signInVerify")));
         QVERIFY(test::waitUntil(
-            [&] { return ServiceLocator::instance().lookup<accounts::AuthService>()->state().signedIn(); },
+            [&] { return tarvex::test::registry().lookup<accounts::AuthService>()->state().signedIn(); },
             10000));
         QVERIFY(run.secrets->values.contains(QString::fromLatin1(accounts::AuthGateway::kRefreshTokenKey)));
         QVERIFY(run.click(QStringLiteral("shooterLinkSkip")));
@@ -684,7 +685,7 @@ private Q_SLOTS:
             },
             10000));
         QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
-        auto auth = ServiceLocator::instance().lookup<accounts::AuthService>();
+        auto auth = tarvex::test::registry().lookup<accounts::AuthService>();
         QVERIFY(!auth->state().signedIn());
 
         // Retry while still locked says so again; unlocked, Retry keeps the sign-in the service gave.
@@ -725,15 +726,15 @@ private Q_SLOTS:
             },
             10000));
 
-        auto coordinator = ServiceLocator::instance().lookup<accounts::AccountSyncCoordinator>();
+        auto coordinator = tarvex::test::registry().lookup<accounts::AccountSyncCoordinator>();
         // The back-off starts at 5 s; shortened so that several retries fall within the test's waits.
         coordinator->setRetryTiming(100, 400);
         run.cloud.commitStatus = 500;
         const training::Session session = accounts::test::accountTestSession(QStringLiteral("ana"), 3, 0);
         QCoro::waitFor(
-            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
+            tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(session));
         // What the solo screen calls when the session is finished, through the hooks the root handed it.
-        ServiceLocator::instance().lookup<ProcessHooks>()->accountSessionPush(
+        tarvex::test::registry().lookup<ProcessHooks>()->accountSessionPush(
             session.id, QStringLiteral("ana"));
         QVERIFY(test::waitUntil([&] { return coordinator->unsyncedCount() == 1; }, 10000));
 
@@ -1015,7 +1016,7 @@ private Q_SLOTS:
         QCOMPARE(messenger->currentAction(), QStringLiteral("Retry"));
         // Still the account, and nothing of it removed.
         QVERIFY(run.chip()->shownText().startsWith(QStringLiteral("Ana Shooter")));
-        auto auth = ServiceLocator::instance().lookup<accounts::AuthService>();
+        auto auth = tarvex::test::registry().lookup<accounts::AuthService>();
         QVERIFY(auth->state().signedIn());
         test::spinFor(300);
         QVERIFY(auth->state().signedIn());
@@ -1063,7 +1064,7 @@ private Q_SLOTS:
         QCOMPARE(title->text(), QStringLiteral("Account already exists"));
         QVERIFY(run.click(QStringLiteral("accountExistsOk")));
         QVERIFY(qobject_cast<SignInScreen*>(run.nav()->top()));
-        const auto auth = ServiceLocator::instance().lookup<accounts::AuthService>();
+        const auto auth = tarvex::test::registry().lookup<accounts::AuthService>();
         QVERIFY(auth->state().user && auth->state().user->isAnonymous);
         QCOMPARE(test::sqliteRead(run.database(), QStringLiteral("SELECT count(*) FROM account_player_link")),
             QStringLiteral("0"));
@@ -1074,7 +1075,7 @@ private Q_SLOTS:
         AccountApp run(false);
         QVERIFY(run.start());
         QVERIFY(run.chip() && !run.chip()->isVisible());
-        QVERIFY(!ServiceLocator::instance().isRegistered<accounts::AuthService>());
+        QVERIFY(!tarvex::test::registry().isRegistered<accounts::AuthService>());
         static_cast<ModeSelectionScreen*>(run.nav()->top())->doorChooser()->chooseDoor(1);
         RoleChooserScreen* roles = run.waitForTop<RoleChooserScreen>();
         QVERIFY(roles);

@@ -14,6 +14,7 @@
 #include "tests/support/fake_cloud_server.h"
 #include "tests/support/memory_secret_store.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_registry.h"
 #include "training/session_enums.h"
 
 namespace tst_account_solo_push_from_start
@@ -32,8 +33,8 @@ private Q_SLOTS:
     void cleanup()
     {
         test::endSoloTrainerApp();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void aSessionCompletedOnTheSoloScreenIsPushedOnceAsOneBatch()
@@ -68,17 +69,17 @@ private Q_SLOTS:
             preferences.setString(
                 QString::fromLatin1(accounts::AuthGateway::kCachedUserKey), jsonText(user.toJson()));
         }
-        shell::ServiceLocator::instance().registerInstance<SecretStore>(secrets);
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(
+        tarvex::test::registry().registerInstance<SecretStore>(secrets);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(
             std::make_shared<accounts::test::TestBrowser>());
         accounts::registerAccountScreens(
-            trainer.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noClubScreens);
+            trainer.routes.roles, tarvex::test::registry(), tarvex::test::noClubScreens);
 
         players::ui::MatchSelectorScreen* soloHome = trainer.openSoloHome();
         QVERIFY(soloHome != nullptr);
-        const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+        const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
         QCoro::waitFor(
-            shell::ServiceLocator::instance().lookup<accounts::AccountLinkService>()->linkAccountPlayer(
+            tarvex::test::registry().lookup<accounts::AccountLinkService>()->linkAccountPlayer(
                 uid, QStringLiteral("builtin-guest")));
         QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT player_id FROM account_player_link")),
             QStringLiteral("builtin-guest"));

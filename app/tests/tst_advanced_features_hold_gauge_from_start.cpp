@@ -7,6 +7,7 @@
 #include "shell/advanced_features_service.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_registry.h"
 
 namespace tst_advanced_features_hold_gauge_from_start
 {
@@ -51,7 +52,7 @@ private Q_SLOTS:
         installSecretStore(true);
         // No lane runs here: the lane Academy goes into views nobody reads.
         lane_display::LaneModeViews laneViews;
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, app.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, app.pages);
         academy::installAdvancedFeaturesGauge(app.engines);
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
@@ -59,7 +60,7 @@ private Q_SLOTS:
             = screen->findChild<AdvancedFeaturesHoldGauge*>(QStringLiteral("advancedFeaturesHoldGauge"));
         QVERIFY(gauge != nullptr);
         QVERIFY(gauge->isVisible());
-        shell::AdvancedFeaturesService& service = (*tarvex::shell::ServiceLocator::instance().lookup<tarvex::shell::AdvancedFeaturesService>());
+        shell::AdvancedFeaturesService& service = (*tarvex::test::registry().lookup<tarvex::shell::AdvancedFeaturesService>());
         QVERIFY(!service.isUnlocked());
 
         QVERIFY(holdTo(gauge, 0.65));
@@ -104,7 +105,7 @@ private Q_SLOTS:
         }));
         QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("advancedEnable")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return service.isUnlocked(); }, 5000));
-        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        const auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
         QCOMPARE(sqliteRead(QCoro::waitFor(helper->database())->path(),
                      QStringLiteral("SELECT feature_name || '|' || activation_type || '|' || reason FROM "
                                     "feature_activation_log")),

@@ -44,6 +44,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_analysis_documents_from_start
@@ -117,15 +118,15 @@ private Q_SLOTS:
         players::PlayerPages pages;
         tarvex::test::AppWindow app;
         QMainWindow& window = app.window;
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
-        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
-        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        players::registerPlayerScreens(tarvex::test::registry(), pages);
+        players::registerPlayersHub(app.routes.roles, tarvex::test::registry(), pages);
+        analysis::registerAnalysisScreens(tarvex::test::registry(), pages.home);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 
         // Ten sessions: seven completed matches, two unfinished, one practice.
-        auto store = ServiceLocator::instance().lookup<training::SessionStore>();
+        auto store = tarvex::test::registry().lookup<training::SessionStore>();
         QList<training::Session> seeded;
         for (int i = 0; i < 7; ++i) {
             seeded << guestDocumentSession(MatchMode::match60, 60, training::kSessionComplete, 1 + i, 0.5 + 0.1 * i);
@@ -137,7 +138,7 @@ private Q_SLOTS:
             QCoro::waitFor(store->saveSessionCritical(session));
         }
         // The save route names the player's coach under every subtitle.
-        auto playersRepository = ServiceLocator::instance().lookup<players::PlayerRepository>();
+        auto playersRepository = tarvex::test::registry().lookup<players::PlayerRepository>();
         std::optional<players::Player> guest = QCoro::waitFor(playersRepository->getPlayerById(QStringLiteral("builtin-guest")));
         QVERIFY(guest);
         guest->coachName = QStringLiteral("Mara Quell");
@@ -181,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(screen->sessions().size(), 10);
 
         // What the exports must leave as it is.
-        const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+        const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
         const QString stored = QStringLiteral("SELECT id, status, totalScore FROM sessions ORDER BY id; "
                                               "SELECT count(*) FROM shots; SELECT id, coachName FROM players ORDER BY id;");
         const QString before = tarvex::test::sqliteRead(database, stored);

@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QTest>
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_app_root
@@ -37,7 +38,7 @@ namespace
 // The settings repository the application's root is handed.
 std::shared_ptr<AppSettingsRepository> registeredSettings()
 {
-    return applicationSettingsRepository(ServiceLocator::instance());
+    return applicationSettingsRepository(tarvex::test::registry());
 }
 
 } // namespace
@@ -60,7 +61,7 @@ private Q_SLOTS:
         test::AppWindow app(QSize(800, 600));
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, host));
 
         QVERIFY(root != nullptr);
         // The root view's navigator carries the routes handed in; the start put the controller's

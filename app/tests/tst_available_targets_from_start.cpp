@@ -8,6 +8,7 @@
 
 #include <QPushButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_available_targets_from_start
@@ -45,9 +46,9 @@ private Q_SLOTS:
     void aTargetThatStopsAnsweringStaysListedAndItsConnectSaysItFailed()
     {
         test::PracticeRangeRun run;
-        range::registerRangeLaneScreens(run.app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(run.app.routes.roles, tarvex::test::registry());
         range::registerRangeDashboard(
-            run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+            run.app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
         range::RangeDashboardScreen* dashboard = test::openPracticeDashboardListingTargets(run.app, run.fakes);
         QVERIFY(dashboard != nullptr);
         range::TargetControlsBar* bar = dashboard->targetControlsBar();
@@ -56,7 +57,7 @@ private Q_SLOTS:
 
         // Lane 8's target goes away: nothing listens on its address any more.
         run.fakes->targets.pop_back();
-        auto scan = shell::ServiceLocator::instance().lookup<target::NetworkScan>();
+        auto scan = tarvex::test::registry().lookup<target::NetworkScan>();
         QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("scanButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return scan->isScanning(); }));
         QVERIFY(test::waitUntil([&] { return !scan->isScanning(); }, 20000));

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include "tests/support/popped_menu.h"
+#include "tests/support/test_registry.h"
 
 namespace tst_calibration_from_start
 {
@@ -262,7 +263,7 @@ private Q_SLOTS:
         test::spinFor(200);
         QCOMPARE(screen->controller().match().allShotCount(), 0);
         storage::Database& db
-            = *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         QCOMPARE(db.queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 0);
 
         QVERIFY(pressShown(*wizard, QStringLiteral("calibrationBack")));

@@ -53,6 +53,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_catch_me_lane_from_start
@@ -87,13 +88,13 @@ struct CatchMeLaneApp {
     explicit CatchMeLaneApp(QSize size = QSize(1280, 800))
         : app(size)
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history, clock);
-        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
+        academy::registerAcademyScreens(tarvex::test::registry(), views, pages);
+        modes::installAcademyModeLauncher(tarvex::test::registry(), views, laneStarts, history, clock);
+        modes::installCatchMeLaneOutcomePresenter(tarvex::test::registry(), views);
         modes::installCatchMeLaneOverlay(views);
         modes::installCatchMeLaneStatusPanel(views);
     }
-    ~CatchMeLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); }
+    ~CatchMeLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings()); }
 
     // Start screen → Range operations → LANE DISPLAY → Direct Mode; the player is saved once the
     // application runs.
@@ -111,14 +112,14 @@ struct CatchMeLaneApp {
         saved.eventType = training::EventType::airPistol10m;
         saved.pin = QStringLiteral("2468");
         return QCoro::waitFor(
-            shell::ServiceLocator::instance().lookup<players::PlayerRepository>()->createPlayer(saved))
+            tarvex::test::registry().lookup<players::PlayerRepository>()->createPlayer(saved))
             .has_value();
     }
     Navigator* nav() const { return root->navigator(); }
     lane_display::DisplayStateService& service() const { return main->service(); }
     storage::DatabaseHelper& database() const
     {
-        return *shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        return *tarvex::test::registry().lookup<storage::DatabaseHelper>();
     }
     storage::Database& db() const { return *QCoro::waitFor(database().database()); }
     QString sql(const QString& query) const
@@ -252,8 +253,8 @@ private Q_SLOTS:
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // Each case opens its own home's database.
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     // A saved player's Beginner run on a stand-alone lane: the ghost's shots arrive on the held

@@ -41,6 +41,7 @@
 #include <QToolButton>
 
 #include "tests/support/popped_menu.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_club_admin_from_start
@@ -229,8 +230,8 @@ private Q_SLOTS:
         attemptGuard() = AttemptGuard();
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void theClubTabCreatesTheClubWithItsAdminPin()
@@ -284,10 +285,10 @@ private Q_SLOTS:
         QCOMPARE(hash, slowDigest(salt, QStringLiteral("4812")));
 
         // The same PIN on a second club is stored under another salt and hash.
-        auto clubs = ServiceLocator::instance().lookup<clubs::ClubService>();
+        auto clubs = tarvex::test::registry().lookup<clubs::ClubService>();
         const clubs::Club other
             = QCoro::waitFor(clubs->createClub(QStringLiteral("Hill Club"), {}, QStringLiteral("x")));
-        QCoro::waitFor(ServiceLocator::instance().lookup<clubs::ClubPinVerifier>()->setAdminPin(
+        QCoro::waitFor(tarvex::test::registry().lookup<clubs::ClubPinVerifier>()->setAdminPin(
             other.id, QStringLiteral("4812")));
         const QString otherHash = run.sql(
             QStringLiteral("SELECT adminPinHash FROM clubs WHERE id = '") + other.id + QStringLiteral("'"));
@@ -349,7 +350,7 @@ private Q_SLOTS:
 
         // A managed profile made meanwhile, then both device players added.
         const auto managed = QCoro::waitFor(
-            ServiceLocator::instance().lookup<clubs::ManagedProfileService>()->createManagedProfile(
+            tarvex::test::registry().lookup<clubs::ManagedProfileService>()->createManagedProfile(
                 clubId, QStringLiteral("Anna K")));
         const QString anna = managed.profileId;
         // Bo, a device player, becomes a coach; the reload brings the managed profile too.
@@ -717,11 +718,11 @@ private Q_SLOTS:
             QStringLiteral("coach|") + kim);
 
         // One of Ana's sessions from "my athletes": its notes, a new one, and the full report.
-        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
+        tarvex::test::registerReportPages(tarvex::test::registry());
         training::Session session = clubSession(ana, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 3);
         session.totalScore = 97.26;
         QCoro::waitFor(
-            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(session));
+            tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(session));
         QVERIFY(run.click(QStringLiteral("coachOpenAthlete_") + ana));
         auto* sessions = run.waitForTop<clubs::CoachAthleteSessionsScreen>();
         QVERIFY(sessions);
@@ -777,7 +778,7 @@ private Q_SLOTS:
     {
         ClubApp run;
         QVERIFY(run.start());
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         const clubs::Club club = QCoro::waitFor(locator.lookup<clubs::ClubService>()->createClub(
             QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
         const auto kim = QCoro::waitFor(locator.lookup<clubs::CoachService>()->createCoach(
@@ -904,7 +905,7 @@ private Q_SLOTS:
         test::LogCapture log;
         ClubApp run;
         QVERIFY(run.start());
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         const QString ana = run.addShooter(QStringLiteral("Ana"), std::nullopt);
         const QString bo = run.addShooter(QStringLiteral("Bo"), std::nullopt);
         const QString cy = run.addShooter(QStringLiteral("Cy"), std::nullopt);
@@ -1158,7 +1159,7 @@ private Q_SLOTS:
         ClubApp run;
         QVERIFY(run.start());
         const clubs::Club club
-            = QCoro::waitFor(ServiceLocator::instance().lookup<clubs::ClubService>()->createClub(
+            = QCoro::waitFor(tarvex::test::registry().lookup<clubs::ClubService>()->createClub(
                 QStringLiteral("Riverside Air Club"), {}, clubs::Club::localOwner));
         const QString guest = QStringLiteral("builtin-guest");
 
@@ -1230,7 +1231,7 @@ private Q_SLOTS:
         const QString cy = run.addShooter(QStringLiteral("Cy"), std::nullopt);
         QVERIFY(run.signInTying(QStringLiteral("Ana Shooter")));
         const QString uid = run.cloud.accounts().front().uid;
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         const clubs::Club club = QCoro::waitFor(
             locator.lookup<clubs::ClubService>()->createClub(QStringLiteral("Riverside Air Club"), ana, uid));
         QCoro::waitFor(

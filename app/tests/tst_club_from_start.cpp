@@ -5,6 +5,7 @@
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/coach_service.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_club_from_start
@@ -27,8 +28,8 @@ private Q_SLOTS:
     {
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::shell::AppSettingsRepository>();
     }
 
     void managementListsThePlayersAndAProfileOpensItsAnalysis()
@@ -262,7 +263,7 @@ private Q_SLOTS:
         QCOMPARE(run.sql(QStringLiteral("SELECT name, ownerUid FROM clubs")),
             QStringLiteral("Riverside Air Club|") + anaUid);
         // Its admin gate opens with the PIN chosen here, and with no other.
-        auto pins = ServiceLocator::instance().lookup<clubs::ClubPinVerifier>();
+        auto pins = tarvex::test::registry().lookup<clubs::ClubPinVerifier>();
         QCOMPARE(QCoro::waitFor(pins->verifyClubPin(clubId, QStringLiteral("4812"))), clubs::PinVerifyResult::ok);
         QCOMPARE(QCoro::waitFor(pins->verifyClubPin(clubId, QStringLiteral("4821"))), clubs::PinVerifyResult::wrong);
         QCOMPARE(run.sql(QStringLiteral("SELECT length(adminPinSalt) FROM clubs")), QStringLiteral("32"));
@@ -304,7 +305,7 @@ private Q_SLOTS:
                 + QStringLiteral("'"));
 
         // Two sessions of the managed profile, one the same match as one of Ana's.
-        auto store = ServiceLocator::instance().lookup<training::SessionStore>();
+        auto store = tarvex::test::registry().lookup<training::SessionStore>();
         const QDateTime shared = QDateTime(QDate(2026, 3, 2), QTime(9, 0));
         const training::Session anasOwn = clubSession(ana, shared, 0, 3);
         QCoro::waitFor(store->saveSessionCritical(anasOwn));
@@ -377,7 +378,7 @@ private Q_SLOTS:
         QVERIFY(run.snackShows(QStringLiteral("That invite code is not valid")));
 
         // A coach of the club works with Bo; leaving the club does not end that coaching.
-        auto coaching = ServiceLocator::instance().lookup<clubs::CoachService>();
+        auto coaching = tarvex::test::registry().lookup<clubs::CoachService>();
         const auto kim = QCoro::waitFor(
             coaching->createCoach(clubId, anaUid, QStringLiteral("Kim"), QStringLiteral("2580"), {}));
         QVERIFY(kim);
@@ -435,7 +436,7 @@ private Q_SLOTS:
             : run.panel()->invites().at(0);
 
         // Two requests of one shooter, come in meanwhile; the revoke's reload lists them.
-        auto invites = ServiceLocator::instance().lookup<clubs::ClubInviteService>();
+        auto invites = tarvex::test::registry().lookup<clubs::ClubInviteService>();
         const clubs::JoinRequest first = QCoro::waitFor(invites->createJoinRequest(clubId, cy));
         const clubs::JoinRequest second = QCoro::waitFor(invites->createJoinRequest(clubId, cy));
         QVERIFY(run.clickPastSnack(QStringLiteral("adminRevoke_") + revoked.id));
@@ -477,7 +478,7 @@ private Q_SLOTS:
         const QString anna = run.sql(QStringLiteral("SELECT id FROM players WHERE name = 'Anna K'"));
         const QString token = run.sql(
             QStringLiteral("SELECT token FROM profile_claims WHERE profileId = '") + anna + QStringLiteral("'"));
-        auto store = ServiceLocator::instance().lookup<training::SessionStore>();
+        auto store = tarvex::test::registry().lookup<training::SessionStore>();
         const training::Session early = clubSession(anna, QDateTime(QDate(2026, 3, 2), QTime(9, 0)), 0, 2);
         const training::Session late = clubSession(anna, QDateTime(QDate(2026, 3, 9), QTime(9, 0)), 0, 3);
         QCoro::waitFor(store->saveSessionCritical(early));

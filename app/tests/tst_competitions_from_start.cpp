@@ -49,6 +49,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_competitions_from_start
@@ -89,12 +90,12 @@ struct CompetitionsApp {
 
     bool start()
     {
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         if (root == nullptr) {
             return false;
         }
-        ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        tarvex::test::registry().registerInstance<SystemActions>(actions);
         nav = root->navigator();
         list = tarvex::test::competitionListFromStart(nav);
         return list != nullptr;
@@ -136,7 +137,7 @@ struct CompetitionsApp {
             return {};
         }
         // Read on the application's own connection: the file may sit in an earlier case's home.
-        db = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        db = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         return id;
     }
 
@@ -204,8 +205,8 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -226,7 +227,7 @@ private Q_SLOTS:
             [&] { return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr; }));
         QCOMPARE(wizard->titleBar()->title(), QStringLiteral("Event Setup"));
 
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(database.startsWith(appHome.path()));
         QCOMPARE(
             tarvex::test::sqliteRead(database,
@@ -466,7 +467,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading() && demos().size() == 2; }, 10000));
         // Read on the application's own connection: the file may sit in an earlier case's home.
         storage::Database* db
-            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         QStringList rows;
         for (const Json& row : db->rawQuery(QStringLiteral(
                  "SELECT COUNT(a.id) AS n, SUM(a.laneNumber = a.bibNumber) AS same FROM competitions c JOIN "

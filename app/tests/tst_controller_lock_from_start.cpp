@@ -24,6 +24,7 @@
 
 #include <memory>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_controller_lock_from_start
@@ -44,8 +45,8 @@ public:
     Run()
         : m_app(std::make_unique<test::AppWindow>())
     {
-        range::registerRangeLaneScreens(m_app->routes.roles, tarvex::shell::ServiceLocator::instance());
-        m_root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), m_app->routes, m_app->host));
+        range::registerRangeLaneScreens(m_app->routes.roles, tarvex::test::registry());
+        m_root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), m_app->routes, m_app->host));
     }
     ~Run()
     {

@@ -23,6 +23,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_controller_pin_layout_from_start
@@ -58,8 +59,8 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::TestHome appHome;
         test::AppWindow app(size);
-        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil([&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));

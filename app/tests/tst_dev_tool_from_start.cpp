@@ -7,6 +7,7 @@
 #include "target/console/ui/virtual_shot_injector.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_registry.h"
 
 #include <QCoroTimer>
 
@@ -38,7 +39,7 @@ class TstDevToolFromStart : public QObject
             timer.start(pause);
             co_await timer;
         };
-        shell::ServiceLocator::instance().registerInstance<target::console::SimulatorPace>(pace);
+        tarvex::test::registry().registerInstance<target::console::SimulatorPace>(pace);
     }
 
     static QPushButton* ledControl(SoloTrainerApp& app)
@@ -78,7 +79,7 @@ private Q_SLOTS:
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
         QVERIFY(ledControl(app) != nullptr);
-        QVERIFY(QCoro::waitFor(tarvex::shell::ServiceLocator::instance().lookup<tarvex::shell::AdvancedFeaturesService>()->unlockAdvancedFeatures()));
+        QVERIFY(QCoro::waitFor(tarvex::test::registry().lookup<tarvex::shell::AdvancedFeaturesService>()->unlockAdvancedFeatures()));
 
         longPress(ledControl(app));
         QVERIFY(enterPassword(app.shown(), QStringLiteral("d3v~tool")));
@@ -144,8 +145,8 @@ private Q_SLOTS:
         installPace(std::chrono::milliseconds(400));
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
-        QVERIFY(QCoro::waitFor(tarvex::shell::ServiceLocator::instance().lookup<tarvex::shell::AdvancedFeaturesService>()->unlockAdvancedFeatures())
-            || tarvex::shell::ServiceLocator::instance().lookup<tarvex::shell::AdvancedFeaturesService>()->isUnlocked());
+        QVERIFY(QCoro::waitFor(tarvex::test::registry().lookup<tarvex::shell::AdvancedFeaturesService>()->unlockAdvancedFeatures())
+            || tarvex::test::registry().lookup<tarvex::shell::AdvancedFeaturesService>()->isUnlocked());
         VirtualShotInjector* sheet = openInjector(app);
         QVERIFY(sheet != nullptr);
 

@@ -25,6 +25,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_field_history_from_start
@@ -43,10 +44,10 @@ field::ModeSessionHistoryScreen* openTrackRecord(
 {
     // No lane runs here: the lane Academy goes into views nobody reads.
     lane_display::LaneModeViews laneViews;
-    academy::registerAcademyScreens(shell::ServiceLocator::instance(), laneViews, trainer.pages);
+    academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
     historical::registerHistoricalScreens(
-        shell::ServiceLocator::instance(), laneViews, trainer.history, trainer.pages.home);
-    field::installFieldScreens(shell::ServiceLocator::instance(), trainer.history);
+        tarvex::test::registry(), laneViews, trainer.history, trainer.pages.home);
+    field::installFieldScreens(tarvex::test::registry(), trainer.history);
     MatchSelectorScreen* home = trainer.openSoloHome();
     if (home == nullptr || !home->selectedPlayer()) {
         return nullptr;
@@ -88,7 +89,7 @@ field::ModeSessionHistoryScreen* openTrackRecord(
 
 void fileSession(const QString& playerId, const QString& modeKey, qint64 date, int position, Json detail)
 {
-    auto database = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+    auto database = tarvex::test::registry().lookup<storage::DatabaseHelper>();
     Json row = Json::object();
     row["playerId"] = playerId.toStdString();
     row["modeKey"] = modeKey.toStdString();
@@ -121,7 +122,7 @@ private Q_SLOTS:
     void cleanup()
     {
         tarvex::test::endSoloTrainerApp();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     void anEmptyZiveDaTrackRecordShowsDashes()

@@ -38,6 +38,7 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_field_modes_from_start
@@ -77,21 +78,21 @@ struct FieldDesk {
 
     template <typename Lobby> Lobby* openLobby(const QString& tile)
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), views, trainer.pages);
         historical::registerHistoricalScreens(
-            shell::ServiceLocator::instance(), views, trainer.history, trainer.pages.home);
+            tarvex::test::registry(), views, trainer.history, trainer.pages.home);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airPistol10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
             timings->countdownTick = 20ms;
-            shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+            tarvex::test::registry().registerInstance<solo::SoloFlowTimings>(timings);
         });
         if (home == nullptr || !home->selectedPlayer()) {
             return nullptr;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
-        field::installFieldModeHosts(shell::ServiceLocator::instance(), views, trainer.engines, trainer.fieldPresenter, trainer.laneStarts, trainer.history);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters, timers);
+        field::installFieldModeHosts(tarvex::test::registry(), views, trainer.engines, trainer.fieldPresenter, trainer.laneStarts, trainer.history);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -227,7 +228,7 @@ struct FieldDesk {
     QString sql(const QString& query) const
     {
         storage::Database* db
-            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         const Json value = db->queryValue(query);
         return value.is_string() ? QString::fromStdString(value.get<std::string>())
                                  : QString::fromStdString(value.dump());
@@ -257,7 +258,7 @@ private Q_SLOTS:
     void aZiveDaMatchFromTheStartScreenKeepsItsZeroSeries()
     {
         FieldDesk desk;
-        field::installFieldModePages(shell::ServiceLocator::instance(), desk.views, desk.trainer.fieldPresenter);
+        field::installFieldModePages(tarvex::test::registry(), desk.views, desk.trainer.fieldPresenter);
         auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
         QVERIFY(lobby);
         QVERIFY(lobby->selectedLevel());
@@ -632,7 +633,7 @@ private Q_SLOTS:
     void aZiravOvLossShowsOnlyItsOwnDialog()
     {
         FieldDesk desk;
-        modes::installCatchMeScreenPresenter(shell::ServiceLocator::instance(), desk.trainer.engines,
+        modes::installCatchMeScreenPresenter(tarvex::test::registry(), desk.trainer.engines,
             desk.trainer.challengePresenters, desk.trainer.pages);
         auto* page = desk.openLobby<academy::CatchMePage>(QStringLiteral("catchMe"));
         QVERIFY(page);

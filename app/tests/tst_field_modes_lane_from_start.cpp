@@ -42,6 +42,7 @@
 
 #include <cmath>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_field_modes_lane_from_start
@@ -66,7 +67,7 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
     {
         if (!openLane([this] {
                 field::installFieldModeHosts(
-                    shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history);
+                    tarvex::test::registry(), views, engines, fieldPresenter, laneStarts, history);
             })
             || !openAcademyCard(tarvex::test::laneShooterRecord(
                                     QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
@@ -124,7 +125,7 @@ struct LaneRankMe : tarvex::test::StandaloneLaneRun {
     ~LaneRankMe()
     {
         QCoro::waitFor(
-            shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+            shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
     }
 };
 
@@ -142,7 +143,7 @@ private Q_SLOTS:
     void sixtyOneQuickLaneShotsCompleteOnceAtTheSixtieth()
     {
         LaneRankMe lane;
-        field::installFieldModePages(shell::ServiceLocator::instance(), lane.views, lane.fieldPresenter);
+        field::installFieldModePages(tarvex::test::registry(), lane.views, lane.fieldPresenter);
         QVERIFY(lane.open());
         field::SoloRankMe* mode = lane.mode();
         QCOMPARE(mode->shotTarget(), 60);

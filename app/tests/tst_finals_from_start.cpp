@@ -44,6 +44,7 @@
 #include "tests/support/layout_check.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/text_room.h"
 #include "tests/support/window_contrast.h"
 
@@ -232,10 +233,10 @@ struct FinalsRange {
     explicit FinalsRange(test::DeskRegisters& desk, RoleScreens& roles, bool competitionTargets = false)
         : competitionTargets(competitionTargets)
     {
-        range::contest::registerCompetitionScreens(roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        range::registerRangeDashboard(roles, tarvex::shell::ServiceLocator::instance(), desk.dashboard);
+        range::contest::registerCompetitionScreens(roles, tarvex::test::registry(), desk.competition);
+        range::registerRangeDashboard(roles, tarvex::test::registry(), desk.dashboard);
         range::finals_ui::registerFinalsScreens(
-            roles, tarvex::shell::ServiceLocator::instance(), desk.competition, desk.finals, desk.dashboard);
+            roles, tarvex::test::registry(), desk.competition, desk.finals, desk.dashboard);
     }
 
     // From the start screen through the competition's finals list, setup and connection to the live
@@ -246,7 +247,7 @@ struct FinalsRange {
             qWarning("The road to the live final stopped: %s", step);
             return nullptr;
         };
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         if (root == nullptr) {
             return failed("the application did not start");
         }
@@ -266,15 +267,15 @@ struct FinalsRange {
             target.listenForDiscovery(discoveryPort, host);
             discoveryPort = target.discoveryPort();
         }
-        ServiceLocator::instance().registerInstance<target::NetworkScan>(
-            std::make_shared<target::NetworkScan>(tarvex::shell::ServiceLocator::instance().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
+        tarvex::test::registry().registerInstance<target::NetworkScan>(
+            std::make_shared<target::NetworkScan>(tarvex::test::registry().lookup<tarvex::target::SavedDeviceRepo>().get(), discoveryPort,
                 probePort, target::test::scaledScanTiming()));
-        auto helper = ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
         storage::Database& db = *QCoro::waitFor(helper->database());
         const competition::Competition spring
             = competition::newCompetition(QStringLiteral("Spring Open"), QDateTime::currentDateTime());
         if (!QCoro::waitFor(
-                ServiceLocator::instance().lookup<competition::CompetitionRepository>()->insertCompetition(
+                tarvex::test::registry().lookup<competition::CompetitionRepository>()->insertCompetition(
                     spring))) {
             return failed("the competition was not stored");
         }
@@ -355,7 +356,7 @@ struct FinalsRange {
             [&] { return (live = qobject_cast<range::finals_ui::FinalsLiveControlScreen*>(nav->top())) != nullptr; },
             15000);
         if (live == nullptr || live->titleBar()->title() != QStringLiteral("10m Air Pistol Final — Live")
-            || !ServiceLocator::instance().lookup<finals::FinalsSessionService>()->isLoaded()
+            || !tarvex::test::registry().lookup<finals::FinalsSessionService>()->isLoaded()
             || live->console() == nullptr || live->console()->standings()->rowCount() != 8) {
             return failed("the live control did not show the final");
         }
@@ -368,7 +369,7 @@ struct FinalsRange {
     {
         range::finals_ui::FinalsListScreen* list = nullptr;
         range::finals_ui::FinalsLiveControlScreen* live = openLiveFinal(app, &list);
-        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        auto session = tarvex::test::registry().lookup<finals::FinalsSessionService>();
         if (live == nullptr
             || !startSeriesOne(*session,
                 live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction")))
@@ -409,10 +410,10 @@ private Q_SLOTS:
         test::TestHome appHome;
         test::AppWindow app;
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), m_desk.dashboard);
+            app.routes.roles, tarvex::test::registry(), m_desk.dashboard);
         range::finals_ui::registerFinalsScreens(app.routes.roles,
-            tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+            tarvex::test::registry(), m_desk.competition, m_desk.finals, m_desk.dashboard);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(
@@ -426,7 +427,7 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil(
             [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(nav->top())) != nullptr; }));
 
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         for (int round = 0; round < 2; ++round) {
             auto* practice = qobject_cast<QToolButton*>(
                 dashboard->appBar()->control(range::AppBarControl::practiceFinals));
@@ -453,7 +454,7 @@ private Q_SLOTS:
                     "SELECT COUNT(DISTINCT lower(trim(name))) FROM players WHERE trim(name) != ''")));
         QVERIFY(test::waitUntil([] {
             const auto scan = tarvex::shell::lookupIfRegistered<tarvex::target::NetworkScan>(
-                tarvex::shell::ServiceLocator::instance());
+                tarvex::test::registry());
             return !scan || !scan->isScanning();
         }, 20000));
         test::spinFor(int(target::NetworkScanTiming {}.resultDelayMs) + 200);
@@ -470,7 +471,7 @@ private Q_SLOTS:
         range::finals_ui::FinalsLiveControlScreen* live = range.openLiveFinal(app, &list);
         QVERIFY(live != nullptr);
         Navigator* nav = Navigator::of(live);
-        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        auto session = tarvex::test::registry().lookup<finals::FinalsSessionService>();
 
         // Sighting, ended early, then series 1 from the command bar.
         range::finals_ui::FinalsCommandBar* bar = live->console()->commandBar();
@@ -585,7 +586,7 @@ private Q_SLOTS:
         };
         QVERIFY2(test::waitUntil(countsTheFinal, 10000), qPrintable(framesSeen()));
 
-        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        auto session = tarvex::test::registry().lookup<finals::FinalsSessionService>();
         QVERIFY(startSeriesOne(*session,
             live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction"))));
         QVERIFY(test::waitUntil([&] { return session->engine()->state().armedLanes.size() == 8; }));
@@ -621,7 +622,7 @@ private Q_SLOTS:
         const QStringList console = test::lowContrastTexts(app.window);
         QVERIFY2(console.isEmpty(), qPrintable(console.join(u'\n')));
 
-        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        auto session = tarvex::test::registry().lookup<finals::FinalsSessionService>();
         auto* primary
             = live->console()->commandBar()->findChild<QPushButton*>(QStringLiteral("primaryAction"));
         QVERIFY(startSeriesOne(*session, primary));
@@ -707,7 +708,7 @@ private Q_SLOTS:
         FinalsRange range(m_desk, app.routes.roles, true);
         range::finals_ui::FinalsLiveControlScreen* live = range.openSeriesOne(app);
         QVERIFY(live != nullptr);
-        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        auto session = tarvex::test::registry().lookup<finals::FinalsSessionService>();
         range::finals_ui::FinalsCommandBar* bar = live->console()->commandBar();
         QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("tvDisplaysButton")), Qt::LeftButton);
         QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("laneDisplaysButton")), Qt::LeftButton);
@@ -738,7 +739,7 @@ private Q_SLOTS:
         test::AppWindow app(size);
         FinalsRange range(m_desk, app.routes.roles, true);
         QVERIFY(range.openSeriesOne(app) != nullptr);
-        auto session = ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        auto session = tarvex::test::registry().lookup<finals::FinalsSessionService>();
         auto lane = range.targets.begin();
         lane->sendShot(70.0, 70.0);
         QWidget* card = nullptr;
@@ -768,13 +769,13 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), m_desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), m_desk.competition);
         range::finals_ui::registerFinalsScreens(app.routes.roles,
-            tarvex::shell::ServiceLocator::instance(), m_desk.competition, m_desk.finals, m_desk.dashboard);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+            tarvex::test::registry(), m_desk.competition, m_desk.finals, m_desk.dashboard);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
-        auto repository = ServiceLocator::instance().lookup<competition::CompetitionRepository>();
+        auto repository = tarvex::test::registry().lookup<competition::CompetitionRepository>();
         competition::Competition spring
             = competition::newCompetition(QStringLiteral("Spring Open"), QDateTime::currentDateTime());
         QVERIFY(QCoro::waitFor(repository->insertCompetition(spring)));

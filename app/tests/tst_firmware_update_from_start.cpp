@@ -4,6 +4,7 @@
 #include "target/firmware/ota_service.h"
 #include "target/firmware/ui/firmware_update_section.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_registry.h"
 
 namespace tst_firmware_update_from_start
 {
@@ -74,7 +75,7 @@ private Q_SLOTS:
         app.target.clearReceived();
         LogCapture log;
         // The section redraws on every status change before this observer runs.
-        auto ota = shell::ServiceLocator::instance().lookup<target::firmware::OtaService>();
+        auto ota = tarvex::test::registry().lookup<target::firmware::OtaService>();
         bool sawChunk17 = false;
         bool sawElapsed = false;
         connect(ota.get(), &target::firmware::OtaService::statusChanged, section, [&] {
@@ -108,7 +109,7 @@ private Q_SLOTS:
         SoloTrainerApp app;
         FirmwareUpdateSection* section = openSection(app, QStringLiteral("2.4.0"));
         QVERIFY(section != nullptr);
-        auto ota = shell::ServiceLocator::instance().lookup<target::firmware::OtaService>();
+        auto ota = tarvex::test::registry().lookup<target::firmware::OtaService>();
         bool away = false;
         connect(ota.get(), &target::firmware::OtaService::statusChanged, section, [&] {
             if (!away && ota->status().chunksDone == 40) {

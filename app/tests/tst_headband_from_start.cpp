@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_headband_from_start
@@ -44,7 +45,7 @@ private Q_SLOTS:
         tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
 
-        auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<tarvex::biometrics::VelorinBandService>();
         auto* simulated = dynamic_cast<tarvex::ble::SimulatedBandCentral*>(&band->central());
         QVERIFY(simulated);
         QWidget* control = solo->findChild<QWidget*>(QStringLiteral("headbandControl"));
@@ -85,7 +86,7 @@ private Q_SLOTS:
         QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
         tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
-        auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<tarvex::biometrics::VelorinBandService>();
         QVERIFY(solo->findChild<LiveHeadbandPanel*>() == nullptr);
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
 
@@ -188,7 +189,7 @@ private Q_SLOTS:
         QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
         tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
-        auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<tarvex::biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
         tarvex::biometrics::LiveHeadbandPanel* live = nullptr;
         tarvex::biometrics::ShotReviewPanel* review = nullptr;
@@ -231,7 +232,7 @@ private Q_SLOTS:
         QVERIFY(app.chooseInModeDialog(*home, tarvex::training::MatchMode::match60, QStringLiteral("matchModeDialogStart")));
         tarvex::solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
-        auto band = tarvex::shell::ServiceLocator::instance().lookup<tarvex::biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<tarvex::biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
         tarvex::test::spinFor(100);
         QVERIFY(solo->findChild<tarvex::biometrics::LiveHeadbandPanel*>() == nullptr);

@@ -11,6 +11,7 @@
 
 #include <QElapsedTimer>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_headband_pairing_from_start
@@ -25,7 +26,7 @@ namespace
 
 QString sqlOf(const QString& query)
 {
-    return tarvex::test::sqliteRead(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(), query);
+    return tarvex::test::sqliteRead(tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath(), query);
 }
 
 } // namespace
@@ -46,7 +47,7 @@ private Q_SLOTS:
         SoloTrainerApp app;
         solo::HomeScreen* solo = app.startConnectedPractice();
         QVERIFY(solo);
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
         const QString name = dynamic_cast<ble::SimulatedBandCentral&>(band->central()).options().name;
 

@@ -10,6 +10,7 @@
 
 #include <cmath>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_headband_recorded_band_from_start
@@ -43,8 +44,8 @@ private Q_SLOTS:
     void cleanup()
     {
         // The database stays open for the process: each case starts from no sessions and no recordings.
-        if (shell::ServiceLocator::instance().isRegistered<storage::DatabaseHelper>()) {
-            storage::Database& db = *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        if (tarvex::test::registry().isRegistered<storage::DatabaseHelper>()) {
+            storage::Database& db = *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
             for (const char* table : { "shots", "sighting_shots", "series", "session_metadata", "sessions", "biometric_samples",
                      "biometric_pairings", "biometric_shot_windows", "focus_samples" }) {
                 db.execute(QStringLiteral("DELETE FROM ") + QString::fromLatin1(table));
@@ -61,7 +62,7 @@ private Q_SLOTS:
         SoloTrainerApp app;
         solo::HomeScreen* solo = app.startConnectedPractice();
         QVERIFY(solo);
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
         QCOMPARE(dynamic_cast<ble::SimulatedBandCentral&>(band->central()).options().recordingFile, recording.path);
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
         QVERIFY(tarvex::test::waitUntil([&] { return band->focus.value() > 1.0; }, 5000));
@@ -119,7 +120,7 @@ private Q_SLOTS:
         SoloTrainerApp app;
         solo::HomeScreen* solo = app.startConnectedPractice();
         QVERIFY(solo);
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
         auto& simulated = dynamic_cast<ble::SimulatedBandCentral&>(band->central());
         QElapsedTimer sinceConnectAsked;
         sinceConnectAsked.start();

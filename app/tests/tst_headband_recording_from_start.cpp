@@ -7,6 +7,7 @@
 #include "storage/database_helper.h"
 #include "tests/support/sqlite_tool.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_headband_recording_from_start
@@ -29,11 +30,11 @@ private Q_SLOTS:
         SoloTrainerApp app;
         solo::HomeScreen* solo = app.startConnectedPractice();
         QVERIFY(solo);
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
         auto* simulated = dynamic_cast<ble::SimulatedBandCentral*>(&band->central());
         QVERIFY(simulated);
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
-        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
 
         // Five shots, a link drop with the band's own reconnect, five more.

@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_headband_unreadable_signal_from_start
@@ -35,7 +36,7 @@ namespace
 QString sqlOf(const QString& query)
 {
     return tarvex::test::sqliteRead(
-        tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(),
+        tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath(),
         query);
 }
 
@@ -67,8 +68,8 @@ class tst_HeadbandUnreadableSignalFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
-            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::test::registry(),
+            tarvex::test::registerReportPages(tarvex::test::registry()), m_velorin);
     }
 
     void cleanup() { tarvex::test::endSoloTrainerApp(); }
@@ -97,7 +98,7 @@ private Q_SLOTS:
         SoloTrainerApp app;
         solo::HomeScreen* solo = app.startConnectedPractice();
         QVERIFY(solo);
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
         auto& simulated = dynamic_cast<ble::SimulatedBandCentral&>(band->central());
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
 

@@ -43,6 +43,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_historical_lane_from_start
@@ -121,13 +122,13 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::AppWindow app(QSize(1280, 1600));
         const auto forgetRole
-            = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); });
+            = qScopeGuard([] { QCoro::waitFor(shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings()); });
         tarvex::test::FakeTarget target;
         QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts, historyHooks);
+        academy::registerAcademyScreens(tarvex::test::registry(), views, pages);
+        modes::installAcademyModeLauncher(tarvex::test::registry(), views, starts, historyHooks);
         historical::registerHistoricalScreens(
-            shell::ServiceLocator::instance(), views, historyHooks, pages.home);
+            tarvex::test::registry(), views, historyHooks, pages.home);
         shell::AppRoot* root = nullptr;
         DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
         QVERIFY(main);
@@ -144,7 +145,7 @@ private Q_SLOTS:
         saved.pin = QStringLiteral("4821");
         saved.country = QStringLiteral("  IND ");
         saved.eventType = training::EventType::airRifle10m;
-        auto repository = shell::ServiceLocator::instance().lookup<players::PlayerRepository>();
+        auto repository = tarvex::test::registry().lookup<players::PlayerRepository>();
         const std::optional<players::Player> stored = QCoro::waitFor(repository->createPlayer(saved));
         QVERIFY(stored);
 

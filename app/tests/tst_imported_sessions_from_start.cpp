@@ -7,6 +7,7 @@
 #include "solo_trainer_app.h"
 #include "storage/database_helper.h"
 #include "storage/placeholder_shot.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include <QLabel>
@@ -34,7 +35,7 @@ QString reportValue(QWidget* screen, const QString& label)
 
 storage::Database& database()
 {
-    return *QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+    return *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
 }
 
 int standInShots()
@@ -76,18 +77,18 @@ private:
     players::ui::MatchSelectorScreen* startAndRead(SoloTrainerApp& trainer, QString& cardBest,
         QStringList& sheetRows, const std::function<void()>& first = {})
     {
-        solo::registerSoloScreen(ServiceLocator::instance(), trainer.engines, trainer.pages, trainer.routes);
-        players::registerPlayerScreens(ServiceLocator::instance(), trainer.pages);
-        players::registerPlayersHub(trainer.routes.roles, ServiceLocator::instance(), trainer.pages);
-        analysis::registerTrainingScreens(ServiceLocator::instance(), trainer.pages.home);
+        solo::registerSoloScreen(tarvex::test::registry(), trainer.engines, trainer.pages, trainer.routes);
+        players::registerPlayerScreens(tarvex::test::registry(), trainer.pages);
+        players::registerPlayersHub(trainer.routes.roles, tarvex::test::registry(), trainer.pages);
+        analysis::registerTrainingScreens(tarvex::test::registry(), trainer.pages.home);
         trainer.root = QCoro::waitFor(
-            composition::runApplication(ServiceLocator::instance(), trainer.routes, trainer.window->host));
+            composition::runApplication(tarvex::test::registry(), trainer.routes, trainer.window->host));
         if (trainer.root == nullptr) {
             return nullptr;
         }
         trainer.nav = trainer.root->navigator();
         // Each start fills the registry anew.
-        test::registerReportPages(ServiceLocator::instance());
+        test::registerReportPages(tarvex::test::registry());
         if (first) {
             first();
         }
@@ -139,8 +140,8 @@ private Q_SLOTS:
                 }
                 test::storeGuestWithEvents({ QStringLiteral("airRifle10m"), QStringLiteral("airPistol10m") });
                 players::AccountSyncMapper mapper(
-                    *ServiceLocator::instance().lookup<players::PlayerRepository>(),
-                    *ServiceLocator::instance().lookup<storage::DatabaseHelper>());
+                    *tarvex::test::registry().lookup<players::PlayerRepository>(),
+                    *tarvex::test::registry().lookup<storage::DatabaseHelper>());
                 QCOMPARE(QCoro::waitFor(
                              mapper.importRemoteSessions(QStringLiteral("builtin-guest"), accountSessions())),
                     4);

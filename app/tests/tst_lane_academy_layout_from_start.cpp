@@ -13,6 +13,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_lane_academy_layout_from_start
@@ -36,7 +37,7 @@ struct LayoutLane : tarvex::test::StandaloneLaneRun {
     ~LayoutLane()
     {
         QCoro::waitFor(
-            shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+            shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
     }
 };
 
@@ -66,7 +67,7 @@ private Q_SLOTS:
     {
         QFETCH(QSize, size);
         LayoutLane lane(size);
-        QVERIFY(lane.openLane([&lane] { field::installFieldModeHosts(shell::ServiceLocator::instance(), lane.views, lane.engines, lane.fieldPresenter, lane.laneStarts, lane.history); }));
+        QVERIFY(lane.openLane([&lane] { field::installFieldModeHosts(tarvex::test::registry(), lane.views, lane.engines, lane.fieldPresenter, lane.laneStarts, lane.history); }));
         auto* open = tarvex::test::shownWindowChild<QPushButton>(
             lane.app.window, QStringLiteral("standalone_open_academy"));
         QVERIFY(open);

@@ -32,6 +32,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_lane_direct_access_point_from_start
@@ -71,15 +72,15 @@ struct FreshTablet {
     explicit FreshTablet(QSize size)
         : app(size)
     {
-        tarvex::shell::ServiceLocator::instance().registerInstance<SecretStore>(secrets);
-        lane_display::registerLaneDisplayScreens(app.routes.roles, shell::ServiceLocator::instance(), views);
+        tarvex::test::registry().registerInstance<SecretStore>(secrets);
+        lane_display::registerLaneDisplayScreens(app.routes.roles, tarvex::test::registry(), views);
     }
     ~FreshTablet()
     {
         // The role the run chose is the application's setting: the next case starts at the doors.
         if (root != nullptr) {
             QCoro::waitFor(
-                shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+                shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
         }
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
@@ -89,7 +90,7 @@ struct FreshTablet {
     DisplayMain* openDirectMode()
     {
         root = QCoro::waitFor(tarvex::composition::runApplication(
-            tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+            tarvex::test::registry(), app.routes, app.host));
         if (root == nullptr) {
             return nullptr;
         }

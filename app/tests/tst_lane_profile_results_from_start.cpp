@@ -29,6 +29,7 @@
 
 #include <cmath>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_lane_profile_results_from_start
@@ -52,16 +53,16 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     ~LaneRun()
     {
         QCoro::waitFor(
-            shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+            shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
     }
 
     bool open()
     {
         return openLane([this] {
             field::installFieldModeHosts(
-                shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history);
-            field::installFieldScreens(shell::ServiceLocator::instance(), history);
-            field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter);
+                tarvex::test::registry(), views, engines, fieldPresenter, laneStarts, history);
+            field::installFieldScreens(tarvex::test::registry(), history);
+            field::installFieldModePages(tarvex::test::registry(), views, fieldPresenter);
         });
     }
 
@@ -71,7 +72,7 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     {
         if (kind == Athlete::localProfile) {
             const players::TabletPlayer profile = QCoro::waitFor(
-                shell::ServiceLocator::instance().lookup<players::TabletPlayerStore>()->createTabletPlayer(
+                tarvex::test::registry().lookup<players::TabletPlayerStore>()->createTabletPlayer(
                     QStringLiteral("Asha Rao"), false, event));
             athleteId = profile.id;
         } else if (kind == Athlete::savedPlayer) {
@@ -207,7 +208,7 @@ struct LaneRun : tarvex::test::StandaloneLaneRun {
     QString sql(const QString& query)
     {
         storage::Database* db
-            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         const Json value = db->queryValue(query);
         return value.is_string() ? QString::fromStdString(value.get<std::string>())
                                  : QString::fromStdString(value.dump());

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_lane_screens_layout_from_start
@@ -136,19 +137,19 @@ struct LayoutLane : tarvex::test::StandaloneLaneRun {
     ~LayoutLane()
     {
         QCoro::waitFor(
-            shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+            shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
     }
 
     bool open()
     {
         if (!openLane([this] {
                 field::installFieldModeHosts(
-                    shell::ServiceLocator::instance(), views, engines, fieldPresenter, laneStarts, history);
+                    tarvex::test::registry(), views, engines, fieldPresenter, laneStarts, history);
             })) {
             return false;
         }
         profileId = QCoro::waitFor(
-            shell::ServiceLocator::instance().lookup<players::TabletPlayerStore>()->createTabletPlayer(
+            tarvex::test::registry().lookup<players::TabletPlayerStore>()->createTabletPlayer(
                 QStringLiteral("Asha Rao"), false, training::EventType::airPistol10m))
                         .id;
         return true;

@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_match_analysis_from_start
@@ -120,16 +121,16 @@ private Q_SLOTS:
         players::PlayerPages pages;
         tarvex::test::AppWindow app;
         QMainWindow& window = app.window;
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
-        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
-        analysis::registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
-        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        players::registerPlayerScreens(tarvex::test::registry(), pages);
+        players::registerPlayersHub(app.routes.roles, tarvex::test::registry(), pages);
+        analysis::registerAnalysisScreens(tarvex::test::registry(), pages.home);
+        tarvex::test::registerReportPages(tarvex::test::registry());
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 
         // 21 sessions of two modes' targets: 14 completed, 3 unfinished and 4 practice.
-        auto store = ServiceLocator::instance().lookup<training::SessionStore>();
+        auto store = tarvex::test::registry().lookup<training::SessionStore>();
         QList<training::Session> seeded;
         for (int i = 0; i < 7; ++i) {
             seeded << guestMatchSession(MatchMode::match60, TargetType::airRifle, 60, training::kSessionComplete, 10 + i);

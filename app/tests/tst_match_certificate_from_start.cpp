@@ -16,6 +16,7 @@
 
 #include <QElapsedTimer>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_match_certificate_from_start
@@ -39,7 +40,7 @@ void registerScaledTimings()
     auto timings = std::make_shared<solo::SoloFlowTimings>();
     timings->countdownTick = 20ms;
     timings->autoCertificate = kScaledCertificateDelay;
-    ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+    tarvex::test::registry().registerInstance<solo::SoloFlowTimings>(timings);
 }
 
 // Start screen → the guest shooting its primary event → the 60 Shot Match card, connected, in the
@@ -92,12 +93,12 @@ class TstMatchCertificateFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()); }
+    void init() { tarvex::test::registerReportPages(tarvex::test::registry()); }
     void cleanup()
     {
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // The card of an ordinary match is followed, the scaled 15 s later, by the certificate of the
@@ -235,7 +236,7 @@ private Q_SLOTS:
             [&] { return solo->controller().matchCompletion().completionCardVisible(); }, 15000));
         const QString sessionId = solo->controller().state.sessionId;
         storage::Database* db
-            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         const auto stored = [&](const QString& sql) {
             QStringList values;
             for (const Json& row : db->rawQuery(sql, { sessionId })) {

@@ -7,6 +7,7 @@
 #include "reports/match_report/ui/certificate_page.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include "training/match_mode_titles.h"
 
@@ -42,12 +43,12 @@ class TstMatchReportFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()); }
+    void init() { tarvex::test::registerReportPages(tarvex::test::registry()); }
     void cleanup()
     {
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     void theSoloScreensReviewAndCertificateOpenTheirPages()
@@ -211,7 +212,7 @@ private Q_SLOTS:
         series.decimalTotalScore = 38.0;
         match.series = { series };
         QCoro::waitFor(
-            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
+            tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(match));
 
         QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogLoad")));
         analysis::ModeSessionsScreen* browser = nullptr;
@@ -267,7 +268,7 @@ private Q_SLOTS:
         match.totalScore = 100;
         match.totalDecimalScore = 104.0;
         QCoro::waitFor(
-            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
+            tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(match));
 
         QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogLoad")));
         analysis::ModeSessionsScreen* browser = nullptr;

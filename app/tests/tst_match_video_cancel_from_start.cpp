@@ -2,6 +2,7 @@
 #include "report_pages.h"
 #include "shell/service_locator.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_match_video_cancel_from_start
@@ -18,7 +19,7 @@ class tst_MatchVideoCancelFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
+        tarvex::shell::ServiceLocator& locator = tarvex::test::registry();
         reports::registerMatchVideo(locator, tarvex::test::registerReportPages(locator));
     }
 

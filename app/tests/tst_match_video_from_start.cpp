@@ -2,6 +2,7 @@
 #include "report_pages.h"
 #include "shell/service_locator.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_match_video_from_start
@@ -69,7 +70,7 @@ class tst_MatchVideoFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
+        tarvex::shell::ServiceLocator& locator = tarvex::test::registry();
         reports::registerMatchVideo(locator, tarvex::test::registerReportPages(locator));
     }
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
     {
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     void aRecordedSessionBecomesAShareFilmInDownloads()

@@ -3,6 +3,7 @@
 #include "shell/application_services.h"
 #include "shell/service_locator.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_match_video_paper_from_start
@@ -19,7 +20,7 @@ class tst_MatchVideoPaperFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
+        tarvex::shell::ServiceLocator& locator = tarvex::test::registry();
         reports::registerMatchVideo(locator, tarvex::test::registerReportPages(locator));
     }
 
@@ -40,7 +41,7 @@ private Q_SLOTS:
         solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
-        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
         for (int shot = 0; shot < 6; ++shot) {
             app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
             QTest::qWait(300);

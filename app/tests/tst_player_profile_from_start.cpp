@@ -39,6 +39,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_player_profile_from_start
@@ -97,15 +98,15 @@ private Q_SLOTS:
         test::AppWindow app;
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        players::registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
-        players::registerPlayersHub(app.routes.roles, tarvex::shell::ServiceLocator::instance(), pages);
-        tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance());
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
+        players::registerPlayerScreens(tarvex::test::registry(), pages);
+        players::registerPlayersHub(app.routes.roles, tarvex::test::registry(), pages);
+        tarvex::test::registerReportPages(tarvex::test::registry());
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
 
         // The seeded guest trains practice, a 40-shot match and finals; one session has only sighters.
-        auto store = ServiceLocator::instance().lookup<training::SessionStore>();
+        auto store = tarvex::test::registry().lookup<training::SessionStore>();
         const training::Session match40
             = guestSession(MatchMode::match40, TargetType::airRifle, 391, 404.7, 30);
         for (const training::Session& session :
@@ -162,7 +163,7 @@ private Q_SLOTS:
         QCOMPARE(profile->player().id, QStringLiteral("builtin-guest"));
         // The home hands over the player without its event rows; the profile shows the stored ones.
         const auto storedEvents
-            = QCoro::waitFor(ServiceLocator::instance().lookup<players::PlayerRepository>()->getPlayerEvents(
+            = QCoro::waitFor(tarvex::test::registry().lookup<players::PlayerRepository>()->getPlayerEvents(
                 QStringLiteral("builtin-guest")));
         QVERIFY(!storedEvents.isEmpty());
         QVERIFY(test::waitUntil([&] { return profile->player().events.size() == storedEvents.size(); }));

@@ -42,6 +42,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_practice_crash_from_start
@@ -77,7 +78,7 @@ void startEightPracticeLanes(
     }
     QTest::mouseClick(matrix->findChild<QPushButton*>(QStringLiteral("matrixStart")), Qt::LeftButton);
     QVERIFY(test::waitUntil([&] { return lanes.getActiveLanes().size() == 8; }, 15000));
-    database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+    database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
 }
 
 QString inProgress(const QString& database)
@@ -115,9 +116,9 @@ private Q_SLOTS:
         QString database;
         {
             test::AppWindow app;
-            range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+            range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
             range::registerRangeDashboard(
-                app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+                app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
             std::unique_ptr<test::PracticeRangeTargets> fakes;
             startEightPracticeLanes(app, fakes, database);
             QVERIFY(!QTest::currentTestFailed());
@@ -144,10 +145,10 @@ private Q_SLOTS:
 
         // The next start, into the range controller.
         test::AppWindow again;
-        range::registerRangeLaneScreens(again.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(again.routes.roles, tarvex::test::registry());
         range::registerRangeDashboard(
-            again.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), again.routes, again.host));
+            again.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), again.routes, again.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_quick_start_compact_from_start
@@ -75,7 +76,7 @@ private Q_SLOTS:
     {
         test::PracticeRangeRun::end();
         // Each case sets the range up from a first start: a fresh database.
-        shell::ServiceLocator::instance().unregister<storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<storage::DatabaseHelper>();
     }
 
     void theCompactDialogPutsOneShooterOnEveryLane_data()
@@ -90,9 +91,9 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         test::TestHome home;
         test::AppWindow app(size);
-        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+            app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);
@@ -197,7 +198,7 @@ private Q_SLOTS:
             QCOMPARE(lane.phase, training::MatchPhase::sighting);
         }
         const QString database
-            = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+            = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QCOMPARE(test::sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE status = 'in_progress'")),
             QStringLiteral("8"));
         // Each target's shot is on its own lane.
@@ -228,9 +229,9 @@ private Q_SLOTS:
         QFETCH(bool, tapOutside);
         test::TestHome home;
         test::AppWindow app(QSize(1280, 560));
-        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+            app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
         std::unique_ptr<test::PracticeRangeTargets> fakes;
         range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
         QVERIFY(dashboard != nullptr);

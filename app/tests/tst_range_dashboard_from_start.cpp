@@ -40,6 +40,7 @@
 
 #include <algorithm>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_dashboard_from_start
@@ -78,7 +79,7 @@ bool letTheOpeningScanEnd(const QElapsedTimer& sinceOpening)
     if (!test::waitUntil(
             [] {
                 const auto scan = tarvex::shell::lookupIfRegistered<tarvex::target::NetworkScan>(
-                    tarvex::shell::ServiceLocator::instance());
+                    tarvex::test::registry());
                 return !scan || !scan->isScanning();
             },
             20000)) {
@@ -120,9 +121,9 @@ private Q_SLOTS:
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+            app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(
-            tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
+            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(nav);
@@ -182,11 +183,11 @@ private Q_SLOTS:
         test::AppWindow app(size);
         QMainWindow& window = app.window;
         auto secrets = std::make_shared<test::MemorySecretStore>();
-        ServiceLocator::instance().registerInstance<SecretStore>(secrets);
+        tarvex::test::registry().registerInstance<SecretStore>(secrets);
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+            app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
         AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(
-            tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+            tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::RangeDashboardScreen* dashboard = openPracticeDashboard(root->navigator());
         QVERIFY(dashboard != nullptr);

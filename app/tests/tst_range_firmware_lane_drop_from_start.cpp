@@ -24,6 +24,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_firmware_lane_drop_from_start
@@ -94,7 +95,7 @@ private Q_SLOTS:
         // send that finds no socket counts as a miss at once.
         lane->refuseConnections(true);
         lane->closeClient();
-        auto ota = shell::ServiceLocator::instance().lookup<range::OtaService>();
+        auto ota = tarvex::test::registry().lookup<range::OtaService>();
         const auto headline = [&] {
             auto* label = screen->findChild<QLabel*>(QStringLiteral("rangeOtaHeadline"));
             return label != nullptr ? label->text() : QString();

@@ -23,6 +23,7 @@
 #include <QPointer>
 #include <QPushButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_firmware_update_from_start
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(backdrop->geometry(), screen->window()->rect());
         QTest::mouseClick(confirm->findChild<QPushButton*>(QStringLiteral("rangeOtaConfirmStart")), Qt::LeftButton);
 
-        auto ota = shell::ServiceLocator::instance().lookup<range::OtaService>();
+        auto ota = tarvex::test::registry().lookup<range::OtaService>();
         QVERIFY(test::waitUntil([&] { return ota->isUpdating(); }));
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Paused for OTA")));
         QVERIFY(test::waitUntil([&] {

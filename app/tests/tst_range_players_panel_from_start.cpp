@@ -1,5 +1,6 @@
 #include "range_dashboard_road.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include <QAbstractButton>
@@ -76,7 +77,7 @@ private Q_SLOTS:
         using namespace tarvex::shell;
         SimulationRun run;
         range::registerRangeDashboard(
-            run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), run.dashboardPages);
+            run.app.routes.roles, tarvex::test::registry(), run.dashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

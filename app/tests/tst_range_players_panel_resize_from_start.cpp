@@ -1,6 +1,7 @@
 #include "desk_registers.h"
 #include "range_dashboard_road.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include <QAbstractButton>
@@ -27,7 +28,7 @@ private Q_SLOTS:
         using namespace tarvex::shell;
         SimulationRun run;
         range::registerRangeDashboard(
-            run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
+            run.app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;

@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_setup_from_start
@@ -128,7 +129,7 @@ private Q_SLOTS:
         tarvex::test::resetAppServices();
         CloudBackend::resetForTests();
         // Each case sets the range up from a first start: a fresh database.
-        ServiceLocator::instance().unregister<storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<storage::DatabaseHelper>();
     }
 
     void newUserSetsUpTheRangeAndRunsEightPracticeLanes()
@@ -137,10 +138,10 @@ private Q_SLOTS:
         test::AppWindow app;
         QMainWindow& window = app.window;
         channel::HostInterface& host = app.host;
-        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
+            app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         test::PracticeRangeTargets fakes;
@@ -174,7 +175,7 @@ private Q_SLOTS:
             dialog->findChild<QPushButton*>(QStringLiteral("controllerPinSet")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return qobject_cast<RangeUseChooser*>(nav->top()) != nullptr; }));
 
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(database.startsWith(appHome.path()));
         const QString stored
             = test::sqliteRead(database, QStringLiteral("SELECT controller_pin FROM app_settings"));
@@ -218,7 +219,7 @@ private Q_SLOTS:
         QTest::mouseClick(matrix->findChild<QPushButton*>(QStringLiteral("matrixStart")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return lanes.getActiveLanes().size() == 8; }, 15000));
         std::shared_ptr<training::SessionRepository> sessions
-            = ServiceLocator::instance().lookup<training::SessionRepository>();
+            = tarvex::test::registry().lookup<training::SessionRepository>();
         QVERIFY(sessions);
         for (const range::LaneState& lane : lanes.allLanes()) {
             QCOMPARE(lane.phase, training::MatchPhase::sighting);
@@ -276,13 +277,13 @@ private Q_SLOTS:
     {
         test::TestHome appHome;
         test::AppWindow app;
-        range::registerRangeLaneScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance());
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+            app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        tarvex::test::registry().registerInstance<SystemActions>(actions);
         Navigator* nav = root->navigator();
         test::PracticeRangeTargets fakes;
         range::RangeDashboardScreen* dashboard = practiceDashboardFromStart(nav, app.window);
@@ -343,7 +344,7 @@ private Q_SLOTS:
         }
         QCOMPARE(nav->top()->findChildren<QWidget*>(QStringLiteral("resultCard")).size(), 8);
         QCOMPARE(test::completedTrainingSessions(
-                     ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath()),
+                     tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath()),
             8);
         QVERIFY(lanes.getActiveLanes().isEmpty());
         controller.reset();

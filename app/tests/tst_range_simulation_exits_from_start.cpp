@@ -1,5 +1,6 @@
 #include "range_simulation_app.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_simulation_exits_from_start
@@ -32,7 +33,7 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddManual")));
         QVERIFY(test::waitUntil([&] { return !lineup->players().isEmpty(); }));
         QVERIFY(seatPlayer(app, lineup, 1, ids[0]));
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         range::LaneManager& laneManager = range::runningControllerService()->lanes();
 
         // Back during sighters offers only Cancel and Discard, and discarding leaves no row and no lane.

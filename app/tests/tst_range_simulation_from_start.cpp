@@ -4,6 +4,7 @@
 #include "modes/range_simulation/ui/sim_lane_grid.h"
 #include "range/dashboard/ui/lane_card.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/window_contrast.h"
 
 #include <QScrollArea>
@@ -111,7 +112,7 @@ private Q_SLOTS:
         QCOMPARE(live->findChildren<range::LaneCard*>().size(), grid->builtCardCount());
         range::LaneManager& laneManager = range::runningControllerService()->lanes();
         QVERIFY(laneManager.getLane(5)->shooter->id.startsWith(QStringLiteral("ghost_arw_wc_q_")));
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
 
         // Sighters: the sighting phase goes to targets 1 and 2 (the manual lane has none); no row yet.
         QVERIFY(test::waitUntil([&] { return laneManager.getLane(1)->targetIp.has_value(); }, 15000));

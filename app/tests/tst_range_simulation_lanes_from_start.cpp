@@ -12,6 +12,7 @@
 #include "range/display_link/ws_server.h"
 #include "target/ui/connection/connection_mode_badge.h"
 #include "tests/support/lane_tablet_client.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/tv_test_client.h"
 #include "range/display_link/ui/tv_displays_panel.h"
 
@@ -117,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return lanes.getLane(1)->targetIp.has_value(); }, 15000));
         QVERIFY(waitUntil([&] { return lanes.getLane(3)->targetIp.has_value(); }, 15000));
         const QString database
-            = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+            = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         const int firstGhost = live->bridge().ghostLanes().first();
         QCOMPARE(firstGhost, 4);
 

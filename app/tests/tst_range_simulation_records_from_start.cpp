@@ -5,6 +5,7 @@
 
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_simulation_records_from_start
@@ -43,7 +44,7 @@ private Q_SLOTS:
         using namespace tarvex::shell;
         SimulationRun run;
         range::registerRangeDashboard(
-            run.app.routes.roles, tarvex::shell::ServiceLocator::instance(), run.dashboardPages);
+            run.app.routes.roles, tarvex::test::registry(), run.dashboardPages);
         Navigator* nav = run.start();
         QVERIFY(nav != nullptr);
         AppWindow& app = run.app;
@@ -80,7 +81,7 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));
         QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
         QVERIFY(waitUntil([&] { return live->persistence()->registeredLanes() == QList<int> { 1 }; }));
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         fakes.lane(1).sendShot(0.0, 0.0);
         fakes.lane(1).sendShot(1.5, 0.5);
         fakes.lane(1).sendShot(-2.0, 3.0);

@@ -3,6 +3,7 @@
 #include "modes/range_simulation/academy_sim_state.h"
 #include "modes/range_simulation/ui/championship_sim_load_screen.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include <QProcess>
@@ -38,7 +39,7 @@ private Q_SLOTS:
         QVERIFY(live != nullptr);
         range::LaneManager& lanes = range::runningControllerService()->lanes();
         const QString database
-            = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+            = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));
         QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
         QVERIFY(waitUntil([&] { return live->persistence()->registeredLanes() == QList<int> { 1 }; }));

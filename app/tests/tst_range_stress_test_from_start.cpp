@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_stress_test_from_start
@@ -77,7 +78,7 @@ private Q_SLOTS:
         range::RangeDashboardScreen* dashboard = run.openDashboard();
         QVERIFY(dashboard != nullptr);
         range::LaneManager& lanes = range::runningControllerService()->lanes();
-        auto service = shell::ServiceLocator::instance().lookup<range::stress::StressTestService>();
+        auto service = tarvex::test::registry().lookup<range::stress::StressTestService>();
         // Half an hour passes in six seconds, a 15 s cycle in 50 ms.
         service->setClock(range::stress::StressTestClock(300.0));
 
@@ -249,7 +250,7 @@ private Q_SLOTS:
 
         // The operations log holds the start, the lanes' issues and the completion.
         const QString database
-            = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+            = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         auto sql = [&](const QString& query) { return test::sqliteRead(database, query); };
         QVERIFY(test::waitUntil(
             [&] {

@@ -34,6 +34,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_relay_planning_from_start
@@ -60,9 +61,9 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        range::contest::registerSchedulingScreens(tarvex::test::registry(), desk.competition, desk.dashboard);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(
@@ -72,7 +73,7 @@ private Q_SLOTS:
             QStringLiteral("Spring Open"), QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
         spring.endDate = spring.startDate.addDays(1);
         storage::Database* db
-            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         db->insert(QStringLiteral("competitions"), competition::competitionToMap(spring));
         const competition::RelayGroup rifles
             = competition::newRelayGroup(spring.id, QStringLiteral("airRifle10m"));
@@ -138,9 +139,9 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        range::contest::registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        range::contest::registerSchedulingScreens(tarvex::test::registry(), desk.competition, desk.dashboard);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(
@@ -148,7 +149,7 @@ private Q_SLOTS:
         competition::Competition spring = competition::newCompetition(
             QStringLiteral("Spring Open"), QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
         storage::Database* db
-            = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         db->insert(QStringLiteral("competitions"), competition::competitionToMap(spring));
         const competition::RelayGroup rifles
             = competition::newRelayGroup(spring.id, QStringLiteral("airRifle10m"));

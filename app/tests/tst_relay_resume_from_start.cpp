@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_relay_resume_from_start
@@ -92,11 +93,11 @@ private Q_SLOTS:
         app.nav()->replace(new RangeUseChooser);
         tarvex::range::contest::CompSetupServices services
             = tarvex::range::contest::CompSetupScreen::registeredServices(
-                tarvex::shell::ServiceLocator::instance());
+                tarvex::test::registry());
         services.recoveryTiming = scaledRecoveryTiming();
         auto* wizard = new tarvex::range::contest::CompSetupScreen(services, [&app] {
             return tarvex::range::contest::CompetitionUiServices::registered(
-                tarvex::shell::ServiceLocator::instance(), &app.desk.competition);
+                tarvex::test::registry(), &app.desk.competition);
         });
         app.nav()->push(wizard);
         QVERIFY(app.waitForDialog(QStringLiteral("resumeDialog")));
@@ -185,11 +186,11 @@ private Q_SLOTS:
         app.nav()->replace(new RangeUseChooser);
         tarvex::range::contest::CompSetupServices services
             = tarvex::range::contest::CompSetupScreen::registeredServices(
-                tarvex::shell::ServiceLocator::instance());
+                tarvex::test::registry());
         services.recoveryTiming = scaledRecoveryTiming();
         auto* wizard = new tarvex::range::contest::CompSetupScreen(services, [&app] {
             return tarvex::range::contest::CompetitionUiServices::registered(
-                tarvex::shell::ServiceLocator::instance(), &app.desk.competition);
+                tarvex::test::registry(), &app.desk.competition);
         });
         app.nav()->push(wizard);
         QVERIFY(app.waitForDialog(QStringLiteral("resumeDialog")));
@@ -251,7 +252,7 @@ private Q_SLOTS:
 
         app.nav()->replace(new RangeUseChooser);
         std::shared_ptr<range::ControllerService> controller
-            = range::startControllerService(ServiceLocator::instance());
+            = range::startControllerService(tarvex::test::registry());
         range::CompetitionContext done;
         done.active = true;
         done.competition = app.competition;
@@ -319,7 +320,7 @@ private Q_SLOTS:
         // The relay just shot, as the dashboard hands it over.
         app.nav()->replace(new RangeUseChooser);
         std::shared_ptr<range::ControllerService> controller
-            = range::startControllerService(ServiceLocator::instance());
+            = range::startControllerService(tarvex::test::registry());
         QVERIFY(connectLane(app, 1));
         QVERIFY(connectLane(app, 2));
         range::CompetitionContext done;
@@ -426,7 +427,7 @@ private Q_SLOTS:
                 }
                 settings.lastUpdated = QDateTime::currentDateTime();
                 QVERIFY(QCoro::waitFor(
-                    ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
+                    tarvex::test::registry().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
             }
             PreferenceStore preferences;
             setControllerLocked(preferences, false);
@@ -442,7 +443,7 @@ private Q_SLOTS:
         }
 
         RelayRunApp again(4, RelayRunApp::Start::restart,
-            [](RoleScreens& roles) { range::registerRangeLaneScreens(roles, ServiceLocator::instance()); });
+            [](RoleScreens& roles) { range::registerRangeLaneScreens(roles, tarvex::test::registry()); });
         QVERIFY(again.root != nullptr);
         QVERIFY(again.waitForDialog(QStringLiteral("resumeDialog"), 15000));
         auto* wizard = qobject_cast<tarvex::range::contest::CompSetupScreen*>(again.nav()->top());

@@ -26,6 +26,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/tv_test_client.h"
 
 namespace tst_relay_run_from_start
@@ -55,7 +56,7 @@ private Q_SLOTS:
         // The live results go to a Realtime Database on loopback.
         tarvex::test::FakeRealtimeDatabase live;
         QVERIFY(live.listen());
-        ServiceLocator::instance().lookup<comp::FirebasePushService>()->configure(live.baseUrl());
+        tarvex::test::registry().lookup<comp::FirebasePushService>()->configure(live.baseUrl());
         tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
         QVERIFY(wizard != nullptr);
         QVERIFY(
@@ -552,6 +553,7 @@ private Q_SLOTS:
         QVERIFY2(one >= 0 && two > one, qPrintable(sheet));
         // A shot lane 2's target fires after the officer ended the relay is kept aside: stored once, not
         // counted, the lane's totals as they were.
+        const int storedBefore = app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")).toInt();
         app.target(2).sendShot(-1.2, 0.7, Json { { "ts", QDateTime::currentMSecsSinceEpoch() } });
         QVERIFY(tarvex::test::waitUntil(
             [&] {
@@ -560,7 +562,7 @@ private Q_SLOTS:
                     == QStringLiteral("1");
             },
             10000));
-        QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")), QStringLiteral("9"));
+        QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")).toInt(), storedBefore + 1);
         QCOMPARE(app.sql(QStringLiteral("SELECT CAST(totalScore AS INTEGER) || ' (' || printf('%.1f', "
                                         "totalDecimalScore) || ')' FROM player_assignments WHERE laneNumber = 2")),
             total);

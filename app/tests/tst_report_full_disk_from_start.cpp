@@ -11,6 +11,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/file_size_limit.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include <QAction>
@@ -98,12 +99,12 @@ class TstReportFullDiskFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()); }
+    void init() { tarvex::test::registerReportPages(tarvex::test::registry()); }
     void cleanup()
     {
         tarvex::test::endSoloTrainerApp();
         // The next case opens its own home's database, not this one's.
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // Each document of the Match Report saved once, then again on a disk that takes no more: the
@@ -194,7 +195,7 @@ private Q_SLOTS:
         SoloTrainerApp trainer;
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
-        ServiceLocator::instance().registerInstance<SystemActions>(std::make_shared<tarvex::test::DesktopShareActions>());
+        tarvex::test::registry().registerInstance<SystemActions>(std::make_shared<tarvex::test::DesktopShareActions>());
         match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
         QVERIFY(report);
         const auto run = [&] {

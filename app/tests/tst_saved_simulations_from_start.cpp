@@ -5,6 +5,7 @@
 #include "saved_simulations_app.h"
 
 #include "tests/support/test_runner.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/window_contrast.h"
 
 namespace tst_saved_simulations_from_start
@@ -26,8 +27,8 @@ private Q_SLOTS:
     // The real application puts in the Velorin Analysis that VELORIN opens.
     void init()
     {
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
-            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::test::registry(),
+            tarvex::test::registerReportPages(tarvex::test::registry()), m_velorin);
     }
 
     void cleanup() { test::SimulationRun::end(); }

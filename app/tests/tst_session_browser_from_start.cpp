@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_session_browser_from_start
@@ -84,7 +85,7 @@ private Q_SLOTS:
         }
         practice.series = { series };
         QCoro::waitFor(
-            ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(practice));
+            tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(practice));
 
         home->onMatchModeSelected(MatchMode::practice);
         QVERIFY(test::waitUntil([&] {

@@ -21,6 +21,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_registry.h"
 
 #include <QAction>
 #include <QDir>
@@ -68,7 +69,7 @@ QString pdfImagesList(const QString& path)
 
 QString storedSession(const QString& sessionId)
 {
-    const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+    const QString database = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
     return tarvex::test::sqliteRead(database,
                QStringLiteral("SELECT * FROM sessions WHERE id = '") + sessionId + QStringLiteral("';"))
         + tarvex::test::sqliteRead(database, QStringLiteral("SELECT r.*, s.* FROM shots s JOIN series r ON s.seriesId = r.id WHERE r.sessionId = '")
@@ -208,7 +209,7 @@ class TstSessionDocumentsFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()); }
+    void init() { tarvex::test::registerReportPages(tarvex::test::registry()); }
     void cleanup() { tarvex::test::endSoloTrainerApp(); }
 
     void aSixtyShotMatchGivesTheSessionReportInDownloads()
@@ -322,7 +323,7 @@ private Q_SLOTS:
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         auto actions = std::make_shared<tarvex::test::DesktopShareActions>();
-        ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        tarvex::test::registry().registerInstance<SystemActions>(actions);
         match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
         QVERIFY(report);
         const MatchReportRequest& request = report->request();
@@ -476,7 +477,7 @@ private Q_SLOTS:
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        ServiceLocator::instance().registerInstance<SystemActions>(actions);
+        tarvex::test::registry().registerInstance<SystemActions>(actions);
         match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
         QVERIFY(report);
         const MatchReportRequest& request = report->request();

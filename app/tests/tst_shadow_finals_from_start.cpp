@@ -36,6 +36,7 @@
 
 #include <optional>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_shadow_finals_from_start
@@ -73,17 +74,17 @@ struct DesktopFinalsRace {
 
     bool open()
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), views, trainer.pages);
         historical::registerHistoricalScreens(
-            shell::ServiceLocator::instance(), views, trainer.history, trainer.pages.home);
+            tarvex::test::registry(), views, trainer.history, trainer.pages.home);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome();
         if (home == nullptr || !home->selectedPlayer()) {
             return false;
         }
         player = *home->selectedPlayer();
-        modes::registerSoloModes(shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
-        shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters, timers);
+        shadow::installShadowFinalsScreens(tarvex::test::registry(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
+        shadow::installShadowMatchScreens(tarvex::test::registry(), views, trainer.engines, trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -205,7 +206,7 @@ private Q_SLOTS:
             [&] { return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(nav->top())) != nullptr; },
             5000));
         const QString database
-            = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+            = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QCOMPARE(
             tarvex::test::sqliteRead(database,
                 QStringLiteral("SELECT count(*) || ' ' || json_array_length(stageResultsJson) || ' ' || "

@@ -40,6 +40,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_shadow_finals_lane_from_start
@@ -61,7 +62,7 @@ struct LaneRace : tarvex::test::StandaloneLaneRun {
 
     bool open(bool guest)
     {
-        if (!openLane([this] { shadow::installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, shadowPresenters, laneStarts, history, timers); })
+        if (!openLane([this] { shadow::installShadowFinalsScreens(tarvex::test::registry(), views, engines, shadowPresenters, laneStarts, history, timers); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Asha Rao"), false, training::EventType::airRifle10m),
                 QStringLiteral("shadowFinals"), guest)) {
@@ -137,7 +138,7 @@ struct LaneRace : tarvex::test::StandaloneLaneRun {
     QString sql(const QString& query)
     {
         storage::Database* db
-            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         const Json value = db->queryValue(query);
         return value.is_string() ? QString::fromStdString(value.get<std::string>())
                                  : QString::fromStdString(value.dump());
@@ -145,7 +146,7 @@ struct LaneRace : tarvex::test::StandaloneLaneRun {
 
     ~LaneRace()
     {
-        QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+        QCoro::waitFor(shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
     }
 };
 

@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_shadow_match_from_start
@@ -89,24 +90,24 @@ struct DesktopMatchRace {
 
     bool open()
     {
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, trainer.pages);
+        academy::registerAcademyScreens(tarvex::test::registry(), views, trainer.pages);
         historical::registerHistoricalScreens(
-            shell::ServiceLocator::instance(), views, trainer.history, trainer.pages.home);
+            tarvex::test::registry(), views, trainer.history, trainer.pages.home);
         players::ui::MatchSelectorScreen* home = trainer.openSoloHome([] {
             tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
             auto timings = std::make_shared<solo::SoloFlowTimings>();
             timings->countdownTick = 20ms;
-            shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+            tarvex::test::registry().registerInstance<solo::SoloFlowTimings>(timings);
         });
         if (home == nullptr || !home->selectedPlayer()) {
             return false;
         }
         player = *home->selectedPlayer();
         modes::registerSoloModes(
-            shell::ServiceLocator::instance(), trainer.engines, trainer.challengePresenters, timers);
-        shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, trainer.engines,
+            tarvex::test::registry(), trainer.engines, trainer.challengePresenters, timers);
+        shadow::installShadowMatchScreens(tarvex::test::registry(), views, trainer.engines,
             trainer.shadowPresenters, trainer.laneStarts, trainer.history, timers);
-        field::installFieldScreens(shell::ServiceLocator::instance(), trainer.history);
+        field::installFieldScreens(tarvex::test::registry(), trainer.history);
         shell::Navigator* nav = trainer.nav;
         if (!tarvex::test::waitUntil(
                 [&] { return nav->top()->objectName() == QStringLiteral("academyTourPage"); })
@@ -197,14 +198,14 @@ struct DesktopMatchRace {
     }
     QString database() const
     {
-        return shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        return tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
     }
     QString sql(const QString& query) const { return tarvex::test::sqliteRead(database(), query); }
     // Through the application's own connection: a later test of the runner keeps the first one's helper.
     QString rowCount() const
     {
         storage::Database* db
-            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         return QString::fromStdString(
             db->queryValue(QStringLiteral("SELECT count(*) FROM academy_mode_sessions")).dump());
     }
@@ -212,7 +213,7 @@ struct DesktopMatchRace {
     QString value(const QString& query) const
     {
         storage::Database* db
-            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         const Json found = db->queryValue(query);
         return found.is_string() ? QString::fromStdString(found.get<std::string>())
                                  : QString::fromStdString(found.dump());
@@ -400,7 +401,7 @@ private Q_SLOTS:
         // history, and a tap beside them closes them.
         {
             storage::Database* db = QCoro::waitFor(
-                shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+                tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
             db->execute(QStringLiteral("UPDATE academy_mode_sessions SET detailJson = '{\"opponent\": 3}'"));
         }
         QTest::mouseClick(tile, Qt::LeftButton);

@@ -45,6 +45,7 @@
 
 #include <cmath>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_shadow_match_lane_from_start
@@ -68,7 +69,7 @@ struct LaneMatch : tarvex::test::StandaloneLaneRun {
     // guest: the lane's guest races, the saved shooter standing by.
     bool open(bool guest = false)
     {
-        if (!openLane([this] { shadow::installShadowMatchScreens(shell::ServiceLocator::instance(), views, engines, shadowPresenters, laneStarts, history, timers); })
+        if (!openLane([this] { shadow::installShadowMatchScreens(tarvex::test::registry(), views, engines, shadowPresenters, laneStarts, history, timers); })
             || !openAcademyCard(
                 tarvex::test::laneShooterRecord(QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
                 QStringLiteral("shadowMatch"), guest)) {
@@ -117,14 +118,14 @@ struct LaneMatch : tarvex::test::StandaloneLaneRun {
     QString sql(const QString& query)
     {
         storage::Database* db
-            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         const Json value = db->queryValue(query);
         return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
     }
 
     ~LaneMatch()
     {
-        QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+        QCoro::waitFor(shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
     }
 };
 

@@ -3,6 +3,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/application_services.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_simulation_lineup_from_start
@@ -40,7 +41,7 @@ private Q_SLOTS:
     // The role a run chose is an application setting: the next case starts at the doors again.
     void cleanup()
     {
-        if (auto settings = shell::applicationSettingsRepository(shell::ServiceLocator::instance())) {
+        if (auto settings = shell::applicationSettingsRepository(tarvex::test::registry())) {
             QCoro::waitFor(settings->clearAppSettings());
         }
         SimulationRun::end();

@@ -1,5 +1,6 @@
 #include "saved_simulations_app.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_simulation_totals_from_start
@@ -35,7 +36,7 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));
         QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
         QVERIFY(waitUntil([&] { return live->persistence()->registeredLanes() == QList<int> { 1 }; }));
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         const QString group = live->persistence()->groupId();
         fakes.lane(1).sendShot(0.0, 0.0);
         fakes.lane(1).sendShot(1.5, 0.5);

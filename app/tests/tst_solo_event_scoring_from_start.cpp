@@ -1,6 +1,7 @@
 #include "solo_trainer_app.h"
 
 #include "shell/ui/launch_screen.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include <QPointF>
@@ -57,7 +58,7 @@ training::Shot firstShot(const solo::HomeScreen& screen)
 
 storage::Database& database()
 {
-    return *QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+    return *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
 }
 
 // Spots well inside both faces and off every ring border, sent without a score as older targets do.

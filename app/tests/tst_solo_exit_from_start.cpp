@@ -1,6 +1,7 @@
 #include "solo_trainer_app.h"
 
 #include "shell/ui/launch_screen.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_solo_exit_from_start
@@ -27,7 +28,7 @@ int shotsOnScreen(const solo::HomeScreen& screen)
 int storedShots(const QString& sessionId)
 {
     storage::Database* db
-        = QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
     return db
         ->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON series.id = shots.seriesId "
                                     "WHERE series.sessionId = ?"),

@@ -18,7 +18,7 @@ private Q_SLOTS:
     void connectSyncsThePlayersSettingsReconfirmsAndStopsWithTheLink()
     {
         SoloTrainerApp app;
-        shell::ServiceLocator::instance().registerInstance<solo::HardwareSyncTimings>(
+        tarvex::test::registry().registerInstance<solo::HardwareSyncTimings>(
             std::make_shared<solo::HardwareSyncTimings>(scaledSyncTimings()));
         players::ui::MatchSelectorScreen* home = app.openSoloHome();
         QVERIFY(home != nullptr);
@@ -92,4 +92,5 @@ private Q_SLOTS:
 
 TARVEX_TEST_MAIN(TstSoloHardwareSyncFromStart)
 } // namespace tst_solo_hardware_sync_from_start
+#include "tests/support/test_registry.h"
 #include "tst_solo_hardware_sync_from_start.moc"

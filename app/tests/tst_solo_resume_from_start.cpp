@@ -2,6 +2,7 @@
 #include "training/session_store.h"
 #include "analysis/sessions/mode_sessions_screen.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_solo_resume_from_start
@@ -69,7 +70,7 @@ private Q_SLOTS:
         MatchSelectorScreen* home = trainer.openSoloHome();
         QVERIFY(home != nullptr);
         const training::Session match = interruptedMatch();
-        QCoro::waitFor(ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
+        QCoro::waitFor(tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(match));
 
         QVERIFY(trainer.chooseInModeDialog(*home, MatchMode::match60, QStringLiteral("matchModeDialogLoad")));
         analysis::ModeSessionsScreen* browser = nullptr;

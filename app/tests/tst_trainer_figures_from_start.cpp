@@ -9,6 +9,7 @@
 #include "players/ui/player_stats_screen.h"
 #include "reports/match_report/ui/match_report_registration.h"
 #include "reports/match_report/ui/match_report_screen.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include "training/event_rules.h"
 
@@ -31,7 +32,7 @@ namespace
 
 storage::Database& database()
 {
-    return *QCoro::waitFor(ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+    return *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
 }
 
 // A completed 60-shot match of the guest stored under its event: every shot the same decimal.
@@ -96,8 +97,8 @@ private Q_SLOTS:
     {
         QFETCH(QSize, window);
         SoloTrainerApp app(window);
-        analysis::registerAnalysisScreens(ServiceLocator::instance(), app.pages.home);
-        tarvex::test::registerReportPages(ServiceLocator::instance());
+        analysis::registerAnalysisScreens(tarvex::test::registry(), app.pages.home);
+        tarvex::test::registerReportPages(tarvex::test::registry());
         app.eventChoice = QStringLiteral("10m Air Pistol");
         QString rifleLine;
         QString pistolLine;
@@ -113,7 +114,7 @@ private Q_SLOTS:
         const training::Session pistol = storedMatch(QStringLiteral("pistol-match"), training::EventType::airPistol10m, 6.1, 1);
         MatchSelectorScreen* home = app.openSoloHome([&] {
             test::storeGuestWithEvents({ QStringLiteral("airPistol10m"), QStringLiteral("airRifle10m") });
-            auto store = ServiceLocator::instance().lookup<training::SessionStore>();
+            auto store = tarvex::test::registry().lookup<training::SessionStore>();
             QCoro::waitFor(store->saveSessionCritical(rifle));
             QCoro::waitFor(store->saveSessionCritical(pistol));
         });

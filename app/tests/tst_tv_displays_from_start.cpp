@@ -25,6 +25,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/text_room.h"
 #include "tests/support/tv_test_client.h"
 #include "tests/support/lane_tablet_client.h"
@@ -94,8 +95,8 @@ struct DashboardFromStart {
     bool open()
     {
         tarvex::range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), tarvex::test::noDashboardPages);
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+            app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         if (root == nullptr) {
             return false;
         }
@@ -214,9 +215,9 @@ private Q_SLOTS:
         tarvex::test::AppWindow app(size);
         // The chosen role is remembered process-wide: the next start begins at the door choice again.
         const auto forgetRole
-            = qScopeGuard([] { QCoro::waitFor(tarvex::shell::applicationSettingsRepository(tarvex::shell::ServiceLocator::instance())->clearAppSettings()); });
+            = qScopeGuard([] { QCoro::waitFor(tarvex::shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings()); });
         tarvex::tv::registerTvScreens(app.routes.roles);
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         tarvex::shell::Navigator* nav = root->navigator();
         QVERIFY(tarvex::test::waitUntil(
@@ -413,7 +414,7 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [] {
             const auto scan = tarvex::shell::lookupIfRegistered<tarvex::target::NetworkScan>(
-                tarvex::shell::ServiceLocator::instance());
+                tarvex::test::registry());
             return !scan || !scan->isScanning();
         }, 20000));
         const qint64 resultDelayMs = tarvex::target::NetworkScanTiming {}.resultDelayMs;

@@ -63,6 +63,7 @@
 
 #include <functional>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_tx_challenges_lane_from_start
@@ -128,16 +129,16 @@ struct TxLaneApp {
     SoloAcademyScreen* hub = nullptr;
     players::Player saved;
 
-    ~TxLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings()); }
+    ~TxLaneApp() { QCoro::waitFor(shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings()); }
 
     bool open(training::EventType event, tarvex::test::LaneLink link = tarvex::test::LaneLink::savedOnLan)
     {
         if (!target.listen(0, QStringLiteral("127.0.0.1"))) {
             return false;
         }
-        academy::registerAcademyScreens(shell::ServiceLocator::instance(), views, pages);
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, laneStarts, history, clock);
-        modes::installTxChallengeLaneViews(shell::ServiceLocator::instance(), views);
+        academy::registerAcademyScreens(tarvex::test::registry(), views, pages);
+        modes::installAcademyModeLauncher(tarvex::test::registry(), views, laneStarts, history, clock);
+        modes::installTxChallengeLaneViews(tarvex::test::registry(), views);
         shell::AppRoot* root = nullptr;
         main = tarvex::test::startStandaloneLane(app, target, views, root, link);
         if (main == nullptr) {
@@ -164,19 +165,19 @@ struct TxLaneApp {
     tarvex::test::LaneSpeech speech;
     storage::Database& db() const
     {
-        return *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        return *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
     }
     lane_display::DisplayStateService& lane() { return main->service(); }
     QString sql(const QString& query)
     {
-        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        const auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
         // The file the running application has open.
         return tarvex::test::sqliteRead(QCoro::waitFor(helper->database())->path(), query);
     }
     // The first row of the table through the application's own connection, the columns joined by "/".
     QString row(const QString& table, const QStringList& columns)
     {
-        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        const auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
         const QList<Json> rows = QCoro::waitFor(helper->database())->query(table);
         if (rows.isEmpty()) {
             return QStringLiteral("<no row>");
@@ -225,7 +226,7 @@ struct TxLaneApp {
     // The player has climbed DI Vedevu to champion before.
     void climbSpreadToChampion()
     {
-        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        const auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
         modes::TXSpreadProgress climbed = modes::newSpreadProgress(training::EventType::airRifle10m, saved.id);
         for (auto& date : climbed.stageUnlockDates) {
             date = climbed.createdAt;
@@ -266,7 +267,7 @@ private Q_SLOTS:
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
         // The next case opens its own home's database, not this one's.
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // A new player's VE Divodavodo: only Beginner open, the 10 m air rifle Champion card's rule, the
@@ -563,7 +564,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         TxLaneApp f;
         QVERIFY(f.open(training::EventType::airRifle10m));
-        storage::DatabaseHelper& helper = *shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        storage::DatabaseHelper& helper = *tarvex::test::registry().lookup<storage::DatabaseHelper>();
         if (table == QStringLiteral("tx_spread_progress")) {
             modes::TXSpreadService seed(helper, modes::ChallengeServiceKind::lane);
             QVERIFY(QCoro::waitFor(seed.initialize(f.saved.id, training::EventType::airRifle10m)));
@@ -606,7 +607,7 @@ private Q_SLOTS:
     {
         TxLaneApp f;
         QVERIFY(f.open(training::EventType::airRifle10m));
-        const auto helper = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>();
+        const auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
         modes::TXTrainerProgress climbed
             = modes::newTrainerProgress(training::EventType::airRifle10m, f.saved.id);
         for (auto& date : climbed.stageUnlockDates) {

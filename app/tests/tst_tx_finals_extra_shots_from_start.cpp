@@ -1,5 +1,6 @@
 #include "tx_finals_app.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_tx_finals_extra_shots_from_start
@@ -32,7 +33,7 @@ private Q_SLOTS:
         simulation::AcademyFinalsSessionService& engine = live->engine();
         range::LaneManager& lanes = range::runningControllerService()->lanes();
         const QString database
-            = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+            = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(waitUntil([&] {
             return sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id LIKE 'sim_%'"))
                 == QStringLiteral("2");

@@ -1,5 +1,6 @@
 #include "tx_finals_app.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_tx_finals_from_start
@@ -104,7 +105,7 @@ private Q_SLOTS:
         }
         QVERIFY(!lanes.hasLane(11));
         QVERIFY(engine.clock().isStarted());
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QVERIFY(waitUntil([&] {
             return sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id LIKE 'sim_%'"))
                 == QStringLiteral("2");

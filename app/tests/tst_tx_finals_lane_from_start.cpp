@@ -48,6 +48,7 @@
 
 #include <cmath>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_tx_finals_lane_from_start
@@ -71,9 +72,9 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
     bool open(bool guest = false)
     {
         if (!openLane([this] {
-                field::installFieldModeHosts(shell::ServiceLocator::instance(), views, engines,
+                field::installFieldModeHosts(tarvex::test::registry(), views, engines,
                     fieldPresenter, laneStarts, history, timers);
-                field::installFieldModePages(shell::ServiceLocator::instance(), views, fieldPresenter);
+                field::installFieldModePages(tarvex::test::registry(), views, fieldPresenter);
             })
             || !openAcademyCard(tarvex::test::laneShooterRecord(
                                     QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m),
@@ -235,7 +236,7 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
     QString sql(const QString& query)
     {
         storage::Database* db
-            = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
         const Json value = db->queryValue(query);
         return value.is_string() ? QString::fromStdString(value.get<std::string>())
                                  : QString::fromStdString(value.dump());
@@ -244,7 +245,7 @@ struct LaneTxFinals : tarvex::test::StandaloneLaneRun {
     ~LaneTxFinals()
     {
         QCoro::waitFor(
-            shell::applicationSettingsRepository(shell::ServiceLocator::instance())->clearAppSettings());
+            shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
     }
 };
 

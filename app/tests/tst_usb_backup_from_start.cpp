@@ -37,6 +37,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_usb_backup_from_start
@@ -133,8 +134,8 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(drive));
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -164,7 +165,7 @@ private Q_SLOTS:
                 .startsWith(QStringLiteral("CREATE TABLE usb_shots (id INTEGER PRIMARY KEY AUTOINCREMENT")));
 
         // The one registered backup is the one the controller writes to.
-        auto seam = shell::ServiceLocator::instance().lookup<range::UsbBackupService>();
+        auto seam = tarvex::test::registry().lookup<range::UsbBackupService>();
         QVERIFY(seam->isUsbBackupActive());
 
         usbButton->click();
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("okButton")), Qt::LeftButton);
 
         // The drive's competition file is one the importer takes.
-        auto repository = shell::ServiceLocator::instance().lookup<competition::CompetitionRepository>();
+        auto repository = tarvex::test::registry().lookup<competition::CompetitionRepository>();
         competition::CompetitionFileService files(*repository);
         const std::optional<competition::Competition> imported
             = QCoro::waitFor(files.importCompetitionFile(folder + QStringLiteral("/competition_state.txc")));
@@ -197,8 +198,8 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -221,8 +222,8 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         shell::Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -293,8 +294,8 @@ private Q_SLOTS:
             // A first start: the controller role stored and one competition made here.
             tarvex::test::DeskRegisters desk;
             test::AppWindow first;
-            range::contest::registerCompetitionScreens(first.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-            shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.routes, first.host));
+            range::contest::registerCompetitionScreens(first.routes.roles, tarvex::test::registry(), desk.competition);
+            shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), first.routes, first.host));
             QVERIFY(root != nullptr);
             range::contest::CompetitionListScreen* list
                 = tarvex::test::competitionListFromStart(root->navigator());
@@ -305,7 +306,7 @@ private Q_SLOTS:
             settings.appMode = shell::AppMode::controller;
             settings.lastUpdated = QDateTime::currentDateTime();
             QVERIFY(QCoro::waitFor(
-                shell::ServiceLocator::instance().lookup<shell::AppSettingsRepository>()->saveAppSettings(
+                tarvex::test::registry().lookup<shell::AppSettingsRepository>()->saveAppSettings(
                     settings)));
             tarvex::test::resetAppServices();
             shell::CloudBackend::resetForTests();
@@ -315,8 +316,8 @@ private Q_SLOTS:
 
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(test::waitUntil(

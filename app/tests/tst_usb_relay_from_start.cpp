@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_usb_relay_from_start
@@ -53,7 +54,7 @@ private Q_SLOTS:
         const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
         auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
-            ServiceLocator::instance().lookup<range::UsbBackupService>());
+            tarvex::test::registry().lookup<range::UsbBackupService>());
         QVERIFY(usb);
         QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
         QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
@@ -160,7 +161,7 @@ private Q_SLOTS:
         const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
         auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
-            ServiceLocator::instance().lookup<range::UsbBackupService>());
+            tarvex::test::registry().lookup<range::UsbBackupService>());
         QVERIFY(usb);
         QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
         QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));

@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "competition_list_from_start.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_usb_resume_from_start
@@ -60,7 +61,7 @@ std::shared_ptr<range::usb_backup::UsbBackupService> resumeBackUpTo(
     const QString& drive, const comp::Competition& competition)
 {
     auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
-        ServiceLocator::instance().lookup<range::UsbBackupService>());
+        tarvex::test::registry().lookup<range::UsbBackupService>());
     if (!usb || !QDir().mkpath(drive) || !QCoro::waitFor(usb->selectUsbDrive(drive))
         || !QCoro::waitFor(usb->startCompetitionBackup(competition))) {
         return nullptr;
@@ -72,8 +73,8 @@ std::shared_ptr<range::usb_backup::UsbBackupService> resumeBackUpTo(
 void resumeEndMachine()
 {
     tarvex::relayrun::endRelayRunApp();
-    tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
-    tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
+    tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
+    tarvex::test::registry().unregister<tarvex::shell::AppSettingsRepository>();
 }
 
 // A start with the controller role already stored on this machine.
@@ -81,14 +82,14 @@ void resumeStoreControllerRole()
 {
     tarvex::test::DeskRegisters desk;
     tarvex::test::AppWindow first;
-    tarvex::range::contest::registerCompetitionScreens(first.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), first.routes, first.host));
+    tarvex::range::contest::registerCompetitionScreens(first.routes.roles, tarvex::test::registry(), desk.competition);
+    AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), first.routes, first.host));
     QVERIFY(root != nullptr);
     AppSettings settings;
     settings.appMode = AppMode::controller;
     settings.lastUpdated = QDateTime::currentDateTime();
     QVERIFY(QCoro::waitFor(
-        ServiceLocator::instance().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
+        tarvex::test::registry().lookup<AppSettingsRepository>()->saveAppSettings(settings)));
     tarvex::test::resetAppServices();
     CloudBackend::resetForTests();
 }
@@ -234,13 +235,13 @@ private Q_SLOTS:
         tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
         range::registerRangeDashboard(
-            app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.dashboard);
-        tarvex::range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
+            app.routes.roles, tarvex::test::registry(), desk.dashboard);
+        tarvex::range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
         tarvex::range::contest::registerSchedulingScreens(
-            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
+            tarvex::test::registry(), desk.competition, desk.dashboard);
         tarvex::range::contest::registerRelayRunScreens(app.routes.roles,
-            tarvex::shell::ServiceLocator::instance(), desk.competition, desk.dashboard);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+            tarvex::test::registry(), desk.competition, desk.dashboard);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         range::usb_backup::UsbResumeScreen* screen = nullptr;
         QVERIFY(tarvex::test::waitUntil(
@@ -268,7 +269,7 @@ private Q_SLOTS:
                     != nullptr;
             },
             30000));
-        const QString database = ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         const auto sql = [&](const QString& query) { return tarvex::test::sqliteRead(database, query); };
         // The competition and its assignments with the first machine's ids, and every shot: six from the
         // drive, the seventh from lane 2's target.
@@ -283,14 +284,14 @@ private Q_SLOTS:
         for (const tarvex::test::FakeTarget& target : targets) {
             QVERIFY(controller->links().hasSocket(target::hostPortLabel(target.host(), target.port())));
         }
-        const range::TimerState timer = ServiceLocator::instance().lookup<range::TimerService>()->state();
+        const range::TimerState timer = tarvex::test::registry().lookup<range::TimerService>()->state();
         QVERIFY(timer.isRunning);
         QVERIFY(timer.remaining.count() > 530000 && timer.remaining.count() <= 540000);
-        auto push = ServiceLocator::instance().lookup<comp::FirebasePushService>();
+        auto push = tarvex::test::registry().lookup<comp::FirebasePushService>();
         QVERIFY(push->baseUrl().value_or(QString()) != QStringLiteral("http://127.0.0.9:9000"));
         // The backup goes on on the drive.
         auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
-            ServiceLocator::instance().lookup<range::UsbBackupService>());
+            tarvex::test::registry().lookup<range::UsbBackupService>());
         QVERIFY(usb->isUsbBackupActive());
         QCOMPARE(usb->competitionFolder(), std::optional(folder));
 

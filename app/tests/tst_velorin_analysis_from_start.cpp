@@ -21,6 +21,7 @@
 #include <QProgressBar>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_velorin_analysis_from_start
@@ -77,8 +78,8 @@ class tst_VelorinAnalysisFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
-            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::test::registry(),
+            tarvex::test::registerReportPages(tarvex::test::registry()), m_velorin);
     }
 
     void cleanup() { tarvex::test::endSoloTrainerApp(); }
@@ -89,9 +90,9 @@ private Q_SLOTS:
         SoloTrainerApp app;
         solo::HomeScreen* solo = app.startConnectedPractice();
         QVERIFY(solo);
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
-        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         for (int shot = 0; shot < 4; ++shot) {
             app.target.sendShot(0.5 * shot, 1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
@@ -182,13 +183,13 @@ private Q_SLOTS:
             series.shots << shot;
         }
         match.series = { series };
-        QCoro::waitFor(shell::ServiceLocator::instance().lookup<training::SessionStore>()->saveSessionCritical(match));
+        QCoro::waitFor(tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(match));
         match_report::MatchReportScreen* report = openStoredReport(app, *home, training::MatchMode::match60, match.id);
         QVERIFY(report);
         auto* velorin = report->findChild<QToolButton*>(QStringLiteral("reportAction_velorin"));
         QVERIFY(velorin);
         QTest::qWait(200);
-        storage::Database* db = QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
+        storage::Database* db = QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->database());
         const std::uint64_t before = db->statementsRun();
         QTest::mouseClick(velorin, Qt::LeftButton);
         biometrics::VelorinAnalysisRoute* route = qobject_cast<biometrics::VelorinAnalysisRoute*>(app.nav->top());

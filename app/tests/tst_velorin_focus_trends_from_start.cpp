@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_velorin_focus_trends_from_start
@@ -39,8 +40,8 @@ class tst_VelorinFocusTrendsFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
-            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::test::registry(),
+            tarvex::test::registerReportPages(tarvex::test::registry()), m_velorin);
     }
 
     void cleanup() { tarvex::test::endSoloTrainerApp(); }
@@ -52,8 +53,8 @@ private Q_SLOTS:
         players::ui::MatchSelectorScreen* home
             = app.openSoloHome([] { tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m")); });
         QVERIFY(home);
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
-        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         const QList<int> practices { 2, 2, 60 };
         int windows = 0;

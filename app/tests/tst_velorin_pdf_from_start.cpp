@@ -23,6 +23,7 @@
 #include <QProcess>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_velorin_pdf_from_start
@@ -43,9 +44,9 @@ class tst_VelorinPdfFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
-            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
-        reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance(), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::test::registry(),
+            tarvex::test::registerReportPages(tarvex::test::registry()), m_velorin);
+        reports::registerVelorinSessionPdf(tarvex::test::registry(), m_velorin);
     }
 
     void cleanup() { tarvex::test::endSoloTrainerApp(); }
@@ -61,9 +62,9 @@ private Q_SLOTS:
         solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
-        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         const QList<double> decimals { 10.2, 9.4, 10.7, 8.9, 10.0, 9.8 };
         for (qsizetype shot = 0; shot < decimals.size(); ++shot) {

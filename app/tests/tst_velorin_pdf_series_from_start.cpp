@@ -31,6 +31,7 @@
 #include <memory>
 
 #include "tests/support/file_size_limit.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_velorin_pdf_series_from_start
@@ -51,9 +52,9 @@ class tst_VelorinPdfSeriesFromStart : public QObject
 private Q_SLOTS:
     void init()
     {
-        biometrics::registerVelorinAnalysisScreens(tarvex::shell::ServiceLocator::instance(),
-            tarvex::test::registerReportPages(tarvex::shell::ServiceLocator::instance()), m_velorin);
-        reports::registerVelorinSessionPdf(tarvex::shell::ServiceLocator::instance(), m_velorin);
+        biometrics::registerVelorinAnalysisScreens(tarvex::test::registry(),
+            tarvex::test::registerReportPages(tarvex::test::registry()), m_velorin);
+        reports::registerVelorinSessionPdf(tarvex::test::registry(), m_velorin);
     }
 
     void cleanup() { tarvex::test::endSoloTrainerApp(); }
@@ -67,7 +68,7 @@ private Q_SLOTS:
         players::ui::MatchSelectorScreen* home = app.openSoloHome([] {
             tarvex::test::storeGuestAs(false, QStringLiteral("airRifle10m"));
             storage::Database* db
-                = QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+                = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
             db->execute(QStringLiteral("UPDATE players SET club = 'Riverside' WHERE id = 'builtin-guest'"));
         });
         QVERIFY(home);
@@ -75,11 +76,11 @@ private Q_SLOTS:
         solo::HomeScreen* solo = app.soloScreen();
         QVERIFY(solo);
         QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().state.isConnected; }, 10000));
-        auto band = shell::ServiceLocator::instance().lookup<biometrics::VelorinBandService>();
+        auto band = tarvex::test::registry().lookup<biometrics::VelorinBandService>();
         QVERIFY(tarvex::test::headband::connectFromSoloScreen(app.shown(), *solo, *band));
         // The shooter waits for the band to read a heart rate before the first shot.
         QVERIFY(tarvex::test::waitUntil([&] { return band->bpm.value() > 0; }, 30000));
-        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath();
+        const QString db = tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath();
         auto sql = [&db](const QString& query) { return tarvex::test::sqliteRead(db, query); };
         for (int shot = 0; shot < 20; ++shot) {
             const double value = 9.0 + 0.1 * double((shot * 7) % 15);

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_webapp_from_start
@@ -79,21 +80,21 @@ private Q_SLOTS:
         writeDeployment(database.baseUrl());
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::shell::ServiceLocator::instance(), desk.competition);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(
             [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
 
         // The range controller's live writes go through the same client.
-        auto live = ServiceLocator::instance().lookup<range::LivePublishing>();
+        auto live = tarvex::test::registry().lookup<range::LivePublishing>();
         QVERIFY(dynamic_cast<range::contest::ControllerLivePublishing*>(live.get()) != nullptr);
         QVERIFY(live->isLivePublishingEnabled());
 
         competition::Competition stored = competition::newCompetition(
             QStringLiteral("Harbour Open"), QDateTime(QDate(2026, 4, 2), QTime(9, 0)));
-        auto repository = ServiceLocator::instance().lookup<competition::CompetitionRepository>();
+        auto repository = tarvex::test::registry().lookup<competition::CompetitionRepository>();
         QVERIFY(QCoro::waitFor(repository->insertCompetition(stored)));
 
         static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "competition/finals/announcer.h"
+#include "tests/support/test_registry.h"
 #include "tx_finals_app.h"
 
 // The range final from START FINAL to its medal result with the announcer speaking every line: what
@@ -13,7 +14,7 @@ inline bool runSpokenFinalToItsMedals(SimulationRun& run, shell::Navigator* nav)
 {
     SimulationTargets fakes(QList<int> { 3, 4 });
     const QStringList ids = makePlayers({ "Ada Quill", "Bea Marsh" });
-    auto announcer = shell::ServiceLocator::instance().lookup<finals::Announcer>();
+    auto announcer = tarvex::test::registry().lookup<finals::Announcer>();
     if (!announcer || announcer->style() != finals::AnnouncementStyle::both) {
         qWarning() << "the announcer does not speak";
         return false;
@@ -69,7 +70,7 @@ inline bool runSpokenFinalToItsMedals(SimulationRun& run, shell::Navigator* nav)
         return false;
     }
     // Every real shot is stored once.
-    const QString database = shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+    const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
     if (fired == 0
         || !waitUntil([&] {
                return sqliteRead(database,

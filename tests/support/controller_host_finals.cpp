@@ -27,6 +27,7 @@
 #include "training/stored_names.h"
 
 #include "tests/support/controller_host_io.h"
+#include "tests/support/test_registry.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ namespace
 
 std::shared_ptr<finals::FinalsSessionService> finalsSession()
 {
-    return shell::ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+    return tarvex::test::registry().lookup<finals::FinalsSessionService>();
 }
 
 // What the range officer reads off the console: the stage, the armed lanes (whether they fire in the
@@ -66,7 +67,7 @@ Json sessionState()
     // record counts the shot as the controller does. The phase kept is the last one acknowledged: while
     // a change is still on its way (a window closed and the next opened before the target answered),
     // the target may already be back in sighters, and a shot then is a sighter.
-    const std::shared_ptr<range::CompSession> competition = shell::ServiceLocator::instance().lookup<range::CompSession>();
+    const std::shared_ptr<range::CompSession> competition = tarvex::test::registry().lookup<range::CompSession>();
     const auto phaseOnItsWay = [&competition](int lane) {
         const std::optional<QString> key = competition->connectedTargetKey(lane);
         return key && competition->hasPendingWait(*key + QStringLiteral("/COMP_PHASE"));
@@ -112,8 +113,8 @@ QCoro::Task<> officerStep(QString line)
 
 QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool resume)
 {
-    co_await composition::runServiceLocator(tarvex::shell::ServiceLocator::instance());
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    co_await composition::runServiceLocator(tarvex::test::registry());
+    shell::ServiceLocator& locator = tarvex::test::registry();
     range::registerRangeServices(locator);
     const std::shared_ptr<range::ControllerService> controller = range::startControllerService(locator);
     range::ControllerDisplayLink* link = range::runningDisplayLink();
@@ -122,7 +123,7 @@ QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool re
         co_return;
     }
     test::hostLine(QStringLiteral("ws-port %1").arg(link->server().port()));
-    test::hostLine(QStringLiteral("db ") + tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath());
+    test::hostLine(QStringLiteral("db ") + tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath());
     // All at once, as the range connects them: each link waits for its ECHO window.
     std::vector<QCoro::Task<bool>> connecting;
     for (const test::HostTarget& target : targets) {

@@ -12,6 +12,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -24,7 +25,7 @@ namespace
 // The sources the registry holds, as the analysis screens' factory hands them over.
 std::shared_ptr<BiometricSources> registeredSources()
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::ServiceLocator& locator = tarvex::test::registry();
     return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
 }
 
@@ -65,7 +66,7 @@ class tst_BiometricTrend : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { shell::ServiceLocator::instance().reset(); }
+    void cleanup() { tarvex::test::registry().reset(); }
 
     void contentTests_data()
     {
@@ -149,7 +150,7 @@ private Q_SLOTS:
         recordings->bundle = BiometricVerdictBundle { std::nullopt, std::nullopt, std::nullopt,
             { ShotReleaseVerdict { ShotReleaseFactor::cardiacPhase, true, 10.4, 10.1, QStringLiteral("mid-beat"),
                 QStringLiteral("Shots between beats scored higher") } } };
-        shell::ServiceLocator::instance().registerLazySingleton<BiometricSources>(
+        tarvex::test::registry().registerLazySingleton<BiometricSources>(
             [recordings] { return std::make_shared<ScriptedSources>(recordings); });
         const QDateTime start(QDate(2026, 3, 4), QTime(9, 0));
         QStringList read;
@@ -193,7 +194,7 @@ private Q_SLOTS:
     {
         auto recordings = std::make_shared<Recordings>();
         recordings->fail = true;
-        shell::ServiceLocator::instance().registerLazySingleton<BiometricSources>(
+        tarvex::test::registry().registerLazySingleton<BiometricSources>(
             [recordings] { return std::make_shared<ScriptedSources>(recordings); });
         test::LogCapture log;
         const BiometricTrend trend = QCoro::waitFor(

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -30,7 +31,7 @@ class tst_CompositionRoot : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         shell::CloudBackend::resetForTests();
     }
 
@@ -40,7 +41,7 @@ private Q_SLOTS:
     void theRootsReportPagesReachTheRegistryFilled()
     {
         test::TestHome home;
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        shell::ServiceLocator& locator = tarvex::test::registry();
         CompositionRoot root(locator);
         // The services go before the registers their builders hold.
         const auto reset = qScopeGuard([&locator] { locator.reset(); });

@@ -8,6 +8,7 @@
 
 #include <functional>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -35,7 +36,7 @@ class tst_PlayerPages : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         shell::CloudBackend::resetForTests();
     }
 
@@ -66,8 +67,8 @@ private Q_SLOTS:
     {
         QFETCH(PagePresent, present);
         tarvex::test::TestHome home;
-        composition::CompositionRoot registered(shell::ServiceLocator::instance());
-        composition::CompositionRoot other(shell::ServiceLocator::instance());
+        composition::CompositionRoot registered(tarvex::test::registry());
+        composition::CompositionRoot other(tarvex::test::registry());
         QVERIFY(!present(registered.playerPages()));
         registered.registerScreens();
         QVERIFY(present(registered.playerPages()));

@@ -21,6 +21,7 @@
 
 #include <QCoroTask>
 #include <QTest>
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -35,9 +36,9 @@ class tst_ServiceRegistry : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        ServiceLocator::instance().reset();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::shell::AppSettingsRepository>();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().reset();
+        tarvex::test::registry().unregister<tarvex::shell::AppSettingsRepository>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
         CloudBackend::resetForTests();
         setFinalsChampionHoldSeconds(6);
         setFinalsLdStandingsEnabled(true);
@@ -47,9 +48,9 @@ private Q_SLOTS:
     {
         test::TestHome home;
         test::LogCapture log;
-        QCoro::waitFor(runServiceLocator(tarvex::shell::ServiceLocator::instance()));
+        QCoro::waitFor(runServiceLocator(tarvex::test::registry()));
 
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         QVERIFY(locator.isRegistered<DatabaseHelper>());
         QVERIFY(locator.isRegistered<AppSettingsRepository>());
         QVERIFY(locator.isRegistered<players::PlayerRepository>());
@@ -63,14 +64,14 @@ private Q_SLOTS:
         QCOMPARE(locator.lookup<tarvex::players::AcademyTourService>().get(), tour.get());
         auto finalsRepository = locator.lookup<tarvex::finals::FinalsRepository>();
         QVERIFY(finalsRepository != nullptr);
-        QCOMPARE(&finalsRepository->databaseHelper(), tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance()).get());
+        QCOMPARE(&finalsRepository->databaseHelper(), tarvex::shell::applicationDatabaseHelper(tarvex::test::registry()).get());
         // Lazy singletons: built on the first lookup, the same one afterwards.
         auto sessions = locator.lookup<training::SessionRepository>();
         QVERIFY(sessions != nullptr);
         QCOMPARE(locator.lookup<training::SessionRepository>().get(), sessions.get());
-        QCOMPARE(locator.lookup<DatabaseHelper>().get(), tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance()).get());
+        QCOMPARE(locator.lookup<DatabaseHelper>().get(), tarvex::shell::applicationDatabaseHelper(tarvex::test::registry()).get());
         // The registry hands out the one repository, so both share its cache.
-        QCOMPARE(locator.lookup<AppSettingsRepository>().get(), tarvex::shell::applicationSettingsRepository(tarvex::shell::ServiceLocator::instance()).get());
+        QCOMPARE(locator.lookup<AppSettingsRepository>().get(), tarvex::shell::applicationSettingsRepository(tarvex::test::registry()).get());
 
         const QStringList expected {
             QStringLiteral("[ServiceLocator] Initializing services..."),
@@ -99,8 +100,8 @@ private Q_SLOTS:
     void builtInPlayersGetTheDefaultBlobs()
     {
         test::TestHome home;
-        QCoro::waitFor(runServiceLocator(tarvex::shell::ServiceLocator::instance()));
-        storage::Database* db = QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
+        QCoro::waitFor(runServiceLocator(tarvex::test::registry()));
+        storage::Database* db = QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->database());
         const QList<Json> rows = db->rawQuery(QStringLiteral(
             "SELECT trainingPreferences, announcementPreferences FROM players WHERE isBuiltIn = 1"));
         QVERIFY(!rows.isEmpty());
@@ -115,14 +116,14 @@ private Q_SLOTS:
     {
         test::TestHome home;
         {
-            AppSettingsRepository writer(*tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance()));
+            AppSettingsRepository writer(*tarvex::shell::applicationDatabaseHelper(tarvex::test::registry()));
             AppSettings stored;
             stored.finalsChampionHoldSeconds = 9;
             stored.finalsLdStandingsEnabled = false;
             QVERIFY(QCoro::waitFor(writer.saveAppSettings(stored)));
         }
         test::LogCapture log;
-        QCoro::waitFor(runServiceLocator(tarvex::shell::ServiceLocator::instance()));
+        QCoro::waitFor(runServiceLocator(tarvex::test::registry()));
         QVERIFY(test::waitUntil([&log] {
             return log.contains(QStringLiteral("[ServiceLocator] finalsChampionHoldSeconds=9"))
                 && log.contains(QStringLiteral("[ServiceLocator] finalsLdStandingsEnabled=false"));
@@ -140,9 +141,9 @@ private Q_SLOTS:
             QVERIFY(preferences.sync());
         }
         test::LogCapture log;
-        QCoro::waitFor(runServiceLocator(tarvex::shell::ServiceLocator::instance()));
+        QCoro::waitFor(runServiceLocator(tarvex::test::registry()));
         QVERIFY(log.contains(QStringLiteral("[ServiceLocator] CrowdFx registered")));
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         auto crowd = locator.lookup<audio::CrowdFx>();
         QCOMPARE(crowd->level(), audio::CrowdFxLevel::full);
         QVERIFY(crowd->levelRead());

@@ -13,6 +13,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/test_registry.h"
 
 #include <QTest>
 
@@ -41,7 +42,7 @@ struct SoloScreenHome : solo::testing::SoloHomeFixture {
         PreferenceStore preferences;
         preferences.setString(QStringLiteral("connection_ip_address"), target.host());
         preferences.setInt(QStringLiteral("connection_port"), target.port());
-        modes::registerSoloModes(shell::ServiceLocator::instance(), engines, challengePresenters, timers);
+        modes::registerSoloModes(tarvex::test::registry(), engines, challengePresenters, timers);
     }
 
     ~SoloScreenHome()

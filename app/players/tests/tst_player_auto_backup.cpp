@@ -21,6 +21,7 @@
 
 #include <memory>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::players;
@@ -139,7 +140,7 @@ private Q_SLOTS:
     void backgroundTransitionRunsTheRegisteredBackup()
     {
         addPlayer(QStringLiteral("p4"), QStringLiteral("Background"));
-        auto& locator = tarvex::shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         // Without a registered backup the transition does nothing.
         startAutoBackup(m_h->players.get(), registeredAutoBackup(locator));
         tarvex::test::spinFor(50);

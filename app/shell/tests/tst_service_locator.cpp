@@ -1,6 +1,7 @@
 #include "shell/service_locator.h"
 
 #include <QTest>
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using tarvex::shell::ServiceLocator;
@@ -26,12 +27,12 @@ class tst_ServiceLocator : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { ServiceLocator::instance().reset(); }
-    void cleanup() { ServiceLocator::instance().reset(); }
+    void init() { tarvex::test::registry().reset(); }
+    void cleanup() { tarvex::test::registry().reset(); }
 
     void lazySingletonIsBuiltOnceOnFirstLookup()
     {
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         int builds = 0;
         locator.registerLazySingleton<Clock>([&] {
             ++builds;
@@ -48,7 +49,7 @@ private Q_SLOTS:
 
     void factoryBuildsANewInstanceEachLookup()
     {
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         int serial = 0;
         locator.registerFactory<Analysis>([&] { return std::make_shared<Analysis>(Analysis { ++serial }); });
         auto a = locator.lookup<Analysis>();
@@ -60,7 +61,7 @@ private Q_SLOTS:
 
     void buildersLookUpTheirCollaborators()
     {
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         locator.registerLazySingleton<Clock>([] { return std::make_shared<Clock>(Clock { 1 }); });
         locator.registerLazySingleton<Repository>(
             [&locator] { return std::make_shared<Repository>(Repository { locator.lookup<Clock>() }); });
@@ -70,14 +71,14 @@ private Q_SLOTS:
 
     void unregisteredLookupIsAnError()
     {
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         QVERIFY(!locator.isRegistered<Clock>());
         QVERIFY_THROWS_EXCEPTION(ServiceNotRegistered, locator.lookup<Clock>());
     }
 
     void resetLazySingletonBuildsAFreshOne()
     {
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         int builds = 0;
         locator.registerLazySingleton<Clock>([&] { return std::make_shared<Clock>(Clock { ++builds }); });
         auto first = locator.lookup<Clock>();
@@ -92,7 +93,7 @@ private Q_SLOTS:
 
     void registeredInstanceIsReturnedAsIs()
     {
-        auto& locator = ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         auto existing = std::make_shared<Clock>(Clock { 42 });
         locator.registerInstance<Clock>(existing);
         QCOMPARE(locator.lookup<Clock>().get(), existing.get());

@@ -13,6 +13,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -37,7 +38,7 @@ struct ModeSessionsFixture : ProfileHomeFixture {
 
     ModeSessionsFixture()
     {
-        registerTrainingScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
+        registerTrainingScreens(tarvex::test::registry(), pages.home);
         routes.soloScreen = [this](const SessionTimingPreset& preset, const std::optional<Session>& resume) {
             opened.append({ preset, resume });
             auto* solo = new QWidget;

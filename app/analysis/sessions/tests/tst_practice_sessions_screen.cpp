@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -71,7 +72,7 @@ struct PracticeFixture : players::test::PlayerScreenFixture {
 
     PracticeSessionsScreen* open()
     {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        shell::ServiceLocator& locator = tarvex::test::registry();
         auto* screen = new PracticeSessionsScreen(
             locator.isRegistered<SessionRepository>() ? locator.lookup<SessionRepository>() : nullptr,
             locator.isRegistered<players::PlayerRepository>() ? locator.lookup<players::PlayerRepository>()

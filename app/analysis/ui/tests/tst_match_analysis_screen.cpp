@@ -32,6 +32,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -123,7 +124,7 @@ QCoro::Task<QList<training::Session>> feedSessions(std::shared_ptr<SessionFeed> 
 
 void registerFeed(const std::shared_ptr<SessionFeed>& feed)
 {
-    shell::ServiceLocator::instance().registerFactory<AnalysisService>([feed] {
+    tarvex::test::registry().registerFactory<AnalysisService>([feed] {
         return std::make_shared<AnalysisService>([feed](QString) { return feedSessions(feed); });
     });
 }
@@ -165,7 +166,7 @@ class tst_MatchAnalysisScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { shell::ServiceLocator::instance().reset(); }
+    void cleanup() { tarvex::test::registry().reset(); }
 
     void aFailedLoadShowsTheErrorAndRetryLoadsAgain()
     {
@@ -175,7 +176,7 @@ private Q_SLOTS:
         registerFeed(feed);
         test::LogCapture log;
         MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::practice,
-            analysisScreenServices(shell::ServiceLocator::instance()));
+            analysisScreenServices(tarvex::test::registry()));
         screen.resize(1000, 700);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -229,7 +230,7 @@ private Q_SLOTS:
         feed->sessions = sessions;
         registerFeed(feed);
         MatchAnalysisScreen screen(
-            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
         screen.resize(1000, 900);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -306,9 +307,9 @@ private Q_SLOTS:
         if (confirmed) {
             actions->dateRangeAnswers = { range };
         }
-        shell::ServiceLocator::instance().registerLazySingleton<shell::SystemActions>([actions] { return actions; });
+        tarvex::test::registry().registerLazySingleton<shell::SystemActions>([actions] { return actions; });
         MatchAnalysisScreen screen(
-            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
         screen.resize(1000, 700);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -362,11 +363,11 @@ private Q_SLOTS:
         if (recorded) {
             auto recordings = std::make_shared<analysis_test::Recordings>();
             recordings->focus.insert(feed->sessions.first().id, Json::object({ { "avg_focus", 66.4 } }));
-            shell::ServiceLocator::instance().registerLazySingleton<BiometricSources>(
+            tarvex::test::registry().registerLazySingleton<BiometricSources>(
                 [recordings] { return std::make_shared<analysis_test::ScriptedSources>(recordings); });
         }
         MatchAnalysisScreen screen(
-            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
         screen.resize(1000, 700);
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -538,7 +539,7 @@ private Q_SLOTS:
         feed->delaysMs = { 400, 0 };
         registerFeed(feed);
         MatchAnalysisScreen screen(
-            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
         screen.show();
         screen.setModeFilter(AnalysisModeFilter::practice);
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
@@ -564,7 +565,7 @@ private Q_SLOTS:
         registerFeed(feed);
         {
             MatchAnalysisScreen screen(shooter(), AnalysisModeFilter::all,
-                analysisScreenServices(shell::ServiceLocator::instance()));
+                analysisScreenServices(tarvex::test::registry()));
             screen.show();
             QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
             QCOMPARE(screen.sessions().size(), 1);
@@ -573,7 +574,7 @@ private Q_SLOTS:
         }
         feed->delaysMs = { 0, 200 };
         auto* closing = new MatchAnalysisScreen(
-            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
         delete closing;
         QTest::qWait(300);
         QCOMPARE(feed->calls, 2);
@@ -603,7 +604,7 @@ private Q_SLOTS:
         registerFeed(feed);
         test::AppWindow app;
         auto* screen = new MatchAnalysisScreen(shooter(), AnalysisModeFilter::all,
-            analysisScreenServices(shell::ServiceLocator::instance()), app.host.contentArea);
+            analysisScreenServices(tarvex::test::registry()), app.host.contentArea);
         screen->resize(1000, 700);
         screen->show();
         QVERIFY(test::waitUntil([&] { return !screen->isLoading(); }));
@@ -624,12 +625,12 @@ private Q_SLOTS:
         feed->sessions = { storedSession(MatchMode::match60, 590, 60, 5), storedSession(MatchMode::match60, 592, 60, 2) };
         registerFeed(feed);
         auto documents = std::make_shared<RecordingDocuments>();
-        shell::ServiceLocator::instance().registerLazySingleton<AnalysisDocuments>([documents] { return documents; });
+        tarvex::test::registry().registerLazySingleton<AnalysisDocuments>([documents] { return documents; });
         test::AppWindow app;
         players::Player player = shooter();
         player.name = QStringLiteral("Zoé/../Ada");
         auto* screen = new MatchAnalysisScreen(player, AnalysisModeFilter::all,
-            analysisScreenServices(shell::ServiceLocator::instance()), app.host.contentArea);
+            analysisScreenServices(tarvex::test::registry()), app.host.contentArea);
         screen->resize(1000, 700);
         screen->show();
         QVERIFY(test::waitUntil([&] { return !screen->isLoading(); }));
@@ -683,7 +684,7 @@ private Q_SLOTS:
         auto feed = std::make_shared<SessionFeed>();
         registerFeed(feed);
         MatchAnalysisScreen screen(
-            shooter(), AnalysisModeFilter::all, analysisScreenServices(shell::ServiceLocator::instance()));
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
         screen.show();
         QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
         QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("emptyTitle"))->text(), QStringLiteral("No sessions found"));

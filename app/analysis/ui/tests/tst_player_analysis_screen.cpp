@@ -25,6 +25,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -81,7 +82,7 @@ QCoro::Task<QList<training::Session>> feedProfileSessions(std::shared_ptr<Profil
 
 void registerProfileServices(const std::shared_ptr<ProfileFeed>& feed, bool withPack)
 {
-    auto& locator = shell::ServiceLocator::instance();
+    auto& locator = tarvex::test::registry();
     locator.registerFactory<AnalysisService>([feed] {
         return std::make_shared<AnalysisService>([feed](QString) { return feedProfileSessions(feed); });
     });
@@ -101,7 +102,7 @@ struct Opened {
 
     explicit Opened(int width)
     {
-        registerAnalysisScreens(tarvex::shell::ServiceLocator::instance(), pages.home);
+        registerAnalysisScreens(tarvex::test::registry(), pages.home);
         nav.resize(width, 800);
         nav.push(new QWidget);
         nav.show();
@@ -140,7 +141,7 @@ class tst_PlayerAnalysisScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { shell::ServiceLocator::instance().reset(); }
+    void cleanup() { tarvex::test::registry().reset(); }
 
     void summaryGridColumnsFollowTheWindow_data()
     {
@@ -247,8 +248,8 @@ private Q_SLOTS:
         feed->sessions = rising(6);
         registerProfileServices(feed, true);
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerLazySingleton<shell::SystemActions>([actions] { return actions; });
-        reports::session::registerAnalysisDocuments(shell::ServiceLocator::instance());
+        tarvex::test::registry().registerLazySingleton<shell::SystemActions>([actions] { return actions; });
+        reports::session::registerAnalysisDocuments(tarvex::test::registry());
         Opened opened(1000);
         QVERIFY(opened.loaded());
         QTest::mouseClick(opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisExport")), Qt::LeftButton);

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -111,7 +112,7 @@ private Q_SLOTS:
         modes::AcademyModeLauncher launcher;
         const historical::LaneHistoricalStarts starts;
         const historical::ModeHistoryHooks history;
-        modes::registerAcademyModePages(launcher, shell::ServiceLocator::instance(), starts, history);
+        modes::registerAcademyModePages(launcher, tarvex::test::registry(), starts, history);
         shell::Navigator navigator;
         QWidget* below = new QWidget;
         navigator.push(below);
@@ -143,7 +144,7 @@ private Q_SLOTS:
         const historical::LaneHistoricalStarts starts;
         const historical::ModeHistoryHooks history;
         QVERIFY(!views.academyModeLauncher());
-        modes::installAcademyModeLauncher(shell::ServiceLocator::instance(), views, starts, history);
+        modes::installAcademyModeLauncher(tarvex::test::registry(), views, starts, history);
         QVERIFY(static_cast<bool>(views.academyModeLauncher()));
     }
 };

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -49,7 +50,7 @@ struct PresentationLane {
                       &views, shown, adapter, notifier, std::move(result));
               })
     {
-        modes::installCatchMeLaneOutcomePresenter(shell::ServiceLocator::instance(), views);
+        modes::installCatchMeLaneOutcomePresenter(tarvex::test::registry(), views);
         screen.resize(800, 600);
         screen.show();
     }

@@ -29,6 +29,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -47,11 +48,11 @@ struct CatchMeHome : SoloScreenHome {
     CatchMeHome()
         : SoloScreenHome(EventType::airPistol10m)
     {
-        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+        tarvex::test::registry().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) { }));
-        modes::registerModeServices(shell::ServiceLocator::instance());
+        modes::registerModeServices(tarvex::test::registry());
         modes::installCatchMeScreenPresenter(
-            shell::ServiceLocator::instance(), engines, challengePresenters, playerPages);
+            tarvex::test::registry(), engines, challengePresenters, playerPages);
     }
 
     // The solo screen opened in catchMe over a stand-in of the Zirav Ov page, as that page opens it.

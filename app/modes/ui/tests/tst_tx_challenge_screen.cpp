@@ -42,6 +42,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -55,12 +56,12 @@ namespace
 // The desktop's services of the challenges, as the registry keeps them.
 modes::TXSpreadService* registeredSpread()
 {
-    return shell::lookupIfRegistered<modes::TXSpreadService>(shell::ServiceLocator::instance()).get();
+    return shell::lookupIfRegistered<modes::TXSpreadService>(tarvex::test::registry()).get();
 }
 
 modes::TXTrainerService* registeredTrainer()
 {
-    return shell::lookupIfRegistered<modes::TXTrainerService>(shell::ServiceLocator::instance()).get();
+    return shell::lookupIfRegistered<modes::TXTrainerService>(tarvex::test::registry()).get();
 }
 
 // The solo home with the desktop's database and the challenges' services registered, as the
@@ -72,11 +73,11 @@ struct TxChallengeHome : SoloScreenHome {
     TxChallengeHome()
         : SoloScreenHome(EventType::airPistol10m)
     {
-        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+        tarvex::test::registry().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
-        modes::registerModeServices(shell::ServiceLocator::instance());
+        modes::registerModeServices(tarvex::test::registry());
         modes::installTxChallengeScreenPresenter(
-            shell::ServiceLocator::instance(), engines, challengePresenters, playerPages);
+            tarvex::test::registry(), engines, challengePresenters, playerPages);
     }
     // The open screens' challenge steps hold the challenges' services, which the application
     // keeps for the whole process: the screens close before the services go, or a late link
@@ -329,14 +330,14 @@ private Q_SLOTS:
         // The ordinary match end's certificate delay, shortened so that its time passes here.
         auto timings = std::make_shared<solo::SoloFlowTimings>();
         timings->autoCertificate = std::chrono::milliseconds(300);
-        shell::ServiceLocator::instance().registerInstance<solo::SoloFlowTimings>(timings);
+        tarvex::test::registry().registerInstance<solo::SoloFlowTimings>(timings);
         int certificates = 0;
         auto reports = std::make_shared<players::ui::MatchReportPages>();
         reports->certificate = [&certificates](const players::ui::CertificateRequest&) -> QWidget* {
             ++certificates;
             return new QWidget;
         };
-        shell::ServiceLocator::instance().registerInstance<players::ui::MatchReportPages>(reports);
+        tarvex::test::registry().registerInstance<players::ui::MatchReportPages>(reports);
         solo::HomeScreen* screen = h.open(MatchMode::txSpread);
         QVERIFY(screen);
         solo::HomeScreenController& c = screen->controller();
@@ -717,7 +718,7 @@ private Q_SLOTS:
     {
         TxChallengeHome h;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
         std::optional<players::ui::MatchReportRequest> reviewed;
         auto reports = std::make_shared<players::ui::MatchReportPages>();
         reports->report = [&reviewed](const players::ui::MatchReportRequest& request) -> QWidget* {
@@ -726,7 +727,7 @@ private Q_SLOTS:
             report->setObjectName(QStringLiteral("reportStandIn"));
             return report;
         };
-        shell::ServiceLocator::instance().registerInstance<players::ui::MatchReportPages>(reports);
+        tarvex::test::registry().registerInstance<players::ui::MatchReportPages>(reports);
         modes::TXSpreadProgress climbed = modes::newSpreadProgress(EventType::airPistol10m, h.player.id);
         const QDateTime at = QDateTime::currentDateTime().addDays(-10);
         climbed.stageUnlockDates = { at, at, at, at };

@@ -16,6 +16,7 @@
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "training/session_repository.h"
 #include "training/session_store.h"
 
@@ -76,7 +77,7 @@ struct PlayerScreenFixture {
         players = std::make_shared<PlayerRepository>(*helper);
         sessionStore = std::make_shared<training::SessionStore>(*helper);
         sessions = std::make_shared<training::SessionRepository>(*sessionStore, *players);
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         locator.registerInstance<shell::AppSettingsRepository>(
             std::make_shared<shell::AppSettingsRepository>(*helper));
         locator.registerInstance<training::SessionStore>(sessionStore);
@@ -94,7 +95,7 @@ struct PlayerScreenFixture {
     {
         delete nav;
         nav = nullptr;
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         AppLogger::flush();
         AppLogger::resetForTests();
     }

@@ -14,6 +14,7 @@
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "training/session_store.h"
 
 #include <QApplication>
@@ -162,7 +163,7 @@ struct PlayersUiHome {
         s.actions = actions;
         s.preferences = preferences;
         s.timings = PlayerFlowTimings {}.scaledDown(divisor);
-        s.profile = ProfileServices::registered(shell::ServiceLocator::instance());
+        s.profile = ProfileServices::registered(tarvex::test::registry());
         return s;
     }
 

@@ -7,6 +7,7 @@
 #include "players/ui/player_stats_screen.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/not_available_page.h"
+#include "tests/support/test_registry.h"
 #include "training/session.h"
 
 #include <QLabel>
@@ -25,7 +26,7 @@ struct ProfileHomeFixture : PlayerScreenFixture {
     ProfileHomeFixture()
         : PlayerScreenFixture(QSize(1280, 800))
     {
-        registerPlayerScreens(tarvex::shell::ServiceLocator::instance(), pages);
+        registerPlayerScreens(tarvex::test::registry(), pages);
     }
 
     // A home of the player over the fixture's pages, not yet shown.

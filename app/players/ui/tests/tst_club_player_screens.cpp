@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -45,7 +46,7 @@ struct ClubScreensFixture : PlayerScreenFixture {
 
     PlayerViewServices services()
     {
-        PlayerViewServices s = PlayerViewServices::registered(tarvex::shell::ServiceLocator::instance());
+        PlayerViewServices s = PlayerViewServices::registered(tarvex::test::registry());
         s.transfer = transfer;
         s.actions = actions;
         s.clubs = clubs;

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -36,7 +37,7 @@ struct OpenedCompletion {
 
 OpenedCompletion openCompletion(PlayerScreenFixture& f, const Player& player)
 {
-    shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+    shell::ServiceLocator& locator = tarvex::test::registry();
     auto* screen = new CompleteProfileScreen(player,
         locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>() : nullptr,
         f.actions);

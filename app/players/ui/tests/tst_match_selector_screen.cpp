@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 #include <stdexcept>
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -83,7 +84,7 @@ struct HomeFixture {
         : withRepository(withRepository)
     {
         if (withRepository) {
-            ServiceLocator::instance().registerInstance<players::PlayerRepository>(players);
+            tarvex::test::registry().registerInstance<players::PlayerRepository>(players);
         }
         f.routes.soloScreen = [this](const training::SessionTimingPreset& preset,
                                   const std::optional<training::Session>&) -> QWidget* {

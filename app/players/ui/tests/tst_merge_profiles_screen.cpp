@@ -6,6 +6,7 @@
 
 #include <stdexcept>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -199,7 +200,7 @@ private Q_SLOTS:
         const MergePair pair = storeMergePair(f);
         int failures = 1;
         MergeProfilesScreen::Services services
-            = MergeProfilesScreen::registeredServices(shell::ServiceLocator::instance());
+            = MergeProfilesScreen::registeredServices(tarvex::test::registry());
         services.beforeMergeCommit = [&failures](storage::Database&) {
             if (failures-- > 0) {
                 throw std::runtime_error("disk full");

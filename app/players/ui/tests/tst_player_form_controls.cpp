@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -28,7 +29,7 @@ namespace
 // The merge screen's services out of the registry, as the players hub's factory hands them over.
 MergeProfilesScreen::Services registeredMerge()
 {
-    return MergeProfilesScreen::registeredServices(shell::ServiceLocator::instance());
+    return MergeProfilesScreen::registeredServices(tarvex::test::registry());
 }
 
 Player formShooter(const QString& name, EventType event)

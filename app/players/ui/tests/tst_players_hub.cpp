@@ -37,6 +37,7 @@
 
 
 #include "tests/support/test_runner.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/wheel_turn.h"
 
 using namespace tarvex;
@@ -59,7 +60,7 @@ struct RunningApp {
 
     explicit RunningApp(PlayerFlowTimings timings = {}, QSize size = QSize(1280, 800))
     {
-        registerPlayersHub(routes.roles, tarvex::shell::ServiceLocator::instance(), pages, timings);
+        registerPlayersHub(routes.roles, tarvex::test::registry(), pages, timings);
         auto* area = new QWidget;
         window.setCentralWidget(area);
         window.resize(size);
@@ -67,12 +68,12 @@ struct RunningApp {
         channel::HostInterface host;
         host.contentArea = area;
         host.messenger = link.appSide();
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), routes, host));
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), routes, host));
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
     }
     ~RunningApp()
     {
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         shell::CloudBackend::resetForTests();
     }
 
@@ -105,12 +106,12 @@ struct RunningApp {
 
     QString databasePath() const
     {
-        return shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->databasePath();
+        return tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
     }
 
     storage::Database& db()
     {
-        return *QCoro::waitFor(shell::ServiceLocator::instance().lookup<storage::DatabaseHelper>()->database());
+        return *QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
     }
 
     QString column(const QString& sql, const QString& id)
@@ -455,7 +456,7 @@ private Q_SLOTS:
         QVERIFY(clickShown(list, QStringLiteral("exportSuccessOk")));
 
         // The file back in, once the player is gone, beside a file of the wrong kind.
-        QVERIFY(QCoro::waitFor(shell::ServiceLocator::instance().lookup<PlayerRepository>()->deletePlayer(id)));
+        QVERIFY(QCoro::waitFor(tarvex::test::registry().lookup<PlayerRepository>()->deletePlayer(id)));
         const QString pdf = QDir(app.home.path()).filePath(QStringLiteral("notes.pdf"));
         QFile other(pdf);
         QVERIFY(other.open(QIODevice::WriteOnly));

@@ -27,6 +27,7 @@
 #include <QDir>
 
 #include "tests/support/pdf_probe.h"
+#include "tests/support/test_registry.h"
 
 using namespace tarvex;
 using namespace tarvex::competition;
@@ -96,18 +97,18 @@ struct ExchangeWindow : CompetitionUiFixture {
 
     ~ExchangeWindow()
     {
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
     }
 
     CompetitionDetailScreen* openHub()
     {
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         locator.registerInstance<CompetitionRepository>(
             std::shared_ptr<CompetitionRepository>(repo.get(), [](CompetitionRepository*) {}));
         locator.registerInstance<CompetitionDocuments>(documents);
         locator.registerInstance<shell::SystemActions>(actions);
         locator.registerInstance<FirebaseCompetitionSyncService>(publisher);
-        registerCompetitionScreens(roles, tarvex::shell::ServiceLocator::instance(), screens);
+        registerCompetitionScreens(roles, tarvex::test::registry(), screens);
         CompetitionUiServices s = services();
         s.documents = documents;
         s.screens = &screens;

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "tests/support/app_window.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -33,7 +34,7 @@ private Q_SLOTS:
     void cleanup()
     {
         tarvex::shell::setControllerActive(false);
-        tarvex::shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         tarvex::shell::CloudBackend::resetForTests();
     }
 
@@ -81,7 +82,7 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         tarvex::test::AppWindow app;
         tarvex::channel::HostInterface& host = app.host;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, host));
         QVERIFY(root != nullptr);
 
         tarvex::shell::chooseRangeController(root->navigator()->top());

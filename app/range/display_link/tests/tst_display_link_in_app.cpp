@@ -13,6 +13,7 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/tv_test_client.h"
 
 #include <QMainWindow>
@@ -48,7 +49,7 @@ private Q_SLOTS:
     void cleanup()
     {
         tarvex::shell::setControllerActive(false);
-        tarvex::shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         tarvex::shell::CloudBackend::resetForTests();
         setDisplayLinkSettings({});
     }
@@ -59,7 +60,7 @@ private Q_SLOTS:
         useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
         tarvex::channel::HostInterface& host = app.host;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, host));
         QVERIFY(root != nullptr);
         QVERIFY(runningDisplayLink() == nullptr);
         tarvex::shell::chooseRangeController(root->navigator()->top());
@@ -88,7 +89,7 @@ private Q_SLOTS:
         tarvex::test::TestHome home;
         useLoopbackDisplayLink();
         tarvex::test::AppWindow app;
-        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::shell::ServiceLocator::instance(), app.routes, app.host));
+        tarvex::shell::AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         tarvex::shell::chooseRangeController(root->navigator()->top());
         ControllerDisplayLink* displayLink = runningDisplayLink();
@@ -108,7 +109,7 @@ private Q_SLOTS:
         QVERIFY(runningControllerService() == nullptr);
         QVERIFY(!tarvex::shell::controllerActive());
 
-        QCoro::waitFor(leaveCompetitionMode(tarvex::shell::ServiceLocator::instance()));
+        QCoro::waitFor(leaveCompetitionMode(tarvex::test::registry()));
         QCOMPARE(log.count(QStringLiteral("[RangeRegistry] Left the range session")), 1);
         QCOMPARE(log.count(QStringLiteral("=== RESET FOR NEW SESSION ===")), 1);
     }

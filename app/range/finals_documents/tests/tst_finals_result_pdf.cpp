@@ -16,6 +16,7 @@
 
 #include "range/finals_ui/tests/finals_screen_rig.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -79,7 +80,7 @@ private Q_SLOTS:
         m_screens = std::make_unique<FinalsScreenRig>(QSize(1280, 800), 0);
         m_competitions = std::make_unique<competition::CompetitionRepository>(*m_screens->fx->helper);
         m_actions = std::make_shared<shell::test::RecordingSystemActions>();
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         locator.registerInstance<competition::CompetitionRepository>(
             std::shared_ptr<competition::CompetitionRepository>(
                 m_competitions.get(), [](competition::CompetitionRepository*) {}));
@@ -119,7 +120,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_steps = FinalsScreens();
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         m_competitions.reset();
         m_screens.reset();
     }

@@ -14,6 +14,7 @@
 #include "finals_ui_test_types.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::finals;
@@ -283,7 +284,7 @@ private Q_SLOTS:
         rig.service->sendFinalsCommand(FinalsCommand::beginShooting);
         std::shared_ptr<FinalsSessionService> session(rig.service.get(), [](FinalsSessionService*) {});
         FinalsConsole console(session,
-            LaneTargetsServices::registered(tarvex::shell::ServiceLocator::instance()), true,
+            LaneTargetsServices::registered(tarvex::test::registry()), true,
             [] { return QList<int>(); });
         console.resize(1200, 700);
         QObject::connect(session.get(), &FinalsSessionService::changed, &console, &FinalsConsole::refresh);

@@ -21,6 +21,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace lane_targets_panel_test
@@ -534,9 +535,9 @@ private Q_SLOTS:
 
     void theConsoleFindsTheLaneRegistryItself()
     {
-        tarvex::shell::ServiceLocator& locator = tarvex::shell::ServiceLocator::instance();
+        tarvex::shell::ServiceLocator& locator = tarvex::test::registry();
         locator.reset();
-        LaneTargetsServices none = LaneTargetsServices::registered(tarvex::shell::ServiceLocator::instance());
+        LaneTargetsServices none = LaneTargetsServices::registered(tarvex::test::registry());
         QVERIFY(!none.lanes);
         QVERIFY(!none.sendToLane);
         QVERIFY(!none.motorSettings);
@@ -546,7 +547,7 @@ private Q_SLOTS:
         lanes->addOrUpdateLane(2, QStringLiteral("127.0.0.2"));
         locator.registerInstance<tarvex::range::LaneManager>(lanes);
         // No range controller runs: the registry, but no target tools.
-        LaneTargetsServices some = LaneTargetsServices::registered(tarvex::shell::ServiceLocator::instance());
+        LaneTargetsServices some = LaneTargetsServices::registered(tarvex::test::registry());
         QCOMPARE(some.lanes.data(), lanes.get());
         QVERIFY(!some.sendToLane);
 
@@ -554,7 +555,7 @@ private Q_SLOTS:
         QVERIFY(r.resumeWith(stateOf(FinalsStage::series1, { finalist(1, 1), finalist(2, 1) })));
         r.window = std::make_unique<QWidget>();
         r.panel = new LaneTargetsPanel(r.session,
-            LaneTargetsServices::registered(tarvex::shell::ServiceLocator::instance()), r.window.get());
+            LaneTargetsServices::registered(tarvex::test::registry()), r.window.get());
         QCOMPARE(r.tile(1)->nameText(), QStringLiteral("OFFLINE — Finalist 1"));
         QCOMPARE(r.tile(2)->nameText(), QStringLiteral("Finalist 2"));
         lanes->setLaneConnected(2, false);

@@ -31,6 +31,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 namespace tarvex::range::finals_test
@@ -147,7 +148,7 @@ inline QList<int> countingDown(int from, int to)
 inline std::shared_ptr<ControllerService> startRange(
     shell::ServiceLocator& locator, const std::shared_ptr<finals::FinalsClock>& clock = nullptr)
 {
-    QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
+    QCoro::waitFor(composition::runServiceLocator(tarvex::test::registry()));
     if (clock) {
         locator.registerInstance<finals::FinalsClock>(clock);
     }
@@ -203,7 +204,7 @@ inline QCoro::Task<bool> connectTarget(ControllerService& controller, test::Fake
 // A competition's final of eight on lanes 1 to 8 in the home's database ("final-ar").
 inline finals::Final seedFinal(finals::FinalsRepository& repository)
 {
-    storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
+    storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->database());
     namespace comp = tarvex::competition;
     comp::Competition cup = comp::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
     db.insert(QStringLiteral("competitions"), comp::competitionToMap(cup));
@@ -233,7 +234,7 @@ inline finals::Final seedFinal(finals::FinalsRepository& repository)
 struct RangeRig : RigSetup {
     RangeRig()
     {
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         controller = startRange(locator, clock);
         if (!need(controller != nullptr, "the controller did not start")) {
             return;
@@ -281,14 +282,14 @@ struct RangeRig : RigSetup {
         }
         controller.reset();
         targets.clear();
-        shell::ServiceLocator::instance().reset();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().reset();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     // The session as the registry builds it, with the confirmation gate of the stored settings.
     void lookupSession()
     {
-        session = shell::ServiceLocator::instance().lookup<finals::FinalsSessionService>();
+        session = tarvex::test::registry().lookup<finals::FinalsSessionService>();
         need(session && test::waitUntil([this] { return session->confirmGateEnabled(); }),
             "the finals session did not load its settings");
     }
@@ -296,7 +297,7 @@ struct RangeRig : RigSetup {
     // What a restart does to the session: it goes, a new one is built over the same database.
     void restartSession()
     {
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         session.reset();
         locator.resetLazySingleton<finals::FinalsTvFanout>();
         locator.resetLazySingleton<finals::FinalsSessionService>();
@@ -310,7 +311,7 @@ struct RangeRig : RigSetup {
 
     QString db(const QString& query) const
     {
-        return test::sqliteRead(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->databasePath(), query);
+        return test::sqliteRead(tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath(), query);
     }
 
     // Every pending write of the session has reached the file.

@@ -37,6 +37,7 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include "finals_range_rig.h"
@@ -83,7 +84,7 @@ struct FinalsTv {
 struct FanoutRig : finals_test::RigSetup {
     FanoutRig()
     {
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         controller = finals_test::startRange(locator, clock);
         if (!need(controller != nullptr, "the controller did not start")) {
             return;
@@ -95,7 +96,7 @@ struct FanoutRig : finals_test::RigSetup {
         }
         locator.lookup<competition::FirebasePushService>()->configureFromDeployment(cloud.baseUrl());
 
-        storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
+        storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->database());
         competition::Competition cup
             = competition::newCompetition(QStringLiteral("Winter Cup"), QDateTime::currentDateTime());
         cup.id = QStringLiteral("cup");
@@ -157,8 +158,8 @@ struct FanoutRig : finals_test::RigSetup {
             controller->dispose();
         }
         controller.reset();
-        shell::ServiceLocator::instance().reset();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().reset();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     QString serverLatest() const
@@ -586,7 +587,7 @@ private Q_SLOTS:
     {
         FanoutRig rig;
         QVERIFY2(rig.ready, qPrintable(rig.failure));
-        auto hooks = shell::ServiceLocator::instance().lookup<finals::FinalsOutputHooks>();
+        auto hooks = tarvex::test::registry().lookup<finals::FinalsOutputHooks>();
         QVERIFY(hooks->broadcastFinalsData && hooks->toLaneDisplays && hooks->buildLaneFinalsStandings);
         display_protocol::TvFinalsState board;
         board.v = 2;

@@ -18,6 +18,7 @@
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/tv_test_client.h"
 
 #include "finals_range_rig.h"
@@ -250,8 +251,8 @@ private Q_SLOTS:
         QRandomGenerator random(seed);
 
         test::TestHome home;
-        QCoro::waitFor(composition::runServiceLocator(tarvex::shell::ServiceLocator::instance()));
-        const finals::Final final = seedFinal(*shell::ServiceLocator::instance().lookup<finals::FinalsRepository>());
+        QCoro::waitFor(composition::runServiceLocator(tarvex::test::registry()));
+        const finals::Final final = seedFinal(*tarvex::test::registry().lookup<finals::FinalsRepository>());
 
         FinalsSoakRange range;
         QVERIFY(range.ready);
@@ -374,8 +375,8 @@ private Q_SLOTS:
                           .arg(range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE flagged = 1")))
                           .arg(downShots));
         range.host->killHard();
-        shell::ServiceLocator::instance().reset();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().reset();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 };
 

@@ -12,6 +12,7 @@
 #include "finals_range_rig.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -32,7 +33,7 @@ private Q_SLOTS:
         RangeRig rig;
         QVERIFY2(rig.ready, qPrintable(rig.failure));
         test::LogCapture log;
-        auto announcer = shell::ServiceLocator::instance().lookup<finals::Announcer>();
+        auto announcer = tarvex::test::registry().lookup<finals::Announcer>();
         QObject::connect(announcer.get(), &finals::Announcer::tonePlayed, this,
             [&tones](finals::FinalsTone tone) { tones.append(tone); });
         QCOMPARE(QCoro::waitFor(rig.session->startFinal(rig.final.id)), QString());
@@ -239,7 +240,7 @@ private Q_SLOTS:
         int notices = 0;
         const QMetaObject::Connection counting = connect(rig.session.get(),
             &finals::FinalsSessionService::lateShotNoticeChanged, this, [&notices] { ++notices; });
-        const std::shared_ptr<CompSession> comp = shell::ServiceLocator::instance().lookup<CompSession>();
+        const std::shared_ptr<CompSession> comp = tarvex::test::registry().lookup<CompSession>();
         for (int pass = 0; pass < 2; ++pass) {
             QCoro::waitFor(comp->manualSyncAllLanes());
             rig.settle();
@@ -252,7 +253,7 @@ private Q_SLOTS:
 
         // An unreadable state after a restart arms nothing.
         storage::Database& db = *QCoro::waitFor(
-            tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
+            tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->database());
         rig.restartSession();
         QVERIFY2(rig.ready, qPrintable(rig.failure));
         db.execute(QStringLiteral("UPDATE finals SET snapshot = '{\"stage\":\"medal\"}'"));

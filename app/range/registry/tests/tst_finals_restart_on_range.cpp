@@ -6,6 +6,7 @@
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/ws_server.h"
 #include "tests/support/lane_tablet_client.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/tv_test_client.h"
 
 #include <QCoroTask>
@@ -269,7 +270,7 @@ private Q_SLOTS:
         // The target keeps its shots as match shots once it fires in the match.
         QVERIFY(test::waitUntil([&rig] {
             return rig.controller->lanes().getLane(4)->phase == training::MatchPhase::match
-                && shell::ServiceLocator::instance().lookup<CompSession>()->lanePhases().value(4) == QLatin1String("MATCH");
+                && tarvex::test::registry().lookup<CompSession>()->lanePhases().value(4) == QLatin1String("MATCH");
         }));
         QVERIFY(rig.fireArmed());
         QVERIFY(rig.fireArmed());

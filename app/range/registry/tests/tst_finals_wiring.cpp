@@ -19,6 +19,7 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include "finals_range_rig.h"
@@ -35,7 +36,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         test::LogCapture log;
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         std::shared_ptr<ControllerService> controller = finals_test::startRange(locator);
         QVERIFY(controller);
         QVERIFY(log.contains(QStringLiteral("[ServiceLocator] FinalsSessionService registered")));
@@ -76,16 +77,16 @@ private Q_SLOTS:
         session->closeFinal();
         controller->dispose();
         locator.reset();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 
     void finalistsOfACompetitionGoOnTheirTargets()
     {
         test::TestHome home;
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         std::shared_ptr<ControllerService> controller = finals_test::startRange(locator);
         QVERIFY(controller);
-        storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::shell::ServiceLocator::instance())->database());
+        storage::Database& db = *QCoro::waitFor(tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->database());
 
         namespace comp = tarvex::competition;
         comp::Competition competition
@@ -170,7 +171,7 @@ private Q_SLOTS:
         session->closeFinal();
         controller->dispose();
         locator.reset();
-        tarvex::shell::ServiceLocator::instance().unregister<tarvex::storage::DatabaseHelper>();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
     }
 };
 

@@ -9,6 +9,7 @@
 #include "shell/ui/shell_routes.h"
 #include "storage/database_helper.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 
 #include <QCoroTask>
 #include <QLabel>
@@ -40,7 +41,7 @@ struct EntryScreenFixture {
 
     ~EntryScreenFixture()
     {
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
         shell::setControllerActive(false);
     }
 
@@ -48,7 +49,7 @@ struct EntryScreenFixture {
     void useFreshRepository()
     {
         settings = std::make_shared<shell::AppSettingsRepository>(helper);
-        shell::ServiceLocator::instance().registerInstance<shell::AppSettingsRepository>(settings);
+        tarvex::test::registry().registerInstance<shell::AppSettingsRepository>(settings);
         nav->setAppSettings(settings);
     }
 

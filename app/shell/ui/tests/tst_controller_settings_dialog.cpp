@@ -21,6 +21,7 @@
 #include <QTest>
 
 #include <memory>
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
@@ -82,8 +83,8 @@ void tst_ControllerSettingsDialog::init()
     m_repository = std::make_shared<AppSettingsRepository>(*m_helper);
     m_push = std::make_shared<FakeLivePublishing>();
     m_practice = std::make_shared<FakePracticeCache>();
-    ServiceLocator::instance().registerInstance<LivePublishingControl>(m_push);
-    ServiceLocator::instance().registerInstance<PracticeSettingsCache>(m_practice);
+    tarvex::test::registry().registerInstance<LivePublishingControl>(m_push);
+    tarvex::test::registry().registerInstance<PracticeSettingsCache>(m_practice);
     m_rangeActions.clear();
     m_events.clear();
     m_closed = false;
@@ -98,7 +99,7 @@ void tst_ControllerSettingsDialog::cleanup()
     m_window.reset();
     // Lets the dialog's waiting task finish now rather than inside the next test.
     tarvex::test::spinFor(20);
-    ServiceLocator::instance().reset();
+    tarvex::test::registry().reset();
     m_repository.reset();
     m_helper.reset();
     m_home.reset();
@@ -117,7 +118,7 @@ QCoro::Task<void> tst_ControllerSettingsDialog::runDialog(std::shared_ptr<AppSet
         m_rangeActions << type;
         m_events << QStringLiteral("range");
     };
-    ServiceLocator& locator = ServiceLocator::instance();
+    ServiceLocator& locator = tarvex::test::registry();
     co_await showControllerSettingsDialog(m_window.get(), std::move(repository),
         locator.isRegistered<LivePublishingControl>() ? locator.lookup<LivePublishingControl>() : nullptr,
         locator.isRegistered<PracticeSettingsCache>() ? locator.lookup<PracticeSettingsCache>() : nullptr,

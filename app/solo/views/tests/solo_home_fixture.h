@@ -20,6 +20,7 @@
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "training/session_store.h"
 
 #include <QPushButton>
@@ -71,12 +72,12 @@ struct SoloHomeFixture {
 
     SoloHomeFixture(const QString& id, const QString& name, training::EventType event)
     {
-        shell::ServiceLocator& locator = shell::ServiceLocator::instance();
+        shell::ServiceLocator& locator = tarvex::test::registry();
         locator.registerInstance<players::PlayerRepository>(players);
         locator.registerInstance<training::SessionStore>(sessions);
         locator.registerInstance<audio::AnnouncementService>(std::make_shared<audio::AnnouncementService>(
             std::make_unique<audio::test::RecordingSpeechEngine>()));
-        solo::registerSoloScreen(tarvex::shell::ServiceLocator::instance(), engines, pages, routes);
+        solo::registerSoloScreen(tarvex::test::registry(), engines, pages, routes);
         player.id = id;
         player.name = name;
         player.pin = QStringLiteral("1234");
@@ -99,7 +100,7 @@ struct SoloHomeFixture {
     ~SoloHomeFixture()
     {
         closeScreens();
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
     }
 
     // Back to the window's first page; the screens above it are gone when this returns.

@@ -20,6 +20,7 @@
 #include <QUuid>
 #include <QVBoxLayout>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -68,7 +69,7 @@ struct CertificateHost {
 
     CertificateHost()
     {
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
         reports->report = [this](const players::ui::MatchReportRequest& request) -> QWidget* {
             reviewed = request;
             return new QWidget;
@@ -79,7 +80,7 @@ struct CertificateHost {
         window.resize(700, 1100);
         window.show();
     }
-    ~CertificateHost() { shell::ServiceLocator::instance().reset(); }
+    ~CertificateHost() { tarvex::test::registry().reset(); }
     QString snack() { return shell::SnackBarMessenger::of(nav->top())->currentText(); }
 };
 

@@ -23,6 +23,7 @@
 #include <QScrollArea>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -73,7 +74,7 @@ modes::TXTrainerCertificate certificateOf(modes::TXTrainerCertificateType type, 
 // The desktop's service of a challenge, as the registry keeps it.
 template <typename Service> std::shared_ptr<Service> registered()
 {
-    return shell::ServiceLocator::instance().lookup<Service>();
+    return tarvex::test::registry().lookup<Service>();
 }
 
 } // namespace
@@ -85,7 +86,7 @@ class tst_ModulePageScreens : public QObject
 private Q_SLOTS:
     void cleanup()
     {
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
     }
 
     // Without a database the services are missing: each page shows its own failure and "Go Back"
@@ -126,9 +127,9 @@ private Q_SLOTS:
     void theAchievementsListEveryModulesCertificates()
     {
         AcademyHome h;
-        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+        tarvex::test::registry().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
-        modes::registerModeServices(shell::ServiceLocator::instance());
+        modes::registerModeServices(tarvex::test::registry());
         const QList<modes::TXTrainerCertificate> stored {
             certificateOf(modes::TXTrainerCertificateType::catchMeStageCompletion,
                 modes::TXTrainerStage::beginner, QDateTime(QDate(2026, 3, 5), QTime(9, 0)), h.player.id),
@@ -192,9 +193,9 @@ private Q_SLOTS:
         qApp->setStyleSheet(shell::darkStyleSheet());
         const auto restore = qScopeGuard([&] { qApp->setStyleSheet(previousStyle); });
         AcademyHome h;
-        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+        tarvex::test::registry().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
-        modes::registerModeServices(shell::ServiceLocator::instance());
+        modes::registerModeServices(tarvex::test::registry());
         const QList<modes::TXTrainerStage> stages { modes::TXTrainerStage::beginner,
             modes::TXTrainerStage::amateur, modes::TXTrainerStage::pro, modes::TXTrainerStage::champion };
         for (qsizetype i = 0; i < stages.size(); ++i) {
@@ -243,9 +244,9 @@ private Q_SLOTS:
     void theDiVedevuPageShowsItsStatistics()
     {
         AcademyHome h;
-        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+        tarvex::test::registry().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
-        modes::registerModeServices(shell::ServiceLocator::instance());
+        modes::registerModeServices(tarvex::test::registry());
         modes::TXSpreadProgress progress = modes::newSpreadProgress(EventType::airRifle10m, h.player.id);
         progress.totalSessions = 7;
         progress.totalWins = 3;

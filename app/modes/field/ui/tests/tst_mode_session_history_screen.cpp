@@ -26,6 +26,7 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -157,7 +158,7 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         HistoryHome h;
         historical::ModeHistoryHooks history;
-        installFieldScreens(shell::ServiceLocator::instance(), history);
+        installFieldScreens(tarvex::test::registry(), history);
         h.file(modeKey, 1000, 570.0, 2, detail.toStdString());
         shell::Navigator navigator;
         navigator.resize(900, 700);
@@ -218,7 +219,7 @@ private Q_SLOTS:
         QFETCH(bool, throwingReader);
         HistoryHome h;
         historical::ModeHistoryHooks history;
-        installFieldScreens(shell::ServiceLocator::instance(), history);
+        installFieldScreens(tarvex::test::registry(), history);
         if (throwingReader) {
             history.setModeSessionReopener(static_cast<training::MatchMode>(mode),
                 [](const Json&) -> QWidget* { throw std::runtime_error("opponent is not a map"); });
@@ -319,7 +320,7 @@ private Q_SLOTS:
     {
         HistoryHome h;
         historical::ModeHistoryHooks hooks;
-        installFieldScreens(shell::ServiceLocator::instance(), hooks);
+        installFieldScreens(tarvex::test::registry(), hooks);
         for (const training::MatchMode mode :
             { training::MatchMode::rankMe, training::MatchMode::championshipSim,
                 training::MatchMode::txFinalsComp, training::MatchMode::shadowMatch }) {

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -41,9 +42,9 @@ struct RaceHome : SoloScreenHome {
 
     RaceHome()
     {
-        shell::ServiceLocator::instance().registerInstance<storage::DatabaseHelper>(
+        tarvex::test::registry().registerInstance<storage::DatabaseHelper>(
             std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
-        installShadowFinalsScreens(shell::ServiceLocator::instance(), views, engines, presenters, laneStarts, history, timers);
+        installShadowFinalsScreens(tarvex::test::registry(), views, engines, presenters, laneStarts, history, timers);
         presenters.finals.playShotSound = [this](const QString& kind) { sounds << kind; };
     }
     ~RaceHome()

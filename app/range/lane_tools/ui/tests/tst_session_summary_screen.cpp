@@ -16,6 +16,7 @@
 #include <QToolButton>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -84,7 +85,7 @@ struct SummaryFixture {
         services.actions = actions;
         services.clock = [this] { return now; };
         services.leaveCompetitionMode
-            = [] { return range::leaveCompetitionMode(shell::ServiceLocator::instance()); };
+            = [] { return range::leaveCompetitionMode(tarvex::test::registry()); };
         screen = new SessionSummaryScreen(services);
         navigator.resize(1000, 800);
         navigator.addWidget(base);

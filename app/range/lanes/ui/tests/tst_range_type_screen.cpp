@@ -17,6 +17,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -38,10 +39,10 @@ namespace
 struct RangeSetupFixture : test::EntryScreenFixture {
     RangeSetupFixture()
     {
-        shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
+        tarvex::test::registry().registerInstance<competition::CompetitionRepository>(
             std::make_shared<competition::CompetitionRepository>(helper));
-        registerRangeServices(shell::ServiceLocator::instance());
-        registerRangeLaneScreens(routes.roles, tarvex::shell::ServiceLocator::instance());
+        registerRangeServices(tarvex::test::registry());
+        registerRangeLaneScreens(routes.roles, tarvex::test::registry());
         f().nav->push(new QWidget);
         auto* chooser = new shell::RoleChooserScreen;
         nav->push(chooser);
@@ -150,7 +151,7 @@ private Q_SLOTS:
     void continueWaitsForACardAndTheLastTapHolds()
     {
         RangeSetupFixture f;
-        auto controller = shell::ServiceLocator::instance().lookup<ControllerService>();
+        auto controller = tarvex::test::registry().lookup<ControllerService>();
         QSignalSpy changes(controller.get(), &ControllerService::changed);
         QVERIFY(!f.screen()->continueButton()->isEnabled());
         f.pressContinue();

@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/test_registry.h"
 
 namespace tarvex::range::contest::test
 {
@@ -32,9 +33,9 @@ struct SchedulingWindow {
 
     SchedulingWindow(SchedulingFixture& f, Build build)
     {
-        shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
+        tarvex::test::registry().registerInstance<competition::CompetitionRepository>(
             std::shared_ptr<competition::CompetitionRepository>(f.repo.get(), [](competition::CompetitionRepository*) {}));
-        registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), screens, pages);
+        registerSchedulingScreens(tarvex::test::registry(), screens, pages);
         window.setCentralWidget(navigator);
         window.resize(900, 900);
         window.show();
@@ -45,7 +46,7 @@ struct SchedulingWindow {
 
     ~SchedulingWindow()
     {
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
     }
 
     template <typename T = QWidget> T* find(const QString& name)

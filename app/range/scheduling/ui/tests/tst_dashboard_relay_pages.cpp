@@ -21,6 +21,7 @@
 
 #include "tests/support/event_loop.h"
 #include "tests/support/overlay_lookup.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -55,9 +56,9 @@ struct RunningDashboard {
         Assignment waiting = f->entrant(5, 105);
         f->db().execute(QStringLiteral("UPDATE player_assignments SET relayId = ? WHERE id = ?"),
             { Json(next.id), Json(*waiting.id) });
-        shell::ServiceLocator::instance().registerInstance<competition::CompetitionRepository>(
+        tarvex::test::registry().registerInstance<competition::CompetitionRepository>(
             lentToDashboard(f->base.competitionRepo.get()));
-        range::contest::registerDashboardRelayPages(tarvex::shell::ServiceLocator::instance(), pages);
+        range::contest::registerDashboardRelayPages(tarvex::test::registry(), pages);
         navigator.resize(QSize(1280, 800));
         navigator.show();
         DashboardServices services;
@@ -75,7 +76,7 @@ struct RunningDashboard {
 
     ~RunningDashboard()
     {
-        shell::ServiceLocator::instance().reset();
+        tarvex::test::registry().reset();
     }
 
     QWidget* shownContent(const QString& name) { return tarvex::test::shownOverlayContent(navigator, name); }

@@ -15,6 +15,7 @@
 #include <QToolButton>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -52,7 +53,7 @@ private Q_SLOTS:
     {
         CompetitionScreens screens;
         range::CompetitionDashboardPages pages;
-        registerSchedulingScreens(tarvex::shell::ServiceLocator::instance(), screens, pages);
+        registerSchedulingScreens(tarvex::test::registry(), screens, pages);
         QWidget* page = buildDayPlannerScreen(&screens, Competition {});
         QCOMPARE(page->objectName(), QStringLiteral("notAvailablePage"));
         delete page;
@@ -88,7 +89,7 @@ private Q_SLOTS:
         QFETCH(bool, released);
         QFETCH(QString, snack);
         SchedulingFixture f;
-        tarvex::shell::ServiceLocator::instance().registerInstance<FirebaseCompetitionSyncService>(
+        tarvex::test::registry().registerInstance<FirebaseCompetitionSyncService>(
             f.publisher);
         PlannerWindow w(f);
         w.click("releaseScheduleAction");

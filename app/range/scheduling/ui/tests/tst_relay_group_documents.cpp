@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include "tests/support/pdf_probe.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -68,7 +69,7 @@ struct DocumentsWindow : SchedulingWindow {
 
     static void prepare(SchedulingFixture& f, const std::shared_ptr<KeepingActions>& actions)
     {
-        auto& locator = shell::ServiceLocator::instance();
+        auto& locator = tarvex::test::registry();
         locator.registerInstance<shell::SystemActions>(actions);
         locator.registerInstance<FirebaseCompetitionSyncService>(f.publisher);
         locator.registerInstance<CompetitionDocuments>(

@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -68,8 +69,8 @@ struct GroupScreenWindow : SchedulingWindow {
 std::shared_ptr<shell::test::RecordingSystemActions> groupScreenActions(SchedulingFixture& f)
 {
     auto recorder = std::make_shared<shell::test::RecordingSystemActions>();
-    shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(recorder);
-    shell::ServiceLocator::instance().registerInstance<FirebaseCompetitionSyncService>(f.publisher);
+    tarvex::test::registry().registerInstance<shell::SystemActions>(recorder);
+    tarvex::test::registry().registerInstance<FirebaseCompetitionSyncService>(f.publisher);
     return recorder;
 }
 

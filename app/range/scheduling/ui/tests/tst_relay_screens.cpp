@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -85,7 +86,7 @@ private Q_SLOTS:
         f.filteredGroup(QStringLiteral("Rifle"));
         SchedulingWindow w(f, [](const CompetitionScreens* screens, const Competition& competition) -> QWidget* {
             return new CompetitionDetailScreen(
-                CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance(), screens), competition);
+                CompetitionUiServices::registered(tarvex::test::registry(), screens), competition);
         });
         auto* hub = qobject_cast<CompetitionDetailScreen*>(w.screen);
         QVERIFY(hub);

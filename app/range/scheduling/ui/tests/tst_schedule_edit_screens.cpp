@@ -15,6 +15,7 @@
 
 #include "tests/support/app_window.h"
 #include "tests/support/overlay_lookup.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -238,7 +239,7 @@ private Q_SLOTS:
         f.assignment(three, p, 7, AssignmentStatus::assigned);
         SchedulingWindow w(f, [](const CompetitionScreens* screens, const Competition& competition) -> QWidget* {
             return new CompetitionDetailScreen(
-                CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance(), screens), competition);
+                CompetitionUiServices::registered(tarvex::test::registry(), screens), competition);
         });
         QVERIFY(waitUntil([&] { return w.find<QToolButton>("shooterMovement") != nullptr; }));
         QVERIFY(w.click("shooterMovement"));
@@ -342,7 +343,7 @@ private Q_SLOTS:
         f.assignment(three, rifles[1], 2, AssignmentStatus::assigned);
         SchedulingWindow w(
             f, [](const CompetitionScreens*, const Competition&) -> QWidget* { return new QLabel(QStringLiteral("dashboard")); });
-        auto repository = shell::ServiceLocator::instance().lookup<CompetitionRepository>();
+        auto repository = tarvex::test::registry().lookup<CompetitionRepository>();
         showNextRelaySheet(w.screen, repository, g.id, QList<int> { 1, 2, 3 });
         auto* sheet = qobject_cast<NextRelaySheet*>(editOverlayContent(w, QStringLiteral("nextRelaySheet")));
         QVERIFY(sheet);
@@ -390,7 +391,7 @@ private Q_SLOTS:
             connected.append(lane);
         }
         auto* screen = new AssignRelayScreen(
-            CompetitionUiServices::registered(tarvex::shell::ServiceLocator::instance()), f.comp, g, three,
+            CompetitionUiServices::registered(tarvex::test::registry()), f.comp, g, three,
             connected);
         w.navigator->push(screen);
         QVERIFY(waitUntil([&] { return !screen->isLoading(); }));

@@ -28,6 +28,7 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::reports;
@@ -109,7 +110,7 @@ class tst_MatchVideoScreen : public QObject
     Q_OBJECT
 
 private slots:
-    void cleanup() { tarvex::shell::ServiceLocator::instance().reset(); }
+    void cleanup() { tarvex::test::registry().reset(); }
 
     void theCardsGiveEachCutsLength_data()
     {
@@ -166,7 +167,7 @@ private slots:
     {
         tarvex::test::TestHome home;
         auto actions = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
-        tarvex::shell::ServiceLocator::instance().registerInstance<tarvex::shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<tarvex::shell::SystemActions>(actions);
         tarvex::channel::MessengerLink link;
         FakeWriter writer(link);
         FrameEncoderClient client(link.appSide());
@@ -248,7 +249,7 @@ private slots:
     {
         tarvex::test::TestHome home;
         auto actions = std::make_shared<tarvex::shell::test::RecordingSystemActions>();
-        tarvex::shell::ServiceLocator::instance().registerInstance<tarvex::shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<tarvex::shell::SystemActions>(actions);
         for (const QString& folder : { QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
                  tarvex::Paths::documents() }) {
             QDir(folder).removeRecursively();
@@ -290,9 +291,9 @@ private slots:
         QFETCH(QString, snack);
         tarvex::test::TestHome home;
         tarvex::channel::MessengerLink link;
-        tarvex::shell::ServiceLocator::instance().registerInstance(
+        tarvex::test::registry().registerInstance(
             std::make_shared<FrameEncoderClient>(link.appSide()));
-        tarvex::shell::ServiceLocator::instance().registerInstance(
+        tarvex::test::registry().registerInstance(
             std::make_shared<tarvex::storage::DatabaseHelper>(
                 tarvex::storage::StorageSettings { home.filePath(QStringLiteral("tarvex.db")) }));
         tarvex::players::ui::MatchReportRequest request;
@@ -317,7 +318,7 @@ private slots:
         window.show();
         bool ended = false;
         QCoro::connect(openMatchVideo(QPointer<tarvex::match_report::MatchReportScreen>(report),
-                           matchVideoServices(tarvex::shell::ServiceLocator::instance())),
+                           matchVideoServices(tarvex::test::registry())),
             &window, [&] { ended = true; });
         QVERIFY(tarvex::test::waitUntil([&] { return ended; }, 20000));
         auto* opened = qobject_cast<MatchVideoScreen*>(navigator->top());

@@ -6,6 +6,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include <QDir>
@@ -124,7 +125,7 @@ class TstAcademySteps : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { shell::ServiceLocator::instance().reset(); }
+    void cleanup() { tarvex::test::registry().reset(); }
 
     void shareTextHasItsSixLines()
     {
@@ -141,7 +142,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
         CertificateScreen screen;
         AcademyCertificateShare share(&screen.window, 2, actions, std::chrono::milliseconds(100));
         int done = 0;
@@ -166,7 +167,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = std::make_shared<FailingShareActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
         CertificateScreen screen;
         AcademyCertificateShare share(&screen.window, 1, actions, std::chrono::milliseconds(50));
         bool done = false;
@@ -186,7 +187,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = std::make_shared<FailingShareActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
         CertificateScreen screen;
         AcademyCertificateShare share(&screen.window, 1, actions, std::chrono::milliseconds(50));
         for (int i = 0; i < 2; ++i) {
@@ -205,7 +206,7 @@ private Q_SLOTS:
     {
         test::TestHome home;
         auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-        shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
         CertificateScreen screen;
         screen.view->hide();
         const QStringList before = temporaryCertificates();

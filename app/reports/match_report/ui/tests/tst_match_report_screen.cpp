@@ -16,6 +16,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
 #include <QAction>
@@ -96,7 +97,7 @@ struct ShownReport {
 std::shared_ptr<shell::test::RecordingSystemActions> recordingActions()
 {
     auto actions = std::make_shared<shell::test::RecordingSystemActions>();
-    shell::ServiceLocator::instance().registerInstance<shell::SystemActions>(actions);
+    tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
     return actions;
 }
 
@@ -121,7 +122,7 @@ class TstMatchReportScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { shell::ServiceLocator::instance().reset(); }
+    void cleanup() { tarvex::test::registry().reset(); }
 
     // The overlay the report is built with lies over the first generation's session target; the
     // second generation draws its own group overlay instead.
