@@ -80,19 +80,33 @@ struct BoundingSax {
     qint64 maxValues = 0;
     int maxDepth = 0;
     qint64 maxMembers = 0;
+    qint64 maxTreeBytes = 0;
     qint64 values = 0;
+    qint64 treeBytes = 0;
     int depth = 0;
     // The members so far of the object open at each level (unused at levels holding an array).
     std::array<qint64, kJsonNestingLimit + 2> members {};
+    // Whether the level holds an object (its values' places are their members').
+    std::array<bool, kJsonNestingLimit + 2> inObject {};
     JsonBound outcome = JsonBound::within;
 
-    bool value()
+    bool costs(qint64 bytes)
+    {
+        treeBytes += bytes;
+        if (treeBytes > maxTreeBytes) {
+            outcome = JsonBound::tooCostly;
+            return false;
+        }
+        return true;
+    }
+    // Each value's place: a member's is counted with its key.
+    bool value(qint64 bytes = 0)
     {
         if (++values > maxValues) {
             outcome = JsonBound::tooManyValues;
             return false;
         }
-        return true;
+        return costs((depth > 0 && inObject[std::size_t(depth)] ? 0 : JsonTreeCost::kSlot) + bytes);
     }
     bool open()
     {
@@ -102,7 +116,11 @@ struct BoundingSax {
             return false;
         }
         members[std::size_t(depth)] = 0;
-        return value();
+        // Counted as a value of the level it opens in.
+        --depth;
+        const bool within = value(JsonTreeCost::kContainer);
+        ++depth;
+        return within;
     }
     bool close()
     {
@@ -114,19 +132,36 @@ struct BoundingSax {
     bool number_integer(Json::number_integer_t) { return value(); }
     bool number_unsigned(Json::number_unsigned_t) { return value(); }
     bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
-    bool string(Json::string_t&) { return value(); }
+    bool string(Json::string_t& text)
+    {
+        return value(JsonTreeCost::kText + JsonTreeCost::textBytes(text.size()));
+    }
     bool binary(Json::binary_t&) { return value(); }
-    bool start_object(std::size_t) { return open(); }
-    bool key(Json::string_t&)
+    bool start_object(std::size_t)
+    {
+        if (!open()) {
+            return false;
+        }
+        inObject[std::size_t(depth)] = true;
+        return true;
+    }
+    bool key(Json::string_t& name)
     {
         if (++members[std::size_t(depth)] > maxMembers) {
             outcome = JsonBound::tooManyMembers;
             return false;
         }
-        return true;
+        return costs(JsonTreeCost::kMember + JsonTreeCost::textBytes(name.size()));
     }
     bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(); }
+    bool start_array(std::size_t)
+    {
+        if (!open()) {
+            return false;
+        }
+        inObject[std::size_t(depth)] = false;
+        return true;
+    }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
     {
@@ -137,8 +172,8 @@ struct BoundingSax {
 
 } // namespace
 
-JsonBound jsonWithinBounds(
-    const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
+JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
+    int maxDepth, qint64 maxMembers, qint64 maxTreeBytes)
 {
     if (!jsonStringsWithin(first, last, maxStringBytes)) {
         return JsonBound::stringTooLong;
@@ -147,6 +182,7 @@ JsonBound jsonWithinBounds(
     sax.maxValues = maxValues;
     sax.maxDepth = maxDepth;
     sax.maxMembers = maxMembers;
+    sax.maxTreeBytes = maxTreeBytes;
     const bool whole = Json::sax_parse(first, last, &sax);
     if (!whole && sax.outcome == JsonBound::within) {
         return JsonBound::notJson;
@@ -154,11 +190,12 @@ JsonBound jsonWithinBounds(
     return sax.outcome;
 }
 
-BoundedJson parseJsonWithinBounds(
-    const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
+BoundedJson parseJsonWithinBounds(const char* first, const char* last, qint64 maxValues,
+    qint64 maxStringBytes, int maxDepth, qint64 maxMembers, qint64 maxTreeBytes)
 {
     BoundedJson result;
-    result.outcome = jsonWithinBounds(first, last, maxValues, maxStringBytes, maxDepth, maxMembers);
+    result.outcome
+        = jsonWithinBounds(first, last, maxValues, maxStringBytes, maxDepth, maxMembers, maxTreeBytes);
     if (result.outcome == JsonBound::within) {
         result.value = Json::parse(first, last, nullptr, false);
         if (result.value.is_discarded()) {
@@ -172,8 +209,8 @@ BoundedJson parseJsonWithinBounds(
 
 BoundedJson parseJsonWithinBounds(const char* first, const char* last, const JsonBounds& bounds)
 {
-    return parseJsonWithinBounds(
-        first, last, bounds.maxValues, bounds.maxStringBytes, bounds.maxDepth, bounds.maxMembers);
+    return parseJsonWithinBounds(first, last, bounds.maxValues, bounds.maxStringBytes, bounds.maxDepth,
+        bounds.maxMembers, bounds.maxTreeBytes);
 }
 
 namespace
@@ -221,6 +258,12 @@ Json parseJsonWithinBoundsOrThrow(
     case JsonBound::stringTooLong:
         why = refusal(words, QStringLiteral("holds "),
             QStringLiteral("a text longer than ") + byteCount(bounds.maxStringBytes), words.beyondText);
+        break;
+    case JsonBound::tooCostly:
+        why = refusal(words, QStringLiteral("holds "),
+            QStringLiteral("values that would take more than ") + byteCount(bounds.maxTreeBytes)
+                + QStringLiteral(" of memory"),
+            words.beyondTreeBytes);
         break;
     case JsonBound::tooManyMembers:
         why = refusal(words, QStringLiteral("holds "),
@@ -288,7 +331,7 @@ qint64 jsonInt(const Json& object, const char* key, qint64 fallback)
         const double value = it->get<double>();
         constexpr double limit = 9223372036854775808.0; // 2^63
         return std::isfinite(value) && value > -limit && value < limit ? static_cast<qint64>(value)
-                                                                        : fallback;
+                                                                       : fallback;
     }
     return fallback;
 }
@@ -334,14 +377,14 @@ const Json* jsonMember(const Json& object, const char* key)
 
 } // namespace tarvex
 
-bool QtPrivate::QEqualityOperatorForType<tarvex::Json, true>::equals(const QMetaTypeInterface*, const void* a,
-                                                                    const void* b)
+bool QtPrivate::QEqualityOperatorForType<tarvex::Json, true>::equals(
+    const QMetaTypeInterface*, const void* a, const void* b)
 {
     return *static_cast<const tarvex::Json*>(a) == *static_cast<const tarvex::Json*>(b);
 }
 
-bool QtPrivate::QLessThanOperatorForType<tarvex::Json, true>::lessThan(const QMetaTypeInterface*, const void* a,
-                                                                      const void* b)
+bool QtPrivate::QLessThanOperatorForType<tarvex::Json, true>::lessThan(
+    const QMetaTypeInterface*, const void* a, const void* b)
 {
     return *static_cast<const tarvex::Json*>(a) < *static_cast<const tarvex::Json*>(b);
 }
