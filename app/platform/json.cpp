@@ -38,16 +38,34 @@ bool jsonNestingWithin(const char* first, const char* last, int limit)
 namespace
 {
 
-// Whether every string of the text, escapes counted as written, is at most limit bytes long. It goes
-// by memchr from quote to quote rather than by the parser's lexer, which copies every string it reads.
-bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
+// What a glance over the bytes tells of a text: whether every string, escapes counted as written, is
+// at most the limit long, and the strings, colons and commas outside them. It goes by memchr from
+// quote to quote rather than by the parser's lexer, which copies every string it reads.
+struct JsonGlance {
+    bool stringsWithin = true;
+    qint64 texts = 0;
+    qint64 colons = 0;
+    qint64 commas = 0;
+};
+
+JsonGlance glanceAt(const char* first, const char* last, qint64 limit)
 {
+    JsonGlance glance;
+    const auto countBetween = [&glance](const char* from, const char* to) {
+        for (const char* c = from; c != to; ++c) {
+            glance.commas += *c == ',';
+            glance.colons += *c == ':';
+        }
+    };
     const char* at = first;
     while (at != last) {
         const auto* open = static_cast<const char*>(std::memchr(at, '"', std::size_t(last - at)));
         if (!open) {
-            return true;
+            countBetween(at, last);
+            return glance;
         }
+        countBetween(at, open);
+        ++glance.texts;
         const char* body = open + 1;
         const char* end = body;
         // The closing quote is the first one not escaped: preceded by an even run of backslashes.
@@ -55,7 +73,8 @@ bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
             const auto* quote = static_cast<const char*>(std::memchr(end, '"', std::size_t(last - end)));
             if (!quote) {
                 // Unterminated: the parser refuses it; only its length counts here.
-                return last - body <= limit;
+                glance.stringsWithin = last - body <= limit;
+                return glance;
             }
             const char* slash = quote;
             while (slash != body && slash[-1] == '\\') {
@@ -68,11 +87,12 @@ bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
             ++end;
         }
         if (end - body > limit) {
-            return false;
+            glance.stringsWithin = false;
+            return glance;
         }
         at = end + 1;
     }
-    return true;
+    return glance;
 }
 
 // Builds nothing: each event only counts.
@@ -175,8 +195,21 @@ struct BoundingSax {
 JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
     int maxDepth, qint64 maxMembers, qint64 maxTreeBytes)
 {
-    if (!jsonStringsWithin(first, last, maxStringBytes)) {
+    const JsonGlance glance = glanceAt(first, last, maxStringBytes);
+    if (!glance.stringsWithin) {
         return JsonBound::stringTooLong;
+    }
+    // What the glance proves already, without the lexer's pass (seconds for millions of values): a
+    // comma parts two values, a colon follows a key and every other string is a value of its own.
+    // Each comma not between members parts two elements of a list, each of which has its place.
+    if (glance.commas >= maxValues) {
+        return JsonBound::tooManyValues;
+    }
+    const qint64 keys = std::min(glance.colons, glance.texts);
+    const qint64 leastCost = keys * JsonTreeCost::kMember + (glance.texts - keys) * JsonTreeCost::kText
+        + std::max<qint64>(0, glance.commas - keys) * JsonTreeCost::kSlot;
+    if (leastCost > maxTreeBytes) {
+        return JsonBound::tooCostly;
     }
     BoundingSax sax;
     sax.maxValues = maxValues;
