@@ -1,5 +1,7 @@
+#include "connection_storm.h"
 #include "display_link_fixture.h"
 #include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_display_sessions.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ws_server.h"
@@ -158,7 +160,8 @@ TabletView tabletView(const QList<Json>& frames)
     return view;
 }
 
-std::unique_ptr<LaneTabletClient> connectTablet(DisplayLinkFixture& f, int lane, const QString& id, qint64 from)
+std::unique_ptr<LaneTabletClient> connectTablet(
+    DisplayLinkFixture& f, int lane, const QString& id, qint64 from)
 {
     auto tablet = std::make_unique<LaneTabletClient>(lane, id);
     if (!tablet->open(f.port())) {
@@ -177,8 +180,8 @@ bool startLaneWithCommittedShots(
     if (!f.registerTarget(target, lane)) {
         return false;
     }
-    f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane), tarvex::training::EventType::airRifle10m,
-        SessionType::unlimited, RuleSet::issf, true);
+    f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane),
+        tarvex::training::EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
     f.lanes.startLaneSession(
         lane, sighting ? tarvex::training::MatchPhase::sighting : tarvex::training::MatchPhase::match);
     QObject::connect(&f.controller->shotIntake(), &ControllerShotIntake::shotCommitted, context,
@@ -224,18 +227,23 @@ private Q_SLOTS:
             for (const auto& shot : lane->matchShots) {
                 shots << QString::fromStdString(shot.toMap().dump());
             }
-            return QStringLiteral("%1|%2|%3|%4").arg(lane->totalScoreInt).arg(lane->totalScore).arg(lane->matchShotCount).arg(shots.join(QLatin1Char(',')));
+            return QStringLiteral("%1|%2|%3|%4")
+                .arg(lane->totalScoreInt)
+                .arg(lane->totalScore)
+                .arg(lane->matchShotCount)
+                .arg(shots.join(QLatin1Char(',')));
         };
         const QString before = stateOf();
 
         const std::unique_ptr<LaneTabletClient> stranger = connectTablet(f, 1, QStringLiteral("intruder"), 0);
         QVERIFY(stranger && stranger->waitForType(QStringLiteral("lane_snapshot")) >= 0);
-        const Json forged { { "lane", 1 }, { "shot", { { "x", 0 }, { "y", 0 }, { "score", 10.9 }, { "shotIndex", 1 } } },
-            { "score", 10.9 }, { "totalScore", 654.0 }, { "seq", 1 }, { "from_seq", 0 }, { "rendered_at_ms", 1 } };
+        const Json forged { { "lane", 1 },
+            { "shot", { { "x", 0 }, { "y", 0 }, { "score", 10.9 }, { "shotIndex", 1 } } }, { "score", 10.9 },
+            { "totalScore", 654.0 }, { "seq", 1 }, { "from_seq", 0 }, { "rendered_at_ms", 1 } };
         for (const char* type : { "lane_biometrics", "lane_biometric_window", "lane_biometric_pairing",
-                 "lane_biometric_stream", "resume_request", "sync_ack", "sync_request_self", "test_ack", "lane_shot",
-                 "shot", "shot_update", "void_shot", "replace_shot", "score", "lane_command", "session_end", "stop",
-                 "finals_decision", "finals_shot", "result", "hello" }) {
+                 "lane_biometric_stream", "resume_request", "sync_ack", "sync_request_self", "test_ack",
+                 "lane_shot", "shot", "shot_update", "void_shot", "replace_shot", "score", "lane_command",
+                 "session_end", "stop", "finals_decision", "finals_shot", "result", "hello" }) {
             Json message = forged;
             message["type"] = type;
             stranger->sendJson(message);
@@ -246,8 +254,8 @@ private Q_SLOTS:
         tv.hello();
         tarvex::test::WsTestClient silent;
         QVERIFY(silent.open(f.port()));
-        for (const char* type : { "request_role", "rename", "request_number", "lane_shot", "shot", "void_shot",
-                 "score", "finals_decision", "result" }) {
+        for (const char* type : { "request_role", "rename", "request_number", "lane_shot", "shot",
+                 "void_shot", "score", "finals_decision", "result" }) {
             Json message = forged;
             message["type"] = type;
             tv.sendJson(message);
@@ -344,13 +352,15 @@ private Q_SLOTS:
         for (const auto& tablet : tablets) {
             const Json& first = tablet->frames().at(0);
             QCOMPARE(first["type"].get<std::string>(), std::string("role_assigned"));
-            QCOMPARE(tarvex::test::jsonKeys(first), QStringList({ "type", "lane", "session_id", "current_seq" }));
+            QCOMPARE(
+                tarvex::test::jsonKeys(first), QStringList({ "type", "lane", "session_id", "current_seq" }));
             QCOMPARE(first["session_id"].get<std::string>(), f.controller->controllerId().toStdString());
             const Json& snapshot = tablet->frames().at(1);
             QCOMPARE(snapshot["type"].get<std::string>(), std::string("lane_snapshot"));
             QCOMPARE(tarvex::test::jsonKeys(snapshot),
-                QStringList({ "type", "lane", "seq", "session_id", "session_config", "shots", "sighting_shots",
-                    "phase", "timer_state", "active_review", "finals_standings", "biometrics" }));
+                QStringList(
+                    { "type", "lane", "seq", "session_id", "session_config", "shots", "sighting_shots",
+                        "phase", "timer_state", "active_review", "finals_standings", "biometrics" }));
             QCOMPARE(snapshot["phase"].get<std::string>(), std::string("MATCH"));
             QCOMPARE(snapshot["session_config"]["session"]["totalShots"].get<int>(), 999);
             const QList<Json> shots = tablet->framesOfType(QStringLiteral("lane_shot"));
@@ -359,7 +369,8 @@ private Q_SLOTS:
             QCOMPARE(seqsOf(shots), range(base + 1, base + 20));
             QCOMPARE(tablet->acceptedShots().size(), 20);
             QCOMPARE(shots.first()["lane"].get<int>(), tablet->lane());
-            QCOMPARE(tarvex::test::jsonKeys(shots.first()), QStringList({ "type", "lane", "shot", "isSighting", "seq" }));
+            QCOMPARE(tarvex::test::jsonKeys(shots.first()),
+                QStringList({ "type", "lane", "shot", "isSighting", "seq" }));
         }
     }
 
@@ -409,10 +420,12 @@ private Q_SLOTS:
         QVERIFY(startLaneWithCommittedShots(f, this, kLane, sighting, committedFirst, committed));
         holdShotCommits(f);
         f.sendShots(kLane, committedFirst, committedFirst + kPending);
-        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
+        QVERIFY(
+            waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
         const LaneState* state = f.lanes.lanePointer(kLane);
         QVERIFY(state != nullptr);
-        QCOMPARE(int(sighting ? state->sightingShots.size() : state->matchShots.size()), committedFirst + kPending);
+        QCOMPARE(int(sighting ? state->sightingShots.size() : state->matchShots.size()),
+            committedFirst + kPending);
         QCOMPARE(committed, committedFirst);
         auto tablet = connectTablet(f, kLane, QStringLiteral("late"), 0);
         QVERIFY(tablet && tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
@@ -456,7 +469,8 @@ private Q_SLOTS:
         QTest::newRow("void of a committed shot") << false << 3 << 2 << QStringList { "void 1" };
         QTest::newRow("override of a committed shot") << false << 3 << 2 << QStringList { "override 1" };
         QTest::newRow("void of a pending shot") << false << 2 << 3 << QStringList { "void 3" };
-        QTest::newRow("void of the last sighter, a pending one") << true << 2 << 2 << QStringList { "void last" };
+        QTest::newRow("void of the last sighter, a pending one")
+            << true << 2 << 2 << QStringList { "void last" };
         QTest::newRow("override of a pending shot, then void of a committed one")
             << false << 3 << 2 << QStringList { "override 3", "void 0" };
         QTest::newRow("void of a committed shot, then override of the shot after it")
@@ -481,9 +495,11 @@ private Q_SLOTS:
         QCOMPARE(asOfSeq.size(), committedFirst);
         holdShotCommits(f);
         f.sendShots(kLane, committedFirst, committedFirst + pending);
-        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
+        QVERIFY(
+            waitUntil([&] { return log.contains(QStringLiteral("Shot commit failed, kept for retry")); }));
         state = f.lanes.lanePointer(kLane);
-        QCOMPARE(int(sighting ? state->sightingShots.size() : state->matchShots.size()), committedFirst + pending);
+        QCOMPARE(
+            int(sighting ? state->sightingShots.size() : state->matchShots.size()), committedFirst + pending);
         for (const QString& change : changes) {
             const QStringList words = change.split(QLatin1Char(' '));
             QCOMPARE(words.size(), 2);
@@ -493,7 +509,8 @@ private Q_SLOTS:
                 QVERIFY(f.lanes.voidMatchShot(kLane, words[1].toInt()).has_value());
             } else {
                 const int index = words[1].toInt();
-                tarvex::training::Shot corrected = f.lanes.lanePointer(kLane)->matchShots.at(std::size_t(index));
+                tarvex::training::Shot corrected
+                    = f.lanes.lanePointer(kLane)->matchShots.at(std::size_t(index));
                 corrected.x += 0.5;
                 corrected.y -= 0.25;
                 QVERIFY(f.lanes.overrideShot(kLane, index, corrected));
@@ -518,7 +535,8 @@ private Q_SLOTS:
         QVERIFY(tablet->waitForType(QStringLiteral("pong")) >= 0);
         const TabletView view = tabletView(tablet->frames());
         state = f.lanes.lanePointer(kLane);
-        QVERIFY2(view.shots == shownShots(state->matchShots) && view.sighters == shownShots(state->sightingShots),
+        QVERIFY2(
+            view.shots == shownShots(state->matchShots) && view.sighters == shownShots(state->sightingShots),
             qPrintable(QStringLiteral("the tablet shows %1 | %2, the lane holds %3 | %4; ")
                            .arg(view.shots.join(QLatin1Char(' ')), view.sighters.join(QLatin1Char(' ')),
                                shownShots(state->matchShots).join(QLatin1Char(' ')),
@@ -543,7 +561,8 @@ private Q_SLOTS:
 
         auto from20 = connectTablet(f, 1, QStringLiteral("b"), 20);
         QVERIFY(from20 && from20->waitForType(QStringLiteral("lane_snapshot")) == 1);
-        QCOMPARE(from20->framesOfType(QStringLiteral("lane_snapshot")).first()["shots"].size(), std::size_t(11));
+        QCOMPARE(
+            from20->framesOfType(QStringLiteral("lane_snapshot")).first()["shots"].size(), std::size_t(11));
 
         // Sequences no journal can hold (past the signed 64-bit range, or below zero) get the snapshot.
         for (const Json& outOfRange : { Json(quint64(9223372036854775813ULL)), Json(-3) }) {
@@ -610,6 +629,61 @@ private Q_SLOTS:
         QCOMPARE(f.link->registry()->find(QStringLiteral("t7"))->lane, 3);
     }
 
+    // A tablet's id is all it says of itself: a hello under a registered tablet's id from another
+    // address is refused and the tablet keeps its place; once it has been silent past the sweep's
+    // time, or from its own address, the newer one takes the place as before.
+    void aTabletsIdFromAnotherAddressDoesNotEndIt()
+    {
+        tarvex::test::LogCapture log;
+        DisplayLinkFixture f;
+        auto real = connectTablet(f, 2, QStringLiteral("tab-real"), 0);
+        QVERIFY(real && real->waitForType(QStringLiteral("role_assigned")) == 0);
+        // A device of another address saying the tablet's hello, on a plain socket of that address.
+        const auto helloFrom = [&](QTcpSocket& socket, QByteArray& received) {
+            socket.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+            socket.connectToHost(QHostAddress::LocalHost, f.port());
+            if (!waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) {
+                return false;
+            }
+            socket.write(upgradeHead());
+            if (!waitUntil([&] {
+                    received += socket.readAll();
+                    return received.contains("\r\n\r\n");
+                })) {
+                return false;
+            }
+            socket.write(textFrame(QByteArray::fromStdString(Json { { "type", "hello" },
+                { "role", "laneDisplay" }, { "lane", 4 }, { "tablet_id", "tab-real" },
+                { "resume_from_seq", 0 } }.dump())));
+            return true;
+        };
+        QTcpSocket impostor;
+        QByteArray refused;
+        QVERIFY(helloFrom(impostor, refused));
+        QVERIFY(waitUntil([&] {
+            refused += impostor.readAll();
+            return impostor.state() == QAbstractSocket::UnconnectedState;
+        }));
+        QVERIFY(!refused.contains("role_assigned"));
+        QVERIFY(log.contains(QStringLiteral(
+            "[WS Server] Lane Display tab-real refused: registered from 127.0.0.1, not 127.0.0.2")));
+        real->ping();
+        QVERIFY(real->waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(f.link->registry()->find(QStringLiteral("tab-real"))->lane, 2);
+
+        f.link->registry()->find(QStringLiteral("tab-real"))->lastSeenMs
+            = f.link->server().nowMs() - LaneDisplaySessions::kLaneDisplaySilentMs - 1;
+        QTcpSocket moved;
+        QByteArray received;
+        QVERIFY(helloFrom(moved, received));
+        QVERIFY(waitUntil([&] {
+            received += moved.readAll();
+            return received.contains("role_assigned");
+        }));
+        QVERIFY(real->waitClosed());
+        QCOMPARE(f.link->registry()->find(QStringLiteral("tab-real"))->lane, 4);
+    }
+
     void wrongTypedHelloIsClosedAndLogged()
     {
         tarvex::test::LogCapture log;
@@ -655,13 +729,15 @@ private Q_SLOTS:
         QVERIFY(f.startLanes(1));
         auto a = connectTablet(f, 1, QStringLiteral("a"), 0);
         auto b = connectTablet(f, 1, QStringLiteral("b"), 0);
-        QVERIFY(a->waitForType(QStringLiteral("lane_snapshot")) >= 0 && b->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        QVERIFY(a->waitForType(QStringLiteral("lane_snapshot")) >= 0
+            && b->waitForType(QStringLiteral("lane_snapshot")) >= 0);
         LaneSyncChecker& checker = *f.link->syncChecker();
         QCOMPARE(checker.laneSyncStatus(1), LaneSyncStatus::pending);
         QCOMPARE(checker.laneSyncStatus(2), LaneSyncStatus::none);
         b->sendJson(Json { { "type", "sync_ack" }, { "lane", 1 }, { "seq", "1" } });
         checker.checkLane(1);
-        QVERIFY(waitUntil([&] { return f.link->registry()->find(QStringLiteral("a"))->lastAckedSeq.has_value(); }));
+        QVERIFY(waitUntil(
+            [&] { return f.link->registry()->find(QStringLiteral("a"))->lastAckedSeq.has_value(); }));
         tarvex::test::spinFor(100);
         QCOMPARE(checker.laneSyncStatus(1), LaneSyncStatus::synced);
         f.sendShots(1, 0, 1);
