@@ -301,15 +301,6 @@ XlsxSheet readSheet(
     if (marked > kMaxSheetCells) {
         refuseSize(marked);
     }
-    {
-        // Damaged markup is refused before a cell is built: a tag mismatched at the end of a part of
-        // megabytes had every cell before it built first (seconds, and hundreds of MB).
-        QXmlStreamReader check(data);
-        while (!check.atEnd()) {
-            check.readNext();
-        }
-        checkXml(check, part);
-    }
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement()) {
