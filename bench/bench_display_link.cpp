@@ -24,6 +24,7 @@
 // controller's most open descriptors against its limit, and the connections it closed.
 //   bench_display_link --half-open 2000 --seconds 30
 #include "bench/bare_connection.h"
+#include "bench/controller_host_child.h"
 #include "bench/tablet_shot_time.h"
 #include "platform/descriptor_limit.h"
 #include "platform/readiness_set.h"
@@ -63,6 +64,7 @@
 #include <sys/socket.h>
 
 using namespace tarvex;
+using tarvex::bench::Child;
 
 namespace
 {
@@ -421,50 +423,6 @@ int runBareRelay(const QStringList& targets, const QString& storePath)
     std::fflush(stdout);
     return QCoreApplication::exec();
 }
-
-struct Child {
-    QProcess process;
-    quint16 port = 0;
-    int ready = -1;
-    bool start(const QString& program, const QStringList& args)
-    {
-        process.setStandardErrorFile(QProcess::nullDevice());
-        process.start(program, args);
-        QByteArray output;
-        return test::waitUntil(
-                   [&] {
-                       output += process.readAllStandardOutput();
-                       for (const QByteArray& line : output.split('\n')) {
-                           if (line.startsWith("ws-port ")) {
-                               port = static_cast<quint16>(line.mid(8).toUInt());
-                           } else if (line.startsWith("ready ")) {
-                               ready = line.mid(6).toInt();
-                           }
-                       }
-                       return ready >= 0 || process.state() == QProcess::NotRunning;
-                   },
-                   900000)
-            && ready >= 0;
-    }
-    long rssKb() const
-    {
-        QFile status(QStringLiteral("/proc/%1/status").arg(process.processId()));
-        if (!status.open(QIODevice::ReadOnly)) {
-            return -1;
-        }
-        for (const QByteArray& line : status.readAll().split('\n')) {
-            if (line.startsWith("VmRSS:")) {
-                return line.mid(6).trimmed().split(' ').first().toLong();
-            }
-        }
-        return -1;
-    }
-    ~Child()
-    {
-        process.kill();
-        process.waitForFinished(3000);
-    }
-};
 
 // CPU time of every thread of a process so far, in nanoseconds, as the scheduler counts it.
 qint64 processCpuNs(qint64 pid)

@@ -195,7 +195,8 @@ QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
                     .arg(address)
                     .arg(kMaxPlaylistsPerAddress) };
         }
-        if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlists"), {}) >= kMaxPlaylists) {
+        if (count(QStringLiteral("SELECT COUNT(*) FROM tv_playlists"), {}) >= kMaxPlaylists
+            && !makeRoomFor(*db, address)) {
             co_return ShareOutcome {
                 std::nullopt,
                 QStringLiteral("the library already holds %1 playlists, the most it keeps").arg(kMaxPlaylists)
@@ -209,6 +210,43 @@ QCoro::Task<PlaylistRepo::ShareOutcome> PlaylistRepo::saveSharedPlaylist(
     db->execute(QStringLiteral("INSERT OR REPLACE INTO tv_playlist_origins (id, address) VALUES (?, ?)"),
         { Json(saved.id.value_or(QString())), Json(address) });
     co_return ShareOutcome { saved, QString() };
+}
+
+bool PlaylistRepo::makeRoomFor(storage::Database& db, const QString& address)
+{
+    // The library is the range's, and a device can take as many addresses as it likes: at the total
+    // the address keeping the most gives up its oldest share when it keeps more than the sharer's would
+    // after this one, so that a few addresses cannot fill the library for every TV of the range. Rows
+    // of no known address (the officer's own, those from before) never give way.
+    const QList<Json> busiest
+        = db.rawQuery(QStringLiteral("SELECT address, COUNT(*) AS kept FROM tv_playlist_origins GROUP BY "
+                                     "address ORDER BY kept DESC LIMIT 1"));
+    if (busiest.isEmpty()) {
+        return false;
+    }
+    const QString holder = jsonString(busiest.first(), "address");
+    const qint64 kept = busiest.first().value("kept", qint64(0));
+    const Json own = db.queryValue(
+        QStringLiteral("SELECT COUNT(*) FROM tv_playlist_origins WHERE address = ?"), { Json(address) });
+    if (kept <= (own.is_number_integer() ? own.get<qint64>() : 0) + 1) {
+        return false;
+    }
+    const Json oldest
+        = db.queryValue(QStringLiteral("SELECT o.id FROM tv_playlist_origins o JOIN tv_playlists p "
+                                       "ON p.id = o.id WHERE o.address = ? ORDER BY p.updatedAt, "
+                                       "p.createdAt LIMIT 1"),
+            { Json(holder) });
+    if (!oldest.is_string()) {
+        return false;
+    }
+    const QList<Json> id { oldest };
+    db.execute(QStringLiteral("DELETE FROM tv_playlists WHERE id = ?"), id);
+    db.execute(QStringLiteral("DELETE FROM tv_playlist_owners WHERE id = ?"), id);
+    db.execute(QStringLiteral("DELETE FROM tv_playlist_origins WHERE id = ?"), id);
+    playlistRepoLog(QStringLiteral("Playlist %1 of %2 gives its place to a share from %3 (%4 kept by %2)")
+                        .arg(QString::fromStdString(oldest.get<std::string>()), holder, address)
+                        .arg(kept));
+    return true;
 }
 
 std::optional<QString> PlaylistRepo::sharedPlaylistRefusal(const TvPlaylist& playlist, const QString& name)

@@ -56,7 +56,9 @@ public:
     QCoro::Task<> deleteTvPlaylistRow(QString id);
     // A playlist a TV shares: it replaces a stored row only when that TV made the row from the same
     // address (the rows of other TVs or addresses, and those stored before TVs were told apart, are
-    // kept and the share is stored as a copy under a new id); a new row is refused past the caps.
+    // kept and the share is stored as a copy under a new id); a new row is refused past the caps of
+    // the TV and of its address, and in a full library takes the place of the oldest row of the
+    // address keeping the most, when that address keeps more than this one would.
     QCoro::Task<ShareOutcome> saveSharedPlaylist(
         TvPlaylist playlist, std::optional<QString> name, QString tvId, QString address);
 
@@ -70,6 +72,8 @@ private:
     // The table made and the connection open; null when the repository went meanwhile.
     QCoro::Task<storage::Database*> openTable();
     TvPlaylist storeRow(storage::Database& db, TvPlaylist playlist, std::optional<QString> name);
+    // A place in a full library for a share from the address; false when there is none to make.
+    static bool makeRoomFor(storage::Database& db, const QString& address);
 
     storage::DatabaseHelper& m_database;
     std::function<QDateTime()> m_clock;

@@ -38,16 +38,34 @@ bool jsonNestingWithin(const char* first, const char* last, int limit)
 namespace
 {
 
-// Whether every string of the text, escapes counted as written, is at most limit bytes long. It goes
-// by memchr from quote to quote rather than by the parser's lexer, which copies every string it reads.
-bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
+// What a glance over the bytes tells of a text: whether every string, escapes counted as written, is
+// at most the limit long, and the strings, colons and commas outside them. It goes by memchr from
+// quote to quote rather than by the parser's lexer, which copies every string it reads.
+struct JsonGlance {
+    bool stringsWithin = true;
+    qint64 texts = 0;
+    qint64 colons = 0;
+    qint64 commas = 0;
+};
+
+JsonGlance glanceAt(const char* first, const char* last, qint64 limit)
 {
+    JsonGlance glance;
+    const auto countBetween = [&glance](const char* from, const char* to) {
+        for (const char* c = from; c != to; ++c) {
+            glance.commas += *c == ',';
+            glance.colons += *c == ':';
+        }
+    };
     const char* at = first;
     while (at != last) {
         const auto* open = static_cast<const char*>(std::memchr(at, '"', std::size_t(last - at)));
         if (!open) {
-            return true;
+            countBetween(at, last);
+            return glance;
         }
+        countBetween(at, open);
+        ++glance.texts;
         const char* body = open + 1;
         const char* end = body;
         // The closing quote is the first one not escaped: preceded by an even run of backslashes.
@@ -55,7 +73,8 @@ bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
             const auto* quote = static_cast<const char*>(std::memchr(end, '"', std::size_t(last - end)));
             if (!quote) {
                 // Unterminated: the parser refuses it; only its length counts here.
-                return last - body <= limit;
+                glance.stringsWithin = last - body <= limit;
+                return glance;
             }
             const char* slash = quote;
             while (slash != body && slash[-1] == '\\') {
@@ -68,11 +87,12 @@ bool jsonStringsWithin(const char* first, const char* last, qint64 limit)
             ++end;
         }
         if (end - body > limit) {
-            return false;
+            glance.stringsWithin = false;
+            return glance;
         }
         at = end + 1;
     }
-    return true;
+    return glance;
 }
 
 // Builds nothing: each event only counts.
@@ -80,19 +100,33 @@ struct BoundingSax {
     qint64 maxValues = 0;
     int maxDepth = 0;
     qint64 maxMembers = 0;
+    qint64 maxTreeBytes = 0;
     qint64 values = 0;
+    qint64 treeBytes = 0;
     int depth = 0;
     // The members so far of the object open at each level (unused at levels holding an array).
     std::array<qint64, kJsonNestingLimit + 2> members {};
+    // Whether the level holds an object (its values' places are their members').
+    std::array<bool, kJsonNestingLimit + 2> inObject {};
     JsonBound outcome = JsonBound::within;
 
-    bool value()
+    bool costs(qint64 bytes)
+    {
+        treeBytes += bytes;
+        if (treeBytes > maxTreeBytes) {
+            outcome = JsonBound::tooCostly;
+            return false;
+        }
+        return true;
+    }
+    // Each value's place: a member's is counted with its key.
+    bool value(qint64 bytes = 0)
     {
         if (++values > maxValues) {
             outcome = JsonBound::tooManyValues;
             return false;
         }
-        return true;
+        return costs((depth > 0 && inObject[std::size_t(depth)] ? 0 : JsonTreeCost::kSlot) + bytes);
     }
     bool open()
     {
@@ -102,7 +136,11 @@ struct BoundingSax {
             return false;
         }
         members[std::size_t(depth)] = 0;
-        return value();
+        // Counted as a value of the level it opens in.
+        --depth;
+        const bool within = value(JsonTreeCost::kContainer);
+        ++depth;
+        return within;
     }
     bool close()
     {
@@ -114,19 +152,36 @@ struct BoundingSax {
     bool number_integer(Json::number_integer_t) { return value(); }
     bool number_unsigned(Json::number_unsigned_t) { return value(); }
     bool number_float(Json::number_float_t, const Json::string_t&) { return value(); }
-    bool string(Json::string_t&) { return value(); }
+    bool string(Json::string_t& text)
+    {
+        return value(JsonTreeCost::kText + JsonTreeCost::textBytes(text.size()));
+    }
     bool binary(Json::binary_t&) { return value(); }
-    bool start_object(std::size_t) { return open(); }
-    bool key(Json::string_t&)
+    bool start_object(std::size_t)
+    {
+        if (!open()) {
+            return false;
+        }
+        inObject[std::size_t(depth)] = true;
+        return true;
+    }
+    bool key(Json::string_t& name)
     {
         if (++members[std::size_t(depth)] > maxMembers) {
             outcome = JsonBound::tooManyMembers;
             return false;
         }
-        return true;
+        return costs(JsonTreeCost::kMember + JsonTreeCost::textBytes(name.size()));
     }
     bool end_object() { return close(); }
-    bool start_array(std::size_t) { return open(); }
+    bool start_array(std::size_t)
+    {
+        if (!open()) {
+            return false;
+        }
+        inObject[std::size_t(depth)] = false;
+        return true;
+    }
     bool end_array() { return close(); }
     bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&)
     {
@@ -137,16 +192,30 @@ struct BoundingSax {
 
 } // namespace
 
-JsonBound jsonWithinBounds(
-    const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
+JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
+    int maxDepth, qint64 maxMembers, qint64 maxTreeBytes)
 {
-    if (!jsonStringsWithin(first, last, maxStringBytes)) {
+    const JsonGlance glance = glanceAt(first, last, maxStringBytes);
+    if (!glance.stringsWithin) {
         return JsonBound::stringTooLong;
+    }
+    // What the glance proves already, without the lexer's pass (seconds for millions of values): a
+    // comma parts two values, a colon follows a key and every other string is a value of its own.
+    // Each comma not between members parts two elements of a list, each of which has its place.
+    if (glance.commas >= maxValues) {
+        return JsonBound::tooManyValues;
+    }
+    const qint64 keys = std::min(glance.colons, glance.texts);
+    const qint64 leastCost = keys * JsonTreeCost::kMember + (glance.texts - keys) * JsonTreeCost::kText
+        + std::max<qint64>(0, glance.commas - keys) * JsonTreeCost::kSlot;
+    if (leastCost > maxTreeBytes) {
+        return JsonBound::tooCostly;
     }
     BoundingSax sax;
     sax.maxValues = maxValues;
     sax.maxDepth = maxDepth;
     sax.maxMembers = maxMembers;
+    sax.maxTreeBytes = maxTreeBytes;
     const bool whole = Json::sax_parse(first, last, &sax);
     if (!whole && sax.outcome == JsonBound::within) {
         return JsonBound::notJson;
@@ -154,11 +223,12 @@ JsonBound jsonWithinBounds(
     return sax.outcome;
 }
 
-BoundedJson parseJsonWithinBounds(
-    const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes, int maxDepth, qint64 maxMembers)
+BoundedJson parseJsonWithinBounds(const char* first, const char* last, qint64 maxValues,
+    qint64 maxStringBytes, int maxDepth, qint64 maxMembers, qint64 maxTreeBytes)
 {
     BoundedJson result;
-    result.outcome = jsonWithinBounds(first, last, maxValues, maxStringBytes, maxDepth, maxMembers);
+    result.outcome
+        = jsonWithinBounds(first, last, maxValues, maxStringBytes, maxDepth, maxMembers, maxTreeBytes);
     if (result.outcome == JsonBound::within) {
         result.value = Json::parse(first, last, nullptr, false);
         if (result.value.is_discarded()) {
@@ -172,8 +242,8 @@ BoundedJson parseJsonWithinBounds(
 
 BoundedJson parseJsonWithinBounds(const char* first, const char* last, const JsonBounds& bounds)
 {
-    return parseJsonWithinBounds(
-        first, last, bounds.maxValues, bounds.maxStringBytes, bounds.maxDepth, bounds.maxMembers);
+    return parseJsonWithinBounds(first, last, bounds.maxValues, bounds.maxStringBytes, bounds.maxDepth,
+        bounds.maxMembers, bounds.maxTreeBytes);
 }
 
 namespace
@@ -221,6 +291,12 @@ Json parseJsonWithinBoundsOrThrow(
     case JsonBound::stringTooLong:
         why = refusal(words, QStringLiteral("holds "),
             QStringLiteral("a text longer than ") + byteCount(bounds.maxStringBytes), words.beyondText);
+        break;
+    case JsonBound::tooCostly:
+        why = refusal(words, QStringLiteral("holds "),
+            QStringLiteral("values that would take more than ") + byteCount(bounds.maxTreeBytes)
+                + QStringLiteral(" of memory"),
+            words.beyondTreeBytes);
         break;
     case JsonBound::tooManyMembers:
         why = refusal(words, QStringLiteral("holds "),
@@ -288,7 +364,7 @@ qint64 jsonInt(const Json& object, const char* key, qint64 fallback)
         const double value = it->get<double>();
         constexpr double limit = 9223372036854775808.0; // 2^63
         return std::isfinite(value) && value > -limit && value < limit ? static_cast<qint64>(value)
-                                                                        : fallback;
+                                                                       : fallback;
     }
     return fallback;
 }
@@ -334,14 +410,14 @@ const Json* jsonMember(const Json& object, const char* key)
 
 } // namespace tarvex
 
-bool QtPrivate::QEqualityOperatorForType<tarvex::Json, true>::equals(const QMetaTypeInterface*, const void* a,
-                                                                    const void* b)
+bool QtPrivate::QEqualityOperatorForType<tarvex::Json, true>::equals(
+    const QMetaTypeInterface*, const void* a, const void* b)
 {
     return *static_cast<const tarvex::Json*>(a) == *static_cast<const tarvex::Json*>(b);
 }
 
-bool QtPrivate::QLessThanOperatorForType<tarvex::Json, true>::lessThan(const QMetaTypeInterface*, const void* a,
-                                                                      const void* b)
+bool QtPrivate::QLessThanOperatorForType<tarvex::Json, true>::lessThan(
+    const QMetaTypeInterface*, const void* a, const void* b)
 {
     return *static_cast<const tarvex::Json*>(a) < *static_cast<const tarvex::Json*>(b);
 }

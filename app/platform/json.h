@@ -31,6 +31,23 @@ enum class JsonBound {
     tooDeep,
     stringTooLong,
     tooManyMembers,
+    // The tree would take more memory than the reader affords (jsonTreeCost).
+    tooCostly,
+};
+
+// What a tree of the text costs in memory, counted while the text is read and nothing is built: each
+// value its place in its parent, each text and each container its own allocation. A file of a few
+// hundred kilobytes of short texts is a tree of hundreds of megabytes, under every count of values.
+struct JsonTreeCost {
+    static constexpr qint64 kSlot = 24;
+    static constexpr qint64 kMember = 72;
+    static constexpr qint64 kContainer = 40;
+    static constexpr qint64 kText = 48;
+    // Texts longer than a string keeps in itself take an allocation of their own.
+    static constexpr qint64 textBytes(std::size_t length)
+    {
+        return length > 15 ? qint64(length) + 1 + 16 : 0;
+    }
 };
 // Counts every value of the text (members and elements at every level, containers included) and its
 // nesting, stopping at the first value past either bound. A string (a key too) of more than
@@ -39,8 +56,10 @@ enum class JsonBound {
 // An object of more than maxMembers members is refused too: the tree keeps its members in the text's
 // order and looks through all of them for each key it adds, so building an object of n members takes
 // n * n / 2 key comparisons (200,000 keys, 2 MB of text, took two minutes).
+// A tree of more than maxTreeBytes (JsonTreeCost) is refused as well.
 JsonBound jsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
-    int maxDepth = kJsonNestingLimit, qint64 maxMembers = std::numeric_limits<qint64>::max());
+    int maxDepth = kJsonNestingLimit, qint64 maxMembers = std::numeric_limits<qint64>::max(),
+    qint64 maxTreeBytes = std::numeric_limits<qint64>::max());
 
 // The tree of a text and the bound it stayed within, or the first one it went past (the value is then
 // discarded). The checks of jsonWithinBounds come first and build nothing, so a text past a bound
@@ -49,8 +68,10 @@ struct BoundedJson {
     Json value;
     JsonBound outcome = JsonBound::within;
 };
-BoundedJson parseJsonWithinBounds(const char* first, const char* last, qint64 maxValues, qint64 maxStringBytes,
-    int maxDepth = kJsonNestingLimit, qint64 maxMembers = std::numeric_limits<qint64>::max());
+BoundedJson parseJsonWithinBounds(const char* first, const char* last, qint64 maxValues,
+    qint64 maxStringBytes, int maxDepth = kJsonNestingLimit,
+    qint64 maxMembers = std::numeric_limits<qint64>::max(),
+    qint64 maxTreeBytes = std::numeric_limits<qint64>::max());
 
 // Where a reader's byte bound already bounds what a count could reach.
 inline constexpr qint64 kJsonUnbounded = std::numeric_limits<qint64>::max();
@@ -61,6 +82,7 @@ struct JsonBounds {
     qint64 maxStringBytes = kJsonUnbounded;
     int maxDepth = kJsonNestingLimit;
     qint64 maxMembers = kJsonUnbounded;
+    qint64 maxTreeBytes = kJsonUnbounded;
 };
 BoundedJson parseJsonWithinBounds(const char* first, const char* last, const JsonBounds& bounds);
 
@@ -76,6 +98,7 @@ struct JsonRefusalWords {
     QString beyondDepth;
     QString beyondText;
     QString beyondMembers;
+    QString beyondTreeBytes;
 };
 // The tree of an outside text within its bounds, or std::runtime_error saying, in the reader's
 // words, which bound it went past (nothing of the tree is built then) or that it is not JSON.
@@ -178,4 +201,3 @@ template <> struct adl_serializer<QDateTime> {
 };
 
 } // namespace nlohmann
-

@@ -318,6 +318,11 @@ Json convertAthleteResults(const Json& document)
         }
     });
 
+    // Nothing of a shooter: made a player, it would be an "Unknown" with no training at all.
+    if (sessions.empty() && !fileField(athlete, "name").is_string()) {
+        throw std::runtime_error(
+            "the file holds no player data: an athlete without a name and no event with shots");
+    }
     Json events = Json::array();
     for (const EventTally& tally : tallies) {
         events.push_back(Json { { "eventType", training::toStoredName(tally.event) },

@@ -26,7 +26,8 @@ training::EventType primaryEventFromCodes(const Json& competitions);
 // Shot counts per series: finals of the 10 m events 5, 5, then 2s; other finals 5s; qualification
 // 10s; else 5s, or the shots shared over the event's series list.
 QList<int> seriesSizes(int shots, const QString& subevent, training::EventType event, const Json& seriesList);
-// Raises std::runtime_error for an entry of the wrong type; the player has a "temp_pin_" placeholder.
+// Raises std::runtime_error for an entry of the wrong type, and for a document holding no player data
+// (an athlete without a name and no event with shots); the player has a "temp_pin_" placeholder.
 Json convertAthleteResults(const Json& document);
 
 } // namespace tarvex::players

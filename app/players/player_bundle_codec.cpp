@@ -37,6 +37,10 @@ constexpr qint64 kPlayerFileMaxStringBytes = qint64(4) << 20;
 // documents' objects fewer. Each key added to an object is compared with every key before it, so
 // objects of this many members cost 32 comparisons a value at most.
 constexpr qint64 kPlayerFileMaxMembers = 64;
+// What the tree may cost (JsonTreeCost), counted while the text is read: those years of training, of
+// numbers in records, come to about 110 MB of it; a file of 1.45 million short texts, within the count
+// and the bytes, to 170 MB (290 MB of memory once built).
+constexpr qint64 kPlayerFileMaxTreeBytes = qint64(128) << 20;
 
 [[noreturn]] void wrongBundleKind(const char* key)
 {
@@ -295,19 +299,22 @@ QList<PlayerEvent> decodeEvents(const Json& file, const Player& player)
 Json PlayerBundleCodec::parseFileText(const QByteArray& text)
 {
     if (text.size() > kPlayerFileMaxBytes) {
-        throw std::runtime_error(QStringLiteral("the file is larger than %1 MB, more than a player file holds")
-                                     .arg(kPlayerFileMaxBytes >> 20)
-                                     .toStdString());
+        throw std::runtime_error(
+            QStringLiteral("the file is larger than %1 MB, more than a player file holds")
+                .arg(kPlayerFileMaxBytes >> 20)
+                .toStdString());
     }
     Json parsed = parseJsonWithinBoundsOrThrow(text.constData(), text.constData() + text.size(),
         JsonBounds { .maxValues = kPlayerFileMaxValues,
             .maxStringBytes = kPlayerFileMaxStringBytes,
-            .maxMembers = kPlayerFileMaxMembers },
+            .maxMembers = kPlayerFileMaxMembers,
+            .maxTreeBytes = kPlayerFileMaxTreeBytes },
         JsonRefusalWords { .subject = QStringLiteral("the file"),
             .beyondValues = QStringLiteral(", more than a player file holds"),
             .beyondDepth = QStringLiteral(", deeper than a player file"),
             .beyondText = QStringLiteral(", longer than any of a player file"),
-            .beyondMembers = QStringLiteral(", more than any of a player file") });
+            .beyondMembers = QStringLiteral(", more than any of a player file"),
+            .beyondTreeBytes = QStringLiteral(", more than a player file holds") });
     if (!parsed.is_object()) {
         throw std::runtime_error("the file is not a JSON object");
     }

@@ -45,7 +45,8 @@ private Q_SLOTS:
         }
         QCOMPARE(engine.clock().state().window, simulation::AcademyFinalsWindow::series1);
         QVERIFY(waitUntil([&] {
-            return phaseSent(fakes.lane(1), QStringLiteral("match")) && phaseSent(fakes.lane(2), QStringLiteral("match"));
+            return phaseSent(fakes.lane(1), QStringLiteral("match"))
+                && phaseSent(fakes.lane(2), QStringLiteral("match"));
         }));
 
         // One burst each, inside the open window: the ghosts fire nothing, so it stays open.
@@ -61,28 +62,35 @@ private Q_SLOTS:
                 .arg(live->persistence()->sessionIdForLane(lane));
         };
         for (int lane : { 3, 4 }) {
-            QVERIFY(waitUntil([&] {
-                return sqliteRead(database, QStringLiteral("SELECT COUNT(*) ") + shotsOfRow(lane))
-                    == QString::number(fired.value(lane));
-            }, 15000));
+            QVERIFY(waitUntil(
+                [&] {
+                    return sqliteRead(database, QStringLiteral("SELECT COUNT(*) ") + shotsOfRow(lane))
+                        == QString::number(fired.value(lane));
+                },
+                15000));
         }
         QVERIFY(engine.clock().state().windowOpen);
         QHash<int, double> counted;
         for (int lane : { 3, 4 }) {
-            QCOMPARE(lanes.getLane(lane)->matchShots.size(), std::size_t(5));
-            for (const training::Shot& shot : lanes.getLane(lane)->matchShots) {
+            // Held here: a range-for over a member of the returned temporary would walk freed shots.
+            const std::optional<range::LaneState> state = lanes.getLane(lane);
+            QVERIFY(state.has_value());
+            QCOMPARE(state->matchShots.size(), std::size_t(5));
+            for (const training::Shot& shot : state->matchShots) {
                 counted[lane] += shot.decimalScore;
             }
-            QCOMPARE(QString::number(engine.rules().totalOf(lane), 'f', 1), QString::number(counted[lane], 'f', 1));
+            QCOMPARE(QString::number(engine.rules().totalOf(lane), 'f', 1),
+                QString::number(counted[lane], 'f', 1));
             QCOMPARE(sqliteRead(database,
-                         QStringLiteral("SELECT COUNT(*) || ' ' || printf('%.1f', SUM(s.decimalScore)) ") + shotsOfRow(lane)
-                             + QStringLiteral(" AND COALESCE(s.was_undone, 0) = 0")),
+                         QStringLiteral("SELECT COUNT(*) || ' ' || printf('%.1f', SUM(s.decimalScore)) ")
+                             + shotsOfRow(lane) + QStringLiteral(" AND COALESCE(s.was_undone, 0) = 0")),
                 QStringLiteral("5 ") + QString::number(counted[lane], 'f', 1));
             // The kept ones are the last fired, each marked with why it does not count.
             QCOMPARE(sqliteRead(database,
                          QStringLiteral("SELECT COUNT(*) ") + shotsOfRow(lane)
-                             + QStringLiteral(" AND s.was_undone = 1 AND s.undo_reason = 'beyond the window''s shots' "
-                                              "AND s.undo_timestamp IS NOT NULL AND s.id > (SELECT MAX(s.id) ")
+                             + QStringLiteral(
+                                 " AND s.was_undone = 1 AND s.undo_reason = 'beyond the window''s shots' "
+                                 "AND s.undo_timestamp IS NOT NULL AND s.id > (SELECT MAX(s.id) ")
                              + shotsOfRow(lane) + QStringLiteral(" AND s.was_undone = 0)")),
                 QString::number(fired.value(lane) - 5));
         }
@@ -96,7 +104,8 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(panel, QStringLiteral("txFinalsLanePanelCorrect")));
         QWidget* dialog = shownOverlayContent(app.window, QStringLiteral("txFinalsCorrectionDialog"));
         QVERIFY(dialog != nullptr);
-        dialog->findChild<QLineEdit*>(QStringLiteral("txFinalsCorrectionField"))->setText(QStringLiteral("10.9"));
+        dialog->findChild<QLineEdit*>(QStringLiteral("txFinalsCorrectionField"))
+            ->setText(QStringLiteral("10.9"));
         QVERIFY(clickWhenShown(dialog, QStringLiteral("txFinalsCorrectionApply")));
         counted[3] += 10.9 - lanes.getLane(3)->matchShots.back().originalScore.value_or(0.0);
         QVERIFY(waitUntil([&] {
@@ -112,12 +121,16 @@ private Q_SLOTS:
         for (int lane : { 3, 4 }) {
             const QString id = live->persistence()->sessionIdForLane(lane);
             QVERIFY(waitUntil([&] {
-                return sqliteRead(database, QStringLiteral("SELECT status FROM sessions WHERE id = '%1'").arg(id))
+                return sqliteRead(
+                           database, QStringLiteral("SELECT status FROM sessions WHERE id = '%1'").arg(id))
                     == QStringLiteral("complete");
             }));
-            QCOMPARE(QString::number(engine.rules().totalOf(lane), 'f', 1), QString::number(counted[lane], 'f', 1));
-            QCOMPARE(sqliteRead(database,
-                         QStringLiteral("SELECT printf('%.1f', decimalTotalScore) FROM sessions WHERE id = '%1'").arg(id)),
+            QCOMPARE(QString::number(engine.rules().totalOf(lane), 'f', 1),
+                QString::number(counted[lane], 'f', 1));
+            QCOMPARE(
+                sqliteRead(database,
+                    QStringLiteral("SELECT printf('%.1f', decimalTotalScore) FROM sessions WHERE id = '%1'")
+                        .arg(id)),
                 QString::number(counted[lane], 'f', 1));
             QCOMPARE(sqliteRead(database, QStringLiteral("SELECT COUNT(*) ") + shotsOfRow(lane)),
                 QString::number(fired.value(lane)));

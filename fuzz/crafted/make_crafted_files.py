@@ -24,7 +24,7 @@ def write(path, data):
         out.write(data)
 
 
-def workbook(sheet_xml):
+def workbook(sheet_xml, more=None):
     buffer = io.BytesIO()
     with zipfile.ZipFile(buffer, "w", zipfile.ZIP_DEFLATED) as book:
         book.writestr("[Content_Types].xml",
@@ -43,6 +43,8 @@ def workbook(sheet_xml):
                       '<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/'
                       'relationships/worksheet" Target="worksheets/sheet1.xml"/></Relationships>')
         book.writestr("xl/worksheets/sheet1.xml", sheet_xml)
+        for name, text in (more or {}).items():
+            book.writestr(name, text)
     return buffer.getvalue()
 
 
@@ -98,6 +100,34 @@ def txc_many_keys():
     return gzip.compress(('{"version":1,"competition":{"id":"c1","name":"C",' + keys + '}}').encode(), 9)
 
 
+def txc_short_texts():
+    # Two million texts of a few letters, under the values' count: a tree of 150 MB and more.
+    # Varied enough not to inflate past the reader's ratio bound.
+    rng = random.Random(7)
+    tokens = ['"a"'] * 60 + ['"b"', '"cd"', '"e"', '"fg"', '"h"']
+    texts = ",".join(rng.choice(tokens) for _ in range(2100000))
+    return gzip.compress(('{"version":1,"competition":[' + texts + "]}").encode(), 9)
+
+
+def xlsx_wide_shared_strings():
+    # Rows of a thousand cells, each naming a shared string of its own column: a grid of a thousand
+    # columns, far past any entry list's.
+    strings = "".join("<si><t>Text %d</t></si>" % i for i in range(1000))
+    shared = ('<?xml version="1.0" encoding="UTF-8"?>'
+              '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' + strings + "</sst>")
+    rows = ('<row r="%d">' % r + "".join('<c t="s"><v>%d</v></c>' % c for c in range(1000)) + "</row>"
+            for r in range(1, 41))
+    return workbook(sheet(rows), {"xl/sharedStrings.xml": shared})
+
+
+def xlsx_many_shared_strings():
+    # Half a million empty shared strings: 2.5 MB of markup, each item a string of the list.
+    shared = ('<?xml version="1.0" encoding="UTF-8"?>'
+              '<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">' + "<si/>" * 500000
+              + "</sst>")
+    return workbook(sheet(['<row r="1"><c r="A1" t="s"><v>0</v></c></row>']), {"xl/sharedStrings.xml": shared})
+
+
 def csv_commas():
     return b"Name,Lane\n" + b"," * 1100000 + b"\n"
 
@@ -120,6 +150,9 @@ FILES = [
     ("crafted_deep.txc", "competition_file", txc_deep),
     ("crafted_long_text.txc", "competition_file", txc_long_text),
     ("crafted_many_keys.txc", "competition_file", txc_many_keys),
+    ("crafted_short_texts.txc", "competition_file", txc_short_texts),
+    ("crafted_wide_shared_strings.xlsx", "exchange_xlsx", xlsx_wide_shared_strings),
+    ("crafted_many_shared_strings.xlsx", "exchange_xlsx", xlsx_many_shared_strings),
     ("crafted_commas.csv", "exchange_csv", csv_commas),
     ("crafted_deep.txplayer", "player_import", player_deep),
     ("crafted_many_keys.txplayer", "player_import", player_many_keys),

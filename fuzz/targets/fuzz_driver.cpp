@@ -1,6 +1,7 @@
 #include "fuzz_driver.h"
 
 #include "entries/property_violation.h"
+#include "platform/process_temp_folder.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,20 +14,22 @@ namespace tarvex::fuzz
 
 void initialiseFuzzing(int* argc, char*** argv)
 {
-    const QByteArray tmp = qEnvironmentVariableIsEmpty("TMPDIR") ? QByteArray("/tmp") : qgetenv("TMPDIR");
-    QByteArray pattern = tmp + "/tarvex-fuzz-XXXXXX";
-    char* folder = pattern.data();
-    if (mkdtemp(folder) == nullptr) {
+    // Named after this process: a run that crashed or timed out (libFuzzer leaves by _Exit) has its
+    // home removed by the next run; one that ends normally removes its own at exit.
+    static ProcessTempFolder* const folder = new ProcessTempFolder(QStringLiteral("tarvex-fuzz"));
+    if (!folder->isValid()) {
         std::perror("mkdtemp");
         std::abort();
     }
-    const QString home = QString::fromLocal8Bit(folder);
+    std::atexit([] { folder->remove(); });
+    const QString home = folder->path();
+    const QByteArray homeBytes = home.toLocal8Bit();
     QDir(home).mkpath(QStringLiteral("Documents"));
     QDir(home).mkpath(QStringLiteral(".config"));
-    qputenv("HOME", folder);
+    qputenv("HOME", homeBytes);
     qputenv("XDG_CONFIG_HOME", (home + QStringLiteral("/.config")).toLocal8Bit());
     qputenv("XDG_DATA_HOME", (home + QStringLiteral("/.local/share")).toLocal8Bit());
-    qputenv("XDG_RUNTIME_DIR", folder);
+    qputenv("XDG_RUNTIME_DIR", homeBytes);
     qputenv("TARVEX_NETWORK", "loopback");
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // Millions of inputs: the debug lines are built (that code is fuzzed too) but not printed.

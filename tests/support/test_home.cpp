@@ -3,7 +3,8 @@
 #include <QDir>
 #include <QtGlobal>
 
-namespace tarvex::test {
+namespace tarvex::test
+{
 
 TestHome::TestHome()
 {
@@ -50,4 +51,4 @@ void TestHome::setEnv(const char* name, const QString& value)
     qputenv(name, value.toUtf8());
 }
 
-}  // namespace tarvex::test
+} // namespace tarvex::test

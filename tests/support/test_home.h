@@ -3,15 +3,21 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
-#include <QTemporaryDir>
 
-namespace tarvex::test {
+#include "platform/process_temp_folder.h"
+
+#include <optional>
+
+namespace tarvex::test
+{
 
 // A fresh, empty application home for one test: HOME, the XDG folders and the
 // removable-volumes folder all point into a temporary folder that is removed
 // afterwards, and the network is confined to loopback. The previous values
-// come back when the object goes away.
-class TestHome {
+// come back when the object goes away. The folder is named after the test's process, so a test that
+// aborted has its folder removed by the next test that makes one.
+class TestHome
+{
 public:
     TestHome();
     ~TestHome();
@@ -25,8 +31,8 @@ public:
 private:
     void setEnv(const char* name, const QString& value);
 
-    QTemporaryDir m_dir;
+    ProcessTempFolder m_dir { QStringLiteral("tarvex-test") };
     QHash<QByteArray, std::optional<QByteArray>> m_saved;
 };
 
-}  // namespace tarvex::test
+} // namespace tarvex::test

@@ -5,12 +5,12 @@
 #include "platform/gzip.h"
 #include "training/record_error.h"
 
-#include <algorithm>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSet>
 #include <QStringDecoder>
+#include <algorithm>
 
 namespace tarvex::competition
 {
@@ -157,7 +157,8 @@ Json decodeCompetitionFile(QByteArrayView bytes)
     QStringDecoder strict(QStringConverter::Utf8);
     constexpr qsizetype kSlice = qsizetype(1) << 20;
     for (qsizetype at = 0; at < text.size() && !strict.hasError(); at += kSlice) {
-        const QString slice = strict.decode(QByteArrayView(text).sliced(at, std::min(kSlice, text.size() - at)));
+        const QString slice
+            = strict.decode(QByteArrayView(text).sliced(at, std::min(kSlice, text.size() - at)));
         Q_UNUSED(slice);
     }
     if (strict.hasError() || (!text.isEmpty() && !QString(strict.decode(QByteArrayView())).isEmpty())) {
@@ -168,12 +169,14 @@ Json decodeCompetitionFile(QByteArrayView bytes)
         document = parseJsonWithinBoundsOrThrow(text.constBegin(), text.constEnd(),
             JsonBounds { .maxValues = kCompetitionFileMaxValues,
                 .maxStringBytes = kCompetitionFileMaxStringBytes,
-                .maxMembers = kCompetitionFileMaxMembers },
+                .maxMembers = kCompetitionFileMaxMembers,
+                .maxTreeBytes = kCompetitionFileMaxTreeBytes },
             JsonRefusalWords { .subject = QStringLiteral("The file"),
                 .beyondValues = QStringLiteral(", more than any competition has"),
                 .beyondDepth = QStringLiteral(", deeper than any competition file"),
                 .beyondText = QStringLiteral(", longer than any of a competition"),
-                .beyondMembers = QStringLiteral(", more than any of a competition file") });
+                .beyondMembers = QStringLiteral(", more than any of a competition file"),
+                .beyondTreeBytes = QStringLiteral(", more than any competition has") });
     } catch (const std::runtime_error& e) {
         fileFails(QString::fromStdString(e.what()));
     }

@@ -64,6 +64,10 @@ inline constexpr qint64 kCompetitionFileMaxStringBytes = qint64(4) << 20;
 // keys; the tree looks through every member already read for each key it adds, so an object of n
 // members costs n * n / 2 comparisons to build, and is refused before it is built.
 inline constexpr qint64 kCompetitionFileMaxMembers = 64;
+// What the tree of a file may cost (JsonTreeCost), counted while the text is read: the values' count
+// alone let 654 KB of short texts through as a tree of 360 MB. A record of numbers costs about 70
+// bytes a member, so this holds a competition of some 90,000 shots with its shooters and relays.
+inline constexpr qint64 kCompetitionFileMaxTreeBytes = qint64(128) << 20;
 // The bound of one file's inflated bytes.
 qsizetype competitionFileInflateBound(qsizetype compressedBytes);
 

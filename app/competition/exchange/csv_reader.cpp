@@ -94,19 +94,46 @@ QString decodeCsvBytes(QByteArrayView bytes)
 QList<CsvRecord> readCsvRecords(const QString& text)
 {
     QList<CsvRecord> records;
+    const QChar* const data = text.constData();
     const qsizetype n = text.size();
     qsizetype i = 0;
     int line = 1;
     qint64 cells = 0;
+    qint64 cost = 0;
     const auto countCells = [&](qint64 more) {
         cells += more;
         if (cells > kEntryFileMaxCells) {
-            throw ExchangeFileError(QStringLiteral("line %1: the file comes to more than %2 cells, more than an "
-                                                   "entry list can need")
-                                        .arg(line)
-                                        .arg(kEntryFileMaxCells)
-                                        .toStdString());
+            throw ExchangeFileError(
+                QStringLiteral("line %1: the file comes to more than %2 cells, more than an "
+                               "entry list can need")
+                    .arg(line)
+                    .arg(kEntryFileMaxCells)
+                    .toStdString());
         }
+    };
+    // Counted as each cell is kept, so a file is refused before it has cost more than the bound.
+    constexpr qint64 kCellCost = 24;
+    constexpr qint64 kTextHeader = 32;
+    constexpr qint64 kRecordCost = 48;
+    const auto keep = [&](CsvRecord& record, const QString& cell) {
+        if (record.cells.size() >= kEntryFileMaxColumns) {
+            throw ExchangeFileError(
+                QStringLiteral("line %1: a record of more than %2 cells, more than the columns "
+                               "an entry list can have")
+                    .arg(record.line)
+                    .arg(kEntryFileMaxColumns)
+                    .toStdString());
+        }
+        cost += kCellCost + (cell.isEmpty() ? 0 : kTextHeader + 2 * cell.size());
+        if (cost > kEntryFileMaxCellBytes) {
+            throw ExchangeFileError(
+                QStringLiteral("line %1: the cells come to more than %2 MB in memory, more than "
+                               "an entry list can need")
+                    .arg(line)
+                    .arg(kEntryFileMaxCellBytes >> 20)
+                    .toStdString());
+        }
+        record.cells.append(cell);
     };
     while (i < n) {
         CsvRecord record;
@@ -121,23 +148,30 @@ QList<CsvRecord> readCsvRecords(const QString& text)
                 ++i;
                 bool closed = false;
                 while (i < n) {
-                    const QChar q = text.at(i);
-                    if (q == QLatin1Char('"')) {
-                        if (i + 1 < n && text.at(i + 1) == QLatin1Char('"')) {
-                            cell += QLatin1Char('"');
-                            i += 2;
-                            continue;
+                    // The text up to the next quote in one piece: a character at a time, a field of
+                    // megabytes took seconds.
+                    qsizetype run = i;
+                    while (run < n && data[run] != QLatin1Char('"')) {
+                        if (data[run] == QLatin1Char('\n')
+                            || (data[run] == QLatin1Char('\r')
+                                && (run + 1 >= n || data[run + 1] != QLatin1Char('\n')))) {
+                            ++line;
                         }
-                        ++i;
-                        closed = true;
+                        ++run;
+                    }
+                    cell.append(data + i, run - i);
+                    i = run;
+                    if (i >= n) {
                         break;
                     }
-                    if (q == QLatin1Char('\n')
-                        || (q == QLatin1Char('\r') && (i + 1 >= n || text.at(i + 1) != QLatin1Char('\n')))) {
-                        ++line;
+                    if (i + 1 < n && data[i + 1] == QLatin1Char('"')) {
+                        cell += QLatin1Char('"');
+                        i += 2;
+                        continue;
                     }
-                    cell += q;
                     ++i;
+                    closed = true;
+                    break;
                 }
                 if (!closed) {
                     throw ExchangeFileError((csvPlace(text, opened)
@@ -149,7 +183,7 @@ QList<CsvRecord> readCsvRecords(const QString& text)
             }
             if (c == QLatin1Char(',')) {
                 countCells(1);
-                record.cells.append(cell);
+                keep(record, cell);
                 cell.clear();
                 anyCell = true;
                 ++i;
@@ -161,16 +195,23 @@ QList<CsvRecord> readCsvRecords(const QString& text)
                 ended = true;
                 continue;
             }
-            // Text after a closing quote, or a quote inside an unquoted field, stays as written.
-            cell += c;
+            // Text after a closing quote, or a quote inside an unquoted field, stays as written; the
+            // run up to the next comma or line end goes in one piece.
+            qsizetype run = i + 1;
+            while (run < n && data[run] != QLatin1Char(',') && data[run] != QLatin1Char('\r')
+                && data[run] != QLatin1Char('\n')) {
+                ++run;
+            }
+            cell.append(data + i, run - i);
             anyCell = true;
-            ++i;
+            i = run;
         }
         if (anyCell || !cell.isEmpty()) {
-            record.cells.append(cell);
+            keep(record, cell);
         }
         // The last cell, or the record itself when it holds none.
         countCells(1);
+        cost += kRecordCost;
         records.append(record);
     }
     return records;

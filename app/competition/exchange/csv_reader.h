@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QtGlobal>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 #include <stdexcept>
 
@@ -25,6 +25,13 @@ inline constexpr qint64 kEntryFileMaxBytes = qint64(16) << 20;
 // tens of bytes in memory however short its text (a line of commas is all cells), so the count bounds
 // what a file becomes; refused while it is read.
 inline constexpr qint64 kEntryFileMaxCells = 1'000'000;
+// The columns such a file may have: an entry list's shooters have a few tens of fields. A value past it
+// is refused where it is met.
+inline constexpr int kEntryFileMaxColumns = 256;
+// What the cells of a CSV text may cost in memory while they are read: each cell about 24 bytes of its
+// own, and its text twice over with a header when it has one. A file of the bytes' bound of short
+// cells would otherwise take ten times the file (16 MB of them came to 220 MB).
+inline constexpr qint64 kEntryFileMaxCellBytes = qint64(64) << 20;
 
 // One record of a CSV text and the physical line it starts on (1-based).
 struct CsvRecord {
@@ -34,8 +41,9 @@ struct CsvRecord {
 
 // RFC 4180 records: comma separated, double-quoted fields with doubled quotes and line breaks
 // inside, LF, CRLF or CR line ends. An empty line is a record without cells. Cells are kept as
-// written (no trimming). Throws ExchangeFileError for a quoted field that never closes, and for a text of
-// more than kEntryFileMaxCells cells (an empty record counts as one).
+// written (no trimming). Throws ExchangeFileError for a quoted field that never closes, for a text of
+// more than kEntryFileMaxCells cells (an empty record counts as one), for a record of more than
+// kEntryFileMaxColumns cells and for cells that cost more than kEntryFileMaxCellBytes.
 QList<CsvRecord> readCsvRecords(const QString& text);
 
 // The bytes as strict UTF-8 without one leading byte-order mark; throws ExchangeFileError naming

@@ -38,6 +38,13 @@ constexpr qint64 kMaxRatio = 200;
 // 10,000 shooters in 100 columns. A sheet is read as a grid, so one cell far to the right costs a
 // whole row of blanks; refused before the grid is built.
 constexpr qint64 kMaxSheetCells = 1'000'000;
+// A sheet's cells are a tree of rows and columns until the grid is made (about 300 bytes a cell), so a
+// sheet of a million cells of a thousand columns took 320 MB: a value past kEntryFileMaxColumns is refused.
+constexpr int kMaxSheetColumns = kEntryFileMaxColumns;
+// What the shared strings may cost in memory: each one's text twice over (two bytes a character) and
+// about 40 bytes of its own. A list of 10,000 shooters' names and clubs is well under 2 MB of it.
+constexpr qint64 kMaxSharedStringBytes = qint64(16) << 20;
+constexpr qint64 kSharedStringOverhead = 40;
 
 class WorkbookParts
 {
@@ -98,10 +105,11 @@ public:
             m_total += got;
             if (data.size() > kRatioFreeBytes && data.size() > std::max<qint64>(compressed, 1) * kMaxRatio) {
                 file.close();
-                refuseWorkbook(QStringLiteral("The Excel file cannot be imported: the part %1 expands more than "
-                                              "%2 times over, far more than a workbook's data does")
-                                   .arg(part)
-                                   .arg(kMaxRatio));
+                refuseWorkbook(
+                    QStringLiteral("The Excel file cannot be imported: the part %1 expands more than "
+                                   "%2 times over, far more than a workbook's data does")
+                        .arg(part)
+                        .arg(kMaxRatio));
             }
         }
         const bool failed = file.getZipError() != 0;
@@ -265,7 +273,8 @@ XlsxSheet readSheet(
     // A count of the cell elements first, at a glance over the bytes: the reading below costs far more
     // a cell. Markup cannot hold a bare "<" in its text, so each one found opens an element.
     qint64 marked = 0;
-    for (qsizetype at = data.indexOf("<c"); at >= 0 && at + 2 < data.size(); at = data.indexOf("<c", at + 2)) {
+    for (qsizetype at = data.indexOf("<c"); at >= 0 && at + 2 < data.size();
+         at = data.indexOf("<c", at + 2)) {
         const char next = data.at(at + 2);
         marked += next == ' ' || next == '>' || next == '/' || next == '\t' || next == '\r' || next == '\n';
     }
@@ -277,11 +286,12 @@ XlsxSheet readSheet(
     };
     qint64 held = 0;
     const auto refuseSize = [&](qint64 count) {
-        refuseWorkbook(QStringLiteral("%1: the sheet comes to %2 cells or more, blanks up to each row's last cell "
-                                      "included, more than the %3 an entry list can need")
-                           .arg(name)
-                           .arg(count)
-                           .arg(kMaxSheetCells));
+        refuseWorkbook(
+            QStringLiteral("%1: the sheet comes to %2 cells or more, blanks up to each row's last cell "
+                           "included, more than the %3 an entry list can need")
+                .arg(name)
+                .arg(count)
+                .arg(kMaxSheetCells));
     };
     const auto countCell = [&] {
         if (++held > kMaxSheetCells) {
@@ -377,6 +387,13 @@ XlsxSheet readSheet(
                     : numberText(value);
             }
             (void)hasInline;
+            // Only a cell that holds something: a styled blank far to the right is no column of the list.
+            if (column >= kMaxSheetColumns) {
+                refuseCell(place,
+                    QStringLiteral("a value in column %1, past the %2 columns an entry list can have")
+                        .arg(column + 1)
+                        .arg(kMaxSheetColumns));
+            }
             cells[row][column] = text;
             countCell();
         }
@@ -485,10 +502,19 @@ QList<XlsxSheet> readXlsxWorkbook(const QByteArray& bytes)
     const QString stringsPart = QStringLiteral("xl/sharedStrings.xml");
     if (parts.has(stringsPart)) {
         QXmlStreamReader xml(parts.read(stringsPart));
+        qint64 cost = 0;
         while (!xml.atEnd()) {
             xml.readNext();
             if (xml.isStartElement() && xml.name() == QLatin1String("si")) {
                 context.sharedStrings.append(readStringItem(xml));
+                cost += kSharedStringOverhead + 2 * context.sharedStrings.constLast().size();
+                if (cost > kMaxSharedStringBytes) {
+                    refuseWorkbook(QStringLiteral("%1: the shared strings come to more than %2 MB in memory "
+                                                  "after %3 of them, more than an entry list can need")
+                                       .arg(stringsPart)
+                                       .arg(kMaxSharedStringBytes >> 20)
+                                       .arg(context.sharedStrings.size()));
+                }
             }
         }
         checkXml(xml, stringsPart);

@@ -152,6 +152,79 @@ private Q_SLOTS:
         QVERIFY(f.list().isEmpty());
     }
 
+    // Five addresses keeping their whole share fill the library: a TV of another address still gets
+    // a place, taken from the oldest row of an address keeping the most. The officer's own rows
+    // (of no address) never give way.
+    void aFullLibraryIsTheRangesNotAFewAddresses()
+    {
+        tarvex::test::LogCapture log;
+        PlaylistRepoFixture f;
+        const TvPlaylist playlist = stepsOfViews({ TvDisplayRole::top8 });
+        const auto share = [&](const QString& tvId, const QString& address) {
+            f.now = f.now.addSecs(1);
+            return run(f.repo.saveSharedPlaylist(playlist, std::nullopt, tvId, address))->value.value();
+        };
+        const int perAddress = PlaylistRepo::kMaxPlaylistsPerAddress;
+        const int addresses = PlaylistRepo::kMaxPlaylists / perAddress;
+        for (int a = 0; a < addresses; ++a) {
+            for (int i = 0; i < perAddress; ++i) {
+                const QString tvId = QStringLiteral("tv-%1-%2").arg(a).arg(i % 2);
+                const PlaylistRepo::ShareOutcome outcome
+                    = share(tvId, QStringLiteral("127.0.0.%1").arg(2 + a));
+                QVERIFY2(outcome.saved, qPrintable(outcome.refusal));
+            }
+        }
+        QCOMPARE(f.list().size(), PlaylistRepo::kMaxPlaylists);
+        const PlaylistRepo::ShareOutcome hall = share(QStringLiteral("tv-hall"), QStringLiteral("127.0.0.1"));
+        QVERIFY2(hall.saved, qPrintable(hall.refusal));
+        QCOMPARE(f.list().size(), PlaylistRepo::kMaxPlaylists);
+        QVERIFY(log.contains(
+            QStringLiteral(" gives its place to a share from 127.0.0.1 (%1 kept by ").arg(perAddress)));
+        const auto stored = [&](const QString& id) {
+            for (const TvPlaylist& each : f.list()) {
+                if (each.id == id) {
+                    return true;
+                }
+            }
+            return false;
+        };
+        QVERIFY(stored(hall.saved->id.value()));
+        // Shares go on taking places until the address would keep as many as the busiest: then the
+        // library refuses, and no address keeps more than one above it.
+        PlaylistRepo::ShareOutcome last = hall;
+        int shares = 1;
+        while (last.saved && shares < 200) {
+            last = share(QStringLiteral("tv-hall-%1").arg(shares % 4), QStringLiteral("127.0.0.1"));
+            ++shares;
+        }
+        QVERIFY(!last.saved);
+        QCOMPARE(last.refusal, QStringLiteral("the library already holds 500 playlists, the most it keeps"));
+        QCOMPARE(f.list().size(), PlaylistRepo::kMaxPlaylists);
+        const qint64 hallKept = f.db()
+                                    .queryValue(QStringLiteral("SELECT COUNT(*) FROM tv_playlist_origins WHERE address = ?"),
+                                        { Json("127.0.0.1") })
+                                    .get<qint64>();
+        const qint64 most = f.db()
+                                .queryValue(QStringLiteral("SELECT MAX(kept) FROM (SELECT COUNT(*) AS kept FROM "
+                                                           "tv_playlist_origins GROUP BY address)"))
+                                .get<qint64>();
+        QVERIFY2(most <= hallKept + 1, qPrintable(QStringLiteral("%1 against %2").arg(most).arg(hallKept)));
+
+        // A library full of the officer's own playlists refuses a share.
+        PlaylistRepoFixture officer;
+        for (int i = 0; i < PlaylistRepo::kMaxPlaylists; ++i) {
+            officer.save(playlist);
+        }
+        officer.now = officer.now.addSecs(1);
+        const PlaylistRepo::ShareOutcome refused
+            = run(officer.repo.saveSharedPlaylist(
+                      playlist, std::nullopt, QStringLiteral("tv-x"), QStringLiteral("127.0.0.2")))
+                  ->value.value();
+        QVERIFY(!refused.saved);
+        QCOMPARE(
+            refused.refusal, QStringLiteral("the library already holds 500 playlists, the most it keeps"));
+    }
+
     void sharedPlaylistsAreBounded_data()
     {
         QTest::addColumn<int>("steps");

@@ -56,7 +56,8 @@ private Q_SLOTS:
         QTest::newRow("arrays at the limit") << nested(tarvex::kJsonNestingLimit, '[', ']') << true;
         QTest::newRow("arrays one deeper") << nested(tarvex::kJsonNestingLimit + 1, '[', ']') << false;
         QTest::newRow("a hundred thousand deep") << nested(100000, '[', ']') << false;
-        QTest::newRow("brackets inside a string") << QByteArray(R"({"a":")") + QByteArray(1000, '[') + "\"}" << true;
+        QTest::newRow("brackets inside a string")
+            << QByteArray(R"({"a":")") + QByteArray(1000, '[') + "\"}" << true;
         QTest::newRow("escaped quote keeps the string open")
             << QByteArray(R"({"a":"\")") + QByteArray(1000, '[') + "\"}" << true;
     }
@@ -95,20 +96,24 @@ private Q_SLOTS:
             << member(text(8) + "\\\"" + text(8)) << int(JsonBound::stringTooLong);
         QTest::newRow("an escaped backslash before the quote closes it")
             << "[\"" + text(13) + "\\\\\",\"" + text(12) + "\"]" << int(JsonBound::within);
-        QTest::newRow("an unterminated string past the limit") << "[\"" + text(40) << int(JsonBound::stringTooLong);
+        QTest::newRow("an unterminated string past the limit")
+            << "[\"" + text(40) << int(JsonBound::stringTooLong);
         QTest::newRow("an unterminated short string") << QByteArray("[\"xx") << int(JsonBound::notJson);
-        QTest::newRow("past the values") << QByteArray("[1,2,3,4,5,6,7,8,9,10]") << int(JsonBound::tooManyValues);
+        QTest::newRow("past the values")
+            << QByteArray("[1,2,3,4,5,6,7,8,9,10]") << int(JsonBound::tooManyValues);
         QTest::newRow("past the nesting") << QByteArray("[[[[[]]]]]") << int(JsonBound::tooDeep);
         QTest::newRow("not JSON") << QByteArray("{\"a\":}") << int(JsonBound::notJson);
-        QTest::newRow("members at the limit") << QByteArray(R"({"a":1,"b":2,"c":3})") << int(JsonBound::within);
-        QTest::newRow("one member over") << QByteArray(R"({"a":1,"b":2,"c":3,"d":4})")
-                                         << int(JsonBound::tooManyMembers);
+        QTest::newRow("members at the limit")
+            << QByteArray(R"({"a":1,"b":2,"c":3})") << int(JsonBound::within);
+        QTest::newRow("one member over")
+            << QByteArray(R"({"a":1,"b":2,"c":3,"d":4})") << int(JsonBound::tooManyMembers);
         QTest::newRow("members counted per object")
-            << QByteArray(R"({"a":{"x":1,"y":2,"z":3},"b":{"x":1,"y":2,"z":3},"c":[]})") << int(JsonBound::within);
+            << QByteArray(R"({"a":{"x":1,"y":2,"z":3},"b":{"x":1,"y":2,"z":3},"c":[]})")
+            << int(JsonBound::within);
         QTest::newRow("an outer object's members go on after an inner one")
             << QByteArray(R"({"a":{"x":1},"b":1,"c":2,"d":3})") << int(JsonBound::tooManyMembers);
-        QTest::newRow("a repeated key counts again") << QByteArray(R"({"a":1,"a":2,"a":3,"a":4})")
-                                                     << int(JsonBound::tooManyMembers);
+        QTest::newRow("a repeated key counts again")
+            << QByteArray(R"({"a":1,"a":2,"a":3,"a":4})") << int(JsonBound::tooManyMembers);
         QTest::newRow("trailing text") << QByteArray("[1] 2") << int(JsonBound::notJson);
     }
     void boundsTextBeforeItIsBuilt()
@@ -116,13 +121,57 @@ private Q_SLOTS:
         QFETCH(QByteArray, text);
         QFETCH(int, outcome);
         QCOMPARE(int(tarvex::jsonWithinBounds(text.constBegin(), text.constEnd(), 10, 16, 4, 3)), outcome);
-        const tarvex::BoundedJson parsed = tarvex::parseJsonWithinBounds(text.constBegin(), text.constEnd(), 10, 16, 4, 3);
+        const tarvex::BoundedJson parsed
+            = tarvex::parseJsonWithinBounds(text.constBegin(), text.constEnd(), 10, 16, 4, 3);
         QCOMPARE(int(parsed.outcome), outcome);
         if (outcome == int(tarvex::JsonBound::within)) {
             QVERIFY(parsed.value == tarvex::Json::parse(text.constBegin(), text.constEnd()));
         } else {
             QVERIFY(parsed.value.is_discarded());
         }
+    }
+
+    // What a tree of the text would cost, counted without building it: a text at its cost is within,
+    // one byte less refuses it; the refusal says so in the reader's words.
+    void boundsWhatTheTreeCosts_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<qint64>("cost");
+        using Cost = tarvex::JsonTreeCost;
+        const qint64 list = Cost::kSlot + Cost::kContainer;
+        QTest::newRow("an empty list") << QByteArray("[]") << list;
+        QTest::newRow("a short text") << QByteArray(R"(["a"])") << list + Cost::kSlot + Cost::kText;
+        QTest::newRow("a long text") << QByteArray(R"(["xxxxxxxxxxxxxxxxxxxx"])")
+                                     << list + Cost::kSlot + Cost::kText + 21 + 16;
+        QTest::newRow("a member") << QByteArray(R"({"k":1})") << list + Cost::kMember;
+        QTest::newRow("a long key's member")
+            << QByteArray(R"({"kkkkkkkkkkkkkkkkkkkk":null})") << list + Cost::kMember + 21 + 16;
+        QTest::newRow("nested") << QByteArray(R"([{"k":[true]}])")
+                                << list + (Cost::kSlot + Cost::kContainer)
+                + (Cost::kMember + Cost::kContainer) + Cost::kSlot;
+    }
+    void boundsWhatTheTreeCosts()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(qint64, cost);
+        const qint64 any = std::numeric_limits<qint64>::max();
+        QCOMPARE(tarvex::jsonWithinBounds(text.constBegin(), text.constEnd(), any, any, 64, any, cost),
+            tarvex::JsonBound::within);
+        QCOMPARE(tarvex::jsonWithinBounds(text.constBegin(), text.constEnd(), any, any, 64, any, cost - 1),
+            tarvex::JsonBound::tooCostly);
+        const tarvex::JsonRefusalWords words { .subject = QStringLiteral("the list"),
+            .beyondTreeBytes = QStringLiteral(", more than lists need") };
+        QString thrown;
+        try {
+            tarvex::parseJsonWithinBoundsOrThrow(
+                text.constBegin(), text.constEnd(), tarvex::JsonBounds { .maxTreeBytes = cost - 1 }, words);
+        } catch (const std::runtime_error& e) {
+            thrown = QString::fromStdString(e.what());
+        }
+        QCOMPARE(thrown,
+            QStringLiteral(
+                "the list holds values that would take more than %1 bytes of memory, more than lists need")
+                .arg(cost - 1));
     }
 
     // The refusal names the bound the text went past in the reader's words: its subject and the
@@ -229,10 +278,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("right");
         QTest::addColumn<bool>("equal");
         QTest::addColumn<int>("order");
-        QTest::newRow("same object") << R"({"a":1,"b":[2,3]})" << R"({"a":1,"b":[2,3]})" << true << 0;
-        QTest::newRow("smaller number") << "1" << "2" << false << -1;
-        QTest::newRow("longer array") << "[1,2,3]" << "[1,2]" << false << 1;
-        QTest::newRow("other member value") << R"({"a":"x"})" << R"({"a":"y"})" << false << -1;
+        QTest::newRow("same object") << R"({"a":1,"b":[2,3]})"
+                                     << R"({"a":1,"b":[2,3]})" << true << 0;
+        QTest::newRow("smaller number") << "1"
+                                        << "2" << false << -1;
+        QTest::newRow("longer array") << "[1,2,3]"
+                                      << "[1,2]" << false << 1;
+        QTest::newRow("other member value") << R"({"a":"x"})"
+                                            << R"({"a":"y"})" << false << -1;
     }
 
     void comparesInsideVariants()

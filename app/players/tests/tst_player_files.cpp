@@ -3,8 +3,8 @@
 #include "players/athlete_results.h"
 #include "players/player_bundle_codec.h"
 #include "players/player_data_actions.h"
-#include "players/player_file_names.h"
 #include "players/player_event_table.h"
+#include "players/player_file_names.h"
 #include "players/player_file_service.h"
 #include "players/player_labels.h"
 #include "players/player_photo_codec.h"
@@ -428,12 +428,13 @@ private Q_SLOTS:
             Json list = Json::array();
             for (int i = 0; i < count; ++i) {
                 list.push_back(Json { { "x", 0.5 * i }, { "y", -0.5 }, { "score", static_cast<int>(each) },
-                    { "decimalScore", each }, { "timestamp", "2024-05-01T10:00:00.000" }, { "isInnerTen", false },
-                    { "type", "ShotType.match" }, { "index", i } });
+                    { "decimalScore", each }, { "timestamp", "2024-05-01T10:00:00.000" },
+                    { "isInnerTen", false }, { "type", "ShotType.match" }, { "index", i } });
             }
-            return Json::array({ Json { { "id", sessionId + "-s0" }, { "sessionId", sessionId }, { "index", 0 },
-                { "totalScore", static_cast<int>(each) * count }, { "decimalTotalScore", each * count },
-                { "shots", list }, { "sightingShots", Json::array() } } });
+            return Json::array(
+                { Json { { "id", sessionId + "-s0" }, { "sessionId", sessionId }, { "index", 0 },
+                    { "totalScore", static_cast<int>(each) * count }, { "decimalTotalScore", each * count },
+                    { "shots", list }, { "sightingShots", Json::array() } } });
         };
         // The full layout names a target family; the transfer layout names the event.
         const auto full = [&](const char* id, const char* target, double total, const char* start) {
@@ -444,8 +445,9 @@ private Q_SLOTS:
         };
         const auto transfer = [&](const char* id, const char* event, double total, const char* start) {
             return Json { { "id", id }, { "eventType", event }, { "matchType", "MatchMode.match60" },
-                { "status", "completed" }, { "totalScore", std::floor(total) }, { "totalDecimalScore", total },
-                { "decimalTotalScore", total }, { "startTime", start }, { "currentPhase", "MatchPhase.complete" },
+                { "status", "completed" }, { "totalScore", std::floor(total) },
+                { "totalDecimalScore", total }, { "decimalTotalScore", total }, { "startTime", start },
+                { "currentPhase", "MatchPhase.complete" },
                 { "series", shots(QString::fromLatin1(id), total / 60.0, 60) } };
         };
         const Json file {
@@ -455,8 +457,8 @@ private Q_SLOTS:
                     { "eventType", "airPistol10m" }, { "additionalEventTypes", "airRifle10m" },
                     { "gender", "female" }, { "pin", "2468" } } },
             { "playerEvents",
-                Json::array({ Json { { "eventType", "airPistol10m" }, { "isPrimary", true }, { "bestScore", 549.5 },
-                                  { "avgScore", 525.0 }, { "totalSessions", 3 } },
+                Json::array({ Json { { "eventType", "airPistol10m" }, { "isPrimary", true },
+                                  { "bestScore", 549.5 }, { "avgScore", 525.0 }, { "totalSessions", 3 } },
                     Json { { "eventType", "airRifle10m" }, { "isPrimary", false }, { "bestScore", 546.5 },
                         { "avgScore", 524.0 }, { "totalSessions", 2 } } }) },
             { "sessions",
@@ -472,15 +474,19 @@ private Q_SLOTS:
             QVERIFY(out.open(QIODevice::WriteOnly));
             out.write(QByteArray::fromStdString(file.dump(2)));
         }
-        const auto result = finished(h.files->importFiles({ { QStringLiteral("two_events.txplayer"), path } }));
+        const auto result
+            = finished(h.files->importFiles({ { QStringLiteral("two_events.txplayer"), path } }));
         QCOMPARE(result.size(), 1);
         QCOMPARE(result[0].second, QStringLiteral("Player Two Events imported successfully."));
         const QString id = QString::fromStdString(
-            h.db->queryValue(QStringLiteral("SELECT id FROM players WHERE name = 'Two Events'")).get<std::string>());
+            h.db->queryValue(QStringLiteral("SELECT id FROM players WHERE name = 'Two Events'"))
+                .get<std::string>());
         QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE eventType = 'airRifle10m'")), 2);
-        QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE eventType = 'airPistol10m'")), 3);
+        QCOMPARE(
+            h.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE eventType = 'airPistol10m'")), 3);
 
-        const QList<PlayerEvent> events = finished(eventsWithCurrentStats(*h.helper, id, readStoredEvents(h, id)));
+        const QList<PlayerEvent> events
+            = finished(eventsWithCurrentStats(*h.helper, id, readStoredEvents(h, id)));
         QCOMPARE(events.size(), 2);
         for (const PlayerEvent& event : events) {
             if (event.eventType == EventType::airRifle10m) {
@@ -595,7 +601,8 @@ private Q_SLOTS:
         const int before = h.count(QStringLiteral("SELECT COUNT(*) FROM players"));
         const auto result = finished(h.files->importFiles({ { QStringLiteral("huge.txplayer"), path } }));
         QCOMPARE(result.size(), 1);
-        QVERIFY2(result[0].second.contains(QStringLiteral("larger than 48 MB")), qPrintable(result[0].second));
+        QVERIFY2(
+            result[0].second.contains(QStringLiteral("larger than 48 MB")), qPrintable(result[0].second));
         QCOMPARE(h.count(QStringLiteral("SELECT COUNT(*) FROM players")), before);
     }
 
@@ -606,15 +613,30 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fixture");
         QTest::addColumn<QString>("fragment");
         QTest::newRow("millions of tiny values")
-            << QString() << QStringLiteral("the file holds more than 1500000 values, more than a player file holds");
+            << QString()
+            << QStringLiteral("the file holds more than 1500000 values, more than a player file holds");
         QTest::newRow("nested deep") << QStringLiteral("crafted_deep.txplayer")
                                      << QStringLiteral("the file nests deeper than 64 levels");
         QTest::newRow("one text longer than any photo")
-            << QString() << QStringLiteral("the file holds a text longer than 4 MB, longer than any of a player file");
+            << QString()
+            << QStringLiteral("the file holds a text longer than 4 MB, longer than any of a player file");
         QTest::newRow("texts of a photo's length past the file's bytes")
             << QString() << QStringLiteral("the file is larger than 48 MB, more than a player file holds");
-        QTest::newRow("one object of thousands of keys") << QStringLiteral("crafted_many_keys.txplayer")
-            << QStringLiteral("the file holds an object of more than 64 members, more than any of a player file");
+        QTest::newRow("one object of thousands of keys")
+            << QStringLiteral("crafted_many_keys.txplayer")
+            << QStringLiteral(
+                   "the file holds an object of more than 64 members, more than any of a player file");
+        // Within the count and the bytes: over a million texts a little longer than a string keeps in itself.
+        QTest::newRow("a million and more short texts")
+            << QString()
+            << QStringLiteral(
+                   "the file holds values that would take more than 128 MB of memory, more than a player "
+                   "file holds");
+        // Nothing of a shooter: no name and no event with shots, whatever else it holds.
+        QTest::newRow("an athlete document without player data")
+            << QString()
+            << QStringLiteral(
+                   "the file holds no player data: an athlete without a name and no event with shots");
     }
     void refusesFilesThatWouldBecomeTooMuch()
     {
@@ -626,7 +648,26 @@ private Q_SLOTS:
             // Megabytes of text: written here rather than kept as a fixture.
             QFile file(path);
             QVERIFY(file.open(QIODevice::WriteOnly));
-            if (fragment.contains(QStringLiteral("values"))) {
+            if (fragment.contains(QStringLiteral("no player data"))) {
+                QByteArray junk;
+                for (int i = 0; i < 1000; ++i) {
+                    junk.append(i == 0 ? "\"x\"" : ",\"x\"");
+                }
+                file.write(
+                    "{\"athlete\":{\"nation\":\"NOR\"},\"competitions\":[{\"date\":\"2025-01-01T10:00:00Z\","
+                    "\"events\":[{\"event_code\":\"AR\",\"shots\":[]}]}],\"notes\":["
+                    + junk + "]}");
+            } else if (fragment.contains(QStringLiteral("of memory"))) {
+                QByteArray texts;
+                texts.reserve(qsizetype(26000000));
+                for (int i = 0; i < 1300000; ++i) {
+                    texts.append(i == 0 ? "\"" : ",\"");
+                    texts.append(QByteArray::number(1000000000000000 + i));
+                    texts.append('"');
+                }
+                file.write(
+                    "{\"player\":{\"id\":\"p1\",\"name\":\"P\"},\"sessions\":[],\"notes\":[" + texts + "]}");
+            } else if (fragment.contains(QStringLiteral("values"))) {
                 QByteArray values;
                 values.reserve(qsizetype(3200000));
                 for (int i = 0; i < 1600000; ++i) {

@@ -155,6 +155,12 @@ void ConnectionAdmission::clear()
     m_most = 0;
 }
 
+std::optional<ConnectionAdmission::Phase> ConnectionAdmission::phaseOf(QObject* connection) const
+{
+    const auto found = m_entries.find(connection);
+    return found == m_entries.end() ? std::nullopt : std::optional(found.value()->phase);
+}
+
 int ConnectionAdmission::count(Phase phase) const
 {
     return static_cast<int>(listOf(phase).size());

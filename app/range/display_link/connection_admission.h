@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <list>
+#include <optional>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -68,6 +69,7 @@ public:
     void clear();
 
     bool contains(QObject* connection) const { return m_entries.contains(connection); }
+    std::optional<Phase> phaseOf(QObject* connection) const;
     int count() const { return static_cast<int>(m_entries.size()); }
     int count(Phase phase) const;
     int countOf(const QString& address) const;

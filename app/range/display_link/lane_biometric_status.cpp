@@ -28,7 +28,14 @@ QList<double> numbersOf(const Json& object, const char* key)
 
 int clampedPercent(double value)
 {
-    return static_cast<int>(std::clamp(std::round(value), 0.0, 100.0));
+    // Checked before the cast: a number outside int's range (or none at all) makes the cast undefined.
+    return std::isfinite(value) ? static_cast<int>(std::clamp(std::round(value), 0.0, 100.0)) : 0;
+}
+
+// A whole number of the status from an outside reading, held within [lowest, most] before it is cast.
+int boundedWhole(double value, double lowest, double most)
+{
+    return std::isfinite(value) ? static_cast<int>(std::clamp(std::round(value), lowest, most)) : 0;
 }
 
 } // namespace
@@ -50,9 +57,10 @@ std::optional<Json> laneBiometricStatus(const LaneBiometricsHub& hub, int lane, 
     }
     const bool ok = entry->ecgOn && entry->bpm > 0 && entry->ecgQuality > 0.4;
     Json status = Json::object();
-    status["focus"] = static_cast<int>(std::round(entry->focus));
+    // The hub keeps no impossible reading; the status is cast-safe on its own all the same.
+    status["focus"] = boundedWhole(entry->focus, -1000.0, 1000.0);
     if (ok) {
-        status["bpm"] = static_cast<int>(std::round(entry->bpm));
+        status["bpm"] = boundedWhole(entry->bpm, 0.0, 1000.0);
     }
     status["ok"] = ok;
     status["blinks"] = entry->blinks;
@@ -109,7 +117,8 @@ std::optional<Json> parseLaneShotWindow(const LaneBiometricsHub& hub, int lane)
         }
     }
     if (lastBlink) {
-        shot["blinkMsBefore"] = static_cast<int>(std::round(std::abs(*lastBlink) * 1000.0));
+        // A blink minutes before the shot is as good as none; an hour is the most one counts.
+        shot["blinkMsBefore"] = boundedWhole(std::abs(*lastBlink) * 1000.0, 0.0, 3600.0 * 1000.0);
     }
     const auto ecg = window.find("ecg");
     if (ecg != window.end() && ecg->is_object()) {
@@ -135,7 +144,7 @@ std::optional<Json> parseLaneShotWindow(const LaneBiometricsHub& hub, int lane)
             const double span = *hi - *lo;
             Json heart = Json::array();
             for (double value : samples) {
-                heart.push_back(span > 0 ? static_cast<int>(std::round((value - *lo) / span * 100.0)) : 50);
+                heart.push_back(span > 0 ? clampedPercent((value - *lo) / span * 100.0) : 50);
             }
             shot["heartCurve"] = heart;
         }

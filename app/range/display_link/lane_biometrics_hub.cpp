@@ -1,5 +1,7 @@
 #include "range/display_link/lane_biometrics_hub.h"
 
+#include "platform/debug_log.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -39,6 +41,23 @@ qint64 intOr(const Json& message, const char* key, qint64 fallback)
 {
     const double value = realOr(message, key, static_cast<double>(fallback));
     return static_cast<qint64>(std::clamp(std::trunc(value), -9e15, 9e15));
+}
+
+// Readings no headband gives: a heart beyond the fastest a person's can beat, a focus far outside its
+// percent scale (a little over or under it is the device's rounding and is kept).
+constexpr double kMostBpm = 300.0;
+constexpr double kFocusLowest = -100.0;
+constexpr double kFocusHighest = 200.0;
+
+std::optional<QString> impossibleReading(const LaneBiometricSample& sample)
+{
+    if (!std::isfinite(sample.bpm) || sample.bpm < 0.0 || sample.bpm > kMostBpm) {
+        return QStringLiteral("bpm %1 is not a heart rate").arg(sample.bpm);
+    }
+    if (!std::isfinite(sample.focus) || sample.focus < kFocusLowest || sample.focus > kFocusHighest) {
+        return QStringLiteral("focus %1 is outside its scale").arg(sample.focus);
+    }
+    return std::nullopt;
 }
 
 bool isTrue(const Json& message, const char* key)
@@ -106,6 +125,12 @@ void LaneBiometricsHub::onLaneBiometrics(const Json& message, QDateTime received
 {
     const std::optional<LaneBiometricSample> sample = LaneBiometricSample::fromMessage(message, receivedAt);
     if (!sample) {
+        return;
+    }
+    // Kept, it would reach the TVs' lane boards, the finals and the recording as a number.
+    if (const std::optional<QString> impossible = impossibleReading(*sample)) {
+        debugPrint(
+            QStringLiteral("[Biometrics] Lane %1 sample ignored: %2").arg(sample->lane).arg(*impossible));
         return;
     }
     m_latest.insert(sample->lane, *sample);

@@ -117,6 +117,22 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     };
     client->connectedAtMs = m_server.nowMs();
     client->lastSeenMs = client->connectedAtMs;
+    // A tablet's id is only a name any device can say: heard from another address it does not end the
+    // tablet holding it, until that one has gone silent for the sweep. Tablets without an id share
+    // their one entry as before.
+    if (tabletId) {
+        const LaneDisplayClientPtr holder = registry->find(*tabletId);
+        const QString address = m_server.peerAddressOf(socket);
+        if (holder && holder->socket != nullptr && holder->socket != socket
+            && m_server.peerAddressOf(holder->socket) != address
+            && m_server.nowMs() - holder->lastSeenMs <= kLaneDisplaySilentMs) {
+            debugPrint(QStringLiteral("[WS Server] Lane Display %1 refused: registered from %2, not %3")
+                           .arg(*tabletId, m_server.peerAddressOf(holder->socket), address));
+            m_server.forgetPeerAddress(socket);
+            m_server.closeSocket(socket);
+            return;
+        }
+    }
     m_server.makeRoomForLaneDisplay(client->tabletId, m_server.peerAddressOf(socket));
     if (!registry->registerLaneDisplay(client)) {
         client->send(Json { { "type", display_protocol::kError }, { "code", "capacity_full" } });
@@ -183,20 +199,24 @@ void LaneDisplaySessions::sendLaneSnapshot(const LaneDisplayClientPtr& client, i
     // and voids or overrides made meanwhile. Their frames follow above the snapshot's seq, and a tablet
     // applies a void by its index, so a snapshot showing them would have it show a shot twice, or
     // void a second shot.
-    const LaneJournal::ShotLists asOfSeq = journal->releasedShotLists(lane, list("shots"), list("sighting_shots"));
+    const LaneJournal::ShotLists asOfSeq
+        = journal->releasedShotLists(lane, list("shots"), list("sighting_shots"));
     if (!asOfSeq.exact) {
-        laneDiag(QStringLiteral("_sendLaneSnapshot lane=%1: the journal does not account for the live shot lists; "
-                                "only the held-back shots are left out")
-                     .arg(lane));
+        laneDiag(
+            QStringLiteral("_sendLaneSnapshot lane=%1: the journal does not account for the live shot lists; "
+                           "only the held-back shots are left out")
+                .arg(lane));
     }
     const Json& shots = asOfSeq.shots;
     const Json& sighters = asOfSeq.sightingShots;
     const Json phase = value("phase");
-    laneDiag(QStringLiteral("_sendLaneSnapshot lane=%1 built.shots=%2 built.sighters=%3 built.phase=%4 built.hasConfig=%5")
+    laneDiag(QStringLiteral(
+        "_sendLaneSnapshot lane=%1 built.shots=%2 built.sighters=%3 built.phase=%4 built.hasConfig=%5")
                  .arg(lane)
                  .arg(shots.size())
                  .arg(sighters.size())
-                 .arg(phase.is_string() ? QString::fromStdString(phase.get<std::string>()) : QStringLiteral("null"))
+                 .arg(phase.is_string() ? QString::fromStdString(phase.get<std::string>())
+                                        : QStringLiteral("null"))
                  .arg(boolText(value("session_config").is_object())));
     try {
         Json snapshot = Json::object();
@@ -283,8 +303,8 @@ void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QSt
                      .arg(client->tabletId)
                      .arg(client->lane)
                      .arg(QString::fromStdString(seqValue.dump()), jsonTypeName(seqValue)));
-        client->lastAckedSeq = seqValue.is_number_integer() ? std::optional<qint64>(seqValue.get<qint64>())
-                                                            : std::nullopt;
+        client->lastAckedSeq
+            = seqValue.is_number_integer() ? std::optional<qint64>(seqValue.get<qint64>()) : std::nullopt;
         if (LaneDisplayRegistry* registry = m_server.registry()) {
             registry->notify();
         }
@@ -318,7 +338,8 @@ void LaneDisplaySessions::handleResumeRequest(const LaneDisplayClientPtr& client
     client->lastResumeSeq = from;
     client->lastResumeAtMs = now;
     const bool forced = client->resumeRepeat > 2;
-    laneDiag(QStringLiteral("resume_request from tablet=%1 lane=%2 from_seq=%3 currentSeq=%4 repeat=%5 forceSnapshot=%6")
+    laneDiag(QStringLiteral(
+        "resume_request from tablet=%1 lane=%2 from_seq=%3 currentSeq=%4 repeat=%5 forceSnapshot=%6")
                  .arg(client->tabletId)
                  .arg(client->lane)
                  .arg(from)

@@ -18,6 +18,8 @@ class LaneDisplaySessions
 public:
     static constexpr int kMinLane = 1;
     static constexpr int kMaxLane = 500;
+    // A registered tablet silent this long is the sweep's, and its id may come from another address.
+    static constexpr qint64 kLaneDisplaySilentMs = 90000;
 
     explicit LaneDisplaySessions(WsServer& server);
 

@@ -5,6 +5,7 @@
 #include "platform/descriptor_limit.h"
 #include "platform/error_text.h"
 #include "range/display_link/client_frame_guard.h"
+#include "range/display_link/display_link_listener.h"
 #include "range/display_link/hand_off_server.h"
 #include "range/display_link/inbound_message.h"
 #include "range/display_link/lane_display_registry.h"
@@ -27,8 +28,8 @@
 #include <QWebSocketServer>
 
 #include <algorithm>
-#include <utility>
 #include <stdexcept>
+#include <utility>
 
 namespace tarvex::range
 {
@@ -53,13 +54,6 @@ int sharedLeadingParts(const QString& a, const QString& b)
         ++shared;
     }
     return shared;
-}
-
-QString senderText(const QHostAddress& address)
-{
-    bool isV4 = false;
-    const quint32 v4 = address.toIPv4Address(&isV4);
-    return isV4 ? QHostAddress(v4).toString() : address.toString();
 }
 
 } // namespace
@@ -117,7 +111,7 @@ WsServer::WsServer(WsServerSettings settings, QObject* parent)
     m_resumeAccepting.setInterval(200);
     connect(&m_resumeAccepting, &QTimer::timeout, this, [this] {
         if (m_listener != nullptr) {
-            m_listener->resumeAccepting();
+            m_listener->resumeTaking();
         }
     });
 }
@@ -125,9 +119,14 @@ WsServer::WsServer(WsServerSettings settings, QObject* parent)
 WsServer::~WsServer()
 {
     stopWsServer();
-    // Sockets still in hand go with the server's children; their endings must not reach the tables.
+    // Their endings must not reach the tables. A connection still in hand is the server's own until
+    // the HTTP server takes it (a WebSocket is one of the server's children).
     for (QObject* connection : m_admission.all()) {
         QObject::disconnect(connection, nullptr, this, nullptr);
+        if (qobject_cast<QTcpSocket*>(connection) != nullptr
+            && m_admission.phaseOf(connection) != ConnectionAdmission::Phase::page) {
+            delete connection;
+        }
     }
     m_admission.clear();
     m_upgrading.clear();
@@ -176,8 +175,8 @@ quint16 WsServer::discoveryPort() const
 void WsServer::startWsServer()
 {
     if (m_listener == nullptr) {
-        AdmissionLimits limits = admissionLimitsFor(descriptorLimit(),
-            m_settings.descriptorsKept + m_settings.maxLaneDisplays + m_settings.maxTvs);
+        AdmissionLimits limits = admissionLimitsFor(
+            descriptorLimit(), m_settings.descriptorsKept + m_settings.maxLaneDisplays + m_settings.maxTvs);
         if (m_settings.maxPendingConnections > 0) {
             limits.total = m_settings.maxPendingConnections;
         }
@@ -185,9 +184,10 @@ void WsServer::startWsServer()
             limits.perAddress = m_settings.maxPendingPerAddress;
         }
         m_admission.setLimits(limits);
-        auto* listener = new QTcpServer(this);
-        listener->setListenBacklogSize(m_settings.listenQueueLength);
-        if (listener->listen(m_settings.bindAddress, m_settings.port)) {
+        auto* listener = new DisplayLinkListener(
+            m_settings.acceptsPerTurn, [this](const QString& address) { return admitPending(address); },
+            [this](QTcpSocket* socket, const QString& address) { holdConnection(socket, address); }, this);
+        if (listener->listenOn(m_settings.bindAddress, m_settings.port, m_settings.listenQueueLength)) {
             m_listener = listener;
             m_webSockets = new QWebSocketServer(
                 QStringLiteral("Tarvex display link"), QWebSocketServer::NonSecureMode, this);
@@ -205,10 +205,9 @@ void WsServer::startWsServer()
                 }
             });
             m_http->bind(m_handOff);
-            connect(m_listener, &QTcpServer::newConnection, this, &WsServer::onTcpConnection);
-            connect(m_listener, &QTcpServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+            connect(m_listener, &DisplayLinkListener::takingFailed, this, [this](const QString& error) {
                 if (!m_resumeAccepting.isActive()) {
-                    wsLog(QStringLiteral("Error: ") + m_listener->errorString());
+                    wsLog(QStringLiteral("Error: ") + error);
                     m_resumeAccepting.start();
                 }
             });
@@ -284,7 +283,7 @@ void WsServer::stopWsServer()
         m_discovery = nullptr;
     }
     if (m_listener != nullptr) {
-        m_listener->close();
+        m_listener->closeListener();
         m_listener->deleteLater();
         m_listener = nullptr;
     }
@@ -302,7 +301,8 @@ void WsServer::stopWsServer()
     wsLog(QStringLiteral("Stopped"));
 }
 
-void WsServer::attachLaneDisplayServices(LaneJournal* journal, LaneDisplayRegistry* registry, QString sessionId)
+void WsServer::attachLaneDisplayServices(
+    LaneJournal* journal, LaneDisplayRegistry* registry, QString sessionId)
 {
     m_journal = journal;
     m_registry = registry;
@@ -319,39 +319,28 @@ void WsServer::attachLaneDisplayServices(LaneJournal* journal, LaneDisplayRegist
     }
 }
 
-void WsServer::onTcpConnection()
+void WsServer::holdConnection(QTcpSocket* socket, const QString& address)
 {
-    while (m_listener != nullptr && m_listener->hasPendingConnections()) {
-        QTcpSocket* socket = m_listener->nextPendingConnection();
-        socket->setParent(this);
-        const QHostAddress peer = socket->peerAddress();
-        const QString address = peer.isNull() ? QStringLiteral("unknown") : senderText(peer);
-        if (!admitPending(address)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
+    // A shot is one small message written at once; held back for the peer's delayed
+    // acknowledgement of the one before, it would reach a screen up to tens of ms late.
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    m_admission.add(socket, address, ConnectionAdmission::Phase::head, m_monotonic.elapsed());
+    m_heapRelease.arrived();
+    // Only compared once it is gone.
+    const QPair<QString, quint16> key { address, socket->peerPort() };
+    connect(socket, &QObject::destroyed, this, [this, socket, key] {
+        m_admission.release(socket);
+        if (m_upgrading.value(key) == socket) {
+            m_upgrading.remove(key);
         }
-        // A shot is one small message written at once; held back for the peer's delayed
-        // acknowledgement of the one before, it would reach a screen up to tens of ms late.
-        socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-        m_admission.add(socket, address, ConnectionAdmission::Phase::head, m_monotonic.elapsed());
-        m_heapRelease.arrived();
-        // Only compared once it is gone.
-        const QPair<QString, quint16> key { address, socket->peerPort() };
-        connect(socket, &QObject::destroyed, this, [this, socket, key] {
-            m_admission.release(socket);
-            if (m_upgrading.value(key) == socket) {
-                m_upgrading.remove(key);
-            }
-        });
-        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspectHead(socket); });
-        connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-        if (!m_admissionTimer.isActive()) {
-            m_admissionTimer.start();
-        }
-        if (socket->bytesAvailable() > 0) {
-            inspectHead(socket);
-        }
+    });
+    connect(socket, &QTcpSocket::readyRead, this, [this, socket] { inspectHead(socket); });
+    connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+    if (!m_admissionTimer.isActive()) {
+        m_admissionTimer.start();
+    }
+    if (socket->bytesAvailable() > 0) {
+        inspectHead(socket);
     }
 }
 
@@ -374,7 +363,7 @@ void WsServer::inspectHead(QTcpSocket* socket)
     }
     if (kind == RequestHeadKind::webSocketUpgrade && m_webSockets != nullptr) {
         const qsizetype crlf = head.indexOf("\r\n\r\n");
-        m_upgrading.insert({ senderText(socket->peerAddress()), socket->peerPort() }, socket);
+        m_upgrading.insert({ peerAddressText(socket->peerAddress()), socket->peerPort() }, socket);
         m_frameGuard->watch(socket, crlf >= 0 ? crlf + 4 : head.indexOf("\n\n") + 2);
         m_webSockets->handleConnection(socket);
         return;
@@ -393,11 +382,17 @@ void WsServer::inspectHead(QTcpSocket* socket)
     }
 }
 
-void WsServer::endUnregistered(QObject* connection)
+void WsServer::endUnregistered(QObject* connection, bool atOnce)
 {
     m_admission.release(connection);
     if (auto* webSocket = qobject_cast<QWebSocket*>(connection)) {
         socketClosed(webSocket);
+        if (atOnce) {
+            QObject::disconnect(webSocket, &QWebSocket::disconnected, this, nullptr);
+            webSocket->abort();
+            delete webSocket;
+            return;
+        }
         webSocket->abort();
         return;
     }
@@ -405,7 +400,7 @@ void WsServer::endUnregistered(QObject* connection)
     if (socket == nullptr) {
         return;
     }
-    const QPair<QString, quint16> peer { senderText(socket->peerAddress()), socket->peerPort() };
+    const QPair<QString, quint16> peer { peerAddressText(socket->peerAddress()), socket->peerPort() };
     const bool handedOn = m_upgrading.value(peer) == socket
         || !QObject::disconnect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
     QObject::disconnect(socket, nullptr, this, nullptr);
@@ -413,7 +408,11 @@ void WsServer::endUnregistered(QObject* connection)
     socket->abort();
     // One handed on belongs to the server that took it; it ends it on the abort.
     if (!handedOn) {
-        socket->deleteLater();
+        if (atOnce) {
+            delete socket;
+        } else {
+            socket->deleteLater();
+        }
     }
 }
 
@@ -423,11 +422,11 @@ void WsServer::sweepUnregistered()
     for (QObject* connection :
         m_admission.idleSince(ConnectionAdmission::Phase::head, now - m_settings.requestHeadDeadlineMs)) {
         ++m_expiredHeads;
-        endUnregistered(connection);
+        endUnregistered(connection, true);
     }
     for (QObject* connection :
         m_admission.idleSince(ConnectionAdmission::Phase::page, now - m_settings.httpIdleMs)) {
-        endUnregistered(connection);
+        endUnregistered(connection, true);
     }
     // A WebSocket without a hello is the stale sweep's; one that said hello and was not registered is
     // on its way out, and held no longer than one without.
@@ -455,7 +454,7 @@ bool WsServer::admitPending(const QString& address)
         return false;
     }
     if (verdict.givesWay != nullptr) {
-        endUnregistered(verdict.givesWay);
+        endUnregistered(verdict.givesWay, true);
     }
     return true;
 }
@@ -487,10 +486,10 @@ void WsServer::onWebSocket()
         socket->setMaxAllowedIncomingMessageSize(static_cast<quint64>(m_settings.maxMessageBytes));
         socket->setMaxAllowedIncomingFrameSize(static_cast<quint64>(m_settings.maxMessageBytes));
         const QHostAddress peer = socket->peerAddress();
-        m_remoteIpBySocket.insert(socket, peer.isNull() ? QStringLiteral("unknown") : senderText(peer));
+        m_remoteIpBySocket.insert(socket, peer.isNull() ? QStringLiteral("unknown") : peerAddressText(peer));
         wsLog(QStringLiteral("New WebSocket connection"));
         m_pendingSince.insert(socket, nowMs());
-        const QPair<QString, quint16> upgraded { senderText(peer), socket->peerPort() };
+        const QPair<QString, quint16> upgraded { peerAddressText(peer), socket->peerPort() };
         if (QTcpSocket* tcp = m_upgrading.take(upgraded)) {
             m_wireOf.insert(socket, tcp);
             m_admission.rekey(tcp, socket);
@@ -686,6 +685,11 @@ std::optional<QString> WsServer::tvRefusal(const QString& tvId, const QString& a
             // The same screen again: it takes its own place.
             return std::nullopt;
         }
+        // An id is only a name any device can say: one heard from another address does not end the
+        // screen that holds it, until that one has gone silent for the sweep.
+        if (tv->tvId == tvId && nowMs() - tv->lastSeenMs <= 90000) {
+            return QStringLiteral("%1 is registered from %2, not %3").arg(tvId, tv->ip, address);
+        }
         ++inAll;
         if (tv->ip == address) {
             ++fromAddress;
@@ -845,7 +849,8 @@ void WsServer::onDatagrams()
 {
     while (m_discovery != nullptr && m_discovery->hasPendingDatagrams()) {
         const QNetworkDatagram datagram = m_discovery->receiveDatagram(64 * 1024);
-        answerDiscovery(datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
+        answerDiscovery(
+            datagram.data(), datagram.senderAddress(), static_cast<quint16>(datagram.senderPort()));
     }
 }
 
@@ -876,7 +881,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
         } else {
             return;
         }
-        const QString senderIp = senderText(sender);
+        const QString senderIp = peerAddressText(sender);
         wsLog(QStringLiteral("%1 discovery from %2").arg(kind, senderIp));
         const qint64 now = nowMs();
         const QStringList known = m_localIps;

@@ -1,16 +1,16 @@
 #pragma once
 
+#include "platform/heap_release.h"
 #include "platform/json.h"
 #include "platform/link_defaults.h"
-#include "range/display_link/connection_admission.h"
-#include "platform/heap_release.h"
 #include "platform/network_environment.h"
+#include "range/display_link/connection_admission.h"
 #include "range/display_link/lane_display_client.h"
 #include "range/display_link/outgoing_text.h"
 #include "range/display_link/tv_client.h"
 
-#include <QHash>
 #include <QElapsedTimer>
+#include <QHash>
 #include <QHostAddress>
 #include <QList>
 #include <QObject>
@@ -38,6 +38,7 @@ namespace tarvex::range
 {
 
 class ClientFrameGuard;
+class DisplayLinkListener;
 class HandOffServer;
 class LaneDisplayRegistry;
 class LaneDisplaySessions;
@@ -81,6 +82,10 @@ struct WsServerSettings {
     // sends again only a second later, and again two seconds after that. A queued connection holds no
     // descriptor of the controller's; each is judged as soon as it is taken.
     int listenQueueLength = 4096;
+    // Connections taken from that queue in one turn of the event loop at most: a storm refills the
+    // queue as fast as it is emptied, and a loop that took until it was empty never came back to the
+    // tablets it had let in. A refused connection costs a few microseconds, so a turn stays short.
+    int acceptsPerTurn = 128;
     qint64 maxMessageBytes = 1024 * 1024;
     int sweepIntervalMs = 30000;
     // Registered lane tablets at most (the registry's limit).
@@ -109,8 +114,8 @@ struct BiometricsHandlers {
 // The advertised address: the local one sharing the most leading parts with
 // the sender (at least the first; the first wins a tie), else the primary,
 // else the sender's own.
-QString chooseAdvertisedIp(const QStringList& localIps, const std::optional<QString>& primaryIp,
-    const QString& senderIp);
+QString chooseAdvertisedIp(
+    const QStringList& localIps, const std::optional<QString>& primaryIp, const QString& senderIp);
 // What a discovery answer names: the listener's own address when it is bound to one address
 // (a client sent anywhere else is refused), else chooseAdvertisedIp.
 QString advertisedListenerIp(const QHostAddress& listenerAddress, const QStringList& localIps,
@@ -138,7 +143,10 @@ public:
     quint16 discoveryPort() const;
     const WsServerSettings& settings() const { return m_settings; }
 
-    void setStatusProvider(std::function<DiscoveryStatus()> provider) { m_statusProvider = std::move(provider); }
+    void setStatusProvider(std::function<DiscoveryStatus()> provider)
+    {
+        m_statusProvider = std::move(provider);
+    }
     void setOnTvSetChanged(std::function<void()> callback) { m_onTvSetChanged = std::move(callback); }
     void setOnTvDisconnected(std::function<void(const QString&, const QString&)> callback)
     {
@@ -175,6 +183,8 @@ public:
     int headWaitCount() const { return m_admission.count(ConnectionAdmission::Phase::head); }
     // Every connection that is not a registered tablet or TV.
     int unregisteredCount() const { return m_admission.count(); }
+    // The listener, for its counts (none when not listening).
+    const DisplayLinkListener* listener() const { return m_listener; }
     const AdmissionLimits& admissionLimits() const { return m_admission.limits(); }
     int laneSocketCount() const { return static_cast<int>(m_laneClientsBySocket.size()); }
     QStringList localIps() const { return m_localIps; }
@@ -203,7 +213,10 @@ public:
     // Milliseconds since the epoch; tests replace it.
     void setClock(std::function<qint64()> clock) { m_clock = std::move(clock); }
     // Where the interface list comes from (tests give a fixed list; nothing is sent).
-    void setInterfaceSource(std::function<QList<LocalInterface>()> source) { m_interfaces = std::move(source); }
+    void setInterfaceSource(std::function<QList<LocalInterface>()> source)
+    {
+        m_interfaces = std::move(source);
+    }
     qint64 nowMs() const;
 
     // For the session handlers.
@@ -231,21 +244,23 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void onTcpConnection();
+    // A connection the listener admitted, now a socket of the server's until it ends or moves on.
+    void holdConnection(QTcpSocket* socket, const QString& address);
     void inspectHead(QTcpSocket* socket);
     // Whether one more connection that is not a registered tablet or TV may be held for the address;
     // at the total cap the busiest other address gives up its oldest one, so a flood from a few
     // addresses keeps no tablet out.
     bool admitPending(const QString& address);
-    // Ends a held connection however far it came.
-    void endUnregistered(QObject* connection);
+    // Ends a held connection however far it came; `atOnce` frees what is the server's own now rather
+    // than on the next turn (a storm's evictions would otherwise pile up until the loop turns).
+    void endUnregistered(QObject* connection, bool atOnce = false);
     void sweepUnregistered();
     void reportRefusals();
     void onWebSocket();
     void onDatagrams();
 
     WsServerSettings m_settings;
-    QTcpServer* m_listener = nullptr;
+    DisplayLinkListener* m_listener = nullptr;
     QUdpSocket* m_discovery = nullptr;
     QWebSocketServer* m_webSockets = nullptr;
     QHttpServer* m_http = nullptr;

@@ -1,8 +1,8 @@
 #include "competition/exchange/competition_file.h"
 #include "competition/exchange/competition_file_service.h"
 #include "competition/exchange/tests/exchange_test_support.h"
-#include "competition/tests/competition_fixture.h"
 #include "competition/finals/finals_records.h"
+#include "competition/tests/competition_fixture.h"
 #include "platform/gzip.h"
 #include "platform/paths.h"
 #include "tests/support/json_keys.h"
@@ -495,18 +495,27 @@ private Q_SLOTS:
             << exchangeDataBytes(QStringLiteral("crafted_many_values.txc"))
             << QStringLiteral("The file holds more than %1 values, more than any competition has")
                    .arg(kCompetitionFileMaxValues);
+        // Within the count: two million texts of a letter or two, a tree of hundreds of MB.
+        QTest::newRow("many short texts")
+            << exchangeDataBytes(QStringLiteral("crafted_short_texts.txc"))
+            << QStringLiteral(
+                   "The file holds values that would take more than %1 MB of memory, more than any "
+                   "competition has")
+                   .arg(kCompetitionFileMaxTreeBytes >> 20);
         QTest::newRow("nested deep") << exchangeDataBytes(QStringLiteral("crafted_deep.txc"))
                                      << "The file nests deeper than 64 levels";
-        QTest::newRow("one text longer than any") << exchangeDataBytes(QStringLiteral("crafted_long_text.txc"))
-                                                  << "The file holds a text longer than 4 MB, longer than any of a competition";
+        QTest::newRow("one text longer than any")
+            << exchangeDataBytes(QStringLiteral("crafted_long_text.txc"))
+            << "The file holds a text longer than 4 MB, longer than any of a competition";
         // 539 KB of sound JSON whose tree took five seconds to build: one object of 50,000 members.
         QTest::newRow("one object of many members")
             << exchangeDataBytes(QStringLiteral("crafted_many_keys.txc"))
-            << QStringLiteral("The file holds an object of more than %1 members, more than any of a competition file")
+            << QStringLiteral(
+                   "The file holds an object of more than %1 members, more than any of a competition file")
                    .arg(kCompetitionFileMaxMembers);
         // Valid JSON of 96 MiB from about 100 KB: within what a bound of hundreds of MB would inflate.
-        const QByteArray padded = QByteArray("{\"version\":1,\"pad\":\"") + QByteArray(qsizetype(96) << 20, ' ')
-            + QByteArray("\"}");
+        const QByteArray padded = QByteArray("{\"version\":1,\"pad\":\"")
+            + QByteArray(qsizetype(96) << 20, ' ') + QByteArray("\"}");
         const QByteArray smallBomb = tarvex::gzipCompress(padded);
         QTest::newRow("bomb of valid JSON")
             << smallBomb

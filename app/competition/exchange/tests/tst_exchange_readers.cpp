@@ -175,7 +175,8 @@ private Q_SLOTS:
         QTest::addColumn<qsizetype>("sheetBytes");
         QTest::addColumn<bool>("claimSmall");
         QTest::addColumn<QString>("fragment");
-        QTest::newRow("honest entry") << (qsizetype(48) << 20) << false << QStringLiteral("too large to import");
+        QTest::newRow("honest entry")
+            << (qsizetype(48) << 20) << false << QStringLiteral("too large to import");
         // Under the part's bound as the entry tells it, but not as it inflates.
         QTest::newRow("entry claiming 30 MiB")
             << (qsizetype(48) << 20) << true << QStringLiteral("expands more than 200 times");
@@ -192,7 +193,8 @@ private Q_SLOTS:
             QFAIL("the workbook was read");
         } catch (const ExchangeFileError& e) {
             QVERIFY2(QString::fromUtf8(e.what()).contains(fragment), e.what());
-            QVERIFY2(QString::fromUtf8(e.what()).contains(QLatin1String("xl/worksheets/sheet2.xml")), e.what());
+            QVERIFY2(
+                QString::fromUtf8(e.what()).contains(QLatin1String("xl/worksheets/sheet2.xml")), e.what());
         }
         // The same workbook at a real size still reads.
         const QList<XlsxSheet> small = readXlsxWorkbook(paddedWorkbook(qsizetype(2) << 20, false));
@@ -205,20 +207,51 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("fragment");
-        const QString cells = QStringLiteral("more than the 1000000 an entry list can need");
-        QTest::newRow("one cell far right in each row") << QStringLiteral("crafted_far_right_cells.xlsx") << cells;
-        QTest::newRow("a million cells side by side") << QStringLiteral("crafted_many_cells.xlsx") << cells;
+        QTest::newRow("one cell far right in each row")
+            << QStringLiteral("crafted_far_right_cells.xlsx")
+            << QStringLiteral(
+                   "Entries!XFD1: a value in column 16384, past the 256 columns an entry list can have");
+        QTest::newRow("a million cells side by side") << QStringLiteral(
+            "crafted_many_cells.xlsx") << QStringLiteral("more than the 1000000 an entry list can need");
+        QTest::newRow("a thousand columns of shared strings")
+            << QStringLiteral("crafted_wide_shared_strings.xlsx")
+            << QStringLiteral(
+                   "Entries!IW1: a value in column 257, past the 256 columns an entry list can have");
+        QTest::newRow("half a million shared strings")
+            << QStringLiteral("crafted_many_shared_strings.xlsx")
+            << QStringLiteral(
+                   "xl/sharedStrings.xml: the shared strings come to more than 16 MB in memory after "
+                   "419431 of them, more than an entry list can need");
         QTest::newRow("a line of commas")
             << QStringLiteral("crafted_commas.csv")
-            << QStringLiteral("line 2: the file comes to more than 1000000 cells, more than an entry list can need");
+            << QStringLiteral(
+                   "line 2: a record of more than 256 cells, more than the columns an entry list can have");
         QTest::newRow("a million empty lines") << QString() << QStringLiteral("more than 1000000 cells");
+        QTest::newRow("short cells up to the bytes")
+            << QStringLiteral("short cells")
+            << QStringLiteral(
+                   ": the cells come to more than 64 MB in memory, more than an entry list can need");
     }
     void refusesCraftedFiles()
     {
         QFETCH(QString, file);
         QFETCH(QString, fragment);
-        const QByteArray bytes = file.isEmpty() ? QByteArray("Name,Lane\n") + QByteArray(1100000, '\n')
-                                                : exchangeDataBytes(file);
+        QByteArray bytes;
+        if (file.isEmpty()) {
+            bytes = QByteArray("Name,Lane\n") + QByteArray(1100000, '\n');
+        } else if (file == QLatin1String("short cells")) {
+            // Written here: within the file's 16 MB, rows of 100 cells of eight letters (a fixture of it
+            // would be megabytes).
+            QByteArray row;
+            for (int c = 0; c < 100; ++c) {
+                row += (c == 0 ? "" : ",") + QByteArray::number(10000000 + c);
+            }
+            row += '\n';
+            bytes = QByteArray("Name,Lane\n") + row.repeated(9500);
+            QVERIFY(bytes.size() < kEntryFileMaxBytes);
+        } else {
+            bytes = exchangeDataBytes(file);
+        }
         QElapsedTimer clock;
         clock.start();
         try {

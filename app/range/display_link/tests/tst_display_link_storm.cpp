@@ -1,8 +1,9 @@
+#include "connection_storm.h"
+#include "display_link_fixture.h"
 #include "platform/descriptor_limit.h"
 #include "range/display_link/connection_admission.h"
-#include "connection_storm.h"
+#include "range/display_link/display_link_listener.h"
 #include "storm_process.h"
-#include "display_link_fixture.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QTcpSocket>
 #include <QTest>
 
 #include <arpa/inet.h>
@@ -112,7 +114,8 @@ private:
 
 int openDescriptors()
 {
-    return static_cast<int>(QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::System).size());
 }
 
 // A real tablet of lane 1 coming in: the milliseconds from its first byte to its lane's snapshot,
@@ -253,9 +256,11 @@ private slots:
         int probe = 0;
         for (const qint64 at : { 500, 2500 }) {
             QVERIFY(waitUntil([&] { return !watch() || clock.elapsed() >= at; }, 5000));
-            QVERIFY2(watch(), qPrintable(QStringLiteral("%1 unregistered").arg(f.link->server().unregisteredCount())));
+            QVERIFY2(watch(),
+                qPrintable(QStringLiteral("%1 unregistered").arg(f.link->server().unregisteredCount())));
             const qint64 took = probeTablet(f.port(), QStringLiteral("probe-%1").arg(++probe), 2000);
-            QVERIFY2(took >= 0, qPrintable(QStringLiteral("probe %1 not served during the storm").arg(probe)));
+            QVERIFY2(
+                took >= 0, qPrintable(QStringLiteral("probe %1 not served during the storm").arg(probe)));
         }
         QVERIFY(waitUntil([&] { return !watch() || clock.elapsed() >= 3000; }, 5000));
         QVERIFY(watch());
@@ -269,6 +274,111 @@ private slots:
         QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 0; }, 5000));
         QVERIFY(waitUntil([&] { return openDescriptors() <= before + 8; }, 5000));
         qInfo("%d connections opened, at most %d held without registering", opened, most);
+    }
+
+    // One turn of the event loop takes at most a turn's worth of the queue, whatever waits in it; a
+    // refused peer is closed on its descriptor (no socket is made of it) and an admitted one is a
+    // socket no one but the taker owns.
+    void theListenerTakesATurnsWorthAndRefusesOnTheDescriptor()
+    {
+        QList<QTcpSocket*> taken;
+        DisplayLinkListener listener(
+            4, [](const QString& address) { return address != QLatin1String("127.0.0.2"); },
+            [&](QTcpSocket* socket, const QString&) { taken.append(socket); });
+        QVERIFY(listener.listenOn(QHostAddress::LocalHost, 0, 128));
+        constexpr int kBurst = 40;
+        SocketBurst burst(listener.serverPort(), kBurst);
+        QCOMPARE(burst.established(5000), kBurst);
+        QCoreApplication::processEvents();
+        QCOMPARE(listener.mostInOneTurn(), 4);
+        QCOMPARE(listener.refusedCount() + listener.wrappedCount(), qint64(4));
+        QVERIFY(waitUntil([&] { return listener.refusedCount() + listener.wrappedCount() == kBurst; }));
+        QCOMPARE(listener.mostInOneTurn(), 4);
+        // One in eight of the burst comes from the refused address.
+        QCOMPARE(listener.refusedCount(), qint64(kBurst / 8));
+        QCOMPARE(taken.size(), kBurst - kBurst / 8);
+        for (QTcpSocket* socket : std::as_const(taken)) {
+            QVERIFY(socket->parent() == nullptr);
+            QCOMPARE(socket->state(), QAbstractSocket::ConnectedState);
+            QVERIFY(socket->peerAddress() != QHostAddress(QStringLiteral("127.0.0.2")));
+        }
+        QCOMPARE(listener.findChildren<QTcpSocket*>().size(), 0);
+        qDeleteAll(taken);
+        listener.closeListener();
+        QVERIFY(!listener.isListening());
+    }
+
+    // Three storm processes from the eight addresses, every way of misbehaving at once: the accept
+    // loop takes a turn's worth at a time, so the tablets it let in are read between its turns, and
+    // a refused or evicted connection leaves no socket behind.
+    void tabletsAreServedThroughAStormOfSeveralProcesses_data()
+    {
+        QTest::addColumn<QList<int>>("modes");
+        const auto mode = [](ConnectionStorm::Mode each) { return static_cast<int>(each); };
+        QTest::newRow("idle, partial head, silent WebSocket")
+            << QList<int> { mode(ConnectionStorm::Mode::idle), mode(ConnectionStorm::Mode::partialHead),
+                   mode(ConnectionStorm::Mode::silentWebSocket) };
+        QTest::newRow("keep-alive head, lane hellos, TV hellos")
+            << QList<int> { mode(ConnectionStorm::Mode::keepAliveHead),
+                   mode(ConnectionStorm::Mode::laneHellos), mode(ConnectionStorm::Mode::tvHellos) };
+        QTest::newRow("three idle storms") << QList<int> { mode(ConnectionStorm::Mode::idle),
+            mode(ConnectionStorm::Mode::idle), mode(ConnectionStorm::Mode::idle) };
+    }
+    void tabletsAreServedThroughAStormOfSeveralProcesses()
+    {
+        QFETCH(QList<int>, modes);
+        tarvex::test::LogCapture log;
+        WsServerSettings settings = displayLinkSettings();
+        settings.maxPendingConnections = 96;
+        settings.maxPendingPerAddress = 48;
+        DisplayLinkFixture f(fastControllerTiming(), settings);
+        QVERIFY(f.startLanes(1));
+        const QStringList addresses = stormAddresses();
+        std::vector<std::unique_ptr<StormProcess>> storms;
+        for (int i = 0; i < modes.size(); ++i) {
+            // Each process from its own share of the addresses, the last from the rest.
+            const QStringList from = addresses.mid(i * 3, 3 + (i == modes.size() - 1 ? 3 : 0));
+            storms.push_back(std::make_unique<StormProcess>(
+                f.port(), from, 24, static_cast<ConnectionStorm::Mode>(modes.at(i))));
+        }
+        for (const std::unique_ptr<StormProcess>& storm : storms) {
+            QVERIFY(storm->start());
+        }
+        const DisplayLinkListener* listener = f.link->server().listener();
+        QVERIFY(listener != nullptr);
+        QElapsedTimer clock;
+        clock.start();
+        int probe = 0;
+        for (const qint64 at : { 500, 1500, 2500 }) {
+            QVERIFY(waitUntil([&] { return clock.elapsed() >= at; }, 5000));
+            QVERIFY2(f.link->server().unregisteredCount() <= 96,
+                qPrintable(QStringLiteral("%1 unregistered").arg(f.link->server().unregisteredCount())));
+            const qint64 took = probeTablet(f.port(), QStringLiteral("several-%1").arg(++probe), 2000);
+            QVERIFY2(
+                took >= 0, qPrintable(QStringLiteral("probe %1 not served during the storm").arg(probe)));
+        }
+        int opened = 0;
+        for (const std::unique_ptr<StormProcess>& storm : storms) {
+            opened += storm->opened();
+        }
+        QVERIFY(listener->mostInOneTurn() <= settings.acceptsPerTurn);
+        // Far more came than were held: those past the caps were refused at the door.
+        QVERIFY2(listener->refusedCount() > 0
+                || modes.contains(static_cast<int>(ConnectionStorm::Mode::laneHellos)),
+            qPrintable(QStringLiteral("%1 opened, none refused").arg(opened)));
+        // No connection of the storm is the server's child: each is freed when it ends, not with the server.
+        QCOMPARE(f.link->server().findChildren<QTcpSocket*>(Qt::FindDirectChildrenOnly).size(), 0);
+        for (const std::unique_ptr<StormProcess>& storm : storms) {
+            storm->stop();
+        }
+        QVERIFY2(probeTablet(f.port(), QStringLiteral("several-after"), 2000) >= 0,
+            "the probe right after the storm was not served");
+        QVERIFY(waitUntil([&] { return f.link->server().unregisteredCount() == 0; }, 5000));
+        qInfo(
+            "%d connections opened by %d processes: %lld refused at the door, %lld made sockets, at most %d "
+            "taken in one turn",
+            opened, int(storms.size()), static_cast<long long>(listener->refusedCount()),
+            static_cast<long long>(listener->wrappedCount()), listener->mostInOneTurn());
     }
 
     // A device inventing tablets takes every free place, but a tablet of another address still gets
@@ -295,11 +405,14 @@ private slots:
         DisplayLinkFixture f(fastControllerTiming(), settings);
         StormProcess first(f.port(), { QStringLiteral("127.0.0.2") }, 6, ConnectionStorm::Mode::tvHellos);
         QVERIFY(first.start());
-        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 3 && first.opened() > 12; }, 5000));
-        QVERIFY(log.count(QStringLiteral("3 TVs from 127.0.0.2 already, the most one address may register")) > 0);
+        QVERIFY(
+            waitUntil([&] { return f.link->server().tvClientCount() == 3 && first.opened() > 12; }, 5000));
+        QVERIFY(
+            log.count(QStringLiteral("3 TVs from 127.0.0.2 already, the most one address may register")) > 0);
         StormProcess second(f.port(), { QStringLiteral("127.0.0.3") }, 6, ConnectionStorm::Mode::tvHellos);
         QVERIFY(second.start());
-        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 5 && second.opened() > 12; }, 5000));
+        QVERIFY(
+            waitUntil([&] { return f.link->server().tvClientCount() == 5 && second.opened() > 12; }, 5000));
         QVERIFY(log.count(QStringLiteral("5 TVs registered already, the most the controller serves")) > 0);
         tarvex::test::spinFor(200);
         QCOMPARE(f.link->server().tvClientCount(), 5);
@@ -365,7 +478,8 @@ private slots:
                                .arg(f.link->server().unregisteredCount())
                                .arg(openDescriptors())));
             const qint64 took = probeTablet(f.port(), QStringLiteral("limited-%1").arg(++probe), 2000);
-            QVERIFY2(took >= 0, qPrintable(QStringLiteral("probe %1 not served during the storm").arg(probe)));
+            QVERIFY2(
+                took >= 0, qPrintable(QStringLiteral("probe %1 not served during the storm").arg(probe)));
         }
         storm.stop();
         QVERIFY2(probeTablet(f.port(), QStringLiteral("limited-after"), 2000) >= 0,

@@ -1,5 +1,7 @@
+#include "connection_storm.h"
 #include "display_link_fixture.h"
 #include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_display_sessions.h"
 #include "range/display_link/lane_journal.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ws_server.h"
@@ -625,6 +627,61 @@ private Q_SLOTS:
         tarvex::test::spinFor(100);
         QCOMPARE(f.link->registry()->count(), 150);
         QCOMPARE(f.link->registry()->find(QStringLiteral("t7"))->lane, 3);
+    }
+
+    // A tablet's id is all it says of itself: a hello under a registered tablet's id from another
+    // address is refused and the tablet keeps its place; once it has been silent past the sweep's
+    // time, or from its own address, the newer one takes the place as before.
+    void aTabletsIdFromAnotherAddressDoesNotEndIt()
+    {
+        tarvex::test::LogCapture log;
+        DisplayLinkFixture f;
+        auto real = connectTablet(f, 2, QStringLiteral("tab-real"), 0);
+        QVERIFY(real && real->waitForType(QStringLiteral("role_assigned")) == 0);
+        // A device of another address saying the tablet's hello, on a plain socket of that address.
+        const auto helloFrom = [&](QTcpSocket& socket, QByteArray& received) {
+            socket.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+            socket.connectToHost(QHostAddress::LocalHost, f.port());
+            if (!waitUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; })) {
+                return false;
+            }
+            socket.write(upgradeHead());
+            if (!waitUntil([&] {
+                    received += socket.readAll();
+                    return received.contains("\r\n\r\n");
+                })) {
+                return false;
+            }
+            socket.write(textFrame(QByteArray::fromStdString(Json { { "type", "hello" },
+                { "role", "laneDisplay" }, { "lane", 4 }, { "tablet_id", "tab-real" },
+                { "resume_from_seq", 0 } }.dump())));
+            return true;
+        };
+        QTcpSocket impostor;
+        QByteArray refused;
+        QVERIFY(helloFrom(impostor, refused));
+        QVERIFY(waitUntil([&] {
+            refused += impostor.readAll();
+            return impostor.state() == QAbstractSocket::UnconnectedState;
+        }));
+        QVERIFY(!refused.contains("role_assigned"));
+        QVERIFY(log.contains(QStringLiteral(
+            "[WS Server] Lane Display tab-real refused: registered from 127.0.0.1, not 127.0.0.2")));
+        real->ping();
+        QVERIFY(real->waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(f.link->registry()->find(QStringLiteral("tab-real"))->lane, 2);
+
+        f.link->registry()->find(QStringLiteral("tab-real"))->lastSeenMs
+            = f.link->server().nowMs() - LaneDisplaySessions::kLaneDisplaySilentMs - 1;
+        QTcpSocket moved;
+        QByteArray received;
+        QVERIFY(helloFrom(moved, received));
+        QVERIFY(waitUntil([&] {
+            received += moved.readAll();
+            return received.contains("role_assigned");
+        }));
+        QVERIFY(real->waitClosed());
+        QCOMPARE(f.link->registry()->find(QStringLiteral("tab-real"))->lane, 4);
     }
 
     void wrongTypedHelloIsClosedAndLogged()

@@ -1,5 +1,6 @@
 #include "connection_storm.h"
 #include "display_link_fixture.h"
+#include "display_protocol/playlist_repo.h"
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/tv_sessions.h"
 #include "resetting_peer.h"
@@ -7,7 +8,6 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/tv_test_client.h"
-#include "display_protocol/playlist_repo.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -102,15 +102,19 @@ public:
         address.sin_port = htons(port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-        if (!waitUntil([&] { return writeAll("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
-                                             "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
-                                             "Sec-WebSocket-Version: 13\r\n\r\n"); })
-            || !waitUntil([&] { return take().contains("\r\n\r\n"); }) || !m_bytes.startsWith("HTTP/1.1 101")) {
+        if (!waitUntil([&] {
+                return writeAll("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nUpgrade: websocket\r\n"
+                                "Connection: Upgrade\r\nSec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\n"
+                                "Sec-WebSocket-Version: 13\r\n\r\n");
+            })
+            || !waitUntil([&] { return take().contains("\r\n\r\n"); })
+            || !m_bytes.startsWith("HTTP/1.1 101")) {
             return false;
         }
         m_bytes.remove(0, m_bytes.indexOf("\r\n\r\n") + 4);
-        const QByteArray hello = QByteArray::fromStdString(
-            Json { { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-silent" }, { "preferredRole", role } }.dump());
+        const QByteArray hello
+            = QByteArray::fromStdString(Json { { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-silent" },
+                { "preferredRole", role } }.dump());
         // One masked text frame of under 126 bytes (a key of zeros leaves the text as it is).
         QByteArray frame("\x81");
         frame += char(0x80 | hello.size());
@@ -137,7 +141,8 @@ public:
 private:
     bool writeAll(const QByteArray& bytes)
     {
-        return ::send(m_fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL) == bytes.size();
+        return ::send(m_fd, bytes.constData(), static_cast<std::size_t>(bytes.size()), MSG_NOSIGNAL)
+            == bytes.size();
     }
 
     const QByteArray& take()
@@ -241,7 +246,8 @@ private Q_SLOTS:
         second->requestNumber(5);
         QVERIFY(second->waitForType(QStringLiteral("number_assigned")) >= 0);
         QVERIFY(holder->waitClosed());
-        QVERIFY(log.contains(QStringLiteral("[WS Server] Evicting ghost TV tv-a (Screen tv-a #5, same IP 127.0.0.1)")));
+        QVERIFY(log.contains(
+            QStringLiteral("[WS Server] Evicting ghost TV tv-a (Screen tv-a #5, same IP 127.0.0.1)")));
         QCOMPARE(f.link->server().tvClientCount(), 1);
         auto outOfRange = connectTv(f, QStringLiteral("tv-c"), 31);
         QVERIFY(outOfRange);
@@ -280,7 +286,8 @@ private Q_SLOTS:
         // A TV that changes to the monitor, and one the controller sets to it, get theirs at once too.
         board->requestRole(QStringLiteral("operations"));
         QVERIFY(board->waitForType(QStringLiteral("ops_update")) >= 0);
-        QCOMPARE(board->framesOfType(QStringLiteral("ops_update")).first()["summary"]["esp32Total"].get<int>(), 3);
+        QCOMPARE(
+            board->framesOfType(QStringLiteral("ops_update")).first()["summary"]["esp32Total"].get<int>(), 3);
         auto other = connectTv(f, QStringLiteral("tv-other"), 3, QStringLiteral("leaderboard"));
         QVERIFY(other);
         f.link->server().tvSessions().assignTvRole(
@@ -288,7 +295,8 @@ private Q_SLOTS:
         QVERIFY(other->waitForType(QStringLiteral("ops_update")) >= 0);
         // Other roles get none.
         other->requestRole(QStringLiteral("top8"));
-        QVERIFY(tarvex::test::waitUntil([&] { return other->countOfType(QStringLiteral("role_assigned")) == 3; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return other->countOfType(QStringLiteral("role_assigned")) == 3; }));
         other->ping();
         QVERIFY(other->waitForType(QStringLiteral("pong")) >= 0);
         QCOMPARE(other->countOfType(QStringLiteral("ops_update")), 1);
@@ -328,9 +336,11 @@ private Q_SLOTS:
         QCOMPARE(assigned["message"].get<std::string>(), std::string("Showing full leaderboard"));
         QCOMPARE(assigned["assignedBy"].get<std::string>(), std::string("tv"));
         auto top = connectTv(f, QStringLiteral("tv-top"), 0, QStringLiteral("top8"));
-        auto group = connectTv(f, QStringLiteral("tv-group"), 0, QStringLiteral("laneGroup"), Json { { "lanes", { 2, 4 } } });
+        auto group = connectTv(
+            f, QStringLiteral("tv-group"), 0, QStringLiteral("laneGroup"), Json { { "lanes", { 2, 4 } } });
         auto custom = connectTv(f, QStringLiteral("tv-custom"), 0, QStringLiteral("custom"));
-        auto single = connectTv(f, QStringLiteral("tv-single"), 0, QStringLiteral("singleLane"), Json { { "lane", 3 } });
+        auto single = connectTv(
+            f, QStringLiteral("tv-single"), 0, QStringLiteral("singleLane"), Json { { "lane", 3 } });
         QVERIFY(top && group && custom && single);
         QCOMPARE(group->frames().first()["message"].get<std::string>(), std::string("Showing lanes 2, 4"));
         for (int lane = 1; lane <= 12; ++lane) {
@@ -348,16 +358,21 @@ private Q_SLOTS:
             return frames.isEmpty() ? Json() : frames.last();
         };
         const auto everyRowHoldsThree = [](const Json& rows) {
-            return !rows.empty()
-                && std::all_of(rows.begin(), rows.end(), [](const Json& row) { return row.value("shotCount", -1) == 3; });
+            return !rows.empty() && std::all_of(rows.begin(), rows.end(), [](const Json& row) {
+                return row.value("shotCount", -1) == 3;
+            });
         };
-        QVERIFY(waitUntil([&] { return everyRowHoldsThree(newest(*board, "leaderboard_data")["rankings"]); }));
+        QVERIFY(
+            waitUntil([&] { return everyRowHoldsThree(newest(*board, "leaderboard_data")["rankings"]); }));
         QVERIFY(waitUntil([&] { return everyRowHoldsThree(newest(*top, "leaderboard_data")["rankings"]); }));
         QVERIFY(waitUntil([&] { return everyRowHoldsThree(newest(*group, "grid_data")["lanes"]); }));
-        QVERIFY(waitUntil([&] { return everyRowHoldsThree(newest(*custom, "leaderboard_data")["rankings"]); }));
+        QVERIFY(
+            waitUntil([&] { return everyRowHoldsThree(newest(*custom, "leaderboard_data")["rankings"]); }));
         QVERIFY(single->waitForType(QStringLiteral("lane_focus_data")) >= 0);
-        QCOMPARE(top->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(8));
-        QCOMPARE(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(12));
+        QCOMPARE(
+            top->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(), std::size_t(8));
+        QCOMPARE(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"].size(),
+            std::size_t(12));
         // Only the Top 8 tiles draw a ranking's shots: the full leaderboard's rows carry their count
         // alone, the custom rotation's its first eight with their shots, as the Top 8's rows.
         // Each frame held by name: a loop over a member of the returned copy would outlive the copy.
@@ -378,7 +393,8 @@ private Q_SLOTS:
         for (std::size_t i = 0; i < 8; ++i) {
             QVERIFY(customRows[i] == newest(*top, "leaderboard_data")["rankings"][i]);
         }
-        QCOMPARE(lanesOf(group->framesOfType(QStringLiteral("grid_data")).last()["lanes"]), QList<int>({ 2, 4 }));
+        QCOMPARE(
+            lanesOf(group->framesOfType(QStringLiteral("grid_data")).last()["lanes"]), QList<int>({ 2, 4 }));
         QCOMPARE(group->countOfType(QStringLiteral("leaderboard_data")), 0);
         // The custom screen takes each board as its two views, the leaderboard first. A pair of the
         // shots' board may have been on its way when the frames were cleared (its grid only is here),
@@ -443,14 +459,15 @@ private Q_SLOTS:
         // After a restart the targets come back in the order they answer, not by lane.
         for (int lane : { 1, 8, 6, 7, 5, 3, 2, 4 }) {
             QVERIFY(f.lanes.addOrUpdateLane(lane, QStringLiteral("127.0.0.%1").arg(100 + lane)));
-            f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane), tarvex::training::EventType::airRifle10m,
-                SessionType::unlimited, RuleSet::issf, true);
+            f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane),
+                tarvex::training::EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
             f.lanes.startLaneSession(lane, tarvex::training::MatchPhase::match);
         }
         f.lanes.restoreLaneState(8, { scoredShot(10.5, true, 1) }, {});
         f.lanes.restoreLaneState(2, { scoredShot(9.1, false, 2) }, {});
         auto grid = connectTv(f, QStringLiteral("tv-grid"), 0, QStringLiteral("multiLane"));
-        auto group = connectTv(f, QStringLiteral("tv-group"), 0, QStringLiteral("laneGroup"), Json { { "lanes", { 8, 2, 5 } } });
+        auto group = connectTv(
+            f, QStringLiteral("tv-group"), 0, QStringLiteral("laneGroup"), Json { { "lanes", { 8, 2, 5 } } });
         auto board = connectTv(f, QStringLiteral("tv-board"));
         QVERIFY(grid && group && board);
         // Each screen's arrival brings it the boards of the range as it is; a refresh of the same
@@ -461,9 +478,11 @@ private Q_SLOTS:
         QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
         QCOMPARE(lanesOf(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"]),
             QList<int>({ 1, 2, 3, 4, 5, 6, 7, 8 }));
-        QCOMPARE(lanesOf(group->framesOfType(QStringLiteral("grid_data")).last()["lanes"]), QList<int>({ 2, 5, 8 }));
+        QCOMPARE(lanesOf(group->framesOfType(QStringLiteral("grid_data")).last()["lanes"]),
+            QList<int>({ 2, 5, 8 }));
         // The leaderboard keeps its own order: by score.
-        const QList<int> ranked = lanesOf(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"]);
+        const QList<int> ranked
+            = lanesOf(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"]);
         QCOMPARE(ranked.mid(0, 2), QList<int>({ 8, 2 }));
     }
 
@@ -599,14 +618,16 @@ private Q_SLOTS:
         f.lanes.restoreLaneState(1, {}, {});
         QVERIFY(refreshed());
         QVERIFY(gridMatchesTheTrees());
-        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][2]["shots"].size(), std::size_t(3));
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][2]["shots"].size(),
+            std::size_t(3));
         // Lane 2 changes after its row was written for the first refresh.
         f.lanes.restoreLaneState(1, { scoredShot(9.5, false, 1) }, {});
         f.lanes.restoreLaneState(2, { scoredShot(10.4, true, 2), scoredShot(10.2, true, 3) }, {});
         f.lanes.restoreLaneState(3, {}, {});
         QVERIFY(refreshed());
         QVERIFY(gridMatchesTheTrees());
-        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][1]["shots"].size(), std::size_t(2));
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][1]["shots"].size(),
+            std::size_t(2));
         const Json rankings = board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"];
         QCOMPARE(lanesOf(rankings), QList<int>({ 2, 1, 3 }));
         const Json& first = rankings[0];
@@ -715,8 +736,8 @@ private Q_SLOTS:
         QVERIFY(f.startLanes(3));
         std::vector<std::unique_ptr<TvTestClient>> screens;
         QList<QStringList> texts(5);
-        const QStringList roles { QStringLiteral("auto"), QStringLiteral("leaderboard"), QStringLiteral("auto"),
-            QStringLiteral("custom"), QStringLiteral("multiLane") };
+        const QStringList roles { QStringLiteral("auto"), QStringLiteral("leaderboard"),
+            QStringLiteral("auto"), QStringLiteral("custom"), QStringLiteral("multiLane") };
         for (int i = 0; i < roles.size(); ++i) {
             // The texts as they arrive, from the first boards that follow the hello on.
             auto tv = std::make_unique<TvTestClient>(QStringLiteral("tv-same-%1").arg(i));
@@ -749,8 +770,9 @@ private Q_SLOTS:
                 const auto* lane = f.lanes.lanePointer(row.value("lane", 0));
                 if (lane == nullptr || row.value("score", -1.0) != lane->totalScore
                     || row.value("shotCount", -1) != lane->matchShotCount
-                    || row["seriesScores"].size() != static_cast<std::size_t>(std::count_if(lane->series.begin(),
-                           lane->series.end(), [](const auto& one) { return !one->shots.isEmpty(); }))) {
+                    || row["seriesScores"].size()
+                        != static_cast<std::size_t>(std::count_if(lane->series.begin(), lane->series.end(),
+                            [](const auto& one) { return !one->shots.isEmpty(); }))) {
                     return false;
                 }
             }
@@ -762,7 +784,8 @@ private Q_SLOTS:
                 [&] {
                     for (int i = 0; i < 4; ++i) {
                         const QString board = newestOf(i, "leaderboard_data");
-                        if (board.isEmpty() || !rowsHoldTheLanes(Json::parse(board.toStdString())["rankings"])) {
+                        if (board.isEmpty()
+                            || !rowsHoldTheLanes(Json::parse(board.toStdString())["rankings"])) {
                             return false;
                         }
                     }
@@ -820,8 +843,8 @@ private Q_SLOTS:
         constexpr int count = 80;
         for (int lane = 1; lane <= count; ++lane) {
             QVERIFY(f.lanes.addOrUpdateLane(lane, QStringLiteral("127.0.1.%1").arg(lane)));
-            f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane), tarvex::training::EventType::airRifle10m,
-                SessionType::unlimited, RuleSet::issf, true);
+            f.lanes.configureLane(lane, DisplayLinkFixture::shooterFor(lane),
+                tarvex::training::EventType::airRifle10m, SessionType::unlimited, RuleSet::issf, true);
             f.lanes.startLaneSession(lane, tarvex::training::MatchPhase::match);
             f.lanes.restoreLaneState(lane, { scoredShot(9.0 + lane * 0.01, false, 1) }, {});
         }
@@ -833,15 +856,18 @@ private Q_SLOTS:
         f.lanes.restoreLaneState(1, { scoredShot(10.4, true, 1), scoredShot(10.1, false, 2) }, {});
         f.link->scoreboard()->refreshInSlices();
         QCoreApplication::processEvents();
-        f.lanes.restoreLaneState(count, { scoredShot(8.0, false, 1), scoredShot(8.5, false, 2), scoredShot(7.0, false, 3) }, {});
+        f.lanes.restoreLaneState(
+            count, { scoredShot(8.0, false, 1), scoredShot(8.5, false, 2), scoredShot(7.0, false, 3) }, {});
         QVERIFY(grid->waitForType(QStringLiteral("grid_data")) >= 0);
         Json rows = Json::array();
         for (int lane = 1; lane <= count; ++lane) {
             rows.push_back(f.link->scoreboard()->buildLaneRow(*f.lanes.lanePointer(lane)));
         }
         QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"].dump(), rows.dump());
-        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][0]["shots"].size(), std::size_t(2));
-        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][count - 1]["shots"].size(), std::size_t(3));
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][0]["shots"].size(),
+            std::size_t(2));
+        QCOMPARE(grid->framesOfType(QStringLiteral("grid_data")).last()["lanes"][count - 1]["shots"].size(),
+            std::size_t(3));
         tarvex::test::spinFor(300);
         QCOMPARE(grid->countOfType(QStringLiteral("grid_data")), 1);
     }
@@ -984,14 +1010,16 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             auto tv = std::make_unique<TvTestClient>(QStringLiteral("tv-phase-%1").arg(i));
             QVERIFY(tv->open(f.port()));
-            QObject::connect(&tv->socket(), &QWebSocket::textMessageReceived, &tv->socket(), [&reads, i](const QString& text) {
-                if (text.startsWith(QLatin1String("{\"type\":\"leaderboard_data\""))) {
-                    reads[i].append(Read { text });
-                } else if (text.startsWith(QLatin1String("{\"type\":\"shot\""))) {
-                    const Json shot = Json::parse(text.toStdString());
-                    reads[i].append(Read { QString(), shot.value("lane", 0), shot["shot"].value("x", 0.0) });
-                }
-            });
+            QObject::connect(&tv->socket(), &QWebSocket::textMessageReceived, &tv->socket(),
+                [&reads, i](const QString& text) {
+                    if (text.startsWith(QLatin1String("{\"type\":\"leaderboard_data\""))) {
+                        reads[i].append(Read { text });
+                    } else if (text.startsWith(QLatin1String("{\"type\":\"shot\""))) {
+                        const Json shot = Json::parse(text.toStdString());
+                        reads[i].append(
+                            Read { QString(), shot.value("lane", 0), shot["shot"].value("x", 0.0) });
+                    }
+                });
             tv->hello(0, QStringLiteral("leaderboard"));
             QVERIFY(tv->waitForType(QStringLiteral("leaderboard_data")) >= 0);
             screens.push_back(std::move(tv));
@@ -1038,9 +1066,8 @@ private Q_SLOTS:
             // Kept to the hundredth of a millimetre the target measures.
             fired.append({ lane, tarvex::target::measuredPositionMm(DisplayLinkFixture::shotFor(lane, i)["x"].get<double>()) });
             const bool read = waitUntil([&] {
-                return std::all_of(screens.begin(), screens.end(), [&](const auto& tv) {
-                    return tv->countOfType(QStringLiteral("shot")) == fired.size();
-                });
+                return std::all_of(screens.begin(), screens.end(),
+                    [&](const auto& tv) { return tv->countOfType(QStringLiteral("shot")) == fired.size(); });
             });
             f.link->scoreboard()->refreshScoreboard();
             return read;
@@ -1092,9 +1119,11 @@ private Q_SLOTS:
         for (int screen = 0; screen < 3; ++screen) {
             QCOMPARE(shotsOf(screen), fired);
             const QList<Read>& order = reads[screen];
-            const auto firstBoard = std::find_if(order.begin(), order.end(), [](const Read& r) { return !r.board.isEmpty(); });
+            const auto firstBoard
+                = std::find_if(order.begin(), order.end(), [](const Read& r) { return !r.board.isEmpty(); });
             QVERIFY(firstBoard != order.end());
-            QCOMPARE(std::count_if(order.begin(), firstBoard, [](const Read& r) { return r.board.isEmpty(); }),
+            QCOMPARE(
+                std::count_if(order.begin(), firstBoard, [](const Read& r) { return r.board.isEmpty(); }),
                 screen == 2 ? 2 : 1);
         }
     }
@@ -1221,8 +1250,8 @@ private Q_SLOTS:
         QVERIFY(first);
         ResettingPeer dropper;
         QVERIFY(dropper.open(f.port()));
-        QVERIFY(dropper.send(
-            Json { { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-drops" }, { "preferredRole", "auto" } }));
+        QVERIFY(dropper.send(Json {
+            { "type", "hello" }, { "role", "tv" }, { "tvId", "tv-drops" }, { "preferredRole", "auto" } }));
         QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 2; }));
         auto last = connectTv(f, QStringLiteral("tv-last"));
         QVERIFY(last);
@@ -1288,8 +1317,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("total");
         QTest::newRow("match shot") << 1 << 3 << QStringLiteral("Shooter 1") << false << (9.4 + 9.4 + 9.4);
         QTest::newRow("sighter, whole total") << 12 << 1 << QStringLiteral("Lane 12") << true << 0.0;
-        QTest::newRow("name to escape") << 256 << 2 << QStringLiteral("Zo\u00eb \"Ace\" \\ N\u00f8rd\t")
-                                       << false << 104.7;
+        QTest::newRow("name to escape")
+            << 256 << 2 << QStringLiteral("Zo\u00eb \"Ace\" \\ N\u00f8rd\t") << false << 104.7;
     }
     void shotMessageIsTheBytesItsTreeDumps()
     {
@@ -1401,7 +1430,8 @@ private Q_SLOTS:
         auto tv = connectTv(f, QStringLiteral("tv-p"));
         QVERIFY(tv);
         tv->sendJson(Json { { "type", "request_playlists" } });
-        tv->sendJson(Json { { "type", "share_playlist" }, { "playlist", { { "steps", Json::array({ { { "role", "top8" } } }) } } } });
+        tv->sendJson(Json { { "type", "share_playlist" },
+            { "playlist", { { "steps", Json::array({ { { "role", "top8" } } }) } } } });
         tv->ping();
         QVERIFY(tv->waitForType(QStringLiteral("pong")) >= 0);
         QVERIFY(log.contains(QStringLiteral("[WS Server] Error sending playlists:")));
@@ -1417,7 +1447,8 @@ private Q_SLOTS:
         auto tv = connectTv(f, QStringLiteral("tv-lib"));
         QVERIFY(tv);
         tv->sendJson(Json { { "type", "share_playlist" }, { "name", "Hall" },
-            { "playlist", { { "steps", Json::array({ { { "view", "top8" }, { "durationSeconds", 30 } } }) } } } });
+            { "playlist",
+                { { "steps", Json::array({ { { "view", "top8" }, { "durationSeconds", 30 } } }) } } } });
         QVERIFY(tv->waitForType(QStringLiteral("playlist_saved")) >= 0);
         const Json saved = tv->framesOfType(QStringLiteral("playlist_saved")).first();
         QCOMPARE(saved["name"].get<std::string>(), std::string("Hall"));
@@ -1426,7 +1457,8 @@ private Q_SLOTS:
         const Json library = tv->framesOfType(QStringLiteral("playlist_library")).first()["playlists"];
         QCOMPARE(library.size(), std::size_t(1));
         QVERIFY(library[0]["id"] == saved["id"]);
-        QCOMPARE(library[0]["steps"].dump(), std::string(R"([{"view":"top8","config":null,"durationSeconds":30}])"));
+        QCOMPARE(library[0]["steps"].dump(),
+            std::string(R"([{"view":"top8","config":null,"durationSeconds":30}])"));
     }
 
     // One TV may not rename or replace another's playlist by sending its id, nor fill the library.
@@ -1470,23 +1502,29 @@ private Q_SLOTS:
         // A flood of new playlists stops at the TV's cap; the others can still share.
         const int cap = tarvex::display_protocol::PlaylistRepo::kMaxPlaylistsPerTv;
         for (int i = 0; i < cap + 10; ++i) {
-            stranger->sendJson(Json { { "type", "share_playlist" }, { "name", QStringLiteral("Flood %1").arg(i).toStdString() },
+            stranger->sendJson(Json { { "type", "share_playlist" },
+                { "name", QStringLiteral("Flood %1").arg(i).toStdString() },
                 { "playlist", { { "steps", steps } } } });
         }
         stranger->ping();
         QVERIFY(waitUntil([&] { return stranger->countOfType(QStringLiteral("pong")) >= 1; }));
-        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("already has %1 playlists").arg(cap)); }, 10000));
-        QVERIFY(waitUntil([&] { return stranger->countOfType(QStringLiteral("playlist_saved")) == cap; }, 10000));
+        QVERIFY(waitUntil(
+            [&] { return log.contains(QStringLiteral("already has %1 playlists").arg(cap)); }, 10000));
+        QVERIFY(
+            waitUntil([&] { return stranger->countOfType(QStringLiteral("playlist_saved")) == cap; }, 10000));
         QCOMPARE(library().size(), cap + 1);
-        owner->sendJson(Json { { "type", "share_playlist" }, { "name", "Lanes" }, { "playlist", { { "steps", steps } } } });
+        owner->sendJson(Json {
+            { "type", "share_playlist" }, { "name", "Lanes" }, { "playlist", { { "steps", steps } } } });
         QVERIFY(waitUntil([&] { return owner->countOfType(QStringLiteral("playlist_saved")) == 3; }));
         QCOMPARE(library().size(), cap + 2);
     }
 
-    // A hello under another TV's id takes that TV's place (a TV's id is all it says of itself), but
-    // from another address it cannot replace the playlists the TV made.
-    void aPlaylistIsReplacedOnlyFromTheAddressThatMadeIt()
+    // A TV's id is all it says of itself: a hello under a registered TV's id from another address is
+    // refused and the TV keeps its place. Once that TV has gone the id may come from anywhere, but a
+    // share from there cannot replace the playlists the TV made.
+    void aTvsIdFromAnotherAddressNeitherEndsItNorReplacesItsPlaylists()
     {
+        tarvex::test::LogCapture log;
         DisplayLinkFixture f;
         auto owner = connectTv(f, QStringLiteral("tv-owner"));
         QVERIFY(owner);
@@ -1495,27 +1533,53 @@ private Q_SLOTS:
             { "playlist", { { "id", "hall-1" }, { "steps", steps } } } });
         QVERIFY(owner->waitForType(QStringLiteral("playlist_saved")) >= 0);
 
-        QTcpSocket impostor;
-        impostor.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
-        impostor.connectToHost(QHostAddress::LocalHost, f.port());
-        QVERIFY(waitUntil([&] { return impostor.state() == QAbstractSocket::ConnectedState; }));
         const auto frame = [](const Json& message) {
             return tarvex::range::test::textFrame(QByteArray::fromStdString(message.dump()));
         };
-        impostor.write(tarvex::range::test::upgradeHead());
+        const auto impostorHello = [&](QTcpSocket& impostor, QByteArray& received) {
+            impostor.bind(QHostAddress(QStringLiteral("127.0.0.2")), 0);
+            impostor.connectToHost(QHostAddress::LocalHost, f.port());
+            if (!waitUntil([&] { return impostor.state() == QAbstractSocket::ConnectedState; })) {
+                return false;
+            }
+            impostor.write(tarvex::range::test::upgradeHead());
+            if (!waitUntil([&] {
+                    received += impostor.readAll();
+                    return received.contains("\r\n\r\n");
+                })) {
+                return false;
+            }
+            impostor.write(frame(Json { { "type", "hello" }, { "tvId", "tv-owner" }, { "name", "Impostor" } })
+                + frame(Json { { "type", "share_playlist" }, { "name", "OVERWRITTEN" },
+                    { "playlist",
+                        { { "id", "hall-1" }, { "steps", Json::array({ { { "view", "finals" } } }) } } } }));
+            return true;
+        };
+        QTcpSocket refused;
+        QByteArray refusedReceived;
+        QVERIFY(impostorHello(refused, refusedReceived));
+        QVERIFY(waitUntil([&] { return refused.state() == QAbstractSocket::UnconnectedState; }));
+        QVERIFY(log.contains(
+            QStringLiteral("TV tv-owner refused: tv-owner is registered from 127.0.0.1, not 127.0.0.2")));
+        QVERIFY(!refusedReceived.contains("role_assigned") && !refusedReceived.contains("playlist_saved"));
+        // The screen is still the registered one, on its own socket.
+        owner->ping();
+        QVERIFY(owner->waitForType(QStringLiteral("pong")) >= 0);
+        QCOMPARE(f.link->server().tvClientCount(), 1);
+        QCOMPARE(f.link->server().tvById(QStringLiteral("tv-owner"))->ip, QStringLiteral("127.0.0.1"));
+        QCOMPARE(
+            f.link->server().tvById(QStringLiteral("tv-owner"))->name, QStringLiteral("Screen tv-owner"));
+
+        owner.reset();
+        QVERIFY(waitUntil([&] { return f.link->server().tvClientCount() == 0; }));
+        QTcpSocket impostor;
         QByteArray received;
-        QVERIFY(waitUntil([&] {
-            received += impostor.readAll();
-            return received.contains("\r\n\r\n");
-        }));
-        impostor.write(frame(Json { { "type", "hello" }, { "tvId", "tv-owner" }, { "name", "Impostor" } })
-            + frame(Json { { "type", "share_playlist" }, { "name", "OVERWRITTEN" },
-                { "playlist", { { "id", "hall-1" }, { "steps", Json::array({ { { "view", "finals" } } }) } } } }));
+        QVERIFY(impostorHello(impostor, received));
         QVERIFY(waitUntil([&] {
             received += impostor.readAll();
             return received.contains("playlist_saved");
         }));
-        QVERIFY(owner->waitClosed());
+        QCOMPARE(f.link->server().tvById(QStringLiteral("tv-owner"))->ip, QStringLiteral("127.0.0.2"));
         const QList<tarvex::display_protocol::TvPlaylist> library
             = tarvex::storage::test::run(f.link->playlistRepo()->listTvPlaylists())->value.value();
         QCOMPARE(library.size(), 2);
@@ -1526,6 +1590,22 @@ private Q_SLOTS:
                 QCOMPARE(playlist.name, std::optional<QString>(QStringLiteral("OVERWRITTEN")));
             }
         }
+    }
+
+    // A silent registered TV (its screen gone without a word) no longer holds its id against a
+    // hello from another address: the newcomer takes the place and the old socket is closed.
+    void aSilentTvsIdMayComeFromAnotherAddress()
+    {
+        DisplayLinkFixture f;
+        auto old = connectTv(f, QStringLiteral("tv-moved"));
+        QVERIFY(old);
+        f.link->server().tvById(QStringLiteral("tv-moved"))->ip = QStringLiteral("127.0.0.9");
+        f.link->server().tvById(QStringLiteral("tv-moved"))->lastSeenMs = f.link->server().nowMs() - 90001;
+        auto moved = connectTv(f, QStringLiteral("tv-moved"));
+        QVERIFY(moved);
+        QVERIFY(old->waitClosed());
+        QCOMPARE(f.link->server().tvClientCount(), 1);
+        QCOMPARE(f.link->server().tvById(QStringLiteral("tv-moved"))->ip, QStringLiteral("127.0.0.1"));
     }
 };
 

@@ -1,6 +1,8 @@
+#include "range/display_link/lane_biometric_status.h"
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +49,47 @@ private Q_SLOTS:
         QCOMPARE(hub.laneBiometrics(3)->focus, focus);
         QCOMPARE(hub.focusHistory(3), QList<int>({ kept }));
         QCOMPARE(hub.laneBiometrics(3)->battery, qint64(-1));
+    }
+
+    // A tablet's numbers are outside input: one no headband gives is not kept, so nothing casts it.
+    void impossibleReadingsAreIgnoredWithALogLine_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("logged");
+        QTest::newRow("huge bpm") << "bpm" << 64111111111111111.6 << "bpm 6.41111e+16 is not a heart rate";
+        QTest::newRow("negative bpm") << "bpm" << -5.0 << "bpm -5 is not a heart rate";
+        QTest::newRow("bpm past a heart") << "bpm" << 301.0 << "bpm 301 is not a heart rate";
+        QTest::newRow("huge focus") << "focus" << 1e17 << "focus 1e+17 is outside its scale";
+        QTest::newRow("far negative focus") << "focus" << -3e12 << "focus -3e+12 is outside its scale";
+    }
+    void impossibleReadingsAreIgnoredWithALogLine()
+    {
+        QFETCH(QString, key);
+        QFETCH(double, value);
+        QFETCH(QString, logged);
+        LaneBiometricsHub hub;
+        int samples = 0;
+        hub.onSample = [&samples](const LaneBiometricSample&) { ++samples; };
+        tarvex::test::LogCapture log;
+        Json sample { { "lane", 4 }, { "tablet_id", "t" }, { "ecg_on", true }, { "ecg_q", 0.9 }, { "bpm", 64 },
+            { "focus", 50 } };
+        sample[key.toStdString()] = value;
+        hub.onLaneBiometrics(sample);
+        QVERIFY(!hub.laneBiometrics(4));
+        QVERIFY(hub.focusHistory(4).isEmpty());
+        QCOMPARE(samples, 0);
+        QVERIFY(!laneBiometricStatus(hub, 4));
+        QVERIFY2(log.contains(QStringLiteral("[Biometrics] Lane 4 sample ignored: ") + logged),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        // The next sound one is taken as ever, and its status is what it read.
+        hub.onLaneBiometrics(Json { { "lane", 4 }, { "tablet_id", "t" }, { "ecg_on", true }, { "ecg_q", 0.9 },
+            { "bpm", 300 }, { "focus", 104.6 } });
+        const std::optional<Json> status = laneBiometricStatus(hub, 4);
+        QVERIFY(status);
+        QCOMPARE(status->at("bpm").get<int>(), 300);
+        QCOMPARE(status->at("focus").get<int>(), 105);
+        QCOMPARE(samples, 1);
     }
 
     void samplesWithoutALaneAreIgnored()
@@ -97,7 +140,8 @@ private Q_SLOTS:
         const LaneDisplayClientPtr b = hubTestClient(QStringLiteral("b"), 2, &sentB, &closedB);
         QVERIFY(registry.registerLaneDisplay(a) && registry.registerLaneDisplay(b));
         QList<int> reassigned;
-        registry.setReassignmentCallback([&](const LaneDisplayClientPtr& client) { reassigned.append(client->lane); });
+        registry.setReassignmentCallback(
+            [&](const LaneDisplayClientPtr& client) { reassigned.append(client->lane); });
         QVERIFY(!registry.reassignLaneDisplay(QStringLiteral("a"), 2));
         QVERIFY(sentA.isEmpty());
         QVERIFY(registry.reassignLaneDisplay(QStringLiteral("a"), 5));
