@@ -30,7 +30,16 @@ class TstSoloLedSheetFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void cleanup() { test::endSoloTrainerApp(); }
+    // A test that ends with its target's link down leaves its running practice saved, which the next
+    // start would offer back before the home: each test starts without the last one's sessions.
+    void cleanup()
+    {
+        if (test::registry().isRegistered<storage::DatabaseHelper>()) {
+            storage::Database* db = QCoro::waitFor(test::registry().lookup<storage::DatabaseHelper>()->database());
+            db->execute(QStringLiteral("DELETE FROM sessions"));
+        }
+        test::endSoloTrainerApp();
+    }
 
     void theLedSheetSendsNinetyNineForMaxAndStoresAHundred()
     {

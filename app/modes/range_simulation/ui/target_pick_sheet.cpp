@@ -56,9 +56,9 @@ TargetPickSheet::TargetPickSheet(
         // The row's two lines are labels, which the theme colours as text on the sheet: on the
         // row's button face they take the button's own text colour, and a taken row's note stays
         // readable on its dimmed face.
-        const QString labels
-            = QStringLiteral("QLabel { color: palette(button-text); } QLabel:disabled { color: %1; }")
-                  .arg(shell::palette::textMuted.name());
+        // The colours are named: the theme's button text is the dark ink of its orange buttons.
+        const QString labels = QStringLiteral("QLabel { color: %1; } QLabel:disabled { color: %2; }")
+                                   .arg(shell::palette::text.name(), shell::palette::textMuted.name());
         // A list row on the sheet's dark face, not the application's orange action button.
         row->setMinimumHeight(56);
         styleSetupRow(row, QColor(0x30, 0x36, 0x3d));
