@@ -2,6 +2,7 @@
 
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/themed_bottom_sheet.h"
 
 #include <QFrame>
 #include <QLayout>
@@ -136,10 +137,7 @@ QCoro::Task<std::optional<QVariant>> showShareSheet(
     if (context == nullptr) {
         co_return std::nullopt;
     }
-    QPointer<ModalOverlay> overlay = new ModalOverlay(context, ModalOverlay::Kind::bottomSheet);
-    overlay->surface()->setAttribute(Qt::WA_TranslucentBackground, true);
-    overlay->surface()->setStyleSheet(QStringLiteral("QWidget#modalSurface { background: transparent; }"));
-    overlay->setBarrierDismissible(true);
+    QPointer<ModalOverlay> overlay = newSeeThroughBottomSheet(context);
     QWidget* content = builder ? builder(overlay) : nullptr;
     if (!overlay || overlay->isFinished()) {
         delete content;

@@ -8,15 +8,21 @@
 namespace tarvex::shell
 {
 
+ModalOverlay* newSeeThroughBottomSheet(QWidget* context)
+{
+    auto* overlay = new ModalOverlay(context, ModalOverlay::Kind::bottomSheet);
+    overlay->surface()->setAttribute(Qt::WA_TranslucentBackground, true);
+    overlay->surface()->setStyleSheet(QStringLiteral("QWidget#modalSurface { background: transparent; }"));
+    overlay->setBarrierDismissible(true);
+    return overlay;
+}
+
 QCoro::Task<std::optional<QVariant>> showThemedBottomSheet(QWidget* context, ModalBuilder builder)
 {
     if (context == nullptr) {
         co_return std::nullopt;
     }
-    QPointer<ModalOverlay> overlay = new ModalOverlay(context, ModalOverlay::Kind::bottomSheet);
-    overlay->surface()->setAttribute(Qt::WA_TranslucentBackground, true);
-    overlay->surface()->setStyleSheet(QStringLiteral("QWidget#modalSurface { background: transparent; }"));
-    overlay->setBarrierDismissible(true);
+    QPointer<ModalOverlay> overlay = newSeeThroughBottomSheet(context);
     QWidget* content = builder ? builder(overlay) : nullptr;
     if (content != nullptr) {
         // The surface is see-through, so the sheet paints its own: a widget class of its own

@@ -12,4 +12,8 @@ namespace tarvex::shell
 // closed with, none when dismissed.
 QCoro::Task<std::optional<QVariant>> showThemedBottomSheet(QWidget* context, ModalBuilder builder);
 
+// A sheet from the bottom of the window of context, not yet open: see-through (its content draws its
+// own face) and dismissed by a tap outside.
+ModalOverlay* newSeeThroughBottomSheet(QWidget* context);
+
 } // namespace tarvex::shell

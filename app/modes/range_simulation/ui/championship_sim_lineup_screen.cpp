@@ -8,7 +8,8 @@
 #include "modes/range_simulation/ui/lineup_players.h"
 #include "modes/range_simulation/ui/lineup_targets.h"
 #include "modes/range_simulation/ui/sim_card_icon.h"
-#include "modes/range_simulation/ui/sim_elided_label.h"
+#include "modes/range_simulation/ui/sim_setup_steps.h"
+#include "shell/ui/elided_lines_label.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "players/built_in_players.h"
 #include "players/player_repository.h"
@@ -67,7 +68,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
     auto* header = new QHBoxLayout;
     QPushButton* back = simulationBackButton(this, QStringLiteral("lineupBack"));
     // One line, cut with an ellipsis: a long event name never widens the screen.
-    auto* title = new SimElidedLabel(m_event.eventName + QStringLiteral(" — Lineup"), 1, this);
+    auto* title = new shell::ElidedLinesLabel(m_event.eventName + QStringLiteral(" — Lineup"), 1, this);
     title->setObjectName(QStringLiteral("lineupTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
     header->addWidget(back);
@@ -77,12 +78,7 @@ ChampionshipSimLineupScreen::ChampionshipSimLineupScreen(
         header->addWidget(chip);
     }
     outer->addLayout(header);
-    m_loadError = new QLabel(this);
-    m_loadError->setObjectName(QStringLiteral("lineupLoadError"));
-    m_loadError->setAlignment(Qt::AlignCenter);
-    m_loadError->setWordWrap(true);
-    m_loadError->setStyleSheet(QStringLiteral("color: #ef5350;"));
-    m_loadError->hide();
+    m_loadError = lineupLoadError(QStringLiteral("lineupLoadError"), this);
     outer->addWidget(m_loadError, 1);
     m_body = new QWidget(this);
     auto* body = new QVBoxLayout(m_body);
@@ -322,7 +318,7 @@ void ChampionshipSimLineupScreen::fillGhostField()
         rank->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         rank->setMinimumWidth(rank->fontMetrics().horizontalAdvance(QStringLiteral("#000")));
         auto* names = new QVBoxLayout;
-        auto* name = new SimElidedLabel(competitor.name, 1, row);
+        auto* name = new shell::ElidedLinesLabel(competitor.name, 1, row);
         name->setObjectName(QStringLiteral("lineupGhostName"));
         name->setStyleSheet(QStringLiteral("color: white;"));
         auto* nation = new QLabel(competitor.nation, row);

@@ -1,6 +1,6 @@
 #include "modes/range_simulation/ui/sim_setup_steps.h"
 
-#include "modes/range_simulation/ui/sim_elided_label.h"
+#include "shell/ui/elided_lines_label.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 
 #include <QBoxLayout>
@@ -42,7 +42,7 @@ QPushButton* setupChoiceCard(const SetupChoice& choice, QColor accent, QWidget* 
     }
     auto* heading = new QLabel(choice.title, card);
     heading->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
-    auto* description = new SimElidedLabel(choice.text, 2, card);
+    auto* description = new shell::ElidedLinesLabel(choice.text, 2, card);
     description->setStyleSheet(QStringLiteral("font-size: 13px; color: #9aa4b2;"));
     description->setObjectName(QStringLiteral("simChoiceText"));
     labels << heading << description;
@@ -60,7 +60,7 @@ void styleSetupRow(QPushButton* row, QColor border)
     row->setStyleSheet(QString::fromLatin1(kDarkButtonFace).arg(border.name()));
     row->ensurePolished();
     // The least height the row keeps when a text of it fits in fewer lines again.
-    row->setProperty(kRowBaseHeight, row->minimumHeight());
+    row->setProperty(shell::kRowBaseHeight, row->minimumHeight());
     if (QLayout* layout = row->layout()) {
         row->setMinimumHeight(std::max(row->minimumHeight(), layout->sizeHint().height()));
     }
@@ -71,6 +71,17 @@ QLabel* setupStepLine(const QString& text, QColor accent, QWidget* parent)
     auto* step = new QLabel(text, parent);
     step->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; letter-spacing: 2px;").arg(accent.name()));
     return step;
+}
+
+QLabel* lineupLoadError(const QString& objectName, QWidget* parent)
+{
+    auto* error = new QLabel(parent);
+    error->setObjectName(objectName);
+    error->setAlignment(Qt::AlignCenter);
+    error->setWordWrap(true);
+    error->setStyleSheet(QStringLiteral("color: #ef5350;"));
+    error->hide();
+    return error;
 }
 
 QBoxLayout::Direction choiceCardsDirection(int width)
@@ -115,7 +126,7 @@ QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge
     row->setAccessibleName(event.competitionName);
     auto* rowLayout = new QHBoxLayout(row);
     auto* texts = new QVBoxLayout;
-    auto* name = new SimElidedLabel(event.competitionName, 2, row);
+    auto* name = new shell::ElidedLinesLabel(event.competitionName, 2, row);
     name->setObjectName(QStringLiteral("simCompetitionName"));
     name->setStyleSheet(QStringLiteral("font-size: 16px; color: white;"));
     auto* details = new QLabel(catalogRowDetails(event), row);

@@ -34,6 +34,9 @@ QBoxLayout::Direction choiceCardsDirection(int width);
 void followChoiceCardsWidth(QWidget* body, int width);
 // The small bold letter-spaced step line of a setup step.
 QLabel* setupStepLine(const QString& text, QColor accent, QWidget* parent);
+
+// A lineup's load failure in place of its panels: red, centred, wrapped, hidden until it is told.
+QLabel* lineupLoadError(const QString& objectName, QWidget* parent);
 // A setup row or card drawn on the page's dark face with a thin border in the colour, and at least
 // as high as its texts need (a button's own height ignores the labels laid out on it).
 void styleSetupRow(QPushButton* row, QColor border);

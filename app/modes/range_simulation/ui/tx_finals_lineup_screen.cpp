@@ -6,7 +6,8 @@
 #include "modes/range_simulation/ui/finals_player_pick_sheet.h"
 #include "modes/range_simulation/ui/lineup_players.h"
 #include "modes/range_simulation/ui/lineup_targets.h"
-#include "modes/range_simulation/ui/sim_elided_label.h"
+#include "modes/range_simulation/ui/sim_setup_steps.h"
+#include "shell/ui/elided_lines_label.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "modes/range_simulation/ui/target_pick_sheet.h"
 #include "modes/range_simulation/ui/tx_finals_bracket_panel.h"
@@ -66,7 +67,7 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
     auto* header = new QHBoxLayout;
     QPushButton* back = simulationBackButton(this, QStringLiteral("txFinalsLineupBack"));
     // One line, cut with an ellipsis: a long event name never pushes the chip out of the bar.
-    auto* title = new SimElidedLabel(m_event.eventName + QStringLiteral(" — TX Finals Lineup"), 1, this);
+    auto* title = new shell::ElidedLinesLabel(m_event.eventName + QStringLiteral(" — TX Finals Lineup"), 1, this);
     title->setObjectName(QStringLiteral("txFinalsLineupTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
     header->addWidget(back);
@@ -76,12 +77,7 @@ TxFinalsLineupScreen::TxFinalsLineupScreen(
         header->addWidget(chip);
     }
     outer->addLayout(header);
-    m_loadError = new QLabel(this);
-    m_loadError->setObjectName(QStringLiteral("txFinalsLoadError"));
-    m_loadError->setAlignment(Qt::AlignCenter);
-    m_loadError->setWordWrap(true);
-    m_loadError->setStyleSheet(QStringLiteral("color: #ef5350;"));
-    m_loadError->hide();
+    m_loadError = lineupLoadError(QStringLiteral("txFinalsLoadError"), this);
     outer->addWidget(m_loadError, 1);
     m_body = new QWidget(this);
     auto* body = new QVBoxLayout(m_body);

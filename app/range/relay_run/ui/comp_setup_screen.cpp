@@ -6,7 +6,7 @@
 #include "competition/competition_repository.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/competition_ui_support.h"
-#include "range/competition_ui/elided_name_label.h"
+#include "shell/ui/elided_lines_label.h"
 #include "range/competition_ui/event_chip.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -587,12 +587,13 @@ QWidget* CompSetupScreen::buildRelayDetails(const competition::RelayGroup& group
             }
             // A long name is shortened instead of widening the details (and their Start button) past
             // the window.
-            auto* preview = new ElidedNameLabel(QStringLiteral("previewRow"),
-                QStringLiteral("%1    %2    %3    %4")
-                    .arg(lane.laneNumber)
-                    .arg(lane.bibNumber ? QString::number(*lane.bibNumber) : QStringLiteral("—"), name,
-                        matches),
+            auto* preview = new shell::ElidedLinesLabel(QStringLiteral("%1    %2    %3    %4")
+                                                             .arg(lane.laneNumber)
+                                                             .arg(lane.bibNumber ? QString::number(*lane.bibNumber)
+                                                                                 : QStringLiteral("—"),
+                                                                 name, matches),
                 2, details);
+            preview->setObjectName(QStringLiteral("previewRow"));
             column->addWidget(preview);
         }
     }
@@ -910,8 +911,8 @@ QWidget* CompSetupScreen::buildRosterCard(const competition::Relay& relay, int i
         const bool known = player != state.playersById.constEnd();
         auto* texts = new QVBoxLayout;
         // Shortened to its cell: Swap Lane and Remove (DNS) stay beside it inside the window.
-        auto* name = new ElidedNameLabel(
-            QStringLiteral("rosterName"), known ? player->name : QStringLiteral("Unknown"), 1, row);
+        auto* name = new shell::ElidedLinesLabel(known ? player->name : QStringLiteral("Unknown"), 1, row);
+        name->setObjectName(QStringLiteral("rosterName"));
         if (dns) {
             name->setStyleSheet(QStringLiteral("color: %1;").arg(kSetupGrey.name()));
         }

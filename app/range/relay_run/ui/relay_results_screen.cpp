@@ -1,6 +1,6 @@
 #include "range/relay_run/ui/relay_results_screen.h"
 
-#include "range/competition_ui/elided_name_label.h"
+#include "shell/ui/elided_lines_label.h"
 
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
@@ -386,7 +386,8 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
         }
         // A long name is wrapped and shortened to its cell, whole in the tooltip, so that it never
         // pushes the score columns out of the window.
-        auto* nameCell = new ElidedNameLabel(QStringLiteral("nameCell"), name, kNameLines, line);
+        auto* nameCell = new shell::ElidedLinesLabel(name, kNameLines, line);
+        nameCell->setObjectName(QStringLiteral("nameCell"));
         if (status == QStringLiteral("dns")) {
             QFont font = nameCell->font();
             font.setStrikeOut(true);

@@ -1,4 +1,4 @@
-#include "modes/range_simulation/ui/sim_elided_label.h"
+#include "shell/ui/elided_lines_label.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -35,9 +35,9 @@ private Q_SLOTS:
         QFETCH(bool, cut);
         // On a row button, as the setup's rows and cards carry it.
         QPushButton row;
-        row.setProperty(kRowBaseHeight, 20);
+        row.setProperty(shell::kRowBaseHeight, 20);
         auto* layout = new QVBoxLayout(&row);
-        auto* label = new SimElidedLabel(text, 2, &row);
+        auto* label = new shell::ElidedLinesLabel(text, 2, &row);
         layout->addWidget(label);
         row.resize(width, 40);
         row.show();

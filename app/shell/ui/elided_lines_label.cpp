@@ -1,4 +1,4 @@
-#include "modes/range_simulation/ui/sim_elided_label.h"
+#include "shell/ui/elided_lines_label.h"
 
 #include "shell/ui/elided_lines.h"
 
@@ -7,10 +7,10 @@
 
 #include <algorithm>
 
-namespace tarvex::simulation
+namespace tarvex::shell
 {
 
-SimElidedLabel::SimElidedLabel(QString text, int maxLines, QWidget* parent)
+ElidedLinesLabel::ElidedLinesLabel(QString text, int maxLines, QWidget* parent)
     : QLabel(parent)
     , m_full(std::move(text))
     , m_maxLines(std::max(1, maxLines))
@@ -22,7 +22,7 @@ SimElidedLabel::SimElidedLabel(QString text, int maxLines, QWidget* parent)
     setText(m_full);
 }
 
-QSize SimElidedLabel::sizeHint() const
+QSize ElidedLinesLabel::sizeHint() const
 {
     // As many lines as the fitted text holds, at most maxLines; before the first fit, one line.
     const int lines = std::clamp(static_cast<int>(text().count(QLatin1Char('\n'))) + 1, 1, m_maxLines);
@@ -31,12 +31,12 @@ QSize SimElidedLabel::sizeHint() const
         lines * fontMetrics().lineSpacing() + margins.top() + margins.bottom() + 2 * margin() };
 }
 
-QSize SimElidedLabel::minimumSizeHint() const
+QSize ElidedLinesLabel::minimumSizeHint() const
 {
     return { 0, sizeHint().height() };
 }
 
-void SimElidedLabel::resizeEvent(QResizeEvent* event)
+void ElidedLinesLabel::resizeEvent(QResizeEvent* event)
 {
     QLabel::resizeEvent(event);
     if (event->size().width() != m_fittedWidth) {
@@ -44,7 +44,7 @@ void SimElidedLabel::resizeEvent(QResizeEvent* event)
     }
 }
 
-void SimElidedLabel::changeEvent(QEvent* event)
+void ElidedLinesLabel::changeEvent(QEvent* event)
 {
     QLabel::changeEvent(event);
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
@@ -53,14 +53,14 @@ void SimElidedLabel::changeEvent(QEvent* event)
     }
 }
 
-void SimElidedLabel::fit()
+void ElidedLinesLabel::fit()
 {
     const int room = contentsRect().width() - 2 * margin();
     if (room <= 0) {
         return;
     }
     m_fittedWidth = width();
-    const QStringList lines = shell::elidedLines(m_full, font(), room, m_maxLines);
+    const QStringList lines = elidedLines(m_full, font(), room, m_maxLines);
     const QString shown = lines.join(QLatin1Char('\n'));
     // Cut when the kept lines lose words, not merely where the wrap broke a line.
     QString kept = shown;
@@ -81,6 +81,6 @@ void SimElidedLabel::fit()
     }
 }
 
-} // namespace tarvex::simulation
+} // namespace tarvex::shell
 
-#include "moc_sim_elided_label.cpp"
+#include "moc_elided_lines_label.cpp"

@@ -2,22 +2,22 @@
 
 #include <QLabel>
 
-namespace tarvex::simulation
+namespace tarvex::shell
 {
 
-// The property of a row button that holds the least height it keeps (see SimElidedLabel).
-inline constexpr const char* kRowBaseHeight = "simRowBaseHeight";
+// The property of a row button that holds the least height it keeps (see ElidedLinesLabel).
+inline constexpr const char* kRowBaseHeight = "elidedRowBaseHeight";
 
 // A label that word-wraps its text into at most maxLines lines of its width, the last kept line
 // ending in an ellipsis when the text is longer; the whole text is then its tooltip. Its width
 // comes from its layout, never from its text, so a long text cannot widen a card or a row. A row
 // button that carries kRowBaseHeight is kept as high as its layout needs for the lines shown.
-class SimElidedLabel : public QLabel
+class ElidedLinesLabel : public QLabel
 {
     Q_OBJECT
 
 public:
-    SimElidedLabel(QString text, int maxLines, QWidget* parent = nullptr);
+    ElidedLinesLabel(QString text, int maxLines, QWidget* parent = nullptr);
 
     const QString& fullText() const { return m_full; }
     bool isCut() const { return m_cut; }
@@ -37,4 +37,4 @@ private:
     int m_fittedWidth = -1;
 };
 
-} // namespace tarvex::simulation
+} // namespace tarvex::shell
