@@ -706,7 +706,11 @@ QCoro::Task<> CalibrationWizard::showDisconnectDialog()
             back->setMinimumWidth(back->sizeHint().width());
             auto* exit
                 = addButton(buttons, content, QStringLiteral("Exit"), QStringLiteral("calibrationExit"));
-            exit->setStyleSheet(QStringLiteral("color: %1;").arg(kWizardRed.name()));
+            // The dark dialog's red, outlined on its own face: the wizard's red on the theme's orange
+            // button read at 2:1, and on the dark face at 3.5:1.
+            exit->setStyleSheet(QStringLiteral(
+                "QPushButton { color: %1; background: transparent; border: 1px solid %1; padding: 4px 8px; }")
+                                    .arg(shell::palette::error.name()));
             exit->setMinimumWidth(exit->sizeHint().width());
             layout->addLayout(buttons);
             QObject::connect(

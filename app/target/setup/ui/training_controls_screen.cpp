@@ -307,7 +307,9 @@ void TrainingControlsScreen::refreshModes()
     for (auto it = m_modeButtons.cbegin(); it != m_modeButtons.cend(); ++it) {
         it.value()->setChecked(it.key() == m_mode);
         it.value()->setStyleSheet(
-            it.key() == m_mode ? QStringLiteral("QPushButton { background: #90CAF9; }") : QString());
+            // The ink is named with the face: while a click toggles the button, the theme's unchosen
+            // rule would give the light face its light text.
+            it.key() == m_mode ? QStringLiteral("QPushButton { background: #90CAF9; color: #0D1117; }") : QString());
     }
     const bool changing = m_mode == StaminaMode::progressive || m_mode == StaminaMode::pyramid;
     m_modeBox->setVisible(changing);
