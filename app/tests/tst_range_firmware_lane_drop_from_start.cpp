@@ -123,7 +123,9 @@ private Q_SLOTS:
             qPrintable(headline()));
         QCOMPARE(headline(), QStringLiteral("Finished \u2014 1 updated"));
         // Back and done: the row's icon is a check and the lane no longer away.
-        QCOMPARE(shown(QStringLiteral("rangeOtaIcon_0")), QStringLiteral("\u2713"));
+        // The rows are laid out again after the headline: the check is there once they are.
+        QVERIFY2(test::waitUntil([&] { return shown(QStringLiteral("rangeOtaIcon_0")) == QStringLiteral("\u2713"); }),
+            qPrintable(shown(QStringLiteral("rangeOtaIcon_0"))));
         QVERIFY(shown(QStringLiteral("rangeOtaLinkLost_0")).isEmpty());
         QCOMPARE(lane->otaImage(), image);
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaElapsed"))

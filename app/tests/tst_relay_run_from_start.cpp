@@ -261,7 +261,9 @@ private Q_SLOTS:
                                          "decimalScore")
                       + match + QStringLiteral(" ORDER BY shotNumber)"))
                       .split(QLatin1Char(' '));
-            QVERIFY(tarvex::test::waitUntil([&] {
+            // The publisher writes each shot's paths one after another, each awaiting its answer: a
+            // slow (sanitized) build takes seconds for the ten.
+            QVERIFY2(tarvex::test::waitUntil([&] {
                 const Json shots = live.valueAt(node + QStringLiteral("/shots/%1/r1").arg(shooter));
                 QStringList seen;
                 for (int shot = 1; shot <= decimals.size(); ++shot) {
@@ -271,7 +273,8 @@ private Q_SLOTS:
                                                 : QString());
                 }
                 return seen == decimals && shots.size() == static_cast<size_t>(decimals.size());
-            }));
+            }, 20000), qPrintable(decimals.join(u',') + QStringLiteral(" | ")
+                + QString::fromStdString(live.valueAt(node + QStringLiteral("/shots/%1/r1").arg(shooter)).dump())));
         }
         for (int lane = 1; lane <= 4; ++lane) {
             QVERIFY(!live.valueAt(node + QStringLiteral("/lanes/%1").arg(lane)).is_null());

@@ -71,19 +71,22 @@ QCoro::Task<> SoloHardwareSync::syncPlayerHardwareSettings(bool reconfirm)
     }
     const shell::HardwarePreferences hardware = players::playerHardwarePreferences(*state.selectedPlayer);
     QPointer<target::ConnectionHandler> link(connection);
+    // A link that went down during a pause takes nothing more, and what it did not take is not told
+    // as synced: the handler itself outlives its connection.
+    const auto gone = [&link] { return !link || !link->isConnected(); };
     connection->sendSettings(target::ledBrightnessCommand(hardware.ledBrightness));
-    if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || !link) {
+    if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || gone()) {
         co_return;
     }
     link->sendSettings(hardware.useBirchPaper
             ? target::stepperPaperCommand(hardware.stepTime, hardware.stepCount)
             : target::dcMotorPaperCommand(hardware.paperTime));
-    if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || !link) {
+    if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || gone()) {
         co_return;
     }
     if (hardware.paperEco > 0) {
         link->sendSettings(target::oneKeyCommand("PAPER_ECO", hardware.paperEco));
-        if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || !link) {
+        if (co_await ownPause(this, m_timings.betweenSettings) != SignalWait::End::timeUp || gone()) {
             co_return;
         }
     }
@@ -107,7 +110,7 @@ QCoro::Task<> SoloHardwareSync::stopAllTrainingModes()
     }
     QPointer<target::ConnectionHandler> link(m_parts.link.connection());
     for (const Json& command : target::allTrainingModesOffCommands()) {
-        if (!link) {
+        if (!link || !link->isConnected()) {
             co_return;
         }
         link->sendSettings(command);
