@@ -78,11 +78,31 @@ std::optional<int> targetNumberOf(const Json& raw)
     return number > 0 ? std::optional<int>(number) : std::nullopt;
 }
 
-CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
-    int shotsPerSeries)
+namespace
+{
+
+// The competition row of a target's shot, its number and series still to be given: where it struck,
+// its scores and the target's own time (a shot it sends again is then recognised).
+CompShot compShotOf(qint64 assignmentId, const training::Shot& shot, bool isSighting)
 {
     CompShot comp;
     comp.assignmentId = assignmentId;
+    comp.x = shot.x;
+    comp.y = shot.y;
+    comp.score = shot.score;
+    comp.decimalScore = shot.decimalScore;
+    comp.isInnerTen = shot.isInnerTen;
+    comp.isSighter = isSighting;
+    comp.timestamp = shot.timestamp;
+    return comp;
+}
+
+} // namespace
+
+CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training::Shot& shot, bool isSighting,
+    int shotsPerSeries)
+{
+    CompShot comp = compShotOf(assignmentId, shot, isSighting);
     if (isSighting) {
         comp.shotNumber = -static_cast<int>(lane.sightingShots.size());
         comp.seriesNumber = 0;
@@ -90,15 +110,7 @@ CompShot laneCompShot(qint64 assignmentId, const LaneState& lane, const training
         comp.shotNumber = static_cast<int>(lane.matchShotCount);
         comp.seriesNumber = (comp.shotNumber - 1) / std::max(1, shotsPerSeries) + 1;
     }
-    comp.x = shot.x;
-    comp.y = shot.y;
-    comp.score = shot.score;
-    comp.decimalScore = shot.decimalScore;
-    comp.isInnerTen = shot.isInnerTen;
-    comp.isSighter = isSighting;
     comp.isVoided = false;
-    // The target's own time: a shot it sends again is then recognised.
-    comp.timestamp = shot.timestamp;
     return comp;
 }
 
@@ -632,19 +644,11 @@ void ControllerShotIntake::keepAside(int lane, const training::Shot& shot, const
         .counted = false });
     ++m_taken[assignmentId];
     const int seriesSize = seriesSizeForCompetition(lane);
-    CompShot comp;
-    comp.assignmentId = assignmentId;
+    CompShot comp = compShotOf(assignmentId, shot, isSighting);
     comp.shotNumber = stored;
     comp.seriesNumber = isSighting ? 0 : seriesOf(stored, seriesSize);
-    comp.x = shot.x;
-    comp.y = shot.y;
-    comp.score = shot.score;
-    comp.decimalScore = shot.decimalScore;
-    comp.isInnerTen = shot.isInnerTen;
-    comp.isSighter = isSighting;
     comp.isVoided = true;
     comp.voidReason = reason;
-    comp.timestamp = shot.timestamp;
     comp.targetN = targetN;
     const LaneState* state = m_lanes.lanePointer(lane);
     PendingShot pending { .lane = lane, .shot = shot, .raw = raw, .isSighting = isSighting };
