@@ -193,7 +193,7 @@ private Q_SLOTS:
         QTest::newRow("metadata that fired nothing") << "complete" << 1 << 0 << 0 << false;
         QTest::newRow("a series total without its shots") << "complete" << 2 << 97 << -1 << true;
         QTest::newRow("metadata that counted shots fired") << "complete" << 1 << 0 << 12 << true;
-        QTest::newRow("still in progress") << "inProgress" << 1 << 0 << -1 << true;
+        QTest::newRow("still in progress") << "in_progress" << 1 << 0 << -1 << true;
     }
 
     void completedSessionsStoredWithTotalsOnlyAreWhole()
@@ -371,7 +371,7 @@ private Q_SLOTS:
         insertSeries(db(), QStringLiteral("done-1"), QStringLiteral("done"), 0);
         insertShot(db(), QStringLiteral("shots"), QStringLiteral("done-1"), 10, 10.2, 0);
         insertSession(db(), QStringLiteral("lost"), QStringLiteral("p"), QStringLiteral("MatchMode.match60"),
-            QStringLiteral("inProgress"), targetType);
+            QStringLiteral("in_progress"), targetType);
         db().insert(QStringLiteral("session_metadata"),
             Json { { "id", "lost_meta" }, { "sessionId", "lost" }, { "seriesCompleted", 0 },
                 { "shotsFired", 7 } });
