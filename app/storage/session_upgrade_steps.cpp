@@ -309,4 +309,16 @@ void SessionUpgradeSteps::v79()
             .arg(mended));
 }
 
+void SessionUpgradeSteps::v80()
+{
+    // The range simulation wrote its rows still going as "inProgress", beside every other
+    // session's "in_progress": one word for a session in progress across the file, so every reader
+    // and the start-up closes see them alike (a run's rows are told apart by their run group).
+    const Json count
+        = m_db.queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE status = 'inProgress'"));
+    exec(QStringLiteral("UPDATE sessions SET status = 'in_progress' WHERE status = 'inProgress'"));
+    say(QStringLiteral("✅ v80 %1 sessions in progress given the one status word")
+            .arg(count.is_number() ? static_cast<int>(count.get<double>()) : 0));
+}
+
 } // namespace tarvex::storage::upgrade_steps

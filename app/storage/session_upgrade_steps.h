@@ -25,6 +25,7 @@ public:
     void v71();
     void v75();
     void v79();
+    void v80();
 };
 
 } // namespace tarvex::storage::upgrade_steps
