@@ -1,6 +1,7 @@
+#include "app_services_reset.h"
+#include "competition_list_from_start.h"
 #include "composition/composition_root.h"
 #include "desk_registers.h"
-#include "app_services_reset.h"
 #include "range/competition_ui/comp_player_form_dialog.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_form_screen.h"
@@ -8,7 +9,6 @@
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/competition_ui_registration.h"
 #include "range/competition_ui/event_setup_wizard.h"
-#include "competition_list_from_start.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
@@ -35,6 +35,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoroTask>
 #include <QFile>
 #include <QFileInfo>
@@ -90,8 +91,10 @@ struct CompetitionsApp {
 
     bool start()
     {
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(
+            app.routes.roles, tarvex::test::registry(), desk.competition);
+        root = QCoro::waitFor(
+            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         if (root == nullptr) {
             return false;
         }
@@ -205,8 +208,10 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(
+            app.routes.roles, tarvex::test::registry(), desk.competition);
+        AppRoot* root = QCoro::waitFor(
+            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -223,8 +228,9 @@ private Q_SLOTS:
         QTest::keyClicks(form->nameField(), QStringLiteral("Club Open"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         range::contest::EventSetupWizard* wizard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr;
+        }));
         QCOMPARE(wizard->titleBar()->title(), QStringLiteral("Event Setup"));
 
         const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
@@ -379,10 +385,12 @@ private Q_SLOTS:
         QVERIFY(importFile(QStringLiteral("first.csv"),
             "BIB,Name,Gender,DOB,Event Type\n100,Asha Rao,M,15/05/1998,airRifle10m\n"
             "101,Bela Sen,M,02/03/1997,airRifle10m\n"));
-        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
+        QCOMPARE(
+            overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
         QVERIFY(overlayTexts(app.window, QStringLiteral("skippedRow")).isEmpty());
         QVERIFY(closeSummary());
-        QVERIFY(tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 2; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 2; }));
 
         // The second names BIB 100 again for someone else, and BIB 101 for the athlete who holds it under
         // another spelling, beside two new athletes.
@@ -390,13 +398,16 @@ private Q_SLOTS:
             "BIB,Name,Gender,DOB,Event Type\n102,Chitra Das,M,11/11/1999,airRifle10m\n"
             "100,Dev Patil,M,01/01/2000,airRifle10m\n103,Esha Roy,M,07/07/2001,airRifle10m\n"
             "101,Bela  Sen,M,02/03/1997,airRifle10m\n"));
-        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
+        QCOMPARE(
+            overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
         QCOMPARE(overlayTexts(app.window, QStringLiteral("skippedRow")),
             (QStringList { QStringLiteral("line 3: BIB 100 is already taken in this competition"),
                 QStringLiteral("line 5: BIB 101 is already taken in this competition") }));
-        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_registrations")), QStringList { QStringLiteral("2") });
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_registrations")),
+            QStringList { QStringLiteral("2") });
         QVERIFY(closeSummary());
-        QVERIFY(tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 4; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 4; }));
 
         // Nothing of the refused rows is stored: the BIBs keep their athletes, and only the imported ones
         // were registered.
@@ -404,11 +415,14 @@ private Q_SLOTS:
                                     "comp_players")
                      + ofThis + QStringLiteral(" ORDER BY bibNumber)")),
             QStringLiteral("100 Asha Rao, 101 Bela Sen, 102 Chitra Das, 103 Esha Roy"));
-        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name IN ('Dev Patil', 'Bela  Sen')")),
+        QCOMPARE(
+            sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name IN ('Dev Patil', 'Bela  Sen')")),
             QStringLiteral("0"));
-        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations") + ofThis), QStringLiteral("4"));
-        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations r JOIN comp_players p ON p.id = "
-                                    "r.playerId WHERE p.competitionId = '%1' GROUP BY r.playerId HAVING COUNT(*) > 1")
+        QCOMPARE(
+            sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations") + ofThis), QStringLiteral("4"));
+        QCOMPARE(sql(QStringLiteral(
+                     "SELECT COUNT(*) FROM comp_registrations r JOIN comp_players p ON p.id = "
+                     "r.playerId WHERE p.competitionId = '%1' GROUP BY r.playerId HAVING COUNT(*) > 1")
                          .arg(id)),
             QString());
     }
@@ -515,8 +529,9 @@ private Q_SLOTS:
         QTest::keyClicks(form->nameField(), QStringLiteral("Readable Open"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         range::contest::EventSetupWizard* wizard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr;
+        }));
         wizard->rangeCard(10)->click();
         wizard->nextButton()->click();
         wizard->pairBox(training::EventType::airPistol10m, competition::Gender::men)->click();
@@ -549,6 +564,76 @@ private Q_SLOTS:
         QVERIFY2(sign >= 3.0, qPrintable(QStringLiteral("add sign at %1:1").arg(sign)));
         const double text = tarvex::test::drawnContrast(*link);
         QVERIFY2(text >= 4.5, qPrintable(QStringLiteral("\"%1\" at %2:1").arg(link->text()).arg(text)));
+    }
+
+    // The line under "ISSF Match Format" names the format the wizard then makes the events with:
+    // below national level every match is an NR 40-shot match whatever the switch says.
+    void theMatchFormatLineNamesTheShotsOfTheEventsMade_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("forty");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("club, switch off")
+            << 0 << false
+            << QStringLiteral(
+                   "M40 — 40 shots, 4 series (Club level, NR) · ISSF events: M60 — 60 shots, 6 series")
+            << QStringLiteral("nr match40");
+        QTest::newRow("state, switch on")
+            << 2 << true << QStringLiteral("M40 — 40 shots, 4 series (state level)")
+            << QStringLiteral("nr match40");
+        QTest::newRow("national, switch off")
+            << 3 << false << QStringLiteral("M60 — 60 shots, 6 series (default)")
+            << QStringLiteral("issf match60");
+        QTest::newRow("international, switch on")
+            << 4 << true << QStringLiteral("M40 — 40 shots, 4 series (state level)")
+            << QStringLiteral("issf match40");
+    }
+    void theMatchFormatLineNamesTheShotsOfTheEventsMade()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, forty);
+        QFETCH(QString, line);
+        QFETCH(QString, made);
+        tarvex::test::TestHome appHome;
+        CompetitionsApp started;
+        QVERIFY(started.start());
+        Navigator* nav = started.nav;
+        started.list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
+        range::contest::CompetitionFormScreen* form = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (form = qobject_cast<range::contest::CompetitionFormScreen*>(nav->top())) != nullptr;
+        }));
+        auto* formatLine = form->findChild<QLabel*>(QStringLiteral("issf40Line"));
+        QCOMPARE(formatLine->text(),
+            QStringLiteral(
+                "M40 — 40 shots, 4 series (Club level, NR) · ISSF events: M60 — 60 shots, 6 series"));
+        // The database may hold an earlier case's competitions: this one is found by its own name.
+        const QString name = QStringLiteral("Format Open ") + QString::fromLatin1(QTest::currentDataTag());
+        QTest::keyClicks(form->nameField(), name);
+        form->findChild<QComboBox*>(QStringLiteral("levelBox"))->setCurrentIndex(level);
+        if (forty) {
+            auto* format = form->findChild<QCheckBox*>(QStringLiteral("issf40Switch"));
+            QTest::mouseClick(format, Qt::LeftButton, {}, QPoint(8, format->height() / 2));
+            QVERIFY(format->isChecked());
+        }
+        QCOMPARE(formatLine->text(), line);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        range::contest::EventSetupWizard* wizard = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr;
+        }));
+        wizard->rangeCard(10)->click();
+        wizard->nextButton()->click();
+        wizard->pairBox(training::EventType::airRifle10m, competition::Gender::men)->click();
+        wizard->createButton()->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top() == started.list && !started.list->isLoading(); }));
+        started.db = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
+        QCOMPARE(started.sql(QStringLiteral("SELECT e.ruleSet || ' ' || e.matchType FROM comp_events e JOIN "
+                                            "competitions c ON c.id = e.competitionId WHERE c.name = '%1'")
+                                 .arg(name)),
+            made);
     }
 
     void theAddMenuOpensInsideTheWindow_data()
@@ -596,8 +681,7 @@ private Q_SLOTS:
             textHeight = shown->fontMetrics().height();
             for (QAction* action : shown->actions()) {
                 const QRect local = shown->actionGeometry(action);
-                entries.append({ action->text(),
-                    QRect(shown->mapToGlobal(local.topLeft()), local.size()) });
+                entries.append({ action->text(), QRect(shown->mapToGlobal(local.topLeft()), local.size()) });
             }
             shown->close();
         });
@@ -620,7 +704,8 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("\"%1\" at %2").arg(entry.text, describe(entry.area))));
             QVERIFY2(entry.area.height() >= textHeight,
                 qPrintable(QStringLiteral("\"%1\" %2 px high").arg(entry.text).arg(entry.area.height())));
-            QVERIFY2(QFontMetrics(competitions.list->font()).horizontalAdvance(entry.text) < entry.area.width(),
+            QVERIFY2(
+                QFontMetrics(competitions.list->font()).horizontalAdvance(entry.text) < entry.area.width(),
                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(entry.text).arg(entry.area.width())));
         }
         QCOMPARE(texts,
