@@ -1,4 +1,5 @@
 #include "app_services_reset.h"
+#include "competition/competition_records.h"
 #include "competition_list_from_start.h"
 #include "composition/composition_root.h"
 #include "desk_registers.h"
@@ -46,6 +47,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -634,6 +636,114 @@ private Q_SLOTS:
                                             "competitions c ON c.id = e.competitionId WHERE c.name = '%1'")
                                  .arg(name)),
             made);
+    }
+
+    void aCompetitionWhoseRelaysAreAllShotIsCompletedByItsOrganiser_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // Every relay shot leaves the competition in progress, its step on "Relay Setup", until the
+    // organiser presses Complete: finals may still follow. Then it reads Completed on its screen and
+    // in the list, the last step current and nothing left to start.
+    void aCompetitionWhoseRelaysAreAllShotIsCompletedByItsOrganiser()
+    {
+        QFETCH(QSize, size);
+        tarvex::test::TestHome appHome;
+        tarvex::test::DeskRegisters desk;
+        tarvex::test::AppWindow app(size);
+        range::contest::registerCompetitionScreens(
+            app.routes.roles, tarvex::test::registry(), desk.competition);
+        AppRoot* root = QCoro::waitFor(
+            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+        storage::Database* db
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
+        competition::Competition cup = competition::newCompetition(
+            QStringLiteral("Autumn Cup ") + QString::fromLatin1(QTest::currentDataTag()),
+            QDateTime(QDate(2026, 10, 3), QTime(9, 0)));
+        cup.status = competition::CompetitionStatus::active;
+        db->insert(QStringLiteral("competitions"), competition::competitionToMap(cup));
+        db->insert(QStringLiteral("comp_events"),
+            competition::compEventToMap(competition::newCompEvent(cup.id, training::EventType::airRifle10m,
+                training::MatchMode::match40, competition::Gender::men,
+                competition::ParticipantCategory::open, competition::RuleSet::nr)));
+        const competition::RelayGroup group
+            = competition::newRelayGroup(cup.id, QStringLiteral("airRifle10m"));
+        db->insert(QStringLiteral("relay_groups"), competition::relayGroupToMap(group));
+        for (int number = 1; number <= 2; ++number) {
+            competition::Relay relay = competition::newRelay(group.id, number);
+            relay.status = competition::RelayStatus::completed;
+            db->insert(QStringLiteral("relays"), competition::relayToMap(relay));
+        }
+
+        range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
+        QVERIFY(list != nullptr);
+        QTest::mouseClick(
+            list->findChild<QWidget*>(QStringLiteral("competitionCard_") + cup.id), Qt::LeftButton);
+        range::contest::CompetitionDetailScreen* detail = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
+            return detail != nullptr && !detail->isLoading();
+        }));
+        const auto steps = [&] {
+            QStringList states;
+            for (const char* name :
+                { "step_created", "step_registration", "step_active", "step_completed" }) {
+                states << detail->findChild<QWidget*>(QString::fromLatin1(name))
+                              ->property("stepState")
+                              .toString();
+            }
+            return states;
+        };
+        auto* start = detail->findChild<QPushButton*>(QStringLiteral("startButton"));
+        QVERIFY(start != nullptr);
+        QCOMPARE(start->text(), QStringLiteral("\u2714 ALL RELAYS COMPLETED"));
+        QVERIFY(!start->isEnabled());
+        QCOMPARE(steps(), (QStringList { "done", "done", "current", "later" }));
+        auto* complete = detail->findChild<QPushButton*>(QStringLiteral("completeCompetition"));
+        QVERIFY(complete != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return complete->isVisible(); }));
+        // Scrolled to as the organiser would, it lies inside the window.
+        detail->findChild<QScrollArea*>()->ensureWidgetVisible(complete);
+        QCoreApplication::processEvents();
+        const QRect inWindow(complete->mapTo(&app.window, QPoint()), complete->size());
+        QVERIFY2(app.window.rect().contains(inWindow),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(inWindow.x())
+                           .arg(inWindow.y())
+                           .arg(inWindow.width())
+                           .arg(inWindow.height())));
+        QTest::mouseClick(complete, Qt::LeftButton);
+
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return !detail->isLoading()
+                && detail->findChild<QPushButton*>(QStringLiteral("startButton")) == nullptr;
+        }));
+        QCOMPARE(steps(), (QStringList { "done", "done", "done", "current" }));
+        QVERIFY(detail->findChild<QPushButton*>(QStringLiteral("completeCompetition")) == nullptr);
+        const QList<Json> stored
+            = db->query(QStringLiteral("competitions"), QStringLiteral("id = ?"), { cup.id });
+        QCOMPARE(stored.size(), qsizetype(1));
+        QCOMPARE(stored.first()["status"].get<std::string>(), std::string("completed"));
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == list && !list->isLoading(); }));
+        // The list read again: its card's chip.
+        const auto chip = [&] {
+            for (QWidget* card : list->findChildren<QWidget*>(QStringLiteral("competitionCard_") + cup.id)) {
+                if (card->isVisible()) {
+                    if (auto* label = card->findChild<QLabel*>(QStringLiteral("statusChip"))) {
+                        return label->text();
+                    }
+                }
+            }
+            return QString();
+        };
+        QVERIFY2(tarvex::test::waitUntil([&] { return chip() == QStringLiteral("Completed"); }),
+            qPrintable(chip()));
     }
 
     void theAddMenuOpensInsideTheWindow_data()
