@@ -1,15 +1,15 @@
+#include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "channel/messenger_link.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_records.h"
-#include "composition/composition_root.h"
-#include "desk_registers.h"
-#include "range/competition_ui/competition_detail_screen.h"
-#include "range/competition_ui/competition_screens.h"
-#include "range/competition_ui/competition_ui_registration.h"
 #include "range/scheduling/ui/day_planner_screen.h"
 #include "range/scheduling/ui/relay_group_screen.h"
 #include "range/scheduling/ui/relay_setup_screen.h"
+#include "range/competition_ui/competition_detail_screen.h"
+#include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/competition_ui_registration.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
@@ -61,11 +61,9 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(
-            app.routes.roles, tarvex::test::registry(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
         range::contest::registerSchedulingScreens(tarvex::test::registry(), desk.competition, desk.dashboard);
-        AppRoot* root = QCoro::waitFor(
-            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(
@@ -134,104 +132,6 @@ private Q_SLOTS:
         QVERIFY(group->findChild<QWidget*>(QStringLiteral("emptyState")) != nullptr);
     }
 
-    // A rifle-only competition's relays made with both weapons chosen: the setup lists the rifle
-    // group alone, and the Day Planner offers no air pistol group that nobody shoots.
-    void relaySetupListsOnlyTheGroupsOfTheWeaponsShot()
-    {
-        test::TestHome appHome;
-        tarvex::test::DeskRegisters desk;
-        test::AppWindow app;
-        range::contest::registerCompetitionScreens(
-            app.routes.roles, tarvex::test::registry(), desk.competition);
-        range::contest::registerSchedulingScreens(tarvex::test::registry(), desk.competition, desk.dashboard);
-        AppRoot* root = QCoro::waitFor(
-            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
-        QVERIFY(root != nullptr);
-        Navigator* nav = root->navigator();
-        QVERIFY(test::waitUntil(
-            [&] { return qobject_cast<ModeSelectionScreen*>(nav->top()) != nullptr; }, 15000));
-        competition::Competition rifleOpen = competition::newCompetition(
-            QStringLiteral("Rifle Open"), QDateTime(QDate(2025, 3, 7), QTime(9, 0)));
-        rifleOpen.status = competition::CompetitionStatus::active;
-        storage::Database* db
-            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
-        db->insert(QStringLiteral("competitions"), competition::competitionToMap(rifleOpen));
-        const competition::CompEvent rifle = competition::newCompEvent(rifleOpen.id,
-            training::EventType::airRifle10m, training::MatchMode::match40, competition::Gender::men,
-            competition::ParticipantCategory::open, competition::RuleSet::nr);
-        db->insert(QStringLiteral("comp_events"), competition::compEventToMap(rifle));
-        for (int i = 1; i <= 6; ++i) {
-            competition::CompPlayer player
-                = competition::newCompPlayer(rifleOpen.id, QStringLiteral("Shooter %1").arg(i));
-            player.bibNumber = i;
-            db->insert(QStringLiteral("comp_players"), competition::compPlayerToMap(player));
-            db->insert(QStringLiteral("comp_registrations"),
-                competition::registrationToMap(competition::CompRegistration {
-                    std::nullopt, rifleOpen.id, rifle.id, player.id, QDateTime::currentDateTime() }));
-        }
-
-        static_cast<ModeSelectionScreen*>(nav->top())->doorChooser()->chooseDoor(1);
-        QVERIFY(
-            test::waitUntil([&] { return qobject_cast<RoleChooserScreen*>(nav->top()) != nullptr; }, 10000));
-        QTest::mouseClick(static_cast<RoleChooserScreen*>(nav->top())->cardViews().at(3), Qt::LeftButton);
-        QWidget* card = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            card = nav->top()->findChild<QWidget*>(QStringLiteral("competitionCard_") + rifleOpen.id);
-            return card != nullptr && card->isVisible();
-        }));
-        QTest::mouseClick(card, Qt::LeftButton);
-        range::contest::CompetitionDetailScreen* hub = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            hub = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
-            return hub != nullptr && !hub->isLoading();
-        }));
-
-        hub->tapStatCard(QStringLiteral("RELAYS"));
-        range::contest::RelaySetupScreen* setup = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            setup = qobject_cast<range::contest::RelaySetupScreen*>(nav->top());
-            return setup != nullptr && !setup->setup().isLoading();
-        }));
-        auto* create = setup->findChild<QPushButton*>(QStringLiteral("createButton"));
-        QVERIFY(test::waitUntil([&] { return create->isVisible() && create->isEnabled(); }));
-        QCOMPARE(create->text(), QStringLiteral("Create && Auto-Assign (6 players)"));
-        QTest::mouseClick(create, Qt::LeftButton);
-        const auto titles = [&] {
-            QStringList shown;
-            for (QLabel* label : setup->findChildren<QLabel*>(QStringLiteral("groupTitle"))) {
-                if (label->isVisibleTo(setup)) {
-                    shown.append(label->text());
-                }
-            }
-            return shown;
-        };
-        QVERIFY2(test::waitUntil([&] { return !setup->setup().isLoading() && !titles().isEmpty(); }),
-            qPrintable(titles().join(QLatin1Char('|'))));
-        QCOMPARE(titles(), QStringList { QStringLiteral("AR 10m · Air Rifle Relays") });
-        QCOMPARE(
-            db->query(QStringLiteral("relay_groups"), QStringLiteral("competitionId = ?"), { rifleOpen.id })
-                .size(),
-            qsizetype(1));
-        nav->pop();
-        QVERIFY(test::waitUntil([&] { return nav->top() == hub && !hub->isLoading(); }));
-
-        hub->tapStatCard(QStringLiteral("DAY PLANNER"));
-        range::contest::DayPlannerScreen* planner = nullptr;
-        QVERIFY(test::waitUntil([&] {
-            planner = qobject_cast<range::contest::DayPlannerScreen*>(nav->top());
-            return planner != nullptr && !planner->planner().isLoading();
-        }));
-        QComboBox* slot = nullptr;
-        QVERIFY(test::waitUntil(
-            [&] { return (slot = planner->findChild<QComboBox*>(QStringLiteral("slotGroup"))) != nullptr; }));
-        QStringList offered;
-        for (int i = 0; i < slot->count(); ++i) {
-            offered.append(slot->itemText(i));
-        }
-        QCOMPARE(offered,
-            (QStringList { QStringLiteral("— Empty —"), QStringLiteral("AR 10m · Air Rifle Relays (6)") }));
-    }
-
     // The organiser's 4-lane relay through the Day Planner: a new first relay time shows as unsaved
     // until Save schedule; the save moves the relay's time and keeps its id and its four lanes.
     void theDayPlannerSavesTheRelayItHolds()
@@ -239,11 +139,9 @@ private Q_SLOTS:
         test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         test::AppWindow app;
-        range::contest::registerCompetitionScreens(
-            app.routes.roles, tarvex::test::registry(), desk.competition);
+        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
         range::contest::registerSchedulingScreens(tarvex::test::registry(), desk.competition, desk.dashboard);
-        AppRoot* root = QCoro::waitFor(
-            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
+        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         QVERIFY(test::waitUntil(

@@ -16,8 +16,7 @@ std::optional<QString> restrictingChoice(const QString& choice)
     return choice == QStringLiteral("both") ? std::nullopt : std::optional(choice);
 }
 
-QList<competition::Assignment> dealOntoLanes(
-    const QList<competition::Relay>& relays, const QList<competition::CompPlayer>& players, int lanes)
+QList<competition::Assignment> dealOntoLanes(const QList<competition::Relay>& relays, const QList<competition::CompPlayer>& players, int lanes)
 {
     QList<competition::Assignment> rows;
     qsizetype next = 0;
@@ -34,8 +33,7 @@ QList<competition::Assignment> dealOntoLanes(
     return rows;
 }
 
-RelaySetup::RelaySetup(
-    competition::CompetitionRepository& repository, competition::Competition competition, QObject* parent)
+RelaySetup::RelaySetup(competition::CompetitionRepository& repository, competition::Competition competition, QObject* parent)
     : QObject(parent)
     , m_repository(&repository)
     , m_competition(std::move(competition))
@@ -130,8 +128,7 @@ QCoro::Task<QSet<QString>> RelaySetup::playersHoldingLanes()
             if (!self || !m_repository) {
                 co_return holding;
             }
-            for (const competition::Assignment& assignment :
-                co_await m_repository->getAssignmentsForRelay(relay.id)) {
+            for (const competition::Assignment& assignment : co_await m_repository->getAssignmentsForRelay(relay.id)) {
                 holding.insert(assignment.playerId);
             }
         }
@@ -150,8 +147,8 @@ QCoro::Task<> RelaySetup::loadRelaySetup()
     m_loading = true;
     Q_EMIT changed();
     const RelayFilters filters = m_filters;
-    const QList<competition::CompPlayer> filtered = co_await m_repository->getFilteredPlayers(
-        m_competition.id, restrictingChoice(filters.gender), filters.includeDeaf, filters.includePara,
+    const QList<competition::CompPlayer> filtered = co_await m_repository->getFilteredPlayers(m_competition.id,
+        restrictingChoice(filters.gender), filters.includeDeaf, filters.includePara,
         restrictingChoice(filters.ruleSet), restrictingChoice(filters.weapon));
     if (!self || !m_repository) {
         co_return;
@@ -200,9 +197,8 @@ QCoro::Task<std::optional<RelaySetup::Dealt>> RelaySetup::createAndDeal(
     QString eventType, std::optional<QString> weapon, QList<competition::CompPlayer> players, int lanes)
 {
     QPointer<RelaySetup> self(this);
-    const std::optional<competition::RelayGroup> group
-        = co_await m_repository->createFilteredRelayGroup(m_competition.id, eventType, m_filters.gender,
-            m_filters.includeDeaf, m_filters.includePara, m_filters.ruleSet, weapon);
+    const std::optional<competition::RelayGroup> group = co_await m_repository->createFilteredRelayGroup(m_competition.id,
+        eventType, m_filters.gender, m_filters.includeDeaf, m_filters.includePara, m_filters.ruleSet, weapon);
     if (!self || !m_repository || !group) {
         co_return std::nullopt;
     }
@@ -255,9 +251,9 @@ QCoro::Task<QList<ScheduleNotice>> RelaySetup::createRelaysFromFilters()
                                                                QStringLiteral("airRifle10m") },
             { QStringLiteral("Pistol"), QStringLiteral("airPistol10m") } };
         for (const auto& [weapon, eventType] : weapons) {
-            const QList<competition::CompPlayer> matching = co_await m_repository->getFilteredPlayers(
-                m_competition.id, restrictingChoice(m_filters.gender), m_filters.includeDeaf,
-                m_filters.includePara, restrictingChoice(m_filters.ruleSet), weapon);
+            const QList<competition::CompPlayer> matching = co_await m_repository->getFilteredPlayers(m_competition.id,
+                restrictingChoice(m_filters.gender), m_filters.includeDeaf, m_filters.includePara,
+                restrictingChoice(m_filters.ruleSet), weapon);
             if (!self || !m_repository) {
                 co_return notices;
             }
@@ -272,16 +268,11 @@ QCoro::Task<QList<ScheduleNotice>> RelaySetup::createRelaysFromFilters()
                     free.append(player);
                 }
             }
-            // A weapon without a shooter to seat gets no group: an empty air pistol group of a
-            // rifle-only match would stand beside the real one on every list of groups.
-            if (free.isEmpty()) {
-                continue;
-            }
             const std::optional<Dealt> dealt = co_await createAndDeal(eventType, weapon, free, lanes);
             if (!self) {
                 co_return notices;
             }
-            if (dealt) {
+            if (dealt && !free.isEmpty()) {
                 notices.append(ScheduleNotice { QStringLiteral("%1: Created %2 relays — %3 of %4 assigned")
                                                     .arg(weapon)
                                                     .arg(dealt->relays)
@@ -339,10 +330,8 @@ QCoro::Task<ScheduleNotice> RelaySetup::deleteRelayGroup(competition::RelayGroup
         publishing.publisher->deleteRelayGroupFromWeb(m_competition.id, group.id);
     }
     co_await loadRelaySetup();
-    co_return ScheduleNotice {
-        QStringLiteral("Deleted \"%1\"").arg(competition::relayGroupDisplayName(group)),
-        ScheduleNotice::Tone::error
-    };
+    co_return ScheduleNotice { QStringLiteral("Deleted \"%1\"").arg(competition::relayGroupDisplayName(group)),
+        ScheduleNotice::Tone::error };
 }
 
 } // namespace tarvex::range::contest

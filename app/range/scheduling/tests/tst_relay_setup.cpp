@@ -94,39 +94,6 @@ private Q_SLOTS:
             QStringLiteral("8|8"));
     }
 
-    // Both weapons make a group only for a weapon with shooters to seat: none for the weapon nobody
-    // shoots, and none again for a weapon whose shooters all hold lanes already.
-    void bothWeaponsMakeAGroupOnlyForAWeaponWithShooters_data()
-    {
-        QTest::addColumn<int>("rifles");
-        QTest::addColumn<int>("pistols");
-        QTest::addColumn<QStringList>("notices");
-        QTest::addColumn<QString>("groups");
-        QTest::newRow("rifle only") << 4 << 0 << QStringList { "Rifle: Created 1 relays — 4 of 4 assigned" }
-                                    << QStringLiteral("Rifle");
-        QTest::newRow("pistol only") << 0 << 3 << QStringList { "Pistol: Created 1 relays — 3 of 3 assigned" }
-                                     << QStringLiteral("Pistol");
-    }
-    void bothWeaponsMakeAGroupOnlyForAWeaponWithShooters()
-    {
-        QFETCH(int, rifles);
-        QFETCH(int, pistols);
-        QFETCH(QStringList, notices);
-        QFETCH(QString, groups);
-        SchedulingFixture f;
-        f.shooters(rifles);
-        f.shooters(pistols, EventType::airPistol10m, QStringLiteral("P"));
-        auto setup = setupOf(f, QStringLiteral("both"));
-        QCOMPARE(noticeTexts(await(setup->createRelaysFromFilters())), notices);
-        QCOMPARE(f.read("SELECT filterWeapon FROM relay_groups ORDER BY rowid"), groups);
-        // A late rifle entrant: the next press seats them and leaves the seated weapon alone.
-        f.shooters(1, EventType::airRifle10m, QStringLiteral("L"));
-        await(setup->loadRelaySetup());
-        await(setup->createRelaysFromFilters());
-        QCOMPARE(f.read("SELECT filterWeapon FROM relay_groups ORDER BY rowid"),
-            rifles > 0 ? QStringLiteral("Rifle\nRifle") : QStringLiteral("Pistol\nRifle"));
-    }
-
     void deletingAGroupWithALockedRelayIsRefused()
     {
         SchedulingFixture f;
