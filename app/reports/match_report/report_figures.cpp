@@ -264,50 +264,10 @@ ShotRhythm shotRhythm(const QList<training::Shot>& shots, int i)
     return ShotRhythm::even;
 }
 
-namespace
-{
-
-QPointF meanPositionOf(const QList<training::Shot>& shots)
-{
-    QPointF sum;
-    for (const training::Shot& shot : shots) {
-        sum += QPointF(shot.x, shot.y);
-    }
-    return shots.isEmpty() ? QPointF() : sum / static_cast<double>(shots.size());
-}
-
-double distanceFrom(const training::Shot& shot, QPointF point)
-{
-    return std::hypot(shot.x - point.x(), shot.y - point.y());
-}
-
-} // namespace
-
 double reportMeanRadius(const QList<training::Shot>& shots)
 {
     // The one mean radius of a group, as the documents and the shooting screens give it.
     return training::ShotGroupStats(shots).meanRadiusMm;
-}
-
-double widestShotSpread(const QList<training::Shot>& shots)
-{
-    double widest = 0.0;
-    for (qsizetype i = 0; i < shots.size(); ++i) {
-        for (qsizetype j = i + 1; j < shots.size(); ++j) {
-            widest = std::max(widest, distanceFrom(shots[i], QPointF(shots[j].x, shots[j].y)));
-        }
-    }
-    return widest;
-}
-
-double meanRadiusAllShots(const QList<training::Shot>& shots)
-{
-    const QPointF mean = meanPositionOf(shots);
-    double sum = 0.0;
-    for (const training::Shot& shot : shots) {
-        sum += distanceFrom(shot, mean);
-    }
-    return shots.isEmpty() ? 0.0 : sum / static_cast<double>(shots.size());
 }
 
 QString shareText(int count, int total)

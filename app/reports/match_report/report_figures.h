@@ -70,10 +70,6 @@ ShotRhythm shotRhythm(const QList<training::Shot>& shots, int i);
 // The mean distance of the hits from their mean point of impact, as every screen and document gives
 // it (training::ShotGroupStats); 0 without a hit.
 double reportMeanRadius(const QList<training::Shot>& shots);
-// First generation: the largest distance between any two shots, misses included; 0 below 2 shots.
-double widestShotSpread(const QList<training::Shot>& shots);
-// First generation: the mean distance of all shots from their mean position; 0 without shots.
-double meanRadiusAllShots(const QList<training::Shot>& shots);
 
 // count / total × 100 with one decimal and "%"; "0.0%" without shots.
 QString shareText(int count, int total);
