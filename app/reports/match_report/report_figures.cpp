@@ -104,23 +104,6 @@ int reportShotCount(const QList<training::Series>& series)
     return count;
 }
 
-std::chrono::milliseconds matchSpan(const QList<training::Series>& series, std::chrono::milliseconds stored)
-{
-    std::optional<qint64> earliest;
-    std::optional<qint64> latest;
-    for (const training::Series& one : series) {
-        for (const training::Shot& shot : one.shots) {
-            const qint64 at = shot.timestamp.toMSecsSinceEpoch();
-            earliest = earliest ? std::min(*earliest, at) : at;
-            latest = latest ? std::max(*latest, at) : at;
-        }
-    }
-    if (!earliest) {
-        return stored;
-    }
-    return std::chrono::milliseconds(*latest - *earliest);
-}
-
 bool hasFocusData(const QList<training::Series>& series)
 {
     for (const training::Series& one : series) {

@@ -29,8 +29,6 @@ QString formatReportTime(const QDateTime& time);
 QString formatReportDate(const QDateTime& time, bool leadingZeros = true);
 
 int reportShotCount(const QList<training::Series>& series);
-// Earliest to latest shot time over all series; the stored duration without a shot.
-std::chrono::milliseconds matchSpan(const QList<training::Series>& series, std::chrono::milliseconds stored);
 bool hasFocusData(const QList<training::Series>& series);
 
 // The report's event: the given one, else the player's primary one, else by the target type.
