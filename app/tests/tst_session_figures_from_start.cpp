@@ -272,6 +272,9 @@ private:
     void readReport(match_report::MatchReportScreen& report, const QString& where, QList<Reading>& seen)
     {
         report.goToPage(0);
+        auto* heading = report.findChild<QLabel*>(QStringLiteral("reportPlayerLine"));
+        seen.append({ where + QStringLiteral(" heading"), QStringLiteral("event"),
+            captured(heading ? heading->text() : QString(), QStringLiteral("(10m Air (?:Rifle|Pistol))")) });
         seen.append({ where, QStringLiteral("average"), reportValue(&report, QStringLiteral("Average")) });
         seen.append({ where, QStringLiteral("duration"),
             durationSeconds(reportValue(&report, QStringLiteral("Duration"))) });
@@ -304,6 +307,8 @@ private:
         seen.append({ doc, QStringLiteral("duration"),
             durationSeconds(captured(full, QStringLiteral("\\b((?:\\d+h )?\\d+m \\d+s)\\b"))) });
         seen.append({ doc, QStringLiteral("average"), captured(full, kTileAverage) });
+        seen.append(
+            { doc, QStringLiteral("event"), captured(full, QStringLiteral("(10m Air (?:Rifle|Pistol))")) });
         // The single page sets each label over two lines, its figure beside either.
         const QString page = pdfText(reports::session::buildPerformanceReportDocument(input));
         const QString single = where + QStringLiteral(" single-page PDF");
@@ -425,7 +430,8 @@ private Q_SLOTS:
             = ringMatch(own, matchMode, shot.addDays(-1), { rings.last() }, decimals);
         const QMap<QString, QString> expected { { QStringLiteral("average"), average },
             { QStringLiteral("group size"), groupSize }, { QStringLiteral("mean radius"), meanRadius },
-            { QStringLiteral("width x height"), widthHeight }, { QStringLiteral("duration"), duration } };
+            { QStringLiteral("width x height"), widthHeight }, { QStringLiteral("duration"), duration },
+            { QStringLiteral("event"), longEventName(own) } };
 
         SoloTrainerApp trainer;
         players::ui::MatchSelectorScreen* home = start(trainer, longEventName(other), [&] {
@@ -449,7 +455,8 @@ private Q_SLOTS:
         QTest::mouseClick(card->findChild<QPushButton*>(QStringLiteral("viewDetails")), Qt::LeftButton);
         match_report::MatchReportScreen* second = topReport(trainer);
         QVERIFY(second && second->isSecondGeneration());
-        QCOMPARE(reportValue(second, QStringLiteral("Event")), longEventName(own));
+        seen.append({ QStringLiteral("View Details"), QStringLiteral("event"),
+            reportValue(second, QStringLiteral("Event")) });
         readReport(*second, QStringLiteral("View Details"), seen);
         readReportDocuments(*second, QStringLiteral("View Details"), seen);
         const QString secondCoach = coachComparison(*second);
