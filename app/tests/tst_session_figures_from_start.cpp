@@ -275,6 +275,10 @@ private:
         auto* heading = report.findChild<QLabel*>(QStringLiteral("reportPlayerLine"));
         seen.append({ where + QStringLiteral(" heading"), QStringLiteral("event"),
             captured(heading ? heading->text() : QString(), QStringLiteral("(10m Air (?:Rifle|Pistol))")) });
+        // What the report hands its film of the match: the face and scoring of this event.
+        const std::optional<EventType> filmed = report.request().eventType;
+        seen.append({ where + QStringLiteral(" film"), QStringLiteral("event"),
+            filmed ? longEventName(*filmed) : QStringLiteral("<none>") });
         seen.append({ where, QStringLiteral("average"), reportValue(&report, QStringLiteral("Average")) });
         seen.append({ where, QStringLiteral("duration"),
             durationSeconds(reportValue(&report, QStringLiteral("Duration"))) });
