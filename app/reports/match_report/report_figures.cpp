@@ -173,14 +173,17 @@ std::array<int, 2> positionSeriesIndexes(training::RiflePosition position)
     return { 0, 1 };
 }
 
-QString averageScoreText(
+double averageScore(
     const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal)
 {
     const int count = reportShotCount(series);
-    if (count == 0) {
-        return QStringLiteral("0.0");
-    }
-    return oneDecimal((decimalScoring ? decimalTotal : totalScore) / count);
+    return count == 0 ? 0.0 : (decimalScoring ? decimalTotal : totalScore) / count;
+}
+
+QString averageScoreText(
+    const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal)
+{
+    return oneDecimal(averageScore(series, decimalScoring, totalScore, decimalTotal));
 }
 
 QString bestSeriesText(const QList<training::Series>& series, bool decimalScoring, bool oneDecimalAlways)

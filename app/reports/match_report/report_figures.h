@@ -43,6 +43,11 @@ QString playerCategoryCode(const std::optional<players::Player>& player, trainin
 std::optional<std::chrono::seconds> seriesAverageInterval(const QList<training::Shot>& shots);
 std::array<int, 2> positionSeriesIndexes(training::RiflePosition position);
 
+// A session's score per shot by its own scoring (the decimal total or the whole-ring one over its
+// shots), as every screen and document gives it; 0 without a shot.
+double averageScore(
+    const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal);
+// averageScore with one decimal.
 QString averageScoreText(
     const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal);
 // oneDecimalAlways: the first generation's texts, always the decimal totals and "0.0" when empty.
