@@ -162,6 +162,7 @@ SessionAnalysis analyzeSession(const training::Session& session, const QList<Foc
     analysis.mpiX = group.mpiX;
     analysis.mpiY = group.mpiY;
     analysis.meanRadius = group.meanRadiusMm;
+    analysis.groupSize = group.groupSizeMm;
 
     if (times.size() >= 2) {
         std::sort(times.begin(), times.end());
