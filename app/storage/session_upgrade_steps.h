@@ -26,6 +26,9 @@ public:
     void v75();
     void v79();
     void v80();
+
+private:
+    void removeStandIns(const QList<Json>& sessions);
 };
 
 } // namespace tarvex::storage::upgrade_steps

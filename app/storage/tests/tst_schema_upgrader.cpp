@@ -519,6 +519,12 @@ private Q_SLOTS:
                                        "'{\"operator_status\":\"running\"}' WHERE id = 'sim_run'"));
             insertSeries(*db, QStringLiteral("sim_run-0"), QStringLiteral("sim_run"), 0);
             insertShot(*db, QStringLiteral("shots"), QStringLiteral("sim_run-0"), 10, 10.4, 0);
+            // The old start gave the final's shooter, who had not fired yet, a series with a stand-in
+            // shot, and the run's fired shooter one more beside the real shot.
+            tarvex::storage::createRecoverySeries(*db, QStringLiteral("sim_final"),
+                db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("sim_final") })
+                    .value(0));
+            tarvex::storage::addPlaceholderShot(*db, QStringLiteral("sim_run-0"));
             // The solo trainer's match in progress, a finished one, and a final's run left abandoned.
             insertSession(*db, QStringLiteral("solo"), QStringLiteral("p"), "MatchMode.match60",
                 QStringLiteral("in_progress"));
@@ -533,7 +539,8 @@ private Q_SLOTS:
         Database* db = opened(*helper);
         QVERIFY(db);
         QCOMPARE(db->userVersion(), 80);
-        QVERIFY2(capture.contains(QStringLiteral("✅ v80 2 sessions in progress given the one status word")),
+        QVERIFY2(capture.contains(QStringLiteral("✅ v80 2 sessions in progress given the one status word, stand-in "
+                                                 "shots removed from 2 range simulation rows")),
             qPrintable(capture.lines().join(QLatin1Char('\n'))));
         QStringList statuses;
         for (const Json& row :
@@ -544,8 +551,12 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("done:complete"), QStringLiteral("left:abandoned"),
                 QStringLiteral("sim_final:in_progress"), QStringLiteral("sim_run:in_progress"),
                 QStringLiteral("solo:in_progress") }));
-        // The run's shots and snapshot are kept for its resume.
+        // The run's real shot and snapshot are kept for its resume; the final's shooter has nothing
+        // stored, as before the old start.
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId = 'sim_run-0'")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'sim_final'")), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE sessionId = 'sim_final'")), 0);
         QCOMPARE(count(*db,
                      QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id = 'sim_run' AND "
                                     "json_extract(academy_state_json, '$.operator_status') = 'running'")),
