@@ -162,8 +162,7 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     QPushButton* close = swapButton(QStringLiteral("CLOSE"), QStringLiteral("replaceClose"), failed);
     QPushButton* again = swapButton(QStringLiteral("TRY AGAIN"), QStringLiteral("replaceTryAgain"), failed);
     // An orange face with ink that reads on it: orange words on the dialog's gold button did not.
-    again->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                             .arg(kSwapOrange, shell::readableTextOn(QColor(kSwapOrange)).name()));
+    again->setStyleSheet(shell::filledButtonStyle(QColor(kSwapOrange)));
     failedButtons->addWidget(close);
     failedButtons->addWidget(again);
     failedColumn->addWidget(cross);

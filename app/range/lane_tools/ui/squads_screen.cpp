@@ -79,8 +79,7 @@ QCoro::Task<bool> askSquadDelete(QWidget* context, QString name)
             QPushButton* confirm
                 = squadButton(QStringLiteral("Delete"), QStringLiteral("squadDeleteConfirm"), content);
             // A red face with ink that reads on it: red words on the dialog's gold button did not.
-            confirm->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                                       .arg(kSquadRed, shell::readableTextOn(QColor(kSquadRed)).name()));
+            confirm->setStyleSheet(shell::filledButtonStyle(QColor(kSquadRed)));
             buttons->addWidget(cancel);
             buttons->addWidget(confirm);
             column->addLayout(buttons);

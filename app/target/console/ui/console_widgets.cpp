@@ -58,9 +58,7 @@ QCoro::Task<bool> askConfirmation(QWidget* context, QString objectName,
               yes->setObjectName(objectName + QStringLiteral("Confirm"));
               if (danger) {
                   // A red face with ink that reads on it: red words on the dialog's gold button did not.
-                  const QColor red(0xD3, 0x2F, 0x2F);
-                  yes->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                                         .arg(red.name(), shell::readableTextOn(red).name()));
+                  yes->setStyleSheet(shell::filledButtonStyle(QColor(0xD3, 0x2F, 0x2F)));
               }
               buttons->addStretch();
               buttons->addWidget(cancel);

@@ -107,9 +107,7 @@ VirtualShotInjector::VirtualShotInjector(int shotsRemaining, UniformSource rando
     auto* fireButton = new QPushButton(QStringLiteral("\u25B6 Fire"), this);
     fireButton->setObjectName(QStringLiteral("injectorFire"));
     // A red face with ink that reads on it: red words on the sheet's own button face did not.
-    const QColor fireRed(0xD3, 0x2F, 0x2F);
-    fireButton->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-                                  .arg(fireRed.name(), shell::readableTextOn(fireRed).name()));
+    fireButton->setStyleSheet(shell::filledButtonStyle(QColor(0xD3, 0x2F, 0x2F)));
     fireRow->addWidget(fireButton);
     layout->addLayout(fireRow);
     connect(fireButton, &QPushButton::clicked, this, &VirtualShotInjector::fire);
