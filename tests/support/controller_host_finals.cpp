@@ -4,11 +4,13 @@
 // builds. The targets of the command line are registered on their lanes, then the final is
 // started, or resumed as the finals list offers it after a crash.
 //   tarvex_finals_host [--ws-port N] [--discovery-port N] [--db PATH] --target HOST:PORT:LANE...
-//       (--final FINAL_ID | --resume)
+//       (--final FINAL_ID | --resume | --wait-resume)
 // It prints "ws-port N", "db PATH", then "started N" (the lanes that went live) or "resumed ID"
 // (the final the finals list offered), or "refused REASON". Lines on standard input are range
 // officer steps, each answered with "done <line>": "start", "begin", "next", "eliminate",
 // "confirm", and "state K", which first prints "state-K " and the session's state as JSON.
+// --wait-resume connects the targets and prints "waiting" (the range as it starts after a crash, its
+// final not reopened yet); the line "resume" then resumes the final as --resume does.
 // --db is taken for the other host's command line: the database is the home's.
 #include "competition/finals/finals_enums.h"
 #include "shell/application_services.h"
@@ -90,10 +92,27 @@ Json sessionState()
     return state;
 }
 
+// What the finals list offers after a restart.
+QCoro::Task<> resumeInterrupted()
+{
+    shell::ServiceLocator& locator = tarvex::test::registry();
+    const std::optional<finals::Final> interrupted
+        = co_await locator.lookup<finals::FinalsRepository>()->findInterruptedFinal();
+    if (!interrupted) {
+        test::hostLine(QStringLiteral("refused no interrupted final"));
+        co_return;
+    }
+    const QString refusal = co_await finalsSession()->resumeFinal(interrupted->id);
+    test::hostLine(refusal.isEmpty() ? QStringLiteral("resumed ") + interrupted->id
+                                     : QStringLiteral("refused ") + refusal);
+}
+
 QCoro::Task<> officerStep(QString line)
 {
     const auto session = finalsSession();
-    if (line == QLatin1String("start")) {
+    if (line == QLatin1String("resume")) {
+        co_await resumeInterrupted();
+    } else if (line == QLatin1String("start")) {
         session->sendFinalsCommand(finals::FinalsCommand::start);
     } else if (line == QLatin1String("begin")) {
         session->sendFinalsCommand(finals::FinalsCommand::beginShooting);
@@ -111,7 +130,7 @@ QCoro::Task<> officerStep(QString line)
     co_return;
 }
 
-QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool resume)
+QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool resume, bool waitResume)
 {
     co_await composition::runServiceLocator(tarvex::test::registry());
     shell::ServiceLocator& locator = tarvex::test::registry();
@@ -138,17 +157,12 @@ QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool re
         }
     }
     const auto session = finalsSession();
+    if (waitResume) {
+        test::hostLine(QStringLiteral("waiting"));
+        co_return;
+    }
     if (resume) {
-        // What the finals list offers after a restart.
-        const std::optional<finals::Final> interrupted
-            = co_await locator.lookup<finals::FinalsRepository>()->findInterruptedFinal();
-        if (!interrupted) {
-            test::hostLine(QStringLiteral("refused no interrupted final"));
-            co_return;
-        }
-        const QString refusal = co_await session->resumeFinal(interrupted->id);
-        test::hostLine(refusal.isEmpty() ? QStringLiteral("resumed ") + interrupted->id
-                                  : QStringLiteral("refused ") + refusal);
+        co_await resumeInterrupted();
         co_return;
     }
     const QString refusal = co_await session->startFinal(finalId);
@@ -169,6 +183,8 @@ int main(int argc, char** argv)
         { QStringLiteral("target"), QStringLiteral("a lane target"), QStringLiteral("host:port:lane") });
     parser.addOption({ QStringLiteral("final"), QStringLiteral("the final to start"), QStringLiteral("id") });
     parser.addOption({ QStringLiteral("resume"), QStringLiteral("resume the interrupted final") });
+    parser.addOption({ QStringLiteral("wait-resume"),
+        QStringLiteral("connect the targets, resume the interrupted final on the line \"resume\"") });
     parser.process(app);
     const std::optional<QList<test::HostTarget>> targets
         = test::hostTargets(parser.values(QStringLiteral("target")));
@@ -181,7 +197,9 @@ int main(int argc, char** argv)
     range::setDisplayLinkSettings(settings);
     const QString finalId = parser.value(QStringLiteral("final"));
     const bool resume = parser.isSet(QStringLiteral("resume"));
-    QTimer::singleShot(0, &app, [targets, finalId, resume] { runFinal(*targets, finalId, resume); });
+    const bool waitResume = parser.isSet(QStringLiteral("wait-resume"));
+    QTimer::singleShot(
+        0, &app, [targets, finalId, resume, waitResume] { runFinal(*targets, finalId, resume, waitResume); });
     const auto input = test::readHostCommands(&app, [](QString line) { officerStep(std::move(line)); });
     return app.exec();
 }

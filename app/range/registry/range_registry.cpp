@@ -2,6 +2,7 @@
 
 #include "platform/kept_with.h"
 #include "range/registry/finals_wiring.h"
+#include "range/registry/interrupted_lanes.h"
 #include "range/usb_resume/usb_resume_service.h"
 
 #include "competition/competition_documents.h"
@@ -45,6 +46,7 @@
 #include "training/session_repository.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace tarvex::range
 {
@@ -299,6 +301,8 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
         wireControllerFinals(locator, service.get(), displays.get());
+        // Once the controller is in the registry: a relay or final it stopped in shows on its tablets.
+        QTimer::singleShot(0, service.get(), [&locator] { showInterruptedLanes(locator); });
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
             [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents,

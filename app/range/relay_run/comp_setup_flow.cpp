@@ -914,6 +914,10 @@ QCoro::Task<> CompSetupFlow::startFresh(Json activeRelay)
             }
         }
     }
+    // Its lanes' tablets no longer wait for it.
+    if (m_services.controller && !relayId.isEmpty()) {
+        m_services.controller->displays().endStoredLanesOf(relayId);
+    }
     co_await loadCompetitions();
 }
 

@@ -338,6 +338,12 @@ QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices c
             co_return false;
         }
     }
+    // Tablets that joined while the relay came back were sent what the lanes held then.
+    QList<int> lanes;
+    for (const Assignment& assignment : liveController->competitionContext().assignments) {
+        lanes.append(assignment.laneNumber);
+    }
+    liveController->displays().resendLaneStates(lanes);
     const QString name = liveController->competitionContext().competition
         ? liveController->competitionContext().competition->name
         : QString();
