@@ -5,7 +5,6 @@
 #include "tests/support/sqlite_tool.h"
 
 #include <QDir>
-#include <QSet>
 #include <QTest>
 
 #include <memory>
@@ -37,64 +36,6 @@ void fireTo(RelayRange& range, int count)
             target.sendShot(((n * 7 + lane) % 13) * 0.31 - 1.9, ((n * 5) % 11) * 0.27 - 1.4 + lane * 0.01);
         }
     }
-}
-
-// The shots a tablet shows: those of the last snapshot, then the lane shots accepted after it.
-QList<Json> shownShots(const LaneTabletClient& tablet, bool sighters)
-{
-    QList<Json> shown;
-    for (const Json& frame : tablet.frames()) {
-        const std::string type = frame.value("type", std::string());
-        if (type == "lane_snapshot") {
-            shown.clear();
-            for (const Json& shot : frame[sighters ? "sighting_shots" : "shots"]) {
-                shown.append(shot);
-            }
-        } else if (type == "lane_shot" && frame.value("isSighting", false) == sighters) {
-            shown.append(frame["shot"]);
-        }
-    }
-    return shown;
-}
-
-// Where a shot hit, to tell two shots apart.
-QString placeOf(const Json& shot)
-{
-    return QStringLiteral("%1/%2").arg(shot.value("x", 0.0), 0, 'f', 3).arg(shot.value("y", 0.0), 0, 'f', 3);
-}
-
-// Whether the tablet, frame after frame, ever showed one shot twice.
-bool everShowedAShotTwice(const LaneTabletClient& tablet)
-{
-    QSet<QString> shown;
-    for (const Json& frame : tablet.frames()) {
-        const std::string type = frame.value("type", std::string());
-        if (type == "lane_snapshot") {
-            shown.clear();
-            for (const Json& shot : frame["shots"]) {
-                shown.insert(placeOf(shot));
-            }
-        } else if (type == "lane_shot" && !frame.value("isSighting", false)) {
-            const QString shot = placeOf(frame["shot"]);
-            if (shown.contains(shot)) {
-                return true;
-            }
-            shown.insert(shot);
-        }
-    }
-    return false;
-}
-
-// Where each shot hit, to tell two shots apart.
-QSet<QString> placesOf(const QList<Json>& shots)
-{
-    QSet<QString> places;
-    for (const Json& shot : shots) {
-        places.insert(QStringLiteral("%1/%2")
-                          .arg(shot.value("x", 0.0), 0, 'f', 3)
-                          .arg(shot.value("y", 0.0), 0, 'f', 3));
-    }
-    return places;
 }
 
 } // namespace wait_road
@@ -181,8 +122,7 @@ private Q_SLOTS:
         QTest::qWait(300);
         tablet.resume(first.value("seq", qint64(0)));
         QTest::qWait(300);
-        QCOMPARE(placesOf(shownShots(tablet, false)).size(), kBeforeKill);
-        QCOMPARE(static_cast<int>(shownShots(tablet, false).size()), kBeforeKill);
+        QCOMPARE(static_cast<int>(tablet.shownShots().size()), kBeforeKill);
 
         // The range officer resumes: the lane's shots fired while the controller was down come in, once.
         const int snapshotsBefore
@@ -197,17 +137,15 @@ private Q_SLOTS:
             },
             20000));
         QVERIFY(waitUntil(
-            [&] { return static_cast<int>(shownShots(tablet, false).size()) == kBeforeKill + kWhileDown; },
-            20000));
+            [&] { return static_cast<int>(tablet.shownShots().size()) == kBeforeKill + kWhileDown; }, 20000));
         QVERIFY(
             static_cast<int>(tablet.framesOfType(QStringLiteral("lane_snapshot")).size()) > snapshotsBefore);
         QTest::qWait(500);
-        const QList<Json> after = shownShots(tablet, false);
+        const QList<Json> after = tablet.shownShots();
         QCOMPARE(static_cast<int>(after.size()), kBeforeKill + kWhileDown);
-        QCOMPARE(placesOf(after).size(), kBeforeKill + kWhileDown);
-        // Nor at any moment of the resume.
-        QVERIFY(!everShowedAShotTwice(tablet));
-        QCOMPARE(static_cast<int>(shownShots(tablet, true).size()), kSighters);
+        // No shot twice, at any moment of the wait and the resume.
+        QVERIFY(!tablet.everShowedAShotTwice());
+        QCOMPARE(static_cast<int>(tablet.shownShots(true).size()), kSighters);
         const Json last = tablet.framesOfType(QStringLiteral("lane_snapshot")).last();
         // The lane's set-up as the resumed controller sends it is the one the tablet was shown.
         QVERIFY2(last["session_config"] == first["session_config"], last["session_config"].dump().c_str());
