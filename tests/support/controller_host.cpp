@@ -23,11 +23,10 @@
 // active relay shown to their tablets ("waiting L1,L2,..."), and the crash recovery run (as --resume)
 // only when the line "resume" comes on standard input.
 #include "competition/competition_repository.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "host/allocator_tuning.h"
 #include "host/time_zone_once.h"
 #include "platform/descriptor_limit.h"
-#include "range/live_publishing/controller_live_publishing.h"
-#include "competition/publishing/firebase_push_service.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/crash_recovery.h"
@@ -35,11 +34,12 @@
 #include "range/controller/relay_resume.h"
 #include "range/controller/stored_lane_preview.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/live_publishing/controller_live_publishing.h"
 #include "range/ops/ops_log.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "range/usb_resume/usb_resume_service.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
-#include "range/usb_backup/usb_backup_service.h"
 #include "target/connection_health.h"
 #include "target/discovered_device.h"
 #include "target/network_scan.h"
@@ -71,7 +71,6 @@ public:
 };
 
 using test::HostTarget;
-
 
 struct Host {
     Host(const QString& dbPath, WsServerSettings settings, quint16 scanPort, int scanBudgetMs,
@@ -353,7 +352,8 @@ int main(int argc, char** argv)
         QStringLiteral("reconnect dropped lane targets at this interval"), QStringLiteral("ms"),
         QStringLiteral("0") });
     parser.process(app);
-    const std::optional<QList<test::HostTarget>> parsed = test::hostTargets(parser.values(QStringLiteral("target")));
+    const std::optional<QList<test::HostTarget>> parsed
+        = test::hostTargets(parser.values(QStringLiteral("target")));
     if (!parsed) {
         return 2;
     }

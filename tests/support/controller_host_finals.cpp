@@ -13,17 +13,17 @@
 // final not reopened yet); the line "resume" then resumes the final as --resume does.
 // --db is taken for the other host's command line: the database is the home's.
 #include "competition/finals/finals_enums.h"
-#include "shell/application_services.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_session_service.h"
+#include "composition/service_registry.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
+#include "shell/application_services.h"
 #include "shell/service_locator.h"
-#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "target/discovered_device.h"
 #include "training/stored_names.h"
@@ -36,7 +36,6 @@
 #include <QTimer>
 
 #include <QCoroTask>
-
 
 using namespace tarvex;
 
@@ -69,7 +68,8 @@ Json sessionState()
     // record counts the shot as the controller does. The phase kept is the last one acknowledged: while
     // a change is still on its way (a window closed and the next opened before the target answered),
     // the target may already be back in sighters, and a shot then is a sighter.
-    const std::shared_ptr<range::CompSession> competition = tarvex::test::registry().lookup<range::CompSession>();
+    const std::shared_ptr<range::CompSession> competition
+        = tarvex::test::registry().lookup<range::CompSession>();
     const auto phaseOnItsWay = [&competition](int lane) {
         const std::optional<QString> key = competition->connectedTargetKey(lane);
         return key && competition->hasPendingWait(*key + QStringLiteral("/COMP_PHASE"));
@@ -79,8 +79,10 @@ Json sessionState()
         const std::optional<range::LaneState> lanes
             = controller ? controller->lanes().getLane(lane) : std::nullopt;
         armed.push_back(Json { { "lane", lane },
-            { "match", lanes && lanes->phase == training::MatchPhase::match
-                    && competition->lanePhases().value(lane) == QLatin1String("MATCH") && !phaseOnItsWay(lane) } });
+            { "match",
+                lanes && lanes->phase == training::MatchPhase::match
+                    && competition->lanePhases().value(lane) == QLatin1String("MATCH")
+                    && !phaseOnItsWay(lane) } });
     }
     state["armed"] = armed;
     Json entries = Json::array();
@@ -142,14 +144,16 @@ QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool re
         co_return;
     }
     test::hostLine(QStringLiteral("ws-port %1").arg(link->server().port()));
-    test::hostLine(QStringLiteral("db ") + tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath());
+    test::hostLine(QStringLiteral("db ")
+        + tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath());
     // All at once, as the range connects them: each link waits for its ECHO window.
     std::vector<QCoro::Task<bool>> connecting;
     for (const test::HostTarget& target : targets) {
         target::DiscoveredDevice device;
         device.ip = target.host;
         device.port = target.port;
-        connecting.push_back(controller->links().registerTargetSocket(device, target.lane, [](const QString&) {}));
+        connecting.push_back(
+            controller->links().registerTargetSocket(device, target.lane, [](const QString&) {}));
     }
     for (std::size_t i = 0; i < connecting.size(); ++i) {
         if (!co_await std::move(connecting[i])) {
@@ -166,8 +170,9 @@ QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool re
         co_return;
     }
     const QString refusal = co_await session->startFinal(finalId);
-    test::hostLine(refusal.isEmpty() ? QStringLiteral("started %1").arg(session->engine()->state().entries.size())
-                              : QStringLiteral("refused ") + refusal);
+    test::hostLine(refusal.isEmpty()
+            ? QStringLiteral("started %1").arg(session->engine()->state().entries.size())
+            : QStringLiteral("refused ") + refusal);
 }
 
 } // namespace

@@ -305,7 +305,8 @@ QCoro::Task<std::shared_ptr<StoredLanePreview>> RelayResume::previewStoredRelay(
             preview->finishLane(lane, match, sighters);
             continue;
         }
-        training::MatchPhase phase = match.isEmpty() ? training::MatchPhase::sighting : training::MatchPhase::match;
+        training::MatchPhase phase
+            = match.isEmpty() ? training::MatchPhase::sighting : training::MatchPhase::match;
         qint64 elapsedMs = 0;
         for (const RelayTimerRow& row : timers) {
             if (row.laneNumber == lane) {

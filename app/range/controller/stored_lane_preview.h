@@ -31,8 +31,8 @@ public:
 
     // A configured lane's stored shots, its session waiting in its phase on its clock, paused at the
     // time it had run (elapsedUs) when the controller stopped.
-    void waitOnLane(int lane, training::MatchPhase phase, qint64 elapsedUs, const QList<training::Shot>& match,
-        const QList<training::Shot>& sighters);
+    void waitOnLane(int lane, training::MatchPhase phase, qint64 elapsedUs,
+        const QList<training::Shot>& match, const QList<training::Shot>& sighters);
     // A configured lane's stored shots, its session finished.
     void finishLane(int lane, const QList<training::Shot>& match, const QList<training::Shot>& sighters);
 

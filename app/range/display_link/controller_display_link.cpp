@@ -153,10 +153,9 @@ void ControllerDisplayLink::wireLaneDisplayServices()
             if (const auto stored = m_storedLanes.constFind(lane); stored != m_storedLanes.cend()) {
                 return buildLaneSnapshot((*stored)->lanes(), (*stored)->context(), hub, lane, nowMicros());
             }
-            Json snapshot
-                = buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub,
-                    lane, nowMicros(), service ? service->activeReview(lane) : Json(nullptr),
-                    showsFinalsMatch(lane));
+            Json snapshot = buildLaneSnapshot(m_lanes,
+                service ? service->competitionContext() : m_noCompetition, hub, lane, nowMicros(),
+                service ? service->activeReview(lane) : Json(nullptr), showsFinalsMatch(lane));
             if (service) {
                 snapshot["finals_standings"] = service->finalsStandings();
             }

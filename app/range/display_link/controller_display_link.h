@@ -99,8 +99,8 @@ public:
     // displays get it at once, the TVs as a shot of that lane and, coalesced, a fresh board.
     void showVirtualShot(int lane);
     // lane_position to the lane's displays; the gaps only when given.
-    void broadcastLanePosition(
-        int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext);
+    void broadcastLanePosition(int lane, int rank, int totalShooters, std::optional<double> gapLeader,
+        std::optional<double> gapNext);
     // lane_finals_standings (the table's keys after "type" and "lane") to the lane's displays.
     void buildLaneFinalsStandings(int lane, const Json& table);
     // While a final is past its sighting, its lanes' displays and the TVs show the match even when

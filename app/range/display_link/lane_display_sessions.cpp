@@ -310,7 +310,9 @@ void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QSt
             registry->notify();
         }
     } else if (type == QLatin1String(display_protocol::kSyncRequestSelf)) {
-        laneDiag(QStringLiteral("sync_request_self from tablet=%1 lane=%2").arg(client->tabletId).arg(client->lane));
+        laneDiag(QStringLiteral("sync_request_self from tablet=%1 lane=%2")
+                     .arg(client->tabletId)
+                     .arg(client->lane));
         if (LaneSyncChecker* checker = m_server.syncChecker()) {
             checker->checkSingle(client);
         }

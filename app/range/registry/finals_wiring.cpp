@@ -192,7 +192,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         // happens to connect again; the lanes of its finalists already out stop waiting too.
         QList<int> shown = lanes;
         const auto finals = shell::registeredOrNull<finals::FinalsSessionService>(*where);
-        if (ControllerDisplayLink* link = runningDisplayLink(); link != nullptr && finals && finals->final()) {
+        if (ControllerDisplayLink* link = runningDisplayLink();
+            link != nullptr && finals && finals->final()) {
             for (const int lane : link->storedLanesOf(finals->final()->id)) {
                 if (!shown.contains(lane)) {
                     shown.append(lane);

@@ -34,8 +34,8 @@ void interruptedLog(const QString& text)
 
 // The finalist as the final put it on its lane: the competition's player when there is one, else the
 // final's own entry.
-void configureFinalist(StoredLanePreview& preview, const finals::FinalsEntry& entry, training::EventType weapon,
-    const QHash<QString, competition::CompPlayer>& players)
+void configureFinalist(StoredLanePreview& preview, const finals::FinalsEntry& entry,
+    training::EventType weapon, const QHash<QString, competition::CompPlayer>& players)
 {
     const int lane = entry.lane;
     preview.lanes().addOrUpdateLane(lane);
@@ -56,7 +56,8 @@ void configureFinalist(StoredLanePreview& preview, const finals::FinalsEntry& en
 
 } // namespace
 
-FinalLaneShots finalLaneShots(const QList<finals::FinalsLaneShot>& shots, const QList<finals::FinalsShot>& rows)
+FinalLaneShots finalLaneShots(
+    const QList<finals::FinalsLaneShot>& shots, const QList<finals::FinalsShot>& rows)
 {
     // The stored row of each counting shot, by its place in the final.
     QHash<int, const finals::FinalsShot*> countedRow;

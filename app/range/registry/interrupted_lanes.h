@@ -37,7 +37,8 @@ struct FinalLaneShots {
     QList<training::Shot> shots;
     QList<std::optional<int>> targetNumbers;
 };
-FinalLaneShots finalLaneShots(const QList<finals::FinalsLaneShot>& shots, const QList<finals::FinalsShot>& rows);
+FinalLaneShots finalLaneShots(
+    const QList<finals::FinalsLaneShot>& shots, const QList<finals::FinalsShot>& rows);
 
 // The final the finals list offers to resume, as its lanes stood when the controller stopped; none
 // when no final was interrupted past its set-up.

@@ -310,7 +310,8 @@ QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices c
     }
     setMessage(QStringLiteral("Connected %1/%2 targets").arg(connected).arg(total));
 
-    setStage(range::usb_backup::ResumeStage::reconciling, QStringLiteral("Re-establishing firmware sessions..."));
+    setStage(
+        range::usb_backup::ResumeStage::reconciling, QStringLiteral("Re-establishing firmware sessions..."));
     co_await liveResume->resumeTargetsAfterRestart();
     if (partsGone()) {
         co_return false;
