@@ -27,9 +27,9 @@
 // whole, as a screen does; it prints its CPU and latencies per 100 s window, the controller's memory
 // every 10 s, the bytes it grew by per shot held, and the goals it meets.
 // The match (--match 256x1:60) is a range's real match: every lane a 60-shot match with a tablet of its
-// own and the --tv-roles TVs, its sighters (--sighters), then each lane switched to the match from its
-// detail panel, then the match shots; measured from the first match shot to the last, with the long
-// run's figures (each TV's board size and age, CPU, memory per match shot) and goals.
+// own (up to the range's 150) and the --tv-roles TVs, its sighters (--sighters), then each lane switched to
+// the match from its detail panel, then the match shots; measured from the first match shot to the last, with
+// the long run's figures (each TV's board size and age, CPU, memory per match shot) and goals.
 //   bench_range_app [--lanes 8,64,256] [--rates 1,4] [--seconds 20] [--long 256x4:300]
 //                   [--match 256x1:60 [--sighters 5]] [--tv-roles leaderboard,top8,...]
 //                   [--misbehaving 0,0,1,4,1:silent,1:joined]
@@ -81,6 +81,9 @@ namespace
 constexpr quint16 kDiscoveryPort = 10902;
 constexpr qint64 kTsBase = 1767000000000;
 constexpr int kTablets = 8;
+// A match's tablets: one a lane up to the most lane tablets a range registers (its 151st is refused as
+// "capacity_full"), lanes 1 to 150 at 256 lanes.
+constexpr int kMaxLaneTablets = 150;
 constexpr int kTvs = 2;
 // The long run's TVs: one more leaderboard, each reading every board as a screen does.
 constexpr int kLongTvs = 3;
@@ -90,6 +93,7 @@ constexpr int kMaxTvs = 8;
 constexpr int kGroupLanes = 10;
 // The long run's windows: CPU and latencies per window, memory at every sample.
 constexpr qint64 kWindowNs = 100LL * 1000000000;
+constexpr qint64 kMatchWindowNs = 10LL * 1000000000;
 constexpr qint64 kRssSampleNs = 10LL * 1000000000;
 // What the controller may grow by per shot its lanes hold, by owner (a heap profile of 150 s at 256 x
 // 4/s): the lane's shot record, about 330 bytes in a list whose backing doubles, and its series' copy,
@@ -964,7 +968,8 @@ void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint
 
 // A match as a range shoots one: every lane a 60-shot match (the quick start's "60" type), its
 // sighters first, then each lane switched to the match from its own detail panel ("SKIP SIGHTING →
-// MATCH"), as an operator does lane by lane, then the match shots; a tablet on every lane.
+// MATCH"), as an operator does lane by lane, then the match shots; a tablet on every lane the range
+// takes tablets for.
 struct MatchPlan {
     int sighters = 5;
     int shots = 60;
@@ -976,7 +981,7 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
 {
     RunResult result;
     result.tvs = longRun ? (tvRoles.isEmpty() ? kLongTvs : static_cast<int>(tvRoles.size())) : kTvs;
-    const int tablets = match ? lanes : std::min(kTablets, lanes);
+    const int tablets = std::min(match ? kMaxLaneTablets : kTablets, lanes);
     result.tablets = tablets;
     QTemporaryDir home;
     if (keepHome) {
@@ -1127,10 +1132,11 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
                         ledger.tabletNs[Key { shotLane, seq }].push_back(now);
                     }
                 } else if (type == "sync_check") {
+                    // A tablet that holds every message of its lane answers with the seq it was asked
+                    // about, as the protocol's tablet does ({lane, seq}).
                     raw->sendTextMessage(QString::fromStdString(Json { { "type", "sync_ack" },
-                        { "lane", lane },
-                        { "last_seq",
-                            frame.value("seq", qint64(0)) } }.dump()));
+                        { "lane", lane }, { "seq", frame.value("current_seq", qint64(0)) } }
+                                                                    .dump()));
                 }
             });
         raw->open(url);
@@ -1327,8 +1333,10 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             }
             return *found;
         };
-        for (qint64 from = ledger.measureFromNs; from < ledger.measureToNs; from += kWindowNs) {
-            const qint64 to = std::min(from + kWindowNs, ledger.measureToNs);
+        // A match's minute by tens of seconds, so that its end, when every lane completes, stands apart.
+        const qint64 windowNs = match ? kMatchWindowNs : kWindowNs;
+        for (qint64 from = ledger.measureFromNs; from < ledger.measureToNs; from += windowNs) {
+            const qint64 to = std::min(from + windowNs, ledger.measureToNs);
             RunResult::Window window;
             window.fromS = static_cast<double>(from - ledger.measureFromNs) / 1e9;
             window.toS = static_cast<double>(to - ledger.measureFromNs) / 1e9;
