@@ -84,6 +84,10 @@ void importEntryBytes(benchmark::State& state, const QString& name, const QByteA
         const comp::EntryImportResult result = finishNow(importer.importEntryList(desk.competition, rows));
         imported = result.imported;
         registered = result.totalRegistrations();
+        // The application's loop turns after the import, and its connection copies its log back on that
+        // turn: without it the log grew to its bound over the repetitions and every page the import read
+        // was looked for in it, where the reference's connection copies at the same frames in its commit.
+        QCoreApplication::processEvents();
     }
     if (imported != entrants || registered != entrants) {
         state.SkipWithError("the import did not store and register every entrant");
@@ -172,6 +176,7 @@ void bareEntryInserts(benchmark::State& state, int entrants)
             BareConnection::run(registration);
         }
         bare.exec("COMMIT");
+        QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * entrants);
 }

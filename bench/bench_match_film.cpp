@@ -25,9 +25,11 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 using namespace tarvex;
 using biometrics::FilmCut;
@@ -174,17 +176,40 @@ int main(int argc, char** argv)
     } runs[] = { { FilmCut::share, 300 }, { FilmCut::review, 270 } };
     std::printf("%d-shot session\n%-8s %7s %9s %11s %9s %10s %11s %10s %13s\n", kShots, "cut", "frames",
         "film fps", "writer fps", "bare fps", "paint fps", "bare/film", "paint/film", "film CPU ms/f");
+    // The film and its painting alone take turns, three times each, and each is read at its median: the
+    // machine's other work moves both, and one film beside a painting timed at another moment read
+    // 0.78 of it in one run of three, 0.90 in the others.
+    constexpr int kTurns = 3;
+    const auto medianOf = [](std::vector<Figures> figures) {
+        std::sort(figures.begin(), figures.end(),
+            [](const Figures& a, const Figures& b) { return a.fps() < b.fps(); });
+        return figures[figures.size() / 2];
+    };
     for (const auto& run : runs) {
-        const Figures rendered
-            = throughRenderer(run.cut, film, dir.filePath(QStringLiteral("film.mp4")), run.frames);
-        Figures painting;
-        const QList<QImage> frames = paintFrames(run.cut, film, run.frames, painting);
+        std::vector<Figures> films;
+        std::vector<Figures> paintings;
+        QList<QImage> frames;
+        double lowest = 0;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            films.push_back(
+                throughRenderer(run.cut, film, dir.filePath(QStringLiteral("film.mp4")), run.frames));
+            Figures painting;
+            frames = paintFrames(run.cut, film, run.frames, painting);
+            paintings.push_back(painting);
+            const double share = painting.fps() > 0 ? films.back().fps() / painting.fps() : 0;
+            lowest = turn == 0 ? share : std::min(lowest, share);
+        }
+        const Figures rendered = medianOf(films);
+        const Figures painting = medianOf(paintings);
         const Figures writer = hostWriterAlone(run.cut, frames, dir.filePath(QStringLiteral("writer.mp4")));
         const Figures bare = bareEncode(run.cut, frames);
         std::printf("%-8s %7d %9.1f %11.1f %9.1f %10.1f %10.2fx %10.2fx %13.1f\n",
             qPrintable(biometrics::filmCutName(run.cut)), rendered.frames, rendered.fps(), writer.fps(),
             bare.fps(), painting.fps(), bare.fps() / rendered.fps(), painting.fps() / rendered.fps(),
             rendered.cpuMsPerFrame());
+        std::printf(
+            "%-8s the film at %.2f of its painting's rate (medians of %d turns), %.2f in its lowest turn\n",
+            qPrintable(biometrics::filmCutName(run.cut)), rendered.fps() / painting.fps(), kTurns, lowest);
         if (run.cut == FilmCut::review) {
             // The full cut has the review cut's size and drawing traces: 60 shots of 240 frames and the end
             // card.

@@ -5,8 +5,9 @@
 // lane, each at its own phase, while 8 lane tablets (WebSocket, in this process) and 2 TV clients
 // (WebSocket, each a process of its own) listen. The TVs take the range's boards, megabytes each at 256
 // lanes: decoded beside the tablets, or beside each other, they would hold back one process's reading
-// (and timing) of every other screen's messages, which a real range's TVs, each its own device, never do. Measured per run, after a warm-up: the controller's CPU time (/proc/PID/stat) as a share
-// of one core and per shot, its resident memory, and p50/p99 of target write -> tablet `lane_shot`,
+// (and timing) of every other screen's messages, which a real range's TVs, each its own device, never do.
+// Measured per run, after a warm-up: the controller's CPU time (/proc/PID/stat) as a share of one core and
+// per shot, its resident memory, and p50/p99 of target write -> tablet `lane_shot`,
 // -> TV `shot`, -> the shot's row in tarvex.db (a read-only connection polling, in a process of its
 // own), -> the lane's dashboard card painted holding the shot (the host's test driver paint stream);
 // the cards painted are those the window shows. Every shot is counted: stored, relayed and shown once.
@@ -25,7 +26,12 @@
 // The long run (--long, 5 minutes at 256 lanes x 4/s by default) has three TVs that read every message
 // whole, as a screen does; it prints its CPU and latencies per 100 s window, the controller's memory
 // every 10 s, the bytes it grew by per shot held, and the goals it meets.
+// The match (--match 256x1:60) is a range's real match: every lane a 60-shot match with a tablet of its
+// own (up to the range's 150) and the --tv-roles TVs, its sighters (--sighters), then each lane switched to
+// the match from its detail panel, then the match shots; measured from the first match shot to the last, with
+// the long run's figures (each TV's board size and age, CPU, memory per match shot) and goals.
 //   bench_range_app [--lanes 8,64,256] [--rates 1,4] [--seconds 20] [--long 256x4:300]
+//                   [--match 256x1:60 [--sighters 5]] [--tv-roles leaderboard,top8,...]
 //                   [--misbehaving 0,0,1,4,1:silent,1:joined]
 //                   [--tarvex PATH] [--bare-relay PATH] [--keep-home]
 // Both tables go to standard output; the controller's error output to the run's home.
@@ -75,6 +81,9 @@ namespace
 constexpr quint16 kDiscoveryPort = 10902;
 constexpr qint64 kTsBase = 1767000000000;
 constexpr int kTablets = 8;
+// A match's tablets: one a lane up to the most lane tablets a range registers (its 151st is refused as
+// "capacity_full"), lanes 1 to 150 at 256 lanes.
+constexpr int kMaxLaneTablets = 150;
 constexpr int kTvs = 2;
 // The long run's TVs: one more leaderboard, each reading every board as a screen does.
 constexpr int kLongTvs = 3;
@@ -84,6 +93,7 @@ constexpr int kMaxTvs = 8;
 constexpr int kGroupLanes = 10;
 // The long run's windows: CPU and latencies per window, memory at every sample.
 constexpr qint64 kWindowNs = 100LL * 1000000000;
+constexpr qint64 kMatchWindowNs = 10LL * 1000000000;
 constexpr qint64 kRssSampleNs = 10LL * 1000000000;
 // What the controller may grow by per shot its lanes hold, by owner (a heap profile of 150 s at 256 x
 // 4/s): the lane's shot record, about 330 bytes in a list whose backing doubles, and its series' copy,
@@ -98,11 +108,13 @@ constexpr int kWarmUpMs = 3000;
 
 qint64 steadyNs()
 {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::steady_clock::now().time_since_epoch())
         .count();
 }
 
-// A shot's identity on every road: its report's ts (tablets, database) and its x (TVs).
+// A shot's identity on every road: its report's ts (tablets, database), and on a TV its place in its lane's
+// shots, checked by its x.
 qint64 shotTs(int lane, int seq)
 {
     return kTsBase + qint64(lane) * 100000 + seq;
@@ -112,13 +124,17 @@ std::pair<int, int> laneAndSeq(qint64 ts)
     const qint64 offset = ts - kTsBase;
     return { static_cast<int>(offset / 100000), static_cast<int>(offset % 100000) };
 }
+// The range keeps a shot's place to the hundredth of a millimetre: x steps by that, so that the shots
+// next to each other on a lane differ in it.
 double shotX(int seq)
 {
-    return -2.0 + 0.001 * (seq % 4000);
+    return -2.0 + 0.01 * (seq % 400);
 }
-int seqOfX(double x)
+// A TV's shots come in each lane's order: the n-th shot of a lane it is sent is seq n, when its x says
+// so; -1 (a shot matched to no seq, so never counted as shown once) when it does not.
+int seqOfNthShot(int nth, double x)
 {
-    return static_cast<int>(std::lround((x + 2.0) * 1000.0));
+    return static_cast<int>(std::lround((x + 2.0) * 100.0)) == nth % 400 ? nth : -1;
 }
 double shotY(int lane, int seq)
 {
@@ -165,7 +181,8 @@ QString misbehaviourName(Misbehaviour kind)
 }
 
 // N fake targets answering discovery on the controller's port, and `bad` more that misbehave as
-// `kind` says; "fire R" on standard input starts R shots per second per lane, "stop" ends them.
+// `kind` says; "fire R" on standard input starts R shots per second per lane, "fire R UPTO" the same
+// until each lane's next seq is UPTO (a lane's seqs run on from one firing to the next), "stop" ends them.
 // Prints "target HOST:PORT:LANE" for each good one, then "ready N", then "sent LANE SEQ NS" for
 // every shot written and "dial NS" for every connection a bad target accepts.
 int serveTargets(int lanes, int bad, Misbehaviour kind)
@@ -227,6 +244,9 @@ int serveTargets(int lanes, int bad, Misbehaviour kind)
     double rate = 0;
     qint64 startNs = 0;
     std::vector<int> fired(static_cast<std::size_t>(lanes), 0);
+    // A firing's first shot on each lane and the seq no lane goes past (none: no end).
+    std::vector<int> firstOfFiring(static_cast<std::size_t>(lanes), 0);
+    std::optional<int> upTo;
     QTimer tick;
     tick.setTimerType(Qt::PreciseTimer);
     tick.setInterval(1);
@@ -234,15 +254,20 @@ int serveTargets(int lanes, int bad, Misbehaviour kind)
         const qint64 now = steadyNs();
         for (int lane = 1; lane <= lanes; ++lane) {
             int& seq = fired[static_cast<std::size_t>(lane - 1)];
+            if (upTo && seq >= *upTo) {
+                continue;
+            }
             // Each lane at its own phase, so the range's shots spread over the second.
             const double phase = static_cast<double>(lane - 1) / lanes;
-            const qint64 due = startNs + static_cast<qint64>((seq + phase) / rate * 1e9);
+            const int ofFiring = seq - firstOfFiring[static_cast<std::size_t>(lane - 1)];
+            const qint64 due = startNs + static_cast<qint64>((ofFiring + phase) / rate * 1e9);
             if (now < due) {
                 continue;
             }
-            const QByteArray line = QByteArray::fromStdString(
-                                        Json { { "x", shotX(seq) }, { "y", shotY(lane, seq) }, { "ts", shotTs(lane, seq) } }
-                                            .dump())
+            const QByteArray line
+                = QByteArray::fromStdString(Json { { "x", shotX(seq) }, { "y", shotY(lane, seq) },
+                      { "ts",
+                          shotTs(lane, seq) } }.dump())
                 + '\n';
             const qint64 at = steadyNs();
             targets[static_cast<std::size_t>(lane - 1)]->sendRaw(line);
@@ -266,7 +291,10 @@ int serveTargets(int lanes, int bad, Misbehaviour kind)
             const QByteArray command = pending.left(end).trimmed();
             pending.remove(0, end + 1);
             if (command.startsWith("fire ")) {
-                rate = command.mid(5).toDouble();
+                const QList<QByteArray> words = command.mid(5).split(' ');
+                rate = words.value(0).toDouble();
+                upTo = words.size() > 1 ? std::optional<int>(words.at(1).toInt()) : std::nullopt;
+                firstOfFiring = fired;
                 startNs = steadyNs();
                 tick.start();
                 if (kind == Misbehaviour::joined) {
@@ -330,21 +358,32 @@ std::optional<Json> tvFilterFor(const QString& role)
     return std::nullopt;
 }
 
-// The lanes' shot counts a board shows, as "lane count" pairs: the leaderboard's and the Top 8's
-// rankings, the grid's and the lane groups' lanes (their "shotCount"), and a single lane's match shots.
-std::vector<std::pair<int, int>> boardCounts(const Json& frame)
+// A lane's shot count on a board, and whether the count is of its sighters: a leaderboard row counts
+// a lane's sighters while it is in sighting and its match shots from its switch to the match on, so
+// the two counts are followed apart.
+struct BoardCount {
+    int lane = 0;
+    int count = 0;
+    bool sighting = false;
+};
+
+// The lanes' shot counts a board shows: the leaderboard's and the Top 8's rankings, the grid's and the
+// lane groups' lanes (their "shotCount"), and a single lane's match shots.
+std::vector<BoardCount> boardCounts(const Json& frame)
 {
-    std::vector<std::pair<int, int>> counts;
+    std::vector<BoardCount> counts;
     const std::string type = frame.value("type", std::string());
     const char* list = type == "leaderboard_data" ? "rankings" : type == "grid_data" ? "lanes" : nullptr;
     if (list != nullptr && frame.contains(list) && frame[list].is_array()) {
         for (const Json& row : frame[list]) {
             if (row.is_object()) {
-                counts.emplace_back(row.value("lane", 0), row.value("shotCount", 0));
+                // The grid's rows count match shots whatever the phase.
+                const bool sighting = type == "leaderboard_data" && row.value("isSighting", false);
+                counts.push_back({ row.value("lane", 0), row.value("shotCount", 0), sighting });
             }
         }
     } else if (type == "lane_focus_data" && frame.contains("matchShots") && frame["matchShots"].is_array()) {
-        counts.emplace_back(frame.value("lane", 0), static_cast<int>(frame["matchShots"].size()));
+        counts.push_back({ frame.value("lane", 0), static_cast<int>(frame["matchShots"].size()), false });
     }
     return counts;
 }
@@ -374,52 +413,60 @@ int serveTvs(const QUrl& url, int first, int count, bool parseBoards, const QStr
         // The highest shot count of each lane this screen has been shown, and the lanes of its last
         // board: a lane that comes onto a screen's board (the Top 8's) brings shots no board of that
         // screen was waiting to show, so they are not timed.
-        auto shown = std::make_shared<std::map<int, int>>();
+        auto shownMost = std::make_shared<std::map<std::pair<int, bool>, int>>();
+        // The shots of each lane this screen has been sent.
+        auto shotsOfLane = std::make_shared<std::map<int, int>>();
         auto onBoard = std::make_shared<std::set<int>>();
-        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [tv, parseBoards, shown, onBoard](const QString& text) {
-            const qint64 now = steadyNs();
-            // Only the shots are timed; without `parseBoards` only they are parsed, a board seen by its
-            // head alone.
-            static const QString shotType = QStringLiteral("\"type\":\"shot\"");
-            if (parseBoards) {
-                try {
-                    const std::string bytes = text.toStdString();
-                    const Json frame = Json::parse(bytes);
-                    const std::string type = frame.value("type", std::string());
-                    if (type == "leaderboard_data" || type == "grid_data" || type == "lane_focus_data"
-                        || type == "finals_data") {
-                        std::printf("board %d %zu %lld %lld\n", tv, bytes.size(), static_cast<long long>(now),
-                            static_cast<long long>(steadyNs() - now));
-                        // When each shot was first on this screen's board.
-                        std::set<int> lanes;
-                        for (const auto& [lane, shotCount] : boardCounts(frame)) {
-                            lanes.insert(lane);
-                            int& most = (*shown)[lane];
-                            if (shotCount > most) {
-                                most = shotCount;
-                                std::printf("%s %d %d %d %lld\n", onBoard->count(lane) > 0 ? "seen" : "came", tv, lane,
-                                    shotCount, static_cast<long long>(now));
+        QObject::connect(raw, &QWebSocket::textMessageReceived, raw,
+            [tv, parseBoards, shownMost, onBoard, shotsOfLane](const QString& text) {
+                const qint64 now = steadyNs();
+                // Only the shots are timed; without `parseBoards` only they are parsed, a board seen by its
+                // head alone.
+                static const QString shotType = QStringLiteral("\"type\":\"shot\"");
+                if (parseBoards) {
+                    try {
+                        const std::string bytes = text.toStdString();
+                        const Json frame = Json::parse(bytes);
+                        const std::string type = frame.value("type", std::string());
+                        if (type == "leaderboard_data" || type == "grid_data" || type == "lane_focus_data"
+                            || type == "finals_data") {
+                            std::printf("board %d %zu %lld %lld\n", tv, bytes.size(),
+                                static_cast<long long>(now), static_cast<long long>(steadyNs() - now));
+                            // When each shot was first on this screen's board.
+                            std::set<int> lanes;
+                            for (const BoardCount& shown : boardCounts(frame)) {
+                                lanes.insert(shown.lane);
+                                int& most = (*shownMost)[{ shown.lane, shown.sighting }];
+                                if (shown.count > most) {
+                                    most = shown.count;
+                                    std::printf("%s %d %d %d %lld %c\n",
+                                        onBoard->count(shown.lane) > 0 ? "seen" : "came", tv, shown.lane,
+                                        shown.count, static_cast<long long>(now), shown.sighting ? 's' : 'm');
+                                }
                             }
+                            *onBoard = std::move(lanes);
+                        } else if (frame.value("type", std::string()) == "shot") {
+                            const int lane = frame.value("lane", 0);
+                            std::printf("tv %d %d %d %lld\n", tv, lane,
+                                seqOfNthShot((*shotsOfLane)[lane]++, frame["shot"].value("x", 0.0)),
+                                static_cast<long long>(now));
                         }
-                        *onBoard = std::move(lanes);
-                    } else if (frame.value("type", std::string()) == "shot") {
-                        std::printf("tv %d %d %d %lld\n", tv, frame.value("lane", 0),
-                            seqOfX(frame["shot"].value("x", 0.0)), static_cast<long long>(now));
+                    } catch (const std::exception&) {
                     }
+                    return;
+                }
+                if (!QStringView(text).left(64).contains(shotType)) {
+                    return;
+                }
+                try {
+                    const Json frame = Json::parse(text.toStdString());
+                    const int lane = frame.value("lane", 0);
+                    std::printf("tv %d %d %d %lld\n", tv, lane,
+                        seqOfNthShot((*shotsOfLane)[lane]++, frame["shot"].value("x", 0.0)),
+                        static_cast<long long>(now));
                 } catch (const std::exception&) {
                 }
-                return;
-            }
-            if (!QStringView(text).left(64).contains(shotType)) {
-                return;
-            }
-            try {
-                const Json frame = Json::parse(text.toStdString());
-                std::printf("tv %d %d %d %lld\n", tv, frame.value("lane", 0), seqOfX(frame["shot"].value("x", 0.0)),
-                    static_cast<long long>(now));
-            } catch (const std::exception&) {
-            }
-        });
+            });
         raw->open(url);
         sockets.push_back(std::move(socket));
     }
@@ -451,7 +498,8 @@ int watchDatabase(const QString& path)
     };
     std::vector<Table> tables;
     for (const char* table : { "shots", "sighting_shots" }) {
-        tables.push_back({ SQLite::Statement(db, std::string("SELECT id, timestamp FROM ") + table + " WHERE id > ?") });
+        tables.push_back(
+            { SQLite::Statement(db, std::string("SELECT id, timestamp FROM ") + table + " WHERE id > ?") });
     }
     bool print = false;
     const auto pollRows = [&] {
@@ -648,7 +696,10 @@ public:
         }
         return QString::fromUtf8(m_socket.readLine()).trimmed();
     }
-    bool shown(const QString& name) { return call({ QStringLiteral("find"), name }) == QLatin1String("ok 1"); }
+    bool shown(const QString& name)
+    {
+        return call({ QStringLiteral("find"), name }) == QLatin1String("ok 1");
+    }
     bool waitShown(const QString& name, int ms = 20000)
     {
         return test::waitUntil([&] { return shown(name); }, ms);
@@ -764,8 +815,8 @@ struct Ledger {
         }
         return ms;
     }
-    std::vector<double> latencies(const std::map<Key, std::vector<qint64>>& arrivals, double from = 0,
-        double to = 1) const
+    std::vector<double> latencies(
+        const std::map<Key, std::vector<qint64>>& arrivals, double from = 0, double to = 1) const
     {
         std::vector<double> ms;
         const qint64 span = measureToNs - measureFromNs;
@@ -812,6 +863,10 @@ struct RunResult {
     };
     std::vector<Window> windows;
     int heldShots = 0;
+    // The tablets listening (one a lane in a match); a match's sighters a lane, its lanes' switch time.
+    int tablets = kTablets;
+    int matchOffset = 0;
+    double switchSeconds = 0;
     // Where the TVs' slow shots come from: of the shots over kSlowTvMs, those a TV read after a board
     // of its own that it had not finished reading when the shot was fired;
     // how long a screen takes to read a board; the share of boards read within kTogetherMs of
@@ -836,7 +891,8 @@ struct RunResult {
 
 QString databaseIn(const QString& home)
 {
-    QDirIterator found(home, { QStringLiteral("tarvex.db") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    QDirIterator found(
+        home, { QStringLiteral("tarvex.db") }, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     return found.hasNext() ? found.next() : QString();
 }
 
@@ -846,8 +902,8 @@ std::unique_ptr<LineChild> startTargets(
 {
     auto targets = std::make_unique<LineChild>();
     targets->start(QCoreApplication::applicationFilePath(),
-        { QStringLiteral("--serve-targets"), QString::number(lanes), QStringLiteral("--bad"), QString::number(bad),
-            QStringLiteral("--bad-kind"), misbehaviourName(kind) });
+        { QStringLiteral("--serve-targets"), QString::number(lanes), QStringLiteral("--bad"),
+            QString::number(bad), QStringLiteral("--bad-kind"), misbehaviourName(kind) });
     if (!targets->waitLine("ready ", 60000)) {
         return nullptr;
     }
@@ -862,14 +918,18 @@ std::unique_ptr<LineChild> startTargets(
 
 // Runs the targets at the rate for the given time, processing events; the CPU of `pid` between
 // the warm-up's end and the run's.
-void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint64 pid, RunResult& result)
+// With `upTo`, each lane fires until its next seq is that, and the run measures from the first shot
+// (`warmUpMs` 0) for `seconds`.
+void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint64 pid, RunResult& result,
+    int warmUpMs = kWarmUpMs, std::optional<int> upTo = std::nullopt)
 {
-    targets.take();
-    targets.write("fire " + QByteArray::number(rate));
+    ledger.takeSent(targets.take());
+    targets.write(
+        "fire " + QByteArray::number(rate) + (upTo ? " " + QByteArray::number(*upTo) : QByteArray()));
     // For a profiler attached from outside.
     std::fprintf(stderr, "firing at pid %lld\n", static_cast<long long>(pid));
     const qint64 started = steadyNs();
-    ledger.measureFromNs = started + qint64(kWarmUpMs) * 1000000;
+    ledger.measureFromNs = started + qint64(warmUpMs) * 1000000;
     ledger.measureToNs = started + qint64(seconds) * 1000000000;
     std::optional<ProcessFigures> first;
     qint64 nextSampleNs = ledger.measureFromNs;
@@ -906,11 +966,33 @@ void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint
     result.sent = static_cast<int>(ledger.sentNs.size());
 }
 
+// A match as a range shoots one: every lane a 60-shot match (the quick start's "60" type), its
+// sighters first, then each lane switched to the match from its own detail panel ("SKIP SIGHTING →
+// MATCH"), as an operator does lane by lane, then the match shots; a tablet on every lane the range
+// takes tablets for.
+// Measured at 256 lanes x 1/s, 5 sighters and 60 shots, 150 tablets and a TV of every role (Release, a
+// shared machine): the controller at 11-15 % of a core in every 10 s, p99 at most 8.4 ms to tablet,
+// 6.3 ms to TV, 6.9 ms to the database and 25 ms to the card, its memory flat over the match; the
+// largest boards 179 KB (leaderboard), 39 KB (Top 8), 1.0 MB (lane grid), 47 KB (lane group) and 9 KB
+// (single lane), p99 from a shot to a board showing it 0.77, 0.99, 1.67, 1.40 and 0.54 s. Before the
+// TV panel stopped rebuilding its rows for every tablet's answer, the 30 s sync check held the loop
+// for half a second and put p99 at 300-600 ms on every road. The 5-minute run at 256 x 4/s with a TV
+// of every role, the same day: 18-20 % of a core, p99 at most 19.5 ms to tablet and TV and 48 ms to
+// the card, 1,168 bytes a held shot; its lane grid, whose unlimited lanes' tiles draw every shot, 21 MB
+// a board after 5 minutes and 64 s old at p99.
+struct MatchPlan {
+    int sighters = 5;
+    int shots = 60;
+};
+
 RunResult runController(const QString& tarvex, int lanes, double rate, int seconds, bool keepHome, int bad,
-    Misbehaviour kind, bool longRun = false, const QStringList& tvRoles = {})
+    Misbehaviour kind, bool longRun = false, const QStringList& tvRoles = {},
+    std::optional<MatchPlan> match = std::nullopt)
 {
     RunResult result;
     result.tvs = longRun ? (tvRoles.isEmpty() ? kLongTvs : static_cast<int>(tvRoles.size())) : kTvs;
+    const int tablets = std::min(match ? kMaxLaneTablets : kTablets, lanes);
+    result.tablets = tablets;
     QTemporaryDir home;
     if (keepHome) {
         home.setAutoRemove(false);
@@ -937,8 +1019,8 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     if (!step("doorChooserDoor1") || !step("roleCard0") || !step("rangeTypeCard_range10m")
         || !step("rangeTypeContinue") || !app.waitShown(QStringLiteral("controllerPinSetupDialog"))
         || !app.type(QStringLiteral("controllerPinField"), QStringLiteral("4826"))
-        || !app.type(QStringLiteral("controllerPinConfirm"), QStringLiteral("4826")) || !step("controllerPinSet")
-        || !step("rangeUseCard0")) {
+        || !app.type(QStringLiteral("controllerPinConfirm"), QStringLiteral("4826"))
+        || !step("controllerPinSet") || !step("rangeUseCard0")) {
         return fail(QStringLiteral("the start screens did not lead to the range"));
     }
     if (!app.waitShown(QStringLiteral("rangeDashboardScreen"), 60000)) {
@@ -1009,6 +1091,10 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             reply = app.call(
                 { QStringLiteral("pick"), QStringLiteral("matrixEvent_%1").arg(lane), QStringLiteral("A") });
         }
+        if (reply == QLatin1String("ok") && match) {
+            reply = app.call(
+                { QStringLiteral("pick"), QStringLiteral("matrixType_%1").arg(lane), QStringLiteral("60") });
+        }
         if (reply != QLatin1String("ok")) {
             // The driver's own answer says which side failed (no such list, no such entry, no reply).
             return fail(QStringLiteral("the matrix took no choice on lane %1 (%2)").arg(lane).arg(reply));
@@ -1026,39 +1112,43 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
     // The lane tablets, then the TVs.
     std::vector<std::unique_ptr<QWebSocket>> sockets;
     const QUrl url(QStringLiteral("ws://127.0.0.1:%1/").arg(displayPort));
-    for (int i = 0; i < kTablets; ++i) {
+    for (int i = 0; i < tablets; ++i) {
         auto socket = std::make_unique<QWebSocket>();
         QWebSocket* raw = socket.get();
         const int lane = i + 1;
-        QObject::connect(raw, &QWebSocket::textMessageReceived, raw, [&ledger, raw, lane](const QString& text) {
-            const qint64 now = steadyNs();
-            // Only the messages timed or answered here are parsed.
-            static const QString typeKey = QStringLiteral("\"type\":\"");
-            if (const qsizetype at = text.left(256).indexOf(typeKey); at >= 0) {
-                const qsizetype from = at + typeKey.size();
-                const QStringView type = QStringView(text).mid(from, text.indexOf(QLatin1Char('"'), from) - from);
-                if (type != u"lane_shot" && type != u"sync_check") {
+        QObject::connect(
+            raw, &QWebSocket::textMessageReceived, raw, [&ledger, raw, lane](const QString& text) {
+                const qint64 now = steadyNs();
+                // Only the messages timed or answered here are parsed.
+                static const QString typeKey = QStringLiteral("\"type\":\"");
+                if (const qsizetype at = text.left(256).indexOf(typeKey); at >= 0) {
+                    const qsizetype from = at + typeKey.size();
+                    const QStringView type
+                        = QStringView(text).mid(from, text.indexOf(QLatin1Char('"'), from) - from);
+                    if (type != u"lane_shot" && type != u"sync_check") {
+                        return;
+                    }
+                }
+                Json frame;
+                try {
+                    frame = Json::parse(text.toStdString());
+                } catch (const std::exception&) {
                     return;
                 }
-            }
-            Json frame;
-            try {
-                frame = Json::parse(text.toStdString());
-            } catch (const std::exception&) {
-                return;
-            }
-            const std::string type = frame.value("type", std::string());
-            if (type == "lane_shot") {
-                if (const std::optional<qint64> ts = tarvex::bench::tabletShotTime(frame)) {
-                    const auto [shotLane, seq] = laneAndSeq(*ts);
-                    ledger.tabletNs[Key { shotLane, seq }].push_back(now);
+                const std::string type = frame.value("type", std::string());
+                if (type == "lane_shot") {
+                    if (const std::optional<qint64> ts = tarvex::bench::tabletShotTime(frame)) {
+                        const auto [shotLane, seq] = laneAndSeq(*ts);
+                        ledger.tabletNs[Key { shotLane, seq }].push_back(now);
+                    }
+                } else if (type == "sync_check") {
+                    // A tablet that holds every message of its lane answers with the seq it was asked
+                    // about, as the protocol's tablet does ({lane, seq}).
+                    raw->sendTextMessage(QString::fromStdString(Json { { "type", "sync_ack" },
+                        { "lane", lane }, { "seq", frame.value("current_seq", qint64(0)) } }
+                                                                    .dump()));
                 }
-            } else if (type == "sync_check") {
-                raw->sendTextMessage(QString::fromStdString(
-                    Json { { "type", "sync_ack" }, { "lane", lane }, { "last_seq", frame.value("seq", qint64(0)) } }
-                        .dump()));
-            }
-        });
+            });
         raw->open(url);
         sockets.push_back(std::move(socket));
     }
@@ -1070,7 +1160,7 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             20000)) {
         return fail(QStringLiteral("the display link did not open"));
     }
-    for (int i = 0; i < kTablets; ++i) {
+    for (int i = 0; i < tablets; ++i) {
         const Json hello { { "type", "hello" }, { "role", "laneDisplay" }, { "lane", i + 1 },
             { "tablet_id", QStringLiteral("bench-tablet-%1").arg(i + 1) }, { "resume_from_seq", 0 } };
         sockets[static_cast<std::size_t>(i)]->sendTextMessage(QString::fromStdString(hello.dump()));
@@ -1130,7 +1220,38 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         return fail(QStringLiteral("the database's watcher did not start"));
     }
 
-    runShots(*targets, ledger, rate, seconds, app.pid(), result);
+    if (match) {
+        // The sighters, then each lane to the match, then the match measured from its first shot.
+        ledger.takeSent(targets->take());
+        targets->write("fire " + QByteArray::number(rate) + " " + QByteArray::number(match->sighters));
+        test::spinFor(static_cast<int>(1000.0 * match->sighters / rate) + 3000);
+        ledger.takeSent(targets->take());
+        const qint64 switchFrom = steadyNs();
+        for (int lane = 1; lane <= lanes; ++lane) {
+            const QString card = QStringLiteral("laneCard%1").arg(lane);
+            if (!app.click(card) || !app.waitShown(QStringLiteral("laneSkipSighting"), 10000)
+                || !app.click(QStringLiteral("laneSkipSighting"))
+                || !test::waitUntil(
+                    [&] {
+                        // "● MATCH" once the lane is in the match.
+                        return app.call({ QStringLiteral("text"), QStringLiteral("lanePhaseName") })
+                            .endsWith(QLatin1String(" MATCH"));
+                    },
+                    10000)) {
+                return fail(QStringLiteral("lane %1 did not switch to the match").arg(lane));
+            }
+        }
+        result.switchSeconds = static_cast<double>(steadyNs() - switchFrom) / 1e9;
+        app.click(QStringLiteral("laneDetailClose"));
+        test::spinFor(2000);
+        ledger.takeSent(targets->take());
+        result.matchOffset = match->sighters;
+        // Every lane's last match shot is due within shots / rate of the first.
+        const int matchSeconds = static_cast<int>(std::ceil(match->shots / rate)) + 1;
+        runShots(*targets, ledger, rate, matchSeconds, app.pid(), result, 0, match->sighters + match->shots);
+    } else {
+        runShots(*targets, ledger, rate, seconds, app.pid(), result);
+    }
     // The last shots' messages still on their way; then the children's last lines, the watcher's
     // after one more poll.
     test::spinFor(100);
@@ -1156,19 +1277,21 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             }
             if (parts[0] == "tv" && parts.size() == 5) {
                 ledger.tvNs[tv][Key { parts[2].toInt(), parts[3].toInt() }].push_back(parts[4].toLongLong());
-            } else if ((parts[0] == "seen" || parts[0] == "came") && parts.size() == 5) {
+            } else if ((parts[0] == "seen" || parts[0] == "came") && parts.size() == 6) {
                 // Shots 0 .. count - 1 of the lane are on this board, those not seen before first; a
-                // lane that came onto the board marks its shots shown without timing them.
+                // lane that came onto the board marks its shots shown without timing them. A match
+                // shot's count runs from the lane's first match shot, which comes after its sighters.
                 const int lane = parts[2].toInt();
                 const qint64 ns = parts[0] == "seen" ? parts[4].toLongLong() : -1;
-                for (int seq = parts[3].toInt() - 1; seq >= 0; --seq) {
+                const int first = parts[5] == "m" ? result.matchOffset : 0;
+                for (int seq = first + parts[3].toInt() - 1; seq >= first; --seq) {
                     if (!ledger.seenNs[tv].emplace(Key { lane, seq }, ns).second) {
                         break;
                     }
                 }
             } else if (parts[0] == "board" && parts.size() == 5) {
-                ledger.boards[tv].push_back(Ledger::Board {
-                    parts[3].toLongLong(), static_cast<std::size_t>(parts[2].toULongLong()), parts[4].toLongLong() });
+                ledger.boards[tv].push_back(Ledger::Board { parts[3].toLongLong(),
+                    static_cast<std::size_t>(parts[2].toULongLong()), parts[4].toLongLong() });
             }
         }
     }
@@ -1220,8 +1343,10 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             }
             return *found;
         };
-        for (qint64 from = ledger.measureFromNs; from < ledger.measureToNs; from += kWindowNs) {
-            const qint64 to = std::min(from + kWindowNs, ledger.measureToNs);
+        // A match's minute by tens of seconds, so that its end, when every lane completes, stands apart.
+        const qint64 windowNs = match ? kMatchWindowNs : kWindowNs;
+        for (qint64 from = ledger.measureFromNs; from < ledger.measureToNs; from += windowNs) {
+            const qint64 to = std::min(from + windowNs, ledger.measureToNs);
             RunResult::Window window;
             window.fromS = static_cast<double>(from - ledger.measureFromNs) / 1e9;
             window.toS = static_cast<double>(to - ledger.measureFromNs) / 1e9;
@@ -1246,11 +1371,14 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             window.tv = percentiles(tvWindow);
             window.stored = percentiles(ledger.latenciesBetween(ledger.storedNs, from, to));
             window.painted = percentiles(ledger.latenciesBetween(painted, from, to));
-            window.boardsPerSecond = static_cast<double>(boards) / result.tvs / (static_cast<double>(to - from) / 1e9);
+            window.boardsPerSecond
+                = static_cast<double>(boards) / result.tvs / (static_cast<double>(to - from) / 1e9);
             result.windows.push_back(window);
         }
+        // A match's growth is measured from its first match shot: only the shots since are counted
+        // against it, not the sighters held before.
         for (const auto& [key, ns] : ledger.sentNs) {
-            result.heldShots += ns < ledger.measureToNs ? 1 : 0;
+            result.heldShots += ns < ledger.measureToNs && (!match || ledger.measured(key)) ? 1 : 0;
         }
         std::vector<double> decodeMs;
         std::size_t boardCount = 0;
@@ -1269,7 +1397,9 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
                         continue;
                     }
                     near = std::any_of(ledger.boards[other].begin(), ledger.boards[other].end(),
-                        [&](const Ledger::Board& b) { return std::llabs(b.atNs - board.atNs) < kTogetherMs * 1000000; });
+                        [&](const Ledger::Board& b) {
+                            return std::llabs(b.atNs - board.atNs) < kTogetherMs * 1000000;
+                        });
                 }
                 together += near ? 1 : 0;
             }
@@ -1300,7 +1430,8 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
             for (int tv = 0; tv < result.tvs; ++tv) {
                 const auto got = ledger.tvNs[tv].find(key);
                 if (got != ledger.tvNs[tv].end() && !got->second.empty()) {
-                    afterTabletMs.push_back(static_cast<double>(got->second.front() - tabletTimes.front()) / 1e6);
+                    afterTabletMs.push_back(
+                        static_cast<double>(got->second.front() - tabletTimes.front()) / 1e6);
                 }
             }
         }
@@ -1321,7 +1452,7 @@ RunResult runController(const QString& tarvex, int lanes, double rate, int secon
         const std::size_t rows = stored == ledger.storedNs.end() ? 0 : stored->second.size();
         result.storedOnce += rows == 1 ? 1 : 0;
         result.storedTwice += rows > 1 ? 1 : 0;
-        if (key.lane <= kTablets) {
+        if (key.lane <= tablets) {
             ++result.tabletExpected;
             const auto got = ledger.tabletNs.find(key);
             result.tabletOnce += got != ledger.tabletNs.end() && got->second.size() == 1 ? 1 : 0;
@@ -1373,17 +1504,18 @@ RunResult runBare(const QString& relayProgram, int lanes, double rate, int secon
     std::vector<std::unique_ptr<QWebSocket>> sockets;
     for (int lane = 1; lane <= kTablets; ++lane) {
         auto socket = std::make_unique<QWebSocket>();
-        QObject::connect(socket.get(), &QWebSocket::textMessageReceived, socket.get(), [&ledger](const QString& text) {
-            const qint64 now = steadyNs();
-            try {
-                const Json line = Json::parse(text.toStdString());
-                if (const std::optional<qint64> ts = tarvex::bench::tabletShotTime(line)) {
-                    const auto [lane, seq] = laneAndSeq(*ts);
-                    ledger.tabletNs[Key { lane, seq }].push_back(now);
+        QObject::connect(
+            socket.get(), &QWebSocket::textMessageReceived, socket.get(), [&ledger](const QString& text) {
+                const qint64 now = steadyNs();
+                try {
+                    const Json line = Json::parse(text.toStdString());
+                    if (const std::optional<qint64> ts = tarvex::bench::tabletShotTime(line)) {
+                        const auto [lane, seq] = laneAndSeq(*ts);
+                        ledger.tabletNs[Key { lane, seq }].push_back(now);
+                    }
+                } catch (const std::exception&) {
                 }
-            } catch (const std::exception&) {
-            }
-        });
+            });
         socket->open(QUrl(QStringLiteral("ws://127.0.0.1:%1/").arg(QString::fromLatin1(*port))));
         sockets.push_back(std::move(socket));
     }
@@ -1414,39 +1546,47 @@ RunResult runBare(const QString& relayProgram, int lanes, double rate, int secon
         test::spinFor(200);
         result.sent = static_cast<int>(ledger.sentNs.size());
         SQLite::Database db(home.filePath(QStringLiteral("bare.db")).toStdString(), SQLite::OPEN_READONLY);
-        result.storedOnce = db.execAndGet("SELECT min((SELECT count(*) FROM shots), (SELECT count(*) FROM lane_journal))").getInt();
+        result.storedOnce
+            = db.execAndGet("SELECT min((SELECT count(*) FROM shots), (SELECT count(*) FROM lane_journal))")
+                  .getInt();
     }
     result.ok = true;
     return result;
 }
 
 // The long run by window, its memory by sample, and the goals it meets.
-void printLongRun(const RunResult& run)
+void printLongRun(const RunResult& run, const QString& title)
 {
-    std::printf("  long run, %d TVs reading every board, by window of the measured time:\n", run.tvs);
+    std::printf("  %s, %d TVs reading every board, %d tablets, by window of the measured time:\n",
+        qPrintable(title), run.tvs, run.tablets);
     std::printf("  %-11s | %6s %8s | %15s %15s %15s %15s | %8s %10s\n", "window s", "CPU%", "RSS MB",
         "tablet p50/p99", "TV p50/p99", "db p50/p99", "card p50/p99", "boards/s", "board KB");
     for (const RunResult::Window& w : run.windows) {
-        std::printf("  %4.0f-%-6.0f | %6.1f %8.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms | %8.2f %10.1f\n",
+        std::printf("  %4.0f-%-6.0f | %6.1f %8.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms "
+                    "| %8.2f %10.1f\n",
             w.fromS, w.toS, w.cpuPercent, w.rssKb / 1024.0, w.tablet.p50, w.tablet.p99, w.tv.p50, w.tv.p99,
-            w.stored.p50, w.stored.p99, w.painted.p50, w.painted.p99, w.boardsPerSecond, w.boardBytesMax / 1024.0);
+            w.stored.p50, w.stored.p99, w.painted.p50, w.painted.p99, w.boardsPerSecond,
+            w.boardBytesMax / 1024.0);
     }
     std::printf("  RSS MB every %lld s:", static_cast<long long>(kRssSampleNs / 1000000000));
     for (const auto& [at, figures] : run.samples) {
         std::printf(" %.1f", figures.rssKb / 1024.0);
     }
-    const long growthKb = run.samples.empty() ? 0 : run.samples.back().second.rssKb - run.samples.front().second.rssKb;
+    const long growthKb
+        = run.samples.empty() ? 0 : run.samples.back().second.rssKb - run.samples.front().second.rssKb;
     const long fileGrowthKb = run.samples.empty()
         ? 0
         : run.samples.back().second.rssFileKb - run.samples.front().second.rssFileKb;
     const long heldGrowthKb = growthKb - fileGrowthKb;
     std::printf(
         "\n  RSS growth %.1f MB over the measured time, %.1f MB of it mapped file pages (the database's, "
-        "at most %lld MB); %d shots held at the end: %.0f bytes per held shot besides those\n",
+        "at most %lld MB); %d shots %s: %.0f bytes per held shot besides those\n",
         growthKb / 1024.0, fileGrowthKb / 1024.0,
         static_cast<long long>(storage::Database::kMappedBytes >> 20), run.heldShots,
+        run.matchOffset > 0 ? "fired in the match" : "held at the end",
         run.heldShots > 0 ? heldGrowthKb * 1024.0 / run.heldShots : 0.0);
-    std::printf("  TV shots over %.0f ms: %d, %d of them fired before that TV had read its last board; a board read in "
+    std::printf("  TV shots over %.0f ms: %d, %d of them fired before that TV had read its last board; a "
+                "board read in "
                 "p50/p99 %.2f/%.2f ms; %.0f %% of boards read within %lld ms of another TV's\n",
         kSlowTvMs, run.tvSlow, run.tvSlowBehindBoard, run.boardDecode.p50, run.boardDecode.p99,
         100.0 * run.boardsTogether, static_cast<long long>(kTogetherMs));
@@ -1455,9 +1595,10 @@ void printLongRun(const RunResult& run)
     std::printf("  boards by TV: from a shot's firing to the first board of that TV that shows it\n");
     for (std::size_t tv = 0; tv < run.tvBoards.size(); ++tv) {
         const RunResult::TvBoards& shown = run.tvBoards[tv];
-        std::printf("    TV %zu %-12s boards %5d, largest %8.1f KB, age p50/p99/max %7.0f/%7.0f/%7.0f ms over %zu shots\n",
-            tv + 1, qPrintable(shown.role), shown.boards, shown.maxBytes / 1024.0, shown.age.p50, shown.age.p99,
-            shown.ageMaxMs, shown.age.count);
+        std::printf("    TV %zu %-12s boards %5d, largest %8.1f KB, age p50/p99/max %7.0f/%7.0f/%7.0f ms "
+                    "over %zu shots\n",
+            tv + 1, qPrintable(shown.role), shown.boards, shown.maxBytes / 1024.0, shown.age.p50,
+            shown.age.p99, shown.ageMaxMs, shown.age.count);
     }
     const auto flat = [&run](const auto& pick) {
         if (run.windows.empty()) {
@@ -1467,16 +1608,19 @@ void printLongRun(const RunResult& run)
         return std::all_of(run.windows.begin(), run.windows.end(),
             [&](const RunResult::Window& w) { return pick(w).p50 <= first * 1.5 + 1.0; });
     };
-    const auto every = [&run](const auto& holds) { return std::all_of(run.windows.begin(), run.windows.end(), holds); };
-    const auto line = [](bool met, const char* goal) {
-        std::printf("  goal %-62s %s\n", goal, met ? "met" : "NOT MET");
-    };
-    line(every([](const RunResult::Window& w) { return w.cpuPercent <= 25.0; }), "CPU <= 25 % of a core in every window");
+    const auto every
+        = [&run](const auto& holds) { return std::all_of(run.windows.begin(), run.windows.end(), holds); };
+    const auto line
+        = [](bool met, const char* goal) { std::printf("  goal %-62s %s\n", goal, met ? "met" : "NOT MET"); };
+    line(every([](const RunResult::Window& w) { return w.cpuPercent <= 25.0; }),
+        "CPU <= 25 % of a core in every window");
     line(every([](const RunResult::Window& w) { return w.tablet.p99 <= 20.0 && w.tv.p99 <= 20.0; }),
         "p99 <= 20 ms to tablet and TV in every window");
-    line(every([](const RunResult::Window& w) { return w.painted.p99 <= 50.0; }), "p99 <= 50 ms to the card in every window");
-    line(flat([](const RunResult::Window& w) { return w.tablet; }) && flat([](const RunResult::Window& w) { return w.tv; })
-            && flat([](const RunResult::Window& w) { return w.painted; }),
+    line(every([](const RunResult::Window& w) { return w.painted.p99 <= 50.0; }),
+        "p99 <= 50 ms to the card in every window");
+    line(flat([](const RunResult::Window& w) { return w.tablet; }) && flat([](const RunResult::Window& w) {
+        return w.tv;
+    }) && flat([](const RunResult::Window& w) { return w.painted; }),
         "medians flat (each window's within 1.5x + 1 ms of the first's)");
     line(run.storedOnce == run.sent && run.storedTwice == 0 && run.tabletOnce == run.tabletExpected
             && run.tvOnce == run.tvExpected && run.paintedShots == run.paintExpected,
@@ -1485,8 +1629,9 @@ void printLongRun(const RunResult& run)
         "RSS growth besides mapped file pages <= the bound per held shot");
     // A screen of a role with boards shows each shot within a second (the finals board has none
     // outside a final, and a screen shows only the lanes it was given).
-    line(std::all_of(run.tvBoards.begin(), run.tvBoards.end(),
-             [](const RunResult::TvBoards& shown) { return shown.age.count == 0 || shown.age.p99 <= 1000.0; }),
+    line(
+        std::all_of(run.tvBoards.begin(), run.tvBoards.end(),
+            [](const RunResult::TvBoards& shown) { return shown.age.count == 0 || shown.age.p99 <= 1000.0; }),
         "p99 <= 1 s from a shot to a board showing it, on every TV");
 }
 
@@ -1497,28 +1642,47 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
     QCommandLineParser parser;
-    parser.addOption({ QStringLiteral("serve-targets"), QStringLiteral("run as the targets' process"), QStringLiteral("n") });
-    parser.addOption({ QStringLiteral("serve-tvs"), QStringLiteral("run as the TVs' process"), QStringLiteral("url") });
-    parser.addOption({ QStringLiteral("tv-count"), QStringLiteral("with --serve-tvs: how many TVs"), QStringLiteral("n"),
-        QString::number(kTvs) });
+    parser.addOption({ QStringLiteral("serve-targets"), QStringLiteral("run as the targets' process"),
+        QStringLiteral("n") });
+    parser.addOption(
+        { QStringLiteral("serve-tvs"), QStringLiteral("run as the TVs' process"), QStringLiteral("url") });
+    parser.addOption({ QStringLiteral("tv-count"), QStringLiteral("with --serve-tvs: how many TVs"),
+        QStringLiteral("n"), QString::number(kTvs) });
     parser.addOption({ QStringLiteral("tv-first"), QStringLiteral("with --serve-tvs: the first TV's index"),
         QStringLiteral("i"), QStringLiteral("0") });
-    parser.addOption({ QStringLiteral("parse-boards"), QStringLiteral("with --serve-tvs: read every message whole") });
-    parser.addOption({ QStringLiteral("tv-role"), QStringLiteral("with --serve-tvs: the role the TVs ask for"),
-        QStringLiteral("role") });
+    parser.addOption(
+        { QStringLiteral("parse-boards"), QStringLiteral("with --serve-tvs: read every message whole") });
+    parser.addOption({ QStringLiteral("tv-role"),
+        QStringLiteral("with --serve-tvs: the role the TVs ask for"), QStringLiteral("role") });
     parser.addOption({ QStringLiteral("tv-roles"),
-        QStringLiteral("the long run's TVs, one a role (leaderboard, top8, multiLane, laneGroup, singleLane, finals)"),
+        QStringLiteral(
+            "the long run's TVs, one a role (leaderboard, top8, multiLane, laneGroup, singleLane, finals)"),
         QStringLiteral("list") });
-    parser.addOption({ QStringLiteral("watch-db"), QStringLiteral("run as the database's watcher"), QStringLiteral("path") });
-    parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"), QStringLiteral("8,64,256") });
-    parser.addOption({ QStringLiteral("rates"), QStringLiteral("shots per second per lane"), QStringLiteral("list"), QStringLiteral("1,4") });
-    parser.addOption({ QStringLiteral("seconds"), QStringLiteral("length of a run"), QStringLiteral("s"), QStringLiteral("20") });
+    parser.addOption({ QStringLiteral("watch-db"), QStringLiteral("run as the database's watcher"),
+        QStringLiteral("path") });
+    parser.addOption({ QStringLiteral("lanes"), QStringLiteral("lane counts"), QStringLiteral("list"),
+        QStringLiteral("8,64,256") });
+    parser.addOption({ QStringLiteral("rates"), QStringLiteral("shots per second per lane"),
+        QStringLiteral("list"), QStringLiteral("1,4") });
+    parser.addOption({ QStringLiteral("seconds"), QStringLiteral("length of a run"), QStringLiteral("s"),
+        QStringLiteral("20") });
     parser.addOption({ QStringLiteral("long"),
-        QStringLiteral("one more, longer run with three TVs reading every board, its figures per 100 s window "
-                       "and the goals it meets: LANESxRATE:SECONDS (empty: none)"),
+        QStringLiteral(
+            "one more, longer run with three TVs reading every board, its figures per 100 s window "
+            "and the goals it meets: LANESxRATE:SECONDS (empty: none)"),
         QStringLiteral("run"), QStringLiteral("256x4:300") });
-    parser.addOption({ QStringLiteral("tarvex"), QStringLiteral("the tarvex executable"), QStringLiteral("path") });
-    parser.addOption({ QStringLiteral("bare-relay"), QStringLiteral("bench_display_link (its bare relay)"), QStringLiteral("path") });
+    parser.addOption({ QStringLiteral("match"),
+        QStringLiteral(
+            "one more run as a match: every lane a 60-shot match with a tablet, its sighters, the "
+            "lane switched to the match from its panel, then SHOTS match shots, with the --tv-roles "
+            "TVs: LANESxRATE:SHOTS (empty: none)"),
+        QStringLiteral("run") });
+    parser.addOption({ QStringLiteral("sighters"), QStringLiteral("with --match: sighters a lane"),
+        QStringLiteral("n"), QStringLiteral("5") });
+    parser.addOption(
+        { QStringLiteral("tarvex"), QStringLiteral("the tarvex executable"), QStringLiteral("path") });
+    parser.addOption({ QStringLiteral("bare-relay"), QStringLiteral("bench_display_link (its bare relay)"),
+        QStringLiteral("path") });
     parser.addOption({ QStringLiteral("no-bare"), QStringLiteral("skip the bare reference") });
     parser.addOption({ QStringLiteral("keep-home"), QStringLiteral("keep each run's home and print it") });
     parser.addOption({ QStringLiteral("misbehaving"),
@@ -1561,6 +1725,7 @@ int main(int argc, char** argv)
         double rate;
         int seconds;
         bool longRun = false;
+        std::optional<MatchPlan> match = std::nullopt;
     };
     std::vector<Run> runs;
     // A lane fires once every 1/rate seconds: a rate of 0 (or below, or no number) has no interval and
@@ -1580,8 +1745,10 @@ int main(int argc, char** argv)
     };
     bool secondsOk = false;
     const int seconds = parser.value(QStringLiteral("seconds")).toInt(&secondsOk);
-    for (const QString& lanes : parser.value(QStringLiteral("lanes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        for (const QString& rate : parser.value(QStringLiteral("rates")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& lanes :
+        parser.value(QStringLiteral("lanes")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (const QString& rate :
+            parser.value(QStringLiteral("rates")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             bool lanesOk = false;
             bool rateOk = false;
             const Run run { lanes.toInt(&lanesOk), rate.toDouble(&rateOk), seconds };
@@ -1605,6 +1772,31 @@ int main(int argc, char** argv)
         }
         runs.push_back(Run { run.lanes, run.rate, run.seconds, true });
     }
+    if (const QString extra = parser.value(QStringLiteral("match")); !extra.isEmpty()) {
+        const QStringList parts = extra.split(QRegularExpression(QStringLiteral("[x:]")));
+        bool lanesOk = false;
+        bool rateOk = false;
+        bool shotsOk = false;
+        bool sightersOk = false;
+        MatchPlan plan;
+        plan.sighters = parser.value(QStringLiteral("sighters")).toInt(&sightersOk);
+        const Run run = parts.size() == 3 ? Run { parts[0].toInt(&lanesOk), parts[1].toDouble(&rateOk), 0 }
+                                          : Run { 0, 0.0, 0 };
+        plan.shots = parts.value(2).toInt(&shotsOk);
+        // The lanes' shots are told apart by a seq below 100,000 (shotTs).
+        if (!lanesOk || !rateOk || !shotsOk || !sightersOk || run.lanes < 1 || !std::isfinite(run.rate)
+            || run.rate <= 0.0 || plan.shots < 1 || plan.sighters < 1
+            || plan.sighters + plan.shots >= 100000) {
+            std::fprintf(stderr,
+                "bench_range_app: --match %s --sighters %s: LANESxRATE:SHOTS, lanes and shots whole numbers "
+                "of at "
+                "least 1, the rate above 0, at least one sighter\n",
+                qPrintable(extra), qPrintable(parser.value(QStringLiteral("sighters"))));
+            return 2;
+        }
+        runs.push_back(
+            Run { run.lanes, run.rate, static_cast<int>(std::ceil(plan.shots / run.rate)) + 1, false, plan });
+    }
     // The long run's TVs by role, one TV each.
     const QStringList tvRoles
         = parser.value(QStringLiteral("tv-roles")).split(QLatin1Char(','), Qt::SkipEmptyParts);
@@ -1627,14 +1819,16 @@ int main(int argc, char** argv)
         Misbehaviour kind;
     };
     std::vector<Bad> bads;
-    for (const QString& entry : parser.value(QStringLiteral("misbehaving")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& entry :
+        parser.value(QStringLiteral("misbehaving")).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(QLatin1Char(':'));
         bool countOk = false;
         const int count = parts[0].toInt(&countOk);
         const std::optional<Misbehaviour> kind = misbehaviourNamed(parts.value(1));
         if (!countOk || count < 0 || parts.size() > 2 || !kind) {
             std::fprintf(stderr,
-                "bench_range_app: --misbehaving %s: each entry a count of at least 0, with :close, :silent or "
+                "bench_range_app: --misbehaving %s: each entry a count of at least 0, with :close, :silent "
+                "or "
                 ":joined\n",
                 qPrintable(entry));
             return 2;
@@ -1644,9 +1838,9 @@ int main(int argc, char** argv)
     if (bads.empty()) {
         bads.push_back({ 0, Misbehaviour::close });
     }
-    std::printf("%-5s %-4s %-4s | %6s %8s %13s | %15s %15s %15s %15s | %13s %13s | %s\n", "lanes", "/s", "sec",
-        "CPU%", "ms/shot", "RSS MB 1st/end", "tablet p50/p99", "TV p50/p99", "db p50/p99", "card p50/p99",
-        "tablet 1st/5th", "TV 1st/5th", "counts");
+    std::printf("%-5s %-4s %-4s | %6s %8s %13s | %15s %15s %15s %15s | %13s %13s | %s\n", "lanes", "/s",
+        "sec", "CPU%", "ms/shot", "RSS MB 1st/end", "tablet p50/p99", "TV p50/p99", "db p50/p99",
+        "card p50/p99", "tablet 1st/5th", "TV 1st/5th", "counts");
     std::fflush(stdout);
     int status = 0;
     for (const Run& run : runs) {
@@ -1657,36 +1851,45 @@ int main(int argc, char** argv)
             // shot is fired) starts again.
             for (int attempt = 0; attempt < 5; ++attempt) {
                 ctrl = runController(tarvex, run.lanes, run.rate, run.seconds,
-                    parser.isSet(QStringLiteral("keep-home")), bad.count, bad.kind, run.longRun, tvRoles);
+                    parser.isSet(QStringLiteral("keep-home")), bad.count, bad.kind, run.longRun || run.match,
+                    tvRoles, run.match);
                 if (ctrl.ok || !ctrl.failure.contains(QLatin1String("quick start did not open"))) {
                     break;
                 }
             }
-            const QString badText = bad.count == 0
-                ? QString()
-                : QStringLiteral(" | misbehaving %1 %2: %3 dials/s")
-                      .arg(bad.count)
-                      .arg(misbehaviourName(bad.kind))
-                      .arg(ctrl.badDialsPerSecond, 0, 'f', 1);
+            const QString badText = bad.count == 0 ? QString()
+                                                   : QStringLiteral(" | misbehaving %1 %2: %3 dials/s")
+                                                         .arg(bad.count)
+                                                         .arg(misbehaviourName(bad.kind))
+                                                         .arg(ctrl.badDialsPerSecond, 0, 'f', 1);
             if (!ctrl.ok) {
-                std::printf("%-5d %-4g %-4d | controller run failed: %s%s\n", run.lanes, run.rate, run.seconds,
-                    qPrintable(ctrl.failure), qPrintable(badText));
+                std::printf("%-5d %-4g %-4d | controller run failed: %s%s\n", run.lanes, run.rate,
+                    run.seconds, qPrintable(ctrl.failure), qPrintable(badText));
                 std::fflush(stdout);
                 status = 1;
                 continue;
             }
             anyOk = true;
-            std::printf("%-5d %-4g %-4d | %6.1f %8.3f %6.1f/%6.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms "
-                        "%6.2f/%6.2fms | %5.2f/%5.2fms %5.2f/%5.2fms | sent %d stored-once %d (twice %d) tablets "
-                        "%d/%d TVs %d/%d cards %d/%d on %d lanes%s\n",
-                run.lanes, run.rate, run.seconds, ctrl.cpuPercent, ctrl.cpuMsPerShot, ctrl.rssStartKb / 1024.0,
-                ctrl.rssKb / 1024.0, ctrl.tablet.p50, ctrl.tablet.p99, ctrl.tv.p50, ctrl.tv.p99, ctrl.stored.p50,
-                ctrl.stored.p99, ctrl.painted.p50, ctrl.painted.p99, ctrl.tabletFirst.p50, ctrl.tabletLast.p50,
-                ctrl.tvFirst.p50, ctrl.tvLast.p50, ctrl.sent, ctrl.storedOnce, ctrl.storedTwice, ctrl.tabletOnce,
-                ctrl.tabletExpected, ctrl.tvOnce, ctrl.tvExpected, ctrl.paintedShots, ctrl.paintExpected,
-                ctrl.paintedLanes, qPrintable(badText));
+            std::printf(
+                "%-5d %-4g %-4d | %6.1f %8.3f %6.1f/%6.1f | %6.2f/%6.2fms %6.2f/%6.2fms %6.2f/%6.2fms "
+                "%6.2f/%6.2fms | %5.2f/%5.2fms %5.2f/%5.2fms | sent %d stored-once %d (twice %d) tablets "
+                "%d/%d TVs %d/%d cards %d/%d on %d lanes%s\n",
+                run.lanes, run.rate, run.seconds, ctrl.cpuPercent, ctrl.cpuMsPerShot,
+                ctrl.rssStartKb / 1024.0, ctrl.rssKb / 1024.0, ctrl.tablet.p50, ctrl.tablet.p99, ctrl.tv.p50,
+                ctrl.tv.p99, ctrl.stored.p50, ctrl.stored.p99, ctrl.painted.p50, ctrl.painted.p99,
+                ctrl.tabletFirst.p50, ctrl.tabletLast.p50, ctrl.tvFirst.p50, ctrl.tvLast.p50, ctrl.sent,
+                ctrl.storedOnce, ctrl.storedTwice, ctrl.tabletOnce, ctrl.tabletExpected, ctrl.tvOnce,
+                ctrl.tvExpected, ctrl.paintedShots, ctrl.paintExpected, ctrl.paintedLanes,
+                qPrintable(badText));
             if (run.longRun) {
-                printLongRun(ctrl);
+                printLongRun(ctrl, QStringLiteral("long run"));
+            } else if (run.match) {
+                printLongRun(ctrl,
+                    QStringLiteral(
+                        "match of %1 sighters and %2 shots a lane (lanes switched to the match in %3 s)")
+                        .arg(run.match->sighters)
+                        .arg(run.match->shots)
+                        .arg(ctrl.switchSeconds, 0, 'f', 1));
             }
             std::fflush(stdout);
         }
@@ -1694,21 +1897,24 @@ int main(int argc, char** argv)
             continue;
         }
         // The long run's references are the same lanes and rate's shorter run's.
-        if (parser.isSet(QStringLiteral("no-bare")) || relay.isEmpty() || run.longRun) {
+        if (parser.isSet(QStringLiteral("no-bare")) || relay.isEmpty() || run.longRun || run.match) {
             continue;
         }
         for (const bool store : { false, true }) {
             const RunResult bare = runBare(relay, run.lanes, run.rate, run.seconds, store);
             const char* name = store ? "bare+db" : "bare";
             if (!bare.ok) {
-                std::printf("%-7s %-2s %-4s | bare relay run failed: %s\n", name, "", "", qPrintable(bare.failure));
+                std::printf(
+                    "%-7s %-2s %-4s | bare relay run failed: %s\n", name, "", "", qPrintable(bare.failure));
                 status = 1;
             } else {
-                const QString stored = store ? QStringLiteral(", stored %1 of %2").arg(bare.storedOnce).arg(bare.sent)
-                                             : QString();
-                std::printf("%-7s %-2s %-4s | %6.1f %8.3f %7.1f | %6.2f/%6.2fms   (bare relay%s)  tablets %d/%d\n", name,
-                    "", "", bare.cpuPercent, bare.cpuMsPerShot, bare.rssKb / 1024.0, bare.tablet.p50, bare.tablet.p99,
-                    qPrintable(stored), bare.tabletOnce, bare.tabletExpected);
+                const QString stored = store
+                    ? QStringLiteral(", stored %1 of %2").arg(bare.storedOnce).arg(bare.sent)
+                    : QString();
+                std::printf(
+                    "%-7s %-2s %-4s | %6.1f %8.3f %7.1f | %6.2f/%6.2fms   (bare relay%s)  tablets %d/%d\n",
+                    name, "", "", bare.cpuPercent, bare.cpuMsPerShot, bare.rssKb / 1024.0, bare.tablet.p50,
+                    bare.tablet.p99, qPrintable(stored), bare.tabletOnce, bare.tabletExpected);
             }
             std::fflush(stdout);
         }

@@ -5,7 +5,9 @@
 // target faces painted into the frame, each bounded by its own rectangle as a widget's paint is, and
 // 80 rows of the same texts drawn with a painter. Set the board beside its references by real time:
 // the toolkit hands part of a frame's drawing to its own threads, which the CPU column, the main
-// thread's alone, leaves out.
+// thread's alone, leaves out. Each new state's posted events (the rebuilt page's widgets shown and
+// laid out) are delivered before its frame is drawn, as a TV's loop delivers them: the board's frame
+// then draws the faces its reference paints and its texts, title and logo besides.
 #include "bench/bench_tv_frame.h"
 #include "bench/silent_bench_main.h"
 #include "shell/ui/dark_theme.h"
@@ -77,14 +79,25 @@ void BM_FinalsBoardFrame(benchmark::State& state)
     if (screen == FinalsScreen::reveal) {
         inputs.hold = FinalsHold { QStringLiteral("Finalist 1"), 1, 10.4 };
     }
+    // The widgets a screen is rebuilt with are shown, and their layouts set, by events the toolkit posts:
+    // a TV's loop delivers them before it paints. Without them every frame after the first was timed
+    // with the new page's tiles, faces and texts hidden, and drew none of them, which put the duel at
+    // 0.74 of the two faces it shows.
     for (auto _ : state) {
         board.setInputs(inputs);
+        QCoreApplication::sendPostedEvents();
         board.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());
     }
     if (board.screen() != screen) {
         state.SkipWithError("the board showed another screen");
     }
+    // The faces the last frame drew, as the reference paints them.
+    int faces = 0;
+    for (QWidget* widget : board.findChildren<QWidget*>(QStringLiteral("tv_finals_target"))) {
+        faces += widget->isVisibleTo(&board) && std::min(widget->width(), widget->height()) > 8 ? 1 : 0;
+    }
+    state.counters["faces"] = faces;
 }
 
 // The part of the frame at `area` as a device of its own, its pixels the frame's: a face painted
@@ -129,6 +142,7 @@ void BM_BareEightFaces(benchmark::State& state)
 struct ShownFace {
     double side = 0.0;
     double zoom = 1.0;
+    QFont font;
 };
 
 QList<ShownFace> facesShownOn(FinalsScreen screen)
@@ -148,7 +162,7 @@ QList<ShownFace> facesShownOn(FinalsScreen screen)
         const auto* face = dynamic_cast<TvFinalsTarget*>(widget);
         const double side = std::min(widget->width(), widget->height()) - 8.0;
         if (face != nullptr && widget->isVisibleTo(&tv.view) && side > 0) {
-            faces.append(ShownFace { side, face->zoom() });
+            faces.append(ShownFace { side, face->zoom(), widget->font() });
         }
     }
     return faces;
@@ -178,6 +192,7 @@ void BM_BareBoardFaces(benchmark::State& state)
             QImage area = frameArea(frame, QRect(20 + (i % 4) * 470, 140 + (i / 4) * 460, side, side));
             QPainter facePainter(&area);
             facePainter.setRenderHint(QPainter::Antialiasing);
+            facePainter.setFont(faces[i].font);
             facePainter.setClipRect(QRectF(0, 0, faces[i].side, faces[i].side));
             face->paint(facePainter, QSizeF(faces[i].side, faces[i].side));
         }
@@ -251,6 +266,8 @@ void benchLeaderboard(benchmark::State& state, BoardChange change)
             }
             view.setInputs(inputs);
             view.overlay()->hide();
+            // As the finals board's frames: what the new message posts is delivered before the paint.
+            QCoreApplication::sendPostedEvents();
         }
         view.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());

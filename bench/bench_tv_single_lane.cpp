@@ -105,6 +105,8 @@ void benchSingleLane(benchmark::State& state, bool newData)
             inputs.data = std::make_shared<const TvLaneFocusData>(benchLane(50 + ++tick % 30));
             state.ResumeTiming();
             view.setInputs(inputs);
+            // What the new record posts (shows, layouts) a TV's loop delivers before it paints.
+            QCoreApplication::sendPostedEvents();
         }
         view.render(&frame);
         benchmark::DoNotOptimize(frame.constBits());

@@ -338,9 +338,14 @@ QString compDateText(const QDateTime& time)
             value /= 10;
         }
     };
-    put(day.year(), 4, 4);
-    put(day.month(), 7, 2);
-    put(day.day(), 10, 2);
+    // The day's three fields from one reading of its calendar.
+    int year = 0;
+    int month = 0;
+    int dayOfMonth = 0;
+    day.getDate(&year, &month, &dayOfMonth);
+    put(year, 4, 4);
+    put(month, 7, 2);
+    put(dayOfMonth, 10, 2);
     put(clock.hour(), 13, 2);
     put(clock.minute(), 16, 2);
     put(clock.second(), 19, 2);

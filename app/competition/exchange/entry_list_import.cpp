@@ -78,9 +78,12 @@ EntryRow entryRowOf(QStringList cells, int line, const QString& sheet)
     for (QString& cell : cells) {
         // The guard may stand before a text that begins with a tab or a line break: the cell the
         // import keeps is trimmed whatever the guard hid.
-        cell = unguarded(cell.trimmed()).trimmed();
+        cell = cell.trimmed();
+        if (cell.startsWith(QLatin1Char('\''))) {
+            cell = unguarded(cell).trimmed();
+        }
     }
-    return EntryRow { cells, line, sheet, QString() };
+    return EntryRow { std::move(cells), line, sheet, QString() };
 }
 
 bool allEmpty(const QStringList& cells)
@@ -134,7 +137,7 @@ EntryRows entryRowsOf(const QString& body)
         if (row.cells.isEmpty() || (row.cells.size() == 1 && row.cells.first().isEmpty())) {
             continue;
         }
-        rows.append(row);
+        rows.append(std::move(row));
     }
     return rows;
 }
@@ -291,7 +294,28 @@ std::optional<QDate> parseDateCell(const QString& input)
     int year = 0;
     int month = 0;
     int day = 0;
-    if (const auto m = iso.match(text); m.hasMatch()) {
+    // A bare day, "1998-05-15" or "19980515", the form most entry lists hold, is read without the
+    // expression, which gives it the same three numbers: on a list of a hundred it was a tenth of the
+    // import's own work besides the store.
+    const auto digitsAt = [&text](qsizetype from, qsizetype count) {
+        int value = 0;
+        for (qsizetype i = from; i < from + count; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9') {
+                return -1;
+            }
+            value = value * 10 + (c - u'0');
+        }
+        return value;
+    };
+    const bool dashed = text.size() == 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-');
+    const bool plain = text.size() == 8;
+    if ((dashed || plain) && digitsAt(0, 4) >= 0 && digitsAt(dashed ? 5 : 4, 2) >= 0
+        && digitsAt(dashed ? 8 : 6, 2) >= 0) {
+        year = digitsAt(0, 4);
+        month = digitsAt(dashed ? 5 : 4, 2);
+        day = digitsAt(dashed ? 8 : 6, 2);
+    } else if (const auto m = iso.match(text); m.hasMatch()) {
         year = m.captured(1).toInt();
         month = m.captured(2).toInt();
         day = m.captured(3).toInt();
@@ -641,7 +665,8 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
         }
         const std::optional<int> bib = created.at(i).bibNumber;
         result.skippedRows.append(createdPlaces.at(i) + QStringLiteral(": BIB ")
-            + (bib ? QString::number(*bib) : QString()) + QStringLiteral(" is already taken in this competition"));
+            + (bib ? QString::number(*bib) : QString())
+            + QStringLiteral(" is already taken in this competition"));
     }
     const auto storedId = [&](const QString& key) -> std::optional<QString> {
         const qsizetype index = createdByKey.value(key);
@@ -674,8 +699,8 @@ QCoro::Task<EntryImportResult> EntryListImporter::importEntryList(Competition co
         if (!playerId) {
             continue;
         }
-        registrations.append(CompRegistration { std::nullopt, competition.id, event->id, *playerId,
-            QDateTime::currentDateTime() });
+        registrations.append(CompRegistration {
+            std::nullopt, competition.id, event->id, *playerId, QDateTime::currentDateTime() });
         registeredTypes.append(event->eventType);
     }
     // A second link of the same player to the same event is not new and is not counted again.
@@ -725,9 +750,10 @@ QCoro::Task<EntryFileOutcome> importEntryFile(
         }
         const std::optional<QByteArray> bytes = readAtMost(file, kEntryFileMaxBytes);
         if (!bytes) {
-            throw ExchangeFileError(QStringLiteral("the file is larger than %1 MB, more than an entry list holds")
-                                        .arg(kEntryFileMaxBytes >> 20)
-                                        .toStdString());
+            throw ExchangeFileError(
+                QStringLiteral("the file is larger than %1 MB, more than an entry list holds")
+                    .arg(kEntryFileMaxBytes >> 20)
+                    .toStdString());
         }
         rows = readEntryFileBytes(path, *bytes);
     } catch (const std::exception& e) {

@@ -142,6 +142,15 @@ private Q_SLOTS:
         QTest::newRow("year below 100 in three digits") << "099-01-02" << QDate();
         QTest::newRow("year below 100 in ISO form") << "0099-01-02" << QDate();
         QTest::newRow("words") << "May 1998" << QDate();
+        QTest::newRow("ISO day") << "1998-05-15" << QDate(1998, 5, 15);
+        QTest::newRow("ISO day, spaces round it") << "  1998-05-15 " << QDate(1998, 5, 15);
+        QTest::newRow("ISO day without dashes") << "19980515" << QDate(1998, 5, 15);
+        QTest::newRow("ISO day out of range") << "1998-02-30" << QDate();
+        QTest::newRow("ISO day with a letter") << "1998-05-1x" << QDate();
+        QTest::newRow("ISO day, one dash") << "1998-0515" << QDate(1998, 5, 15);
+        QTest::newRow("eight digits day first") << "15051998" << QDate();
+        QTest::newRow("Arabic-Indic digits")
+            << QString::fromUtf8("\u0661\u0669\u0669\u0668-\u0660\u0665-\u0661\u0665") << QDate();
     }
 
     void readsDateCells()
@@ -217,7 +226,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("csv");
         QTest::addColumn<QStringList>("cells");
         QTest::newRow("spaces") << QByteArray(" Anna , 7 \n") << QStringList { "Anna", "7" };
-        QTest::newRow("a guarded formula") << QByteArray("'=Dela,'+Club\n") << QStringList { "=Dela", "+Club" };
+        QTest::newRow("a guarded formula")
+            << QByteArray("'=Dela,'+Club\n") << QStringList { "=Dela", "+Club" };
         QTest::newRow("a guard before a tab") << QByteArray("'\tAnna,7\n") << QStringList { "Anna", "7" };
         QTest::newRow("a guard before a quoted line break")
             << QByteArray("\"'\r\nAnna\",7\n") << QStringList { "Anna", "7" };

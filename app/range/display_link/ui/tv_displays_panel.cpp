@@ -125,8 +125,32 @@ QString TvDisplaysPanel::roleLabel(display_protocol::TvRole role, const std::opt
     return name + QStringLiteral(" (") + shown + QLatin1Char(')');
 }
 
+QString TvDisplaysPanel::shownState() const
+{
+    const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
+    const QChar gap(0x1F);
+    QString state = QString::number(m_server ? m_server->tvClientCount() : 0) + gap
+        + QString::number(m.bodyFontSize()) + gap + QString::number(m.captionFontSize());
+    if (m_server) {
+        for (const range::TvClientPtr& tv : sortedTvs(*m_server)) {
+            state += gap + tv->tvId + gap + QString::number(tv->tvNumber) + gap + tv->name + gap
+                + QString::number(static_cast<int>(tv->role)) + gap + roleLabel(tv->role, tv->playlist) + gap
+                + tv->ip;
+        }
+    }
+    return state;
+}
+
 void TvDisplaysPanel::rebuild()
 {
+    // The server tells of every change of its tablets too (each answer to a sync check): the rows are
+    // built again only when something they show changed. A range's 150 answers every 30 s rebuilt them
+    // 150 times, half a second of the one thread, and closed a row's menu the operator had open.
+    const QString shown = shownState();
+    if (m_list && shown == m_shown) {
+        return;
+    }
+    m_shown = shown;
     const int count = m_server ? m_server->tvClientCount() : 0;
     m_count->setText(QStringLiteral("%1 connected").arg(count));
     m_count->setStyleSheet(

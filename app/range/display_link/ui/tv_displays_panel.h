@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/json.h"
 #include "display_protocol/tv_role.h"
+#include "platform/json.h"
 
 #include <QCoroTask>
 #include <QPointer>
@@ -54,6 +54,8 @@ public:
 
 private:
     void rebuild();
+    // Everything the count and the rows show, as one text.
+    QString shownState() const;
     QWidget* buildRow(const QString& tvId, QWidget* parent);
     void showStatus(const QString& text, const QColor& colour);
 
@@ -61,6 +63,8 @@ private:
     QLabel* m_count = nullptr;
     QVBoxLayout* m_listColumn = nullptr;
     QPointer<QWidget> m_list;
+    // What the rows were built from.
+    QString m_shown;
 };
 
 } // namespace tarvex::range

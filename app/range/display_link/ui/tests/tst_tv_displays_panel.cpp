@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -122,6 +123,30 @@ class tst_TvDisplaysPanel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The server tells of its lane tablets' changes too (each answer to a sync check): one that
+    // touches no TV leaves the rows, and a row's menu the operator has open, as they are.
+    void aChangeOfNoTvLeavesTheRowsAndAnOpenMenu()
+    {
+        PanelRig rig;
+        const QPointer<QWidget> row = rig.panel->rowOf(QStringLiteral("tv-door"));
+        QMenu* menu = rig.panel->menuOf(QStringLiteral("tv-door"));
+        QVERIFY(row && menu);
+        menu->popup(row->mapToGlobal(row->rect().center()));
+        QVERIFY(waitUntil([&] { return menu->isVisible(); }));
+        for (int answer = 0; answer < 150; ++answer) {
+            Q_EMIT rig.server.changed();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(row);
+        QCOMPARE(rig.panel->rowOf(QStringLiteral("tv-door")), row.data());
+        QVERIFY(menu->isVisible());
+        menu->close();
+        // A change of a TV still shows.
+        rig.choose(QStringLiteral("tv-hall"), QStringLiteral("tvMenu_top8"));
+        QVERIFY(
+            waitUntil([&] { return rig.roleLabel(QStringLiteral("tv-hall")) == QStringLiteral("Top8"); }));
+    }
+
     void rowsListNumberedTvsFirst()
     {
         PanelRig rig;
