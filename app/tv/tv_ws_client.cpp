@@ -1,5 +1,6 @@
 #include "tv/tv_ws_client.h"
 
+#include "display_protocol/lane_link_messages.h"
 #include "display_protocol/link_message_bounds.h"
 #include "display_protocol/message_types.h"
 #include "display_protocol/tv_json_fields.h"
@@ -48,9 +49,7 @@ TvWsClient::TvWsClient(QString tvId, QString name, int tvNumber, TvWsClientSetti
     m_reconnect.setSingleShot(true);
     connect(&m_reconnect, &QTimer::timeout, this, &TvWsClient::retryNow);
     m_ping.setInterval(m_settings.pingIntervalMs);
-    connect(&m_ping, &QTimer::timeout, this, [this] {
-        tvWsSend(Json { { "type", display_protocol::kPing } });
-    });
+    connect(&m_ping, &QTimer::timeout, this, [this] { tvWsSend(display_protocol::linkPingToJson()); });
     m_watchdog.setInterval(m_settings.watchdogIntervalMs);
     connect(&m_watchdog, &QTimer::timeout, this, &TvWsClient::checkLink);
 }

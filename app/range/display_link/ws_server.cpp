@@ -1,5 +1,6 @@
 #include "range/display_link/ws_server.h"
 
+#include "display_protocol/lane_link_messages.h"
 #include "display_protocol/message_types.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
@@ -557,7 +558,7 @@ void WsServer::route(QWebSocket* socket, const QString& text)
         } else if (type == QLatin1String(display_protocol::kRequestPlaylists)) {
             m_tvSessions->handleRequestPlaylists(socket);
         } else if (type == QLatin1String(display_protocol::kPing)) {
-            sendJson(socket, Json { { "type", display_protocol::kPong } });
+            sendJson(socket, display_protocol::linkPongToJson());
         }
     } catch (const std::exception& e) {
         wsLog(QStringLiteral("Parse error: ") + errorText(e));
@@ -736,7 +737,8 @@ bool WsServer::makeRoomForLaneDisplay(const QString& tabletId, const QString& ad
                       .arg(most));
             const LaneDisplayClientPtr leaving = client;
             if (leaving->send) {
-                leaving->send(Json { { "type", display_protocol::kError }, { "code", "capacity_full" } });
+                leaving->send(
+                    display_protocol::linkRefusalToJson({ QStringLiteral("capacity_full"), std::nullopt }));
             }
             if (leaving->close) {
                 leaving->close();
