@@ -737,8 +737,7 @@ bool WsServer::makeRoomForLaneDisplay(const QString& tabletId, const QString& ad
                       .arg(most));
             const LaneDisplayClientPtr leaving = client;
             if (leaving->send) {
-                leaving->send(
-                    display_protocol::linkRefusalToJson({ QStringLiteral("capacity_full"), std::nullopt }));
+                leaving->send(display_protocol::linkRefusalToJson({ QStringLiteral("capacity_full"), {} }));
             }
             if (leaving->close) {
                 leaving->close();
