@@ -2,6 +2,7 @@
 
 #include "display_protocol/message_types.h"
 #include "display_protocol/playlist_repo.h"
+#include "display_protocol/tv_link_messages.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/display_link/ws_server.h"
@@ -10,7 +11,6 @@
 #include <QWebSocket>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -24,52 +24,10 @@ void tvLog(const QString& text)
     debugPrint(QStringLiteral("[WS Server] ") + text);
 }
 
-std::optional<QString> textField(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    if (found == message.end()) {
-        return std::nullopt;
-    }
-    if (!found->is_string()) {
-        throw std::runtime_error(std::string(key) + " is not text");
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-std::optional<Json> mapField(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    if (found == message.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    if (!found->is_object()) {
-        throw std::runtime_error(std::string(key) + " is not a map");
-    }
-    return *found;
-}
-
-int numberField(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    if (found == message.end()) {
-        return 0;
-    }
-    if (!found->is_number()) {
-        throw std::runtime_error(std::string(key) + " is not a number");
-    }
-    const double value = std::trunc(found->get<double>());
-    return value < -1e6 || value > 1e6 ? 0 : static_cast<int>(value);
-}
-
 Json rejection(int number, const QList<int>& taken)
 {
-    Json numbers = Json::array();
-    for (int one : taken) {
-        numbers.push_back(one);
-    }
-    return Json { { "type", display_protocol::kNumberRejected }, { "requestedNumber", number },
-        { "reason", QStringLiteral("Number %1 is already in use").arg(number) },
-        { "takenNumbers", numbers } };
+    return display_protocol::tvNumberRejectedToJson(
+        { number, QStringLiteral("Number %1 is already in use").arg(number), taken });
 }
 
 // Boards held for the old role would show it again.
@@ -244,15 +202,15 @@ QString TvSessions::roleMessage(display_protocol::TvRole role, const std::option
 
 void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 {
-    const QString tvId = textField(hello, "tvId").value_or(
-        QStringLiteral("tv-") + QString::number(m_server.nowMs()));
-    const QString name = textField(hello, "name").value_or(QStringLiteral("TV Display"));
-    int requested = numberField(hello, "tvNumber");
+    const display_protocol::TvHello read = display_protocol::tvHelloFromJson(hello);
+    const QString tvId = read.tvId.value_or(QStringLiteral("tv-") + QString::number(m_server.nowMs()));
+    const QString name = read.name.value_or(QStringLiteral("TV Display"));
+    int requested = read.tvNumber;
     if (requested < 1 || requested > 30) {
         requested = 0;
     }
-    const std::optional<QString> preferred = textField(hello, "preferredRole");
-    const std::optional<Json> filter = mapField(hello, "filter");
+    const std::optional<QString> preferred = read.preferredRole;
+    const std::optional<Json> filter = read.filter;
     m_server.endPending(socket);
     const QString ip = m_server.peerAddressOf(socket);
     if (const std::optional<QString> refusal = m_server.tvRefusal(tvId, ip)) {
@@ -310,10 +268,8 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy)
 {
     m_server.sendJson(tv->socket,
-        Json { { "type", display_protocol::kRoleAssigned },
-            { "role", display_protocol::tvRoleName(tv->role) }, { "tvNumber", tv->tvNumber },
-            { "filter", tv->filter ? *tv->filter : Json(nullptr) },
-            { "message", roleMessage(tv->role, tv->filter) }, { "assignedBy", assignedBy } });
+        display_protocol::tvRoleAssignedToJson({ display_protocol::tvRoleName(tv->role), tv->tvNumber,
+            tv->filter, roleMessage(tv->role, tv->filter), assignedBy }));
     if (tv->role == display_protocol::TvRole::finals && m_lastFinals) {
         m_server.sendJson(tv->socket, *m_lastFinals);
     }
@@ -364,17 +320,15 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
     if (!tv) {
         return;
     }
-    const std::optional<QString> roleName = textField(message, "role");
-    if (!roleName) {
+    const display_protocol::TvRequestRole request = display_protocol::tvRequestRoleFromJson(message);
+    if (!request.role) {
         return;
     }
-    const display_protocol::TvRole role = display_protocol::tvRoleOrLeaderboard(*roleName);
-    const std::optional<Json> filter = mapField(message, "filter");
+    const display_protocol::TvRole role = display_protocol::tvRoleOrLeaderboard(*request.role);
+    const std::optional<Json> filter = request.filter;
     if (role == display_protocol::TvRole::custom) {
-        const auto playlist = message.find("playlist");
-        if (playlist != message.end()) {
-            tv->playlist = playlist->is_object() && playlist->contains("steps") ? std::optional<Json>(*playlist)
-                                                                              : std::nullopt;
+        if (request.playlistGiven) {
+            tv->playlist = request.playlist;
         }
     } else {
         tv->playlist.reset();
@@ -390,17 +344,12 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
 void TvSessions::handleRename(QWebSocket* socket, const Json& message)
 {
     const TvClientPtr tv = m_server.tvBySocket(socket);
-    const auto id = message.find("tvId");
-    const auto name = message.find("name");
-    if (!tv || id == message.end() || name == message.end() || !id->is_string() || !name->is_string()) {
+    const std::optional<display_protocol::TvRename> rename = display_protocol::tvRenameFromJson(message);
+    if (!tv || !rename || rename->tvId != tv->tvId) {
         return;
     }
-    const QString tvId = QString::fromStdString(id->get<std::string>());
-    if (tvId != tv->tvId) {
-        return;
-    }
-    tv->name = QString::fromStdString(name->get<std::string>());
-    tvLog(QStringLiteral("TV %1 renamed to %2").arg(tvId, tv->name));
+    tv->name = rename->name;
+    tvLog(QStringLiteral("TV %1 renamed to %2").arg(rename->tvId, tv->name));
     m_server.notifyChanged();
 }
 
@@ -410,7 +359,7 @@ void TvSessions::handleRequestNumber(QWebSocket* socket, const Json& message)
     if (!tv) {
         return;
     }
-    const int number = numberField(message, "tvNumber");
+    const int number = display_protocol::tvRequestedNumberFromJson(message);
     if (number < 1 || number > 30) {
         return;
     }
@@ -421,7 +370,7 @@ void TvSessions::handleRequestNumber(QWebSocket* socket, const Json& message)
     tv->tvNumber = number;
     tvLog(QStringLiteral("TV %1 claimed number %2").arg(tv->name).arg(number));
     m_server.notifyChanged();
-    m_server.sendJson(socket, Json { { "type", display_protocol::kNumberAssigned }, { "tvNumber", number } });
+    m_server.sendJson(socket, display_protocol::tvNumberAssignedToJson(number));
 }
 
 QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
@@ -440,12 +389,7 @@ QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
         if (!server || !guarded) {
             co_return;
         }
-        Json list = Json::array();
-        for (const display_protocol::TvPlaylist& playlist : playlists) {
-            list.push_back(display_protocol::tvPlaylistToJson(playlist));
-        }
-        server->sendJson(
-            guarded, Json { { "type", display_protocol::kPlaylistLibrary }, { "playlists", list } });
+        server->sendJson(guarded, display_protocol::tvPlaylistLibraryToJson(playlists));
     } catch (const std::exception& e) {
         tvLog(QStringLiteral("Error sending playlists: ") + errorText(e));
     }
@@ -465,11 +409,12 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
     QPointer<QWebSocket> guarded(socket);
     QPointer<display_protocol::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*shared);
+        const display_protocol::TvSharePlaylist read = display_protocol::tvSharePlaylistFromJson(message);
+        const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*read.playlist);
         if (playlist.steps.isEmpty()) {
             co_return;
         }
-        const std::optional<QString> name = textField(message, "name");
+        const std::optional<QString> name = read.name;
         const std::optional<QString> refusal = display_protocol::PlaylistRepo::sharedPlaylistRefusal(
             playlist, name.value_or(playlist.name.value_or(QString())));
         if (refusal) {
@@ -494,9 +439,8 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
         }
         const QString savedName = saved.name.value_or(QString());
         tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(savedName, tvName));
-        server->sendJson(guarded,
-            Json { { "type", display_protocol::kPlaylistSaved }, { "id", saved.id.value_or(QString()) },
-                { "name", savedName } });
+        server->sendJson(
+            guarded, display_protocol::tvPlaylistSavedToJson({ saved.id.value_or(QString()), savedName }));
         server->notifyChanged();
     } catch (const std::exception& e) {
         tvLog(QStringLiteral("Error saving shared playlist: ") + errorText(e));
@@ -525,8 +469,7 @@ bool TvSessions::setTvNumber(const QString& tvId, int number)
     tv->tvNumber = number;
     tvLog(QStringLiteral("Controller set TV %1 to number %2").arg(tvId).arg(number));
     m_server.notifyChanged();
-    m_server.sendJson(
-        tv->socket, Json { { "type", display_protocol::kNumberAssigned }, { "tvNumber", number } });
+    m_server.sendJson(tv->socket, display_protocol::tvNumberAssignedToJson(number));
     return true;
 }
 
@@ -554,7 +497,7 @@ void TvSessions::pushPlaylistToTv(const QString& tvId, const display_protocol::T
         return;
     }
     const Json json = display_protocol::tvPlaylistToJson(playlist);
-    m_server.sendJson(tv->socket, Json { { "type", display_protocol::kPushPlaylist }, { "playlist", json } });
+    m_server.sendJson(tv->socket, display_protocol::tvPushPlaylistToJson(json));
     giveRole(*tv, display_protocol::TvRole::custom);
     tv->playlist = json;
     tvLog(QStringLiteral("Pushed playlist \"%1\" to %2").arg(playlist.name.value_or(QString()), tv->name));
@@ -596,8 +539,8 @@ void TvSessions::broadcastFinalsData(const Json& payload)
     }
 }
 
-void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
-    int relayNumber, const std::optional<Json>& timer)
+void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event,
+    bool isFinals, int relayNumber, const std::optional<Json>& timer)
 {
     ScoreRowTexts rows;
     rows.rankings.reserve(rankings.size());
@@ -701,8 +644,8 @@ void TvSessions::sendNextQueuedBoards()
     }
 }
 
-void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
-    const std::optional<Json>& timer, bool everyScreenLater)
+void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals,
+    int relayNumber, const std::optional<Json>& timer, bool everyScreenLater)
 {
     const QByteArray timerTail
         = timer ? QByteArrayLiteral(",\"timer\":") + QByteArray::fromStdString(timer->dump()) : QByteArray();
@@ -712,7 +655,8 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
         std::vector<const ScoreRowText*> list;
         list.reserve(std::min(count, rows.rankings.size()));
         for (std::size_t i = 0; i < rows.rankings.size() && i < count; ++i) {
-            list.push_back(i < withShots || !withoutShots ? &rows.rankings[i] : &rows.rankingsWithoutShots[i]);
+            list.push_back(
+                i < withShots || !withoutShots ? &rows.rankings[i] : &rows.rankingsWithoutShots[i]);
         }
         return scoreMessage(text, display_protocol::kLeaderboardData, event, relayNumber, "rankings", list,
             (isFinals ? QByteArrayLiteral(",\"isFinals\":true") : QByteArrayLiteral(",\"isFinals\":false"))
