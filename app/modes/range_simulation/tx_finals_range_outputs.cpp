@@ -4,6 +4,7 @@
 #include "display_protocol/message_types.h"
 #include "range/controller/controller_service.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 
 namespace tarvex::simulation
 {
@@ -59,12 +60,15 @@ AcademyFinalsSessionService::Outputs rangeFinalsOutputs(
     return outputs;
 }
 
-AcademyFinalsSessionService::Outputs rangeFinalsOutputs(shell::ServiceLocator& locator, const QList<int>& realLanes)
+AcademyFinalsSessionService::Outputs rangeFinalsOutputs(
+    shell::ServiceLocator& locator, const QList<int>& realLanes)
 {
-    if (!locator.isRegistered<range::ControllerService>() || !locator.isRegistered<finals::FinalsOutputHooks>()) {
+    if (!locator.isRegistered<range::ControllerService>()) {
         return {};
     }
-    return rangeFinalsOutputs(*locator.lookup<finals::FinalsOutputHooks>(), realLanes);
+    const std::shared_ptr<finals::FinalsOutputHooks> hooks
+        = shell::registeredOrNull<finals::FinalsOutputHooks>(locator);
+    return hooks ? rangeFinalsOutputs(*hooks, realLanes) : AcademyFinalsSessionService::Outputs {};
 }
 
 } // namespace tarvex::simulation

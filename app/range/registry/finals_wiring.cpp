@@ -111,8 +111,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         return shell::registeredOrNull<ControllerService>(*where);
     };
     const auto targetPhase = [where](const QString& phase, int lane) {
-        if (where->isRegistered<CompSession>()) {
-            where->lookup<CompSession>()->setTargetPhase(phase, lane);
+        if (const std::shared_ptr<CompSession> session = shell::registeredOrNull<CompSession>(*where)) {
+            session->setTargetPhase(phase, lane);
         }
     };
     finals::FinalsSessionHooks hooks;
@@ -276,12 +276,12 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
         bool restored = false;
         QString failure = QStringLiteral("the new target did not take the restore");
-        if (where->isRegistered<RelayResume>()) {
-            try {
-                restored = co_await where->lookup<RelayResume>()->restoreShotsToNewTarget(toLane, onTarget);
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
+        try {
+            if (const std::shared_ptr<RelayResume> resume = shell::registeredOrNull<RelayResume>(*where)) {
+                restored = co_await resume->restoreShotsToNewTarget(toLane, onTarget);
             }
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
         }
         if (!restored) {
             debugPrint(QStringLiteral("[FinalsTransfer] restoreToNewTarget(%1) failed: %2")
@@ -323,10 +323,10 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
     };
     hooks.competitionNameOf = [where](QString competitionId) -> QCoro::Task<std::optional<QString>> {
-        if (!where->isRegistered<competition::CompetitionRepository>()) {
+        auto repository = shell::registeredOrNull<competition::CompetitionRepository>(*where);
+        if (!repository) {
             co_return std::nullopt;
         }
-        auto repository = where->lookup<competition::CompetitionRepository>();
         const std::optional<competition::Competition> found
             = co_await repository->getCompetition(competitionId);
         co_return found ? std::optional<QString>(found->name) : std::nullopt;
@@ -505,9 +505,8 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
                                              : std::nullopt;
     };
     hooks.pushLive = [where](QString competitionId, QString finalId, Json live, QString status) {
-        if (where->isRegistered<competition::FirebaseFinalsSyncService>()) {
-            where->lookup<competition::FirebaseFinalsSyncService>()->pushLive(
-                std::move(competitionId), std::move(finalId), std::move(live), std::move(status));
+        if (const auto sync = shell::registeredOrNull<competition::FirebaseFinalsSyncService>(*where)) {
+            sync->pushLive(std::move(competitionId), std::move(finalId), std::move(live), std::move(status));
         }
     };
     hooks.standingsEnabled = [] { return shell::finalsLdStandingsEnabled(); };
@@ -605,10 +604,10 @@ std::function<QCoro::Task<int>(competition::Competition)> finalsBackfillOf(shell
 {
     shell::ServiceLocator* where = &locator;
     return [where](competition::Competition competition) -> QCoro::Task<int> {
-        if (!where->isRegistered<competition::FirebaseFinalsSyncService>()) {
+        auto finalsSync = shell::registeredOrNull<competition::FirebaseFinalsSyncService>(*where);
+        if (!finalsSync) {
             co_return 0;
         }
-        auto finalsSync = where->lookup<competition::FirebaseFinalsSyncService>();
         const int written = co_await finalsSync->backfillFinals(competition);
         co_return written;
     };
