@@ -4,6 +4,7 @@
 // mapping of the client's state onto the link's.
 #include "lane_display/display_connection.h"
 
+#include "display_protocol/lane_finals_messages.h"
 #include "display_protocol/message_types.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/service_log.h"
@@ -186,8 +187,7 @@ void DisplayConnection::applyMode2ReviewHold(const Json& message)
     RelayMessage relay;
     relay.type = RelayMessageType::zeroReviewHold;
     relay.lane = mode2Lane(message);
-    relay.data = Json { { "shotNum", mode2Value(message, "shotNum") },
-        { "isSighting", mode2Value(message, "isSighting") } };
+    relay.data = display_protocol::laneReviewHoldPayload(message);
     relayMode2(relay);
 }
 
@@ -196,8 +196,7 @@ void DisplayConnection::applyMode2Standings(const Json& message)
     RelayMessage relay;
     relay.type = RelayMessageType::finalsStandings;
     relay.lane = mode2Lane(message);
-    relay.data = Json { { "betweenSeries", mode2Value(message, "betweenSeries") },
-        { "entries", mode2Value(message, "entries", Json::array()) } };
+    relay.data = display_protocol::laneFinalsStandingsPayload(message);
     relayMode2(relay);
 }
 
@@ -234,22 +233,13 @@ void DisplayConnection::handleMode2Message(const Json& message)
             m_testShotHook(message);
         }
     } else if (type == QLatin1String(display_protocol::kLanePosition)) {
-        Json data { { "rank", mode2Value(message, "rank") },
-            { "totalShooters", mode2Value(message, "totalShooters") } };
-        for (const char* key : { "gapNext", "gapLeader" }) {
-            if (const Json* value = mode2Member(message, key)) {
-                data[key] = *value;
-            }
-        }
-        relayWith(RelayMessageType::positionUpdate, std::move(data));
+        relayWith(RelayMessageType::positionUpdate, display_protocol::lanePositionPayload(message));
     } else if (type == QLatin1String(display_protocol::kLaneFinalsTimer)) {
-        relayWith(RelayMessageType::finalsTimer,
-            Json { { "remaining", mode2Value(message, "remaining") },
-                { "label", mode2Value(message, "label") } });
+        relayWith(RelayMessageType::finalsTimer, display_protocol::laneFinalsTimerPayload(message));
     } else if (type == QLatin1String(display_protocol::kLaneFinalsStandings)) {
         applyMode2Standings(message);
     } else if (type == QLatin1String(display_protocol::kLaneShotRejected)) {
-        relayWith(RelayMessageType::shotRejected, Json { { "reason", mode2Value(message, "reason") } });
+        relayWith(RelayMessageType::shotRejected, display_protocol::laneShotRejectedPayload(message));
     } else if (type == QLatin1String(display_protocol::kLaneShotVoid)) {
         const Json* index = mode2Member(message, "shot_index");
         if (index == nullptr || index->is_null()) {
@@ -285,9 +275,7 @@ void DisplayConnection::handleMode2Message(const Json& message)
     } else if (type == QLatin1String(display_protocol::kLaneReviewHold)) {
         applyMode2ReviewHold(message);
     } else if (type == QLatin1String(display_protocol::kLaneReviewResolved)) {
-        relayWith(RelayMessageType::zeroReviewResolved,
-            Json { { "shotNum", mode2Value(message, "shotNum") },
-                { "decision", mode2Value(message, "decision") } });
+        relayWith(RelayMessageType::zeroReviewResolved, display_protocol::laneReviewResolvedPayload(message));
     } else if (type == QLatin1String(display_protocol::kLaneSessionStop)) {
         relayWith(RelayMessageType::sessionStop,
             Json { { "reason", mode2Value(message, "reason", "STOPPED") },
@@ -469,8 +457,8 @@ QCoro::Task<> DisplayConnection::connectNetworked(
                     m_client->send(message);
                 }
             },
-            [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics, m_now,
-            [this] { return m_client && m_client->state() == LaneDisplayConnState::live; });
+            [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics,
+            m_now, [this] { return m_client && m_client->state() == LaneDisplayConnState::live; });
         m_publisher->startLaneUplink();
     }
 

@@ -1,5 +1,6 @@
 #include "range/display_link/controller_display_link.h"
 
+#include "display_protocol/lane_finals_messages.h"
 #include "display_protocol/message_types.h"
 #include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
@@ -148,10 +149,9 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_hub = std::make_unique<LaneBiometricsHub>();
         LaneBiometricsHub* hub = m_hub.get();
         m_server->setSnapshotBuilder([this, service, hub](int lane) {
-            Json snapshot
-                = buildLaneSnapshot(m_lanes, service ? service->competitionContext() : m_noCompetition, hub,
-                    lane, nowMicros(), service ? service->activeReview(lane) : Json(nullptr),
-                    showsFinalsMatch(lane));
+            Json snapshot = buildLaneSnapshot(m_lanes,
+                service ? service->competitionContext() : m_noCompetition, hub, lane, nowMicros(),
+                service ? service->activeReview(lane) : Json(nullptr), showsFinalsMatch(lane));
             if (service) {
                 snapshot["finals_standings"] = service->finalsStandings();
             }
@@ -270,24 +270,13 @@ void ControllerDisplayLink::announceFinalsMatch(int lane)
 void ControllerDisplayLink::broadcastLanePosition(
     int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext)
 {
-    Json message { { "type", display_protocol::kLanePosition }, { "lane", lane }, { "rank", rank },
-        { "totalShooters", totalShooters } };
-    if (gapNext) {
-        message["gapNext"] = *gapNext;
-    }
-    if (gapLeader) {
-        message["gapLeader"] = *gapLeader;
-    }
-    sendLaneDisplayMessage(lane, message);
+    sendLaneDisplayMessage(
+        lane, display_protocol::lanePositionToJson({ lane, rank, totalShooters, gapNext, gapLeader }));
 }
 
 void ControllerDisplayLink::buildLaneFinalsStandings(int lane, const Json& table)
 {
-    Json message { { "type", display_protocol::kLaneFinalsStandings }, { "lane", lane } };
-    for (auto it = table.begin(); it != table.end(); ++it) {
-        message[it.key()] = it.value();
-    }
-    sendLaneDisplayMessage(lane, message);
+    sendLaneDisplayMessage(lane, display_protocol::laneFinalsStandingsToJson(lane, table));
 }
 
 int ControllerDisplayLink::tvClientCount() const

@@ -8,7 +8,7 @@
 #include "competition/finals/finals_tv_fanout.h"
 #include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/finals_cloud_sync.h"
-#include "display_protocol/message_types.h"
+#include "display_protocol/lane_finals_messages.h"
 #include "platform/debug_log.h"
 #include "platform/kept_with.h"
 #include "range/controller/comp_session.h"
@@ -333,8 +333,7 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
     };
     hooks.onViolation = [controller](int lane, double score) {
         const QString reason = QStringLiteral("AFTER STOP — not scored");
-        toLaneDisplayClients(lane,
-            Json { { "type", display_protocol::kLaneShotRejected }, { "lane", lane }, { "reason", reason } });
+        toLaneDisplayClients(lane, display_protocol::laneShotRejectedToJson({ lane, reason }));
         auto service = controller();
         if (!service) {
             return;
