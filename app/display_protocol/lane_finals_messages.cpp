@@ -1,21 +1,12 @@
 #include "display_protocol/lane_finals_messages.h"
 
+#include "display_protocol/lane_link_fields.h"
 #include "display_protocol/message_types.h"
 
 namespace tarvex::display_protocol
 {
 
-namespace
-{
-
-// The value as it came, the fallback (null unless told) when the message has no such key.
-Json valueOf(const Json& message, const char* key, Json fallback = nullptr)
-{
-    const auto found = message.find(key);
-    return found == message.end() ? std::move(fallback) : *found;
-}
-
-} // namespace
+using lane_link_fields::valueOr;
 
 Json lanePositionToJson(const LanePosition& position)
 {
@@ -32,8 +23,8 @@ Json lanePositionToJson(const LanePosition& position)
 
 Json lanePositionPayload(const Json& message)
 {
-    Json data { { "rank", valueOf(message, "rank") },
-        { "totalShooters", valueOf(message, "totalShooters") } };
+    Json data { { "rank", valueOr(message, "rank") },
+        { "totalShooters", valueOr(message, "totalShooters") } };
     for (const char* key : { "gapNext", "gapLeader" }) {
         if (const auto found = message.find(key); found != message.end()) {
             data[key] = *found;
@@ -50,7 +41,7 @@ Json laneFinalsTimerToJson(const LaneFinalsTimer& timer)
 
 Json laneFinalsTimerPayload(const Json& message)
 {
-    return Json { { "remaining", valueOf(message, "remaining") }, { "label", valueOf(message, "label") } };
+    return Json { { "remaining", valueOr(message, "remaining") }, { "label", valueOr(message, "label") } };
 }
 
 Json laneFinalsStandingsToJson(int lane, const Json& table)
@@ -64,8 +55,8 @@ Json laneFinalsStandingsToJson(int lane, const Json& table)
 
 Json laneFinalsStandingsPayload(const Json& message)
 {
-    return Json { { "betweenSeries", valueOf(message, "betweenSeries") },
-        { "entries", valueOf(message, "entries", Json::array()) } };
+    return Json { { "betweenSeries", valueOr(message, "betweenSeries") },
+        { "entries", valueOr(message, "entries", Json::array()) } };
 }
 
 Json laneShotRejectedToJson(const LaneShotRejected& rejected)
@@ -75,7 +66,7 @@ Json laneShotRejectedToJson(const LaneShotRejected& rejected)
 
 Json laneShotRejectedPayload(const Json& message)
 {
-    return Json { { "reason", valueOf(message, "reason") } };
+    return Json { { "reason", valueOr(message, "reason") } };
 }
 
 Json laneReviewHoldToJson(const LaneReviewHold& hold)
@@ -86,8 +77,8 @@ Json laneReviewHoldToJson(const LaneReviewHold& hold)
 
 Json laneReviewHoldPayload(const Json& message)
 {
-    return Json { { "shotNum", valueOf(message, "shotNum") },
-        { "isSighting", valueOf(message, "isSighting") } };
+    return Json { { "shotNum", valueOr(message, "shotNum") },
+        { "isSighting", valueOr(message, "isSighting") } };
 }
 
 Json laneReviewResolvedToJson(const LaneReviewResolved& resolved)
@@ -98,7 +89,7 @@ Json laneReviewResolvedToJson(const LaneReviewResolved& resolved)
 
 Json laneReviewResolvedPayload(const Json& message)
 {
-    return Json { { "shotNum", valueOf(message, "shotNum") }, { "decision", valueOf(message, "decision") } };
+    return Json { { "shotNum", valueOr(message, "shotNum") }, { "decision", valueOr(message, "decision") } };
 }
 
 } // namespace tarvex::display_protocol

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "platform/whole_number.h"
 
 #include <QString>
 
@@ -62,6 +63,51 @@ inline int lane(const Json& message, const char* key, int fallback)
         throw std::invalid_argument(std::string(key) + " is out of range");
     }
     return static_cast<int>(number);
+}
+
+// The member as it came (a null too), or none when the message has no such key.
+inline const Json* member(const Json& message, const char* key)
+{
+    const auto found = message.find(key);
+    return found == message.end() ? nullptr : &*found;
+}
+
+// The value as it came, the fallback (null unless told) when the message has no such key: what the
+// tablet hands its lane unread.
+inline Json valueOr(const Json& message, const char* key, Json fallback = nullptr)
+{
+    const Json* value = member(message, key);
+    return value == nullptr ? std::move(fallback) : *value;
+}
+
+// Read by the tablet: a number made whole, its fraction dropped; anything else throws.
+inline qint64 truncated(const Json& value, const char* key)
+{
+    if (value.is_number_integer()) {
+        return value.get<qint64>();
+    }
+    if (value.is_number_float()) {
+        return wholeNumber<qint64>(value.get<double>());
+    }
+    throw std::invalid_argument(std::string(key) + " is not a number");
+}
+
+// Read by the tablet: text, the fallback for a missing key or a null.
+inline QString textOr(const Json& message, const char* key, const QString& fallback)
+{
+    return text(message, key).value_or(fallback);
+}
+
+// Read by the tablet: a flag, false for a null.
+inline bool flag(const Json& value)
+{
+    if (value.is_boolean()) {
+        return value.get<bool>();
+    }
+    if (value.is_null()) {
+        return false;
+    }
+    throw std::invalid_argument("a flag is not true or false");
 }
 
 // Read by the controller: absent gives the fallback; present but not an integer (a null too) throws.

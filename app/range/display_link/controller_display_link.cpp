@@ -1,6 +1,7 @@
 #include "range/display_link/controller_display_link.h"
 
 #include "display_protocol/lane_finals_messages.h"
+#include "display_protocol/lane_session_messages.h"
 #include "display_protocol/message_types.h"
 #include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
@@ -263,7 +264,7 @@ void ControllerDisplayLink::announceFinalsMatch(int lane)
     if (!m_journal) {
         return;
     }
-    Json message { { "type", display_protocol::kLanePhase }, { "lane", lane }, { "phase", "MATCH" } };
+    Json message = display_protocol::lanePhaseToJson({ lane, QStringLiteral("MATCH") });
     m_journal->appendJournal(lane, message);
 }
 
@@ -383,10 +384,7 @@ void ControllerDisplayLink::sendLaneSessionStop(int lane, const Json& data)
     if (!m_journal || !m_registry) {
         return;
     }
-    Json message { { "type", display_protocol::kLaneSessionStop }, { "lane", lane } };
-    for (auto it = data.begin(); it != data.end(); ++it) {
-        message[it.key()] = it.value();
-    }
+    Json message = display_protocol::laneSessionStopToJson(lane, data);
     m_journal->appendJournal(lane, message);
     release(lane, 0);
 }
@@ -468,8 +466,7 @@ void ControllerDisplayLink::sendLaneConfig(int lane)
     if (!config) {
         return;
     }
-    Json message { { "type", display_protocol::kLaneConfig }, { "lane", lane },
-        { "data", config->toData() } };
+    Json message = display_protocol::laneConfigToJson(lane, config->toData());
     m_journal->appendJournal(lane, message);
     release(lane, 0);
 }
