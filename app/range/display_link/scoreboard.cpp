@@ -2,6 +2,7 @@
 
 #include "display_protocol/lane_finals_messages.h"
 #include "display_protocol/message_types.h"
+#include "display_protocol/tv_board_messages.h"
 #include "platform/debug_log.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_clock.h"
@@ -608,11 +609,7 @@ void Scoreboard::refresh(bool boardsLater)
         if (focus.empty()) {
             continue;
         }
-        Json message { { "type", display_protocol::kLaneFocusData } };
-        for (auto it = focus.begin(); it != focus.end(); ++it) {
-            message[it.key()] = it.value();
-        }
-        m_server.sendJson(tv->socket, message);
+        m_server.sendJson(tv->socket, display_protocol::tvLaneFocusDataToJson(focus));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "display_protocol/message_types.h"
 #include "display_protocol/playlist_repo.h"
+#include "display_protocol/tv_board_messages.h"
 #include "display_protocol/tv_link_messages.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -515,9 +516,7 @@ QCoro::Task<QList<display_protocol::TvPlaylist>> TvSessions::loadPlaylistsForPus
 
 void TvSessions::broadcastRelayComplete(int relay)
 {
-    const QString text = QString::fromStdString(Json { { "type", display_protocol::kRelayEvent },
-        { "event", "relay_complete" },
-        { "relay", relay } }.dump());
+    const QString text = QString::fromStdString(display_protocol::tvRelayCompleteToJson(relay).dump());
     for (const TvClientPtr& tv : m_server.tvClients()) {
         m_server.sendText(tv->socket, text);
     }
@@ -525,10 +524,7 @@ void TvSessions::broadcastRelayComplete(int relay)
 
 void TvSessions::broadcastFinalsData(const Json& payload)
 {
-    Json message { { "type", display_protocol::kFinalsData } };
-    for (auto it = payload.begin(); it != payload.end(); ++it) {
-        message[it.key()] = it.value();
-    }
+    const Json message = display_protocol::tvFinalsDataToJson(payload);
     m_lastFinals = message;
     // One text for every finals TV.
     const QString text = QString::fromStdString(message.dump());

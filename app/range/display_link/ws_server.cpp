@@ -2,6 +2,7 @@
 
 #include "display_protocol/lane_link_messages.h"
 #include "display_protocol/message_types.h"
+#include "display_protocol/tv_board_messages.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "platform/error_text.h"
@@ -918,11 +919,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
 
 void WsServer::broadcastTimerUpdate(const Json& payload)
 {
-    Json message { { "type", display_protocol::kTimerUpdate } };
-    for (auto it = payload.begin(); it != payload.end(); ++it) {
-        message[it.key()] = it.value();
-    }
-    const QString text = QString::fromStdString(message.dump());
+    const QString text = QString::fromStdString(display_protocol::tvTimerUpdateToJson(payload).dump());
     for (const TvClientPtr& tv : tvClients()) {
         sendText(tv->socket, text);
     }
@@ -951,11 +948,7 @@ bool rotatesThroughOperations(const TvClient& tv)
 
 Json opsUpdateMessage(const Json& payload)
 {
-    Json message { { "type", display_protocol::kOpsUpdate } };
-    for (auto it = payload.begin(); it != payload.end(); ++it) {
-        message[it.key()] = it.value();
-    }
-    return message;
+    return display_protocol::tvOpsUpdateToJson(payload);
 }
 
 void WsServer::sendOpsUpdateTo(const TvClient& tv)
@@ -981,7 +974,7 @@ void WsServer::broadcastOpsUpdate(const Json& payload)
 
 void WsServer::broadcastSessionReset()
 {
-    const Json message { { "type", display_protocol::kSessionReset } };
+    const Json message = display_protocol::sessionResetToJson();
     for (const TvClientPtr& tv : tvClients()) {
         sendJson(tv->socket, message);
     }
