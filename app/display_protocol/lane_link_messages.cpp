@@ -114,6 +114,32 @@ LaneSyncRequestSelf laneSyncRequestSelfFromJson(const Json& message)
     return LaneSyncRequestSelf { integerOr(message, "lane", 0) };
 }
 
+Json laneTestShotToJson(const LaneTestShot& shot)
+{
+    Json message = Json::object();
+    message["type"] = kTestShot;
+    message["lane"] = shot.lane;
+    message["x"] = shot.x;
+    message["y"] = shot.y;
+    message["score"] = shot.score;
+    message["decimalScore"] = shot.decimalScore;
+    message["isTestShot"] = true;
+    message["ttl_ms"] = shot.ttlMs;
+    return message;
+}
+
+LaneTestShot laneTestShotFromJson(const Json& message, int ownLane)
+{
+    LaneTestShot shot;
+    shot.lane = static_cast<int>(jsonInt(message, "lane", ownLane));
+    shot.x = jsonDouble(message, "x", 0.0);
+    shot.y = jsonDouble(message, "y", 0.0);
+    shot.score = static_cast<int>(jsonInt(message, "score", 10));
+    shot.decimalScore = jsonDouble(message, "decimalScore", 10.0);
+    shot.ttlMs = static_cast<int>(jsonInt(message, "ttl_ms", 5000));
+    return shot;
+}
+
 Json laneTestAckToJson(const LaneTestAck& ack)
 {
     return Json { { "type", kTestAck }, { "lane", ack.lane }, { "rendered_at_ms", ack.renderedAtMs } };

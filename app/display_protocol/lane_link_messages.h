@@ -64,6 +64,20 @@ struct LaneSyncRequestSelf {
 Json laneSyncRequestSelfToJson(const LaneSyncRequestSelf& request);
 LaneSyncRequestSelf laneSyncRequestSelfFromJson(const Json& message);
 
+// Controller → tablet: a shot to draw at once, showing that the lane's display answers.
+struct LaneTestShot {
+    int lane = 0;
+    double x = 0.0;
+    double y = 0.0;
+    int score = 10;
+    double decimalScore = 10.9;
+    // How long the tablet shows it.
+    int ttlMs = 5000;
+};
+Json laneTestShotToJson(const LaneTestShot& shot);
+// Read leniently: a missing or mistyped value takes the test shot's usual one, the lane the tablet's own.
+LaneTestShot laneTestShotFromJson(const Json& message, int ownLane);
+
 // Tablet → controller: the range's test shot was drawn.
 struct LaneTestAck {
     qint64 lane = 0;

@@ -76,6 +76,12 @@ private Q_SLOTS:
             << laneSyncRequestSelfToJson({ 3 }) << QByteArray(R"({"type":"sync_request_self","lane":3})")
             << Reread(
                    [](const Json& m) { return laneSyncRequestSelfToJson(laneSyncRequestSelfFromJson(m)); });
+        QTest::newRow("test_shot") << laneTestShotToJson({ 3, 0.0, 0.0, 10, 10.9, 5000 })
+                                   << QByteArray(R"({"type":"test_shot","lane":3,"x":0.0,"y":0.0,"score":10,)"
+                                                 R"("decimalScore":10.9,"isTestShot":true,"ttl_ms":5000})")
+                                   << Reread([](const Json& m) {
+                                          return laneTestShotToJson(laneTestShotFromJson(m, 7));
+                                      });
         QTest::newRow("test_ack") << laneTestAckToJson({ 3, 0 })
                                   << QByteArray(R"({"type":"test_ack","lane":3,"rendered_at_ms":0})")
                                   << Reread([](const Json& m) {
@@ -141,6 +147,14 @@ private Q_SLOTS:
         QTest::newRow("error with a code that is not text") << Reread([](const Json&) {
             return linkRefusalToJson(linkRefusalFromJson(parsed(R"({"type":"error","code":7})")));
         }) << QByteArray("threw: code is not text");
+
+        QTest::newRow("test_shot without its fields, on the tablet's own lane")
+            << Reread([](const Json&) {
+                   return laneTestShotToJson(
+                       laneTestShotFromJson(parsed(R"({"type":"test_shot","decimalScore":"x"})"), 7));
+               })
+            << QByteArray(R"({"type":"test_shot","lane":7,"x":0.0,"y":0.0,"score":10,"decimalScore":10.0,)"
+                          R"("isTestShot":true,"ttl_ms":5000})");
 
         // The controller takes only integers from a tablet.
         QTest::newRow("hello without a lane")
