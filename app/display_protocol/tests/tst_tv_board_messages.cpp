@@ -39,6 +39,17 @@ TvFinalsState sampleFinal()
 }
 
 // What the TV reads of a board, every field of it that was written.
+QByteArray boardReadOf(const QByteArray& wire);
+
+QByteArray boardReadOrRefusal(const QByteArray& wire)
+{
+    try {
+        return boardReadOf(wire);
+    } catch (const std::exception& e) {
+        return QByteArrayLiteral("threw: ") + e.what();
+    }
+}
+
 QByteArray boardReadOf(const QByteArray& wire)
 {
     const Json message = Json::parse(wire.toStdString());
@@ -55,6 +66,9 @@ QByteArray boardReadOf(const QByteArray& wire)
         const TvLaneFocusData lane = tvLaneFocusDataFromJson(message);
         return boardBytes(Json { { "event", lane.event }, { "lane", lane.lane }, { "shooter", lane.shooter },
             { "score", lane.score }, { "rank", lane.rank }, { "totalShooters", lane.totalShooters } });
+    }
+    if (type == "config_update") {
+        return boardBytes(tvConfigUpdateToJson(tvConfigUpdateFromJson(message)));
     }
     if (type == "relay_event") {
         const std::optional<TvRelayEvent> event = tvRelayEventFromJson(message);
@@ -104,6 +118,19 @@ private Q_SLOTS:
             << boardBytes(tvOpsUpdateToJson(monitor))
             << QByteArray(R"({"type":"ops_update","targets":[{"lane":1,"state":"online"}],"tvCount":2})")
             << QByteArray(R"({"targets":[{"lane":1,"state":"online"}],"tvCount":2})");
+        TvConfigUpdate config;
+        config.event = QStringLiteral("10m Air Rifle");
+        config.relay = 2;
+        config.lanes = { TvConfigLane {
+            1, QStringLiteral("Ada"), QStringLiteral("Air Rifle 10m"), QStringLiteral("Practice") } };
+        config.isCompetition = true;
+        config.competitionName = QStringLiteral("Club Open");
+        const QByteArray configWire(
+            R"({"type":"config_update","event":"10m Air Rifle","relay":2,"lanes":[{"lane":1,)"
+            R"("shooter":"Ada","event":"Air Rifle 10m","session":"Practice"}],"isCompetition":true,)"
+            R"("competitionName":"Club Open"})");
+        QTest::newRow("config_update")
+            << boardBytes(tvConfigUpdateToJson(config)) << configWire << configWire;
         QTest::newRow("relay_event") << boardBytes(tvRelayCompleteToJson(
             3)) << QByteArray(R"({"type":"relay_event","event":"relay_complete","relay":3})")
                                      << QByteArray(R"({"event":"relay_complete","relay":3})");
@@ -122,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(boardReadOf(wire), read);
     }
 
-    void aRelayEventIsReadAsTheTvReadsIt_data()
+    void aBoardIsReadAsTheTvReadsIt_data()
     {
         QTest::addColumn<QByteArray>("message");
         QTest::addColumn<QByteArray>("read");
@@ -138,16 +165,21 @@ private Q_SLOTS:
         QTest::newRow("the relay as text")
             << QByteArray(R"({"type":"relay_event","event":"relay_complete","relay":"3"})")
             << QByteArray(R"({"event":"relay_complete","relay":0})");
+        QTest::newRow("a configuration's session that is not text")
+            << QByteArray(R"({"type":"config_update","lanes":[{"lane":1,"session":5}]})")
+            << QByteArray(R"({"type":"config_update","lanes":[{"lane":1}]})");
+        QTest::newRow("a configuration's relay as text") << QByteArray(
+            R"({"type":"config_update","relay":"2"})") << QByteArray("threw: relay is not a number");
         QTest::newRow("an event that is not text")
             << QByteArray(R"({"type":"relay_event","event":5})") << QByteArray("null");
     }
 
-    void aRelayEventIsReadAsTheTvReadsIt()
+    void aBoardIsReadAsTheTvReadsIt()
     {
         QFETCH(QByteArray, message);
         QFETCH(QByteArray, read);
 
-        QCOMPARE(boardReadOf(message), read);
+        QCOMPARE(boardReadOrRefusal(message), read);
     }
 };
 

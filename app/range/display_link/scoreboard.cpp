@@ -487,27 +487,28 @@ Json Scoreboard::buildLaneFocusData(int number) const
     return focus;
 }
 
-Json Scoreboard::laneSummaryForTv(const LaneState& lane)
+display_protocol::TvConfigLane Scoreboard::laneSummaryForTv(const LaneState& lane)
 {
-    return Json { { "lane", lane.lane }, { "shooter", shooterName(lane) },
-        { "event", lane.eventType ? training::eventFullName(*lane.eventType) : QString() },
-        { "session", lane.sessionType ? sessionTypeLabel(*lane.sessionType) : QString() } };
+    return display_protocol::TvConfigLane { static_cast<int>(lane.lane), shooterName(lane),
+        lane.eventType ? training::eventFullName(*lane.eventType) : QString(),
+        lane.sessionType ? sessionTypeLabel(*lane.sessionType) : QString() };
 }
 
 void Scoreboard::sendConfigUpdate()
 {
-    Json lanes = Json::array();
+    display_protocol::TvConfigUpdate update;
+    update.event = scoreboardTitle();
+    update.relay = m_competition.relay ? m_competition.relay->relayNumber : 0;
     for (int number : m_lanes.laneNumbers()) {
         if (const LaneState* lane = m_lanes.lanePointer(number)) {
-            lanes.push_back(laneSummaryForTv(*lane));
+            update.lanes.append(laneSummaryForTv(*lane));
         }
     }
-    Json message { { "type", display_protocol::kConfigUpdate }, { "event", scoreboardTitle() },
-        { "relay", m_competition.relay ? m_competition.relay->relayNumber : 0 }, { "lanes", lanes },
-        { "isCompetition", m_competition.active } };
+    update.isCompetition = m_competition.active;
     if (m_competition.competition) {
-        message["competitionName"] = m_competition.competition->name;
+        update.competitionName = m_competition.competition->name;
     }
+    const Json message = display_protocol::tvConfigUpdateToJson(update);
     const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_server.tvClients()) {
         m_server.sendText(tv->socket, text);
