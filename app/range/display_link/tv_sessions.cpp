@@ -4,6 +4,7 @@
 #include "display_protocol/playlist_repo.h"
 #include "display_protocol/tv_board_messages.h"
 #include "display_protocol/tv_link_messages.h"
+#include "display_protocol/tv_score_boards.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/display_link/ws_server.h"
@@ -69,43 +70,15 @@ bool showsBoards(display_protocol::TvRole role)
 // The Top 8 tiles draw the shots of the first eight rankings.
 constexpr std::size_t kTopRankings = 8;
 
-// {"type":…,"event":…,"relay":…,"<list>":[rows…] then what follows the list}: the order and form
-// nlohmann's dump gives the same message built as one tree. Written into `text`, whose memory is
-// reused when no one else holds it, and handed out as the one encoding every screen is sent.
-OutgoingText scoreMessage(QByteArray& text, const char* type, const QString& event, int relayNumber,
-    const char* listKey, const std::vector<const ScoreRowText*>& rows, const QByteArray& tail)
+// The rows' texts as the board writer takes them.
+std::vector<const display_protocol::ScoreRowParts*> partsOf(const std::vector<const ScoreRowText*>& rows)
 {
-    QByteArray head = "{\"type\":\"";
-    head += type;
-    head += "\",\"event\":";
-    head += QByteArray::fromStdString(Json(event).dump());
-    head += ",\"relay\":";
-    head += QByteArray::number(relayNumber);
-    head += ",\"";
-    head += listKey;
-    head += "\":[";
-    qsizetype size = head.size() + tail.size() + 2;
+    std::vector<const display_protocol::ScoreRowParts*> parts;
+    parts.reserve(rows.size());
     for (const ScoreRowText* row : rows) {
-        for (const QByteArray& part : row->parts) {
-            size += part.size();
-        }
-        size += 1;
+        parts.push_back(&row->parts);
     }
-    text.resize(0);
-    text.reserve(size);
-    text.append(head);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            text.append(',');
-        }
-        for (const QByteArray& part : rows[i]->parts) {
-            text.append(part);
-        }
-    }
-    text.append(']');
-    text.append(tail);
-    text.append('}');
-    return OutgoingText::fromUtf8(text);
+    return parts;
 }
 
 } // namespace
@@ -643,8 +616,7 @@ void TvSessions::sendNextQueuedBoards()
 void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals,
     int relayNumber, const std::optional<Json>& timer, bool everyScreenLater)
 {
-    const QByteArray timerTail
-        = timer ? QByteArrayLiteral(",\"timer\":") + QByteArray::fromStdString(timer->dump()) : QByteArray();
+    const QByteArray timerTail = display_protocol::tvBoardTimerTail(timer);
     const bool withoutShots = rows.rankingsWithoutShots.size() == rows.rankings.size();
     // The first `withShots` rows as they are, the rest of `count` without their shots.
     const auto leaderboard = [&](QByteArray& text, std::size_t count, std::size_t withShots) {
@@ -654,12 +626,13 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
             list.push_back(
                 i < withShots || !withoutShots ? &rows.rankings[i] : &rows.rankingsWithoutShots[i]);
         }
-        return scoreMessage(text, display_protocol::kLeaderboardData, event, relayNumber, "rankings", list,
-            (isFinals ? QByteArrayLiteral(",\"isFinals\":true") : QByteArrayLiteral(",\"isFinals\":false"))
-                + timerTail);
+        display_protocol::writeTvLeaderboardText(
+            text, event, relayNumber, partsOf(list), isFinals, timerTail);
+        return OutgoingText::fromUtf8(text);
     };
     const auto grid = [&](QByteArray& text, const std::vector<const ScoreRowText*>& list) {
-        return scoreMessage(text, display_protocol::kGridData, event, relayNumber, "lanes", list, timerTail);
+        display_protocol::writeTvGridText(text, event, relayNumber, partsOf(list), timerTail);
+        return OutgoingText::fromUtf8(text);
     };
     const auto allLanes = [&] {
         std::vector<const ScoreRowText*> list;
