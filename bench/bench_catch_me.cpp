@@ -25,7 +25,7 @@ void addSessionRow(storage::Database& db, const QString& id)
 {
     db.insert(QStringLiteral("sessions"),
         Json { { "id", id }, { "playerId", "p" }, { "matchType", "MatchMode.catchMe" },
-            { "targetType", "TargetType.airPistol" }, { "status", "inProgress" }, { "totalScore", 0 },
+            { "targetType", "TargetType.airPistol" }, { "status", "in_progress" }, { "totalScore", 0 },
             { "totalDecimalScore", 0.0 }, { "startTime", "t" }, { "currentPhase", "MatchPhase.match" },
             { "lastUpdated", "t" }, { "createdAt", "t" }, { "updatedAt", "t" } });
 }

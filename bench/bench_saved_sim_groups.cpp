@@ -99,7 +99,7 @@ struct SavedGroupsFixture {
                 row["id"] = QStringLiteral("s%1").arg(n).toStdString();
                 row["playerId"] = QStringLiteral("p%1").arg(n % kPlayers).toStdString();
                 row["matchType"] = "MatchType.match";
-                row["status"] = "inProgress";
+                row["status"] = "in_progress";
                 row["startTime"] = at.toStdString();
                 row["currentPhase"] = "match";
                 row["lastUpdated"] = at.toStdString();

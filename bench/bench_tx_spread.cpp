@@ -27,7 +27,7 @@ void addSpreadSessionRow(storage::Database& db, const QString& id)
 {
     db.insert(QStringLiteral("sessions"),
         Json { { "id", id }, { "playerId", "p" }, { "matchType", "MatchMode.txSpread" },
-            { "targetType", "TargetType.airPistol" }, { "status", "inProgress" }, { "totalScore", 0 },
+            { "targetType", "TargetType.airPistol" }, { "status", "in_progress" }, { "totalScore", 0 },
             { "totalDecimalScore", 0.0 }, { "startTime", "t" }, { "currentPhase", "MatchPhase.match" },
             { "lastUpdated", "t" }, { "createdAt", "t" }, { "updatedAt", "t" } });
 }

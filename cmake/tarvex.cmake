@@ -416,8 +416,10 @@ function(tarvex_add_test name)
     set(sound_server /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/with_null_sink.sh")
     if(TARVEX_SANITIZE)
       # The sound plays through Qt's FFmpeg plugin, whose one leak is suppressed by the plugin's frame
-      # (tests/support/lsan.supp); the fast unwinder stops in libavutil before reaching it.
-      list(APPEND ARG_ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0")
+      # (tests/support/lsan.supp); the fast unwinder stops in libavutil before reaching it. The full
+      # unwinder walks every frame of every allocation: at its default 30 frames the spoken final
+      # ran past six minutes, at 10 (the plugin's frame lies within them) in about two and a half.
+      list(APPEND ARG_ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=10")
     endif()
   endif()
   add_test(NAME ${name} COMMAND /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/own_network.sh" ${sound_server}

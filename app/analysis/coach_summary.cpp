@@ -3,7 +3,6 @@
 #include "analysis/coaching/baseline_repository.h"
 #include "analysis/coaching/cross_session_trends.h"
 #include "analysis/coaching/mentorix_service.h"
-#include "training/enclosing_circle.h"
 #include "players/player_labels.h"
 
 #include <algorithm>
@@ -21,13 +20,7 @@ QList<TrendPoint> buildTrendPoints(const QList<SessionAnalysis>& sessions)
         }
         TrendPoint point;
         point.score = session.totalDecimalScore;
-        QList<QPointF> hits;
-        for (const ShotPoint& shot : session.shots) {
-            if (shot.score > 0) {
-                hits.append(QPointF(shot.x, shot.y));
-            }
-        }
-        point.groupSizeMm = hits.size() >= 2 ? 2.0 * training::smallestEnclosingCircle(hits).radius : 0.0;
+        point.groupSizeMm = session.groupSize;
         point.mpiX = session.mpiX;
         point.mpiY = session.mpiY;
         point.meanRadiusMm = session.meanRadius;
@@ -58,7 +51,8 @@ std::optional<CoachingSections> pickCoachInsight(const CoachingInput& input)
     } else if (const TrendInsight* bad = pick(false)) {
         sections.headline = QStringLiteral("Area for Improvement");
         sections.summary = bad->text
-            + QStringLiteral(" Every elite shooter has gone through phases like this. Focus on process, not outcome.");
+            + QStringLiteral(
+                " Every elite shooter has gone through phases like this. Focus on process, not outcome.");
     } else {
         return std::nullopt;
     }
@@ -78,8 +72,9 @@ std::optional<InstantAnalysis> buildCoachHeadline(const MentorixService& /*coach
     }
     CoachingInput input;
     input.playerName = player.name;
-    input.eventLabel = players::eventTypeDisplayName(player.selectedEventType.value_or(player.eventType.value_or(
-        player.isAirPistol ? training::EventType::airPistol10m : training::EventType::airRifle10m)));
+    input.eventLabel
+        = players::eventTypeDisplayName(player.selectedEventType.value_or(player.eventType.value_or(
+            player.isAirPistol ? training::EventType::airPistol10m : training::EventType::airRifle10m)));
     input.rightHanded = player.isRightHanded;
     input.trends = trends;
     input.previousBest = bestScore;

@@ -1,7 +1,7 @@
 #include "analysis/report_statistics.h"
 
 #include "analysis/coaching/clock_hours.h"
-#include "training/enclosing_circle.h"
+#include "training/shot_group_stats.h"
 
 #include <algorithm>
 #include <cmath>
@@ -102,23 +102,13 @@ TrendPoint trendPointFromSession(const training::Session& session)
             placed.append(shot);
         }
     }
-    if (!placed.isEmpty()) {
-        double sumX = 0.0;
-        double sumY = 0.0;
-        for (const training::Shot& shot : placed) {
-            sumX += shot.x;
-            sumY += shot.y;
-        }
-        const double count = static_cast<double>(placed.size());
-        point.mpiX = sumX / count;
-        point.mpiY = sumY / count;
-        double sumDistance = 0.0;
-        for (const training::Shot& shot : placed) {
-            sumDistance += std::hypot(shot.x - point.mpiX, shot.y - point.mpiY);
-        }
-        point.meanRadiusMm = sumDistance / count;
-        point.groupSizeMm = 2.0 * minEnclosingCircle(placed).radius;
-    }
+    // The group's figures as every screen and document gives them: the hits' mean point, their
+    // mean distance from it and the smallest circle around them.
+    const training::ShotGroupStats group(placed);
+    point.mpiX = group.mpiX;
+    point.mpiY = group.mpiY;
+    point.meanRadiusMm = group.meanRadiusMm;
+    point.groupSizeMm = group.groupSizeMm;
 
     if (shots.size() >= 2) {
         QList<qint64> times;
@@ -146,7 +136,7 @@ TrendPoint trendPointFromAnalysis(const SessionAnalysis& analysis)
 {
     TrendPoint point;
     point.score = analysis.totalDecimalScore;
-    point.groupSizeMm = 2.0 * analysis.meanRadius;
+    point.groupSizeMm = analysis.groupSize;
     point.mpiX = analysis.mpiX;
     point.mpiY = analysis.mpiY;
     point.meanRadiusMm = analysis.meanRadius;

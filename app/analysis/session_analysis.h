@@ -55,7 +55,10 @@ struct SessionAnalysis {
     int expectedShots = 0;
     int innerTens = 0;
     int shotsFired = 0;
+    // The hits' mean distance from their mean point, and the diameter of the smallest circle around
+    // them (0 below two hits): the figures every screen and document gives the session.
     double meanRadius = 0.0;
+    double groupSize = 0.0;
     double mpiX = 0.0;
     double mpiY = 0.0;
     double avgInterval = 0.0;

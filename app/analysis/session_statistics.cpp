@@ -2,6 +2,7 @@
 
 #include "analysis/coaching/clock_hours.h"
 #include "training/match_mode_titles.h"
+#include "training/shot_group_stats.h"
 
 #include <QSet>
 
@@ -78,8 +79,9 @@ AnalysisSessionStatus analysisStatusOf(const training::Session& session)
     if (session.status == training::kSessionComplete) {
         return AnalysisSessionStatus::completed;
     }
-    return sessionShotCount(session) < expectedShotCount(session.matchType) ? AnalysisSessionStatus::unfinished
-                                                                            : AnalysisSessionStatus::completed;
+    return sessionShotCount(session) < expectedShotCount(session.matchType)
+        ? AnalysisSessionStatus::unfinished
+        : AnalysisSessionStatus::completed;
 }
 
 AnalysisModeFilter modeFilterOf(training::MatchMode mode)
@@ -122,6 +124,7 @@ SessionAnalysis analyzeSession(const training::Session& session, const QList<Foc
     analysis.expectedShots = expectedShotCount(session.matchType);
 
     QList<qint64> times;
+    QList<training::Shot> placed;
     for (const training::Series& series : session.series) {
         for (const training::Shot& shot : series.shots) {
             if (shot.isPlaceholder()) {
@@ -139,6 +142,7 @@ SessionAnalysis analyzeSession(const training::Session& session, const QList<Foc
             if (!isFinitePosition(shot)) {
                 continue;
             }
+            placed.append(shot);
             ShotPoint point;
             point.x = shot.x;
             point.y = shot.y;
@@ -153,27 +157,12 @@ SessionAnalysis analyzeSession(const training::Session& session, const QList<Foc
         }
     }
 
-    int scoring = 0;
-    double sumX = 0.0;
-    double sumY = 0.0;
-    for (const ShotPoint& point : std::as_const(analysis.shots)) {
-        if (point.score > 0) {
-            ++scoring;
-            sumX += point.x;
-            sumY += point.y;
-        }
-    }
-    if (scoring > 0) {
-        analysis.mpiX = sumX / scoring;
-        analysis.mpiY = sumY / scoring;
-        double radii = 0.0;
-        for (const ShotPoint& point : std::as_const(analysis.shots)) {
-            if (point.score > 0) {
-                radii += std::hypot(point.x - analysis.mpiX, point.y - analysis.mpiY);
-            }
-        }
-        analysis.meanRadius = radii / scoring;
-    }
+    // The group's figures as every screen and document gives them, over the shots with a place.
+    const training::ShotGroupStats group(placed);
+    analysis.mpiX = group.mpiX;
+    analysis.mpiY = group.mpiY;
+    analysis.meanRadius = group.meanRadiusMm;
+    analysis.groupSize = group.groupSizeMm;
 
     if (times.size() >= 2) {
         std::sort(times.begin(), times.end());
@@ -411,7 +400,8 @@ QMap<QString, double> practiceVsCompetition(const QList<SessionAnalysis>& analys
         group.fired += analysis.shotsFired;
     }
     const auto mean = [](double sum, int count) { return count > 0 ? sum / count : 0.0; };
-    const auto perShot = [](const Group& group) { return group.fired >= 1 ? group.decimal / group.fired : 0.0; };
+    const auto perShot
+        = [](const Group& group) { return group.fired >= 1 ? group.decimal / group.fired : 0.0; };
     return {
         { QStringLiteral("practiceAvgRadius"), mean(practice.radius, practice.sessions) },
         { QStringLiteral("competitionAvgRadius"), mean(competition.radius, competition.sessions) },

@@ -70,7 +70,8 @@ bool insertRegistrationRow(Database& db, const CompRegistration& r)
 {
     if (r.id) {
         // A row with its own id goes through the general insert, which writes the id too.
-        return db.insert(QStringLiteral("comp_registrations"), registrationToMap(r), ConflictAction::Ignore) != 0;
+        return db.insert(QStringLiteral("comp_registrations"), registrationToMap(r), ConflictAction::Ignore)
+            != 0;
     }
     Database::Statement statement = db.prepare(kInsertRegistration);
     statement.bind(1, r.competitionId);
@@ -224,12 +225,8 @@ QCoro::Task<bool> CompetitionRepository::createSelectedEvents(
     }
     bool stored = false;
     orLogged(prefix, [&] {
-        const bool issf = competition.level == CompetitionLevel::national
-            || competition.level == CompetitionLevel::international;
-        const RuleSet ruleSet = issf ? RuleSet::issf : RuleSet::nr;
-        const training::MatchMode matchType = issf && !competition.useIssf40Shot
-            ? training::MatchMode::match60
-            : training::MatchMode::match40;
+        const RuleSet ruleSet = ruleSetForLevel(competition.level);
+        const training::MatchMode matchType = defaultMatchType(ruleSet, competition.useIssf40Shot);
         db->transaction([&](Database& tx) {
             for (const auto& [eventType, gender] : pairs) {
                 tx.insert(QStringLiteral("comp_events"),

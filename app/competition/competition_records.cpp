@@ -278,6 +278,18 @@ CompEvent newCompEvent(const QString& competitionId, training::EventType eventTy
     return event;
 }
 
+RuleSet ruleSetForLevel(CompetitionLevel level)
+{
+    return level == CompetitionLevel::national || level == CompetitionLevel::international ? RuleSet::issf
+                                                                                           : RuleSet::nr;
+}
+
+training::MatchMode defaultMatchType(RuleSet ruleSet, bool useIssf40Shot)
+{
+    return ruleSet == RuleSet::issf && !useIssf40Shot ? training::MatchMode::match60
+                                                      : training::MatchMode::match40;
+}
+
 CompPlayer newCompPlayer(const QString& competitionId, const QString& name)
 {
     CompPlayer player;

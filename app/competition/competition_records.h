@@ -156,6 +156,13 @@ CompPlayer newCompPlayer(const QString& competitionId, const QString& name);
 RelayGroup newRelayGroup(const QString& competitionId, const QString& eventType);
 Relay newRelay(const QString& relayGroupId, int relayNumber);
 
+// The rule set a competition's level gives the events made for it: ISSF at national and
+// international level, NR below.
+RuleSet ruleSetForLevel(CompetitionLevel level);
+// The match type an event of that rule set starts with: every NR match has 40 shots; an ISSF match
+// 60, or 40 when the competition takes the 40-shot format.
+training::MatchMode defaultMatchType(RuleSet ruleSet, bool useIssf40Shot);
+
 // Fresh ids: time "_" random; time "_" counter of the record type; time "_" group hash "_R" number.
 QString competitionIdNow();
 QString compEventIdNow();

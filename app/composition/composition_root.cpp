@@ -198,7 +198,7 @@ QCoro::Task<AppRoot*> CompositionRoot::run(channel::HostInterface host)
         // The helper travels as an argument, so the frame holds it whatever becomes of the hook.
         return [](std::shared_ptr<storage::DatabaseHelper> helper) -> QCoro::Task<void> {
             // No range final outlives its controller, so rows still in progress were left by one that
-            // stopped. First: the recovery below would give its rows without shots placeholder shots to keep.
+            // stopped: they are closed as abandoned (a championship run's rows stay for its resume).
             try {
                 storage::Database* db = co_await helper->database();
                 const simulation::RangeFinalRowsClosed done = simulation::RangeFinalRows::closeInterrupted(*db);

@@ -8,7 +8,7 @@ namespace tarvex::storage
 {
 
 // The schema version of this edition, stored in the file as SQLite's user_version.
-inline constexpr int kDatabaseVersion = 79;
+inline constexpr int kDatabaseVersion = 80;
 
 // Every table and index of a new file in creation order: the training and competition statements
 // interleaved by table, each table's indexes right after it, except the indexes of `sessions`, which

@@ -194,6 +194,8 @@ const std::vector<Step>& steps()
             &runStep<CompetitionUpgradeSteps, &CompetitionUpgradeSteps::v78> },
         { 79, false, "⚠️ Warning: v79 data fix skipped (non-critical): ",
             &runStep<SessionUpgradeSteps, &SessionUpgradeSteps::v79> },
+        { 80, false, "⚠️ Warning: v80 data fix skipped (non-critical): ",
+            &runStep<SessionUpgradeSteps, &SessionUpgradeSteps::v80> },
     };
     return table;
 }

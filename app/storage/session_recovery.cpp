@@ -98,10 +98,22 @@ bool storedWithTotalsOnly(Database& db, const QString& id, const Json& session, 
         metadata.begin(), metadata.end(), [](const Json& row) { return intOrZero(row, "shotsFired") > 0; });
 }
 
+// A range simulation's row (a championship run, a range final) belongs to its run group and goes on
+// from the shots it holds when the run is resumed; one without a shot is a shooter who had not fired
+// yet, and a stand-in shot would reach the resumed lane as a shot fired.
+bool heldByARangeRun(const Json& session)
+{
+    const auto group = session.find("academy_session_group_id");
+    return group != session.end() && !group->is_null();
+}
+
 Repair recoverSession(Database& db, const Json& session, bool hasSightingTable)
 {
     const QString id = jsonString(session, "id");
     debugLog(kSessionRecoveryTag, QStringLiteral("Checking session: ") + id);
+    if (heldByARangeRun(session)) {
+        return Repair::None;
+    }
     const QList<Json> series = db.query(QStringLiteral("series"), QStringLiteral("sessionId = ?"), { id });
     const auto holdsShots = [&](const Json& one) {
         const QString seriesId = jsonString(one, "id");

@@ -18,7 +18,8 @@ class Database;
 // placeholder shot in its first series. Placeholder shots carry kPlaceholderShotReason. A completed
 // session that holds no shot and that nothing marks as fired (no series total, no count of shots
 // fired in its metadata) is whole, stored with its totals only as imports store sessions, and is
-// never touched. Each session's repair is one transaction: a session that fails keeps its old rows
+// never touched, nor is a range simulation's row (one of a run group), which its run resumes from the
+// shots it holds. Each session's repair is one transaction: a session that fails keeps its old rows
 // and is left out.
 //
 // Answers the repaired sessions in repair order, each read back with sessionWithSeries(). Never

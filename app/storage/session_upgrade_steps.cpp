@@ -225,6 +225,38 @@ void SessionUpgradeSteps::v75()
             .arg(players.size()));
 }
 
+// Takes the stand-in shots the old start-up repair gave these sessions away again, with the series and
+// metadata row it made when the session had none, and counts their players' figures anew.
+void SessionUpgradeSteps::removeStandIns(const QList<Json>& sessions)
+{
+    const QString placeholder = QString::fromLatin1(kPlaceholderShotReason);
+    QSet<QString> players;
+    for (const Json& session : sessions) {
+        const Json id = session["id"];
+        exec(QStringLiteral("DELETE FROM shots WHERE undo_reason = ? AND seriesId IN "
+                            "(SELECT id FROM series WHERE sessionId = ?)"),
+            { placeholder, id });
+        // The recovery's metadata row means the session had no series either: the series it made go too.
+        const Json recoveryRow = m_db.queryValue(
+            QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE sessionId = ? AND id = ? || '_meta' "
+                           "AND shotsFired = 1"),
+            { id, id });
+        if (recoveryRow.is_number() && recoveryRow.get<double>() > 0) {
+            exec(QStringLiteral("DELETE FROM session_metadata WHERE sessionId = ? AND id = ? || '_meta'"),
+                { id, id });
+            exec(QStringLiteral("DELETE FROM series WHERE sessionId = ? AND NOT EXISTS "
+                                "(SELECT 1 FROM shots sh WHERE sh.seriesId = series.id)"),
+                { id });
+        }
+        if (session["playerId"].is_string()) {
+            players.insert(session["playerId"].get<QString>());
+        }
+    }
+    for (const QString& player : std::as_const(players)) {
+        recomputePlayerStats(m_db, player);
+    }
+}
+
 void SessionUpgradeSteps::v79()
 {
     // Earlier starts took every completed session stored with its totals only (the form the cloud
@@ -257,31 +289,7 @@ void SessionUpgradeSteps::v79()
                 "AND COALESCE(m.seriesCompleted, 0) = 0 AND COALESCE(m.timeElapsed, 0) = 0 AND "
                 "COALESCE(m.timeRemaining, 0) = 0))"),
         { placeholder });
-    QSet<QString> players;
-    for (const Json& session : sessions) {
-        const Json id = session["id"];
-        exec(QStringLiteral("DELETE FROM shots WHERE undo_reason = ? AND seriesId IN "
-                            "(SELECT id FROM series WHERE sessionId = ?)"),
-            { placeholder, id });
-        // The recovery's metadata row means the session had no series either: the series it made go too.
-        const Json recoveryRow = m_db.queryValue(
-            QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE sessionId = ? AND id = ? || '_meta' "
-                           "AND shotsFired = 1"),
-            { id, id });
-        if (recoveryRow.is_number() && recoveryRow.get<double>() > 0) {
-            exec(QStringLiteral("DELETE FROM session_metadata WHERE sessionId = ? AND id = ? || '_meta'"),
-                { id, id });
-            exec(QStringLiteral("DELETE FROM series WHERE sessionId = ? AND NOT EXISTS "
-                                "(SELECT 1 FROM shots sh WHERE sh.seriesId = series.id)"),
-                { id });
-        }
-        if (session["playerId"].is_string()) {
-            players.insert(session["playerId"].get<QString>());
-        }
-    }
-    for (const QString& player : std::as_const(players)) {
-        recomputePlayerStats(m_db, player);
-    }
+    removeStandIns(sessions);
 
     // A decimal total is a sum of one-decimal scores, a whole number of tenths; summing them in
     // binary left some a hair off (391.99999999999994). Only such noise is mended.
@@ -307,6 +315,31 @@ void SessionUpgradeSteps::v79()
         "put in tenths")
             .arg(sessions.size())
             .arg(mended));
+}
+
+void SessionUpgradeSteps::v80()
+{
+    // The range simulation wrote its rows still going as "inProgress", beside every other
+    // session's "in_progress": one word for a session in progress across the file, so every reader
+    // and the start-up closes see them alike (a run's rows are told apart by their run group).
+    const Json count
+        = m_db.queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE status = 'inProgress'"));
+    exec(QStringLiteral("UPDATE sessions SET status = 'in_progress' WHERE status = 'inProgress'"));
+    // Earlier starts also gave a run's row whose shooter had not fired yet a stand-in shot, which its
+    // resume then put on the lane as a shot fired: a run's rows hold only what its targets sent.
+    QList<Json> runRows;
+    if (has(QStringLiteral("sessions"), QStringLiteral("academy_session_group_id"))) {
+        runRows = m_db.rawQuery(
+            QStringLiteral("SELECT s.id AS id, s.playerId AS playerId FROM sessions s WHERE "
+                           "s.academy_session_group_id IS NOT NULL AND EXISTS (SELECT 1 FROM shots sh "
+                           "JOIN series se ON sh.seriesId = se.id WHERE se.sessionId = s.id AND sh.undo_reason = ?)"),
+            { QString::fromLatin1(kPlaceholderShotReason) });
+        removeStandIns(runRows);
+    }
+    say(QStringLiteral("✅ v80 %1 sessions in progress given the one status word, stand-in shots removed "
+                       "from %2 range simulation rows")
+            .arg(count.is_number() ? static_cast<int>(count.get<double>()) : 0)
+            .arg(runRows.size()));
 }
 
 } // namespace tarvex::storage::upgrade_steps

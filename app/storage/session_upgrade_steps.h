@@ -25,6 +25,10 @@ public:
     void v71();
     void v75();
     void v79();
+    void v80();
+
+private:
+    void removeStandIns(const QList<Json>& sessions);
 };
 
 } // namespace tarvex::storage::upgrade_steps

@@ -38,7 +38,7 @@ inline QString simRow(const QString& id, const QString& player, const QString& g
 {
     return QStringLiteral("INSERT INTO sessions (id, playerId, matchType, status, totalScore, decimalTotalScore, startTime, "
                           "currentPhase, lastUpdated, createdAt, updatedAt, isSimulation, simSourceRef, academy_state_json, "
-                          "academy_session_group_id) VALUES ('%1', '%2', 'MatchType.match', 'inProgress', %3, %4, "
+                          "academy_session_group_id) VALUES ('%1', '%2', 'MatchType.match', 'in_progress', %3, %4, "
                           "'2025-03-07T09:05:03.000', 'match', '%5', '%5', '%5', 1, '%6', %7, '%8');")
         .arg(id, player)
         .arg(total)

@@ -96,7 +96,7 @@ private Q_SLOTS:
                                      "'2025-03-07T08:00:00', '2025-03-07T08:00:00', '1234');"
                                      "INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, "
                                      "createdAt, updatedAt, isSimulation, simSourceRef, academy_state_json, academy_session_group_id) "
-                                     "VALUES ('%1', 'pl_%1', 'MatchType.match', 'inProgress', '2025-03-07T08:30:00', 'match', "
+                                     "VALUES ('%1', 'pl_%1', 'MatchType.match', 'in_progress', '2025-03-07T08:30:00', 'match', "
                                      "'2025-03-07T09:05:00', '2025-03-07T09:05:00', '2025-03-07T09:05:00', 1, 'arw_yog_q', '%2', "
                                      "'grp_hist');")
                           .arg(QString::fromLatin1(id), state);

@@ -1,6 +1,8 @@
+#include "app_services_reset.h"
+#include "competition/competition_records.h"
+#include "competition_list_from_start.h"
 #include "composition/composition_root.h"
 #include "desk_registers.h"
-#include "app_services_reset.h"
 #include "range/competition_ui/comp_player_form_dialog.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_form_screen.h"
@@ -8,7 +10,6 @@
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/competition_ui_registration.h"
 #include "range/competition_ui/event_setup_wizard.h"
-#include "competition_list_from_start.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/system_actions.h"
@@ -35,6 +36,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoroTask>
 #include <QFile>
 #include <QFileInfo>
@@ -45,6 +47,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -90,8 +93,10 @@ struct CompetitionsApp {
 
     bool start()
     {
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
-        root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(
+            app.routes.roles, tarvex::test::registry(), desk.competition);
+        root = QCoro::waitFor(
+            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         if (root == nullptr) {
             return false;
         }
@@ -205,8 +210,10 @@ private Q_SLOTS:
         tarvex::test::TestHome appHome;
         tarvex::test::DeskRegisters desk;
         tarvex::test::AppWindow app;
-        range::contest::registerCompetitionScreens(app.routes.roles, tarvex::test::registry(), desk.competition);
-        AppRoot* root = QCoro::waitFor(tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
+        range::contest::registerCompetitionScreens(
+            app.routes.roles, tarvex::test::registry(), desk.competition);
+        AppRoot* root = QCoro::waitFor(
+            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
         QVERIFY(root != nullptr);
         Navigator* nav = root->navigator();
         range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
@@ -223,8 +230,9 @@ private Q_SLOTS:
         QTest::keyClicks(form->nameField(), QStringLiteral("Club Open"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         range::contest::EventSetupWizard* wizard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr;
+        }));
         QCOMPARE(wizard->titleBar()->title(), QStringLiteral("Event Setup"));
 
         const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
@@ -379,10 +387,12 @@ private Q_SLOTS:
         QVERIFY(importFile(QStringLiteral("first.csv"),
             "BIB,Name,Gender,DOB,Event Type\n100,Asha Rao,M,15/05/1998,airRifle10m\n"
             "101,Bela Sen,M,02/03/1997,airRifle10m\n"));
-        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
+        QCOMPARE(
+            overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
         QVERIFY(overlayTexts(app.window, QStringLiteral("skippedRow")).isEmpty());
         QVERIFY(closeSummary());
-        QVERIFY(tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 2; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 2; }));
 
         // The second names BIB 100 again for someone else, and BIB 101 for the athlete who holds it under
         // another spelling, beside two new athletes.
@@ -390,13 +400,16 @@ private Q_SLOTS:
             "BIB,Name,Gender,DOB,Event Type\n102,Chitra Das,M,11/11/1999,airRifle10m\n"
             "100,Dev Patil,M,01/01/2000,airRifle10m\n103,Esha Roy,M,07/07/2001,airRifle10m\n"
             "101,Bela  Sen,M,02/03/1997,airRifle10m\n"));
-        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
+        QCOMPARE(
+            overlayTexts(app.window, QStringLiteral("value_imported")), QStringList { QStringLiteral("2") });
         QCOMPARE(overlayTexts(app.window, QStringLiteral("skippedRow")),
             (QStringList { QStringLiteral("line 3: BIB 100 is already taken in this competition"),
                 QStringLiteral("line 5: BIB 101 is already taken in this competition") }));
-        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_registrations")), QStringList { QStringLiteral("2") });
+        QCOMPARE(overlayTexts(app.window, QStringLiteral("value_registrations")),
+            QStringList { QStringLiteral("2") });
         QVERIFY(closeSummary());
-        QVERIFY(tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 4; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return !players->isLoading() && players->players().size() == 4; }));
 
         // Nothing of the refused rows is stored: the BIBs keep their athletes, and only the imported ones
         // were registered.
@@ -404,11 +417,14 @@ private Q_SLOTS:
                                     "comp_players")
                      + ofThis + QStringLiteral(" ORDER BY bibNumber)")),
             QStringLiteral("100 Asha Rao, 101 Bela Sen, 102 Chitra Das, 103 Esha Roy"));
-        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name IN ('Dev Patil', 'Bela  Sen')")),
+        QCOMPARE(
+            sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name IN ('Dev Patil', 'Bela  Sen')")),
             QStringLiteral("0"));
-        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations") + ofThis), QStringLiteral("4"));
-        QCOMPARE(sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations r JOIN comp_players p ON p.id = "
-                                    "r.playerId WHERE p.competitionId = '%1' GROUP BY r.playerId HAVING COUNT(*) > 1")
+        QCOMPARE(
+            sql(QStringLiteral("SELECT COUNT(*) FROM comp_registrations") + ofThis), QStringLiteral("4"));
+        QCOMPARE(sql(QStringLiteral(
+                     "SELECT COUNT(*) FROM comp_registrations r JOIN comp_players p ON p.id = "
+                     "r.playerId WHERE p.competitionId = '%1' GROUP BY r.playerId HAVING COUNT(*) > 1")
                          .arg(id)),
             QString());
     }
@@ -515,8 +531,9 @@ private Q_SLOTS:
         QTest::keyClicks(form->nameField(), QStringLiteral("Readable Open"));
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         range::contest::EventSetupWizard* wizard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr;
+        }));
         wizard->rangeCard(10)->click();
         wizard->nextButton()->click();
         wizard->pairBox(training::EventType::airPistol10m, competition::Gender::men)->click();
@@ -549,6 +566,184 @@ private Q_SLOTS:
         QVERIFY2(sign >= 3.0, qPrintable(QStringLiteral("add sign at %1:1").arg(sign)));
         const double text = tarvex::test::drawnContrast(*link);
         QVERIFY2(text >= 4.5, qPrintable(QStringLiteral("\"%1\" at %2:1").arg(link->text()).arg(text)));
+    }
+
+    // The line under "ISSF Match Format" names the format the wizard then makes the events with:
+    // below national level every match is an NR 40-shot match whatever the switch says.
+    void theMatchFormatLineNamesTheShotsOfTheEventsMade_data()
+    {
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("forty");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("made");
+        QTest::newRow("club, switch off")
+            << 0 << false
+            << QStringLiteral(
+                   "M40 — 40 shots, 4 series (Club level, NR) · ISSF events: M60 — 60 shots, 6 series")
+            << QStringLiteral("nr match40");
+        QTest::newRow("state, switch on")
+            << 2 << true << QStringLiteral("M40 — 40 shots, 4 series (state level)")
+            << QStringLiteral("nr match40");
+        QTest::newRow("national, switch off")
+            << 3 << false << QStringLiteral("M60 — 60 shots, 6 series (default)")
+            << QStringLiteral("issf match60");
+        QTest::newRow("international, switch on")
+            << 4 << true << QStringLiteral("M40 — 40 shots, 4 series (state level)")
+            << QStringLiteral("issf match40");
+    }
+    void theMatchFormatLineNamesTheShotsOfTheEventsMade()
+    {
+        QFETCH(int, level);
+        QFETCH(bool, forty);
+        QFETCH(QString, line);
+        QFETCH(QString, made);
+        tarvex::test::TestHome appHome;
+        CompetitionsApp started;
+        QVERIFY(started.start());
+        Navigator* nav = started.nav;
+        started.list->addMenuButton()->menu()->findChild<QAction*>(QStringLiteral("add_create"))->trigger();
+        range::contest::CompetitionFormScreen* form = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (form = qobject_cast<range::contest::CompetitionFormScreen*>(nav->top())) != nullptr;
+        }));
+        auto* formatLine = form->findChild<QLabel*>(QStringLiteral("issf40Line"));
+        QCOMPARE(formatLine->text(),
+            QStringLiteral(
+                "M40 — 40 shots, 4 series (Club level, NR) · ISSF events: M60 — 60 shots, 6 series"));
+        // The database may hold an earlier case's competitions: this one is found by its own name.
+        const QString name = QStringLiteral("Format Open ") + QString::fromLatin1(QTest::currentDataTag());
+        QTest::keyClicks(form->nameField(), name);
+        form->findChild<QComboBox*>(QStringLiteral("levelBox"))->setCurrentIndex(level);
+        if (forty) {
+            auto* format = form->findChild<QCheckBox*>(QStringLiteral("issf40Switch"));
+            QTest::mouseClick(format, Qt::LeftButton, {}, QPoint(8, format->height() / 2));
+            QVERIFY(format->isChecked());
+        }
+        QCOMPARE(formatLine->text(), line);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        range::contest::EventSetupWizard* wizard = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (wizard = qobject_cast<range::contest::EventSetupWizard*>(nav->top())) != nullptr;
+        }));
+        wizard->rangeCard(10)->click();
+        wizard->nextButton()->click();
+        wizard->pairBox(training::EventType::airRifle10m, competition::Gender::men)->click();
+        wizard->createButton()->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return nav->top() == started.list && !started.list->isLoading(); }));
+        started.db = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
+        QCOMPARE(started.sql(QStringLiteral("SELECT e.ruleSet || ' ' || e.matchType FROM comp_events e JOIN "
+                                            "competitions c ON c.id = e.competitionId WHERE c.name = '%1'")
+                                 .arg(name)),
+            made);
+    }
+
+    void aCompetitionWhoseRelaysAreAllShotIsCompletedByItsOrganiser_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // Every relay shot leaves the competition in progress, its step on "Relay Setup", until the
+    // organiser presses Complete: finals may still follow. Then it reads Completed on its screen and
+    // in the list, the last step current and nothing left to start.
+    void aCompetitionWhoseRelaysAreAllShotIsCompletedByItsOrganiser()
+    {
+        QFETCH(QSize, size);
+        tarvex::test::TestHome appHome;
+        tarvex::test::DeskRegisters desk;
+        tarvex::test::AppWindow app(size);
+        range::contest::registerCompetitionScreens(
+            app.routes.roles, tarvex::test::registry(), desk.competition);
+        AppRoot* root = QCoro::waitFor(
+            tarvex::composition::runApplication(tarvex::test::registry(), app.routes, app.host));
+        QVERIFY(root != nullptr);
+        Navigator* nav = root->navigator();
+        storage::Database* db
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
+        competition::Competition cup = competition::newCompetition(
+            QStringLiteral("Autumn Cup ") + QString::fromLatin1(QTest::currentDataTag()),
+            QDateTime(QDate(2026, 10, 3), QTime(9, 0)));
+        cup.status = competition::CompetitionStatus::active;
+        db->insert(QStringLiteral("competitions"), competition::competitionToMap(cup));
+        db->insert(QStringLiteral("comp_events"),
+            competition::compEventToMap(competition::newCompEvent(cup.id, training::EventType::airRifle10m,
+                training::MatchMode::match40, competition::Gender::men,
+                competition::ParticipantCategory::open, competition::RuleSet::nr)));
+        const competition::RelayGroup group
+            = competition::newRelayGroup(cup.id, QStringLiteral("airRifle10m"));
+        db->insert(QStringLiteral("relay_groups"), competition::relayGroupToMap(group));
+        for (int number = 1; number <= 2; ++number) {
+            competition::Relay relay = competition::newRelay(group.id, number);
+            relay.status = competition::RelayStatus::completed;
+            db->insert(QStringLiteral("relays"), competition::relayToMap(relay));
+        }
+
+        range::contest::CompetitionListScreen* list = tarvex::test::competitionListFromStart(nav);
+        QVERIFY(list != nullptr);
+        QTest::mouseClick(
+            list->findChild<QWidget*>(QStringLiteral("competitionCard_") + cup.id), Qt::LeftButton);
+        range::contest::CompetitionDetailScreen* detail = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            detail = qobject_cast<range::contest::CompetitionDetailScreen*>(nav->top());
+            return detail != nullptr && !detail->isLoading();
+        }));
+        const auto steps = [&] {
+            QStringList states;
+            for (const char* name :
+                { "step_created", "step_registration", "step_active", "step_completed" }) {
+                states << detail->findChild<QWidget*>(QString::fromLatin1(name))
+                              ->property("stepState")
+                              .toString();
+            }
+            return states;
+        };
+        auto* start = detail->findChild<QPushButton*>(QStringLiteral("startButton"));
+        QVERIFY(start != nullptr);
+        QCOMPARE(start->text(), QStringLiteral("\u2714 ALL RELAYS COMPLETED"));
+        QVERIFY(!start->isEnabled());
+        QCOMPARE(steps(), (QStringList { "done", "done", "current", "later" }));
+        auto* complete = detail->findChild<QPushButton*>(QStringLiteral("completeCompetition"));
+        QVERIFY(complete != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return complete->isVisible(); }));
+        // Scrolled to as the organiser would, it lies inside the window.
+        detail->findChild<QScrollArea*>()->ensureWidgetVisible(complete);
+        QCoreApplication::processEvents();
+        const QRect inWindow(complete->mapTo(&app.window, QPoint()), complete->size());
+        QVERIFY2(app.window.rect().contains(inWindow),
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(inWindow.x())
+                           .arg(inWindow.y())
+                           .arg(inWindow.width())
+                           .arg(inWindow.height())));
+        QTest::mouseClick(complete, Qt::LeftButton);
+
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return !detail->isLoading()
+                && detail->findChild<QPushButton*>(QStringLiteral("startButton")) == nullptr;
+        }));
+        QCOMPARE(steps(), (QStringList { "done", "done", "done", "current" }));
+        QVERIFY(detail->findChild<QPushButton*>(QStringLiteral("completeCompetition")) == nullptr);
+        const QList<Json> stored
+            = db->query(QStringLiteral("competitions"), QStringLiteral("id = ?"), { cup.id });
+        QCOMPARE(stored.size(), qsizetype(1));
+        QCOMPARE(stored.first()["status"].get<std::string>(), std::string("completed"));
+        nav->pop();
+        QVERIFY(tarvex::test::waitUntil([&] { return nav->top() == list && !list->isLoading(); }));
+        // The list read again: its card's chip.
+        const auto chip = [&] {
+            for (QWidget* card : list->findChildren<QWidget*>(QStringLiteral("competitionCard_") + cup.id)) {
+                if (card->isVisible()) {
+                    if (auto* label = card->findChild<QLabel*>(QStringLiteral("statusChip"))) {
+                        return label->text();
+                    }
+                }
+            }
+            return QString();
+        };
+        QVERIFY2(tarvex::test::waitUntil([&] { return chip() == QStringLiteral("Completed"); }),
+            qPrintable(chip()));
     }
 
     void theAddMenuOpensInsideTheWindow_data()
@@ -596,8 +791,7 @@ private Q_SLOTS:
             textHeight = shown->fontMetrics().height();
             for (QAction* action : shown->actions()) {
                 const QRect local = shown->actionGeometry(action);
-                entries.append({ action->text(),
-                    QRect(shown->mapToGlobal(local.topLeft()), local.size()) });
+                entries.append({ action->text(), QRect(shown->mapToGlobal(local.topLeft()), local.size()) });
             }
             shown->close();
         });
@@ -620,7 +814,8 @@ private Q_SLOTS:
                 qPrintable(QStringLiteral("\"%1\" at %2").arg(entry.text, describe(entry.area))));
             QVERIFY2(entry.area.height() >= textHeight,
                 qPrintable(QStringLiteral("\"%1\" %2 px high").arg(entry.text).arg(entry.area.height())));
-            QVERIFY2(QFontMetrics(competitions.list->font()).horizontalAdvance(entry.text) < entry.area.width(),
+            QVERIFY2(
+                QFontMetrics(competitions.list->font()).horizontalAdvance(entry.text) < entry.area.width(),
                 qPrintable(QStringLiteral("\"%1\" in %2 px").arg(entry.text).arg(entry.area.width())));
         }
         QCOMPARE(texts,

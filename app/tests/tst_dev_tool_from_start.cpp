@@ -1,10 +1,11 @@
-#include "target_maintenance_app.h"
 #include "shell/service_locator.h"
+#include "target_maintenance_app.h"
 
 #include "shell/advanced_features_service.h"
 #include "solo/screen/shot_intake.h"
 #include "target/console/shot_simulator.h"
 #include "target/console/ui/virtual_shot_injector.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_registry.h"
@@ -60,7 +61,8 @@ class TstDevToolFromStart : public QObject
         if (!enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("dev_tool_password")))) {
             return nullptr;
         }
-        return qobject_cast<VirtualShotInjector*>(test::shownOverlayContent(app.shown(), QStringLiteral("virtualShotInjector")));
+        return qobject_cast<VirtualShotInjector*>(
+            test::shownOverlayContent(app.shown(), QStringLiteral("virtualShotInjector")));
     }
 
 private Q_SLOTS:
@@ -79,7 +81,9 @@ private Q_SLOTS:
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
         QVERIFY(ledControl(app) != nullptr);
-        QVERIFY(QCoro::waitFor(tarvex::test::registry().lookup<tarvex::shell::AdvancedFeaturesService>()->unlockAdvancedFeatures()));
+        QVERIFY(QCoro::waitFor(tarvex::test::registry()
+                                   .lookup<tarvex::shell::AdvancedFeaturesService>()
+                                   ->unlockAdvancedFeatures()));
 
         longPress(ledControl(app));
         QVERIFY(enterPassword(app.shown(), QStringLiteral("d3v~tool")));
@@ -97,7 +101,9 @@ private Q_SLOTS:
             return false;
         }));
         field->setText(maintenancePasswords().value(QStringLiteral("dev_tool_password")));
-        QTest::mouseClick(field->parentWidget()->findChild<QPushButton*>(QStringLiteral("adminPasswordConfirm")), Qt::LeftButton);
+        QTest::mouseClick(
+            field->parentWidget()->findChild<QPushButton*>(QStringLiteral("adminPasswordConfirm")),
+            Qt::LeftButton);
         VirtualShotInjector* sheet = nullptr;
         QVERIFY(waitUntil([&] {
             return (sheet = qobject_cast<VirtualShotInjector*>(
@@ -105,6 +111,12 @@ private Q_SLOTS:
                 != nullptr;
         }));
         QCOMPARE(sheet->targetShotCount(), 60);
+        // Fire is red and its words read on it.
+        auto* fire = sheet->findChild<QPushButton*>(QStringLiteral("injectorFire"));
+        const QImage fireFace = fire->grab().toImage();
+        QCOMPARE(test::faceOf(test::pictureColoursWithin(fireFace, fireFace.rect())).name(),
+            QStringLiteral("#d32f2f"));
+        QVERIFY2(test::drawnContrast(*fire) >= 4.5, qPrintable(QString::number(test::drawnContrast(*fire))));
 
         QVERIFY(pressShown(app.shown(), QStringLiteral("injectorTargetScore")));
         sheet->findChild<QLineEdit*>(QStringLiteral("injectorTargetField"))->setText(QStringLiteral("587"));
@@ -114,10 +126,16 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return screen->controller().shotIntake().devToolFiring(); }));
         const QString event = training::toStoredName(
             screen->controller().match().event().value_or(training::EventType::airPistol10m));
-        QVERIFY2(log.contains(QStringLiteral("[DevTool] Starting Target Score: 60 shots, planned total=587, delay 1000ms, event=") + event),
+        QVERIFY2(log.contains(
+                     QStringLiteral(
+                         "[DevTool] Starting Target Score: 60 shots, planned total=587, delay 1000ms, event=")
+                     + event),
             qPrintable(log.lines().filter(QStringLiteral("[DevTool]")).join(QLatin1Char('\n'))));
         app.target.sendShot(3.0, 3.0);
-        QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("[_handleShot] BLOCKED: hardware shot during dev tool firing")); }));
+        QVERIFY(waitUntil([&] {
+            return log.contains(
+                QStringLiteral("[_handleShot] BLOCKED: hardware shot during dev tool firing"));
+        }));
         QVERIFY(waitUntil([&] { return log.contains(QStringLiteral("[DevTool] Firing complete")); }, 20000));
         QVERIFY(!screen->controller().shotIntake().devToolFiring());
 
@@ -126,16 +144,23 @@ private Q_SLOTS:
             return sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM shots")) == QStringLiteral("60");
         }));
         QCOMPARE(sqliteRead(database, QStringLiteral("SELECT SUM(score) FROM shots")), QStringLiteral("587"));
-        QCOMPARE(sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM shots WHERE score = 10")), QStringLiteral("47"));
-        QCOMPARE(sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM shots WHERE score = 9")), QStringLiteral("13"));
+        QCOMPARE(sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM shots WHERE score = 10")),
+            QStringLiteral("47"));
+        QCOMPARE(sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM shots WHERE score = 9")),
+            QStringLiteral("13"));
         // The order is random: the first shots are not all tens.
-        QVERIFY(sqliteRead(database, QStringLiteral("SELECT COUNT(*) FROM (SELECT score FROM shots ORDER BY id LIMIT 20) WHERE score = 9"))
+        QVERIFY(
+            sqliteRead(database,
+                QStringLiteral(
+                    "SELECT COUNT(*) FROM (SELECT score FROM shots ORDER BY id LIMIT 20) WHERE score = 9"))
             != QStringLiteral("0"));
         // Nothing went to the target for the simulated shots.
         for (const QString& line : app.target.receivedLines()) {
             QVERIFY2(!line.contains(QStringLiteral("\"x\"")), qPrintable(line));
         }
-        QVERIFY(fileHolding(app.home.path(), maintenancePasswords().value(QStringLiteral("dev_tool_password"))).isEmpty());
+        QVERIFY(
+            fileHolding(app.home.path(), maintenancePasswords().value(QStringLiteral("dev_tool_password")))
+                .isEmpty());
     }
 
     void aTapOnTheLedControlStopsTheRunAndTheSheetRefusesBadEntries()
@@ -145,7 +170,9 @@ private Q_SLOTS:
         installPace(std::chrono::milliseconds(400));
         solo::HomeScreen* screen = app.startConnectedPractice();
         QVERIFY(screen != nullptr);
-        QVERIFY(QCoro::waitFor(tarvex::test::registry().lookup<tarvex::shell::AdvancedFeaturesService>()->unlockAdvancedFeatures())
+        QVERIFY(QCoro::waitFor(tarvex::test::registry()
+                                   .lookup<tarvex::shell::AdvancedFeaturesService>()
+                                   ->unlockAdvancedFeatures())
             || tarvex::test::registry().lookup<tarvex::shell::AdvancedFeaturesService>()->isUnlocked());
         VirtualShotInjector* sheet = openInjector(app);
         QVERIFY(sheet != nullptr);
@@ -160,7 +187,8 @@ private Q_SLOTS:
         QCOMPARE(sheet->errorText(), QStringLiteral("Shot count must be \u2265 1"));
         fireWith(QStringLiteral("5"), QStringLiteral("9.8"), QStringLiteral("9.1"));
         QCOMPARE(sheet->errorText(), QStringLiteral("Min score must be \u2264 Max score"));
-        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("injectorTargetScore")), Qt::LeftButton);
+        QTest::mouseClick(
+            sheet->findChild<QPushButton*>(QStringLiteral("injectorTargetScore")), Qt::LeftButton);
         QVERIFY(sheet->errorText().isEmpty());
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("injectorFire")), Qt::LeftButton);
         QCOMPARE(sheet->errorText(), QStringLiteral("Enter a valid target score"));

@@ -18,6 +18,7 @@
 
 #include <QAction>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
@@ -25,8 +26,8 @@
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
-#include "tests/support/test_runner.h"
 #include "tests/support/test_registry.h"
+#include "tests/support/test_runner.h"
 #include "tests/support/tv_test_client.h"
 
 namespace tst_relay_run_from_start
@@ -136,7 +137,10 @@ private Q_SLOTS:
         QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
         tarvex::range::contest::RelayResultsScreen* results = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top())) != nullptr; },
+            [&] {
+                return (results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top()))
+                    != nullptr;
+            },
             15000));
         QVERIFY(tarvex::test::waitUntil([&] { return !results->flow().isLoading(); }));
         // The relay's records: its signed scoresheets and its summary, both in the competition's one folder.
@@ -162,13 +166,26 @@ private Q_SLOTS:
         }
         bool embedded = true;
         for (const QString& font : tarvex::test::pdfFontNames(sheets, &embedded)) {
-            QVERIFY2(font.startsWith(QStringLiteral("Helvetica")) || font == QStringLiteral("Symbol"), qPrintable(font));
+            QVERIFY2(font.startsWith(QStringLiteral("Helvetica")) || font == QStringLiteral("Symbol"),
+                qPrintable(font));
         }
         QVERIFY(!embedded);
         const QString ranking = tarvex::test::pdfToText(folder + QStringLiteral("Relay_1_Results.pdf"));
         QVERIFY2(ranking.contains(QStringLiteral("Relay 1 Results")), qPrintable(ranking));
         for (int lane = 1; lane <= 4; ++lane) {
             QVERIFY(ranking.contains(QStringLiteral("Shooter 0%1").arg(lane)));
+        }
+        // Each lane's one series and its total stand whole in their cells, "90 (97.9)" on one line.
+        QFile summaryFile(folder + QStringLiteral("Relay_1_Results.pdf"));
+        QVERIFY(summaryFile.open(QIODevice::ReadOnly));
+        const QStringList summaryTexts = tarvex::test::PdfProbe::read(summaryFile.readAll()).texts(0);
+        for (int lane = 1; lane <= 4; ++lane) {
+            const QString figure = app.sql(QStringLiteral("SELECT CAST(totalScore AS INTEGER) || ' (' || "
+                                                          "printf('%.1f', totalDecimalScore) || ')' FROM "
+                                                          "player_assignments WHERE laneNumber = %1")
+                                               .arg(lane));
+            QVERIFY2(summaryTexts.count(figure) == 2,
+                qPrintable(figure + QStringLiteral(" | ") + summaryTexts.join(QLatin1Char('|'))));
         }
         QVERIFY(
             app.clickInDialog(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
@@ -183,11 +200,13 @@ private Q_SLOTS:
         QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 1"));
 
         // The results screen prints the same scoresheets again and hands them to the share sheet.
-        QTest::mouseClick(results->titleBar()->findChild<QToolButton*>(QStringLiteral("printScoresheetsButton")),
+        QTest::mouseClick(
+            results->titleBar()->findChild<QToolButton*>(QStringLiteral("printScoresheetsButton")),
             Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return !app.actions->shared.isEmpty(); }));
         QCOMPARE(app.actions->shared.takeFirst(), sheets);
-        QCOMPARE(app.actions->sharedSubjects.takeFirst(), QStringLiteral("Winter Cup \u2014 Relay 1 Scoresheets"));
+        QCOMPARE(
+            app.actions->sharedSubjects.takeFirst(), QStringLiteral("Winter Cup \u2014 Relay 1 Scoresheets"));
         QCOMPARE(tarvex::test::pdfPageCountOf(sheets), 8);
 
         // The relay's CSV: a byte-order mark and the four shooters, read as CSV.
@@ -229,7 +248,8 @@ private Q_SLOTS:
         QVERIFY(relayStarted);
         // The finished relay's results are the stored ones: each shooter's totals as their
         // assignment row and their match shots hold them.
-        const Json published = live.valueAt(node + QStringLiteral("/relays/") + relayId + QStringLiteral("/results"));
+        const Json published
+            = live.valueAt(node + QStringLiteral("/relays/") + relayId + QStringLiteral("/results"));
         QVERIFY2(published.is_object() && published.size() == 4, published.dump().c_str());
         for (int lane = 1; lane <= 4; ++lane) {
             const QString shooter = app.players.at(lane - 1).id;
@@ -240,41 +260,53 @@ private Q_SLOTS:
             const QString match = QStringLiteral(" FROM comp_shots WHERE assignmentId = %1 AND isSighter = 0 "
                                                  "AND (isVoided IS NULL OR isVoided = 0)")
                                       .arg(assignment);
-            QCOMPARE(row["shotsFired"].get<int>(), app.sql(QStringLiteral("SELECT COUNT(*)") + match).toInt());
+            QCOMPARE(
+                row["shotsFired"].get<int>(), app.sql(QStringLiteral("SELECT COUNT(*)") + match).toInt());
             QCOMPARE(row["shotsFired"].get<int>(), 10);
-            QCOMPARE(row["totalScoreInt"].get<int>(), app.sql(QStringLiteral("SELECT CAST(SUM(score) AS INTEGER)") + match).toInt());
+            QCOMPARE(row["totalScoreInt"].get<int>(),
+                app.sql(QStringLiteral("SELECT CAST(SUM(score) AS INTEGER)") + match).toInt());
             QVERIFY(row["totalScoreInt"].get<int>() > 0);
             QCOMPARE(QString::number(row["totalScore"].get<double>(), 'f', 1),
-                QString::number(app.sql(QStringLiteral("SELECT SUM(decimalScore)") + match).toDouble(), 'f', 1));
+                QString::number(
+                    app.sql(QStringLiteral("SELECT SUM(decimalScore)") + match).toDouble(), 'f', 1));
             QCOMPARE(row["innerTens"].get<int>(),
-                app.sql(QStringLiteral("SELECT COUNT(*)") + match + QStringLiteral(" AND decimalScore >= 10.2"))
+                app.sql(QStringLiteral("SELECT COUNT(*)") + match
+                       + QStringLiteral(" AND decimalScore >= 10.2"))
                     .toInt());
             QCOMPARE(QString::number(row["totalScore"].get<double>(), 'f', 1),
-                QString::number(app.sql(QStringLiteral("SELECT totalDecimalScore FROM player_assignments WHERE id = ")
-                                    + assignment)
-                                    .toDouble(),
+                QString::number(
+                    app.sql(QStringLiteral("SELECT totalDecimalScore FROM player_assignments WHERE id = ")
+                           + assignment)
+                        .toDouble(),
                     'f', 1));
             QCOMPARE(row["lane"].get<int>(), lane);
             // Shot for shot: the shots node holds every stored match shot once, in its order.
             const QStringList decimals
-                = app.sql(QStringLiteral("SELECT group_concat(printf('%.1f', decimalScore), ' ') FROM (SELECT "
-                                         "decimalScore")
-                      + match + QStringLiteral(" ORDER BY shotNumber)"))
+                = app.sql(
+                         QStringLiteral("SELECT group_concat(printf('%.1f', decimalScore), ' ') FROM (SELECT "
+                                        "decimalScore")
+                         + match + QStringLiteral(" ORDER BY shotNumber)"))
                       .split(QLatin1Char(' '));
             // The publisher writes each shot's paths one after another, each awaiting its answer: a
             // slow (sanitized) build takes seconds for the ten.
-            QVERIFY2(tarvex::test::waitUntil([&] {
-                const Json shots = live.valueAt(node + QStringLiteral("/shots/%1/r1").arg(shooter));
-                QStringList seen;
-                for (int shot = 1; shot <= decimals.size(); ++shot) {
-                    const Json one = shots.is_object() ? shots.value(std::to_string(shot), Json())
-                                                       : Json();
-                    seen.append(one.is_object() ? QString::number(one["decimal"].get<double>(), 'f', 1)
-                                                : QString());
-                }
-                return seen == decimals && shots.size() == static_cast<size_t>(decimals.size());
-            }, 20000), qPrintable(decimals.join(u',') + QStringLiteral(" | ")
-                + QString::fromStdString(live.valueAt(node + QStringLiteral("/shots/%1/r1").arg(shooter)).dump())));
+            QVERIFY2(tarvex::test::waitUntil(
+                         [&] {
+                             const Json shots
+                                 = live.valueAt(node + QStringLiteral("/shots/%1/r1").arg(shooter));
+                             QStringList seen;
+                             for (int shot = 1; shot <= decimals.size(); ++shot) {
+                                 const Json one
+                                     = shots.is_object() ? shots.value(std::to_string(shot), Json()) : Json();
+                                 seen.append(one.is_object()
+                                         ? QString::number(one["decimal"].get<double>(), 'f', 1)
+                                         : QString());
+                             }
+                             return seen == decimals && shots.size() == static_cast<size_t>(decimals.size());
+                         },
+                         20000),
+                qPrintable(decimals.join(u',') + QStringLiteral(" | ")
+                    + QString::fromStdString(
+                        live.valueAt(node + QStringLiteral("/shots/%1/r1").arg(shooter)).dump())));
         }
         for (int lane = 1; lane <= 4; ++lane) {
             QVERIFY(!live.valueAt(node + QStringLiteral("/lanes/%1").arg(lane)).is_null());
@@ -315,7 +347,8 @@ private Q_SLOTS:
         }
 
         // The event's leaderboard counts the four who fired.
-        app.nav()->push(tarvex::range::contest::buildEventLeaderboardScreen(&app.desk.competition, app.competition, app.event));
+        app.nav()->push(tarvex::range::contest::buildEventLeaderboardScreen(
+            &app.desk.competition, app.competition, app.event));
         QVERIFY(tarvex::test::waitUntil([&] {
             QWidget* fired = app.find(QStringLiteral("firedCounter"));
             auto* value = fired ? fired->findChild<QLabel*>(QStringLiteral("counterValue")) : nullptr;
@@ -360,14 +393,16 @@ private Q_SLOTS:
         }));
         for (const bool internal : { true, false }) {
             const qsizetype before = app.actions->shared.size();
-            entries->findChild<QAction*>(internal ? QStringLiteral("download_reg_internal_pdf")
-                                                  : QStringLiteral("download_reg_public_pdf"))
+            entries
+                ->findChild<QAction*>(internal ? QStringLiteral("download_reg_internal_pdf")
+                                               : QStringLiteral("download_reg_public_pdf"))
                 ->trigger();
             const QString saved = internal ? QStringLiteral("Internal Registration PDF saved")
                                            : QStringLiteral("Public Registration PDF saved");
             QVERIFY(tarvex::test::waitUntil([&] { return app.snack() == saved; }));
             QTest::mouseClick(
-                SnackBarMessenger::of(entries)->findChild<QPushButton*>(QStringLiteral("snackBarAction")), Qt::LeftButton);
+                SnackBarMessenger::of(entries)->findChild<QPushButton*>(QStringLiteral("snackBarAction")),
+                Qt::LeftButton);
             QVERIFY(tarvex::test::waitUntil([&] { return app.actions->shared.size() == before + 1; }));
             const QString list = app.actions->shared.last();
             QCOMPARE(QFileInfo(list).dir().path() + QLatin1Char('/'), folder);
@@ -560,14 +595,16 @@ private Q_SLOTS:
         app.target(2).sendShot(-1.2, 0.7, Json { { "ts", QDateTime::currentMSecsSinceEpoch() } });
         QVERIFY(tarvex::test::waitUntil(
             [&] {
-                return app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE isVoided = 1 AND voidReason = "
-                                              "'after the lane''s end'"))
+                return app.sql(QStringLiteral(
+                           "SELECT COUNT(*) FROM comp_shots WHERE isVoided = 1 AND voidReason = "
+                           "'after the lane''s end'"))
                     == QStringLiteral("1");
             },
             10000));
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_shots")).toInt(), storedBefore + 1);
-        QCOMPARE(app.sql(QStringLiteral("SELECT CAST(totalScore AS INTEGER) || ' (' || printf('%.1f', "
-                                        "totalDecimalScore) || ')' FROM player_assignments WHERE laneNumber = 2")),
+        QCOMPARE(
+            app.sql(QStringLiteral("SELECT CAST(totalScore AS INTEGER) || ' (' || printf('%.1f', "
+                                   "totalDecimalScore) || ')' FROM player_assignments WHERE laneNumber = 2")),
             total);
         controller.reset();
     }
@@ -638,7 +675,10 @@ private Q_SLOTS:
         QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
         QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top()) != nullptr; }, 15000));
+            [&] {
+                return qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top()) != nullptr;
+            },
+            15000));
         QVERIFY(controller->opsLog().recentOpsEvents().isEmpty());
         QCOMPARE(controller->opsLog().logFigures().ackFailures, 0);
     }
@@ -891,7 +931,8 @@ private Q_SLOTS:
             for (int pass = 0; pass < 2; ++pass) {
                 QVERIFY(app.click(QStringLiteral("competitionCard")));
                 QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 1; }));
-                QVERIFY2(tarvex::test::waitUntil([&] { return relayCardLines(wizard) == expectedLines(lanesByRelay); }),
+                QVERIFY2(tarvex::test::waitUntil(
+                             [&] { return relayCardLines(wizard) == expectedLines(lanesByRelay); }),
                     qPrintable(relayCardLines(wizard).join(QStringLiteral(" | "))));
                 QCOMPARE(visibleCount(wizard, QStringLiteral("relayList")), 1);
                 QCOMPARE(visibleCount(wizard, QStringLiteral("relayHeadline")), 1);

@@ -127,7 +127,7 @@ private Q_SLOTS:
                 && dialog->findChild<QPushButton*>(QStringLiteral("academy_velorin_button")) != nullptr;
         }));
         QCOMPARE(
-            text(dialog, QStringLiteral("simReviewDetail_Status")), QStringLiteral("Status: inProgress"));
+            text(dialog, QStringLiteral("simReviewDetail_Status")), QStringLiteral("Status: in_progress"));
         QVERIFY(clickWhenShown(dialog, QStringLiteral("academy_velorin_button")));
         biometrics::VelorinAnalysisScreen* analysis = nullptr;
         QVERIFY(waitUntil(

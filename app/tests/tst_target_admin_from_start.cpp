@@ -4,6 +4,7 @@
 #include "solo/views/solo_maintenance_tools.h"
 #include "target/connection/keychain_secret_store.h"
 #include "target/console/maintenance_password.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_paths.h"
 
 #include <QDir>
@@ -110,7 +111,8 @@ private Q_SLOTS:
         solo::HomeScreen* screen = nullptr;
         QWidget* sheet = openSheet(app, screen);
         QVERIFY(sheet != nullptr);
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"TOTAL_SHOTS":0})")) == 1; }));
+        QVERIFY(
+            waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"TOTAL_SHOTS":0})")) == 1; }));
         auto* odometer = sheet->findChild<QLabel*>(QStringLiteral("shotOdometer"));
         QVERIFY(waitUntil([&] { return odometer->text() == QStringLiteral("Shot Odometer: 12,345"); }));
 
@@ -131,10 +133,14 @@ private Q_SLOTS:
 
         // The right one closes the sheet and opens the console.
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminCommandConsole")));
-        QVERIFY(enterPassword(app.shown(), maintenancePasswords().value(QStringLiteral("target_admin_password"))));
-        QVERIFY(waitUntil([&] { return app.shown().findChild<QWidget*>(QStringLiteral("targetAdminSheet")) == nullptr; }));
+        QVERIFY(enterPassword(
+            app.shown(), maintenancePasswords().value(QStringLiteral("target_admin_password"))));
+        QVERIFY(waitUntil(
+            [&] { return app.shown().findChild<QWidget*>(QStringLiteral("targetAdminSheet")) == nullptr; }));
         target::console::TargetConsole* console = nullptr;
-        QVERIFY(waitUntil([&] { return (console = qobject_cast<target::console::TargetConsole*>(app.nav->top())) != nullptr; }));
+        QVERIFY(waitUntil([&] {
+            return (console = qobject_cast<target::console::TargetConsole*>(app.nav->top())) != nullptr;
+        }));
         QVERIFY(console->lines().size() >= 2);
         QCOMPARE(console->lines().first(), screen->controller().state.targetLog.lines().first());
     }
@@ -148,11 +154,13 @@ private Q_SLOTS:
         LineClock clock(app.target);
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminLedTest")));
         QVERIFY(waitUntil(
-            [&] { return logCount(*screen, QStringLiteral(">> LED_BRIGHT:75 (test complete)")) == 1; }, 10000));
+            [&] { return logCount(*screen, QStringLiteral(">> LED_BRIGHT:75 (test complete)")) == 1; },
+            10000));
         const auto brightnessLines = [&] {
             QStringList lines;
             for (const auto& [ms, line] : clock.lines) {
-                if (line.contains(QStringLiteral("LED_BRIGHT")) && line != QStringLiteral(R"({"LED_BRIGHT":40})")) {
+                if (line.contains(QStringLiteral("LED_BRIGHT"))
+                    && line != QStringLiteral(R"({"LED_BRIGHT":40})")) {
                     lines << line;
                 }
             }
@@ -165,7 +173,8 @@ private Q_SLOTS:
         QCOMPARE(brightness, (QStringList { off, on, off, on, off, on, on }));
         QCOMPARE(logCount(*screen, QStringLiteral("LED Test: flashing 0% \u2194 75% \u00D73")), 1);
         const QList<qint64> offTimes = clock.timesOf(off);
-        QVERIFY2(offTimes.last() - offTimes.first() >= 3000, qPrintable(QString::number(offTimes.last() - offTimes.first())));
+        QVERIFY2(offTimes.last() - offTimes.first() >= 3000,
+            qPrintable(QString::number(offTimes.last() - offTimes.first())));
     }
 
     void targetNameAndFactoryResetFollowTheirGates()
@@ -180,13 +189,16 @@ private Q_SLOTS:
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminSetTargetName")));
         QVERIFY(enterPassword(app.shown(), password));
         QComboBox* names = nullptr;
-        QVERIFY(waitUntil([&] { return (names = app.shown().findChild<QComboBox*>(QStringLiteral("targetNameChoice"))) != nullptr; }));
+        QVERIFY(waitUntil([&] {
+            return (names = app.shown().findChild<QComboBox*>(QStringLiteral("targetNameChoice"))) != nullptr;
+        }));
         QCOMPARE(names->count(), 31);
         QCOMPARE(names->currentIndex(), 0);
         QCOMPARE(names->itemText(0), QStringLiteral("0 - TARVEX (Default)"));
         names->setCurrentIndex(12);
         QVERIFY(pressShown(app.shown(), QStringLiteral("setTargetNameConfirm")));
-        QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NAME_ID":12})")) == 1; }));
+        QVERIFY(
+            waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NAME_ID":12})")) == 1; }));
         QCOMPARE(logCount(*screen, QStringLiteral("Sending NAME_ID command with value: 12")), 1);
         QVERIFY(test::shownOverlayContent(app.shown(), QStringLiteral("targetNameSent")) != nullptr);
         QVERIFY(pressShown(app.shown(), QStringLiteral("targetNameSentOk")));
@@ -197,6 +209,22 @@ private Q_SLOTS:
         QVERIFY(pressShown(app.shown(), QStringLiteral("factoryResetFinalCancel")));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminFactoryReset")));
         QVERIFY(enterPassword(app.shown(), password));
+        // The final, destructive answer is red and its words read on it.
+        QAbstractButton* reset = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (QAbstractButton* shown :
+                app.shown().findChildren<QAbstractButton*>(QStringLiteral("factoryResetFinalConfirm"))) {
+                if (shown->isVisible()) {
+                    reset = shown;
+                }
+            }
+            return reset != nullptr;
+        }));
+        const QImage resetFace = reset->grab().toImage();
+        QCOMPARE(test::faceOf(test::pictureColoursWithin(resetFace, resetFace.rect())).name(),
+            QStringLiteral("#d32f2f"));
+        QVERIFY2(
+            test::drawnContrast(*reset) >= 4.5, qPrintable(QString::number(test::drawnContrast(*reset))));
         QVERIFY(pressShown(app.shown(), QStringLiteral("factoryResetFinalConfirm")));
         QVERIFY(waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"INIT":4321})")) == 1; }));
         QVERIFY(test::shownOverlayContent(app.shown(), QStringLiteral("factoryResetSent")) != nullptr);
@@ -253,7 +281,8 @@ private Q_SLOTS:
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminFactoryReset")));
         QVERIFY(enterPassword(app.shown(), password));
         QVERIFY(waitUntil([&] {
-            return shownSnackText(screen) == QStringLiteral("Factory reset is not configured on this installation.");
+            return shownSnackText(screen)
+                == QStringLiteral("Factory reset is not configured on this installation.");
         }));
         QVERIFY(snackDrawnOnTop(screen));
         test::spinFor(100);

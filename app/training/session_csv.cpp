@@ -2,6 +2,7 @@
 
 #include "platform/csv_field.h"
 #include "training/match_mode_titles.h"
+#include "training/match_span.h"
 #include "training/session_shot_counts.h"
 
 #include <QLocale>
@@ -39,7 +40,7 @@ QString sessionsCsv(const QList<Session>& sessions, const QHash<QString, QString
             + csvTextField(matchModeTitle(session.matchType)) + comma
             + csvTextField(valueName(session.targetType)) + comma + csvTextField(session.status) + comma
             + csvTextField(QLocale::c().toString(session.startTime, QStringLiteral("yyyy-MM-dd HH:mm")))
-            + comma + QString::number(session.duration.count() / 60000) + comma
+            + comma + QString::number(matchSpan(session.series, session.duration).count() / 60000) + comma
             + shortestDecimalText(session.totalScore) + comma
             + (std::isnan(decimal) ? QStringLiteral("NaN") : QString::number(decimal, 'f', 2)) + comma
             + QString::number(storedShotCount(session)) + QLatin1Char('\n');

@@ -393,6 +393,25 @@ QCoro::Task<int> SessionRepository::closeLaneSessionsLeftOpen()
         if (!session || session->status != kSessionInProgress) {
             continue;
         }
+        // A range simulation's rows (a championship run, a range final) belong to their run group:
+        // a run stopped in the middle is offered for resume with its rows as they were, and a final
+        // closes its own at start-up. Neither is a lane session to close here.
+        bool heldByARun = true;
+        try {
+            Database* db = co_await m_store.helper().database();
+            const Json grouped
+                = db->queryValue(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id = ? AND "
+                                                "academy_session_group_id IS NOT NULL"),
+                    { sessionId });
+            heldByARun = !grouped.is_number() || grouped.get<double>() > 0;
+        } catch (const std::exception& e) {
+            logLine(QStringLiteral("Could not tell whether session ") + sessionId
+                + QStringLiteral(" belongs to a range run; left as it is: ") + errorText(e));
+        }
+        requireRepository(self);
+        if (heldByARun) {
+            continue;
+        }
         // The event only sizes the series; an unreadable one is taken as a 10 m event of ten-shot series.
         const EventType event = tryFromStoredName<EventType>(parts.value(2)).value_or(EventType::airRifle10m);
         if (!co_await registerExistingLaneSession(lane, event, sessionId)) {

@@ -104,6 +104,13 @@ private Q_SLOTS:
         QVERIFY2(app.logCount(QStringLiteral("tarvex: quit approved")) == 1, qPrintable(logTail(app)));
         QCOMPARE(app.exitStatus(), QProcess::NormalExit);
         QVERIFY2(app.exitCode() == 0, qPrintable(logTail(app)));
+        if (before == BeforeQuit::simulation) {
+            // The run quit in the middle keeps its rows as every session still going is stored.
+            QCOMPARE(readValue(home.path(),
+                         QStringLiteral(
+                             "SELECT group_concat(DISTINCT status) FROM sessions WHERE isSimulation = 1")),
+                QStringLiteral("in_progress"));
+        }
     }
 };
 

@@ -44,7 +44,7 @@ bool seatFinalist(AppProcess& app, KillTargets& fakes, int card)
 }
 
 const QString kOpenFinalRows = QStringLiteral("SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND "
-                                              "academy_state_json IS NULL AND status = 'inProgress'");
+                                              "academy_state_json IS NULL AND status = 'in_progress'");
 
 } // namespace
 

@@ -1,5 +1,5 @@
-#include "tests/support/simulation_process_road.h"
 #include "tests/support/paint_watch.h"
+#include "tests/support/simulation_process_road.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -8,6 +8,14 @@
 
 using tarvex::Json;
 using namespace tarvex::test;
+
+namespace
+{
+
+const QString kRowStatuses
+    = QStringLiteral("SELECT group_concat(DISTINCT status) FROM sessions WHERE isSimulation = 1");
+
+} // namespace
 
 class tst_RangeSimulationKillRoad : public QObject
 {
@@ -90,6 +98,8 @@ private Q_SLOTS:
                     "SELECT group_concat(DISTINCT json_extract(academy_state_json, '$.operator_status')) "
                     "FROM sessions")),
             QStringLiteral("running"));
+        // Stored as every session still going is: one status word across the file.
+        QCOMPARE(readValue(home.path(), kRowStatuses), QStringLiteral("in_progress"));
         QCOMPARE(
             readValue(home.path(),
                 QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id WHERE "
@@ -119,6 +129,12 @@ private Q_SLOTS:
         QVERIFY(again.closeAndWait());
         QCOMPARE(
             readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("3"));
+        // The start-up closes of the lanes a run left open took none of the run's rows: they are still
+        // in progress with their shots, for the run that went on in them.
+        QCOMPARE(readValue(home.path(), kRowStatuses), QStringLiteral("in_progress"));
+        QCOMPARE(readValue(home.path(),
+                     QStringLiteral("SELECT COUNT(*) FROM shots JOIN series ON shots.seriesId = series.id")),
+            QStringLiteral("3"));
     }
 
     // A championship simulation of two shooters, a lane tablet on lane 1 and a TV watching, killed after its
@@ -138,21 +154,28 @@ private Q_SLOTS:
             RunWatchers watchers;
             QVERIFY2(startTwoShooterMatch(app, fakes, home.path(), watchers), qPrintable(logTail(app)));
             firstSnapshot = readValue(home.path(),
-                QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
+                QStringLiteral(
+                    "SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
             fakes.lane(1).sendShot(0.0, 0.0);
             fakes.lane(1).sendShot(2.0, 1.0);
             fakes.lane(2).sendShot(1.0, 0.0);
             QVERIFY2(tarvex::test::waitUntil(
-                         [&] { return shotsOf(home.path(), "shooter-1") == "2" && shotsOf(home.path(), "shooter-2") == "1"; },
+                         [&] {
+                             return shotsOf(home.path(), "shooter-1") == "2"
+                                 && shotsOf(home.path(), "shooter-2") == "1";
+                         },
                          15000),
                 qPrintable(logTail(app)));
-            QVERIFY(tarvex::test::waitUntil([&] { return watchers.tablet.acceptedShots().size() >= 2; }, 15000));
-            QVERIFY(tarvex::test::waitUntil([&] { return leaderboardShots(watchers.tv.frames(), 1) == 2; }, 15000));
+            QVERIFY(
+                tarvex::test::waitUntil([&] { return watchers.tablet.acceptedShots().size() >= 2; }, 15000));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return leaderboardShots(watchers.tv.frames(), 1) == 2; }, 15000));
             // The 30 s snapshot of the running match, then the kill.
             QVERIFY(tarvex::test::waitUntil(
                 [&] {
                     return readValue(home.path(),
-                               QStringLiteral("SELECT MIN(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"))
+                               QStringLiteral("SELECT MIN(json_extract(academy_state_json, "
+                                              "'$.snapshot_taken_at')) FROM sessions"))
                         > firstSnapshot;
                 },
                 60000));
@@ -162,8 +185,10 @@ private Q_SLOTS:
         const QString group
             = readValue(home.path(), QStringLiteral("SELECT academy_session_group_id FROM sessions LIMIT 1"));
         const QString killedSnapshot = readValue(home.path(),
-            QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
+            QStringLiteral(
+                "SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"));
         const QString savedTime = minSecOf(savedElapsedMs(home.path()));
+        QCOMPARE(readValue(home.path(), kRowStatuses), QStringLiteral("in_progress"));
 
         AppProcess again(home.path(), killDriver(), freeDisplayPort());
         QVERIFY(again.connectDriver());
@@ -195,7 +220,8 @@ private Q_SLOTS:
                            .arg(laneSnapshotShots(early.tablet.frames(), 1))
                            .arg(leaderboardShots(early.tv.frames(), 1))
                            .arg(leaderboardShots(early.tv.frames(), 2))));
-        // No target is linked on this start: the lanes dial the targets their lineup was on, never a placeholder.
+        // No target is linked on this start: the lanes dial the targets their lineup was on, never a
+        // placeholder.
         QVERIFY2(again.waitLogged(QStringLiteral("[AcademyLaneBridge] Connected 127.0.0.2 → lane 1"))
                 && again.waitLogged(QStringLiteral("[AcademyLaneBridge] Connected 127.0.0.3 → lane 2")),
             qPrintable(logTail(again)));
@@ -204,23 +230,31 @@ private Q_SLOTS:
         // The lane tablet and the TV come back to the resumed run and are shown the earlier shots.
         RunWatchers watchers;
         QVERIFY2(watchers.open(again), qPrintable(logTail(again)));
-        QVERIFY2(tarvex::test::waitUntil([&] { return laneSnapshotShots(watchers.tablet.frames(), 1) == 2; }, 15000),
+        QVERIFY2(tarvex::test::waitUntil(
+                     [&] { return laneSnapshotShots(watchers.tablet.frames(), 1) == 2; }, 15000),
             qPrintable(logTail(again)));
         QVERIFY2(tarvex::test::waitUntil(
-                     [&] { return leaderboardShots(watchers.tv.frames(), 1) == 2 && leaderboardShots(watchers.tv.frames(), 2) == 1; },
+                     [&] {
+                         return leaderboardShots(watchers.tv.frames(), 1) == 2
+                             && leaderboardShots(watchers.tv.frames(), 2) == 1;
+                     },
                      15000),
             qPrintable(logTail(again)));
 
         // Its snapshots go on in the same two rows and no row is added.
-        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
-        QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions")),
+        QCOMPARE(
+            readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM sessions")), QStringLiteral("2"));
+        QCOMPARE(readValue(home.path(),
+                     QStringLiteral("SELECT COUNT(DISTINCT academy_session_group_id) FROM sessions")),
             QStringLiteral("1"));
         QCOMPARE(shotsOf(home.path(), "shooter-1"), QStringLiteral("2"));
         QCOMPARE(shotsOf(home.path(), "shooter-2"), QStringLiteral("1"));
+        QCOMPARE(readValue(home.path(), kRowStatuses), QStringLiteral("in_progress"));
         QVERIFY(tarvex::test::waitUntil(
             [&] {
                 return readValue(home.path(),
-                           QStringLiteral("SELECT MAX(json_extract(academy_state_json, '$.snapshot_taken_at')) FROM sessions"))
+                           QStringLiteral("SELECT MAX(json_extract(academy_state_json, "
+                                          "'$.snapshot_taken_at')) FROM sessions"))
                     > killedSnapshot;
             },
             60000));

@@ -19,23 +19,27 @@
 // the drive backup over that volumes folder (a loaded relay backs up to its
 // "PEN" drive) and --rtdb publishes live results to that database.
 // --auto-reconnect-ms turns on the reconnection of dropped lane targets at that interval.
+// --wait-resume starts as the application does after a stop in a relay: the stored lanes of the
+// active relay shown to their tablets ("waiting L1,L2,..."), and the crash recovery run (as --resume)
+// only when the line "resume" comes on standard input.
 #include "competition/competition_repository.h"
+#include "competition/publishing/firebase_push_service.h"
 #include "host/allocator_tuning.h"
 #include "host/time_zone_once.h"
 #include "platform/descriptor_limit.h"
-#include "range/live_publishing/controller_live_publishing.h"
-#include "competition/publishing/firebase_push_service.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/crash_recovery.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
+#include "range/controller/stored_lane_preview.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/live_publishing/controller_live_publishing.h"
 #include "range/ops/ops_log.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "range/usb_resume/usb_resume_service.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
-#include "range/usb_backup/usb_backup_service.h"
 #include "target/connection_health.h"
 #include "target/discovered_device.h"
 #include "target/network_scan.h"
@@ -67,7 +71,6 @@ public:
 };
 
 using test::HostTarget;
-
 
 struct Host {
     Host(const QString& dbPath, WsServerSettings settings, quint16 scanPort, int scanBudgetMs,
@@ -198,7 +201,9 @@ struct Host {
 
     QCoro::Task<> command(QString line)
     {
-        if (line == QLatin1String("start")) {
+        if (line == QLatin1String("resume")) {
+            runResume();
+        } else if (line == QLatin1String("start")) {
             for (const Assignment& assignment : controller->competitionContext().assignments) {
                 if (lanes.hasLane(assignment.laneNumber)) {
                     lanes.startLaneSession(assignment.laneNumber, training::MatchPhase::sighting);
@@ -241,6 +246,15 @@ struct Host {
         co_return shooting;
     }
 
+    void runResume()
+    {
+        QObject::connect(recovery.get(), &CrashRecovery::dashboardRequested, recovery.get(),
+            [this] { test::hostLine(QStringLiteral("resumed %1").arg(recovery->foundCount())); });
+        QObject::connect(recovery.get(), &CrashRecovery::competitionListRequested, recovery.get(),
+            [] { test::hostLine(QStringLiteral("not resumed")); });
+        recovery->recoverCrashedRelay();
+    }
+
     QString volumes;
     std::unique_ptr<range::usb_backup::UsbBackupService> usb;
     competition::FirebasePushService push;
@@ -281,11 +295,21 @@ QCoro::Task<> runRelay(Host& host, QList<HostTarget> targets, QString relayId)
 
 void runResume(Host& host)
 {
-    QObject::connect(host.recovery.get(), &CrashRecovery::dashboardRequested, host.recovery.get(),
-        [&host] { test::hostLine(QStringLiteral("resumed %1").arg(host.recovery->foundCount())); });
-    QObject::connect(host.recovery.get(), &CrashRecovery::competitionListRequested, host.recovery.get(),
-        [] { test::hostLine(QStringLiteral("not resumed")); });
-    host.recovery->recoverCrashedRelay();
+    host.runResume();
+}
+
+// What the application's start does with a relay it stopped in.
+QCoro::Task<> showStoredRelay(Host& host)
+{
+    const std::shared_ptr<StoredLanePreview> preview = co_await host.resume->previewStoredRelay();
+    QStringList lanes;
+    if (preview) {
+        host.link.showStoredLanes(preview, preview->lanes().laneNumbers());
+        for (const int lane : host.link.storedLanesOf(preview->source())) {
+            lanes << QString::number(lane);
+        }
+    }
+    test::hostLine(QStringLiteral("waiting ") + lanes.join(QLatin1Char(',')));
 }
 
 } // namespace
@@ -312,6 +336,8 @@ int main(int argc, char** argv)
     parser.addOption(
         { QStringLiteral("relay"), QStringLiteral("a relay of the home to load"), QStringLiteral("id") });
     parser.addOption({ QStringLiteral("resume"), QStringLiteral("resume the active relay") });
+    parser.addOption({ QStringLiteral("wait-resume"),
+        QStringLiteral("show the active relay's stored lanes, resume it on the line \"resume\"") });
     parser.addOption({ QStringLiteral("scan-port"), QStringLiteral("target discovery port"),
         QStringLiteral("port"), QStringLiteral("10902") });
     parser.addOption({ QStringLiteral("scan-budget-ms"), QStringLiteral("time to find the relay's targets"),
@@ -326,7 +352,8 @@ int main(int argc, char** argv)
         QStringLiteral("reconnect dropped lane targets at this interval"), QStringLiteral("ms"),
         QStringLiteral("0") });
     parser.process(app);
-    const std::optional<QList<test::HostTarget>> parsed = test::hostTargets(parser.values(QStringLiteral("target")));
+    const std::optional<QList<test::HostTarget>> parsed
+        = test::hostTargets(parser.values(QStringLiteral("target")));
     if (!parsed) {
         return 2;
     }
@@ -348,6 +375,8 @@ int main(int argc, char** argv)
     const QString relayId = parser.value(QStringLiteral("relay"));
     if (parser.isSet(QStringLiteral("resume"))) {
         QTimer::singleShot(0, &app, [&host] { runResume(host); });
+    } else if (parser.isSet(QStringLiteral("wait-resume"))) {
+        QTimer::singleShot(0, &app, [&host] { showStoredRelay(host); });
     } else if (!relayId.isEmpty()) {
         QTimer::singleShot(0, &app, [&host, targets, relayId] { runRelay(host, targets, relayId); });
     } else {

@@ -4,24 +4,26 @@
 // builds. The targets of the command line are registered on their lanes, then the final is
 // started, or resumed as the finals list offers it after a crash.
 //   tarvex_finals_host [--ws-port N] [--discovery-port N] [--db PATH] --target HOST:PORT:LANE...
-//       (--final FINAL_ID | --resume)
+//       (--final FINAL_ID | --resume | --wait-resume)
 // It prints "ws-port N", "db PATH", then "started N" (the lanes that went live) or "resumed ID"
 // (the final the finals list offered), or "refused REASON". Lines on standard input are range
 // officer steps, each answered with "done <line>": "start", "begin", "next", "eliminate",
 // "confirm", and "state K", which first prints "state-K " and the session's state as JSON.
+// --wait-resume connects the targets and prints "waiting" (the range as it starts after a crash, its
+// final not reopened yet); the line "resume" then resumes the final as --resume does.
 // --db is taken for the other host's command line: the database is the home's.
 #include "competition/finals/finals_enums.h"
-#include "shell/application_services.h"
 #include "competition/finals/finals_repository.h"
 #include "competition/finals/finals_session_service.h"
+#include "composition/service_registry.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
+#include "shell/application_services.h"
 #include "shell/service_locator.h"
-#include "composition/service_registry.h"
 #include "storage/database_helper.h"
 #include "target/discovered_device.h"
 #include "training/stored_names.h"
@@ -34,7 +36,6 @@
 #include <QTimer>
 
 #include <QCoroTask>
-
 
 using namespace tarvex;
 
@@ -67,7 +68,8 @@ Json sessionState()
     // record counts the shot as the controller does. The phase kept is the last one acknowledged: while
     // a change is still on its way (a window closed and the next opened before the target answered),
     // the target may already be back in sighters, and a shot then is a sighter.
-    const std::shared_ptr<range::CompSession> competition = tarvex::test::registry().lookup<range::CompSession>();
+    const std::shared_ptr<range::CompSession> competition
+        = tarvex::test::registry().lookup<range::CompSession>();
     const auto phaseOnItsWay = [&competition](int lane) {
         const std::optional<QString> key = competition->connectedTargetKey(lane);
         return key && competition->hasPendingWait(*key + QStringLiteral("/COMP_PHASE"));
@@ -77,8 +79,10 @@ Json sessionState()
         const std::optional<range::LaneState> lanes
             = controller ? controller->lanes().getLane(lane) : std::nullopt;
         armed.push_back(Json { { "lane", lane },
-            { "match", lanes && lanes->phase == training::MatchPhase::match
-                    && competition->lanePhases().value(lane) == QLatin1String("MATCH") && !phaseOnItsWay(lane) } });
+            { "match",
+                lanes && lanes->phase == training::MatchPhase::match
+                    && competition->lanePhases().value(lane) == QLatin1String("MATCH")
+                    && !phaseOnItsWay(lane) } });
     }
     state["armed"] = armed;
     Json entries = Json::array();
@@ -90,10 +94,27 @@ Json sessionState()
     return state;
 }
 
+// What the finals list offers after a restart.
+QCoro::Task<> resumeInterrupted()
+{
+    shell::ServiceLocator& locator = tarvex::test::registry();
+    const std::optional<finals::Final> interrupted
+        = co_await locator.lookup<finals::FinalsRepository>()->findInterruptedFinal();
+    if (!interrupted) {
+        test::hostLine(QStringLiteral("refused no interrupted final"));
+        co_return;
+    }
+    const QString refusal = co_await finalsSession()->resumeFinal(interrupted->id);
+    test::hostLine(refusal.isEmpty() ? QStringLiteral("resumed ") + interrupted->id
+                                     : QStringLiteral("refused ") + refusal);
+}
+
 QCoro::Task<> officerStep(QString line)
 {
     const auto session = finalsSession();
-    if (line == QLatin1String("start")) {
+    if (line == QLatin1String("resume")) {
+        co_await resumeInterrupted();
+    } else if (line == QLatin1String("start")) {
         session->sendFinalsCommand(finals::FinalsCommand::start);
     } else if (line == QLatin1String("begin")) {
         session->sendFinalsCommand(finals::FinalsCommand::beginShooting);
@@ -111,7 +132,7 @@ QCoro::Task<> officerStep(QString line)
     co_return;
 }
 
-QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool resume)
+QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool resume, bool waitResume)
 {
     co_await composition::runServiceLocator(tarvex::test::registry());
     shell::ServiceLocator& locator = tarvex::test::registry();
@@ -123,14 +144,16 @@ QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool re
         co_return;
     }
     test::hostLine(QStringLiteral("ws-port %1").arg(link->server().port()));
-    test::hostLine(QStringLiteral("db ") + tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath());
+    test::hostLine(QStringLiteral("db ")
+        + tarvex::shell::applicationDatabaseHelper(tarvex::test::registry())->databasePath());
     // All at once, as the range connects them: each link waits for its ECHO window.
     std::vector<QCoro::Task<bool>> connecting;
     for (const test::HostTarget& target : targets) {
         target::DiscoveredDevice device;
         device.ip = target.host;
         device.port = target.port;
-        connecting.push_back(controller->links().registerTargetSocket(device, target.lane, [](const QString&) {}));
+        connecting.push_back(
+            controller->links().registerTargetSocket(device, target.lane, [](const QString&) {}));
     }
     for (std::size_t i = 0; i < connecting.size(); ++i) {
         if (!co_await std::move(connecting[i])) {
@@ -138,22 +161,18 @@ QCoro::Task<> runFinal(QList<test::HostTarget> targets, QString finalId, bool re
         }
     }
     const auto session = finalsSession();
+    if (waitResume) {
+        test::hostLine(QStringLiteral("waiting"));
+        co_return;
+    }
     if (resume) {
-        // What the finals list offers after a restart.
-        const std::optional<finals::Final> interrupted
-            = co_await locator.lookup<finals::FinalsRepository>()->findInterruptedFinal();
-        if (!interrupted) {
-            test::hostLine(QStringLiteral("refused no interrupted final"));
-            co_return;
-        }
-        const QString refusal = co_await session->resumeFinal(interrupted->id);
-        test::hostLine(refusal.isEmpty() ? QStringLiteral("resumed ") + interrupted->id
-                                  : QStringLiteral("refused ") + refusal);
+        co_await resumeInterrupted();
         co_return;
     }
     const QString refusal = co_await session->startFinal(finalId);
-    test::hostLine(refusal.isEmpty() ? QStringLiteral("started %1").arg(session->engine()->state().entries.size())
-                              : QStringLiteral("refused ") + refusal);
+    test::hostLine(refusal.isEmpty()
+            ? QStringLiteral("started %1").arg(session->engine()->state().entries.size())
+            : QStringLiteral("refused ") + refusal);
 }
 
 } // namespace
@@ -169,6 +188,8 @@ int main(int argc, char** argv)
         { QStringLiteral("target"), QStringLiteral("a lane target"), QStringLiteral("host:port:lane") });
     parser.addOption({ QStringLiteral("final"), QStringLiteral("the final to start"), QStringLiteral("id") });
     parser.addOption({ QStringLiteral("resume"), QStringLiteral("resume the interrupted final") });
+    parser.addOption({ QStringLiteral("wait-resume"),
+        QStringLiteral("connect the targets, resume the interrupted final on the line \"resume\"") });
     parser.process(app);
     const std::optional<QList<test::HostTarget>> targets
         = test::hostTargets(parser.values(QStringLiteral("target")));
@@ -181,7 +202,9 @@ int main(int argc, char** argv)
     range::setDisplayLinkSettings(settings);
     const QString finalId = parser.value(QStringLiteral("final"));
     const bool resume = parser.isSet(QStringLiteral("resume"));
-    QTimer::singleShot(0, &app, [targets, finalId, resume] { runFinal(*targets, finalId, resume); });
+    const bool waitResume = parser.isSet(QStringLiteral("wait-resume"));
+    QTimer::singleShot(
+        0, &app, [targets, finalId, resume, waitResume] { runFinal(*targets, finalId, resume, waitResume); });
     const auto input = test::readHostCommands(&app, [](QString line) { officerStep(std::move(line)); });
     return app.exec();
 }

@@ -34,6 +34,12 @@ public:
     // The lane_shot messages accepted in sequence.
     const QList<Json>& acceptedShots() const { return m_accepted; }
     int resumesSent() const { return m_resumes; }
+    // The match shots (or sighters) the tablet shows now: those of its last snapshot, then the lane shots
+    // numbered after it.
+    QList<Json> shownShots(bool sighting = false) const;
+    // Whether, frame after frame, it ever showed one match shot (told apart by where and when it hit)
+    // twice.
+    bool everShowedAShotTwice() const;
     // As a real tablet does: a role_assigned of another controller session (or behind the last seq
     // held) makes it count from 0 again. Off by default.
     void setForgetsOtherSessions(bool on) { m_forgetsOtherSessions = on; }

@@ -17,8 +17,8 @@ using namespace tarvex;
 using namespace tarvex::analysis;
 using namespace tarvex::analysis_test;
 using storage::test::run;
-using training::MatchMode;
 using training::EventType;
+using training::MatchMode;
 using training::Session;
 using training::TargetType;
 
@@ -30,30 +30,31 @@ const QDateTime kNow = QDateTime(QDate(2026, 6, 15), QTime(12, 0, 0, 0));
 QCoro::Task<QList<Json>> storedFocusRows(storage::Database* db, QString sessionId)
 {
     co_return db->rawQuery(
-        QStringLiteral("SELECT timestamp, focus FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"),
+        QStringLiteral(
+            "SELECT timestamp, focus FROM focus_samples WHERE session_id = ? ORDER BY timestamp ASC"),
         { Json(sessionId) });
 }
 
 void insertFocus(storage::Database& db, const QString& session, qint64 ms, double focus, int blink = 0)
 {
-    db.rawQuery(QStringLiteral("INSERT INTO focus_samples (session_id, timestamp, focus, distraction, blink_detected) "
-                               "VALUES (?, ?, ?, 0, ?)"),
+    db.rawQuery(QStringLiteral(
+                    "INSERT INTO focus_samples (session_id, timestamp, focus, distraction, blink_detected) "
+                    "VALUES (?, ?, ?, 0, ?)"),
         { Json(session), Json(ms), Json(focus), Json(blink) });
 }
 
 struct Service {
     explicit Service(AnalysisHome& home)
-        : service(
-              [&home](QString player) { return home.reader->getSessionsForPlayer(std::move(player)); },
-              [&home](QString id) { return storedFocusRows(home.db, std::move(id)); }, [] { return kNow; })
+        : service([&home](QString player) { return home.reader->getSessionsForPlayer(std::move(player)); },
+            [&home](QString id) { return storedFocusRows(home.db, std::move(id)); }, [] { return kNow; })
     {
     }
 
     QList<SessionAnalysis> load(AnalysisPeriod period, AnalysisModeFilter filter = AnalysisModeFilter::all,
         std::optional<QDateTime> start = std::nullopt, std::optional<QDate> end = std::nullopt)
     {
-        return run(service.loadSessionAnalyses(kAnalysisPlayer, period, start, end, filter))->value.value_or(
-            QList<SessionAnalysis> {});
+        return run(service.loadSessionAnalyses(kAnalysisPlayer, period, start, end, filter))
+            ->value.value_or(QList<SessionAnalysis> {});
     }
 
     AnalysisService service;
@@ -121,10 +122,14 @@ private Q_SLOTS:
     {
         AnalysisHome home;
         const QDate day(2026, 6, 10);
-        const Session lastMs = analysisSession(MatchMode::match60, QDateTime(day, QTime(23, 59, 59, 999)), { 10 });
-        const Session nextDay = analysisSession(MatchMode::match60, QDateTime(day.addDays(1), QTime(0, 0)), { 10 });
-        const Session early = analysisSession(MatchMode::shadowMatch, QDateTime(day.addDays(-2), QTime(8, 0)), { 10 });
-        const Session before = analysisSession(MatchMode::match60, QDateTime(day.addDays(-3), QTime(7, 59)), { 10 });
+        const Session lastMs
+            = analysisSession(MatchMode::match60, QDateTime(day, QTime(23, 59, 59, 999)), { 10 });
+        const Session nextDay
+            = analysisSession(MatchMode::match60, QDateTime(day.addDays(1), QTime(0, 0)), { 10 });
+        const Session early
+            = analysisSession(MatchMode::shadowMatch, QDateTime(day.addDays(-2), QTime(8, 0)), { 10 });
+        const Session before
+            = analysisSession(MatchMode::match60, QDateTime(day.addDays(-3), QTime(7, 59)), { 10 });
         const Session empty = analysisSession(MatchMode::match60, QDateTime(day, QTime(9, 0)), { 0, 0 });
         for (const Session& s : { lastMs, nextDay, early, before, empty }) {
             home.save(s);
@@ -150,34 +155,37 @@ private Q_SLOTS:
                                     << QStringList { QStringLiteral("ap"), QStringLiteral("unnamed") };
         QTest::newRow("air rifle") << int(EventType::airRifle10m)
                                    << QStringList { QStringLiteral("ar"), QStringLiteral("unnamed") };
-        QTest::newRow("50 m prone") << int(EventType::rifleProne50m) << QStringList { QStringLiteral("unnamed") };
+        QTest::newRow("50 m prone") << int(EventType::rifleProne50m)
+                                    << QStringList { QStringLiteral("unnamed") };
     }
 
     void anEventKeepsOnlyItsOwnSessions()
     {
         QFETCH(int, event);
         QFETCH(QStringList, kept);
-        const auto stored = [](const char* id, int minutes, std::optional<EventType> ownEvent, TargetType target) {
-            Session session = analysisSession(MatchMode::match60, kNow.addSecs(-60 * minutes), { 10 });
-            session.id = QString::fromLatin1(id);
-            session.eventType = ownEvent;
-            session.targetType = target;
-            return session;
-        };
+        const auto stored
+            = [](const char* id, int minutes, std::optional<EventType> ownEvent, TargetType target) {
+                  Session session = analysisSession(MatchMode::match60, kNow.addSecs(-60 * minutes), { 10 });
+                  session.id = QString::fromLatin1(id);
+                  session.eventType = ownEvent;
+                  session.targetType = target;
+                  return session;
+              };
         QList<Session> sessions {
             stored("ap", 50, EventType::airPistol10m, TargetType::airPistol),
             stored("ar", 40, EventType::airRifle10m, TargetType::airRifle),
             stored("unnamed", 30, std::nullopt, TargetType::airRifle),
         };
-        AnalysisService byEvent([sessions](QString) -> QCoro::Task<QList<Session>> { co_return sessions; }, {},
-            [] { return kNow; });
-        const QList<SessionAnalysis> analyses = run(byEvent.loadSessionAnalyses(kAnalysisPlayer,
-                                                        AnalysisPeriod::allTime, std::nullopt, std::nullopt,
-                                                        AnalysisModeFilter::all, static_cast<EventType>(event)))
-                                                    ->value.value_or(QList<SessionAnalysis> {});
+        AnalysisService byEvent([sessions](QString) -> QCoro::Task<QList<Session>> { co_return sessions; },
+            {}, [] { return kNow; });
+        const QList<SessionAnalysis> analyses
+            = run(byEvent.loadSessionAnalyses(kAnalysisPlayer, AnalysisPeriod::allTime, std::nullopt,
+                      std::nullopt, AnalysisModeFilter::all, static_cast<EventType>(event)))
+                  ->value.value_or(QList<SessionAnalysis> {});
         QCOMPARE(idsOf(analyses), kept);
         // Without an event every session counts, as the coach's history reads them.
-        QCOMPARE(run(byEvent.loadSessionAnalyses(kAnalysisPlayer, AnalysisPeriod::allTime))->value->size(), 3);
+        QCOMPARE(
+            run(byEvent.loadSessionAnalyses(kAnalysisPlayer, AnalysisPeriod::allTime))->value->size(), 3);
     }
 
     void intervalsAndStatus_data()
@@ -193,10 +201,10 @@ private Q_SLOTS:
                                         << int(AnalysisSessionStatus::completed);
         QTest::newRow("same time does not") << 2 << qint64(0) << QString(training::kSessionComplete) << 0.0
                                             << int(AnalysisSessionStatus::completed);
-        QTest::newRow("59 of 60 unfinished") << 59 << qint64(2000) << QString(training::kSessionInProgress) << 2.0
-                                             << int(AnalysisSessionStatus::unfinished);
-        QTest::newRow("60 of 60 completed") << 60 << qint64(2000) << QString(training::kSessionInProgress) << 2.0
-                                            << int(AnalysisSessionStatus::completed);
+        QTest::newRow("59 of 60 unfinished") << 59 << qint64(2000) << QString(training::kSessionInProgress)
+                                             << 2.0 << int(AnalysisSessionStatus::unfinished);
+        QTest::newRow("60 of 60 completed") << 60 << qint64(2000) << QString(training::kSessionInProgress)
+                                            << 2.0 << int(AnalysisSessionStatus::completed);
     }
 
     void intervalsAndStatus()
@@ -224,7 +232,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("joined");
         QTest::newRow("1500 ms joins") << QList<qint64> { 1500 } << QList<double> { 55 } << 55.0;
         QTest::newRow("1501 ms does not") << QList<qint64> { 1501 } << QList<double> { 55 } << -1.0;
-        QTest::newRow("tie: earlier row wins") << QList<qint64> { -400, 400 } << QList<double> { 40, 80 } << 40.0;
+        QTest::newRow("tie: earlier row wins")
+            << QList<qint64> { -400, 400 } << QList<double> { 40, 80 } << 40.0;
         QTest::newRow("nearest wins") << QList<qint64> { -900, 300 } << QList<double> { 40, 80 } << 80.0;
     }
 
@@ -260,7 +269,8 @@ private Q_SLOTS:
                     Json::object({ { "timestamp", shotMs + 1000 } }), Json("odd"),
                     Json::object({ { "timestamp", double(shotMs) + 0.7 }, { "focus", 61.0 } }) };
             });
-        const auto analyses = run(partial.loadSessionAnalyses(kAnalysisPlayer, AnalysisPeriod::allTime))->value;
+        const auto analyses
+            = run(partial.loadSessionAnalyses(kAnalysisPlayer, AnalysisPeriod::allTime))->value;
         QVERIFY(analyses && analyses->size() == 1);
         QCOMPARE(analyses->first().shots.first().focus.value_or(-1), 61.0);
         // The row without a focus value sits on the second shot, yet only the complete row joins it.
@@ -271,7 +281,8 @@ private Q_SLOTS:
                 throw std::runtime_error("no recording");
                 co_return QList<Json> {};
             });
-        const auto without = run(failing.loadSessionAnalyses(kAnalysisPlayer, AnalysisPeriod::allTime))->value;
+        const auto without
+            = run(failing.loadSessionAnalyses(kAnalysisPlayer, AnalysisPeriod::allTime))->value;
         QVERIFY(without && without->size() == 1);
         QVERIFY(!without->first().shots.first().focus);
         QVERIFY(log.contains(
@@ -308,6 +319,8 @@ private Q_SLOTS:
         QVERIFY(std::abs(analysis.mpiX) < 1e-12);
         QCOMPARE(analysis.mpiY, -4.0 / 3.0);
         QVERIFY(std::isfinite(analysis.meanRadius));
+        // The smallest circle around the three placed hits: the one on (4, 0) and (-4, 0).
+        QCOMPARE(analysis.groupSize, 8.0);
         QCOMPARE(analysis.series.size(), 2);
         QCOMPARE(analysis.series[1].shotCount, 0);
         QVERIFY(!analysis.series[1].sightingOnly);
@@ -317,6 +330,7 @@ private Q_SLOTS:
         }
         const SessionAnalysis zeros = analyzeSession(session, {});
         QCOMPARE(zeros.meanRadius, 0.0);
+        QCOMPARE(zeros.groupSize, 0.0);
         QCOMPARE(zeros.mpiX, 0.0);
         QCOMPARE(clockDistribution({ zeros }).total, 0);
         QCOMPARE(ringDistribution({ zeros }).counts.value(0), 3);
@@ -354,8 +368,8 @@ private Q_SLOTS:
         QCOMPARE(onlyPractice.totalShots, 12);
 
         // Three completed sessions compare their mean with itself; equal bests go to the later one.
-        const AnalysisSummary three
-            = summarizeAnalyses({ completedWith(590, 30), completedWith(500, 20), completedWith(590, 10) }, false);
+        const AnalysisSummary three = summarizeAnalyses(
+            { completedWith(590, 30), completedWith(500, 20), completedWith(590, 10) }, false);
         QCOMPARE(three.trend, ScoreTrend::stable);
         QCOMPARE(three.bestScore, 590.0);
         QCOMPARE(three.bestDate.value(), kNow.addSecs(-600));
@@ -427,7 +441,8 @@ private Q_SLOTS:
         insertFocus(*home.db, QStringLiteral("rec-1"), 1000, 60, 1);
         insertFocus(*home.db, QStringLiteral("rec-1"), 2000, 80, 0);
         insertFocus(*home.db, QStringLiteral("rec-1"), 3000, 70, 1);
-        home.db->rawQuery(QStringLiteral("INSERT INTO blink_events (session_id, timestamp) VALUES ('rec-1', 5)"));
+        home.db->rawQuery(
+            QStringLiteral("INSERT INTO blink_events (session_id, timestamp) VALUES ('rec-1', 5)"));
         const auto summary = run(querySessionFocusSummary(home.helper.get(), QStringLiteral("rec-1")))->value;
         QVERIFY(summary && *summary);
         const Json& row = **summary;
@@ -437,14 +452,16 @@ private Q_SLOTS:
         QCOMPARE(row.at("total_blinks").get<int>(), 2);
         QCOMPARE(row.at("high_focus_samples").get<int>(), 2);
         QCOMPARE(row.at("total_samples").get<int>(), 3);
-        QVERIFY(!run(querySessionFocusSummary(home.helper.get(), QStringLiteral("rec-2")))->value->has_value());
+        QVERIFY(
+            !run(querySessionFocusSummary(home.helper.get(), QStringLiteral("rec-2")))->value->has_value());
         QVERIFY(*run(hasBlinkEvents(home.helper.get(), QStringLiteral("rec-1")))->value);
         QVERIFY(!*run(hasBlinkEvents(home.helper.get(), QStringLiteral("rec-2")))->value);
 
         test::LogCapture log;
         home.db->rawQuery(QStringLiteral("DROP TABLE focus_samples"));
         home.db->rawQuery(QStringLiteral("DROP TABLE blink_events"));
-        QVERIFY(!run(querySessionFocusSummary(home.helper.get(), QStringLiteral("rec-1")))->value->has_value());
+        QVERIFY(
+            !run(querySessionFocusSummary(home.helper.get(), QStringLiteral("rec-1")))->value->has_value());
         QVERIFY(log.contains(QStringLiteral("❌ Velorin: Error getting session focus summary: ")));
         QVERIFY(!*run(hasBlinkEvents(home.helper.get(), QStringLiteral("rec-1")))->value);
     }

@@ -112,8 +112,9 @@ private Q_SLOTS:
         }
     }
 
-    // The mean point counts every shot, the group only the hits.
-    void aStoredSessionsPointCountsZerosInTheMeanButNotInTheGroup()
+    // The mean point, the mean radius and the group are the hits' alone, as every screen and
+    // document gives them: the miss far out to the right moves none of them.
+    void aStoredSessionsPointTakesItsGroupFiguresFromTheHits()
     {
         training::Session session;
         session.totalDecimalScore = 30.1;
@@ -122,10 +123,10 @@ private Q_SLOTS:
                   statsSeriesOf({ statsShotAt(30.0, 0.0, 0, 20000) }, 10.0), statsSeriesOf({}, 0.0) };
         const TrendPoint point = trendPointFromSession(session);
         QCOMPARE(point.score, 30.1);
-        QCOMPARE(point.mpiX, 10.0);
+        QCOMPARE(point.mpiX, 0.0);
         QCOMPARE(point.mpiY, 0.0);
         QCOMPARE(point.groupSizeMm, 4.0);
-        QCOMPARE(point.meanRadiusMm, (12.0 + 8.0 + 20.0) / 3.0);
+        QCOMPARE(point.meanRadiusMm, 2.0);
         QCOMPARE(point.seriesScores, (QList<double> { 20.1, 10.0 }));
         QCOMPARE(point.meanIntervalSec, std::optional<double>(10.0));
     }
@@ -151,6 +152,7 @@ private Q_SLOTS:
         }
         SessionAnalysis sighting = statsAnalysisWith(60, 13);
         sighting.meanRadius = 3.0;
+        sighting.groupSize = 7.5;
         sighting.avgInterval = 0.0;
         sighting.series
             = { SeriesAnalysis { 0, 98.5, 98, 10, false }, SeriesAnalysis { 1, 30.0, 30, 3, true } };
@@ -159,7 +161,9 @@ private Q_SLOTS:
         QCOMPARE(points.size(), 10);
         QCOMPARE(points.first().score, 504.0);
         QCOMPARE(points.last().score, 513.0);
-        QCOMPARE(points.last().groupSizeMm, 6.0);
+        // The analysis' own group size, not twice its mean radius: two measures, two figures.
+        QCOMPARE(points.last().groupSizeMm, 7.5);
+        QCOMPARE(points.last().meanRadiusMm, 3.0);
         QVERIFY(!points.last().meanIntervalSec);
         QCOMPARE(points.last().seriesScores, QList<double> { 98.5 });
     }

@@ -1,6 +1,7 @@
 #include "modes/range_simulation/range_final_rows.h"
 
 #include "storage/database.h"
+#include "training/session.h"
 
 namespace tarvex::simulation
 {
@@ -19,7 +20,8 @@ const QString kCountedShotsOf = QStringLiteral("FROM shots s JOIN series r ON s.
                                                "r.sessionId = sessions.id AND COALESCE(r.isSighting, 0) = 0 "
                                                "AND COALESCE(s.was_undone, 0) = 0");
 // Still running.
-const QString kStillOpen = QStringLiteral("status = 'inProgress'");
+const QString kStillOpen
+    = QStringLiteral("status = '") + QString(training::kSessionInProgress) + QLatin1Char('\'');
 const QString kSeriesShotsOf
     = QStringLiteral("FROM shots s WHERE s.seriesId = series.id AND COALESCE(s.was_undone, 0) = 0");
 

@@ -19,7 +19,7 @@ struct RangeFinalRowsClosed {
     int closed = 0;
 };
 
-// The session rows of a range final that is no longer running, so that none stays "inProgress".
+// The session rows of a range final that is no longer running, so that none stays in progress.
 // A closed row keeps the totals of its stored shots. A finished final's rows take the status word of
 // every finished session ("complete"), as a qualification's rows do; a left one's "abandoned".
 class RangeFinalRows
@@ -28,10 +28,11 @@ public:
     static constexpr const char* completeStatus = "complete";
     static constexpr const char* abandonedStatus = "abandoned";
 
-    // The rows named that are still "inProgress" given `status`; as abandoned, those without a shot
+    // The rows named that are still in progress given `status`; as abandoned, those without a shot
     // are removed instead (a completed final keeps every seat's row). Throws on a database failure.
-    static RangeFinalRowsClosed close(storage::Database& db, const QStringList& sessionIds, const QString& status);
-    // Every range final's row still "inProgress": at start-up no final is running, so these are
+    static RangeFinalRowsClosed close(
+        storage::Database& db, const QStringList& sessionIds, const QString& status);
+    // Every range final's row still in progress: at start-up no final is running, so these are
     // left from a controller that stopped in the middle of one. They are closed as abandoned.
     static RangeFinalRowsClosed closeInterrupted(storage::Database& db);
 };

@@ -1,5 +1,7 @@
 #include "modes/range_simulation/simulation_session_row.h"
 
+#include "training/session.h"
+
 #include <QDateTime>
 #include <QUuid>
 
@@ -13,7 +15,9 @@ Json simulationSessionRow(const SimulationSessionRowInput& input)
     row["playerId"] = input.playerId;
     row["matchType"] = "MatchType.match";
     row["eventType"] = input.eventType;
-    row["status"] = "inProgress";
+    // The store's one word for a session still going: a run's rows are told apart by their run
+    // group, never by a status word of their own.
+    row["status"] = QString(training::kSessionInProgress);
     row["totalScore"] = 0;
     row["decimalTotalScore"] = 0.0;
     row["totalDecimalScore"] = 0.0;

@@ -57,7 +57,7 @@ struct LadderHome {
         const QString id = QStringLiteral("s%1").arg(++runs);
         db().insert(QStringLiteral("sessions"),
             tarvex::Json { { "id", id }, { "playerId", player }, { "matchType", "MatchMode.catchMe" },
-                { "targetType", "TargetType.airPistol" }, { "status", "inProgress" }, { "totalScore", 0 },
+                { "targetType", "TargetType.airPistol" }, { "status", "in_progress" }, { "totalScore", 0 },
                 { "totalDecimalScore", 0.0 }, { "startTime", "t" }, { "currentPhase", "MatchPhase.match" },
                 { "lastUpdated", "t" }, { "createdAt", "t" }, { "updatedAt", "t" } });
         return id;

@@ -56,7 +56,7 @@ struct ChallengeHome {
         const QString sessionId = id.isEmpty() ? QStringLiteral("s%1").arg(++runs) : id;
         db().insert(QStringLiteral("sessions"),
             tarvex::Json { { "id", sessionId }, { "playerId", player }, { "matchType", "MatchMode.txSpread" },
-                { "targetType", "TargetType.airPistol" }, { "status", "inProgress" }, { "totalScore", 0 },
+                { "targetType", "TargetType.airPistol" }, { "status", "in_progress" }, { "totalScore", 0 },
                 { "totalDecimalScore", 0.0 }, { "startTime", "t" }, { "currentPhase", "MatchPhase.match" },
                 { "lastUpdated", "t" }, { "createdAt", "t" }, { "updatedAt", "t" } });
         return sessionId;

@@ -6,6 +6,7 @@
 #include "players/ui/player_view_services.h"
 #include "players/ui/profile_session_history.h"
 #include "shell/ui/modal_overlay.h"
+#include "training/match_span.h"
 #include "training/session_repository.h"
 
 #include <QHBoxLayout>
@@ -206,7 +207,7 @@ QWidget* PlayerSessionHistoryDialog::sessionRow(const training::Session& session
     texts->addWidget(playerLabel(historyStartText(session.startTime), QStringLiteral("historyStart"),
         QStringLiteral("color: #8B949E; font-size: 12px;"), row));
     texts->addWidget(playerLabel(QString::number(sessionShotCount(session)) + QStringLiteral(" shots \u2022 ")
-            + historyDurationText(session.duration),
+            + historyDurationText(training::matchSpan(session.series, session.duration)),
         QStringLiteral("historyShots"), QStringLiteral("color: #8B949E; font-size: 12px;"), row));
     line->addLayout(texts, 1);
     const bool complete = session.status == training::kSessionComplete;

@@ -1,9 +1,10 @@
 #include "range/competition_ui/competition_form_screen.h"
 
+#include "competition/competition_labels.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
-#include "range/competition_ui/event_setup_wizard.h"
 #include "platform/paths.h"
+#include "range/competition_ui/event_setup_wizard.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 
@@ -40,10 +41,19 @@ QString decimalLineText(bool on)
               : QStringLiteral("OFF — State level (integer 0-10)");
 }
 
-QString issf40LineText(bool on)
+// The format the competition's events are made with. Below national level they are NR matches of
+// 40 shots whatever the switch says; it then decides only for ISSF events added by hand.
+QString issf40LineText(competition::CompetitionLevel level, bool on)
 {
-    return on ? QStringLiteral("M40 — 40 shots, 4 series (state level)")
-              : QStringLiteral("M60 — 60 shots, 6 series (default)");
+    if (on) {
+        return QStringLiteral("M40 — 40 shots, 4 series (state level)");
+    }
+    if (competition::ruleSetForLevel(level) == competition::RuleSet::nr) {
+        return QStringLiteral(
+            "M40 — 40 shots, 4 series (%1 level, NR) · ISSF events: M60 — 60 shots, 6 series")
+            .arg(competition::competitionLevelLabel(level));
+    }
+    return QStringLiteral("M60 — 60 shots, 6 series (default)");
 }
 
 QLineEdit* formField(const QString& objectName, const QString& hint, const QString& text, QWidget* parent)
@@ -242,9 +252,15 @@ CompetitionFormScreen::CompetitionFormScreen(
     m_issf40 = new QCheckBox(QStringLiteral("ISSF Match Format"), form);
     m_issf40->setObjectName(QStringLiteral("issf40Switch"));
     m_issf40->setChecked(initial.useIssf40Shot);
-    m_issf40Line = makeLabel(QStringLiteral("issf40Line"), issf40LineText(initial.useIssf40Shot), form);
-    connect(
-        m_issf40, &QCheckBox::toggled, this, [this](bool on) { m_issf40Line->setText(issf40LineText(on)); });
+    m_issf40Line
+        = makeLabel(QStringLiteral("issf40Line"), issf40LineText(initial.level, initial.useIssf40Shot), form);
+    m_issf40Line->setWordWrap(true);
+    const auto refreshIssf40Line = [this] {
+        m_issf40Line->setText(issf40LineText(
+            static_cast<competition::CompetitionLevel>(m_level->currentIndex()), m_issf40->isChecked()));
+    };
+    connect(m_issf40, &QCheckBox::toggled, this, refreshIssf40Line);
+    connect(m_level, &QComboBox::currentIndexChanged, this, refreshIssf40Line);
     column->addWidget(m_issf40);
     column->addWidget(m_issf40Line);
 
@@ -335,7 +351,8 @@ void CompetitionFormScreen::pickCompetitionLogo()
 
 competition::Competition CompetitionFormScreen::formCompetition() const
 {
-    competition::Competition competition = m_editing ? *m_editing : competition::newCompetition(m_name->text().trimmed(), m_start);
+    competition::Competition competition
+        = m_editing ? *m_editing : competition::newCompetition(m_name->text().trimmed(), m_start);
     competition.name = m_name->text().trimmed();
     competition.venue = trimmedOrNone(m_venue->text());
     competition.organizerName = trimmedOrNone(m_organizerName->text());

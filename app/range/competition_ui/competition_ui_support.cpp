@@ -300,8 +300,7 @@ QPushButton* makeButton(const QString& objectName, const QString& text, QWidget*
     // The text takes the colour that reads on the face: white on the brand orange or a light
     // green reads below 3 : 1.
     if (colour.isValid()) {
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; }")
-                                  .arg(colour.name(), shell::readableTextOn(colour).name()));
+        button->setStyleSheet(shell::filledButtonStyle(colour));
     } else {
         button->setStyleSheet(shell::primaryButtonTextStyle());
     }

@@ -49,16 +49,18 @@ void markChips(QWidget* root, const QString& prefix, const std::function<bool(E)
 }
 
 // The "Rule Set" and "Match Type" rows both event dialogs show.
-void addRuleAndMatchRows(QVBoxLayout* layout, QWidget* content, const std::function<void(competition::RuleSet)>& onRule,
+void addRuleAndMatchRows(QVBoxLayout* layout, QWidget* content,
+    const std::function<void(competition::RuleSet)>& onRule,
     const std::function<void(training::MatchMode)>& onMatch)
 {
     layout->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content, 0, true));
-    layout->addWidget(chipRow<competition::RuleSet>(
-        QStringLiteral("rule_"), training::allValues<competition::RuleSet>(), competition::ruleSetLabel, onRule, content));
+    layout->addWidget(chipRow<competition::RuleSet>(QStringLiteral("rule_"),
+        training::allValues<competition::RuleSet>(), competition::ruleSetLabel, onRule, content));
     layout->addWidget(
         makeLabel(QStringLiteral("matchHeading"), QStringLiteral("Match Type"), content, 0, true));
     layout->addWidget(chipRow<training::MatchMode>(QStringLiteral("match_"),
-        { training::MatchMode::match40, training::MatchMode::match60 }, competition::matchTypeLabel, onMatch, content));
+        { training::MatchMode::match40, training::MatchMode::match60 }, competition::matchTypeLabel, onMatch,
+        content));
 }
 
 QPushButton* closingButton(const QString& objectName, const QString& text, QWidget* parent)
@@ -76,12 +78,6 @@ template <typename E> void toggleKeepingOne(QList<E>& chosen, E value)
     } else if (chosen.size() > 1) {
         chosen.removeAll(value);
     }
-}
-
-training::MatchMode defaultMatchType(competition::RuleSet ruleSet, bool useIssf40Shot)
-{
-    return ruleSet == competition::RuleSet::nr || useIssf40Shot ? training::MatchMode::match40
-                                                   : training::MatchMode::match60;
 }
 
 } // namespace
@@ -137,8 +133,9 @@ AddEventsDialog::AddEventsDialog(
     categoriesHead->addWidget(m_allCategories);
     layout->addLayout(categoriesHead);
     layout->addWidget(chipRow<competition::ParticipantCategory>(
-        QStringLiteral("category_"), training::allValues<competition::ParticipantCategory>(), competition::categoryLabel,
-        [this](competition::ParticipantCategory c) { toggleCategory(c); }, content));
+        QStringLiteral("category_"), training::allValues<competition::ParticipantCategory>(),
+        competition::categoryLabel, [this](competition::ParticipantCategory c) { toggleCategory(c); },
+        content));
     m_finals = new QCheckBox(QStringLiteral("Enable Finals"), content);
     m_finals->setObjectName(QStringLiteral("finalsSwitch"));
     layout->addWidget(m_finals);
@@ -170,7 +167,8 @@ AddEventsDialog::AddEventsDialog(
     refresh();
 }
 
-bool AddEventsDialog::isDuplicateEvent(competition::Gender gender, competition::ParticipantCategory category) const
+bool AddEventsDialog::isDuplicateEvent(
+    competition::Gender gender, competition::ParticipantCategory category) const
 {
     return std::any_of(m_existing.begin(), m_existing.end(), [&](const competition::CompEvent& e) {
         return e.eventType == m_eventType && e.gender == gender && e.participantCategory == category
@@ -196,10 +194,11 @@ QStringList AddEventsDialog::previewLines() const
 {
     QStringList lines;
     for (const EventDraft& d : drafts()) {
-        lines.append(QStringLiteral("  %1 %2 %3 %4 (%5)")
-                         .arg(competition::genderLabel(d.gender), competition::eventTypeShortCode(d.eventType))
-                         .arg(competition::shotCountForMatch(d.matchType))
-                         .arg(competition::categoryLabel(d.category), competition::ruleSetLabel(d.ruleSet)));
+        lines.append(
+            QStringLiteral("  %1 %2 %3 %4 (%5)")
+                .arg(competition::genderLabel(d.gender), competition::eventTypeShortCode(d.eventType))
+                .arg(competition::shotCountForMatch(d.matchType))
+                .arg(competition::categoryLabel(d.category), competition::ruleSetLabel(d.ruleSet)));
     }
     return lines;
 }
@@ -213,7 +212,7 @@ void AddEventsDialog::selectEventType(training::EventType type)
 void AddEventsDialog::selectRuleSet(competition::RuleSet ruleSet)
 {
     m_ruleSet = ruleSet;
-    m_matchType = defaultMatchType(ruleSet, m_useIssf40Shot);
+    m_matchType = competition::defaultMatchType(ruleSet, m_useIssf40Shot);
     refresh();
 }
 
@@ -241,7 +240,8 @@ void AddEventsDialog::toggleCategory(competition::ParticipantCategory category)
 
 void AddEventsDialog::toggleAllCategories()
 {
-    const QList<competition::ParticipantCategory> all = training::allValues<competition::ParticipantCategory>();
+    const QList<competition::ParticipantCategory> all
+        = training::allValues<competition::ParticipantCategory>();
     if (m_categories.size() == all.size()) {
         m_categories = { competition::ParticipantCategory::open };
     } else {
@@ -258,10 +258,12 @@ void AddEventsDialog::refresh()
 {
     markChips<training::EventType>(
         this, QStringLiteral("type_"), [this](training::EventType t) { return t == m_eventType; });
-    markChips<competition::RuleSet>(this, QStringLiteral("rule_"), [this](competition::RuleSet r) { return r == m_ruleSet; });
+    markChips<competition::RuleSet>(
+        this, QStringLiteral("rule_"), [this](competition::RuleSet r) { return r == m_ruleSet; });
     markChips<training::MatchMode>(
         this, QStringLiteral("match_"), [this](training::MatchMode m) { return m == m_matchType; });
-    markChips<competition::Gender>(this, QStringLiteral("gender_"), [this](competition::Gender g) { return m_genders.contains(g); });
+    markChips<competition::Gender>(
+        this, QStringLiteral("gender_"), [this](competition::Gender g) { return m_genders.contains(g); });
     markChips<competition::ParticipantCategory>(this, QStringLiteral("category_"),
         [this](competition::ParticipantCategory c) { return m_categories.contains(c); });
     if (auto* sixty = findChild<QPushButton*>(QStringLiteral("match_match60"))) {
@@ -270,7 +272,8 @@ void AddEventsDialog::refresh()
         sixty->setStyleSheet(
             locked ? QStringLiteral("QPushButton { color: rgba(128,128,128,77); }") : QString());
     }
-    m_allCategories->setText(m_categories.size() == int(training::valueCount<competition::ParticipantCategory>())
+    m_allCategories->setText(
+        m_categories.size() == int(training::valueCount<competition::ParticipantCategory>())
             ? QStringLiteral("Deselect All")
             : QStringLiteral("Select All"));
     const int count = newEventCount();
@@ -314,8 +317,9 @@ EditEventDialog::EditEventDialog(competition::CompEvent event, shell::ModalOverl
     layout->addWidget(
         makeLabel(QStringLiteral("categoryHeading"), QStringLiteral("Category"), content, 0, true));
     layout->addWidget(chipRow<competition::ParticipantCategory>(
-        QStringLiteral("category_"), training::allValues<competition::ParticipantCategory>(), competition::categoryLabel,
-        [this](competition::ParticipantCategory c) { selectCategory(c); }, content));
+        QStringLiteral("category_"), training::allValues<competition::ParticipantCategory>(),
+        competition::categoryLabel, [this](competition::ParticipantCategory c) { selectCategory(c); },
+        content));
     m_finals = new QCheckBox(QStringLiteral("Enable Finals"), content);
     m_finals->setObjectName(QStringLiteral("finalsSwitch"));
     m_finals->setChecked(m_event.finalsEnabled);
@@ -369,12 +373,14 @@ void EditEventDialog::selectCategory(competition::ParticipantCategory category)
 
 void EditEventDialog::refresh()
 {
-    markChips<competition::RuleSet>(this, QStringLiteral("rule_"), [this](competition::RuleSet r) { return r == m_ruleSet; });
+    markChips<competition::RuleSet>(
+        this, QStringLiteral("rule_"), [this](competition::RuleSet r) { return r == m_ruleSet; });
     markChips<training::MatchMode>(
         this, QStringLiteral("match_"), [this](training::MatchMode m) { return m == m_matchType; });
-    markChips<competition::Gender>(this, QStringLiteral("gender_"), [this](competition::Gender g) { return g == m_gender; });
-    markChips<competition::ParticipantCategory>(
-        this, QStringLiteral("category_"), [this](competition::ParticipantCategory c) { return c == m_category; });
+    markChips<competition::Gender>(
+        this, QStringLiteral("gender_"), [this](competition::Gender g) { return g == m_gender; });
+    markChips<competition::ParticipantCategory>(this, QStringLiteral("category_"),
+        [this](competition::ParticipantCategory c) { return c == m_category; });
 }
 
 QCoro::Task<std::optional<QList<EventDraft>>> askForNewEvents(

@@ -359,7 +359,13 @@ SessionType CompSession::sessionTypeForMatch(training::MatchMode mode)
 void CompSession::configureLaneFor(
     int lane, const CompPlayer& player, const CompEvent& event, const Competition& competition)
 {
-    m_lanes.configureLane(lane, LaneManager::shooterFromPlayer(player, QString()), event.eventType,
+    configureLaneOn(m_lanes, lane, player, event, competition);
+}
+
+void CompSession::configureLaneOn(LaneManager& lanes, int lane, const CompPlayer& player,
+    const CompEvent& event, const Competition& competition)
+{
+    lanes.configureLane(lane, LaneManager::shooterFromPlayer(player, QString()), event.eventType,
         sessionTypeForMatch(event.matchType), laneRuleSet(event.ruleSet), competition.useDecimalScoringForAR);
 }
 

@@ -168,6 +168,9 @@ public:
     // The lane set up for the entrant in the event: shooter, event, session type, rule set, scoring.
     void configureLaneFor(int lane, const competition::CompPlayer& player,
         const competition::CompEvent& event, const competition::Competition& competition);
+    // The same set-up on the given lanes.
+    static void configureLaneOn(LaneManager& lanes, int lane, const competition::CompPlayer& player,
+        const competition::CompEvent& event, const competition::Competition& competition);
     // Status and stored end reason of a relay lane's end text.
     static std::pair<competition::AssignmentStatus, std::optional<QString>> endStatusFor(
         const QString& text, const QString& reason);

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 
 #include <QCoroTask>
@@ -21,6 +22,8 @@ class Database;
 
 namespace tarvex::range
 {
+
+class StoredLanePreview;
 
 // The removable-drive backup as the controller calls it. The default is inactive.
 class UsbBackupService
@@ -199,6 +202,15 @@ public:
     // The lanes' state was put back under the displays (a resume): a fresh lane_snapshot to every
     // tablet of those lanes, whatever it was sent before, and the TV boards rebuilt.
     virtual void resendLaneStates(const QList<int>&) { }
+    // The lanes of an interrupted relay or final as stored, for their tablets until the range officer
+    // resumes: a tablet of such a lane is sent them, and nothing of the lane's own state, until a
+    // resendLaneStates of the lane or a new session.
+    virtual void showStoredLanes(std::shared_ptr<const StoredLanePreview>, const QList<int>&) { }
+    // The stored lanes of every relay or final but the one named are not waiting any more: their
+    // tablets are sent the lanes as they stand.
+    virtual void endStoredLanesBut(const QString&) { }
+    // The same for the stored lanes of the one named.
+    virtual void endStoredLanesOf(const QString&) { }
 };
 
 class NoDisplays : public DisplayFanOut

@@ -7,6 +7,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_count_rule.h"
+#include "range/controller/stored_lane_preview.h"
 #include "training/stored_names.h"
 
 #include <QCoroTimer>
@@ -136,55 +137,55 @@ RelayResume::RelayResume(ControllerService& controller, CompSession& session,
 {
 }
 
-QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
+QCoro::Task<std::optional<CompetitionContext>> RelayResume::readActiveRelay()
 {
     if (!m_repository) {
-        co_return false;
+        co_return std::nullopt;
     }
     QPointer<RelayResume> self(this);
     QPointer<competition::CompetitionRepository> repository = m_repository;
     const std::optional<Json> active = co_await repository->getActiveRelay();
     if (!self || !repository || !active) {
-        co_return false;
+        co_return std::nullopt;
     }
     const QString competitionId = textField(*active, "competitionId").value_or(QString());
     const QString relayId = textField(*active, "relayId").value_or(QString());
     const std::optional<QString> eventType = textField(*active, "eventType");
     const std::optional<QString> relayGroupId = textField(*active, "relayGroupId");
     if (competitionId.isEmpty() || relayId.isEmpty()) {
-        co_return false;
+        co_return std::nullopt;
     }
     const std::optional<competition::Competition> competition
         = co_await repository->getCompetition(competitionId);
     if (!self || !repository || !competition) {
-        co_return false;
+        co_return std::nullopt;
     }
     const QList<CompEvent> events = co_await repository->getCompEvents(competitionId);
     if (!self || !repository) {
-        co_return false;
+        co_return std::nullopt;
     }
     std::optional<competition::RelayGroup> group;
     if (relayGroupId) {
         group = co_await repository->getRelayGroup(*relayGroupId);
         if (!self || !repository) {
-            co_return false;
+            co_return std::nullopt;
         }
     }
     const std::optional<CompEvent> event = relayEventFor(events, eventType, group);
     if (!event) {
-        co_return false;
+        co_return std::nullopt;
     }
     QList<competition::Relay> relays;
     if (relayGroupId) {
         relays = co_await repository->getRelaysForGroup(*relayGroupId);
         if (!self || !repository) {
-            co_return false;
+            co_return std::nullopt;
         }
     }
     const auto relay = std::find_if(
         relays.cbegin(), relays.cend(), [&](const competition::Relay& r) { return r.id == relayId; });
     if (relay == relays.cend()) {
-        co_return false;
+        co_return std::nullopt;
     }
     QList<Assignment> assignments;
     for (const Assignment& assignment : co_await repository->getAssignmentsForRelay(relayId)) {
@@ -193,14 +194,14 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
         }
     }
     if (!self) {
-        co_return false;
+        co_return std::nullopt;
     }
     CompetitionContext context;
     try {
         const QHash<QString, CompEvent> playerEvents
             = co_await m_session.resolveMixedWeapon(assignments, competitionId, event->eventType);
         if (!self) {
-            co_return false;
+            co_return std::nullopt;
         }
         for (const Assignment& assignment : std::as_const(assignments)) {
             const auto it = playerEvents.constFind(assignment.playerId);
@@ -217,7 +218,7 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
     const QHash<QString, competition::CompPlayer> players
         = co_await repository->getCompPlayerMap(competitionId);
     if (!self || !repository) {
-        co_return false;
+        co_return std::nullopt;
     }
     for (auto it = players.cbegin(); it != players.cend(); ++it) {
         context.playerNames.insert(it.key(), it->name);
@@ -229,17 +230,94 @@ QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
     context.event = event;
     context.relayEvent = event->eventType;
     context.relayCount = static_cast<int>(relays.size());
+    co_return context;
+}
+
+QCoro::Task<bool> RelayResume::restoreCompetitionFromDb()
+{
+    QPointer<RelayResume> self(this);
+    std::optional<CompetitionContext> context = co_await readActiveRelay();
+    if (!self || !context) {
+        co_return false;
+    }
     // Until each lane is reconciled with its target, the target's live shots wait.
-    for (const Assignment& assignment : std::as_const(context.assignments)) {
+    for (const Assignment& assignment : std::as_const(context->assignments)) {
         m_controller.shotIntake().holdLiveShots(assignment.laneNumber);
     }
-    m_controller.setCompetitionContext(std::move(context));
+    const QString name = context->competition->name;
+    const int relayNumber = context->relay->relayNumber;
+    const auto count = context->assignments.size();
+    m_controller.setCompetitionContext(std::move(*context));
     debugLog("ControllerService",
         QStringLiteral("Competition restored from DB: %1, Relay %2, %3 active assignments")
-            .arg(competition->name)
-            .arg(relay->relayNumber)
-            .arg(assignments.size()));
+            .arg(name)
+            .arg(relayNumber)
+            .arg(count));
     co_return true;
+}
+
+QCoro::Task<std::shared_ptr<StoredLanePreview>> RelayResume::previewStoredRelay()
+{
+    QPointer<RelayResume> self(this);
+    std::optional<CompetitionContext> context = co_await readActiveRelay();
+    if (!self || !context || !m_repository) {
+        co_return std::shared_ptr<StoredLanePreview>();
+    }
+    QPointer<competition::CompetitionRepository> repository = m_repository;
+    const QHash<QString, competition::CompPlayer> players
+        = co_await repository->getCompPlayerMap(context->competition->id);
+    if (!self || !repository) {
+        co_return std::shared_ptr<StoredLanePreview>();
+    }
+    const QList<RelayTimerRow> timers = co_await m_controller.relayTimers().rowsForRelay(context->relay->id);
+    if (!self || !repository) {
+        co_return std::shared_ptr<StoredLanePreview>();
+    }
+    auto preview = std::make_shared<StoredLanePreview>();
+    preview->setSource(context->relay->id);
+    LaneManager& lanes = preview->lanes();
+    for (const Assignment& assignment : std::as_const(context->assignments)) {
+        const int lane = assignment.laneNumber;
+        const std::optional<CompEvent> event = context->eventForLane(lane);
+        if (!assignment.id || !players.contains(assignment.playerId) || !event) {
+            continue;
+        }
+        lanes.addOrUpdateLane(lane);
+        CompSession::configureLaneOn(lanes, lane, players.value(assignment.playerId), *event,
+            context->competition.value_or(competition::Competition {}));
+        const QList<CompShot> stored = co_await repository->getShotsForAssignment(*assignment.id);
+        if (!self || !repository) {
+            co_return std::shared_ptr<StoredLanePreview>();
+        }
+        // What the lane counts: its sighters and its match shots up to the match's count.
+        const LaneState* configured = lanes.lanePointer(lane);
+        const std::optional<int> limit = configured != nullptr ? configured->shotLimit() : std::nullopt;
+        QList<training::Shot> match;
+        QList<training::Shot> sighters;
+        for (const CompShot& shot : firingOrder(stored)) {
+            if (shot.isSighter) {
+                sighters.append(laneShotOf(shot));
+            } else if (!limit || match.size() < *limit) {
+                match.append(laneShotOf(shot));
+            }
+        }
+        if (assignment.status == AssignmentStatus::completed || (limit && match.size() >= *limit)) {
+            preview->finishLane(lane, match, sighters);
+            continue;
+        }
+        training::MatchPhase phase
+            = match.isEmpty() ? training::MatchPhase::sighting : training::MatchPhase::match;
+        qint64 elapsedMs = 0;
+        for (const RelayTimerRow& row : timers) {
+            if (row.laneNumber == lane) {
+                phase = row.phase;
+                elapsedMs = row.phaseElapsedMs;
+            }
+        }
+        preview->waitOnLane(lane, phase, elapsedMs * 1000, match, sighters);
+    }
+    preview->context() = std::move(*context);
+    co_return preview;
 }
 
 void RelayResume::restoreShotsOnLane(int lane, const QList<CompShot>& shots)

@@ -2,6 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "platform/json.h"
+#include "range/controller/competition_context.h"
 #include "range/controller/relay_timer_store.h"
 
 #include <QObject>
@@ -11,6 +12,7 @@
 #include <QCoroTask>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tarvex::competition
@@ -23,6 +25,7 @@ namespace tarvex::range
 
 class CompSession;
 class ControllerService;
+class StoredLanePreview;
 
 // The swap restore's waits, in milliseconds; the defaults are the protocol's.
 struct RelayResumeTiming {
@@ -46,6 +49,9 @@ public:
 
     // True when the active relay of the database became the controller's competition context.
     QCoro::Task<bool> restoreCompetitionFromDb();
+    // The active relay of the database as its lanes stood when the controller stopped, read without
+    // touching the controller, the targets or the database; none without an active relay.
+    QCoro::Task<std::shared_ptr<StoredLanePreview>> previewStoredRelay();
     // Every relay lane configured with its stored shots, then the saved timers.
     QCoro::Task<> restoreLaneShots();
     QCoro::Task<bool> resumeRelay();
@@ -63,6 +69,8 @@ Q_SIGNALS:
     void changed();
 
 private:
+    // The competition context of the database's active relay, its dns and dnf lanes left out.
+    QCoro::Task<std::optional<CompetitionContext>> readActiveRelay();
     void restoreShotsOnLane(int lane, const QList<competition::CompShot>& shots);
     // The relay clock from the lanes' restored timers.
     void restoreRelayClock(const QList<RelayTimerRow>& timers);

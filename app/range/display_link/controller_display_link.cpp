@@ -12,6 +12,7 @@
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/shown_lane_totals.h"
+#include "range/controller/stored_lane_preview.h"
 #include "range/controller/target_links.h"
 #include "range/display_link/lane_biometric_recorder_bridge.h"
 #include "range/display_link/lane_biometrics_hub.h"
@@ -150,6 +151,10 @@ void ControllerDisplayLink::wireLaneDisplayServices()
         m_hub = std::make_unique<LaneBiometricsHub>();
         LaneBiometricsHub* hub = m_hub.get();
         m_server->setSnapshotBuilder([this, service, hub](int lane) {
+            // A lane still waiting for its relay's or final's resume shows what it stood at.
+            if (const auto stored = m_storedLanes.constFind(lane); stored != m_storedLanes.cend()) {
+                return buildLaneSnapshot((*stored)->lanes(), (*stored)->context(), hub, lane, nowMicros());
+            }
             Json snapshot = buildLaneSnapshot(m_lanes,
                 service ? service->competitionContext() : m_noCompetition, hub, lane, nowMicros(),
                 service ? service->activeReview(lane) : Json(nullptr), showsFinalsMatch(lane));
@@ -165,6 +170,8 @@ void ControllerDisplayLink::wireLaneDisplayServices()
             }
             return snapshot;
         });
+        // Their journal holds the lane being put back, not what they are shown.
+        m_server->setSnapshotOnly([this](int lane) { return m_storedLanes.contains(lane); });
         BiometricsHandlers handlers;
         handlers.sample = [hub](const Json& message) { hub->onLaneBiometrics(message); };
         handlers.window = [hub](const Json& message) { hub->onLaneBiometricWindow(message); };
@@ -196,8 +203,74 @@ void ControllerDisplayLink::wireLaneDisplayServices()
     }
 }
 
+void ControllerDisplayLink::showStoredLanes(
+    std::shared_ptr<const StoredLanePreview> preview, const QList<int>& lanes)
+{
+    if (!preview) {
+        return;
+    }
+    QList<int> shown;
+    for (const int lane : lanes) {
+        // A lane the controller already runs again shows its own state.
+        const LaneState* own = m_lanes.lanePointer(lane);
+        if (!preview->lanes().hasLane(lane) || (own != nullptr && own->isConfigured())) {
+            continue;
+        }
+        m_storedLanes.insert(lane, preview);
+        shown.append(lane);
+    }
+    linkLog(QStringLiteral("Stored lanes shown until their resume: %1 lanes of %2")
+                .arg(shown.size())
+                .arg(preview->source()));
+    // The tablets that joined before the lanes were read back.
+    if (m_journal && m_registry) {
+        for (const int lane : std::as_const(shown)) {
+            for (const LaneDisplayClientPtr& client : m_registry->clientsForLane(lane)) {
+                m_server->laneSessions().sendLaneSnapshot(client, lane);
+            }
+        }
+    }
+}
+
+QList<int> ControllerDisplayLink::storedLanesOf(const QString& source) const
+{
+    QList<int> lanes;
+    for (auto it = m_storedLanes.cbegin(); it != m_storedLanes.cend(); ++it) {
+        if ((*it)->source() == source) {
+            lanes.append(it.key());
+        }
+    }
+    std::sort(lanes.begin(), lanes.end());
+    return lanes;
+}
+
+void ControllerDisplayLink::endStoredLanesBut(const QString& source)
+{
+    QList<int> lanes;
+    for (auto it = m_storedLanes.cbegin(); it != m_storedLanes.cend(); ++it) {
+        if ((*it)->source() != source) {
+            lanes.append(it.key());
+        }
+    }
+    if (!lanes.isEmpty()) {
+        std::sort(lanes.begin(), lanes.end());
+        resendLaneStates(lanes);
+    }
+}
+
+void ControllerDisplayLink::endStoredLanesOf(const QString& source)
+{
+    const QList<int> lanes = storedLanesOf(source);
+    if (!lanes.isEmpty()) {
+        resendLaneStates(lanes);
+    }
+}
+
 void ControllerDisplayLink::resendLaneStates(const QList<int>& lanes)
 {
+    for (const int lane : lanes) {
+        m_storedLanes.remove(lane);
+    }
     if (m_journal && m_registry) {
         for (const int lane : lanes) {
             for (const LaneDisplayClientPtr& client : m_registry->clientsForLane(lane)) {
@@ -217,7 +290,8 @@ void ControllerDisplayLink::release(int lane, int committedShots)
         return;
     }
     const std::vector<LaneJournalEntry> entries = m_journal->release(lane, committedShots);
-    if (entries.empty() || !m_registry->hasClientsOnLane(lane)) {
+    // A lane being put back shows its stored state until the resume sends it whole.
+    if (entries.empty() || !m_registry->hasClientsOnLane(lane) || m_storedLanes.contains(lane)) {
         return;
     }
     const std::vector<LaneDisplayClientPtr> clients = m_registry->clientsForLane(lane);
@@ -422,6 +496,8 @@ void ControllerDisplayLink::broadcastRelayComplete(int relay)
 QCoro::Task<> ControllerDisplayLink::resetForNewSession(QString sessionId)
 {
     QPointer<ControllerDisplayLink> self(this);
+    // What waited for a resume is not resumed now.
+    m_storedLanes.clear();
     if (m_journal) {
         co_await m_journal->deleteSessionFromDisk();
         if (!self) {

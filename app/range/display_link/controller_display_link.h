@@ -4,6 +4,7 @@
 #include "range/controller/controller_seams.h"
 #include "range/display_link/ws_server.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -86,6 +87,11 @@ public:
     void sendConfigUpdate() override;
     void refreshScoreboard() override;
     void resendLaneStates(const QList<int>& lanes) override;
+    void showStoredLanes(std::shared_ptr<const StoredLanePreview> preview, const QList<int>& lanes) override;
+    void endStoredLanesBut(const QString& source) override;
+    void endStoredLanesOf(const QString& source) override;
+    // The lanes whose tablets are shown the stored state of that relay or final.
+    QList<int> storedLanesOf(const QString& source) const;
     void pushStateToTvs();
     void dispose();
 
@@ -93,8 +99,8 @@ public:
     // displays get it at once, the TVs as a shot of that lane and, coalesced, a fresh board.
     void showVirtualShot(int lane);
     // lane_position to the lane's displays; the gaps only when given.
-    void broadcastLanePosition(
-        int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext);
+    void broadcastLanePosition(int lane, int rank, int totalShooters, std::optional<double> gapLeader,
+        std::optional<double> gapNext);
     // lane_finals_standings (the table's keys after "type" and "lane") to the lane's displays.
     void buildLaneFinalsStandings(int lane, const Json& table);
     // While a final is past its sighting, its lanes' displays and the TVs show the match even when
@@ -127,6 +133,8 @@ private:
     std::unique_ptr<LaneBiometricRecorderBridge> m_bridge;
     std::unique_ptr<Scoreboard> m_scoreboard;
     CompetitionContext m_noCompetition;
+    // Lanes of an interrupted relay or final, until they are resumed.
+    QHash<int, std::shared_ptr<const StoredLanePreview>> m_storedLanes;
     bool m_finalsShooting = false;
     bool m_disposed = false;
     bool m_holdingTvWrites = false;

@@ -228,6 +228,15 @@ QList<int> LaneBiometricsHub::focusHistory(int lane) const
     return QList<int>(kept.begin(), kept.end());
 }
 
+void LaneBiometricsHub::clearLaneBiometrics(int lane)
+{
+    const bool held = m_latest.remove(lane) + m_pairing.remove(lane) + m_windows.remove(lane)
+        + m_focus.remove(lane) + m_windowCount.remove(lane);
+    if (held) {
+        Q_EMIT changed();
+    }
+}
+
 void LaneBiometricsHub::dispose()
 {
     m_notifyTimer.stop();

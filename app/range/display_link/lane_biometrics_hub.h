@@ -69,6 +69,9 @@ public:
     QList<int> focusHistory(int lane) const;
     int windowCount(int lane) const { return m_windowCount.value(lane, 0); }
 
+    // Forgets everything the lane's headband gave: its shooter has left the lane.
+    void clearLaneBiometrics(int lane);
+
     std::function<void(const LaneBiometricSample&)> onSample;
     std::function<void(const Json&)> onWindow;
     std::function<void(const LanePairingState&)> onPairing;

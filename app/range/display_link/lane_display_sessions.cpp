@@ -125,7 +125,8 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     }
     const qint64 current = journal->releasedSeq(client->lane);
     client->send(display_protocol::laneRoleAssignedToJson({ lane, m_server.sessionId(), current }));
-    if (resumeFrom <= 0 || journal->needsSnapshot(client->lane, resumeFrom) || resumeFrom > current) {
+    if (resumeFrom <= 0 || journal->needsSnapshot(client->lane, resumeFrom) || resumeFrom > current
+        || m_server.isSnapshotOnly(client->lane)) {
         sendLaneSnapshot(client, client->lane);
     } else {
         replayTo(client, resumeFrom);
@@ -327,7 +328,8 @@ void LaneDisplaySessions::handleResumeRequest(const LaneDisplayClientPtr& client
     // A replay from 0 is complete only while the ring still holds seq 1.
     const std::vector<LaneJournalEntry> kept = journal->replayFrom(client->lane, 0);
     const bool lostFromStart = from == 0 && !kept.empty() && kept.front().seq > 1;
-    if (!forced && !journal->needsSnapshot(client->lane, from) && !lostFromStart) {
+    if (!forced && !journal->needsSnapshot(client->lane, from) && !lostFromStart
+        && !m_server.isSnapshotOnly(client->lane)) {
         const std::vector<LaneJournalEntry> entries = journal->replayFrom(client->lane, from);
         laneDiag(QStringLiteral("replayFrom returned %1 entries").arg(entries.size()));
         replayTo(client, from);

@@ -156,6 +156,9 @@ public:
     void setSessionId(QString sessionId) { m_sessionId = std::move(sessionId); }
     const QString& sessionId() const { return m_sessionId; }
     void setSnapshotBuilder(std::function<Json(int)> builder) { m_snapshotBuilder = std::move(builder); }
+    // Lanes whose tablets are sent only whole snapshots, never a replay of their journal.
+    void setSnapshotOnly(std::function<bool(int)> snapshotOnly) { m_snapshotOnly = std::move(snapshotOnly); }
+    bool isSnapshotOnly(int lane) const { return m_snapshotOnly && m_snapshotOnly(lane); }
     void setSyncChecker(LaneSyncChecker* checker);
     void setBiometricsHandlers(BiometricsHandlers handlers) { m_biometrics = std::move(handlers); }
     void setTestAckHandler(std::function<void(qint64)> handler) { m_testAck = std::move(handler); }
@@ -296,6 +299,7 @@ private:
     QMetaObject::Connection m_registryConnection;
     QString m_sessionId;
     std::function<Json(int)> m_snapshotBuilder;
+    std::function<bool(int)> m_snapshotOnly;
     BiometricsHandlers m_biometrics;
     std::function<void(qint64)> m_testAck;
     std::function<Json()> m_opsUpdate;

@@ -207,6 +207,9 @@ QCoro::Task<LaneTransferResult> LaneTransfer::executeLaneTransfer(
         lanes.addShot(toLane, shot, false);
     }
     lanes.clearLaneConfig(fromLane);
+    if (m_clearLaneBiometrics) {
+        m_clearLaneBiometrics(fromLane);
+    }
 
     const QString name = source->shooter->name;
     if (!failures.isEmpty()) {

@@ -52,6 +52,12 @@ public:
     LaneTransfer(ControllerService& controller, competition::CompetitionRepository& repository,
         RelayResume* resume, Clock nowUs = {}, QObject* parent = nullptr);
 
+    // Where the source lane's headband readings are forgotten once its shooter has moved.
+    void setClearLaneBiometrics(std::function<void(int lane)> clear)
+    {
+        m_clearLaneBiometrics = std::move(clear);
+    }
+
     QCoro::Task<LaneTransferResult> executeLaneTransfer(
         std::optional<QString> authorizedBy, int fromLane, QString reason, int toLane);
 
@@ -62,6 +68,7 @@ private:
     QPointer<competition::CompetitionRepository> m_repository;
     QPointer<RelayResume> m_resume;
     Clock m_nowUs;
+    std::function<void(int lane)> m_clearLaneBiometrics;
 };
 
 } // namespace tarvex::range

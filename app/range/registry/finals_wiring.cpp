@@ -1,4 +1,5 @@
 #include "range/registry/finals_wiring.h"
+#include "range/registry/interrupted_lanes.h"
 
 #include "competition/competition_repository.h"
 #include "competition/finals/announcer.h"
@@ -150,13 +151,12 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         if (!service) {
             return;
         }
-        // The stored row of each counting shot, by its place in the final.
-        QHash<int, const finals::FinalsShot*> countedRow;
         QList<LedgerShot> notOnLane;
         for (const finals::FinalsShot& row : rows) {
             if (!row.flagged && !row.isShootOff && row.shotNo > 0) {
-                countedRow.insert(row.shotNo, &row);
-            } else if (row.x && row.y) {
+                continue;
+            }
+            if (row.x && row.y) {
                 // Flagged after a STOP or shot in a shoot-off: the lane does not show it, but its target
                 // keeps it, and it is the final's already.
                 notOnLane.append(LedgerShot { .targetN = row.targetN,
@@ -173,30 +173,12 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
             state != nullptr && !state->matchShots.empty()) {
             return;
         }
+        const FinalLaneShots onLane = finalLaneShots(shots, rows);
         QList<std::pair<training::Shot, bool>> restored;
-        QList<std::optional<int>> targetNumbers;
-        for (qsizetype place = 0; place < shots.size(); ++place) {
-            const finals::FinalsLaneShot& counted = shots.at(place);
-            // A DNF filler counts in the final but was never fired on the lane.
-            if (counted.d) {
-                continue;
-            }
-            const finals::FinalsShot* row = countedRow.value(static_cast<int>(place) + 1, nullptr);
-            training::Shot shot;
-            shot.x = counted.x;
-            shot.y = counted.y;
-            shot.decimalScore = counted.s;
-            shot.score = static_cast<int>(std::floor(counted.s));
-            shot.type = training::ShotType::match;
-            shot.index = static_cast<int>(restored.size());
-            // The shot's own time as stored; without a row its place in the final stands for it, so that
-            // no two are alike.
-            shot.timestamp = QDateTime::fromMSecsSinceEpoch(
-                row != nullptr && row->firedAt > 0 ? row->firedAt : restored.size() + 1);
+        for (const training::Shot& shot : onLane.shots) {
             restored.append({ shot, false });
-            targetNumbers.append(row != nullptr ? row->targetN : std::nullopt);
         }
-        service->shotIntake().restoreStoredShots(lane, restored, targetNumbers);
+        service->shotIntake().restoreStoredShots(lane, restored, onLane.targetNumbers);
     };
     // Shots a finalist fired while the controller was down reach the final on the live road; the
     // lane's new live shots wait until then, as a resumed relay's do.
@@ -207,8 +189,18 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
         const std::shared_ptr<CompSession> session = where->lookup<CompSession>();
         // The lanes' displays and the TVs get the resumed final's lanes at once, not when a display
-        // happens to connect again.
-        service->displays().resendLaneStates(lanes);
+        // happens to connect again; the lanes of its finalists already out stop waiting too.
+        QList<int> shown = lanes;
+        const auto finals = shell::registeredOrNull<finals::FinalsSessionService>(*where);
+        if (ControllerDisplayLink* link = runningDisplayLink();
+            link != nullptr && finals && finals->final()) {
+            for (const int lane : link->storedLanesOf(finals->final()->id)) {
+                if (!shown.contains(lane)) {
+                    shown.append(lane);
+                }
+            }
+        }
+        service->displays().resendLaneStates(shown);
         for (int lane : lanes) {
             service->shotIntake().holdLiveShots(lane);
             catchUpResumedFinalLane(session.get(), service.get(), lane);
@@ -377,6 +369,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         if (!service) {
             co_return live;
         }
+        // Lanes that waited for another relay or final show what this final makes of them.
+        service->displays().endStoredLanesBut(final.id);
         // Finalists from a competition go on the targets as its one-relay final (SET_COMP, then the
         // phases through its assignments).
         if (where->isRegistered<CompSession>() && !final.competitionId.isEmpty()) {

@@ -2,15 +2,14 @@
 
 #include "platform/kept_with.h"
 #include "range/registry/finals_wiring.h"
+#include "range/registry/interrupted_lanes.h"
 #include "range/usb_resume/usb_resume_service.h"
 
 #include "competition/competition_documents.h"
 #include "competition/competition_repository.h"
-#include "reports/competition/report_competition_documents.h"
 #include "competition/exchange/competition_file.h"
 #include "competition/exchange/competition_file_service.h"
 #include "competition/publishing/competition_cloud_sync.h"
-#include "range/live_publishing/controller_live_publishing.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
@@ -23,28 +22,31 @@
 #include "range/controller/relay_resume.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/firmware/range_ota_batch.h"
-#include "range/stress/stress_test_service.h"
 #include "range/lane_tools/practice_firebase_sync_service.h"
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_live_sync.h"
 #include "range/lane_tools/practice_progress_service.h"
 #include "range/lane_tools/practice_session_group.h"
 #include "range/lane_tools/practice_template_service.h"
+#include "range/live_publishing/controller_live_publishing.h"
 #include "range/ops/alert_notify.h"
 #include "range/ops/ops_log.h"
+#include "range/stress/stress_test_service.h"
+#include "range/usb_backup/usb_backup_service.h"
+#include "reports/competition/report_competition_documents.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/live_publishing_control.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "storage/database_helper.h"
-#include "range/usb_backup/usb_backup_service.h"
 #include "target/connection/keychain_secret_store.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
 #include "training/session_repository.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace tarvex::range
 {
@@ -112,7 +114,8 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
         }
         return targets;
     };
-    auto usb = std::make_shared<range::usb_backup::UsbBackupService>(Paths::removableVolumes(), std::move(sources));
+    auto usb = std::make_shared<range::usb_backup::UsbBackupService>(
+        Paths::removableVolumes(), std::move(sources));
     return keptWith(usb, competitions, lanes, timer, publisher);
 }
 
@@ -122,9 +125,8 @@ constexpr const char* kFirebaseTokenKey = "firebase_auth_token";
 // The secret store the locator holds, else the system's.
 std::shared_ptr<SecretStore> registeredSecretStore(shell::ServiceLocator& locator)
 {
-    return locator.isRegistered<SecretStore>()
-        ? locator.lookup<SecretStore>()
-        : std::make_shared<target::KeychainSecretStore>();
+    return locator.isRegistered<SecretStore>() ? locator.lookup<SecretStore>()
+                                               : std::make_shared<target::KeychainSecretStore>();
 }
 
 // The store is not held here: its owner's end ends the read (with no token), so a program that
@@ -241,12 +243,15 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto stressTest = std::make_shared<stress::StressTestService>(*opsLog);
         return keptWith(stressTest, opsLog);
     });
-    locator.registerLazySingleton<StressTestService>(
-        [&locator] { return std::static_pointer_cast<StressTestService>(locator.lookup<stress::StressTestService>()); });
+    locator.registerLazySingleton<StressTestService>([&locator] {
+        return std::static_pointer_cast<StressTestService>(locator.lookup<stress::StressTestService>());
+    });
     // The batch firmware update is the controller's OTA seam: the controller pauses while it runs.
-    locator.registerLazySingleton<firmware::RangeOtaBatch>([] { return std::make_shared<firmware::RangeOtaBatch>(); });
-    locator.registerLazySingleton<OtaService>(
-        [&locator] { return std::static_pointer_cast<OtaService>(locator.lookup<firmware::RangeOtaBatch>()); });
+    locator.registerLazySingleton<firmware::RangeOtaBatch>(
+        [] { return std::make_shared<firmware::RangeOtaBatch>(); });
+    locator.registerLazySingleton<OtaService>([&locator] {
+        return std::static_pointer_cast<OtaService>(locator.lookup<firmware::RangeOtaBatch>());
+    });
     if (!locator.isRegistered<competition::CompetitionDocuments>()) {
         locator.registerLazySingleton<competition::CompetitionDocuments>([&locator] {
             return std::make_shared<competition_reports::ReportCompetitionDocuments>(
@@ -299,6 +304,8 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto service = std::make_shared<ControllerService>(parts);
         displays->attach(*service);
         wireControllerFinals(locator, service.get(), displays.get());
+        // Once the controller is in the registry: a relay or final it stopped in shows on its tablets.
+        QTimer::singleShot(0, service.get(), [&locator] { showInterruptedLanes(locator); });
         // The service holds its collaborators by reference; keep them alive with it.
         return std::shared_ptr<ControllerService>(service.get(),
             [service, lanes, opsLog, competition, usb, live, stress, ota, displays, session, documents,
@@ -348,7 +355,8 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<UsbResumeService>([&locator] {
         shell::ServiceLocator* where = &locator;
         auto competition = locator.lookup<competition::CompetitionRepository>();
-        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(locator.lookup<UsbBackupService>());
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
+            locator.lookup<UsbBackupService>());
         auto publishing = shell::registeredOrNull<shell::LivePublishingControl>(locator);
         auto timer = locator.lookup<TimerService>();
         UsbResumeParts parts;

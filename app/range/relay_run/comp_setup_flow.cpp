@@ -3,7 +3,6 @@
 #include "range/relay_run/relay_start_sequence.h"
 
 #include "competition/competition_repository.h"
-#include "range/relay_run/relay_run_texts.h"
 #include "competition/relays_locked_exception.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -14,6 +13,7 @@
 #include "range/controller/relay_resume.h"
 #include "range/controller/target_links.h"
 #include "range/display_link/lane_display_registry.h"
+#include "range/relay_run/relay_run_texts.h"
 #include "target/network_scan.h"
 #include "training/stored_names.h"
 
@@ -265,7 +265,8 @@ QCoro::Task<> CompSetupFlow::loadRelayGroups()
         if (!self) {
             co_return;
         }
-        const QList<competition::CompRegistration> registrations = co_await repository.getRegistrations(competitionId);
+        const QList<competition::CompRegistration> registrations
+            = co_await repository.getRegistrations(competitionId);
         if (!self) {
             co_return;
         }
@@ -307,7 +308,8 @@ QCoro::Task<> CompSetupFlow::loadGroupPlayers()
     m_state.playersById = co_await repository.getCompPlayerMap(competitionId);
 }
 
-QCoro::Task<bool> CompSetupFlow::enterTargetStep(competition::RelayGroup group, std::optional<competition::Relay> relay)
+QCoro::Task<bool> CompSetupFlow::enterTargetStep(
+    competition::RelayGroup group, std::optional<competition::Relay> relay)
 {
     QPointer<CompSetupFlow> self(this);
     m_state.selectedGroup = group;
@@ -323,7 +325,8 @@ QCoro::Task<bool> CompSetupFlow::enterTargetStep(competition::RelayGroup group, 
     co_return true;
 }
 
-QCoro::Task<> CompSetupFlow::openPreselected(competition::Competition competition, competition::RelayGroup group, competition::Relay relay)
+QCoro::Task<> CompSetupFlow::openPreselected(
+    competition::Competition competition, competition::RelayGroup group, competition::Relay relay)
 {
     m_state.selectedCompetition = competition;
     const bool shown = co_await enterTargetStep(group, relay);
@@ -337,7 +340,8 @@ QCoro::Task<> CompSetupFlow::openPreselected(competition::Competition competitio
     update();
 }
 
-QCoro::Task<> CompSetupFlow::chooseRelay(competition::RelayGroup group, std::optional<competition::Relay> relay)
+QCoro::Task<> CompSetupFlow::chooseRelay(
+    competition::RelayGroup group, std::optional<competition::Relay> relay)
 {
     if (!m_state.selectedCompetition) {
         co_return;
@@ -359,12 +363,15 @@ QCoro::Task<> CompSetupFlow::toggleRelayDetails(competition::Relay relay)
         co_return;
     }
     if (!m_state.previewAssignments.contains(relay.id)) {
-        QList<competition::Assignment> lanes = co_await m_services.repository->getAssignmentsForRelay(relay.id);
+        QList<competition::Assignment> lanes
+            = co_await m_services.repository->getAssignmentsForRelay(relay.id);
         if (!self) {
             co_return;
         }
         std::stable_sort(lanes.begin(), lanes.end(),
-            [](const competition::Assignment& a, const competition::Assignment& b) { return a.laneNumber < b.laneNumber; });
+            [](const competition::Assignment& a, const competition::Assignment& b) {
+                return a.laneNumber < b.laneNumber;
+            });
         m_state.previewAssignments.insert(relay.id, lanes);
     }
     if (!m_closed) {
@@ -596,7 +603,8 @@ QCoro::Task<> CompSetupFlow::loadAssignments()
     QHash<QString, QList<competition::Assignment>> byRelay;
     const QList<competition::Relay> relays = m_state.relays;
     for (const competition::Relay& relay : relays) {
-        QList<competition::Assignment> lanes = co_await m_services.repository->getAssignmentsForRelay(relay.id);
+        QList<competition::Assignment> lanes
+            = co_await m_services.repository->getAssignmentsForRelay(relay.id);
         if (!self) {
             co_return;
         }
@@ -805,7 +813,8 @@ QCoro::Task<> CompSetupFlow::markAssignmentDns(competition::Assignment assignmen
     if (!assignment.id) {
         co_return;
     }
-    co_await m_services.repository->updateAssignmentStatus(*assignment.id, competition::AssignmentStatus::dns);
+    co_await m_services.repository->updateAssignmentStatus(
+        *assignment.id, competition::AssignmentStatus::dns);
     if (!self) {
         co_return;
     }
@@ -906,13 +915,18 @@ QCoro::Task<> CompSetupFlow::startFresh(Json activeRelay)
         }
         for (const competition::Assignment& lane : lanes) {
             if (lane.id
-                && (lane.status == competition::AssignmentStatus::assigned || lane.status == competition::AssignmentStatus::shooting)) {
+                && (lane.status == competition::AssignmentStatus::assigned
+                    || lane.status == competition::AssignmentStatus::shooting)) {
                 co_await repository.updateAssignmentStatus(*lane.id, competition::AssignmentStatus::dnf);
                 if (!self) {
                     co_return;
                 }
             }
         }
+    }
+    // Its lanes' tablets no longer wait for it.
+    if (m_services.controller && !relayId.isEmpty()) {
+        m_services.controller->displays().endStoredLanesOf(relayId);
     }
     co_await loadCompetitions();
 }

@@ -310,7 +310,8 @@ QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices c
     }
     setMessage(QStringLiteral("Connected %1/%2 targets").arg(connected).arg(total));
 
-    setStage(range::usb_backup::ResumeStage::reconciling, QStringLiteral("Re-establishing firmware sessions..."));
+    setStage(
+        range::usb_backup::ResumeStage::reconciling, QStringLiteral("Re-establishing firmware sessions..."));
     co_await liveResume->resumeTargetsAfterRestart();
     if (partsGone()) {
         co_return false;
@@ -338,6 +339,12 @@ QCoro::Task<bool> UsbResumeService::runResume(QString folder, UsbResumeChoices c
             co_return false;
         }
     }
+    // Tablets that joined while the relay came back were sent what the lanes held then.
+    QList<int> lanes;
+    for (const Assignment& assignment : liveController->competitionContext().assignments) {
+        lanes.append(assignment.laneNumber);
+    }
+    liveController->displays().resendLaneStates(lanes);
     const QString name = liveController->competitionContext().competition
         ? liveController->competitionContext().competition->name
         : QString();

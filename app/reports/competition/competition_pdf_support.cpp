@@ -5,6 +5,7 @@
 
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -77,6 +78,21 @@ bool decimalModeFor(const competition::CompEvent& event, const competition::Comp
 QString totalText(double integerTotal, double decimalTotal, bool decimalMode)
 {
     return shell::formatScoreLabel(static_cast<int>(std::llround(integerTotal)), decimalMode, decimalTotal);
+}
+
+double figureColumnWidth(const pdf::PdfDocument& measure,
+    const QList<std::pair<QString, pdf::PdfTextStyle>>& texts, double padding, double least, bool byWord)
+{
+    double widest = 0.0;
+    for (const auto& [text, style] : texts) {
+        const QStringList parts
+            = byWord ? text.split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList { text };
+        for (const QString& part : parts) {
+            widest = std::max(widest, measure.textWidth(part, style));
+        }
+    }
+    // A point of slack: the writer's line breaking compares the same sums.
+    return std::max(least, std::ceil(widest) + padding + 1.0);
 }
 
 bool isInnerTenScore(double decimalScore)

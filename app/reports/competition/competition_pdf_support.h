@@ -1,8 +1,8 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "platform/json.h"
 #include "pdf/pdf_document.h"
+#include "platform/json.h"
 
 #include <QByteArray>
 #include <QDateTime>
@@ -29,6 +29,14 @@ bool decimalModeFor(const competition::CompEvent& event, const competition::Comp
 
 // The decimal total with one decimal in decimal mode, else "<integer> (<decimal>)".
 QString totalText(double integerTotal, double decimalTotal, bool decimalMode);
+
+// The width a table column of figures needs so that none of them is broken: the widest of the texts
+// in its style plus the cell's padding, never below least. byWord measures each blank-separated part
+// on its own, for a column too narrow for whole figures: "97 (102.2)" then takes two lines, and
+// neither number is cut.
+double figureColumnWidth(const pdf::PdfDocument& measure,
+    const QList<std::pair<QString, pdf::PdfTextStyle>>& texts, double padding, double least,
+    bool byWord = false);
 
 // Counted as an inner ten in every competition document, whatever the stored flag says.
 bool isInnerTenScore(double decimalScore);

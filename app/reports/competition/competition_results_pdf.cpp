@@ -122,6 +122,7 @@ PdfElementPtr resultsBody(
     const QList<RankedRow> ranked = RelayResultsPdf::rankResults(rows);
     std::vector<std::vector<PdfCell>> cells;
     QList<int> ranks;
+    QList<std::pair<QString, PdfTextStyle>> scores;
     for (const RankedRow& entry : ranked) {
         const Json& row = entry.second;
         const bool out = entry.first == 0;
@@ -129,10 +130,12 @@ PdfElementPtr resultsBody(
         // The rank cell carries the status; the score stays beside it when shots were fired.
         const bool scored = !out || RelayResultsPdf::hasFiredScore(row);
         ranks.append(entry.first);
+        const QString score = !scored
+            ? status
+            : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal);
+        scores.append({ score, out ? plainText(9, kMatchMuted) : boldText(10, kMatchScore) });
         cells.push_back({ out ? status : (final ? ordinal(entry.first) : QString::number(entry.first)),
-            bibOf(row), rowText(row, "name"), rowText(row, "club"), rowText(row, "district"),
-            !scored ? status
-                    : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal),
+            bibOf(row), rowText(row, "name"), rowText(row, "club"), rowText(row, "district"), score,
             !scored ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens")),
             rowNumber(row, "relayNumber") ? QString::number(rowInt(row, "relayNumber")) : QString() });
     }
@@ -143,8 +146,9 @@ PdfElementPtr resultsBody(
     options.cellPadding = { 4.0, 3.0, 4.0, 3.0 };
     options.columnWidths = { { 0, PdfColumnWidth::fixed(36.0) }, { 1, PdfColumnWidth::fixed(40.0) },
         { 2, PdfColumnWidth::flex(3.0) }, { 3, PdfColumnWidth::flex(1.5) }, { 4, PdfColumnWidth::flex(1.5) },
-        { 5, PdfColumnWidth::fixed(60.0) }, { 6, PdfColumnWidth::fixed(36.0) },
-        { 7, PdfColumnWidth::fixed(40.0) } };
+        // A three-position total in whole numbers ("1012 (1043.9)") needs more than 60 points.
+        { 5, PdfColumnWidth::fixed(figureColumnWidth(PdfDocument(), scores, 8.0, 60.0)) },
+        { 6, PdfColumnWidth::fixed(36.0) }, { 7, PdfColumnWidth::fixed(40.0) } };
     options.gridColour = kMatchGrid;
     options.gridWidth = 0.5;
     options.repeatHeader = false;

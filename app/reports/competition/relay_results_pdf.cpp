@@ -242,6 +242,55 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
         });
     }
 
+    // The figures first: the series and total columns are as wide as their widest figure needs.
+    struct Figures {
+        QStringList series;
+        QString total;
+        QString tens;
+    };
+    QList<Figures> figures;
+    for (const RankedRow& entry : std::as_const(ranked)) {
+        const Json& row = entry.second;
+        const std::optional<qint64> assignment = rowNumber(row, "assignmentId");
+        const QList<Json> entries = assignment ? series.value(*assignment) : QList<Json>();
+        Figures line;
+        for (int k = 0; k < seriesCount; ++k) {
+            line.series.append(seriesCell(entries, k, decimal));
+        }
+        const bool scored = entry.first != 0 || hasFiredScore(row);
+        line.total = !scored
+            ? QStringLiteral("-")
+            : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal);
+        line.tens = !scored ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens"));
+        figures.append(line);
+    }
+    const PdfTextStyle seriesStyle = plainText(8);
+    const PdfTextStyle totalStyle = boldText(11, kResultsTotal);
+    const PdfTextStyle outStyle = plainText(9, kResultsMuted);
+    QList<std::pair<QString, PdfTextStyle>> seriesTexts;
+    QList<std::pair<QString, PdfTextStyle>> totalTexts;
+    for (qsizetype i = 0; i < figures.size(); ++i) {
+        const bool out = ranked.at(i).first == 0;
+        for (const QString& text : std::as_const(figures.at(i).series)) {
+            seriesTexts.append({ text, seriesStyle });
+        }
+        totalTexts.append({ figures.at(i).total, out ? outStyle : totalStyle });
+    }
+    const PdfDocument measure;
+    const double totalWidth = figureColumnWidth(measure, totalTexts, 6.0, 40.0);
+    double seriesWidth = figureColumnWidth(measure, seriesTexts, 6.0, 28.0);
+    {
+        // Whole figures while the name keeps a readable width; else each number whole on its line.
+        const PdfPageTheme theme = pdfPageTheme(PdfPageFormat::a4());
+        const double body = theme.format.width - theme.margins.horizontal();
+        const double others = (byLane ? 26.0 : 0.0) + 28.0 + 32.0 + (withEvent ? 26.0 : 0.0)
+            + (withRelay ? 24.0 : 0.0) + totalWidth + 24.0;
+        constexpr double kLeastNameWidth = 96.0;
+        if (seriesCount > 0 && others + seriesCount * seriesWidth + kLeastNameWidth > body) {
+            seriesWidth = figureColumnWidth(measure, seriesTexts, 6.0, 28.0, true);
+        }
+    }
+
     QStringList headers;
     QHash<int, PdfColumnWidth> widths;
     int nameColumn = 0;
@@ -264,29 +313,15 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
         addColumn(QStringLiteral("R"), 24.0);
     }
     for (int k = 1; k <= seriesCount; ++k) {
-        addColumn(QStringLiteral("S%1").arg(k), 28.0);
-    }
-    // 40 points hold a decimal total ("605.3") but not the whole-number form at 11 points bold
-    // ("339 (357.7)" needs 56): the column widens to its widest figure so that none wraps.
-    double totalWidth = 40.0;
-    {
-        const PdfDocument measure;
-        for (const RankedRow& entry : std::as_const(ranked)) {
-            if (entry.first == 0) {
-                continue;
-            }
-            const QString text = totalText(
-                rowReal(entry.second, "totalScore"), rowReal(entry.second, "totalDecimalScore"), decimal);
-            totalWidth
-                = std::max(totalWidth, std::ceil(measure.textWidth(text, boldText(11, kResultsTotal))) + 7.0);
-        }
+        addColumn(QStringLiteral("S%1").arg(k), seriesWidth);
     }
     const int totalColumn = addColumn(QStringLiteral("Total"), totalWidth);
     addColumn(QStringLiteral("X"), 24.0);
 
     std::vector<std::vector<PdfCell>> cells;
     QList<bool> outRows;
-    for (const RankedRow& entry : ranked) {
+    for (qsizetype i = 0; i < ranked.size(); ++i) {
+        const RankedRow& entry = ranked.at(i);
         const Json& row = entry.second;
         const bool out = entry.first == 0;
         outRows.append(out);
@@ -315,17 +350,11 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
             const std::optional<qint64> relay = rowNumber(row, "relayNumber");
             cellRow.emplace_back(relay ? QStringLiteral("R%1").arg(*relay) : QString());
         }
-        const std::optional<qint64> assignment = rowNumber(row, "assignmentId");
-        const QList<Json> entries = assignment ? series.value(*assignment) : QList<Json>();
-        for (int k = 0; k < seriesCount; ++k) {
-            cellRow.emplace_back(seriesCell(entries, k, decimal));
+        for (const QString& text : std::as_const(figures.at(i).series)) {
+            cellRow.emplace_back(text);
         }
-        const bool scored = !out || hasFiredScore(row);
-        cellRow.emplace_back(!scored
-                ? QStringLiteral("-")
-                : totalText(rowReal(row, "totalScore"), rowReal(row, "totalDecimalScore"), decimal));
-        cellRow.emplace_back(
-            !scored ? QStringLiteral("-") : QStringLiteral("%1x").arg(rowInt(row, "innerTens")));
+        cellRow.emplace_back(figures.at(i).total);
+        cellRow.emplace_back(figures.at(i).tens);
         cells.push_back(std::move(cellRow));
     }
 
@@ -346,7 +375,7 @@ PdfElementPtr relayResultsTable(const QList<Json>& rows, const SeriesMap& series
     const int firstSeries = totalColumn - seriesCount;
     options.cellTextStyle = [outRows, totalColumn, firstSeries](
                                 int column, const PdfCell&, int row) -> std::optional<PdfTextStyle> {
-        // A series total of five figures does not fit the 28 point column at 9 points.
+        // The series figures a size below the body's, so that more of them stand whole beside the name.
         const double size = column >= firstSeries && column < totalColumn ? 8.0 : 9.0;
         if (row >= 1 && row <= outRows.size() && outRows.at(row - 1)) {
             return plainText(size, kResultsMuted);

@@ -12,9 +12,9 @@
 #include "reports/pdf_competition_blocks.h"
 
 #include <QDir>
-#include <QSet>
 #include <QLocale>
 #include <QPointer>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdlib>
@@ -230,6 +230,7 @@ PdfElementPtr seriesTable(const SheetContext& context, const SheetData& data)
     }
     headers << QStringLiteral("Total") << QStringLiteral("X");
     std::vector<std::vector<PdfCell>> rows;
+    QList<std::pair<QString, PdfTextStyle>> totals;
     for (const auto& [number, shots] : data.series) {
         std::vector<PdfCell> row { QStringLiteral("S%1").arg(number) };
         double integer = 0.0;
@@ -246,7 +247,9 @@ PdfElementPtr seriesTable(const SheetContext& context, const SheetData& data)
                 row.emplace_back(QString());
             }
         }
-        row.emplace_back(totalText(integer, decimal, context.decimal));
+        const QString total = totalText(integer, decimal, context.decimal);
+        totals.append({ total, plainText(8) });
+        row.emplace_back(total);
         row.emplace_back(QString::number(tens));
         rows.push_back(std::move(row));
     }
@@ -255,7 +258,12 @@ PdfElementPtr seriesTable(const SheetContext& context, const SheetData& data)
     options.cellHeight = 18.0;
     options.cellAlignment = PdfAlignment::center();
     options.columnAlignments = { { 0, PdfAlignment::centerLeft() } };
-    options.columnWidths = { { 0, PdfColumnWidth::fixed(34.0) } };
+    // A series of ten tens in whole numbers ("100 (104.5)") is wider than an even share of the row:
+    // the total keeps its one line.
+    const double totalWidth = figureColumnWidth(PdfDocument(), totals, 6.0, 0.0);
+    options.columnWidths = { { 0, PdfColumnWidth::fixed(34.0) },
+        { widest + 1,
+            PdfColumnWidth::fixed(std::max(totalWidth, (sheetBodyWidth() - 34.0) / (widest + 2))) } };
     options.cellPadding = PdfEdgeInsets::symmetric(3.0, 2.0);
     options.cellDecoration = [](int, const PdfCell&, int row) -> std::optional<PdfCellDecoration> {
         if (row % 2 == 1) {

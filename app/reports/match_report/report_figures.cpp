@@ -104,23 +104,6 @@ int reportShotCount(const QList<training::Series>& series)
     return count;
 }
 
-std::chrono::milliseconds matchSpan(const QList<training::Series>& series, std::chrono::milliseconds stored)
-{
-    std::optional<qint64> earliest;
-    std::optional<qint64> latest;
-    for (const training::Series& one : series) {
-        for (const training::Shot& shot : one.shots) {
-            const qint64 at = shot.timestamp.toMSecsSinceEpoch();
-            earliest = earliest ? std::min(*earliest, at) : at;
-            latest = latest ? std::max(*latest, at) : at;
-        }
-    }
-    if (!earliest) {
-        return stored;
-    }
-    return std::chrono::milliseconds(*latest - *earliest);
-}
-
 bool hasFocusData(const QList<training::Series>& series)
 {
     for (const training::Series& one : series) {
@@ -190,14 +173,17 @@ std::array<int, 2> positionSeriesIndexes(training::RiflePosition position)
     return { 0, 1 };
 }
 
-QString averageScoreText(
+double averageScore(
     const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal)
 {
     const int count = reportShotCount(series);
-    if (count == 0) {
-        return QStringLiteral("0.0");
-    }
-    return oneDecimal((decimalScoring ? decimalTotal : totalScore) / count);
+    return count == 0 ? 0.0 : (decimalScoring ? decimalTotal : totalScore) / count;
+}
+
+QString averageScoreText(
+    const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal)
+{
+    return oneDecimal(averageScore(series, decimalScoring, totalScore, decimalTotal));
 }
 
 QString bestSeriesText(const QList<training::Series>& series, bool decimalScoring, bool oneDecimalAlways)
@@ -264,50 +250,10 @@ ShotRhythm shotRhythm(const QList<training::Shot>& shots, int i)
     return ShotRhythm::even;
 }
 
-namespace
-{
-
-QPointF meanPositionOf(const QList<training::Shot>& shots)
-{
-    QPointF sum;
-    for (const training::Shot& shot : shots) {
-        sum += QPointF(shot.x, shot.y);
-    }
-    return shots.isEmpty() ? QPointF() : sum / static_cast<double>(shots.size());
-}
-
-double distanceFrom(const training::Shot& shot, QPointF point)
-{
-    return std::hypot(shot.x - point.x(), shot.y - point.y());
-}
-
-} // namespace
-
 double reportMeanRadius(const QList<training::Shot>& shots)
 {
     // The one mean radius of a group, as the documents and the shooting screens give it.
     return training::ShotGroupStats(shots).meanRadiusMm;
-}
-
-double widestShotSpread(const QList<training::Shot>& shots)
-{
-    double widest = 0.0;
-    for (qsizetype i = 0; i < shots.size(); ++i) {
-        for (qsizetype j = i + 1; j < shots.size(); ++j) {
-            widest = std::max(widest, distanceFrom(shots[i], QPointF(shots[j].x, shots[j].y)));
-        }
-    }
-    return widest;
-}
-
-double meanRadiusAllShots(const QList<training::Shot>& shots)
-{
-    const QPointF mean = meanPositionOf(shots);
-    double sum = 0.0;
-    for (const training::Shot& shot : shots) {
-        sum += distanceFrom(shot, mean);
-    }
-    return shots.isEmpty() ? 0.0 : sum / static_cast<double>(shots.size());
 }
 
 QString shareText(int count, int total)

@@ -29,8 +29,6 @@ QString formatReportTime(const QDateTime& time);
 QString formatReportDate(const QDateTime& time, bool leadingZeros = true);
 
 int reportShotCount(const QList<training::Series>& series);
-// Earliest to latest shot time over all series; the stored duration without a shot.
-std::chrono::milliseconds matchSpan(const QList<training::Series>& series, std::chrono::milliseconds stored);
 bool hasFocusData(const QList<training::Series>& series);
 
 // The report's event: the given one, else the player's primary one, else by the target type.
@@ -45,6 +43,11 @@ QString playerCategoryCode(const std::optional<players::Player>& player, trainin
 std::optional<std::chrono::seconds> seriesAverageInterval(const QList<training::Shot>& shots);
 std::array<int, 2> positionSeriesIndexes(training::RiflePosition position);
 
+// A session's score per shot by its own scoring (the decimal total or the whole-ring one over its
+// shots), as every screen and document gives it; 0 without a shot.
+double averageScore(
+    const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal);
+// averageScore with one decimal.
 QString averageScoreText(
     const QList<training::Series>& series, bool decimalScoring, double totalScore, double decimalTotal);
 // oneDecimalAlways: the first generation's texts, always the decimal totals and "0.0" when empty.
@@ -70,10 +73,6 @@ ShotRhythm shotRhythm(const QList<training::Shot>& shots, int i);
 // The mean distance of the hits from their mean point of impact, as every screen and document gives
 // it (training::ShotGroupStats); 0 without a hit.
 double reportMeanRadius(const QList<training::Shot>& shots);
-// First generation: the largest distance between any two shots, misses included; 0 below 2 shots.
-double widestShotSpread(const QList<training::Shot>& shots);
-// First generation: the mean distance of all shots from their mean position; 0 without shots.
-double meanRadiusAllShots(const QList<training::Shot>& shots);
 
 // count / total × 100 with one decimal and "%"; "0.0%" without shots.
 QString shareText(int count, int total);

@@ -46,12 +46,10 @@ QList<training::Series> seriesWithShots(const QList<training::Series>& series)
     return kept;
 }
 
-double sessionAverage(const SessionReportInput& input, int shots)
+double sessionAverage(const SessionReportInput& input)
 {
-    if (shots == 0) {
-        return 0.0;
-    }
-    return (input.decimalScoring ? input.decimalTotal : input.integerTotal) / shots;
+    return match_report::averageScore(
+        input.series, input.decimalScoring, input.integerTotal, input.decimalTotal);
 }
 
 std::pair<double, double> bestAndLowest(const QList<training::Series>& series, bool useDecimal)
@@ -140,7 +138,7 @@ QByteArray buildSessionReportPdf(const SessionReportInput& input)
     c.integerTotal = input.integerTotal;
     c.decimalTotal = input.decimalTotal;
     c.expectedShots = input.plannedShots;
-    c.average = sessionAverage(input, n);
+    c.average = sessionAverage(input);
 
     // Focus.
     c.hasFocusData = input.focusFlag;
@@ -238,7 +236,7 @@ QByteArray buildSessionSummaryDocument(const SessionReportInput& input)
         d.innerTens += shot.isInnerTen ? 1 : 0;
         d.tens += shot.decimalScore >= 10.0 ? 1 : 0;
     }
-    d.average = sessionAverage(input, n);
+    d.average = sessionAverage(input);
     d.durationText = match_report::formatReportDuration(input.duration);
     d.mpi = n > 0 ? training::meanPointOfImpact(d.shots) : QPointF();
     d.groupSize = n >= 2 ? training::groupSizeMm(d.shots) : 0.0;
@@ -270,7 +268,7 @@ QByteArray buildPerformanceReportDocument(const SessionReportInput& input)
     for (const training::Shot& shot : d.shots) {
         d.innerTens += shot.isInnerTen ? 1 : 0;
     }
-    d.average = sessionAverage(input, static_cast<int>(d.shots.size()));
+    d.average = sessionAverage(input);
     d.logo = input.logo;
     d.allShotsPicture = renderReportTargetImage(d.shots, input.targetType, 180);
     for (const training::Series& series : input.series) {
@@ -287,7 +285,7 @@ QByteArray buildShotAnalysisDocument(const SessionReportInput& input)
     ShotAnalysisPageData d;
     fillSessionFields(d, input, QStringLiteral("Player"));
     d.shots = flattenShots(input.series);
-    d.average = sessionAverage(input, static_cast<int>(d.shots.size()));
+    d.average = sessionAverage(input);
     const ShotAnalysisCounts counts = shotAnalysisCounts(d.shots);
     d.scoreCounts = counts.scores;
     d.clockCounts = counts.clock;

@@ -195,7 +195,7 @@ private Q_SLOTS:
                 { "pin", "1" } });
         db->insert(QStringLiteral("sessions"),
             tarvex::Json { { "id", "s1" }, { "playerId", "p" }, { "matchType", "MatchMode.match60" },
-                { "targetType", "TargetType.airPistol" }, { "status", "inProgress" }, { "totalScore", 0 },
+                { "targetType", "TargetType.airPistol" }, { "status", "in_progress" }, { "totalScore", 0 },
                 { "totalDecimalScore", 0.0 }, { "startTime", "t" }, { "currentPhase", "MatchPhase.match" },
                 { "lastUpdated", "t" }, { "createdAt", "t" }, { "updatedAt", "t" } });
         db->insert(QStringLiteral("session_metadata"),

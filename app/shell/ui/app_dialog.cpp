@@ -48,7 +48,7 @@ QPalette appDialogPalette()
 }
 
 // A disabled button is drawn as one: the field face and the muted text, not the gold that says it
-// can be pressed.
+// can be pressed. A choice chip not chosen is outlined, so the chosen one stands out as gold.
 QString appDialogStyleSheet()
 {
     const ColorScheme c = appDialogScheme();
@@ -63,6 +63,8 @@ QPushButton:disabled { background-color: %8; color: %3; }
 QPushButton[flat="true"] { background-color: transparent; color: %6; }
 QPushButton[flat="true"]:hover { background-color: rgba(210, 153, 34, 30); }
 QPushButton[flat="true"]:disabled { background-color: transparent; color: %3; }
+QPushButton[checkable="true"]:!checked { background-color: transparent; color: %2; border: 1px solid %9; }
+QPushButton[checkable="true"]:!checked:disabled { color: %3; }
 QPushButton[listTile="true"] { background-color: transparent; color: %7; text-align: left; border-radius: 0px; padding: 12px 24px; font-weight: 400; }
 QPushButton[listTile="true"]:hover { background-color: rgba(229, 231, 235, 20); }
 QListView, QListWidget { background-color: transparent; color: %7; border: none; }

@@ -72,6 +72,12 @@ QColor readableInkOn(const QColor& ink, const QColor& face)
     return toward;
 }
 
+QString filledButtonStyle(const QColor& face)
+{
+    return QStringLiteral("QPushButton { background-color: %1; color: %2; }")
+        .arg(face.name(), readableTextOn(face).name());
+}
+
 QString primaryButtonTextStyle()
 {
     // Only a filled face is the orange: a flat or outlined button shows the surface behind it and keeps

@@ -26,6 +26,10 @@ QColor readableInkOn(const QColor& ink, const QColor& face);
 // there (white reads at 2.8 : 1 on the brand orange); a flat or outlined one keeps the light text.
 QString primaryButtonTextStyle();
 
+// The style sheet of a button filled with face (a red destructive answer, an orange retry) in
+// whatever dialog or screen holds it: the face itself and the text that reads on it.
+QString filledButtonStyle(const QColor& face);
+
 // The toolkit's stock icon drawn in one colour, for a bar on the theme's dark face where the stock
 // drawing (dark grey) all but disappears: its shape stays, its ink is the given colour.
 QIcon iconInColour(const QIcon& icon, const QColor& colour);

@@ -16,7 +16,7 @@ inline void insertPlayer(Database& db, const QString& id)
 }
 
 inline void insertSession(Database& db, const QString& id, const QString& playerId, const Json& matchType,
-    const QString& status = QStringLiteral("inProgress"),
+    const QString& status = QStringLiteral("in_progress"),
     const QString& targetType = QStringLiteral("TargetType.airPistol"), int totalScore = 0,
     double totalDecimalScore = 0.0)
 {

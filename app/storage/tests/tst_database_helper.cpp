@@ -131,12 +131,12 @@ private Q_SLOTS:
         QCOMPARE(db->path(), expectedPath);
         QVERIFY(QFile::exists(expectedPath));
         QVERIFY(capture.contains(QStringLiteral("[DATABASE] No DB file found – will create new one")));
-        QVERIFY(capture.contains(QStringLiteral("Creating new database v79")));
+        QVERIFY(capture.contains(QStringLiteral("Creating new database v80")));
         QVERIFY(tarvex::startupLogLines().filter(QStringLiteral("DB path = ") + expectedPath).size() >= 1);
-        QCOMPARE(db->userVersion(), 79);
+        QCOMPARE(db->userVersion(), 80);
         QCOMPARE(db->queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
 
-        const QString golden = tarvex::test::testDataPath(QStringLiteral("schema_v79.sql"));
+        const QString golden = tarvex::test::testDataPath(QStringLiteral("schema_v80.sql"));
         QVERIFY(!golden.isEmpty());
         QFile file(golden);
         QVERIFY(file.open(QIODevice::ReadOnly | QIODevice::Text));
@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(!capture.contains(QStringLiteral("Creating new database")));
         QVERIFY(!capture.contains(QStringLiteral("Upgrading database")));
         QCOMPARE(capture.count(QStringLiteral("Database opened successfully (foreign_keys=ON)")), 1);
-        QCOMPARE(secondDb->userVersion(), 79);
+        QCOMPARE(secondDb->userVersion(), 80);
         QCOMPARE(firstDb->queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
         QCOMPARE(secondDb->queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
         QCOMPARE(secondDb->queryValue(QStringLiteral("SELECT COUNT(*) FROM players")).get<int>(), 1);
@@ -299,7 +299,7 @@ private Q_SLOTS:
             "INSERT INTO player_events (playerId, eventType, addedAt) VALUES ('p', 'airRifle10m', 't')",
             "INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, "
             "createdAt, "
-            "updatedAt) VALUES ('s', 'p', 'MatchMode.match60', 'inProgress', 't', 'MatchPhase.match', 't', "
+            "updatedAt) VALUES ('s', 'p', 'MatchMode.match60', 'in_progress', 't', 'MatchPhase.match', 't', "
             "'t', 't')",
             "INSERT INTO series (id, sessionId, seriesIndex) VALUES ('se', 's', 0)",
             "INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, timestamp, shotIndex) "
@@ -359,7 +359,7 @@ private Q_SLOTS:
                                   << "❌ Database upgrade error: no upgrade steps are installed for v76";
         QTest::newRow("step fails") << 1 << 76 << "❌ Database upgrade error: an upgrade step failed";
         QTest::newRow("step throws") << 2 << 76 << "❌ Database upgrade error: disk on fire";
-        QTest::newRow("chain succeeds") << 3 << 79 << QString();
+        QTest::newRow("chain succeeds") << 3 << 80 << QString();
     }
 
     void olderFileKeepsItsVersionUnlessTheChainSucceeds()
@@ -374,7 +374,7 @@ private Q_SLOTS:
         if (chain > 0) {
             helper.setUpgradeChain([chain, &ranFrom](Database& db, int oldVersion, int newVersion) {
                 ranFrom = oldVersion;
-                Q_ASSERT(newVersion == 79);
+                Q_ASSERT(newVersion == 80);
                 db.execute(QStringLiteral("CREATE TABLE upgrade_probe (id INTEGER)"));
                 if (chain == 2) {
                     throw std::runtime_error("disk on fire");
@@ -385,7 +385,7 @@ private Q_SLOTS:
         LogCapture capture;
         Database* db = openedDatabase(helper);
         QVERIFY(db);
-        QVERIFY(capture.contains(QStringLiteral("🚀 Upgrading database v76 -> v79 with data protection")));
+        QVERIFY(capture.contains(QStringLiteral("🚀 Upgrading database v76 -> v80 with data protection")));
         QCOMPARE(db->userVersion(), versionAfter);
         QCOMPARE(db->queryValue(QStringLiteral("PRAGMA foreign_keys")).get<int>(), 1);
         if (chain > 0) {
@@ -412,7 +412,7 @@ private Q_SLOTS:
         QVERIFY(db);
         QVERIFY(!capture.contains(QStringLiteral("Upgrading database")));
         QVERIFY(!capture.contains(QStringLiteral("Creating new database")));
-        QCOMPARE(db->userVersion(), 79);
+        QCOMPARE(db->userVersion(), 80);
     }
 
     void concurrentCallersShareOneOpen()
@@ -561,7 +561,7 @@ private Q_SLOTS:
         QVERIFY(run(helper.logDatabaseStats())->done);
         const qint64 kilobytes = std::llround(static_cast<double>(helper.databaseFileSize()) / 1024.0);
         QVERIFY2(capture.contains(
-                     QStringLiteral("[DB] v79 | %1 KB | 1 players, 0 sessions, 0 shots").arg(kilobytes)),
+                     QStringLiteral("[DB] v80 | %1 KB | 1 players, 0 sessions, 0 shots").arg(kilobytes)),
             qPrintable(capture.lines().join('\n')));
     }
 

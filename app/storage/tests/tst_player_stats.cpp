@@ -58,7 +58,7 @@ private Q_SLOTS:
         QTest::newRow("finals use the decimal total on any target")
             << QStringList { "MatchMode.finals|TargetType.airPistol|complete|200|240.1" } << 240.1 << 240.1;
         QTest::newRow("unfinished sessions do not count")
-            << QStringList { "MatchMode.match60|TargetType.airPistol|inProgress|590|590.0",
+            << QStringList { "MatchMode.match60|TargetType.airPistol|in_progress|590|590.0",
                    "MatchMode.match60|TargetType.airPistol|complete|400|400.0" }
             << 400.0 << 400.0;
         QTest::newRow("unknown texts fall back to practice on air pistol, yet count in the average")

@@ -49,7 +49,7 @@ SchemaShape shapeOf(Database& db)
 
 SchemaShape goldenShape(const QString& folder)
 {
-    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v79.sql")));
+    QFile file(tarvex::test::testDataPath(QStringLiteral("schema_v80.sql")));
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
         return {};
     }
@@ -129,7 +129,7 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 79);
+        QCOMPARE(db->userVersion(), 80);
 
         SchemaShape shape = shapeOf(*db);
         // The differences an upgraded file keeps: the undo table of step 16, the filter index of
@@ -393,7 +393,7 @@ private Q_SLOTS:
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 79);
+        QCOMPARE(db->userVersion(), 80);
         QVERIFY(db->tableExists(QStringLiteral("finals")));
         QVERIFY(db->tableExists(QStringLiteral("academy_mode_sessions")));
     }
@@ -458,7 +458,7 @@ private Q_SLOTS:
         LogCapture capture;
         Database* db = opened(*helper);
         QVERIFY(db);
-        QCOMPARE(db->userVersion(), 79);
+        QCOMPARE(db->userVersion(), 80);
         QVERIFY2(capture.contains(QStringLiteral("✅ v79 stand-in shots removed from 2 sessions stored with "
                                                  "totals only, 2 decimal totals put in tenths")),
             qPrintable(capture.lines().join(QLatin1Char('\n'))));
@@ -495,6 +495,72 @@ private Q_SLOTS:
         // The next start leaves the sessions as they are.
         QVERIFY(tarvex::storage::recoverOrphanSessions(*db).isEmpty());
         QCOMPARE(standIns(QStringLiteral("cloud-s01")), 0);
+    }
+
+    // A file from before the range simulation wrote the store's word for a session in progress: its
+    // rows written as "inProgress" read "in_progress" after the upgrade, like every other session
+    // still going; no other status changes.
+    void aFileWithTheSimulationsOwnStatusWordGetsTheOneWord()
+    {
+        using namespace tarvex::storage::test;
+        {
+            auto helper = standardHelper();
+            Database* db = opened(*helper);
+            QVERIFY(db);
+            insertPlayer(*db, QStringLiteral("p"));
+            // A championship run killed mid-match and a range final, as the old edition wrote them.
+            insertSession(*db, QStringLiteral("sim_run"), QStringLiteral("p"), "MatchType.match",
+                QStringLiteral("inProgress"));
+            insertSession(*db, QStringLiteral("sim_final"), QStringLiteral("p"), "MatchType.match",
+                QStringLiteral("inProgress"));
+            db->execute(QStringLiteral("UPDATE sessions SET isSimulation = 1, academy_session_group_id = id "
+                                       "WHERE id LIKE 'sim_%'"));
+            db->execute(QStringLiteral("UPDATE sessions SET academy_state_json = "
+                                       "'{\"operator_status\":\"running\"}' WHERE id = 'sim_run'"));
+            insertSeries(*db, QStringLiteral("sim_run-0"), QStringLiteral("sim_run"), 0);
+            insertShot(*db, QStringLiteral("shots"), QStringLiteral("sim_run-0"), 10, 10.4, 0);
+            // The old start gave the final's shooter, who had not fired yet, a series with a stand-in
+            // shot, and the run's fired shooter one more beside the real shot.
+            tarvex::storage::createRecoverySeries(*db, QStringLiteral("sim_final"),
+                db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("sim_final") })
+                    .value(0));
+            tarvex::storage::addPlaceholderShot(*db, QStringLiteral("sim_run-0"));
+            // The solo trainer's match in progress, a finished one, and a final's run left abandoned.
+            insertSession(*db, QStringLiteral("solo"), QStringLiteral("p"), "MatchMode.match60",
+                QStringLiteral("in_progress"));
+            insertSession(*db, QStringLiteral("done"), QStringLiteral("p"), "MatchMode.match60",
+                QStringLiteral("complete"), QStringLiteral("TargetType.airPistol"), 95, 99.1);
+            insertSession(*db, QStringLiteral("left"), QStringLiteral("p"), "MatchType.match",
+                QStringLiteral("abandoned"));
+            db->setUserVersion(79);
+        }
+        auto helper = standardHelper();
+        LogCapture capture;
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QCOMPARE(db->userVersion(), 80);
+        QVERIFY2(capture.contains(QStringLiteral("✅ v80 2 sessions in progress given the one status word, stand-in "
+                                                 "shots removed from 2 range simulation rows")),
+            qPrintable(capture.lines().join(QLatin1Char('\n'))));
+        QStringList statuses;
+        for (const Json& row :
+            db->rawQuery(QStringLiteral("SELECT id || ':' || status AS s FROM sessions ORDER BY id"))) {
+            statuses << row["s"].get<QString>();
+        }
+        QCOMPARE(statuses,
+            QStringList({ QStringLiteral("done:complete"), QStringLiteral("left:abandoned"),
+                QStringLiteral("sim_final:in_progress"), QStringLiteral("sim_run:in_progress"),
+                QStringLiteral("solo:in_progress") }));
+        // The run's real shot and snapshot are kept for its resume; the final's shooter has nothing
+        // stored, as before the old start.
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM shots WHERE seriesId = 'sim_run-0'")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM series WHERE sessionId = 'sim_final'")), 0);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM session_metadata WHERE sessionId = 'sim_final'")), 0);
+        QCOMPARE(count(*db,
+                     QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id = 'sim_run' AND "
+                                    "json_extract(academy_state_json, '$.operator_status') = 'running'")),
+            1);
     }
 
     void completedFinalsAreLocked()

@@ -188,12 +188,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("seriesTotal");
         QTest::addColumn<int>("shotsFired");
         QTest::addColumn<bool>("repaired");
-        QTest::newRow("pulled from the cloud: one empty series") << "complete" << 1 << 0 << -1 << false;
-        QTest::newRow("from a player file: no series") << "complete" << 0 << 0 << -1 << false;
-        QTest::newRow("metadata that fired nothing") << "complete" << 1 << 0 << 0 << false;
-        QTest::newRow("a series total without its shots") << "complete" << 2 << 97 << -1 << true;
-        QTest::newRow("metadata that counted shots fired") << "complete" << 1 << 0 << 12 << true;
-        QTest::newRow("still in progress") << "inProgress" << 1 << 0 << -1 << true;
+        // The range run the row belongs to, when it is a range simulation's.
+        QTest::addColumn<QString>("runGroup");
+        QTest::newRow("pulled from the cloud: one empty series")
+            << "complete" << 1 << 0 << -1 << false << QString();
+        QTest::newRow("from a player file: no series") << "complete" << 0 << 0 << -1 << false << QString();
+        QTest::newRow("metadata that fired nothing") << "complete" << 1 << 0 << 0 << false << QString();
+        QTest::newRow("a series total without its shots") << "complete" << 2 << 97 << -1 << true << QString();
+        QTest::newRow("metadata that counted shots fired") << "complete" << 1 << 0 << 12 << true << QString();
+        QTest::newRow("still in progress") << "in_progress" << 1 << 0 << -1 << true << QString();
+        // A run stopped before its shooter fired: resumed from the shots it holds, none.
+        QTest::newRow("a range run's row before its shooter fired")
+            << "in_progress" << 1 << 0 << -1 << false << "run-1";
+        QTest::newRow("a range run's row without a series")
+            << "in_progress" << 0 << 0 << -1 << false << "run-1";
     }
 
     void completedSessionsStoredWithTotalsOnlyAreWhole()
@@ -203,8 +211,14 @@ private Q_SLOTS:
         QFETCH(int, seriesTotal);
         QFETCH(int, shotsFired);
         QFETCH(bool, repaired);
+        QFETCH(QString, runGroup);
         insertSession(db(), QStringLiteral("cloud-s01"), QStringLiteral("p"),
             QStringLiteral("MatchMode.match60"), status, QStringLiteral("TargetType.airRifle"), 507, 527.5);
+        if (!runGroup.isEmpty()) {
+            db().update(QStringLiteral("sessions"),
+                Json { { "isSimulation", 1 }, { "academy_session_group_id", runGroup } },
+                QStringLiteral("id = ?"), { "cloud-s01" });
+        }
         for (int j = 0; j < seriesRows; ++j) {
             insertSeries(db(), QStringLiteral("cloud-s01-%1").arg(j), QStringLiteral("cloud-s01"), j);
         }
@@ -371,7 +385,7 @@ private Q_SLOTS:
         insertSeries(db(), QStringLiteral("done-1"), QStringLiteral("done"), 0);
         insertShot(db(), QStringLiteral("shots"), QStringLiteral("done-1"), 10, 10.2, 0);
         insertSession(db(), QStringLiteral("lost"), QStringLiteral("p"), QStringLiteral("MatchMode.match60"),
-            QStringLiteral("inProgress"), targetType);
+            QStringLiteral("in_progress"), targetType);
         db().insert(QStringLiteral("session_metadata"),
             Json { { "id", "lost_meta" }, { "sessionId", "lost" }, { "seriesCompleted", 0 },
                 { "shotsFired", 7 } });

@@ -35,8 +35,12 @@ Session csvSession(const QString& id, const QString& player, MatchMode mode, Tar
     session.totalDecimalScore = decimal;
     Series series;
     series.sessionId = id;
+    // Shots spread over the whole duration, so that the first and the last are that far apart; a
+    // single shot carries no time, which leaves the stored duration.
     for (int i = 0; i < shots; ++i) {
-        series.shots << Shot {};
+        Shot shot;
+        shot.timestamp = shots >= 2 ? start.addMSecs(duration.count() * i / (shots - 1)) : QDateTime();
+        series.shots << shot;
     }
     for (int i = 0; i < sighting; ++i) {
         series.sightingShots << Shot {};
@@ -182,6 +186,33 @@ private Q_SLOTS:
         QTest::newRow("utf-8 name") << 1.0 << 1.0 << day << QStringLiteral("Zo\u00eb \u674e, \"A\"") << "";
         QTest::newRow("guarded utf-8") << 1.0 << 1.0 << day << QStringLiteral("-\u00c5sa") << "";
     }
+    void durationRunsFromTheFirstShotToTheLast_data()
+    {
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<QString>("minutes");
+        // Ten shots 5 min apart take 45 min, whatever the 50 the session stored; without a shot the
+        // stored duration stands.
+        QTest::newRow("shots") << 10 << QStringLiteral("45");
+        QTest::newRow("no shot") << 0 << QStringLiteral("50");
+    }
+
+    void durationRunsFromTheFirstShotToTheLast()
+    {
+        QFETCH(int, shots);
+        QFETCH(QString, minutes);
+        const QDateTime start(QDate(2024, 3, 5), QTime(9, 0));
+        Session session = csvSession(QStringLiteral("s"), QStringLiteral("p"), MatchMode::practice,
+            TargetType::airRifle, QStringLiteral("complete"), start, 50min, 100, 104.0, 0, 0);
+        for (int i = 0; i < shots; ++i) {
+            Shot shot;
+            shot.timestamp = start.addSecs(120 + 300 * i);
+            session.series.first().shots << shot;
+        }
+        const QStringList line
+            = sessionsCsv({ session }, {}).split(QLatin1Char('\n')).value(1).split(QLatin1Char(','));
+        QCOMPARE(line.value(6), minutes);
+    }
+
     void linesAreTheDescribedOnes()
     {
         QFETCH(double, whole);

@@ -1,3 +1,4 @@
+#include "platform/preference_store.h"
 #include "session_fixture.h"
 #include "storage/tests/fixture_rows.h"
 #include "tests/support/log_capture.h"
@@ -300,6 +301,75 @@ private Q_SLOTS:
         const Json row = f->db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { id }).value(0);
         QCOMPARE(tarvex::jsonInt(row, "isSimulation"), flag);
         QCOMPARE(tarvex::jsonText(row["simSourceRef"]), tarvex::jsonText(stored));
+    }
+
+    void laneSessionsLeftOpenAreClosedButARunKeepsItsRows_data()
+    {
+        QTest::addColumn<QString>("group");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<int>("shots");
+        // The row after the next start: "removed", or its status and stored shot count.
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("closed");
+        QTest::newRow("a lane's training session with shots")
+            << QString() << QString() << 3 << "complete 3" << 1;
+        QTest::newRow("a lane's training session without a shot")
+            << QString() << QString() << 0 << "removed" << 1;
+        QTest::newRow("a championship run's row, resumable")
+            << "run-1"
+            << R"({"operator_status":"running"})" << 3 << "in_progress 3" << 0;
+        QTest::newRow("a championship run's row without a shot")
+            << "run-1"
+            << R"({"operator_status":"running"})" << 0 << "in_progress 0" << 0;
+        QTest::newRow("a range final's row, closed by the final's own start-up pass")
+            << "final-1" << QString() << 2 << "in_progress 2" << 0;
+    }
+
+    // A run that stopped without closing its lanes leaves them in the ledger, every row of them with
+    // the one status word of a session in progress. The next start closes the lane sessions; the
+    // rows of a range run are told apart by their run group and stay as they were.
+    void laneSessionsLeftOpenAreClosedButARunKeepsItsRows()
+    {
+        QFETCH(QString, group);
+        QFETCH(QString, state);
+        QFETCH(int, shots);
+        QFETCH(QString, after);
+        QFETCH(int, closed);
+        const QString ledgerPath = f->home->filePath(QStringLiteral("ledger.ini"));
+        repo->setOpenSessionLedger(std::make_shared<tarvex::PreferenceStore>(ledgerPath));
+        tarvex::storage::test::insertSession(
+            *f->db, QStringLiteral("left"), QStringLiteral("p1"), "MatchMode.match60");
+        f->db->execute(QStringLiteral(
+            "UPDATE sessions SET startTime = '2025-03-01T10:00:00', lastUpdated = '2025-03-01T10:30:00'"));
+        if (!group.isEmpty()) {
+            f->db->execute(
+                QStringLiteral("UPDATE sessions SET isSimulation = 1, academy_session_group_id = ?, "
+                               "academy_state_json = ? WHERE id = 'left'"),
+                { group, state.isEmpty() ? Json(nullptr) : Json(state) });
+        }
+        tarvex::storage::test::insertSeries(*f->db, QStringLiteral("left-0"), QStringLiteral("left"), 0);
+        for (int i = 0; i < shots; ++i) {
+            tarvex::storage::test::insertShot(
+                *f->db, QStringLiteral("shots"), QStringLiteral("left-0"), 9, 9.5, i);
+        }
+        QVERIFY(*run(repo->registerExistingLaneSession(2, EventType::airRifle10m, QStringLiteral("left")))
+                     ->value);
+        // The run ends here, its lane still registered.
+        repo.reset();
+
+        SessionRepository next(*f->store, f->players);
+        next.setOpenSessionLedger(std::make_shared<tarvex::PreferenceStore>(ledgerPath));
+        QCOMPARE(*run(next.closeLaneSessionsLeftOpen())->value, closed);
+        const QList<Json> rows = f->db->rawQuery(
+            QStringLiteral("SELECT status || ' ' || (SELECT COUNT(*) FROM shots sh JOIN series se ON "
+                           "sh.seriesId = se.id WHERE se.sessionId = sessions.id) AS line FROM sessions"));
+        QCOMPARE(
+            rows.isEmpty() ? QStringLiteral("removed") : tarvex::jsonString(rows.value(0), "line"), after);
+        QVERIFY(!next.hasActiveSession(2));
+        // The ledger is read once: a second start finds nothing left to close.
+        SessionRepository third(*f->store, f->players);
+        third.setOpenSessionLedger(std::make_shared<tarvex::PreferenceStore>(ledgerPath));
+        QCOMPARE(*run(third.closeLaneSessionsLeftOpen())->value, 0);
     }
 
     void savesAFinishedRangeSession()

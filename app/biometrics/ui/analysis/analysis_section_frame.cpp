@@ -15,7 +15,7 @@ QString analysisIconGlyph(const QString& icon)
         { QStringLiteral("recovery"), QStringLiteral("🧘") },
         { QStringLiteral("consistency"), QStringLiteral("🎚") },
         { QStringLiteral("heartMonitor"), QStringLiteral("📈") },
-        { QStringLiteral("heart"), QStringLiteral("♡") },
+        { QStringLiteral("heart"), QStringLiteral("♥") },
         { QStringLiteral("table"), QStringLiteral("☰") },
         { QStringLiteral("focus"), QStringLiteral("🧠") },
         { QStringLiteral("trigger"), QStringLiteral("☝") },

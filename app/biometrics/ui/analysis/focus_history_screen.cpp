@@ -213,7 +213,7 @@ void FocusHistoryScreen::rebuild()
             }
             auto* duration = new QLabel(QString::number(entry.sampleCount / 10) + QLatin1Char('s'), row);
             duration->setObjectName(QStringLiteral("focusHistoryDuration"));
-            duration->setStyleSheet(QStringLiteral("color: #757575; border: none; font-size: %1px;").arg(qRound(metrics.captionFontSize())));
+            duration->setStyleSheet(QStringLiteral("color: #9E9E9E; border: none; font-size: %1px;").arg(qRound(metrics.captionFontSize())));
             line->addWidget(duration);
             column->addWidget(row);
             column->addSpacing(pad / 2);

@@ -123,7 +123,7 @@ PatternTableView::PatternTableView(const PatternTableCard& card, double captionF
         }
     }
     for (const QString& note : card.notes) {
-        auto* text = tableText(note, tableStyle("#757575", 0.85 * captionFontSize, false, true), this);
+        auto* text = tableText(note, tableStyle("#9E9E9E", 0.85 * captionFontSize, false, true), this);
         text->setObjectName(QStringLiteral("patternNote"));
         text->setWordWrap(true);
         column->addWidget(text);

@@ -69,7 +69,7 @@ private Q_SLOTS:
         FinalsRepository repo(helper);
         auto opened = tarvex::storage::test::run(helper.database());
         QVERIFY(opened->done && !opened->error);
-        QCOMPARE((*opened->value)->userVersion(), 79);
+        QCOMPARE((*opened->value)->userVersion(), 80);
         QVERIFY(capture.contains(QStringLiteral("✅ v58 finals_shots.afterShot + soRound ensured")));
         QVERIFY(capture.contains(QStringLiteral("✅ v59 finals.isLocked ensured (completed finals locked)")));
 

@@ -299,7 +299,7 @@ private Q_SLOTS:
             values["playerId"] = storage::kGuestPlayerId;
             values["matchType"] = "MatchType.match";
             values["eventType"] = "airRifle10m";
-            values["status"] = "inProgress";
+            values["status"] = "in_progress";
             values["currentPhase"] = "match";
             values["duration"] = 0;
             values["decimalTotalScore"] = 0.0;

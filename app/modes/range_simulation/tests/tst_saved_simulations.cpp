@@ -40,7 +40,7 @@ QList<SavedSimulationEntry> loadedFromDatabase(const QString& state, bool absent
         values["id"] = std::string("sim_") + started;
         values["playerId"] = storage::kGuestPlayerId;
         values["matchType"] = "MatchType.match";
-        values["status"] = "inProgress";
+        values["status"] = "in_progress";
         values["currentPhase"] = "match";
         values["startTime"] = started;
         values["createdAt"] = started;

@@ -1286,7 +1286,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("lane 3 refused the row of Ada; the row is removed")));
         QCOMPARE(f.db
                      ->queryValue(QStringLiteral(
-                         "SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND status = 'inProgress'"))
+                         "SELECT COUNT(*) FROM sessions WHERE isSimulation = 1 AND status = 'in_progress'"))
                      .get<int>(),
             1);
         QCOMPARE(f.db->queryValue(QStringLiteral("SELECT playerId FROM sessions WHERE isSimulation = 1"))
@@ -1303,11 +1303,11 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("left") << QStringLiteral("abandoned")
                               << QStringList { QStringLiteral("sim_a:abandoned"),
-                                     QStringLiteral("sim_c:inProgress") };
+                                     QStringLiteral("sim_c:in_progress") };
         QTest::newRow("completed") << QStringLiteral("complete")
                                    << QStringList { QStringLiteral("sim_a:complete"),
                                           QStringLiteral("sim_b:complete"),
-                                          QStringLiteral("sim_c:inProgress") };
+                                          QStringLiteral("sim_c:in_progress") };
     }
 
     void closingAFinalsRowsLeavesNoneInProgress()
@@ -1364,12 +1364,15 @@ private Q_SLOTS:
         insertRunRow(
             *f.db, QStringLiteral("sim_run"), QStringLiteral("p1"), QStringLiteral("{\"version\":1}"), 0);
         f.db->execute(QStringLiteral("UPDATE sessions SET status = 'completed' WHERE id = 'sim_empty4'"));
+        // A lane's own training session in progress shares the status word; it is not a final's.
+        storage::test::insertSession(
+            *f.db, QStringLiteral("lane_session"), QStringLiteral("p1"), "MatchMode.match60");
         const RangeFinalRowsClosed done = RangeFinalRows::closeInterrupted(*f.db);
         QCOMPARE(done.removed, 4);
         QCOMPARE(done.closed, 1);
         QCOMPARE(rowStatuses(*f.db),
-            QStringList({ QStringLiteral("sim_empty4:completed"), QStringLiteral("sim_fired:abandoned"),
-                QStringLiteral("sim_run:inProgress") }));
+            QStringList({ QStringLiteral("lane_session:in_progress"), QStringLiteral("sim_empty4:completed"),
+                QStringLiteral("sim_fired:abandoned"), QStringLiteral("sim_run:in_progress") }));
         QCOMPARE(f.db->queryValue(QStringLiteral("SELECT COUNT(*) FROM shots")).get<int>(), 2);
         // A second start finds nothing left.
         const RangeFinalRowsClosed again = RangeFinalRows::closeInterrupted(*f.db);

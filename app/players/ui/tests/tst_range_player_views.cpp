@@ -65,7 +65,8 @@ PlayerPickerPanel* openPicker(PlayerScreenFixture& f, int distance, PickerCalls&
 
 // The fixture's session of a player, stored.
 training::Session historySession(PlayerScreenFixture& f, const Player& player, const QDateTime& start,
-    std::chrono::milliseconds duration, const QString& status, int shots, int sightings, bool withSighting)
+    std::chrono::milliseconds duration, const QString& status, int shots, int sightings, bool withSighting,
+    std::optional<int> shotGapSeconds = std::nullopt)
 {
     training::Session s;
     s.playerId = player.id;
@@ -82,6 +83,9 @@ training::Session historySession(PlayerScreenFixture& f, const Player& player, c
         shot.score = 9;
         shot.decimalScore = 9.5;
         shot.index = i;
+        if (shotGapSeconds) {
+            shot.timestamp = start.addSecs(30 + i * *shotGapSeconds);
+        }
         series.shots << shot;
     }
     for (int i = 0; i < sightings; ++i) {
@@ -356,10 +360,11 @@ private Q_SLOTS:
                 .arg(player.id));
         player = *QCoro::waitFor(f.players->getPlayerWithEvents(player.id));
         const QDateTime day(QDate(2025, 3, 5), QTime(7, 5));
+        // Ten shots 394 s apart run 59 min 6 s, ten 3 s apart 27 s.
         const auto older = historySession(
-            f, player, day, std::chrono::seconds(3599), QStringLiteral("complete"), 10, 3, true);
-        const auto newer = historySession(
-            f, player, day.addDays(1), std::chrono::seconds(30), QStringLiteral("in_progress"), 10, 3, false);
+            f, player, day, std::chrono::seconds(3599), QStringLiteral("complete"), 10, 3, true, 394);
+        const auto newer = historySession(f, player, day.addDays(1), std::chrono::seconds(30),
+            QStringLiteral("in_progress"), 10, 3, false, 3);
 
         QPointer<shell::ModalOverlay> overlay
             = PlayerSessionHistoryDialog::open(f.nav->top(), player, f.sessions, nullptr);
@@ -387,6 +392,36 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(labelIn(page, QStringLiteral("notAvailableText")),
             QStringLiteral("Match report is not available yet."));
+    }
+
+    void historyRowGivesTheSessionsDurationAsItsReportDoes_data()
+    {
+        QTest::addColumn<int>("shotCount");
+        QTest::addColumn<std::optional<int>>("shotGap");
+        QTest::addColumn<QString>("shots");
+        // Ten shots 5 min apart: 45 min from the first to the last, not the 59 the session stored.
+        QTest::newRow("shots") << 10 << std::optional<int>(300) << QStringLiteral("10 shots \u2022 45 min");
+        // Without a shot: the stored duration.
+        QTest::newRow("no shot") << 0 << std::optional<int>() << QStringLiteral("0 shots \u2022 59 min");
+    }
+
+    void historyRowGivesTheSessionsDurationAsItsReportDoes()
+    {
+        QFETCH(int, shotCount);
+        QFETCH(std::optional<int>, shotGap);
+        QFETCH(QString, shots);
+        PlayerScreenFixture f;
+        Player player
+            = f.store(tarvex::players::test::screenShooter(QStringLiteral("Ravi"), EventType::airPistol10m));
+        const auto session = historySession(f, player, QDateTime(QDate(2025, 3, 5), QTime(7, 5)),
+            std::chrono::seconds(3599), QStringLiteral("complete"), shotCount, 0, false, shotGap);
+        QPointer<shell::ModalOverlay> overlay
+            = PlayerSessionHistoryDialog::open(f.nav->top(), player, f.sessions, nullptr);
+        auto* dialog = overlay->findChild<PlayerSessionHistoryDialog*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return !dialog->isLoading(); }));
+        QWidget* row = dialog->findChild<QWidget*>(QStringLiteral("historySession_") + session.id);
+        QVERIFY(row);
+        QCOMPARE(labelIn(row, QStringLiteral("historyShots")), shots);
     }
 
     // A tapped session opens the report of the pages the dialog was handed, after the dialog has gone

@@ -154,6 +154,7 @@ LaneTransfer* LaneDetailFlow::transfer()
             m_competitionRepository = repository;
             m_relayResume = m_parts.relayResume ? m_parts.relayResume() : nullptr;
             m_transfer = new LaneTransfer(*m_parts.controller, *repository, m_relayResume.get(), {}, this);
+            m_transfer->setClearLaneBiometrics(m_parts.clearLaneBiometrics);
         }
     }
     return m_transfer;

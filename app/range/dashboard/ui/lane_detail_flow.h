@@ -62,6 +62,8 @@ public:
         std::shared_ptr<competition::CompetitionRepository> competition;
         std::function<std::shared_ptr<RelayResume>()> relayResume;
         std::function<QCoro::Task<bool>(int lane)> restoreShotsToNewTarget;
+        // Forgets a lane's headband readings once a transfer moved its shooter away.
+        std::function<void(int lane)> clearLaneBiometrics;
         // The target controls bar, made after the lane column.
         std::function<TargetControlsBar*()> targetBar;
         std::function<void(const QString& title)> notAvailable;

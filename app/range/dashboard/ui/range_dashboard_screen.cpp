@@ -23,6 +23,7 @@
 #include "range/dashboard/ui/relay_control_bar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "range/display_link/ui/lane_biometrics_panel.h"
@@ -379,6 +380,11 @@ void RangeDashboardScreen::buildFlows()
     detail.competition = m_services.competition;
     detail.relayResume = m_options.relayResume;
     detail.restoreShotsToNewTarget = m_options.restoreShotsToNewTarget;
+    detail.clearLaneBiometrics = [link = m_displayLink](int lane) {
+        if (link && link->biometricsHub()) {
+            link->biometricsHub()->clearLaneBiometrics(lane);
+        }
+    };
     detail.targetBar = targetBar;
     detail.notAvailable = notAvailable;
     detail.shown = shown;

@@ -1,5 +1,7 @@
 #include "connection_storm.h"
 #include "display_link_fixture.h"
+#include "range/controller/controller_shot_intake.h"
+#include "range/controller/stored_lane_preview.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_display_sessions.h"
 #include "range/display_link/lane_journal.h"
@@ -591,6 +593,105 @@ private Q_SLOTS:
         from7->resume(40);
         from7->ping();
         QVERIFY(from7->waitForType(QStringLiteral("pong")) == 0);
+    }
+
+    void aWaitingLaneShowsItsStoredStateUntilItEnds_data()
+    {
+        QTest::addColumn<QString>("end");
+        QTest::newRow("its lane states resent by the resume") << QStringLiteral("resume");
+        QTest::newRow("its relay ended without a resume") << QStringLiteral("declined");
+        QTest::newRow("another final loaded") << QStringLiteral("other final");
+        QTest::newRow("a new session") << QStringLiteral("new session");
+    }
+
+    // The stored lane of an interrupted relay or final is what a tablet of the lane is shown, whole,
+    // whatever the controller's lane goes through meanwhile; once the wait ends the tablet is shown the
+    // controller's lane and follows it.
+    void aWaitingLaneShowsItsStoredStateUntilItEnds()
+    {
+        QFETCH(QString, end);
+        DisplayLinkFixture f;
+        auto stored = std::make_shared<StoredLanePreview>();
+        stored->setSource(QStringLiteral("relay-7"));
+        stored->lanes().addOrUpdateLane(2);
+        stored->lanes().configureLane(2, DisplayLinkFixture::shooterFor(2),
+            tarvex::training::EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        QList<tarvex::training::Shot> shots;
+        for (int i = 0; i < 3; ++i) {
+            tarvex::training::Shot shot;
+            shot.x = 0.5 * i;
+            shot.y = -0.25 * i;
+            shot.score = 10;
+            shot.decimalScore = 10.1 + i * 0.1;
+            shot.timestamp = QDateTime::fromMSecsSinceEpoch(qint64(1765000000000) + i * 1000);
+            shot.index = i;
+            shots.append(shot);
+        }
+        stored->waitOnLane(2, tarvex::training::MatchPhase::match, qint64(95) * 1000000, shots, {});
+        const auto early = connectTablet(f, 2, QStringLiteral("early"), 0);
+        QVERIFY(early && early->waitForType(QStringLiteral("lane_snapshot")) == 1);
+        f.link->showStoredLanes(stored, { 2 });
+        // A tablet already there is sent the stored lane at once, a new one on its hello.
+        QVERIFY(waitUntil([&] { return early->countOfType(QStringLiteral("lane_snapshot")) == 2; }));
+        const auto tablet = connectTablet(f, 2, QStringLiteral("waiting"), 0);
+        QVERIFY(tablet && tablet->waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        for (const LaneTabletClient* shown : { early.get(), tablet.get() }) {
+            const Json snapshot = shown->framesOfType(QStringLiteral("lane_snapshot")).last();
+            QCOMPARE(snapshot["shots"].size(), std::size_t(3));
+            QCOMPARE(QString::fromStdString(snapshot["session_config"]["shooter"]["name"].get<std::string>()),
+                QStringLiteral("Shooter 2"));
+            QVERIFY(snapshot["phase"] == "MATCH");
+            QVERIFY(snapshot["timer_state"]["isPaused"] == true);
+            QCOMPARE(snapshot["timer_state"]["elapsed"].get<qint64>(), qint64(95));
+        }
+        QCOMPARE(f.link->storedLanesOf(QStringLiteral("relay-7")), QList<int> { 2 });
+
+        // The controller's own lane being put back reaches the tablet neither live nor replayed.
+        f.lanes.addOrUpdateLane(2);
+        f.lanes.configureLane(2, DisplayLinkFixture::shooterFor(2), tarvex::training::EventType::airRifle10m,
+            SessionType::match60, RuleSet::issf, true);
+        f.lanes.startLaneSession(2, tarvex::training::MatchPhase::match);
+        f.controller->shotIntake().restoreStoredShots(2, { { shots.first(), false } });
+        QVERIFY(waitUntil([&] { return f.link->journal()->releasedSeq(2) >= 2; }));
+        tarvex::test::spinFor(50);
+        const int framesBefore = tablet->frameCount();
+        QCOMPARE(tablet->countOfType(QStringLiteral("lane_shot")), 0);
+        tablet->resume(0);
+        QVERIFY(waitUntil([&] { return tablet->frameCount() > framesBefore; }));
+        tarvex::test::spinFor(50);
+        QCOMPARE(tablet->countOfType(QStringLiteral("lane_shot")), 0);
+        QCOMPARE(
+            tablet->framesOfType(QStringLiteral("lane_snapshot")).last()["shots"].size(), std::size_t(3));
+
+        std::unique_ptr<LaneTabletClient> following = nullptr;
+        if (end == QLatin1String("resume")) {
+            f.link->resendLaneStates({ 2 });
+        } else if (end == QLatin1String("declined")) {
+            f.link->endStoredLanesOf(QStringLiteral("relay-7"));
+        } else if (end == QLatin1String("other final")) {
+            f.link->endStoredLanesOf(QStringLiteral("final-1"));
+            f.link->endStoredLanesBut(QStringLiteral("relay-7"));
+            tarvex::test::spinFor(50);
+            QCOMPARE(f.link->storedLanesOf(QStringLiteral("relay-7")), QList<int> { 2 });
+            f.link->endStoredLanesBut(QStringLiteral("final-1"));
+        } else {
+            QCoro::waitFor(f.link->resetForNewSession(QStringLiteral("ctrl_next")));
+        }
+        QVERIFY(f.link->storedLanesOf(QStringLiteral("relay-7")).isEmpty());
+        LaneTabletClient* watched = tablet.get();
+        if (end == QLatin1String("new session")) {
+            // Every tablet was closed: the next one to join sees the controller's lane.
+            following = connectTablet(f, 2, QStringLiteral("next"), 0);
+            QVERIFY(following);
+            watched = following.get();
+        }
+        QVERIFY(waitUntil([&] {
+            const QList<Json> snapshots = watched->framesOfType(QStringLiteral("lane_snapshot"));
+            return !snapshots.isEmpty() && snapshots.last()["shots"].size() == 1;
+        }));
+        f.controller->shotIntake().restoreStoredShots(2, { { shots.at(1), false } });
+        QVERIFY(waitUntil([&] { return watched->shownShots().size() == 2; }));
+        QVERIFY(!watched->everShowedAShotTwice());
     }
 
     void helloLaneLimitsCapacityAndReplacement()

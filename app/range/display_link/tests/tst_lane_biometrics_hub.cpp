@@ -72,8 +72,8 @@ private Q_SLOTS:
         int samples = 0;
         hub.onSample = [&samples](const LaneBiometricSample&) { ++samples; };
         tarvex::test::LogCapture log;
-        Json sample { { "lane", 4 }, { "tablet_id", "t" }, { "ecg_on", true }, { "ecg_q", 0.9 }, { "bpm", 64 },
-            { "focus", 50 } };
+        Json sample { { "lane", 4 }, { "tablet_id", "t" }, { "ecg_on", true }, { "ecg_q", 0.9 },
+            { "bpm", 64 }, { "focus", 50 } };
         sample[key.toStdString()] = value;
         hub.onLaneBiometrics(sample);
         QVERIFY(!hub.laneBiometrics(4));
@@ -127,6 +127,33 @@ private Q_SLOTS:
         tarvex::test::spinFor(400);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(hub.focusHistory(4).size(), 10);
+    }
+
+    // A shooter moved off a lane takes the headband's readings along: the lane's are gone, the others stay.
+    void clearingALaneForgetsOnlyThatLane()
+    {
+        LaneBiometricsHub hub;
+        for (int lane : { 3, 4 }) {
+            hub.onLaneBiometrics(Json { { "lane", lane }, { "focus", 40 } });
+            hub.onLaneBiometricWindow(Json { { "lane", lane }, { "shot_ts", 7 } });
+            hub.onLaneBiometricPairing(
+                Json { { "lane", lane }, { "state", "connected" }, { "device", "H" } });
+        }
+        QSignalSpy changed(&hub, &LaneBiometricsHub::changed);
+        hub.clearLaneBiometrics(3);
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!hub.laneBiometrics(3));
+        QVERIFY(!hub.laneBiometricsStatus(3));
+        QVERIFY(hub.windows(3).isEmpty());
+        QVERIFY(hub.focusHistory(3).isEmpty());
+        QCOMPARE(hub.windowCount(3), 0);
+        QVERIFY(!laneBiometricStatus(hub, 3));
+        QCOMPARE(hub.laneBiometrics(4)->focus, 40.0);
+        QCOMPARE(hub.laneBiometricsStatus(4)->state, QStringLiteral("connected"));
+        QCOMPARE(hub.windowCount(4), 1);
+        // A lane that held nothing changes nothing.
+        hub.clearLaneBiometrics(9);
+        QCOMPARE(changed.count(), 1);
     }
 
     void registryKicksAndReassigns()

@@ -226,6 +226,8 @@ private Q_SLOTS:
         timing.restoreRecordGapMs = 1;
         RelayResume resume(r.f.controller(), *r.f.session, &r.repo(), timing);
         LaneTransfer transfer(r.f.controller(), r.repo(), &resume);
+        QList<int> biometricsCleared;
+        transfer.setClearLaneBiometrics([&biometricsCleared](int lane) { biometricsCleared.append(lane); });
         QCOMPARE(transferCandidateLanes(r.f.lanes(), 3), QList<int> { 7 });
         const auto done = run(
             transfer.executeLaneTransfer(std::nullopt, 3, QStringLiteral("Equipment Failure"), 7), 15000);
@@ -258,6 +260,7 @@ private Q_SLOTS:
         QVERIFY2(std::abs(remaining - 1200) <= 3, qPrintable(QString::number(remaining)));
         QVERIFY(!r.lane(3)->isConfigured());
         QVERIFY(r.lane(3)->matchShots.empty());
+        QCOMPARE(biometricsCleared, QList<int> { 3 });
     }
 
     void transferNeedsAnEmptyLaneAndAnEvent()

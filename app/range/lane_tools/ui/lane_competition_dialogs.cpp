@@ -59,7 +59,10 @@ QPushButton* laneDialogButton(
     button->setObjectName(name);
     button->setFlat(true);
     if (colour.isValid()) {
-        button->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+        // Its own colour only while it can be pressed: a disabled one reads muted, as the theme's do.
+        button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; } "
+                                             "QPushButton:disabled { color: %2; }")
+                                  .arg(colour.name(), shell::appDialogColours::onSurfaceVariant.name()));
     }
     return button;
 }

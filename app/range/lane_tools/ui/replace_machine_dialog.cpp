@@ -2,6 +2,7 @@
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "target/discovered_device.h"
 
 #include <QHBoxLayout>
@@ -160,7 +161,8 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     failedButtons->addStretch(1);
     QPushButton* close = swapButton(QStringLiteral("CLOSE"), QStringLiteral("replaceClose"), failed);
     QPushButton* again = swapButton(QStringLiteral("TRY AGAIN"), QStringLiteral("replaceTryAgain"), failed);
-    again->setStyleSheet(QStringLiteral("color: ") + kSwapOrange + QLatin1Char(';'));
+    // An orange face with ink that reads on it: orange words on the dialog's gold button did not.
+    again->setStyleSheet(shell::filledButtonStyle(QColor(kSwapOrange)));
     failedButtons->addWidget(close);
     failedButtons->addWidget(again);
     failedColumn->addWidget(cross);

@@ -5,6 +5,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -77,7 +78,8 @@ QCoro::Task<bool> askSquadDelete(QWidget* context, QString name)
                 = squadButton(QStringLiteral("Cancel"), QStringLiteral("squadDeleteCancel"), content);
             QPushButton* confirm
                 = squadButton(QStringLiteral("Delete"), QStringLiteral("squadDeleteConfirm"), content);
-            confirm->setStyleSheet(QStringLiteral("color: ") + kSquadRed + QLatin1Char(';'));
+            // A red face with ink that reads on it: red words on the dialog's gold button did not.
+            confirm->setStyleSheet(shell::filledButtonStyle(QColor(kSquadRed)));
             buttons->addWidget(cancel);
             buttons->addWidget(confirm);
             column->addLayout(buttons);

@@ -172,7 +172,9 @@ void ZeroReviewCard::redraw()
     auto* reshoot = new QPushButton(QStringLiteral("DELETE && RESHOOT\nshot removed"), body);
     reshoot->setObjectName(QStringLiteral("zeroReviewReshoot"));
     reshoot->setStyleSheet(
-        QStringLiteral("QPushButton { background: #D29922; color: black; font-weight: bold; }"));
+        QStringLiteral("QPushButton { background: #D29922; color: black; font-weight: bold; }"
+                       // While a decision is on its way the gold would say it can be pressed again.
+                       " QPushButton:disabled { background: #30363D; color: #8B949E; }"));
     accept->setEnabled(!m_busy);
     reshoot->setEnabled(!m_busy);
     decisions->addWidget(accept);

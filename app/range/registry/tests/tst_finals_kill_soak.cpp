@@ -1,6 +1,6 @@
 #include "competition/finals/finals_repository.h"
-#include "shell/service_locator.h"
 #include "composition/service_registry.h"
+#include "shell/service_locator.h"
 #include "storage/database_helper.h"
 
 #include <QRandomGenerator>
@@ -12,13 +12,13 @@
 
 #include "tests/support/controller_host_process.h"
 #include "tests/support/event_loop.h"
-#include "tests/support/soak_settings.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/lane_tablet_client.h"
+#include "tests/support/soak_settings.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
-#include "tests/support/test_runner.h"
 #include "tests/support/test_registry.h"
+#include "tests/support/test_runner.h"
 #include "tests/support/tv_test_client.h"
 
 #include "finals_range_rig.h"
@@ -160,9 +160,10 @@ struct FinalsSoakRange {
 
     int storedShots(int lane) const
     {
-        return db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE entryId = 'entry-%1' AND flagged = 0 "
-                                 "AND isShootOff = 0")
-                      .arg(lane))
+        return db(
+            QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE entryId = 'entry-%1' AND flagged = 0 "
+                           "AND isShootOff = 0")
+                .arg(lane))
             .toInt();
     }
 
@@ -242,6 +243,72 @@ class tst_FinalsKillSoak : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The host killed in the window of series 1 and started again, the final not reopened yet: a lane's
+    // display that joins is shown its finalist, the counting shots stored and the match paused, not an
+    // empty lane; once the final is reopened, the shot fired while the host was down comes in, once.
+    void aLaneDisplayShowsTheStoredFinalUntilItIsReopened()
+    {
+        test::TestHome home;
+        QCoro::waitFor(composition::runServiceLocator(tarvex::test::registry()));
+        const finals::Final final = seedFinal(*tarvex::test::registry().lookup<finals::FinalsRepository>());
+        FinalsSoakRange range;
+        QVERIFY(range.ready);
+        QVERIFY2(range.start({ QStringLiteral("--final"), final.id }, "started "),
+            range.host->output().constData());
+        QVERIFY(range.host->command("start"));
+        QVERIFY(range.host->command("begin"));
+        Json state;
+        for (int shot = 0; shot < 3; ++shot) {
+            QVERIFY(waitUntil([&] {
+                state = range.state();
+                return FinalsSoakRange::lanesToFire(state).size() == static_cast<qsizetype>(kFinalists);
+            }));
+            QVERIFY2(range.fireArmed(state), state.dump().c_str());
+        }
+        QVERIFY(waitUntil([&] { return range.storedShots(kSoakDisplayLane) == 3; }));
+        QTest::qWait(200);
+        range.host->killHard();
+        range.fire(kSoakDisplayLane);
+
+        QVERIFY2(
+            range.start({ QStringLiteral("--wait-resume") }, "waiting"), range.host->output().constData());
+        test::LaneTabletClient tablet(kSoakDisplayLane, QStringLiteral("waiting-tablet"));
+        QVERIFY(tablet.open(range.host->wsPort()));
+        tablet.hello(0);
+        QVERIFY(tablet.waitForType(QStringLiteral("lane_snapshot")) >= 0);
+        const Json first = tablet.framesOfType(QStringLiteral("lane_snapshot")).first();
+        QVERIFY2(first["session_config"].is_object(), first.dump().c_str());
+        QCOMPARE(QString::fromStdString(first["session_config"]["shooter"].value("name", std::string())),
+            QStringLiteral("Finalist %1").arg(kSoakDisplayLane));
+        QCOMPARE(QString::fromStdString(first["session_config"]["session"].value("type", std::string())),
+            QStringLiteral("finals"));
+        QVERIFY2(first.value("phase", Json()) == "MATCH", first.value("phase", Json()).dump().c_str());
+        QVERIFY2(first["timer_state"].is_object() && first["timer_state"].value("isPaused", false),
+            first["timer_state"].dump().c_str());
+        QCOMPARE(static_cast<int>(first["shots"].size()), 3);
+        double shown = 0.0;
+        for (const Json& shot : first["shots"]) {
+            shown += shot.value("decimalScore", 0.0);
+        }
+        QCOMPARE(qRound(shown * 10), qRound(range.storedTotal(kSoakDisplayLane) * 10));
+
+        QVERIFY(range.host->command("resume"));
+        QCOMPARE(range.host->waitForLine("resumed ").value_or(QByteArray()), final.id.toUtf8());
+        QVERIFY(waitUntil([&] { return range.storedShots(kSoakDisplayLane) == 4; }, 15000));
+        QVERIFY2(waitUntil([&] { return tablet.shownShots().size() == 4; }, 15000),
+            QByteArray::number(tablet.shownShots().size()).constData());
+        QTest::qWait(300);
+        QCOMPARE(static_cast<int>(tablet.shownShots().size()), 4);
+        QVERIFY(!tablet.everShowedAShotTwice());
+        const Json last = tablet.framesOfType(QStringLiteral("lane_snapshot")).last();
+        QVERIFY2(last["session_config"] == first["session_config"], last["session_config"].dump().c_str());
+        const QString differs = viewsDisagree(range);
+        QVERIFY2(differs.isEmpty(), qPrintable(differs));
+        range.host->killHard();
+        tarvex::test::registry().reset();
+        tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();
+    }
+
     void theFinalResumesAfterEveryKillAndEveryViewShowsTheStoredTotals()
     {
         const auto seed = static_cast<quint32>(
@@ -300,19 +367,21 @@ private Q_SLOTS:
             range.host->killHard();
             ++killed;
             soakSay(QStringLiteral("kill %1 at step %2, stage %3, %4 stored shots")
-                              .arg(killed)
-                              .arg(step)
-                              .arg(QString::fromStdString(stage))
-                              .arg(range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots"))));
+                        .arg(killed)
+                        .arg(step)
+                        .arg(QString::fromStdString(stage))
+                        .arg(range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots"))));
             QTest::qWait(random.bounded(100, 250));
-            // The finalists of an open window fire on while the controller is down; their targets keep the shots.
+            // The finalists of an open window fire on while the controller is down; their targets keep the
+            // shots.
             QHash<int, int> firedWhileDown;
             for (int lane : FinalsSoakRange::lanesToFire(beforeKill, true)) {
                 firedWhileDown[lane] = FinalsSoakRange::shotsOf(beforeKill, lane);
                 range.fire(lane);
             }
             QTest::qWait(random.bounded(0, 250));
-            QVERIFY2(range.start({ QStringLiteral("--resume") }, "resumed "), range.host->output().constData());
+            QVERIFY2(
+                range.start({ QStringLiteral("--resume") }, "resumed "), range.host->output().constData());
             QCOMPARE(range.host->waitForLine("resumed ").value_or(QByteArray()), final.id.toUtf8());
             QString counted;
             QVERIFY2(waitUntil(
@@ -327,7 +396,8 @@ private Q_SLOTS:
                              return true;
                          },
                          15000),
-                qPrintable(QStringLiteral("shots fired while down on %1 lanes not counted: ").arg(firedWhileDown.size())
+                qPrintable(QStringLiteral("shots fired while down on %1 lanes not counted: ")
+                               .arg(firedWhileDown.size())
                     + counted));
             downShots += static_cast<int>(firedWhileDown.size());
             const QString differs = viewsDisagree(range);
@@ -342,9 +412,10 @@ private Q_SLOTS:
         QStringList counts;
         for (int lane = 1; lane <= kFinalists; ++lane) {
             const int stored = range.storedShots(lane);
-            QCOMPARE(range.db(QStringLiteral("SELECT COUNT(DISTINCT shotNo) FROM finals_shots WHERE entryId = "
-                                             "'entry-%1' AND flagged = 0 AND isShootOff = 0")
-                                  .arg(lane))
+            QCOMPARE(range
+                         .db(QStringLiteral("SELECT COUNT(DISTINCT shotNo) FROM finals_shots WHERE entryId = "
+                                            "'entry-%1' AND flagged = 0 AND isShootOff = 0")
+                                 .arg(lane))
                          .toInt(),
                 stored);
             QCOMPARE(stored, FinalsSoakRange::shotsOf(state, lane));
@@ -356,9 +427,11 @@ private Q_SLOTS:
             // The target's Black Box holds every shot it fired: each one is stored once, counted or flagged.
             QCOMPARE(static_cast<int>(range.targets.at(lane)->blackBoxShots().size()),
                 stored
-                    + range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE entryId = 'entry-%1' AND "
-                                              "(flagged = 1 OR isShootOff = 1)")
-                                   .arg(lane))
+                    + range
+                          .db(QStringLiteral(
+                              "SELECT COUNT(*) FROM finals_shots WHERE entryId = 'entry-%1' AND "
+                              "(flagged = 1 OR isShootOff = 1)")
+                                  .arg(lane))
                           .toInt());
             counts << QStringLiteral("%1:%2").arg(lane).arg(stored);
         }
@@ -367,13 +440,13 @@ private Q_SLOTS:
         const QString differs = viewsDisagree(range);
         QVERIFY2(differs.isEmpty(), qPrintable(differs));
         soakSay(QStringLiteral("finals soak: %1 kills, %2 officer steps, %3 shots fired (%6 while down), "
-                                     "stored per lane %4, flagged %5")
-                          .arg(killed)
-                          .arg(step)
-                          .arg(range.shotsSent)
-                          .arg(counts.join(QLatin1Char(' ')))
-                          .arg(range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE flagged = 1")))
-                          .arg(downShots));
+                               "stored per lane %4, flagged %5")
+                    .arg(killed)
+                    .arg(step)
+                    .arg(range.shotsSent)
+                    .arg(counts.join(QLatin1Char(' ')))
+                    .arg(range.db(QStringLiteral("SELECT COUNT(*) FROM finals_shots WHERE flagged = 1")))
+                    .arg(downShots));
         range.host->killHard();
         tarvex::test::registry().reset();
         tarvex::test::registry().unregister<tarvex::storage::DatabaseHelper>();

@@ -81,7 +81,8 @@ private:
         if (!m_service) {
             co_return;
         }
-        const QList<competition::RelayEntry> relays = co_await m_service->listMovementTargets(m_competitionId);
+        const QList<competition::RelayEntry> relays
+            = co_await m_service->listMovementTargets(m_competitionId);
         if (!self) {
             co_return;
         }
@@ -361,7 +362,10 @@ void ShooterMovementScreen::redraw()
             auto* button = new QPushButton(text, m_card);
             button->setObjectName(name);
             if (colour.isValid()) {
-                button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+                // Outlined on the card: the colour's words on the theme's orange button face did not read.
+                button->setStyleSheet(QStringLiteral(
+                    "QPushButton { background: transparent; color: %1; border: 1px solid %1; }")
+                                          .arg(colour.name()));
             }
             connect(button, &QPushButton::clicked, this, run);
             actions->addWidget(button);
@@ -393,8 +397,8 @@ void ShooterMovementScreen::showMovementResult(const MovementResult& result)
     Q_EMIT settled();
 }
 
-QCoro::Task<> ShooterMovementScreen::moveWithReason(
-    QString reasonTitle, ShooterMovementAction action, competition::Assignment assignment, int lane, QString relayId)
+QCoro::Task<> ShooterMovementScreen::moveWithReason(QString reasonTitle, ShooterMovementAction action,
+    competition::Assignment assignment, int lane, QString relayId)
 {
     QPointer<ShooterMovementScreen> self(this);
     const std::optional<QString> reason = co_await askMovementReason(this, reasonTitle);

@@ -335,6 +335,48 @@ private Q_SLOTS:
         QVERIFY2(probe.find(0, total) != nullptr, qPrintable(probe.texts(0).join(QLatin1Char('|'))));
     }
 
+    // Every figure of the relay's documents stands whole on one line of its cell: a series of ten
+    // inner tens in whole numbers ("100 (102.0)"), a greyed total of a shooter who did not finish
+    // and a three-position total of the match results, none cut at its blank or inside a number.
+    void figuresStandWholeInTheirCells_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("figure");
+        // How often the figure stands on the first page: in the relay results as the one series and
+        // as the total, on the scoresheet in the series table and in the total box.
+        QTest::addColumn<int>("times");
+        QTest::newRow("relay results series") << "relay" << QStringLiteral("100 (102.0)") << 2;
+        QTest::newRow("relay results not finished") << "relay" << QStringLiteral("90 (94.5)") << 2;
+        QTest::newRow("scoresheet series") << "scoresheets" << QStringLiteral("100 (102.0)") << 2;
+        QTest::newRow("match results three positions") << "match" << QStringLiteral("1012 (1043.9)") << 1;
+    }
+    void figuresStandWholeInTheirCells()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, figure);
+        QFETCH(int, times);
+        RelayRig rig(QStringLiteral("Spring Open"));
+        rig.comp.useDecimalScoringForAR = false;
+        rig.db->execute(QStringLiteral("UPDATE player_assignments SET status = 'dnf' WHERE laneNumber = 3"));
+        rig.db->execute(QStringLiteral("UPDATE player_assignments SET totalScore = 1012, totalDecimalScore = "
+                                       "1043.9 WHERE laneNumber = 4"));
+        QString path;
+        if (document == QStringLiteral("relay")) {
+            const QList<Json> rows = finish(rig.repository->getScoreboard(rig.first.id));
+            path = finish(rig.documents->relayResults(
+                rig.match, rig.comp, rig.first, rows, 1, resultsFolder(rig.comp.name)));
+        } else if (document == QStringLiteral("scoresheets")) {
+            path = finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp));
+        } else {
+            path = finish(rig.documents->matchResults(rig.comp, rig.match));
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(file.readAll());
+        QVERIFY(probe.valid);
+        QVERIFY2(probe.texts(0).count(figure) == times, qPrintable(probe.texts(0).join(QLatin1Char('|'))));
+    }
+
     // A shooter who stopped short keeps the shots fired: both results documents show the status
     // where the rank would be and the score of those shots, and a shooter who never started a dash.
     void aShortLaneKeepsItsShotsInTheResults_data()

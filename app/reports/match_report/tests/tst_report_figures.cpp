@@ -1,6 +1,7 @@
 #include "reports/match_report/report_figures.h"
 
 #include "tests/support/test_runner.h"
+#include "training/match_span.h"
 
 #include <QTest>
 
@@ -133,12 +134,36 @@ private Q_SLOTS:
         QCOMPARE(shareText(0, 0), QStringLiteral("0.0%"));
     }
 
+    void spanLeavesShotsWithoutATimeOut_data()
+    {
+        QTest::addColumn<QList<training::Shot>>("shots");
+        QTest::addColumn<qint64>("span");
+        training::Shot untimed;
+        untimed.timestamp = QDateTime();
+        untimed.score = 9;
+        QTest::newRow("only untimed shots: the stored duration")
+            << QList<training::Shot> { untimed, untimed } << qint64(5);
+        QTest::newRow("an untimed shot among timed ones")
+            << QList<training::Shot> { shotAt(20), untimed, shotAt(80) } << qint64(60000);
+        QTest::newRow("one timed shot") << QList<training::Shot> { untimed, shotAt(20) } << qint64(0);
+    }
+
+    void spanLeavesShotsWithoutATimeOut()
+    {
+        QFETCH(QList<training::Shot>, shots);
+        QFETCH(qint64, span);
+        training::Series series;
+        series.shots = shots;
+        QCOMPARE(training::matchSpan({ series }, std::chrono::milliseconds(5)).count(), span);
+    }
+
     void spanRunsFromTheEarliestToTheLatestShot()
     {
         training::Series series;
         series.shots = { shotAt(30), shotAt(-10), shotAt(100) };
-        QCOMPARE(matchSpan({ series }, std::chrono::milliseconds(5)), std::chrono::milliseconds(110000));
-        QCOMPARE(matchSpan({}, std::chrono::milliseconds(5)), std::chrono::milliseconds(5));
+        QCOMPARE(
+            training::matchSpan({ series }, std::chrono::milliseconds(5)), std::chrono::milliseconds(110000));
+        QCOMPARE(training::matchSpan({}, std::chrono::milliseconds(5)), std::chrono::milliseconds(5));
     }
 
     void categoryCodeFallsBackToTheEventCode()

@@ -8,6 +8,7 @@
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "training/match_span.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -47,7 +48,7 @@ MatchCsvInputs matchCsvInputsOf(const MatchReportScreen& screen)
     inputs.sessionDate = request.startTime;
     inputs.prepTimeIncluded = request.includedPrepTime;
     inputs.sightingTimeIncluded = request.includedSightingTime;
-    inputs.matchDuration = matchSpan(request.series, request.duration);
+    inputs.matchDuration = training::matchSpan(request.series, request.duration);
     inputs.matchTypeLabel = request.modeLabel;
     inputs.playerName = request.player ? request.player->name : QStringLiteral("Unknown");
     inputs.categoryText

@@ -7,6 +7,7 @@
 #include "reports/match_report/ui/report_section_card.h"
 #include "shell/avatar_asset.h"
 #include "shell/shared_formatters.h"
+#include "training/match_span.h"
 #include "training/stored_names.h"
 
 #include <QBoxLayout>
@@ -180,7 +181,7 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
     details->addRow(QStringLiteral("Date"), formatReportDate(request.startTime, second));
     details->addRow(QStringLiteral("Time"), formatReportTime(request.startTime));
     details->addRow(QStringLiteral("Duration"),
-        shell::formatDurationHms(summaryMicros(matchSpan(request.series, request.duration))));
+        shell::formatDurationHms(summaryMicros(training::matchSpan(request.series, request.duration))));
     sections->addWidget(details, 1);
 
     auto* score = new ReportSectionCard(QStringLiteral("Score Summary"), second, content);
@@ -228,7 +229,7 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
         configuration->addRow(QStringLiteral("Prep Time"), shell::formatDurationHms(quarter));
         configuration->addRow(QStringLiteral("Sighting Time"), shell::formatDurationHms(quarter));
         configuration->addRow(QStringLiteral("Match Duration"),
-            shell::formatDurationHms(summaryMicros(matchSpan(request.series, request.duration))));
+            shell::formatDurationHms(summaryMicros(training::matchSpan(request.series, request.duration))));
     }
     sections->addWidget(configuration, 1);
     column->addLayout(sections);

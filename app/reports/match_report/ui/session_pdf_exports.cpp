@@ -17,6 +17,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "training/match_span.h"
 #include "training/stored_names.h"
 
 #include <QDir>
@@ -88,7 +89,7 @@ SessionReportInput sessionReportInputOf(MatchReportScreen& screen, const analysi
     input.matchMode = request.matchMode;
     input.modeLabel = request.modeLabel;
     input.date = request.startTime;
-    input.duration = matchSpan(request.series, request.duration);
+    input.duration = training::matchSpan(request.series, request.duration);
     input.integerTotal = request.totalScore;
     input.decimalTotal = request.totalDecimalScore;
     input.decimalScoring = request.decimalScoring;

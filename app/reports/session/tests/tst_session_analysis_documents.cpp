@@ -47,6 +47,8 @@ SessionAnalysis session(int day, AnalysisSessionStatus status, int shots, int mi
     s.shotsFired = shots;
     s.shotCount = shots;
     s.meanRadius = shots > 0 ? 2.0 : 0.0;
+    // The hits lie on a circle of 2 mm: their smallest circle, as the analysis gives it.
+    s.groupSize = shots > 1 ? 4.0 : 0.0;
     s.avgInterval = shots > 0 ? 31.5 : 0.0;
     analysis::SeriesAnalysis series;
     series.shotCount = shots;

@@ -77,6 +77,7 @@ private Q_SLOTS:
     void escapeDismisses();
     void windowClosingCompletesWithNoValue();
     void dialogIsDarkWithGoldTextButtons();
+    void aChoiceChipShowsWhetherItIsChosen();
     void sheetContentIsUnderTheLightTheme();
     void stackedDialogsDimTheWindowOnce();
     void theOneFieldOfADialogTakesWhatIsTyped_data();
@@ -230,6 +231,44 @@ void tst_AppDialog::dialogIsDarkWithGoldTextButtons()
     QCOMPARE(QColor(image.pixel(image.width() / 2, 8)).rgb(), appDialogColours::background.rgb());
     overlay->dismiss();
     // The waiting coroutine writes the outcome on a later loop pass; it must not outlive this frame.
+    QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
+}
+
+// Chips of one choice in a dialog: the chosen one is gold, the others outlined on the dialog's face,
+// so the choice reads before anything is pressed.
+void tst_AppDialog::aChoiceChipShowsWhetherItIsChosen()
+{
+    Outcome outcome;
+    QPushButton* chosen = nullptr;
+    QPushButton* free = nullptr;
+    collect(
+        Surface::dialog, m_window.get(),
+        [&chosen, &free](ModalOverlay*) {
+            auto* content = new QWidget;
+            auto* layout = new QVBoxLayout(content);
+            chosen = new QPushButton(QStringLiteral("Lane 5"));
+            free = new QPushButton(QStringLiteral("Lane 7"));
+            for (QPushButton* chip : { chosen, free }) {
+                chip->setCheckable(true);
+                layout->addWidget(chip);
+            }
+            chosen->setChecked(true);
+            return content;
+        },
+        &outcome);
+    ModalOverlay* overlay = openOverlay(m_window.get());
+    QVERIFY(overlay != nullptr);
+    QWidget* surface = overlay->surface();
+    const auto faceOf = [surface](QPushButton* chip) {
+        const QImage image = surface->grab().toImage();
+        const QPoint at = chip->mapTo(surface, QPoint(chip->width() / 2, chip->height() / 4));
+        return QColor(image.pixel(at)).rgb();
+    };
+    QCOMPARE(faceOf(chosen), appDialogColours::primary.rgb());
+    QCOMPARE(faceOf(free), appDialogColours::background.rgb());
+    free->click();
+    QCOMPARE(faceOf(free), appDialogColours::primary.rgb());
+    overlay->dismiss();
     QVERIFY(tarvex::test::waitUntil([&] { return outcome.has_value(); }));
 }
 

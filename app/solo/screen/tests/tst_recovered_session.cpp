@@ -34,7 +34,7 @@ private Q_SLOTS:
         const QString now = QDateTime::currentDateTime().toString(Qt::ISODate);
         db->insert(QStringLiteral("sessions"),
             Json { { "id", "lost" }, { "playerId", player.id }, { "matchType", "MatchMode.match60" },
-                { "targetType", "TargetType.airRifle" }, { "status", "inProgress" }, { "totalScore", 70 },
+                { "targetType", "TargetType.airRifle" }, { "status", "in_progress" }, { "totalScore", 70 },
                 { "totalDecimalScore", 76.3 }, { "startTime", now }, { "currentPhase", "MatchPhase.match" },
                 { "shotsRemaining", 53 }, { "remainingTime", 3000000 }, { "lastUpdated", now },
                 { "createdAt", now }, { "updatedAt", now } });

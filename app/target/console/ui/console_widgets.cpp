@@ -7,11 +7,13 @@
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 namespace tarvex::target::console
 {
 
-QHBoxLayout* panelTitleRow(const QString& title, QWidget* parent, const QString& closeName, QPushButton** close)
+QHBoxLayout* panelTitleRow(
+    const QString& title, QWidget* parent, const QString& closeName, QPushButton** close)
 {
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(title, parent);
@@ -43,27 +45,29 @@ QLabel* sectionHeading(const QString& text, QWidget* parent)
 QCoro::Task<bool> askConfirmation(QWidget* context, QString objectName,
     std::function<void(QVBoxLayout*, QWidget*)> body, QString confirm, bool danger, QString decline)
 {
-    const std::optional<QVariant> answer = co_await shell::showAppDialog(context, [=](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(objectName);
-        auto* layout = new QVBoxLayout(content);
-        body(layout, content);
-        auto* buttons = new QHBoxLayout;
-        auto* cancel = new QPushButton(decline, content);
-        cancel->setObjectName(objectName + QStringLiteral("Cancel"));
-        auto* yes = new QPushButton(confirm, content);
-        yes->setObjectName(objectName + QStringLiteral("Confirm"));
-        if (danger) {
-            yes->setStyleSheet(QStringLiteral("color: #D32F2F;"));
-        }
-        buttons->addStretch();
-        buttons->addWidget(cancel);
-        buttons->addWidget(yes);
-        layout->addLayout(buttons);
-        QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
-        QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
-        return content;
-    });
+    const std::optional<QVariant> answer
+        = co_await shell::showAppDialog(context, [=](shell::ModalOverlay* overlay) {
+              auto* content = new QWidget;
+              content->setObjectName(objectName);
+              auto* layout = new QVBoxLayout(content);
+              body(layout, content);
+              auto* buttons = new QHBoxLayout;
+              auto* cancel = new QPushButton(decline, content);
+              cancel->setObjectName(objectName + QStringLiteral("Cancel"));
+              auto* yes = new QPushButton(confirm, content);
+              yes->setObjectName(objectName + QStringLiteral("Confirm"));
+              if (danger) {
+                  // A red face with ink that reads on it: red words on the dialog's gold button did not.
+                  yes->setStyleSheet(shell::filledButtonStyle(QColor(0xD3, 0x2F, 0x2F)));
+              }
+              buttons->addStretch();
+              buttons->addWidget(cancel);
+              buttons->addWidget(yes);
+              layout->addLayout(buttons);
+              QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
+              QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
+              return content;
+          });
     co_return answer.has_value() && answer->toBool();
 }
 

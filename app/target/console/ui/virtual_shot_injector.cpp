@@ -1,5 +1,6 @@
 #include "target/console/ui/virtual_shot_injector.h"
 
+#include "shell/ui/readable_text.h"
 #include "target/console/ui/console_widgets.h"
 
 #include <QComboBox>
@@ -19,7 +20,8 @@ namespace
 
 const double kDelays[] = { 0.5, 1.0, 2.0, 3.0, 5.0, 7.0, 10.0 };
 
-QLineEdit* labelledField(QHBoxLayout* row, QWidget* parent, const QString& label, const QString& text, const QString& name)
+QLineEdit* labelledField(
+    QHBoxLayout* row, QWidget* parent, const QString& label, const QString& text, const QString& name)
 {
     auto* column = new QVBoxLayout;
     column->addWidget(new QLabel(label, parent));
@@ -60,7 +62,8 @@ VirtualShotInjector::VirtualShotInjector(int shotsRemaining, UniformSource rando
 
     m_targetRow = new QWidget(this);
     auto* targetColumn = new QVBoxLayout(m_targetRow);
-    targetColumn->addWidget(new QLabel(QStringLiteral("Target Score (%1 shots)").arg(m_targetShotCount), m_targetRow));
+    targetColumn->addWidget(
+        new QLabel(QStringLiteral("Target Score (%1 shots)").arg(m_targetShotCount), m_targetRow));
     m_target = new QLineEdit(m_targetRow);
     m_target->setObjectName(QStringLiteral("injectorTargetField"));
     m_target->setPlaceholderText(QStringLiteral("e.g. 587"));
@@ -83,8 +86,8 @@ VirtualShotInjector::VirtualShotInjector(int shotsRemaining, UniformSource rando
 
     m_manualRow = new QWidget(this);
     auto* manualFields = new QHBoxLayout(m_manualRow);
-    m_shots = labelledField(manualFields, m_manualRow, QStringLiteral("Shots"), QString::number(shotsRemaining),
-        QStringLiteral("injectorShots"));
+    m_shots = labelledField(manualFields, m_manualRow, QStringLiteral("Shots"),
+        QString::number(shotsRemaining), QStringLiteral("injectorShots"));
     m_min = labelledField(manualFields, m_manualRow, QStringLiteral("Min Score"), QStringLiteral("7.0"),
         QStringLiteral("injectorMin"));
     m_max = labelledField(manualFields, m_manualRow, QStringLiteral("Max Score"), QStringLiteral("10.9"),
@@ -103,7 +106,8 @@ VirtualShotInjector::VirtualShotInjector(int shotsRemaining, UniformSource rando
     fireRow->addStretch();
     auto* fireButton = new QPushButton(QStringLiteral("\u25B6 Fire"), this);
     fireButton->setObjectName(QStringLiteral("injectorFire"));
-    fireButton->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    // A red face with ink that reads on it: red words on the sheet's own button face did not.
+    fireButton->setStyleSheet(shell::filledButtonStyle(QColor(0xD3, 0x2F, 0x2F)));
     fireRow->addWidget(fireButton);
     layout->addLayout(fireRow);
     connect(fireButton, &QPushButton::clicked, this, &VirtualShotInjector::fire);

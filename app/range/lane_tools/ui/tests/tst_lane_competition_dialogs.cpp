@@ -1,3 +1,4 @@
+#include "range/controller/relay_resume.h"
 #include "range/controller/tests/comp_session_fixture.h"
 #include "range/lane_tools/lane_transfer.h"
 #include "range/lane_tools/shot_corrections.h"
@@ -5,6 +6,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -126,6 +128,62 @@ private Q_SLOTS:
         QVERIFY(messenger->isShowing());
         QCOMPARE(messenger->currentText(), QStringLiteral("No empty connected lanes available for transfer"));
         QVERIFY(w.window.findChildren<shell::ModalOverlay*>().isEmpty());
+    }
+
+    // The range officer picks the empty lane, names the reason and who allowed it, and presses Transfer:
+    // the shooter and every shot are on the new lane, and the old lane keeps nothing of them.
+    void theTransferDialogMovesTheShooterToTheChosenLane()
+    {
+        CompSessionFixture f;
+        tarvex::test::FakeTarget& source = f.blackBoxTarget(2, 2);
+        tarvex::test::FakeTarget& spare = f.blackBoxTarget(5, 5);
+        const Assignment assignment = f.entrant(2);
+        QCOMPARE(f.load({ assignment }).liveLanes, QList<int> { 2 });
+        QVERIFY(f.shootLive(source, 2, 1, 3));
+        RelayResumeTiming timing;
+        timing.restoreRecordGapMs = 1;
+        RelayResume resume(f.controller(), *f.session, f.base.competitionRepo.get(), timing);
+        LaneTransfer transfer(f.controller(), *f.base.competitionRepo, &resume);
+        QList<int> biometricsCleared;
+        transfer.setClearLaneBiometrics([&biometricsCleared](int lane) { biometricsCleared.append(lane); });
+        DialogWindow w;
+        auto running = runLaneTransfer(w.panel, transfer, f.lanes(), 2);
+        QWidget* dialog = laneDialogNamed(w.window, QStringLiteral("transferShooterDialog"));
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("transferFrom"))->text(),
+            QStringLiteral("From: Lane 2 \u2014 ") + f.lanes().getLane(2)->shooter->name);
+        QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("transferFired"))->text().left(15),
+            QStringLiteral("3 shots fired \u00B7"));
+        QPushButton* confirm = dialog->findChild<QPushButton*>(QStringLiteral("transferButton"));
+        QVERIFY(!confirm->isEnabled());
+        const QList<QPushButton*> chips
+            = dialog->findChildren<QPushButton*>(QStringLiteral("transferLaneChip"));
+        QCOMPARE(chips.size(), 1);
+        QCOMPARE(chips.first()->text(), QStringLiteral("Lane 5"));
+        // Until a lane is chosen neither the chip nor Transfer looks chosen or pressable.
+        const QImage chipFree = chips.first()->grab().toImage();
+        const QImage confirmDisabled = confirm->grab().toImage();
+        QTest::mouseClick(chips.first(), Qt::LeftButton);
+        QVERIFY(confirm->isEnabled());
+        QVERIFY(chips.first()->grab().toImage() != chipFree);
+        QVERIFY(confirm->grab().toImage() != confirmDisabled);
+        dialog->findChild<QComboBox*>(QStringLiteral("transferReason"))->setCurrentIndex(1);
+        QTest::keyClicks(
+            dialog->findChild<QLineEdit*>(QStringLiteral("authorizedByField")), QStringLiteral("Chief RO"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        const auto done = storage::test::run(std::move(running), 15000);
+        QVERIFY(done->done);
+        auto* messenger = shell::SnackBarMessenger::of(w.panel);
+        QVERIFY(messenger->isShowing());
+        QVERIFY2(messenger->currentText().endsWith(QStringLiteral(" from Lane 2 \u2192 Lane 5")),
+            qPrintable(messenger->currentText()));
+        QCOMPARE(f.sql(QStringLiteral("SELECT fromLane, toLane, reason, authorizedBy FROM lane_transfers")),
+            QStringLiteral("2|5|Target Malfunction|Chief RO"));
+        QCOMPARE(spare.restoredShots().size(), 4);
+        QCOMPARE(f.lanes().getLane(5)->matchShots.size(), std::size_t(3));
+        QCOMPARE(f.lanes().getLane(5)->sightingShots.size(), std::size_t(1));
+        QVERIFY(!f.lanes().getLane(2)->isConfigured());
+        QCOMPARE(biometricsCleared, QList<int> { 2 });
     }
 };
 

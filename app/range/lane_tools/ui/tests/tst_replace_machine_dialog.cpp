@@ -9,6 +9,7 @@
 
 #include <memory>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_runner.h"
 
@@ -55,7 +56,8 @@ struct SwapRig {
         newTarget->setLockMode(newLock);
         newTarget->setIdentity(QStringLiteral("Lane 12"), range::test::laneMacFor(12));
         scanHome.make();
-        fixture = std::make_unique<range::test::ControllerFixture>(range::test::fastControllerTiming(), scanHome);
+        fixture
+            = std::make_unique<range::test::ControllerFixture>(range::test::fastControllerTiming(), scanHome);
         window.resize(1024, 768);
         window.show();
     }
@@ -166,6 +168,14 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("Target still locked by the previous session.")));
         QCOMPARE(rig.text("replaceSafeText"),
             QStringLiteral("Your shots are safe in the app. You can try again."));
+        // TRY AGAIN is orange and its words read on it.
+        QPushButton* again = rig.button(QStringLiteral("replaceTryAgain"));
+        QVERIFY(waitUntil([&] { return again->isVisible(); }));
+        const QImage face = again->grab().toImage();
+        QCOMPARE(tarvex::test::faceOf(tarvex::test::pictureColoursWithin(face, face.rect())).name(),
+            QStringLiteral("#f0883e"));
+        QVERIFY2(tarvex::test::drawnContrast(*again) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*again))));
         // The old target stays released; the lane keeps its shots.
         QVERIFY(!rig.oldTarget->receivedCommands(QStringLiteral("CTRL_UNLOCK")).isEmpty());
         QVERIFY(!rig.fixture->lanes.lanePointer(3)->connected);

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -189,6 +190,11 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return rig.find<QPushButton>(answer) != nullptr; }));
         QCOMPARE(rig.find<QLabel>(QStringLiteral("squadDeleteTitle"))->text(),
             QStringLiteral("Delete \"Morning\"?"));
+        // Both answers read on their faces.
+        QPushButton* shownAnswer = rig.find<QPushButton>(answer);
+        QVERIFY(waitUntil([&] { return shownAnswer->isVisible(); }));
+        QVERIFY2(tarvex::test::drawnContrast(*shownAnswer) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*shownAnswer))));
         QTest::mouseClick(rig.find<QPushButton>(answer), Qt::LeftButton);
         QVERIFY(waitUntil([&] {
             return tarvex::test::sqliteRead(rig.dbPath(),

@@ -5,6 +5,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/drawn_contrast.h"
+
 #include "tests/support/event_loop.h"
 #include "tests/support/test_runner.h"
 
@@ -235,9 +237,17 @@ private Q_SLOTS:
         QCOMPARE(card.shownLane(), std::optional<int>(9));
         QCOMPARE(waitingChips(), (QStringList { "LANE07", "LANE03" }));
 
+        const auto faceOf = [](QPushButton* shown) {
+            const QImage image = shown->grab().toImage();
+            return tarvex::test::faceOf(tarvex::test::pictureColoursWithin(image, image.rect())).rgb();
+        };
+        const QRgb reshootFree = faceOf(button("zeroReviewReshoot"));
         QTest::mouseClick(button("zeroReviewReshoot"), Qt::LeftButton);
         QVERIFY(card.isBusy());
         QVERIFY(!button("zeroReviewAccept")->isEnabled());
+        // On its way, the decision's own button no longer looks as if it could be pressed.
+        QVERIFY(!button("zeroReviewReshoot")->isEnabled());
+        QVERIFY(faceOf(button("zeroReviewReshoot")) != reshootFree);
         // A second decision while the first is on its way goes nowhere.
         card.decide(training::ZeroReviewAction::acceptZero);
         QCOMPARE(decisions.size(), 1);

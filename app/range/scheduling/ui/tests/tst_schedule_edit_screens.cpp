@@ -1,19 +1,23 @@
+#include "range/competition_ui/competition_detail_screen.h"
 #include "range/scheduling/ui/assign_relay_screen.h"
 #include "range/scheduling/ui/next_relay_sheet.h"
 #include "range/scheduling/ui/relay_editor_screen.h"
 #include "range/scheduling/ui/relay_list_screen.h"
 #include "range/scheduling/ui/shooter_movement_screen.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
-#include "range/competition_ui/competition_detail_screen.h"
 #include "scheduling_window.h"
+#include "shell/ui/dark_theme.h"
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -237,10 +241,11 @@ private Q_SLOTS:
         f.db->execute(QStringLiteral("UPDATE comp_players SET bibNumber = 117 WHERE id = ?"), { p.id });
         f.db->execute(QStringLiteral("UPDATE relays SET dayLabel = 'Day 1' WHERE id = ?"), { three.id });
         f.assignment(three, p, 7, AssignmentStatus::assigned);
-        SchedulingWindow w(f, [](const CompetitionScreens* screens, const Competition& competition) -> QWidget* {
-            return new CompetitionDetailScreen(
-                CompetitionUiServices::registered(tarvex::test::registry(), screens), competition);
-        });
+        SchedulingWindow w(
+            f, [](const CompetitionScreens* screens, const Competition& competition) -> QWidget* {
+                return new CompetitionDetailScreen(
+                    CompetitionUiServices::registered(tarvex::test::registry(), screens), competition);
+            });
         QVERIFY(waitUntil([&] { return w.find<QToolButton>("shooterMovement") != nullptr; }));
         QVERIFY(w.click("shooterMovement"));
         ShooterMovementScreen* screen = nullptr;
@@ -283,6 +288,37 @@ private Q_SLOTS:
         QCOMPARE(f.read(QStringLiteral("SELECT status, endReason FROM player_assignments")),
             QStringLiteral("dns|"));
         QCOMPARE(f.count(QStringLiteral("shooter_movements")), 1);
+    }
+
+    // Under the application's dark theme the coloured status actions read on the shooter's card.
+    void theStatusActionsReadOnTheCard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("Mark DNS") << "markDnsButton" << snackColours::notice.name();
+        QTest::newRow("Mark DNF") << "markDnfButton" << snackColours::notice.name();
+        QTest::newRow("Withdraw") << "withdrawButton" << snackColours::failure.name();
+    }
+    void theStatusActionsReadOnTheCard()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, colour);
+        SchedulingFixture f;
+        const RelayGroup g = f.group(f.comp.id);
+        f.assignment(f.relay(g, 1), f.shooters(1).first(), 1, AssignmentStatus::assigned);
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        SchedulingWindow w(f, &buildShooterMovementScreen);
+        w.find<QLineEdit>("bibField")->setText(QStringLiteral("1"));
+        QVERIFY(w.click("findButton"));
+        QVERIFY(waitUntil([&] { return !w.shown<QWidget>("shooterCard").isEmpty(); }));
+        QList<QPushButton*> shown = w.shown<QPushButton>(button);
+        QCOMPARE(shown.size(), qsizetype(1));
+        QPushButton* action = shown.first();
+        QCOMPARE(action->palette().color(QPalette::ButtonText).name(), colour);
+        const QRect area(action->mapTo(&w.window, QPoint(0, 0)), action->size());
+        const double contrast = tarvex::test::drawnContrastWithin(w.window, area.adjusted(2, 2, -2, -2));
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 
     void theDestinationSheetOffersOnlyPendingRelays()
@@ -341,8 +377,9 @@ private Q_SLOTS:
         const QList<CompPlayer> rifles = f.shooters(2);
         f.assignment(two, rifles[0], 5, AssignmentStatus::assigned);
         f.assignment(three, rifles[1], 2, AssignmentStatus::assigned);
-        SchedulingWindow w(
-            f, [](const CompetitionScreens*, const Competition&) -> QWidget* { return new QLabel(QStringLiteral("dashboard")); });
+        SchedulingWindow w(f, [](const CompetitionScreens*, const Competition&) -> QWidget* {
+            return new QLabel(QStringLiteral("dashboard"));
+        });
         auto repository = tarvex::test::registry().lookup<CompetitionRepository>();
         showNextRelaySheet(w.screen, repository, g.id, QList<int> { 1, 2, 3 });
         auto* sheet = qobject_cast<NextRelaySheet*>(editOverlayContent(w, QStringLiteral("nextRelaySheet")));
@@ -384,15 +421,15 @@ private Q_SLOTS:
         const QList<CompPlayer> rifles = f.shooters(3);
         f.assignment(three, rifles[0], 3, AssignmentStatus::assigned);
         f.assignment(three, rifles[2], 12, AssignmentStatus::assigned);
-        SchedulingWindow w(
-            f, [](const CompetitionScreens*, const Competition&) -> QWidget* { return new QLabel(QStringLiteral("wizard")); });
+        SchedulingWindow w(f, [](const CompetitionScreens*, const Competition&) -> QWidget* {
+            return new QLabel(QStringLiteral("wizard"));
+        });
         QList<int> connected;
         for (int lane = 1; lane <= 10; ++lane) {
             connected.append(lane);
         }
         auto* screen = new AssignRelayScreen(
-            CompetitionUiServices::registered(tarvex::test::registry()), f.comp, g, three,
-            connected);
+            CompetitionUiServices::registered(tarvex::test::registry()), f.comp, g, three, connected);
         w.navigator->push(screen);
         QVERIFY(waitUntil([&] { return !screen->isLoading(); }));
         QCOMPARE(w.texts("assignRelayTitle"), QStringList { "Assign Relay 3" });
