@@ -12,8 +12,10 @@
 #include <string>
 
 // How each end of a lane tablet's link reads the fields of what it is sent. The tablet is lenient the
-// way its peers write numbers (a whole number may come with a fraction of zero, a null is no value);
-// the controller takes only integers from a tablet. A field of the wrong kind throws, naming its key.
+// way its peers write numbers (a whole number may come with a fraction of zero, a null is no value,
+// a value it only hands its lane is taken as it came); the controller takes only integers from a
+// tablet. A field of the wrong kind throws std::invalid_argument (the controller's std::runtime_error),
+// naming its key.
 namespace tarvex::display_protocol::lane_link_fields
 {
 
