@@ -561,14 +561,15 @@ void registerFinalsSession(shell::ServiceLocator& locator)
             *repository, *announcer, std::move(hooks), std::move(clock));
         slot->fanout = std::make_shared<finals::FinalsTvFanout>(*session, fanoutHooks(locator));
         QPointer<finals::FinalsSessionService> weak = session.get();
-        if (locator.isRegistered<shell::AppSettingsRepository>()) {
+        if (std::shared_ptr<shell::AppSettingsRepository> registered
+            = shell::registeredOrNull<shell::AppSettingsRepository>(locator)) {
             [](std::shared_ptr<shell::AppSettingsRepository> settings,
                 QPointer<finals::FinalsSessionService> target) -> QCoro::Task<void> {
                 const shell::AppSettings loaded = co_await settings->loadAppSettings();
                 if (target) {
                     target->setConfirmGateEnabled(loaded.finalsConfirmGateEnabled);
                 }
-            }(locator.lookup<shell::AppSettingsRepository>(), weak);
+            }(std::move(registered), weak);
         }
         return std::shared_ptr<finals::FinalsSessionService>(
             session.get(), [session, repository, announcer, slot](finals::FinalsSessionService*) mutable {
