@@ -87,11 +87,10 @@ QCoro::Task<void> loadFinalsChampionHold(std::shared_ptr<AppSettingsRepository> 
 
 void registerFinalsBlock(ServiceLocator& locator)
 {
-    if (locator.isRegistered<AppSettingsRepository>()) {
-        loadFinalsStandingsSwitch(locator.lookup<AppSettingsRepository>());
-    }
-    if (locator.isRegistered<AppSettingsRepository>()) {
-        loadFinalsChampionHold(locator.lookup<AppSettingsRepository>());
+    if (const std::shared_ptr<AppSettingsRepository> settings
+        = registeredOrNull<AppSettingsRepository>(locator)) {
+        loadFinalsStandingsSwitch(settings);
+        loadFinalsChampionHold(settings);
     }
 }
 
@@ -153,8 +152,10 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator, CloudRegistrations 
         std::shared_ptr<const ProcessHooks> hooks = lookupIfRegistered<ProcessHooks>(locator);
         auto repository = std::make_shared<training::SessionRepository>(
             *store, *players,
-            [hooks] { return hooks ? training::SessionCompletedHook(hooks->afterSessionCompleted)
-                                   : training::SessionCompletedHook(); },
+            [hooks] {
+                return hooks ? training::SessionCompletedHook(hooks->afterSessionCompleted)
+                             : training::SessionCompletedHook();
+            },
             [hooks](const QString& sessionId, const QString& playerId) {
                 if (hooks && hooks->accountSessionPush) {
                     hooks->accountSessionPush(sessionId, playerId);
@@ -244,7 +245,8 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator, CloudRegistrations 
     locator.registerInstance<target::NetworkScan>(keptWith(scan, savedDevices));
     registryLine("[ServiceLocator] NetworkScanService registered");
     // The connected target's identity, fed by the solo link.
-    locator.registerLazySingleton<target::DeviceDetection>([] { return std::make_shared<target::DeviceDetection>(); });
+    locator.registerLazySingleton<target::DeviceDetection>(
+        [] { return std::make_shared<target::DeviceDetection>(); });
 
     locator.registerLazySingleton<target::ConnectionHealth>([&locator] {
         return std::make_shared<target::ConnectionHealth>(locator.lookup<storage::DatabaseHelper>().get());

@@ -296,16 +296,55 @@ TvConfigUpdate tvConfigUpdateFromJson(const Json& message)
 {
     fields::requireObject(message, kConfigUpdate);
     TvConfigUpdate update { fields::text(message, "competitionName") };
-    viewObjects(message, "lanes", [](const Json& lane) {
-        fields::integer(lane, "lane");
-        fields::text(lane, "shooter");
-        fields::text(lane, "event");
-        return 0;
+    update.lanes = viewObjects(message, "lanes", [](const Json& lane) {
+        TvConfigLane read { fields::integer(lane, "lane"), fields::text(lane, "shooter"),
+            fields::text(lane, "event") };
+        // The session is only shown: a lane whose session is not text is listed without one.
+        if (const auto session = lane.find("session"); session != lane.end() && session->is_string()) {
+            read.session = QString::fromStdString(session->get<std::string>());
+        }
+        return read;
     });
-    fields::text(message, "event");
-    fields::integer(message, "relay");
-    fields::flag(message, "isCompetition");
+    update.event = fields::text(message, "event");
+    update.relay = fields::integer(message, "relay");
+    update.isCompetition = fields::flag(message, "isCompetition");
     return update;
+}
+
+Json tvConfigUpdateToJson(const TvConfigUpdate& update)
+{
+    Json message { { "type", kConfigUpdate } };
+    if (update.event) {
+        message["event"] = *update.event;
+    }
+    if (update.relay) {
+        message["relay"] = *update.relay;
+    }
+    Json lanes = Json::array();
+    for (const TvConfigLane& lane : update.lanes) {
+        Json row = Json::object();
+        if (lane.lane) {
+            row["lane"] = *lane.lane;
+        }
+        if (lane.shooter) {
+            row["shooter"] = *lane.shooter;
+        }
+        if (lane.event) {
+            row["event"] = *lane.event;
+        }
+        if (lane.session) {
+            row["session"] = *lane.session;
+        }
+        lanes.push_back(std::move(row));
+    }
+    message["lanes"] = std::move(lanes);
+    if (update.isCompetition) {
+        message["isCompetition"] = *update.isCompetition;
+    }
+    if (update.competitionName) {
+        message["competitionName"] = *update.competitionName;
+    }
+    return message;
 }
 
 TvShotNotice tvShotNoticeFromJson(const Json& message)

@@ -185,8 +185,20 @@ struct TvFinalsState {
     int holdSeconds = 6;
 };
 
+// One lane of the range as the TVs list it.
+struct TvConfigLane {
+    std::optional<int> lane;
+    std::optional<QString> shooter;
+    std::optional<QString> event;
+    std::optional<QString> session;
+};
+
 struct TvConfigUpdate {
     std::optional<QString> competitionName;
+    std::optional<QString> event;
+    std::optional<int> relay;
+    QList<TvConfigLane> lanes;
+    std::optional<bool> isCompetition;
 };
 
 // A shot message: checked, nothing kept.
@@ -199,6 +211,8 @@ TvLaneFocusData tvLaneFocusDataFromJson(const Json& message);
 TvTimerUpdate tvTimerUpdateFromJson(const Json& message);
 TvFinalsState tvFinalsStateFromJson(const Json& message);
 TvConfigUpdate tvConfigUpdateFromJson(const Json& message);
+// {"type", "event", "relay", "lanes", "isCompetition", "competitionName"}, each where it is known.
+Json tvConfigUpdateToJson(const TvConfigUpdate& update);
 TvShotNotice tvShotNoticeFromJson(const Json& message);
 // A bare number is a shot of that value at the centre; an object needs its "s".
 FinalsLaneShot finalsLaneShotFromJson(const Json& value);

@@ -4,6 +4,9 @@
 // mapping of the client's state onto the link's.
 #include "lane_display/display_connection.h"
 
+#include "display_protocol/lane_finals_messages.h"
+#include "display_protocol/lane_link_fields.h"
+#include "display_protocol/lane_session_messages.h"
 #include "display_protocol/message_types.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/service_log.h"
@@ -33,50 +36,22 @@ void hydrateDiag(const QString& text)
 
 const Json* mode2Member(const Json& message, const char* key)
 {
-    const auto found = message.find(key);
-    return found == message.end() ? nullptr : &*found;
+    return display_protocol::lane_link_fields::member(message, key);
 }
 
-// The value as it came, null when absent.
 Json mode2Value(const Json& message, const char* key, Json fallback = nullptr)
 {
-    const Json* value = mode2Member(message, key);
-    return value == nullptr ? std::move(fallback) : *value;
+    return display_protocol::lane_link_fields::valueOr(message, key, std::move(fallback));
 }
 
-// A number made whole (its fraction dropped); anything else throws.
 qint64 mode2Whole(const Json& value, const char* key)
 {
-    if (value.is_number_integer()) {
-        return value.get<qint64>();
-    }
-    if (value.is_number_float()) {
-        return wholeNumber<qint64>(value.get<double>());
-    }
-    throw std::invalid_argument(std::string(key) + " is not a number");
+    return display_protocol::lane_link_fields::truncated(value, key);
 }
 
 QString mode2Text(const Json& message, const char* key, const QString& fallback)
 {
-    const Json* value = mode2Member(message, key);
-    if (value == nullptr || value->is_null()) {
-        return fallback;
-    }
-    if (!value->is_string()) {
-        throw std::invalid_argument(std::string(key) + " is not text");
-    }
-    return QString::fromStdString(value->get<std::string>());
-}
-
-bool mode2Flag(const Json& value)
-{
-    if (value.is_boolean()) {
-        return value.get<bool>();
-    }
-    if (value.is_null()) {
-        return false;
-    }
-    throw std::invalid_argument("a flag is not true or false");
+    return display_protocol::lane_link_fields::textOr(message, key, fallback);
 }
 
 QString valueText(const Json& value)
@@ -112,48 +87,35 @@ void DisplayConnection::relayMode2(const RelayMessage& message)
 
 void DisplayConnection::applyMode2Config(const Json& message)
 {
-    Json config;
-    if (const Json* data = mode2Member(message, "data"); data != nullptr && data->is_object()) {
-        config = *data;
-    } else if (message.contains("shooter") || message.contains("event") || message.contains("session")) {
-        config = message;
-    } else {
+    std::optional<Json> config = display_protocol::laneConfigFromJson(message);
+    if (!config) {
         mode2Log(QStringLiteral("Mode 2: _applyConfig: no recognizable config fields, skipping"));
         return;
     }
     RelayMessage relay;
     relay.type = RelayMessageType::sessionConfig;
     relay.lane = mode2Lane(message);
-    relay.data = std::move(config);
+    relay.data = std::move(*config);
     relayMode2(relay);
 }
 
 void DisplayConnection::applyMode2Shot(const Json& message)
 {
-    Json shot;
-    if (const Json* value = mode2Member(message, "shot"); value != nullptr && value->is_object()) {
-        shot = *value;
-    } else if (message.contains("x")) {
-        shot = message;
-    } else {
+    std::optional<Json> shot = display_protocol::laneShotFromJson(message);
+    if (!shot) {
         mode2Log(QStringLiteral("Mode 2: lane_shot missing shot — skip"));
         return;
-    }
-    if (const Json* sighting = mode2Member(message, "isSighting")) {
-        shot["isSighting"] = *sighting;
-    } else if (mode2Text(message, "type", QString()) == QLatin1String(display_protocol::kLaneSightingShot)) {
-        shot["isSighting"] = true;
     }
     RelayMessage relay;
     relay.type = RelayMessageType::shot;
     relay.lane = mode2Lane(message);
-    relay.data = std::move(shot);
+    relay.data = std::move(*shot);
     relayMode2(relay);
 }
 
 void DisplayConnection::applyMode2Phase(const Json& message)
 {
-    const QString phase = mode2Text(message, "phase", QStringLiteral("MATCH")).toUpper();
+    const QString phase = display_protocol::lanePhaseFromJson(message).phase;
     RelayMessage relay;
     relay.type
         = phase == QLatin1String("SIGHTING") ? RelayMessageType::sessionStart : RelayMessageType::phaseChange;
@@ -164,20 +126,11 @@ void DisplayConnection::applyMode2Phase(const Json& message)
 
 void DisplayConnection::applyMode2Timer(const Json& message)
 {
-    bool paused = false;
-    if (const Json* value = mode2Member(message, "isPaused")) {
-        paused = mode2Flag(*value);
-    } else if (const Json* other = mode2Member(message, "paused")) {
-        paused = mode2Flag(*other);
-    }
-    const Json* elapsedValue = mode2Member(message, "elapsed");
-    const qint64 elapsed
-        = elapsedValue == nullptr || elapsedValue->is_null() ? 0 : mode2Whole(*elapsedValue, "elapsed");
-    const QString phase = mode2Text(message, "phase", QStringLiteral("MATCH")).toUpper();
+    const display_protocol::LaneTimer timer = display_protocol::laneTimerFromJson(message);
     RelayMessage relay;
-    relay.type = paused ? RelayMessageType::timerPause : RelayMessageType::timerResume;
+    relay.type = timer.isPaused ? RelayMessageType::timerPause : RelayMessageType::timerResume;
     relay.lane = mode2Lane(message);
-    relay.data = Json { { "elapsed", elapsed }, { "phase", phase } };
+    relay.data = Json { { "elapsed", timer.elapsed }, { "phase", timer.phase } };
     relayMode2(relay);
 }
 
@@ -186,8 +139,7 @@ void DisplayConnection::applyMode2ReviewHold(const Json& message)
     RelayMessage relay;
     relay.type = RelayMessageType::zeroReviewHold;
     relay.lane = mode2Lane(message);
-    relay.data = Json { { "shotNum", mode2Value(message, "shotNum") },
-        { "isSighting", mode2Value(message, "isSighting") } };
+    relay.data = display_protocol::laneReviewHoldPayload(message);
     relayMode2(relay);
 }
 
@@ -196,8 +148,7 @@ void DisplayConnection::applyMode2Standings(const Json& message)
     RelayMessage relay;
     relay.type = RelayMessageType::finalsStandings;
     relay.lane = mode2Lane(message);
-    relay.data = Json { { "betweenSeries", mode2Value(message, "betweenSeries") },
-        { "entries", mode2Value(message, "entries", Json::array()) } };
+    relay.data = display_protocol::laneFinalsStandingsPayload(message);
     relayMode2(relay);
 }
 
@@ -234,65 +185,33 @@ void DisplayConnection::handleMode2Message(const Json& message)
             m_testShotHook(message);
         }
     } else if (type == QLatin1String(display_protocol::kLanePosition)) {
-        Json data { { "rank", mode2Value(message, "rank") },
-            { "totalShooters", mode2Value(message, "totalShooters") } };
-        for (const char* key : { "gapNext", "gapLeader" }) {
-            if (const Json* value = mode2Member(message, key)) {
-                data[key] = *value;
-            }
-        }
-        relayWith(RelayMessageType::positionUpdate, std::move(data));
+        relayWith(RelayMessageType::positionUpdate, display_protocol::lanePositionPayload(message));
     } else if (type == QLatin1String(display_protocol::kLaneFinalsTimer)) {
-        relayWith(RelayMessageType::finalsTimer,
-            Json { { "remaining", mode2Value(message, "remaining") },
-                { "label", mode2Value(message, "label") } });
+        relayWith(RelayMessageType::finalsTimer, display_protocol::laneFinalsTimerPayload(message));
     } else if (type == QLatin1String(display_protocol::kLaneFinalsStandings)) {
         applyMode2Standings(message);
     } else if (type == QLatin1String(display_protocol::kLaneShotRejected)) {
-        relayWith(RelayMessageType::shotRejected, Json { { "reason", mode2Value(message, "reason") } });
+        relayWith(RelayMessageType::shotRejected, display_protocol::laneShotRejectedPayload(message));
     } else if (type == QLatin1String(display_protocol::kLaneShotVoid)) {
-        const Json* index = mode2Member(message, "shot_index");
-        if (index == nullptr || index->is_null()) {
-            index = mode2Member(message, "shotIndex");
-        }
-        if (index == nullptr || index->is_null()) {
+        std::optional<Json> data = display_protocol::laneShotVoidPayload(message);
+        if (!data) {
             mode2Log(QStringLiteral("Mode 2: lane_shot_void missing shot_index — skip"));
             return;
         }
-        Json data { { "shotIndex", mode2Whole(*index, "shot_index") },
-            { "sighting", mode2Value(message, "sighting", false) },
-            { "kind", mode2Value(message, "kind", "violation") } };
-        if (const Json* after = mode2Member(message, "afterShot")) {
-            data["afterShot"] = *after;
-        } else {
-            data["afterShot"] = mode2Value(message, "after_shot");
-        }
-        for (const char* key : { "round", "score" }) {
-            if (const Json* value = mode2Member(message, key)) {
-                data[key] = *value;
-            }
-        }
-        relayWith(RelayMessageType::shotVoid, std::move(data));
+        relayWith(RelayMessageType::shotVoid, std::move(*data));
     } else if (type == QLatin1String(display_protocol::kLaneShotOverride)) {
-        const Json* index = mode2Member(message, "shot_index");
-        const Json* shot = mode2Member(message, "new_shot");
-        if (index == nullptr || !index->is_number() || shot == nullptr || !shot->is_object()) {
+        std::optional<Json> data = display_protocol::laneShotOverridePayload(message);
+        if (!data) {
             mode2Log(QStringLiteral("Mode 2: lane_shot_override missing fields — skip"));
             return;
         }
-        relayWith(RelayMessageType::shotOverride,
-            Json { { "shot_index", mode2Whole(*index, "shot_index") }, { "new_shot", *shot } });
+        relayWith(RelayMessageType::shotOverride, std::move(*data));
     } else if (type == QLatin1String(display_protocol::kLaneReviewHold)) {
         applyMode2ReviewHold(message);
     } else if (type == QLatin1String(display_protocol::kLaneReviewResolved)) {
-        relayWith(RelayMessageType::zeroReviewResolved,
-            Json { { "shotNum", mode2Value(message, "shotNum") },
-                { "decision", mode2Value(message, "decision") } });
+        relayWith(RelayMessageType::zeroReviewResolved, display_protocol::laneReviewResolvedPayload(message));
     } else if (type == QLatin1String(display_protocol::kLaneSessionStop)) {
-        relayWith(RelayMessageType::sessionStop,
-            Json { { "reason", mode2Value(message, "reason", "STOPPED") },
-                { "totalScore", mode2Value(message, "totalScore", 0.0) },
-                { "totalShots", mode2Value(message, "totalShots", 0) } });
+        relayWith(RelayMessageType::sessionStop, display_protocol::laneSessionStopPayload(message));
     } else if (type == QLatin1String(display_protocol::kSessionReset)) {
         mode2Log(QStringLiteral("session_reset received — forcing reconnect"));
         if (m_hooks.onResetForSnapshot) {
@@ -469,8 +388,8 @@ QCoro::Task<> DisplayConnection::connectNetworked(
                     m_client->send(message);
                 }
             },
-            [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics, m_now,
-            [this] { return m_client && m_client->state() == LaneDisplayConnState::live; });
+            [this] { return m_client ? m_client->lane() : m_networkLane; }, tabletId, m_timing.biometrics,
+            m_now, [this] { return m_client && m_client->state() == LaneDisplayConnState::live; });
         m_publisher->startLaneUplink();
     }
 

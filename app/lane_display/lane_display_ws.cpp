@@ -1,5 +1,7 @@
 #include "lane_display/lane_display_ws.h"
 
+#include "display_protocol/lane_link_fields.h"
+#include "display_protocol/lane_link_messages.h"
 #include "display_protocol/link_message_bounds.h"
 #include "display_protocol/message_types.h"
 #include "lane_display/lane_display_cache.h"
@@ -24,6 +26,8 @@ namespace tarvex::lane_display
 namespace
 {
 
+namespace lane_link_fields = display_protocol::lane_link_fields;
+
 void wsLog(const QString& text)
 {
     debugLog("LaneDisplayWS", text);
@@ -32,52 +36,6 @@ void wsLog(const QString& text)
 void wsDiag(const QString& text)
 {
     debugPrint(QStringLiteral("[SYNC-DIAG] ") + text);
-}
-
-const Json* presentField(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    return found == message.end() || found->is_null() ? nullptr : &*found;
-}
-
-// A whole number, also one written with a fraction of zero; anything else throws.
-qint64 wholeField(const Json& message, const char* key, qint64 fallback)
-{
-    const Json* value = presentField(message, key);
-    if (value == nullptr) {
-        return fallback;
-    }
-    if (value->is_number_integer()) {
-        return value->get<qint64>();
-    }
-    if (value->is_number_float()) {
-        const double number = value->get<double>();
-        if (std::isfinite(number) && std::trunc(number) == number && std::fabs(number) < 9.0e15) {
-            return static_cast<qint64>(number);
-        }
-    }
-    throw std::invalid_argument(std::string(key) + " is not a whole number");
-}
-
-std::optional<QString> textField(const Json& message, const char* key)
-{
-    const Json* value = presentField(message, key);
-    if (value == nullptr) {
-        return std::nullopt;
-    }
-    if (!value->is_string()) {
-        throw std::invalid_argument(std::string(key) + " is not text");
-    }
-    return QString::fromStdString(value->get<std::string>());
-}
-
-int laneField(const Json& message, const char* key, int fallback)
-{
-    const qint64 lane = wholeField(message, key, fallback);
-    if (lane < 0 || lane > 1000000) {
-        throw std::invalid_argument(std::string(key) + " is out of range");
-    }
-    return static_cast<int>(lane);
 }
 
 bool isSequencedType(const QString& type)
@@ -137,9 +95,8 @@ LaneDisplayWS::LaneDisplayWS(LaneDisplayCache& cache, QString url, int lane, QSt
     m_reconnectTimer.setSingleShot(true);
     m_pingTimer.setInterval(m_timing.pingIntervalMs);
     m_deadTimer.setInterval(m_timing.deadCheckMs);
-    QObject::connect(&m_pingTimer, &QTimer::timeout, this, [this] {
-        send(Json { { "type", display_protocol::kPing } });
-    });
+    QObject::connect(
+        &m_pingTimer, &QTimer::timeout, this, [this] { send(display_protocol::linkPingToJson()); });
     QObject::connect(&m_deadTimer, &QTimer::timeout, this, [this] { checkDead(); });
     m_drainTimer.setSingleShot(true);
     m_drainTimer.setInterval(0);
@@ -262,15 +219,9 @@ QCoro::Task<> LaneDisplayWS::connect()
                 socket, &QWebSocket::disconnected, this, [this, socket] { onChannelEnded(socket); });
             QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
                 [this, socket] { onChannelEnded(socket); });
-            Json hello = Json::object();
-            hello["type"] = display_protocol::kHello;
-            hello["role"] = "laneDisplay";
-            hello["lane"] = m_lane;
-            hello["tablet_id"] = m_tabletId;
-            hello["client_version"] = "1.0.1+3";
-            hello["resume_from_seq"] = m_lastReceivedSeq;
             wsLog(QStringLiteral("hello lane=%1 resume_from_seq=%2").arg(m_lane).arg(m_lastReceivedSeq));
-            send(hello);
+            send(display_protocol::laneHelloToJson(
+                { m_lane, m_tabletId, QStringLiteral("1.0.1+3"), m_lastReceivedSeq }));
             if (generation == m_generation && m_channel == socket) {
                 m_lastDataAt = now();
                 m_pingTimer.start();
@@ -363,17 +314,17 @@ void LaneDisplayWS::sendResumeRequest(qint64 fromSeq)
     }
     m_lastResumeFromSeq = fromSeq;
     m_lastResumeAt = at;
-    send(Json { { "type", display_protocol::kResumeRequest }, { "from_seq", fromSeq } });
+    send(display_protocol::laneResumeRequestToJson({ fromSeq }));
 }
 
 void LaneDisplayWS::sendTestAck(int lane)
 {
-    send(Json { { "type", display_protocol::kTestAck }, { "lane", lane }, { "rendered_at_ms", 0 } });
+    send(display_protocol::laneTestAckToJson({ lane, 0 }));
 }
 
 void LaneDisplayWS::sendSyncRequestSelf()
 {
-    send(Json { { "type", display_protocol::kSyncRequestSelf }, { "lane", m_lane } });
+    send(display_protocol::laneSyncRequestSelfToJson({ m_lane }));
 }
 
 // ---- liveness and reconnection ----
@@ -560,7 +511,7 @@ QCoro::Task<> LaneDisplayWS::handleRaw(QString text)
     QString type;
     std::string failure;
     try {
-        type = textField(message, "type").value_or(QString());
+        type = lane_link_fields::text(message, "type").value_or(QString());
     } catch (const std::exception& e) {
         failure = e.what();
     }
@@ -600,7 +551,7 @@ QCoro::Task<> LaneDisplayWS::handleMessage(const QString& type, const Json& mess
     } else if (type == QLatin1String(display_protocol::kReassignLane)) {
         handleReassign(message);
     } else if (type == QLatin1String(display_protocol::kKick)) {
-        const QString reason = textField(message, "reason").value_or(QStringLiteral("kicked"));
+        const QString reason = display_protocol::laneKickFromJson(message).reason;
         if (onKicked) {
             onKicked(reason);
         }
@@ -613,7 +564,7 @@ QCoro::Task<> LaneDisplayWS::handleMessage(const QString& type, const Json& mess
     } else if (isPassThroughType(type)) {
         hand(message);
     } else if (type == QLatin1String(display_protocol::kError)) {
-        m_lastError = textField(message, "code");
+        m_lastError = display_protocol::linkRefusalFromJson(message).code;
         tell();
     } else {
         handleUnknown(type, message);
@@ -629,7 +580,7 @@ void LaneDisplayWS::storeApplied()
 
 void LaneDisplayWS::handleSequenced(const QString& type, const Json& message)
 {
-    const qint64 seq = wholeField(message, "seq", 0);
+    const qint64 seq = lane_link_fields::whole(message, "seq", 0);
     if (seq != m_lastReceivedSeq + 1) {
         wsDiag(QStringLiteral("gap detected: type=%1 incomingSeq=%2 lastReceived=%3 → resume_request")
                    .arg(type)
@@ -649,8 +600,9 @@ void LaneDisplayWS::handleSequenced(const QString& type, const Json& message)
 void LaneDisplayWS::handleRoleAssigned(const Json& message)
 {
     storeApplied();
-    const qint64 current = wholeField(message, "current_seq", 0);
-    const QString session = textField(message, "session_id").value_or(QString());
+    const display_protocol::LaneRoleAssigned assigned = display_protocol::laneRoleAssignedFromJson(message);
+    const qint64 current = assigned.currentSeq;
+    const QString session = assigned.sessionId;
     m_serverSeq = current;
     const std::optional<QString> cached = m_cache.cachedSession(m_lane);
     if (cached && *cached != session) {
@@ -673,8 +625,8 @@ QCoro::Task<> LaneDisplayWS::acceptSnapshot(Json message)
 {
     QPointer<LaneDisplayWS> self(this);
     storeApplied();
-    const qint64 seq = wholeField(message, "seq", 0);
-    const std::optional<QString> named = textField(message, "session_id");
+    const qint64 seq = lane_link_fields::whole(message, "seq", 0);
+    const std::optional<QString> named = lane_link_fields::text(message, "session_id");
     const int lane = m_lane;
     if (named && !named->isEmpty()) {
         m_sessionId = *named;
@@ -695,15 +647,14 @@ QCoro::Task<> LaneDisplayWS::acceptSnapshot(Json message)
 
 void LaneDisplayWS::handleSyncCheck(const Json& message)
 {
-    const qint64 current = wholeField(message, "current_seq", 0);
+    const qint64 current = display_protocol::laneSyncCheckFromJson(message).currentSeq;
     wsDiag(QStringLiteral("sync_check received: serverSeq=%1 lastReceived=%2 lane=%3")
                .arg(current)
                .arg(m_lastReceivedSeq)
                .arg(m_lane));
     m_serverSeq = current;
     if (current == m_lastReceivedSeq) {
-        send(Json {
-            { "type", display_protocol::kSyncAck }, { "lane", m_lane }, { "seq", m_lastReceivedSeq } });
+        send(display_protocol::laneSyncAckToJson({ m_lane, m_lastReceivedSeq }));
     } else if (m_lastReceivedSeq < current) {
         sendResumeRequest(m_lastReceivedSeq);
     }
@@ -713,7 +664,7 @@ void LaneDisplayWS::handleSyncCheck(const Json& message)
 void LaneDisplayWS::handleReassign(const Json& message)
 {
     storeApplied();
-    const int newLane = laneField(message, "new_lane", m_lane);
+    const int newLane = display_protocol::laneReassignFromJson(message, m_lane).newLane;
     const int oldLane = m_lane;
     m_lane = newLane;
     m_cache.clearLane(oldLane);
@@ -729,7 +680,7 @@ void LaneDisplayWS::handleUnknown(const QString& type, const Json& message)
 {
     qint64 seq = 0;
     try {
-        seq = wholeField(message, "seq", -1);
+        seq = lane_link_fields::whole(message, "seq", -1);
     } catch (const std::exception&) {
         return;
     }

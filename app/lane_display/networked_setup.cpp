@@ -1,5 +1,6 @@
 #include "lane_display/networked_setup.h"
 
+#include "display_protocol/lane_link_messages.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/lane_display_prefs.h"
@@ -272,10 +273,10 @@ QCoro::Task<> NetworkedSetup::startNetworkedLink()
         if (!viewOpen()) {
             return;
         }
-        const double score = jsonDouble(message, "decimalScore", 10.0);
-        const int ttl = static_cast<int>(jsonInt(message, "ttl_ms", 5000));
-        const int shown = static_cast<int>(jsonInt(message, "lane", m_lane.value_or(0)));
-        m_view.showTestShot(score, ttl, shown);
+        const display_protocol::LaneTestShot shot
+            = display_protocol::laneTestShotFromJson(message, m_lane.value_or(0));
+        const int shown = shot.lane;
+        m_view.showTestShot(shot.decimalScore, shot.ttlMs, shown);
         if (m_service) {
             if (LaneDisplayWS* client = m_service->connection().client()) {
                 client->sendTestAck(shown);

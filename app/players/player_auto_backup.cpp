@@ -6,6 +6,7 @@
 #include "players/player_file_names.h"
 #include "players/player_repository.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -109,10 +110,7 @@ QCoro::Task<bool> PlayerAutoBackup::autoBackupPlayers(QList<Player> players)
 
 std::shared_ptr<PlayerAutoBackup> registeredAutoBackup(shell::ServiceLocator& locator)
 {
-    if (!locator.isRegistered<PlayerAutoBackup>()) {
-        return nullptr;
-    }
-    return locator.lookup<PlayerAutoBackup>();
+    return shell::registeredOrNull<PlayerAutoBackup>(locator);
 }
 
 void startAutoBackup(PlayerRepository* players, std::shared_ptr<PlayerAutoBackup> backup)

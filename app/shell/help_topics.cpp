@@ -1,5 +1,7 @@
 #include "shell/help_topics.h"
 
+#include "platform/link_defaults.h"
+
 namespace tarvex::shell
 {
 
@@ -231,16 +233,21 @@ QList<HelpTopic> helpTopics(const QString& versionText, const SupportContact& co
                  "shot count.")),
 
         topic(I::wifi, "Direct Mode", "The target's own Wi-Fi", connection,
-            text("Join the target's own Wi-Fi network and connect at 192.168.109.109, port 10901. Up to 4 "
-                 "clients can connect at once.")),
+            text("Join the target's own Wi-Fi network and connect at %1, port %2. Up to 4 clients can "
+                 "connect at once.")
+                .arg(QString::fromLatin1(kTargetAccessPointAddress))
+                .arg(kTargetPort)),
         topic(I::range, "Range Mode", "Targets on the range network", connection,
             text("Targets and this computer share the range's network; connect to the target's address on "
-                 "port 10901.")),
+                 "port %1.")
+                .arg(kTargetPort)),
         topic(I::lan, "LAN Mode", "Wired range network", connection,
-            text("Targets on the 10.109.109.x network of a wired range are reached on port 10901.")),
+            text("Targets on the 10.109.109.x network of a wired range are reached on port %1.")
+                .arg(kTargetPort)),
         topic(I::search, "Network Scan", "Find targets", connection,
-            text("Scan searches the local network for targets answering on port 10901 and lists what it "
-                 "finds. Pick one to connect.")),
+            text("Scan searches the local network for targets answering on port %1 and lists what it finds. "
+                 "Pick one to connect.")
+                .arg(kTargetPort)),
 
         topic(I::search, "Can't Find Target", "", trouble,
             text("Check same network. Try Scan. Verify target powered on.")),

@@ -1,8 +1,10 @@
 #include "tv/tv_ws_client.h"
 
+#include "display_protocol/lane_link_messages.h"
 #include "display_protocol/link_message_bounds.h"
 #include "display_protocol/message_types.h"
 #include "display_protocol/tv_json_fields.h"
+#include "display_protocol/tv_link_messages.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/network_environment.h"
@@ -48,9 +50,7 @@ TvWsClient::TvWsClient(QString tvId, QString name, int tvNumber, TvWsClientSetti
     m_reconnect.setSingleShot(true);
     connect(&m_reconnect, &QTimer::timeout, this, &TvWsClient::retryNow);
     m_ping.setInterval(m_settings.pingIntervalMs);
-    connect(&m_ping, &QTimer::timeout, this, [this] {
-        tvWsSend(Json { { "type", display_protocol::kPing } });
-    });
+    connect(&m_ping, &QTimer::timeout, this, [this] { tvWsSend(display_protocol::linkPingToJson()); });
     m_watchdog.setInterval(m_settings.watchdogIntervalMs);
     connect(&m_watchdog, &QTimer::timeout, this, &TvWsClient::checkLink);
 }
@@ -78,18 +78,17 @@ void TvWsClient::notify()
 
 Json TvWsClient::helloMessage() const
 {
-    Json capabilities = Json::array();
+    display_protocol::TvHello hello;
+    hello.tvId = m_tvId;
+    hello.name = m_name;
+    hello.tvNumber = m_tvNumber;
     for (const char* role : kTvCapabilities) {
-        capabilities.push_back(role);
+        hello.capabilities.append(QString::fromLatin1(role));
     }
-    Json hello { { "type", display_protocol::kHello }, { "tvId", m_tvId }, { "name", m_name },
-        { "tvNumber", m_tvNumber }, { "capabilities", capabilities },
-        { "preferredRole", display_protocol::tvDisplayRoleName(m_role) },
-        { "lastRole", display_protocol::tvDisplayRoleName(m_role) } };
-    if (m_filter) {
-        hello["filter"] = *m_filter;
-    }
-    return hello;
+    hello.preferredRole = display_protocol::tvDisplayRoleName(m_role);
+    hello.lastRole = hello.preferredRole;
+    hello.filter = m_filter;
+    return display_protocol::tvHelloToJson(hello);
 }
 
 void TvWsClient::tvWsConnectTo(const QString& serverIp)
@@ -212,32 +211,31 @@ void TvWsClient::requestTvRole(display_protocol::TvDisplayRole role, std::option
 {
     m_role = role;
     m_filter = std::move(filter);
-    Json request { { "type", display_protocol::kRequestRole },
-        { "role", display_protocol::tvDisplayRoleName(role) } };
-    if (m_filter) {
-        request["filter"] = *m_filter;
-    }
-    tvWsSend(request);
+    display_protocol::TvRequestRole request;
+    request.role = display_protocol::tvDisplayRoleName(role);
+    request.filter = m_filter;
+    tvWsSend(display_protocol::tvRequestRoleToJson(request));
     notify();
 }
 
 void TvWsClient::requestTvCustomRole(const display_protocol::TvPlaylist& playlist)
 {
     m_role = display_protocol::TvDisplayRole::custom;
-    tvWsSend(Json { { "type", display_protocol::kRequestRole }, { "role", "custom" },
-        { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
+    display_protocol::TvRequestRole request;
+    request.role = QStringLiteral("custom");
+    request.playlist = display_protocol::tvPlaylistToJson(playlist);
+    tvWsSend(display_protocol::tvRequestRoleToJson(request));
     notify();
 }
 
 void TvWsClient::requestTvPlaylists()
 {
-    tvWsSend(Json { { "type", display_protocol::kRequestPlaylists } });
+    tvWsSend(display_protocol::tvRequestPlaylistsToJson());
 }
 
 void TvWsClient::shareTvPlaylist(const display_protocol::TvPlaylist& playlist, const QString& name)
 {
-    tvWsSend(Json { { "type", display_protocol::kSharePlaylist }, { "name", name },
-        { "playlist", display_protocol::tvPlaylistToJson(playlist) } });
+    tvWsSend(display_protocol::tvSharePlaylistToJson(name, playlist));
 }
 
 void TvWsClient::tvWsScheduleReconnect()
@@ -307,21 +305,16 @@ void TvWsClient::tvWsDispose()
 void TvWsClient::handleRoleAssigned(const Json& message)
 {
     // Everything is read before anything changes, so a bad message leaves the state as it was.
-    const std::optional<QString> role = display_protocol::fields::text(message, "role");
-    const std::optional<int> number = display_protocol::fields::integer(message, "tvNumber");
-    const Json* filterValue = display_protocol::fields::object(message, "filter");
-    std::optional<Json> filter = filterValue != nullptr ? std::optional<Json>(*filterValue) : std::nullopt;
-    std::optional<QString> text = display_protocol::fields::text(message, "message");
-    std::optional<QString> assignedBy = display_protocol::fields::text(message, "assignedBy");
-    if (role) {
-        m_role = display_protocol::tvDisplayRoleOrLeaderboard(*role);
+    display_protocol::TvRoleAssigned assigned = display_protocol::tvRoleAssignedFromJson(message);
+    if (assigned.role) {
+        m_role = display_protocol::tvDisplayRoleOrLeaderboard(*assigned.role);
     }
-    if (number) {
-        m_tvNumber = *number;
+    if (assigned.tvNumber) {
+        m_tvNumber = *assigned.tvNumber;
     }
-    m_filter = std::move(filter);
-    m_message = std::move(text);
-    m_assignedBy = std::move(assignedBy);
+    m_filter = std::move(assigned.filter);
+    m_message = std::move(assigned.message);
+    m_assignedBy = std::move(assigned.assignedBy);
     m_confirmed = true;
     tvWsLog(QStringLiteral("Role assigned: %1 #%2 by %3 (handshake complete)")
                 .arg(display_protocol::tvDisplayRoleName(m_role))
@@ -357,16 +350,16 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
         if (type == QLatin1String(display_protocol::kRoleAssigned)) {
             handleRoleAssigned(message);
         } else if (type == QLatin1String(display_protocol::kNumberAssigned)) {
-            m_tvNumber = display_protocol::fields::integer(message, "tvNumber").value_or(0);
+            m_tvNumber = display_protocol::tvNumberAssignedFromJson(message);
             tvWsLog(QStringLiteral("Number assigned: %1").arg(m_tvNumber));
             Q_EMIT onNumberAssigned(m_tvNumber);
             notify();
         } else if (type == QLatin1String(display_protocol::kNumberRejected)) {
-            const int requested = display_protocol::fields::integer(message, "requestedNumber").value_or(0);
-            const QString reason
-                = display_protocol::fields::text(message, "reason").value_or(QStringLiteral("Number taken"));
-            tvWsLog(QStringLiteral("Number %1 rejected: %2").arg(requested).arg(reason));
-            Q_EMIT onNumberRejected(TvNumberRejection { requested });
+            const display_protocol::TvNumberRejected rejected
+                = display_protocol::tvNumberRejectedFromJson(message);
+            tvWsLog(
+                QStringLiteral("Number %1 rejected: %2").arg(rejected.requestedNumber).arg(rejected.reason));
+            Q_EMIT onNumberRejected(TvNumberRejection { rejected.requestedNumber });
             notify();
         } else if (type == QLatin1String(display_protocol::kLeaderboardData)) {
             Q_EMIT onLeaderboard(display_protocol::tvLeaderboardDataFromJson(message));
@@ -385,31 +378,25 @@ void TvWsClient::tvWsHandleMessage(const QString& text)
         } else if (type == QLatin1String(display_protocol::kFinalsData)) {
             Q_EMIT onFinals(display_protocol::tvFinalsStateFromJson(message));
         } else if (type == QLatin1String(display_protocol::kPushPlaylist)) {
-            const Json* playlist = display_protocol::fields::value(message, "playlist");
-            if (playlist == nullptr) {
-                return;
-            }
             try {
-                const display_protocol::TvPlaylist pushed = display_protocol::tvPlaylistFromJson(*playlist);
-                tvWsLog(QStringLiteral("Playlist pushed: ") + pushed.name.value_or(QString()));
-                Q_EMIT onPlaylistPushed(pushed);
+                const std::optional<display_protocol::TvPlaylist> pushed
+                    = display_protocol::tvPushPlaylistFromJson(message);
+                if (!pushed) {
+                    return;
+                }
+                tvWsLog(QStringLiteral("Playlist pushed: ") + pushed->name.value_or(QString()));
+                Q_EMIT onPlaylistPushed(*pushed);
             } catch (const std::exception& e) {
                 tvWsLog(QStringLiteral("Push playlist error: ") + errorText(e));
             }
         } else if (type == QLatin1String(display_protocol::kPlaylistSaved)) {
-            Q_EMIT onPlaylistSaved(display_protocol::fields::text(message, "id").value_or(QString()),
-                display_protocol::fields::text(message, "name").value_or(QString()));
+            const display_protocol::TvPlaylistSaved saved
+                = display_protocol::tvPlaylistSavedFromJson(message);
+            Q_EMIT onPlaylistSaved(saved.id, saved.name);
         } else if (type == QLatin1String(display_protocol::kPlaylistLibrary)) {
             QList<display_protocol::TvPlaylist> playlists;
             try {
-                if (const Json* list = display_protocol::fields::value(message, "playlists")) {
-                    if (!list->is_array()) {
-                        throw std::invalid_argument("playlists is not a list");
-                    }
-                    for (const Json& playlist : *list) {
-                        playlists.append(display_protocol::tvPlaylistFromJson(playlist));
-                    }
-                }
+                playlists = display_protocol::tvPlaylistLibraryFromJson(message);
             } catch (const std::exception& e) {
                 tvWsLog(QStringLiteral("Playlist library error: ") + errorText(e));
                 return;

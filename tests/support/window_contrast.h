@@ -45,6 +45,37 @@ inline bool readAsSign(const QString& text)
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// The part of box (window coordinates) around middle that shows the widget itself: another widget drawn
+// over one end of it (a snack bar passing over a row of buttons) is not the face its text is read on.
+inline QRect ownStretchOf(QWidget& window, QWidget& widget, const QRect& box, const QPoint& middle)
+{
+    const auto own = [&](int x, int y) {
+        QWidget* at = window.childAt(QPoint(x, y));
+        return at == &widget || widget.isAncestorOf(at);
+    };
+    if (own(box.left(), middle.y()) && own(box.right(), middle.y()) && own(middle.x(), box.top())
+        && own(middle.x(), box.bottom())) {
+        return box;
+    }
+    int left = middle.x();
+    int right = middle.x();
+    int top = middle.y();
+    int bottom = middle.y();
+    while (left > box.left() && own(left - 1, middle.y())) {
+        --left;
+    }
+    while (right < box.right() && own(right + 1, middle.y())) {
+        ++right;
+    }
+    while (top > box.top() && own(middle.x(), top - 1)) {
+        --top;
+    }
+    while (bottom < box.bottom() && own(middle.x(), bottom + 1)) {
+        ++bottom;
+    }
+    return QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 // The shown buttons and labels of a window whose text reads below minimum (a sign below 3 : 1) against the
 // face it is drawn on, in picture (the window as drawn). A label takes the colour of whatever lies
 // behind it, and a widget under a dialog, scrolled out of its page, disabled or faded (the contrast
@@ -83,7 +114,8 @@ inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& 
         }
         // A frame of two pixels is left out: a border is not the text.
         const QRect inside = shown.width() > 8 && shown.height() > 8 ? shown.adjusted(2, 2, -2, -2) : shown;
-        const QRect inWindow(widget->mapTo(&window, inside.topLeft()), inside.size());
+        const QRect inWindow = ownStretchOf(
+            window, *widget, QRect(widget->mapTo(&window, inside.topLeft()), inside.size()), middle);
         const double ratio = pictureContrastWithin(picture, inWindow);
         // A box of one colour holds no text at this look (drawn by a parent, or not painted yet); a
         // text in its face's own colour is still caught by its smoothed edges.

@@ -23,6 +23,7 @@
 #include "players/player_repository.h"
 #include "shell/attempt_guard.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "storage/database_helper.h"
 #include "training/session.h"
 #include "training/session_repository.h"
@@ -96,8 +97,8 @@ void registerClubServices(shell::ServiceLocator& locator)
         auto sessions = locator.lookup<training::SessionRepository>();
         // The account link is written only where the link service exists.
         ProfileClaimService::LinkAccount link = [&locator](QString uid, QString profileId) -> QCoro::Task<> {
-            if (locator.isRegistered<accounts::AccountLinkService>()) {
-                co_await locator.lookup<accounts::AccountLinkService>()->linkAccountPlayer(uid, profileId);
+            if (const auto linker = shell::registeredOrNull<accounts::AccountLinkService>(locator)) {
+                co_await linker->linkAccountPlayer(uid, profileId);
             }
         };
         return keptWith(std::make_shared<ProfileClaimService>(*repository, *merger, std::move(link),

@@ -1,6 +1,6 @@
 #include "competition/finals/finals_countdown.h"
 
-#include "display_protocol/message_types.h"
+#include "display_protocol/lane_finals_messages.h"
 
 #include <utility>
 
@@ -74,9 +74,8 @@ void FinalsCountdown::broadcast(const FinalsEngineState& state) const
             continue;
         }
         if (m_outputs.toLaneDisplays) {
-            m_outputs.toLaneDisplays(entry.lane,
-                Json { { "type", display_protocol::kLaneFinalsTimer }, { "lane", entry.lane },
-                    { "remaining", value }, { "label", m_label } });
+            m_outputs.toLaneDisplays(
+                entry.lane, display_protocol::laneFinalsTimerToJson({ entry.lane, value, m_label }));
         }
         if (relay && m_outputs.relayToLane) {
             m_outputs.relayToLane(entry.lane, QStringLiteral("FINALS_TIMER"),

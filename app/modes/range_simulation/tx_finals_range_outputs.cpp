@@ -1,9 +1,10 @@
 #include "modes/range_simulation/tx_finals_range_outputs.h"
 
 #include "competition/finals/finals_output_hooks.h"
-#include "display_protocol/message_types.h"
+#include "display_protocol/lane_finals_messages.h"
 #include "range/controller/controller_service.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 
 namespace tarvex::simulation
 {
@@ -45,9 +46,7 @@ AcademyFinalsSessionService::Outputs rangeFinalsOutputs(
     };
     outputs.laneTimer = [hooks](int lane, int remaining, const QString& label, bool relay) {
         if (hooks.toLaneDisplays) {
-            hooks.toLaneDisplays(lane,
-                Json { { "type", display_protocol::kLaneFinalsTimer }, { "lane", lane },
-                    { "remaining", remaining }, { "label", label.toStdString() } });
+            hooks.toLaneDisplays(lane, display_protocol::laneFinalsTimerToJson({ lane, remaining, label }));
         }
         if (relay && hooks.relayToLane) {
             hooks.relayToLane(lane, QStringLiteral("FINALS_TIMER"),
@@ -59,12 +58,15 @@ AcademyFinalsSessionService::Outputs rangeFinalsOutputs(
     return outputs;
 }
 
-AcademyFinalsSessionService::Outputs rangeFinalsOutputs(shell::ServiceLocator& locator, const QList<int>& realLanes)
+AcademyFinalsSessionService::Outputs rangeFinalsOutputs(
+    shell::ServiceLocator& locator, const QList<int>& realLanes)
 {
-    if (!locator.isRegistered<range::ControllerService>() || !locator.isRegistered<finals::FinalsOutputHooks>()) {
+    if (!locator.isRegistered<range::ControllerService>()) {
         return {};
     }
-    return rangeFinalsOutputs(*locator.lookup<finals::FinalsOutputHooks>(), realLanes);
+    const std::shared_ptr<finals::FinalsOutputHooks> hooks
+        = shell::registeredOrNull<finals::FinalsOutputHooks>(locator);
+    return hooks ? rangeFinalsOutputs(*hooks, realLanes) : AcademyFinalsSessionService::Outputs {};
 }
 
 } // namespace tarvex::simulation

@@ -7,6 +7,7 @@
 #include "range/controller/controller_seams.h"
 #include "range/usb_resume/usb_resume_service.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
@@ -34,10 +35,8 @@ namespace
 template <typename T, typename Default>
 std::shared_ptr<T> registeredOr(shell::ServiceLocator& locator, Default makeDefault)
 {
-    if (locator.isRegistered<T>()) {
-        if (auto service = locator.lookup<T>()) {
-            return service;
-        }
+    if (auto service = shell::registeredOrNull<T>(locator)) {
+        return service;
     }
     return makeDefault();
 }
@@ -57,12 +56,7 @@ CompetitionUiServices CompetitionUiServices::registered(
     services.documents = registeredOr<competition::CompetitionDocuments>(
         locator, [] { return std::make_shared<competition::CompetitionDocuments>(); });
     services.actions = shell::registeredSystemActions(locator);
-    services.usbResume = [&locator]() -> std::shared_ptr<range::UsbResumeService> {
-        if (!locator.isRegistered<range::UsbResumeService>()) {
-            return nullptr;
-        }
-        return locator.lookup<range::UsbResumeService>();
-    };
+    services.usbResume = [&locator] { return shell::registeredOrNull<range::UsbResumeService>(locator); };
     return services;
 }
 

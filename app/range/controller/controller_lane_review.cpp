@@ -1,6 +1,6 @@
 #include "range/controller/controller_service.h"
 
-#include "display_protocol/message_types.h"
+#include "display_protocol/lane_finals_messages.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/controller/controller_shot_intake.h"
@@ -90,9 +90,8 @@ void ControllerService::onZeroReviewHeld(const ZeroReviewHold& hold)
     message.lane = lane;
     message.data = Json { { "shotNum", shotNumber }, { "isSighting", hold.isSighting } };
     sendRelayLine(message);
-    m_displays.sendLaneDisplayMessage(lane,
-        Json { { "type", display_protocol::kLaneReviewHold }, { "lane", lane }, { "shotNum", shotNumber },
-            { "isSighting", hold.isSighting } });
+    m_displays.sendLaneDisplayMessage(
+        lane, display_protocol::laneReviewHoldToJson({ lane, shotNumber, hold.isSighting }));
     Q_EMIT changed();
 }
 
@@ -164,9 +163,8 @@ void ControllerService::onZeroReviewResolved(const ZeroReviewHold& hold, trainin
     message.lane = lane;
     message.data = Json { { "shotNum", shotNum }, { "decision", decision } };
     sendRelayMessage(message);
-    m_displays.sendLaneDisplayMessage(lane,
-        Json { { "type", display_protocol::kLaneReviewResolved }, { "lane", lane }, { "shotNum", shotNum },
-            { "decision", decision } });
+    m_displays.sendLaneDisplayMessage(
+        lane, display_protocol::laneReviewResolvedToJson({ lane, shotNum, decision }));
     if (action == training::ZeroReviewAction::deleteReshoot && m_finals.hasCurrentFinal
         && m_finals.hasCurrentFinal() && m_finals.allowRefire) {
         try {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
-#include "display_protocol/message_types.h"
+#include "display_protocol/tv_board_messages.h"
 #include "platform/json.h"
 #include "training/shot.h"
 
@@ -191,8 +191,7 @@ public:
     // Every lane of the running relay is done: relay_complete to every TV (relay 0 when none is known).
     virtual void broadcastRelayComplete(int relay)
     {
-        sendRelayEventToTvs(Json {
-            { "type", display_protocol::kRelayEvent }, { "event", "relay_complete" }, { "relay", relay } });
+        sendRelayEventToTvs(display_protocol::tvRelayCompleteToJson(relay));
     }
     // A new controller session: the journal emptied (also on disk), every lane display closed and
     // session_reset to the TVs.

@@ -1,5 +1,6 @@
 #include "range/controller/lane_manager.h"
 
+#include "display_protocol/lane_session_messages.h"
 #include "display_protocol/message_types.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
@@ -229,8 +230,7 @@ std::optional<qint64> LaneManager::journal(Json entry)
 
 void LaneManager::announcePhase(int lane, training::MatchPhase phase)
 {
-    journal(Json { { "type", display_protocol::kLanePhase }, { "lane", lane },
-        { "phase", training::valueName(phase).toUpper() } });
+    journal(display_protocol::lanePhaseToJson({ lane, training::valueName(phase).toUpper() }));
     if (m_onPhase) {
         m_onPhase(lane, phase);
     }
@@ -424,8 +424,8 @@ void LaneManager::announceTimer(const LaneState& state)
 {
     const int lane = static_cast<int>(state.lane);
     const qint64 elapsedSeconds = state.accumulatedElapsed / 1000000;
-    journal(Json { { "type", display_protocol::kLaneTimer }, { "lane", lane }, { "isPaused", state.isPaused },
-        { "elapsed", elapsedSeconds }, { "phase", training::valueName(state.phase).toUpper() } });
+    journal(display_protocol::laneTimerToJson(
+        { lane, state.isPaused, elapsedSeconds, training::valueName(state.phase).toUpper() }));
     if (m_onTimer) {
         m_onTimer(lane, state.isPaused, elapsedSeconds, state.phase);
     }
@@ -539,8 +539,7 @@ bool LaneManager::overrideShot(int lane, int index, const training::Shot& newSho
                            .arg(index));
         return false;
     }
-    const Json message { { "type", display_protocol::kLaneShotOverride }, { "lane", lane },
-        { "shot_index", index }, { "new_shot", newShot.toMap() } };
+    const Json message = display_protocol::laneShotOverrideToJson(lane, index, newShot.toMap());
     journal(message);
     if (m_onShotOverride) {
         m_onShotOverride(lane, message);
@@ -773,15 +772,10 @@ bool LaneManager::addShotTapped(int lane, const training::Shot& shot, bool isSig
         return false;
     }
     if (m_journal != nullptr) {
-        // {"type", "lane", "shot", "isSighting"} as the tree would be dumped.
-        std::string text = R"({"type":")";
-        text += display_protocol::kLaneShot;
-        text += R"(","lane":)";
-        text += std::to_string(lane);
-        text += R"(,"shot":)";
-        shot.appendMapText(text);
-        text += isSighting ? R"(,"isSighting":true)" : R"(,"isSighting":false)";
-        m_journal->appendJournalText(lane, display_protocol::kLaneShot, std::move(text));
+        std::string shotText;
+        shot.appendMapText(shotText);
+        m_journal->appendJournalText(
+            lane, display_protocol::kLaneShot, display_protocol::laneShotOpening(lane, shotText, isSighting));
     }
     if (tap && m_onShot) {
         m_onShot(lane, shot, isSighting);
@@ -804,8 +798,8 @@ std::optional<int> LaneManager::voidMatchShot(int lane, int index)
     if (!removed) {
         return std::nullopt;
     }
-    const Json message { { "type", display_protocol::kLaneShotVoid }, { "lane", lane },
-        { "shot_index", index }, { "sighting", false }, { "kind", "violation" } };
+    const Json message
+        = display_protocol::laneShotVoidToJson({ lane, index, false, QStringLiteral("violation") });
     journal(message);
     if (m_onShotVoid) {
         m_onShotVoid(lane, message);
@@ -844,8 +838,8 @@ std::optional<int> LaneManager::voidLastShot(int lane, bool isSighting)
     if (!removedIndex) {
         return std::nullopt;
     }
-    const Json message { { "type", display_protocol::kLaneShotVoid }, { "lane", lane },
-        { "shot_index", *removedIndex }, { "sighting", true }, { "kind", "violation" } };
+    const Json message
+        = display_protocol::laneShotVoidToJson({ lane, *removedIndex, true, QStringLiteral("violation") });
     journal(message);
     if (m_onShotVoid) {
         m_onShotVoid(lane, message);

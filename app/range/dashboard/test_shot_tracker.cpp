@@ -1,6 +1,6 @@
 #include "range/dashboard/test_shot_tracker.h"
 
-#include "display_protocol/message_types.h"
+#include "display_protocol/lane_link_messages.h"
 #include "range/dashboard/lane_display_names.h"
 #include "range/display_link/lane_display_registry.h"
 
@@ -46,16 +46,9 @@ int TestShotTracker::slow() const
 
 Json TestShotTracker::testShotMessage(int lane)
 {
-    Json message = Json::object();
-    message["type"] = display_protocol::kTestShot;
-    message["lane"] = lane;
-    message["x"] = 0.0;
-    message["y"] = 0.0;
-    message["score"] = 10;
-    message["decimalScore"] = 10.9;
-    message["isTestShot"] = true;
-    message["ttl_ms"] = 5000;
-    return message;
+    display_protocol::LaneTestShot shot;
+    shot.lane = lane;
+    return display_protocol::laneTestShotToJson(shot);
 }
 
 QList<int> TestShotTracker::sendTestShot(LaneDisplayRegistry* registry)

@@ -1,5 +1,7 @@
 #include "range/display_link/controller_display_link.h"
 
+#include "display_protocol/lane_finals_messages.h"
+#include "display_protocol/lane_session_messages.h"
 #include "display_protocol/message_types.h"
 #include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
@@ -336,31 +338,20 @@ void ControllerDisplayLink::announceFinalsMatch(int lane)
     if (!m_journal) {
         return;
     }
-    Json message { { "type", display_protocol::kLanePhase }, { "lane", lane }, { "phase", "MATCH" } };
+    Json message = display_protocol::lanePhaseToJson({ lane, QStringLiteral("MATCH") });
     m_journal->appendJournal(lane, message);
 }
 
 void ControllerDisplayLink::broadcastLanePosition(
     int lane, int rank, int totalShooters, std::optional<double> gapLeader, std::optional<double> gapNext)
 {
-    Json message { { "type", display_protocol::kLanePosition }, { "lane", lane }, { "rank", rank },
-        { "totalShooters", totalShooters } };
-    if (gapNext) {
-        message["gapNext"] = *gapNext;
-    }
-    if (gapLeader) {
-        message["gapLeader"] = *gapLeader;
-    }
-    sendLaneDisplayMessage(lane, message);
+    sendLaneDisplayMessage(
+        lane, display_protocol::lanePositionToJson({ lane, rank, totalShooters, gapNext, gapLeader }));
 }
 
 void ControllerDisplayLink::buildLaneFinalsStandings(int lane, const Json& table)
 {
-    Json message { { "type", display_protocol::kLaneFinalsStandings }, { "lane", lane } };
-    for (auto it = table.begin(); it != table.end(); ++it) {
-        message[it.key()] = it.value();
-    }
-    sendLaneDisplayMessage(lane, message);
+    sendLaneDisplayMessage(lane, display_protocol::laneFinalsStandingsToJson(lane, table));
 }
 
 int ControllerDisplayLink::tvClientCount() const
@@ -467,10 +458,7 @@ void ControllerDisplayLink::sendLaneSessionStop(int lane, const Json& data)
     if (!m_journal || !m_registry) {
         return;
     }
-    Json message { { "type", display_protocol::kLaneSessionStop }, { "lane", lane } };
-    for (auto it = data.begin(); it != data.end(); ++it) {
-        message[it.key()] = it.value();
-    }
+    Json message = display_protocol::laneSessionStopToJson(lane, data);
     m_journal->appendJournal(lane, message);
     release(lane, 0);
 }
@@ -554,8 +542,7 @@ void ControllerDisplayLink::sendLaneConfig(int lane)
     if (!config) {
         return;
     }
-    Json message { { "type", display_protocol::kLaneConfig }, { "lane", lane },
-        { "data", config->toData() } };
+    Json message = display_protocol::laneConfigToJson(lane, config->toData());
     m_journal->appendJournal(lane, message);
     release(lane, 0);
 }

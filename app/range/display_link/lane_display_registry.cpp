@@ -1,6 +1,6 @@
 #include "range/display_link/lane_display_registry.h"
 
-#include "display_protocol/message_types.h"
+#include "display_protocol/lane_link_messages.h"
 
 #include <algorithm>
 
@@ -68,7 +68,7 @@ void LaneDisplayRegistry::kickLaneDisplay(const QString& tabletId)
         return;
     }
     if (client->send) {
-        client->send(Json { { "type", display_protocol::kKick }, { "reason", "kicked by admin" } });
+        client->send(display_protocol::laneKickToJson({ QStringLiteral("kicked by admin") }));
     }
     if (client->close) {
         client->close();
@@ -96,7 +96,7 @@ bool LaneDisplayRegistry::reassignLaneDisplay(const QString& tabletId, int newLa
     }
     m_byLane.insert(newLane, onLane);
     if (client->send) {
-        client->send(Json { { "type", display_protocol::kReassignLane }, { "new_lane", newLane } });
+        client->send(display_protocol::laneReassignToJson({ newLane }));
     }
     Q_EMIT laneDisplayJoined(newLane);
     if (m_onReassigned) {

@@ -1,5 +1,6 @@
 #include "range/display_link/lane_display_sessions.h"
 
+#include "display_protocol/lane_link_messages.h"
 #include "display_protocol/message_types.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
@@ -13,7 +14,6 @@
 #include <QPointer>
 #include <QWebSocket>
 
-#include <limits>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -25,23 +25,6 @@ namespace
 void laneDiag(const QString& text)
 {
     debugPrint(QStringLiteral("[SYNC-DIAG] ") + text);
-}
-
-// Absent gives the fallback; present but not an integer is an error.
-qint64 integerField(const Json& message, const char* key, qint64 fallback)
-{
-    const auto found = message.find(key);
-    if (found == message.end()) {
-        return fallback;
-    }
-    if (!found->is_number_integer()) {
-        throw std::runtime_error(std::string(key) + " is not an integer");
-    }
-    // Beyond the signed range a plain read would wrap to a negative number.
-    if (found->is_number_unsigned() && found->get<quint64>() > quint64(std::numeric_limits<qint64>::max())) {
-        return std::numeric_limits<qint64>::max();
-    }
-    return found->get<qint64>();
 }
 
 QString jsonTypeName(const Json& value)
@@ -62,15 +45,10 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     std::optional<QString> tabletId;
     qint64 resumeFrom = 0;
     try {
-        lane = integerField(hello, "lane", -1);
-        resumeFrom = integerField(hello, "resume_from_seq", 0);
-        const auto id = hello.find("tablet_id");
-        if (id != hello.end()) {
-            if (!id->is_string()) {
-                throw std::runtime_error("tablet_id is not text");
-            }
-            tabletId = QString::fromStdString(id->get<std::string>());
-        }
+        const display_protocol::LaneHello read = display_protocol::laneHelloFromJson(hello);
+        lane = read.lane;
+        resumeFrom = read.resumeFromSeq;
+        tabletId = read.tabletId;
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("[WS Server] laneDisplay hello error: ") + errorText(e));
         // Left in no list it would stay open for ever: close it.
@@ -79,8 +57,8 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
         return;
     }
     if (lane < kMinLane || lane > kMaxLane) {
-        m_server.sendJson(socket,
-            Json { { "type", display_protocol::kError }, { "code", "unknown_lane" }, { "lane", lane } });
+        m_server.sendJson(
+            socket, display_protocol::linkRefusalToJson({ QStringLiteral("unknown_lane"), lane }));
         m_server.forgetPeerAddress(socket);
         m_server.closeSocket(socket);
         return;
@@ -88,8 +66,8 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     LaneJournal* journal = m_server.journal();
     LaneDisplayRegistry* registry = m_server.registry();
     if (journal == nullptr || registry == nullptr) {
-        m_server.sendJson(
-            socket, Json { { "type", display_protocol::kError }, { "code", "lane_display_not_ready" } });
+        m_server.sendJson(socket,
+            display_protocol::linkRefusalToJson({ QStringLiteral("lane_display_not_ready"), std::nullopt }));
         m_server.forgetPeerAddress(socket);
         m_server.closeSocket(socket);
         return;
@@ -135,7 +113,7 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
     }
     m_server.makeRoomForLaneDisplay(client->tabletId, m_server.peerAddressOf(socket));
     if (!registry->registerLaneDisplay(client)) {
-        client->send(Json { { "type", display_protocol::kError }, { "code", "capacity_full" } });
+        client->send(display_protocol::linkRefusalToJson({ QStringLiteral("capacity_full"), std::nullopt }));
         m_server.forgetPeerAddress(socket);
         m_server.closeSocket(socket);
         return;
@@ -146,8 +124,7 @@ void LaneDisplaySessions::handleLaneDisplayHello(QWebSocket* socket, const Json&
         return;
     }
     const qint64 current = journal->releasedSeq(client->lane);
-    client->send(Json { { "type", display_protocol::kRoleAssigned }, { "lane", lane },
-        { "session_id", m_server.sessionId() }, { "current_seq", current } });
+    client->send(display_protocol::laneRoleAssignedToJson({ lane, m_server.sessionId(), current }));
     if (resumeFrom <= 0 || journal->needsSnapshot(client->lane, resumeFrom) || resumeFrom > current
         || m_server.isSnapshotOnly(client->lane)) {
         sendLaneSnapshot(client, client->lane);
@@ -304,8 +281,7 @@ void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QSt
                      .arg(client->tabletId)
                      .arg(client->lane)
                      .arg(QString::fromStdString(seqValue.dump()), jsonTypeName(seqValue)));
-        client->lastAckedSeq
-            = seqValue.is_number_integer() ? std::optional<qint64>(seqValue.get<qint64>()) : std::nullopt;
+        client->lastAckedSeq = display_protocol::laneSyncAckFromJson(message).seq;
         if (LaneDisplayRegistry* registry = m_server.registry()) {
             registry->notify();
         }
@@ -318,10 +294,10 @@ void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QSt
         }
     } else if (type == QLatin1String(display_protocol::kTestAck)) {
         if (m_server.testAckHandler()) {
-            m_server.testAckHandler()(integerField(message, "rendered_at_ms", -1));
+            m_server.testAckHandler()(display_protocol::laneTestAckFromJson(message).renderedAtMs);
         }
     } else if (type == QLatin1String(display_protocol::kPing)) {
-        client->send(Json { { "type", display_protocol::kPong } });
+        client->send(display_protocol::linkPongToJson());
     }
 }
 
@@ -331,7 +307,7 @@ void LaneDisplaySessions::handleResumeRequest(const LaneDisplayClientPtr& client
     if (journal == nullptr) {
         return;
     }
-    const qint64 from = integerField(message, "from_seq", 0);
+    const qint64 from = display_protocol::laneResumeRequestFromJson(message).fromSeq;
     const qint64 now = m_server.nowMs();
     if (client->lastResumeSeq == from && client->lastResumeAtMs && now - *client->lastResumeAtMs < 60000) {
         ++client->resumeRepeat;

@@ -1,6 +1,6 @@
 #include "range/display_link/lane_sync_checker.h"
 
-#include "display_protocol/message_types.h"
+#include "display_protocol/lane_link_messages.h"
 #include "platform/debug_log.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_journal.h"
@@ -18,7 +18,8 @@ void syncDiag(const QString& text)
 
 } // namespace
 
-LaneSyncChecker::LaneSyncChecker(LaneDisplayRegistry& registry, LaneJournal& journal, int periodMs, QObject* parent)
+LaneSyncChecker::LaneSyncChecker(
+    LaneDisplayRegistry& registry, LaneJournal& journal, int periodMs, QObject* parent)
     : QObject(parent)
     , m_registry(registry)
     , m_journal(&journal)
@@ -47,10 +48,12 @@ void LaneSyncChecker::checkSingle(const LaneDisplayClientPtr& client)
         return;
     }
     const qint64 seq = m_journal->releasedSeq(client->lane);
-    syncDiag(QStringLiteral("checkSingle: tablet=%1 lane=%2 current_seq=%3").arg(client->tabletId).arg(client->lane).arg(seq));
+    syncDiag(QStringLiteral("checkSingle: tablet=%1 lane=%2 current_seq=%3")
+                 .arg(client->tabletId)
+                 .arg(client->lane)
+                 .arg(seq));
     if (client->send) {
-        client->send(Json {
-            { "type", display_protocol::kSyncCheck }, { "lane", client->lane }, { "current_seq", seq } });
+        client->send(display_protocol::laneSyncCheckToJson({ client->lane, seq }));
     }
 }
 

@@ -1,6 +1,8 @@
 #include "range/display_link/scoreboard.h"
 
+#include "display_protocol/lane_finals_messages.h"
 #include "display_protocol/message_types.h"
+#include "display_protocol/tv_board_messages.h"
 #include "platform/debug_log.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_clock.h"
@@ -40,14 +42,14 @@ QString statusText(const LaneState& lane)
 
 Json laneShotMap(const training::Shot& shot)
 {
-    return Json { { "x", shot.x }, { "y", shot.y }, { "score", shot.score }, { "decimalScore", shot.decimalScore },
-        { "isInnerTen", shot.isInnerTen } };
+    return Json { { "x", shot.x }, { "y", shot.y }, { "score", shot.score },
+        { "decimalScore", shot.decimalScore }, { "isInnerTen", shot.isInnerTen } };
 }
 
 Json seriesShotMap(const training::Shot& shot)
 {
-    return Json { { "x", shot.x }, { "y", shot.y }, { "score", shot.decimalScore }, { "scoreInt", shot.score },
-        { "isInnerTen", shot.isInnerTen } };
+    return Json { { "x", shot.x }, { "y", shot.y }, { "score", shot.decimalScore },
+        { "scoreInt", shot.score }, { "isInnerTen", shot.isInnerTen } };
 }
 
 // One series' entry of "seriesScores"; the leaderboard's carry their durations.
@@ -78,8 +80,8 @@ constexpr std::size_t kRowsPerSlice = 32;
 
 } // namespace
 
-Scoreboard::Scoreboard(
-    LaneManager& lanes, const CompetitionContext& competition, WsServer& server, std::function<qint64()> nowMs)
+Scoreboard::Scoreboard(LaneManager& lanes, const CompetitionContext& competition, WsServer& server,
+    std::function<qint64()> nowMs)
     : m_lanes(lanes)
     , m_competition(competition)
     , m_server(server)
@@ -182,8 +184,8 @@ void Scoreboard::updateLanePositions()
         if (registry == nullptr || m_server.journal() == nullptr) {
             continue;
         }
-        const Json message { { "type", display_protocol::kLanePosition }, { "lane", lane }, { "rank", j + 1 },
-            { "totalShooters", total } };
+        const Json message
+            = display_protocol::lanePositionToJson({ lane, j + 1, total, std::nullopt, std::nullopt });
         for (const LaneDisplayClientPtr& client : registry->clientsForLane(lane)) {
             client->send(message);
         }
@@ -199,7 +201,8 @@ Json Scoreboard::rowHead(const LaneState& lane) const
     row["club"] = lane.shooter && lane.shooter->club ? *lane.shooter->club : QString();
     Json bib = nullptr;
     if (m_competition.active) {
-        if (const Assignment* assignment = m_competition.assignmentForLane(number); assignment && assignment->bibNumber) {
+        if (const Assignment* assignment = m_competition.assignmentForLane(number);
+            assignment && assignment->bibNumber) {
             bib = *assignment->bibNumber;
         }
     }
@@ -271,7 +274,8 @@ std::size_t Scoreboard::tileDrawnShots(const LaneState& lane) const
         return shown.size();
     }
     const std::size_t from = std::min(lane.matchShots.size(),
-        static_cast<std::size_t>(lane.currentSeriesNumber() - 1) * static_cast<std::size_t>(lane.seriesSize()));
+        static_cast<std::size_t>(lane.currentSeriesNumber() - 1)
+            * static_cast<std::size_t>(lane.seriesSize()));
     const std::size_t inSeries = lane.matchShots.size() - from;
     return inSeries == 0 ? shown.size() : std::min(inSeries, shown.size());
 }
@@ -287,7 +291,8 @@ const QByteArray& Scoreboard::gridShotTexts(const LaneState& lane)
     }
     // A lane's full list is then written only for a board that shows it (the Top 8's).
     ShotTexts& written = m_drawnShotTexts[number];
-    if (!shown.sharesBackingWith(written.list) || shown.size() != written.list.size() || written.text.isEmpty()) {
+    if (!shown.sharesBackingWith(written.list) || shown.size() != written.list.size()
+        || written.text.isEmpty()) {
         written.text = QByteArrayLiteral(",\"shots\":[");
         for (std::size_t i = shown.size() - drawn; i < shown.size(); ++i) {
             if (i > shown.size() - drawn) {
@@ -378,7 +383,8 @@ Scoreboard::CachedRow& Scoreboard::cachedRow(const LaneState& lane)
     grid += ",\"seriesScores\":";
     grid += gridSeries;
     made.gridHead = QByteArray::fromStdString(grid);
-    head["shotCount"] = showsSighting(lane) ? static_cast<qint64>(lane.sightingShots.size()) : lane.matchShotCount;
+    head["shotCount"]
+        = showsSighting(lane) ? static_cast<qint64>(lane.sightingShots.size()) : lane.matchShotCount;
     std::string board = head.dump();
     board.pop_back();
     board += ",\"seriesScores\":";
@@ -434,11 +440,13 @@ Json Scoreboard::buildLaneFocusData(int number) const
     focus["score"] = lane->totalScore;
     focus["scoreInt"] = lane->totalScoreInt;
     focus["useDecimal"] = lane->useDecimal;
-    focus["phase"] = phaseText(
-        lane->phase == training::MatchPhase::sighting && !showsSighting(*lane) ? training::MatchPhase::match
-                                                                              : lane->phase);
+    focus["phase"] = phaseText(lane->phase == training::MatchPhase::sighting && !showsSighting(*lane)
+            ? training::MatchPhase::match
+            : lane->phase);
     const SessionType type = *lane->sessionType;
-    focus["sightingDurationSecs"] = type == SessionType::unlimited ? 0 : type == SessionType::finals ? 300 : 900;
+    focus["sightingDurationSecs"] = type == SessionType::unlimited ? 0
+        : type == SessionType::finals                              ? 300
+                                                                   : 900;
     focus["status"] = statusText(*lane);
     focus["rank"] = rankOfLane(number);
     focus["totalShooters"] = static_cast<int>(m_lanes.getConfiguredLanes().size());
@@ -479,27 +487,28 @@ Json Scoreboard::buildLaneFocusData(int number) const
     return focus;
 }
 
-Json Scoreboard::laneSummaryForTv(const LaneState& lane)
+display_protocol::TvConfigLane Scoreboard::laneSummaryForTv(const LaneState& lane)
 {
-    return Json { { "lane", lane.lane }, { "shooter", shooterName(lane) },
-        { "event", lane.eventType ? training::eventFullName(*lane.eventType) : QString() },
-        { "session", lane.sessionType ? sessionTypeLabel(*lane.sessionType) : QString() } };
+    return display_protocol::TvConfigLane { static_cast<int>(lane.lane), shooterName(lane),
+        lane.eventType ? training::eventFullName(*lane.eventType) : QString(),
+        lane.sessionType ? sessionTypeLabel(*lane.sessionType) : QString() };
 }
 
 void Scoreboard::sendConfigUpdate()
 {
-    Json lanes = Json::array();
+    display_protocol::TvConfigUpdate update;
+    update.event = scoreboardTitle();
+    update.relay = m_competition.relay ? m_competition.relay->relayNumber : 0;
     for (int number : m_lanes.laneNumbers()) {
         if (const LaneState* lane = m_lanes.lanePointer(number)) {
-            lanes.push_back(laneSummaryForTv(*lane));
+            update.lanes.append(laneSummaryForTv(*lane));
         }
     }
-    Json message { { "type", display_protocol::kConfigUpdate }, { "event", scoreboardTitle() },
-        { "relay", m_competition.relay ? m_competition.relay->relayNumber : 0 }, { "lanes", lanes },
-        { "isCompetition", m_competition.active } };
+    update.isCompetition = m_competition.active;
     if (m_competition.competition) {
-        message["competitionName"] = m_competition.competition->name;
+        update.competitionName = m_competition.competition->name;
     }
+    const Json message = display_protocol::tvConfigUpdateToJson(update);
     const QString text = QString::fromStdString(message.dump());
     for (const TvClientPtr& tv : m_server.tvClients()) {
         m_server.sendText(tv->socket, text);
@@ -556,8 +565,8 @@ void Scoreboard::refresh(bool boardsLater)
             const QByteArray& shots = gridShotTexts(*lane);
             texts.lanes.emplace_back(number, ScoreRowText { { row.gridHead, shots, close } });
         }
-        entries.push_back(
-            Entry { lane, &row, m_rankByIntegerTotal ? static_cast<double>(lane->totalScoreInt) : row.score });
+        entries.push_back(Entry {
+            lane, &row, m_rankByIntegerTotal ? static_cast<double>(lane->totalScoreInt) : row.score });
     }
     // The lanes join in the order their targets answer (after a restart 1, 8, 6, ...); a grid of
     // lanes reads along the range.
@@ -578,11 +587,12 @@ void Scoreboard::refresh(bool boardsLater)
         const int number = static_cast<int>(lane.lane);
         m_lastRank.insert(number, rank);
         const QByteArray rankTail = ",\"rank\":" + QByteArray::number(rank) + '}';
-        ScoreRowText bare { { entries[i].row->boardHead, QByteArray(), entries[i].row->bareBoardTail + rankTail } };
+        ScoreRowText bare { { entries[i].row->boardHead, QByteArray(),
+            entries[i].row->bareBoardTail + rankTail } };
         // Past the rows drawn with their shots, no screen reads the row with them.
         texts.rankings.push_back(i < rankedShots
                 ? ScoreRowText { { entries[i].row->boardHead, shotTexts(number, shownShots(lane)),
-                      entries[i].row->boardTail + rankTail } }
+                    entries[i].row->boardTail + rankTail } }
                 : bare);
         texts.rankingsWithoutShots.push_back(std::move(bare));
     }
@@ -600,11 +610,7 @@ void Scoreboard::refresh(bool boardsLater)
         if (focus.empty()) {
             continue;
         }
-        Json message { { "type", display_protocol::kLaneFocusData } };
-        for (auto it = focus.begin(); it != focus.end(); ++it) {
-            message[it.key()] = it.value();
-        }
-        m_server.sendJson(tv->socket, message);
+        m_server.sendJson(tv->socket, display_protocol::tvLaneFocusDataToJson(focus));
     }
 }
 
@@ -638,7 +644,8 @@ void Scoreboard::refreshWhenBoardsWanted()
 void Scoreboard::startSlicedRefresh()
 {
     m_sinceSlicedRefresh.start();
-    if (m_server.tvClientCount() == 0 || static_cast<std::size_t>(m_lanes.laneNumbers().size()) <= kRowsPerSlice) {
+    if (m_server.tvClientCount() == 0
+        || static_cast<std::size_t>(m_lanes.laneNumbers().size()) <= kRowsPerSlice) {
         refreshScoreboard();
         return;
     }

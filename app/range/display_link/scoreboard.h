@@ -1,13 +1,14 @@
 #pragma once
 
+#include "display_protocol/tv_view_data.h"
 #include "platform/json.h"
 #include "range/controller/competition_context.h"
 #include "range/controller/lane_state.h"
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QString>
-#include <QElapsedTimer>
 #include <QTimer>
 
 #include <functional>
@@ -50,7 +51,7 @@ public:
     QString scoreboardTitle() const;
     std::optional<Json> scoreboardTimer() const;
     Json buildLaneFocusData(int lane) const;
-    static Json laneSummaryForTv(const LaneState& lane);
+    static display_protocol::TvConfigLane laneSummaryForTv(const LaneState& lane);
     // config_update to every TV.
     void sendConfigUpdate();
     void setScoreboardTitle(std::optional<QString> title);

@@ -2,6 +2,9 @@
 
 #include "display_protocol/message_types.h"
 #include "display_protocol/playlist_repo.h"
+#include "display_protocol/tv_board_messages.h"
+#include "display_protocol/tv_link_messages.h"
+#include "display_protocol/tv_score_boards.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "range/display_link/ws_server.h"
@@ -10,7 +13,6 @@
 #include <QWebSocket>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace tarvex::range
@@ -24,52 +26,10 @@ void tvLog(const QString& text)
     debugPrint(QStringLiteral("[WS Server] ") + text);
 }
 
-std::optional<QString> textField(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    if (found == message.end()) {
-        return std::nullopt;
-    }
-    if (!found->is_string()) {
-        throw std::runtime_error(std::string(key) + " is not text");
-    }
-    return QString::fromStdString(found->get<std::string>());
-}
-
-std::optional<Json> mapField(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    if (found == message.end() || found->is_null()) {
-        return std::nullopt;
-    }
-    if (!found->is_object()) {
-        throw std::runtime_error(std::string(key) + " is not a map");
-    }
-    return *found;
-}
-
-int numberField(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    if (found == message.end()) {
-        return 0;
-    }
-    if (!found->is_number()) {
-        throw std::runtime_error(std::string(key) + " is not a number");
-    }
-    const double value = std::trunc(found->get<double>());
-    return value < -1e6 || value > 1e6 ? 0 : static_cast<int>(value);
-}
-
 Json rejection(int number, const QList<int>& taken)
 {
-    Json numbers = Json::array();
-    for (int one : taken) {
-        numbers.push_back(one);
-    }
-    return Json { { "type", display_protocol::kNumberRejected }, { "requestedNumber", number },
-        { "reason", QStringLiteral("Number %1 is already in use").arg(number) },
-        { "takenNumbers", numbers } };
+    return display_protocol::tvNumberRejectedToJson(
+        { number, QStringLiteral("Number %1 is already in use").arg(number), taken });
 }
 
 // Boards held for the old role would show it again.
@@ -110,43 +70,15 @@ bool showsBoards(display_protocol::TvRole role)
 // The Top 8 tiles draw the shots of the first eight rankings.
 constexpr std::size_t kTopRankings = 8;
 
-// {"type":…,"event":…,"relay":…,"<list>":[rows…] then what follows the list}: the order and form
-// nlohmann's dump gives the same message built as one tree. Written into `text`, whose memory is
-// reused when no one else holds it, and handed out as the one encoding every screen is sent.
-OutgoingText scoreMessage(QByteArray& text, const char* type, const QString& event, int relayNumber,
-    const char* listKey, const std::vector<const ScoreRowText*>& rows, const QByteArray& tail)
+// The rows' texts as the board writer takes them.
+std::vector<const display_protocol::ScoreRowParts*> partsOf(const std::vector<const ScoreRowText*>& rows)
 {
-    QByteArray head = "{\"type\":\"";
-    head += type;
-    head += "\",\"event\":";
-    head += QByteArray::fromStdString(Json(event).dump());
-    head += ",\"relay\":";
-    head += QByteArray::number(relayNumber);
-    head += ",\"";
-    head += listKey;
-    head += "\":[";
-    qsizetype size = head.size() + tail.size() + 2;
+    std::vector<const display_protocol::ScoreRowParts*> parts;
+    parts.reserve(rows.size());
     for (const ScoreRowText* row : rows) {
-        for (const QByteArray& part : row->parts) {
-            size += part.size();
-        }
-        size += 1;
+        parts.push_back(&row->parts);
     }
-    text.resize(0);
-    text.reserve(size);
-    text.append(head);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        if (i > 0) {
-            text.append(',');
-        }
-        for (const QByteArray& part : rows[i]->parts) {
-            text.append(part);
-        }
-    }
-    text.append(']');
-    text.append(tail);
-    text.append('}');
-    return OutgoingText::fromUtf8(text);
+    return parts;
 }
 
 } // namespace
@@ -244,15 +176,15 @@ QString TvSessions::roleMessage(display_protocol::TvRole role, const std::option
 
 void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 {
-    const QString tvId = textField(hello, "tvId").value_or(
-        QStringLiteral("tv-") + QString::number(m_server.nowMs()));
-    const QString name = textField(hello, "name").value_or(QStringLiteral("TV Display"));
-    int requested = numberField(hello, "tvNumber");
+    const display_protocol::TvHello read = display_protocol::tvHelloFromJson(hello);
+    const QString tvId = read.tvId.value_or(QStringLiteral("tv-") + QString::number(m_server.nowMs()));
+    const QString name = read.name.value_or(QStringLiteral("TV Display"));
+    int requested = read.tvNumber;
     if (requested < 1 || requested > 30) {
         requested = 0;
     }
-    const std::optional<QString> preferred = textField(hello, "preferredRole");
-    const std::optional<Json> filter = mapField(hello, "filter");
+    const std::optional<QString> preferred = read.preferredRole;
+    const std::optional<Json> filter = read.filter;
     m_server.endPending(socket);
     const QString ip = m_server.peerAddressOf(socket);
     if (const std::optional<QString> refusal = m_server.tvRefusal(tvId, ip)) {
@@ -310,10 +242,8 @@ void TvSessions::handleTvHello(QWebSocket* socket, const Json& hello)
 void TvSessions::sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy)
 {
     m_server.sendJson(tv->socket,
-        Json { { "type", display_protocol::kRoleAssigned },
-            { "role", display_protocol::tvRoleName(tv->role) }, { "tvNumber", tv->tvNumber },
-            { "filter", tv->filter ? *tv->filter : Json(nullptr) },
-            { "message", roleMessage(tv->role, tv->filter) }, { "assignedBy", assignedBy } });
+        display_protocol::tvRoleAssignedToJson({ display_protocol::tvRoleName(tv->role), tv->tvNumber,
+            tv->filter, roleMessage(tv->role, tv->filter), assignedBy }));
     if (tv->role == display_protocol::TvRole::finals && m_lastFinals) {
         m_server.sendJson(tv->socket, *m_lastFinals);
     }
@@ -364,17 +294,15 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
     if (!tv) {
         return;
     }
-    const std::optional<QString> roleName = textField(message, "role");
-    if (!roleName) {
+    const display_protocol::TvRequestRole request = display_protocol::tvRequestRoleFromJson(message);
+    if (!request.role) {
         return;
     }
-    const display_protocol::TvRole role = display_protocol::tvRoleOrLeaderboard(*roleName);
-    const std::optional<Json> filter = mapField(message, "filter");
+    const display_protocol::TvRole role = display_protocol::tvRoleOrLeaderboard(*request.role);
+    const std::optional<Json> filter = request.filter;
     if (role == display_protocol::TvRole::custom) {
-        const auto playlist = message.find("playlist");
-        if (playlist != message.end()) {
-            tv->playlist = playlist->is_object() && playlist->contains("steps") ? std::optional<Json>(*playlist)
-                                                                              : std::nullopt;
+        if (request.playlistGiven) {
+            tv->playlist = request.playlist;
         }
     } else {
         tv->playlist.reset();
@@ -390,17 +318,12 @@ void TvSessions::handleRequestRole(QWebSocket* socket, const Json& message)
 void TvSessions::handleRename(QWebSocket* socket, const Json& message)
 {
     const TvClientPtr tv = m_server.tvBySocket(socket);
-    const auto id = message.find("tvId");
-    const auto name = message.find("name");
-    if (!tv || id == message.end() || name == message.end() || !id->is_string() || !name->is_string()) {
+    const std::optional<display_protocol::TvRename> rename = display_protocol::tvRenameFromJson(message);
+    if (!tv || !rename || rename->tvId != tv->tvId) {
         return;
     }
-    const QString tvId = QString::fromStdString(id->get<std::string>());
-    if (tvId != tv->tvId) {
-        return;
-    }
-    tv->name = QString::fromStdString(name->get<std::string>());
-    tvLog(QStringLiteral("TV %1 renamed to %2").arg(tvId, tv->name));
+    tv->name = rename->name;
+    tvLog(QStringLiteral("TV %1 renamed to %2").arg(rename->tvId, tv->name));
     m_server.notifyChanged();
 }
 
@@ -410,7 +333,7 @@ void TvSessions::handleRequestNumber(QWebSocket* socket, const Json& message)
     if (!tv) {
         return;
     }
-    const int number = numberField(message, "tvNumber");
+    const int number = display_protocol::tvRequestedNumberFromJson(message);
     if (number < 1 || number > 30) {
         return;
     }
@@ -421,7 +344,7 @@ void TvSessions::handleRequestNumber(QWebSocket* socket, const Json& message)
     tv->tvNumber = number;
     tvLog(QStringLiteral("TV %1 claimed number %2").arg(tv->name).arg(number));
     m_server.notifyChanged();
-    m_server.sendJson(socket, Json { { "type", display_protocol::kNumberAssigned }, { "tvNumber", number } });
+    m_server.sendJson(socket, display_protocol::tvNumberAssignedToJson(number));
 }
 
 QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
@@ -440,12 +363,7 @@ QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
         if (!server || !guarded) {
             co_return;
         }
-        Json list = Json::array();
-        for (const display_protocol::TvPlaylist& playlist : playlists) {
-            list.push_back(display_protocol::tvPlaylistToJson(playlist));
-        }
-        server->sendJson(
-            guarded, Json { { "type", display_protocol::kPlaylistLibrary }, { "playlists", list } });
+        server->sendJson(guarded, display_protocol::tvPlaylistLibraryToJson(playlists));
     } catch (const std::exception& e) {
         tvLog(QStringLiteral("Error sending playlists: ") + errorText(e));
     }
@@ -465,11 +383,12 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
     QPointer<QWebSocket> guarded(socket);
     QPointer<display_protocol::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*shared);
+        const display_protocol::TvSharePlaylist read = display_protocol::tvSharePlaylistFromJson(message);
+        const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*read.playlist);
         if (playlist.steps.isEmpty()) {
             co_return;
         }
-        const std::optional<QString> name = textField(message, "name");
+        const std::optional<QString> name = read.name;
         const std::optional<QString> refusal = display_protocol::PlaylistRepo::sharedPlaylistRefusal(
             playlist, name.value_or(playlist.name.value_or(QString())));
         if (refusal) {
@@ -494,9 +413,8 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
         }
         const QString savedName = saved.name.value_or(QString());
         tvLog(QStringLiteral("Playlist \"%1\" shared by %2").arg(savedName, tvName));
-        server->sendJson(guarded,
-            Json { { "type", display_protocol::kPlaylistSaved }, { "id", saved.id.value_or(QString()) },
-                { "name", savedName } });
+        server->sendJson(
+            guarded, display_protocol::tvPlaylistSavedToJson({ saved.id.value_or(QString()), savedName }));
         server->notifyChanged();
     } catch (const std::exception& e) {
         tvLog(QStringLiteral("Error saving shared playlist: ") + errorText(e));
@@ -525,8 +443,7 @@ bool TvSessions::setTvNumber(const QString& tvId, int number)
     tv->tvNumber = number;
     tvLog(QStringLiteral("Controller set TV %1 to number %2").arg(tvId).arg(number));
     m_server.notifyChanged();
-    m_server.sendJson(
-        tv->socket, Json { { "type", display_protocol::kNumberAssigned }, { "tvNumber", number } });
+    m_server.sendJson(tv->socket, display_protocol::tvNumberAssignedToJson(number));
     return true;
 }
 
@@ -554,7 +471,7 @@ void TvSessions::pushPlaylistToTv(const QString& tvId, const display_protocol::T
         return;
     }
     const Json json = display_protocol::tvPlaylistToJson(playlist);
-    m_server.sendJson(tv->socket, Json { { "type", display_protocol::kPushPlaylist }, { "playlist", json } });
+    m_server.sendJson(tv->socket, display_protocol::tvPushPlaylistToJson(json));
     giveRole(*tv, display_protocol::TvRole::custom);
     tv->playlist = json;
     tvLog(QStringLiteral("Pushed playlist \"%1\" to %2").arg(playlist.name.value_or(QString()), tv->name));
@@ -572,9 +489,7 @@ QCoro::Task<QList<display_protocol::TvPlaylist>> TvSessions::loadPlaylistsForPus
 
 void TvSessions::broadcastRelayComplete(int relay)
 {
-    const QString text = QString::fromStdString(Json { { "type", display_protocol::kRelayEvent },
-        { "event", "relay_complete" },
-        { "relay", relay } }.dump());
+    const QString text = QString::fromStdString(display_protocol::tvRelayCompleteToJson(relay).dump());
     for (const TvClientPtr& tv : m_server.tvClients()) {
         m_server.sendText(tv->socket, text);
     }
@@ -582,10 +497,7 @@ void TvSessions::broadcastRelayComplete(int relay)
 
 void TvSessions::broadcastFinalsData(const Json& payload)
 {
-    Json message { { "type", display_protocol::kFinalsData } };
-    for (auto it = payload.begin(); it != payload.end(); ++it) {
-        message[it.key()] = it.value();
-    }
+    const Json message = display_protocol::tvFinalsDataToJson(payload);
     m_lastFinals = message;
     // One text for every finals TV.
     const QString text = QString::fromStdString(message.dump());
@@ -596,8 +508,8 @@ void TvSessions::broadcastFinalsData(const Json& payload)
     }
 }
 
-void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event, bool isFinals,
-    int relayNumber, const std::optional<Json>& timer)
+void TvSessions::routeScoreUpdate(const Json& lanes, const Json& rankings, const QString& event,
+    bool isFinals, int relayNumber, const std::optional<Json>& timer)
 {
     ScoreRowTexts rows;
     rows.rankings.reserve(rankings.size());
@@ -701,25 +613,26 @@ void TvSessions::sendNextQueuedBoards()
     }
 }
 
-void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals, int relayNumber,
-    const std::optional<Json>& timer, bool everyScreenLater)
+void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event, bool isFinals,
+    int relayNumber, const std::optional<Json>& timer, bool everyScreenLater)
 {
-    const QByteArray timerTail
-        = timer ? QByteArrayLiteral(",\"timer\":") + QByteArray::fromStdString(timer->dump()) : QByteArray();
+    const QByteArray timerTail = display_protocol::tvBoardTimerTail(timer);
     const bool withoutShots = rows.rankingsWithoutShots.size() == rows.rankings.size();
     // The first `withShots` rows as they are, the rest of `count` without their shots.
     const auto leaderboard = [&](QByteArray& text, std::size_t count, std::size_t withShots) {
         std::vector<const ScoreRowText*> list;
         list.reserve(std::min(count, rows.rankings.size()));
         for (std::size_t i = 0; i < rows.rankings.size() && i < count; ++i) {
-            list.push_back(i < withShots || !withoutShots ? &rows.rankings[i] : &rows.rankingsWithoutShots[i]);
+            list.push_back(
+                i < withShots || !withoutShots ? &rows.rankings[i] : &rows.rankingsWithoutShots[i]);
         }
-        return scoreMessage(text, display_protocol::kLeaderboardData, event, relayNumber, "rankings", list,
-            (isFinals ? QByteArrayLiteral(",\"isFinals\":true") : QByteArrayLiteral(",\"isFinals\":false"))
-                + timerTail);
+        display_protocol::writeTvLeaderboardText(
+            text, event, relayNumber, partsOf(list), isFinals, timerTail);
+        return OutgoingText::fromUtf8(text);
     };
     const auto grid = [&](QByteArray& text, const std::vector<const ScoreRowText*>& list) {
-        return scoreMessage(text, display_protocol::kGridData, event, relayNumber, "lanes", list, timerTail);
+        display_protocol::writeTvGridText(text, event, relayNumber, partsOf(list), timerTail);
+        return OutgoingText::fromUtf8(text);
     };
     const auto allLanes = [&] {
         std::vector<const ScoreRowText*> list;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "display_protocol/tv_playlist.h"
+#include "display_protocol/tv_score_boards.h"
 #include "platform/json.h"
 #include "range/display_link/tv_client.h"
-#include "display_protocol/tv_playlist.h"
 
 #include <QByteArray>
 #include <QList>
@@ -30,7 +31,7 @@ class WsServer;
 // in order. A lane's long list of shots is one part, kept from refresh to refresh, so a board copies
 // it once, into itself.
 struct ScoreRowText {
-    std::array<QByteArray, 3> parts;
+    display_protocol::ScoreRowParts parts;
 };
 
 // One refresh's rows: the range's rows reach every TV of a role as one text,

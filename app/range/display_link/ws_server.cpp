@@ -1,6 +1,8 @@
 #include "range/display_link/ws_server.h"
 
+#include "display_protocol/lane_link_messages.h"
 #include "display_protocol/message_types.h"
+#include "display_protocol/tv_board_messages.h"
 #include "platform/debug_log.h"
 #include "platform/descriptor_limit.h"
 #include "platform/error_text.h"
@@ -557,7 +559,7 @@ void WsServer::route(QWebSocket* socket, const QString& text)
         } else if (type == QLatin1String(display_protocol::kRequestPlaylists)) {
             m_tvSessions->handleRequestPlaylists(socket);
         } else if (type == QLatin1String(display_protocol::kPing)) {
-            sendJson(socket, Json { { "type", display_protocol::kPong } });
+            sendJson(socket, display_protocol::linkPongToJson());
         }
     } catch (const std::exception& e) {
         wsLog(QStringLiteral("Parse error: ") + errorText(e));
@@ -736,7 +738,7 @@ bool WsServer::makeRoomForLaneDisplay(const QString& tabletId, const QString& ad
                       .arg(most));
             const LaneDisplayClientPtr leaving = client;
             if (leaving->send) {
-                leaving->send(Json { { "type", display_protocol::kError }, { "code", "capacity_full" } });
+                leaving->send(display_protocol::linkRefusalToJson({ QStringLiteral("capacity_full"), {} }));
             }
             if (leaving->close) {
                 leaving->close();
@@ -917,11 +919,7 @@ void WsServer::answerDiscovery(const QByteArray& datagram, const QHostAddress& s
 
 void WsServer::broadcastTimerUpdate(const Json& payload)
 {
-    Json message { { "type", display_protocol::kTimerUpdate } };
-    for (auto it = payload.begin(); it != payload.end(); ++it) {
-        message[it.key()] = it.value();
-    }
-    const QString text = QString::fromStdString(message.dump());
+    const QString text = QString::fromStdString(display_protocol::tvTimerUpdateToJson(payload).dump());
     for (const TvClientPtr& tv : tvClients()) {
         sendText(tv->socket, text);
     }
@@ -950,11 +948,7 @@ bool rotatesThroughOperations(const TvClient& tv)
 
 Json opsUpdateMessage(const Json& payload)
 {
-    Json message { { "type", display_protocol::kOpsUpdate } };
-    for (auto it = payload.begin(); it != payload.end(); ++it) {
-        message[it.key()] = it.value();
-    }
-    return message;
+    return display_protocol::tvOpsUpdateToJson(payload);
 }
 
 void WsServer::sendOpsUpdateTo(const TvClient& tv)
@@ -980,7 +974,7 @@ void WsServer::broadcastOpsUpdate(const Json& payload)
 
 void WsServer::broadcastSessionReset()
 {
-    const Json message { { "type", display_protocol::kSessionReset } };
+    const Json message = display_protocol::sessionResetToJson();
     for (const TvClientPtr& tv : tvClients()) {
         sendJson(tv->socket, message);
     }

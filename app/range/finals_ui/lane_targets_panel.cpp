@@ -15,6 +15,7 @@
 #include "range/registry/range_registry.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -50,9 +51,7 @@ shell::ModalOverlay* overlayOf(QWidget* widget)
 LaneTargetsServices LaneTargetsServices::registered(shell::ServiceLocator& locator)
 {
     LaneTargetsServices services;
-    if (locator.isRegistered<range::LaneManager>()) {
-        services.lanes = locator.lookup<range::LaneManager>().get();
-    }
+    services.lanes = shell::registeredOrNull<range::LaneManager>(locator).get();
     if (range::ControllerDisplayLink* link = range::runningDisplayLink()) {
         services.biometricsHub = link->biometricsHub();
     }
@@ -81,10 +80,14 @@ LaneTargetsServices LaneTargetsServices::registered(shell::ServiceLocator& locat
         services.reconcileLane = [&locator](int lane) -> QCoro::Task<int> {
             // Taken before the first wait: the closure may be gone by the end.
             shell::ServiceLocator& where = locator;
-            if (!range::runningControllerService() || !where.isRegistered<range::CompSession>()) {
+            if (!range::runningControllerService()) {
                 co_return 0;
             }
-            const std::shared_ptr<range::CompSession> session = where.lookup<range::CompSession>();
+            const std::shared_ptr<range::CompSession> session
+                = shell::registeredOrNull<range::CompSession>(where);
+            if (!session) {
+                co_return 0;
+            }
             co_return co_await session->reconcileLane(lane);
         };
     }

@@ -9,7 +9,7 @@
 #include "competition/finals/finals_tv_fanout.h"
 #include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/finals_cloud_sync.h"
-#include "display_protocol/message_types.h"
+#include "display_protocol/lane_finals_messages.h"
 #include "platform/debug_log.h"
 #include "platform/kept_with.h"
 #include "range/controller/comp_session.h"
@@ -112,8 +112,8 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         return shell::registeredOrNull<ControllerService>(*where);
     };
     const auto targetPhase = [where](const QString& phase, int lane) {
-        if (where->isRegistered<CompSession>()) {
-            where->lookup<CompSession>()->setTargetPhase(phase, lane);
+        if (const std::shared_ptr<CompSession> session = shell::registeredOrNull<CompSession>(*where)) {
+            session->setTargetPhase(phase, lane);
         }
     };
     finals::FinalsSessionHooks hooks;
@@ -268,12 +268,12 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
         bool restored = false;
         QString failure = QStringLiteral("the new target did not take the restore");
-        if (where->isRegistered<RelayResume>()) {
-            try {
-                restored = co_await where->lookup<RelayResume>()->restoreShotsToNewTarget(toLane, onTarget);
-            } catch (const std::exception& e) {
-                failure = QString::fromUtf8(e.what());
+        try {
+            if (const std::shared_ptr<RelayResume> resume = shell::registeredOrNull<RelayResume>(*where)) {
+                restored = co_await resume->restoreShotsToNewTarget(toLane, onTarget);
             }
+        } catch (const std::exception& e) {
+            failure = QString::fromUtf8(e.what());
         }
         if (!restored) {
             debugPrint(QStringLiteral("[FinalsTransfer] restoreToNewTarget(%1) failed: %2")
@@ -315,18 +315,17 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
         }
     };
     hooks.competitionNameOf = [where](QString competitionId) -> QCoro::Task<std::optional<QString>> {
-        if (!where->isRegistered<competition::CompetitionRepository>()) {
+        auto repository = shell::registeredOrNull<competition::CompetitionRepository>(*where);
+        if (!repository) {
             co_return std::nullopt;
         }
-        auto repository = where->lookup<competition::CompetitionRepository>();
         const std::optional<competition::Competition> found
             = co_await repository->getCompetition(competitionId);
         co_return found ? std::optional<QString>(found->name) : std::nullopt;
     };
     hooks.onViolation = [controller](int lane, double score) {
         const QString reason = QStringLiteral("AFTER STOP — not scored");
-        toLaneDisplayClients(lane,
-            Json { { "type", display_protocol::kLaneShotRejected }, { "lane", lane }, { "reason", reason } });
+        toLaneDisplayClients(lane, display_protocol::laneShotRejectedToJson({ lane, reason }));
         auto service = controller();
         if (!service) {
             return;
@@ -499,9 +498,8 @@ finals::FinalsFanoutHooks fanoutHooks(shell::ServiceLocator& locator)
                                              : std::nullopt;
     };
     hooks.pushLive = [where](QString competitionId, QString finalId, Json live, QString status) {
-        if (where->isRegistered<competition::FirebaseFinalsSyncService>()) {
-            where->lookup<competition::FirebaseFinalsSyncService>()->pushLive(
-                std::move(competitionId), std::move(finalId), std::move(live), std::move(status));
+        if (const auto sync = shell::registeredOrNull<competition::FirebaseFinalsSyncService>(*where)) {
+            sync->pushLive(std::move(competitionId), std::move(finalId), std::move(live), std::move(status));
         }
     };
     hooks.standingsEnabled = [] { return shell::finalsLdStandingsEnabled(); };
@@ -563,14 +561,15 @@ void registerFinalsSession(shell::ServiceLocator& locator)
             *repository, *announcer, std::move(hooks), std::move(clock));
         slot->fanout = std::make_shared<finals::FinalsTvFanout>(*session, fanoutHooks(locator));
         QPointer<finals::FinalsSessionService> weak = session.get();
-        if (locator.isRegistered<shell::AppSettingsRepository>()) {
+        if (std::shared_ptr<shell::AppSettingsRepository> registered
+            = shell::registeredOrNull<shell::AppSettingsRepository>(locator)) {
             [](std::shared_ptr<shell::AppSettingsRepository> settings,
                 QPointer<finals::FinalsSessionService> target) -> QCoro::Task<void> {
                 const shell::AppSettings loaded = co_await settings->loadAppSettings();
                 if (target) {
                     target->setConfirmGateEnabled(loaded.finalsConfirmGateEnabled);
                 }
-            }(locator.lookup<shell::AppSettingsRepository>(), weak);
+            }(std::move(registered), weak);
         }
         return std::shared_ptr<finals::FinalsSessionService>(
             session.get(), [session, repository, announcer, slot](finals::FinalsSessionService*) mutable {
@@ -599,10 +598,10 @@ std::function<QCoro::Task<int>(competition::Competition)> finalsBackfillOf(shell
 {
     shell::ServiceLocator* where = &locator;
     return [where](competition::Competition competition) -> QCoro::Task<int> {
-        if (!where->isRegistered<competition::FirebaseFinalsSyncService>()) {
+        auto finalsSync = shell::registeredOrNull<competition::FirebaseFinalsSyncService>(*where);
+        if (!finalsSync) {
             co_return 0;
         }
-        auto finalsSync = where->lookup<competition::FirebaseFinalsSyncService>();
         const int written = co_await finalsSync->backfillFinals(competition);
         co_return written;
     };

@@ -1,8 +1,8 @@
 #include "shell/help_topics.h"
 
+#include "tests/support/test_runner.h"
 #include <QSet>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::shell;
 
@@ -44,6 +44,8 @@ private Q_SLOTS:
     void troubleshootingTipsHaveNoSubtitle();
     void contactAndVersionAreSearchable();
     void categoriesHaveTheirAccents();
+    void connectionTopicsNameTheTargetsAddress_data();
+    void connectionTopicsNameTheTargetsAddress();
 };
 
 void tst_HelpTopics::guideHoldsSixtySixTopicsInItsCategories()
@@ -174,6 +176,40 @@ void tst_HelpTopics::categoriesHaveTheirAccents()
     QCOMPARE(helpCategoryAccent(QStringLiteral("Getting Started")), QColor(0x3B, 0x82, 0xF6));
     QCOMPARE(helpCategories().first().name, QStringLiteral("Getting Started"));
     QCOMPARE(helpCategories().last().name, QStringLiteral("About"));
+}
+
+void tst_HelpTopics::connectionTopicsNameTheTargetsAddress_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("body");
+
+    QTest::newRow("direct mode")
+        << "Direct Mode"
+        << "Join the target's own Wi-Fi network and connect at 192.168.109.109, port 10901. "
+           "Up to 4 clients can connect at once.";
+    QTest::newRow("range mode")
+        << "Range Mode"
+        << "Targets and this computer share the range's network; connect to the target's "
+           "address on port 10901.";
+    QTest::newRow("lan mode")
+        << "LAN Mode"
+        << "Targets on the 10.109.109.x network of a wired range are reached on port 10901.";
+    QTest::newRow("network scan")
+        << "Network Scan"
+        << "Scan searches the local network for targets answering on port 10901 and lists "
+           "what it finds. Pick one to connect.";
+}
+
+void tst_HelpTopics::connectionTopicsNameTheTargetsAddress()
+{
+    QFETCH(QString, title);
+    QFETCH(QString, body);
+
+    const QList<HelpTopic> topics = helpTopics(QStringLiteral("..."), sampleContact());
+    const auto found = std::find_if(
+        topics.begin(), topics.end(), [&title](const HelpTopic& topic) { return topic.title == title; });
+    QVERIFY2(found != topics.end(), qPrintable(title));
+    QCOMPARE(found->body, body);
 }
 
 TARVEX_TEST_GUILESS_MAIN(tst_HelpTopics)

@@ -36,13 +36,13 @@ KitIcon kitIconOf(HomeIcon icon)
     case HomeIcon::group:
         return KitIcon::groups;
     case HomeIcon::arrowDown:
-        return KitIcon::arrowDown;
+        return KitIcon::expandMore;
     case HomeIcon::info:
         return KitIcon::info;
     case HomeIcon::globe:
         return KitIcon::globe;
     case HomeIcon::envelope:
-        return KitIcon::envelope;
+        return KitIcon::mail;
     case HomeIcon::telephone:
         return KitIcon::telephone;
     case HomeIcon::openExternal:

@@ -184,11 +184,6 @@ void paintEntryIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(20, 6), QPointF(20, 12));
         p.drawLine(QPointF(17, 9), QPointF(23, 9));
         break;
-    case KitIcon::personAddSmall:
-        p.drawEllipse(QPointF(9, 8), 3.5, 3.5);
-        p.drawArc(QRectF(2.5, 14, 13, 10), 0, 180 * 16);
-        plusSign(p, QPointF(19, 10), 3);
-        break;
     case KitIcon::medal:
         p.drawLine(QPointF(8, 2), QPointF(11, 10));
         p.drawLine(QPointF(16, 2), QPointF(13, 10));
@@ -227,10 +222,6 @@ void paintEntryIcon(QPainter& p, KitIcon icon)
         p.drawPath(triangle);
         break;
     }
-    case KitIcon::arrowDown:
-        p.drawLine(QPointF(6, 9), QPointF(12, 15));
-        p.drawLine(QPointF(18, 9), QPointF(12, 15));
-        break;
     case KitIcon::info:
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawLine(QPointF(12, 11), QPointF(12, 17));
@@ -240,11 +231,6 @@ void paintEntryIcon(QPainter& p, KitIcon icon)
         p.drawEllipse(QPointF(12, 12), 9, 9);
         p.drawEllipse(QPointF(12, 12), 4, 9);
         p.drawLine(QPointF(3, 12), QPointF(21, 12));
-        break;
-    case KitIcon::envelope:
-        p.drawRoundedRect(QRectF(3, 6, 18, 12), 1.5, 1.5);
-        p.drawLine(QPointF(3, 7), QPointF(12, 13));
-        p.drawLine(QPointF(21, 7), QPointF(12, 13));
         break;
     case KitIcon::telephone: {
         QPainterPath handset;
@@ -323,10 +309,6 @@ void paintAccountOrCardIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(12, 8), QPointF(12, 13));
         p.drawLine(QPointF(12, 13), QPointF(9, 20));
         p.drawLine(QPointF(12, 13), QPointF(15, 20));
-        break;
-    case KitIcon::starBadge:
-        p.setBrush(inkOf(p));
-        p.drawPath(starPath(QPointF(12, 12.5), 9.5, 4.0));
         break;
     case KitIcon::plus:
         plusSign(p, QPointF(12, 12), 7);
@@ -444,10 +426,6 @@ void paintConnectionShape(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(4, 12), QPointF(20, 12));
         arrowHead(p, QPointF(20, 12), 5, 0);
         break;
-    case KitIcon::arrowLeft:
-        p.drawLine(QPointF(4, 12), QPointF(20, 12));
-        arrowHead(p, QPointF(4, 12), -5, 0);
-        break;
     case KitIcon::chevronRight:
         p.drawLine(QPointF(9, 6), QPointF(15, 12));
         p.drawLine(QPointF(15, 12), QPointF(9, 18));
@@ -468,12 +446,6 @@ void paintConnectionShape(QPainter& p, KitIcon icon)
     case KitIcon::expandLess:
         p.drawLine(QPointF(6, 15), QPointF(12, 9));
         p.drawLine(QPointF(12, 9), QPointF(18, 15));
-        break;
-    case KitIcon::historyArrow:
-        p.drawArc(QRectF(3, 3, 18, 18), -200 * 16, 310 * 16);
-        p.drawLine(QPointF(12, 7), QPointF(12, 12));
-        p.drawLine(QPointF(12, 12), QPointF(15.5, 14));
-        arrowHead(p, QPointF(3.8, 15), -0.5, 3);
         break;
     case KitIcon::devices:
         p.drawRoundedRect(QRectF(2, 5, 14, 10), 1, 1);
@@ -588,11 +560,6 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(17, 9), QPointF(11, 15));
         break;
     }
-    case KitIcon::medalRibbon:
-        p.drawPolyline(QPolygonF({ QPointF(7, 2), QPointF(10, 9) }));
-        p.drawPolyline(QPolygonF({ QPointF(17, 2), QPointF(14, 9) }));
-        p.drawEllipse(QRectF(6, 9, 12, 12));
-        break;
     case KitIcon::page:
         p.drawRect(QRectF(5, 3, 14, 18));
         p.drawLine(QPointF(8, 9), QPointF(16, 9));
@@ -608,10 +575,6 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawRect(QRectF(3, 4, 18, 16));
         p.drawLine(QPointF(3, 10), QPointF(21, 10));
         p.drawLine(QPointF(10, 4), QPointF(10, 20));
-        break;
-    case KitIcon::checkCircleThin:
-        p.drawEllipse(QRectF(2.5, 2.5, 19, 19));
-        p.drawPolyline(QPolygonF({ QPointF(7.5, 12.5), QPointF(10.5, 15.5), QPointF(16.5, 9) }));
         break;
     case KitIcon::heartMonitor: {
         QPainterPath pulse;
@@ -638,26 +601,6 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
         p.drawLine(QPointF(11, 18.5), QPointF(13, 18.5));
         break;
-    case KitIcon::warningSign: {
-        QPainterPath triangle;
-        triangle.moveTo(12, 3);
-        triangle.lineTo(22, 20);
-        triangle.lineTo(2, 20);
-        triangle.closeSubpath();
-        p.drawPath(triangle);
-        p.drawLine(QPointF(12, 9), QPointF(12, 14));
-        p.drawPoint(QPointF(12, 17));
-        break;
-    }
-    case KitIcon::tickedCircle: {
-        p.drawEllipse(QRectF(2, 2, 20, 20));
-        QPainterPath tick;
-        tick.moveTo(7.5, 12.5);
-        tick.lineTo(10.5, 15.5);
-        tick.lineTo(16.5, 9);
-        p.drawPath(tick);
-        break;
-    }
     default:
         break;
     }

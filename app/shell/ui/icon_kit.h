@@ -14,8 +14,7 @@ namespace tarvex::shell
 // Every hand-drawn icon of the program, each drawn once, on the 24 x 24 grid of paintLineIcon. The
 // screen sets (the entry screens, the solo home, the accounts and the club PIN pad, the headband
 // panels, the simulation cards, the connection screens, the lane session's summary and PDF dialog,
-// the TV operations board) name the ones they show; where two sets show a sign with a
-// different drawing, each drawing is its own icon here, so that no screen changes by a pixel.
+// the TV operations board) name the ones they show; a sign two sets show is one icon, drawn one way.
 enum class KitIcon {
     // Entry screens and the solo home.
     targetCross,
@@ -31,17 +30,14 @@ enum class KitIcon {
     arrowBack,
     person,
     personAdd,
-    personAddSmall,
     medal,
     stars,
     chart,
     book,
     history,
     play,
-    arrowDown,
     info,
     globe,
-    envelope,
     telephone,
     openExternal,
     // Accounts.
@@ -53,7 +49,6 @@ enum class KitIcon {
     logOut,
     // Simulation cards.
     accessibility,
-    starBadge,
     plus,
     // Connection screens.
     lan,
@@ -75,12 +70,10 @@ enum class KitIcon {
     close,
     refresh,
     arrowRight,
-    arrowLeft,
     chevronRight,
     dropDown,
     expandMore,
     expandLess,
-    historyArrow,
     devices,
     warning,
     error,
@@ -97,16 +90,12 @@ enum class KitIcon {
     remove,
     // The club PIN pad, the lane session's summary and its PDF dialog, the TV operations board.
     backspace,
-    medalRibbon,
     page,
     rankedList,
     table,
-    checkCircleThin,
     heartMonitor,
     circuitBoard,
     tablet,
-    warningSign,
-    tickedCircle,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -1,8 +1,19 @@
 #include "tv/ui/tv_main.h"
+
+#include "display_protocol/tv_board_messages.h"
 #include "shell/ui/bundled_fonts.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "platform/debug_log.h"
+#include "shell/ui/bundled_fonts.h"
+#include "shell/ui/mode_selection_screen.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/not_available_page.h"
+#include "shell/ui/role_screens.h"
+#include "shell/ui/settings_access.h"
+#include "shell/ui/shell_routes.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "shell/ui/training_door.h"
 #include "tv/ui/custom_rotation_editor.h"
 #include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_lane_grid_view.h"
@@ -13,15 +24,6 @@
 #include "tv/ui/tv_top8_view.h"
 #include "tv/ui/tv_ui_kit.h"
 #include "tv/ui/tv_view_chooser.h"
-#include "shell/ui/bundled_fonts.h"
-#include "shell/ui/mode_selection_screen.h"
-#include "shell/ui/navigator.h"
-#include "shell/ui/shell_routes.h"
-#include "shell/ui/not_available_page.h"
-#include "shell/ui/role_screens.h"
-#include "shell/ui/settings_access.h"
-#include "shell/ui/snack_bar_messenger.h"
-#include "shell/ui/training_door.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
@@ -57,15 +59,6 @@ bool sameTimer(const std::optional<display_protocol::TvTimerUpdate>& a,
     return !a
         || (a->elapsed == b->elapsed && a->isPaused == b->isPaused && a->duration == b->duration
             && a->phase == b->phase);
-}
-
-int relayNumberOf(const Json& message)
-{
-    const auto it = message.find("relay");
-    if (it == message.end() || !it->is_number_integer()) {
-        return 0;
-    }
-    return static_cast<int>(std::clamp<qint64>(it->get<qint64>(), 0, 1000000));
 }
 
 // The TV main screen keeps its own count of socket connections: a link that drops and comes back
@@ -457,20 +450,21 @@ void TvMain::onNumberRejected(const TvNumberRejection& rejection)
 
 void TvMain::onRelayEvent(const Json& message)
 {
-    const auto event = message.find("event");
-    if (event == message.end() || !event->is_string()) {
+    const std::optional<display_protocol::TvRelayEvent> event
+        = display_protocol::tvRelayEventFromJson(message);
+    if (!event) {
         return;
     }
-    const std::string name = event->get<std::string>();
-    if (name == "relay_complete") {
-        QString text = QStringLiteral("Relay %1 Complete").arg(relayNumberOf(message));
+    const QString& name = event->event;
+    if (name == QLatin1String("relay_complete")) {
+        QString text = QStringLiteral("Relay %1 Complete").arg(event->relay);
         if (m_competitionName && !m_competitionName->isEmpty()) {
             text = *m_competitionName + QStringLiteral(" — ") + text;
         }
         m_banner = text;
         m_bannerTimer.start(m_settings.bannerSeconds * m_settings.secondMs);
         placeOverlays();
-    } else if (name == "relay_start") {
+    } else if (name == QLatin1String("relay_start")) {
         m_banner.reset();
         m_bannerTimer.stop();
         m_receivedTimer.reset();

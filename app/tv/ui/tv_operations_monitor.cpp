@@ -67,11 +67,11 @@ private:
         case TvOpsGlyph::television:
             return shell::KitIcon::tv;
         case TvOpsGlyph::warning:
-            return shell::KitIcon::warningSign;
+            return shell::KitIcon::warning;
         case TvOpsGlyph::tickedCircle:
-            return shell::KitIcon::tickedCircle;
+            return shell::KitIcon::checkCircle;
         }
-        return shell::KitIcon::warningSign;
+        return shell::KitIcon::warning;
     }
 
     TvOpsGlyph m_glyph;

@@ -20,11 +20,11 @@ shell::KitIcon kitIconOf(SimCardIcon icon)
     case SimCardIcon::accessibility:
         return shell::KitIcon::accessibility;
     case SimCardIcon::star:
-        return shell::KitIcon::starBadge;
+        return shell::KitIcon::star;
     case SimCardIcon::person:
         return shell::KitIcon::person;
     case SimCardIcon::personAdd:
-        return shell::KitIcon::personAddSmall;
+        return shell::KitIcon::personAdd;
     case SimCardIcon::add:
         return shell::KitIcon::plus;
     }

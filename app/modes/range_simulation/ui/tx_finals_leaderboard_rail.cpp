@@ -119,17 +119,21 @@ void TxFinalsLeaderboardRail::fill(RailRow& row, int index, const TxFinalsStandi
     const QString mark = TxFinalsSeatCard::markText(standing.finalRank);
     row.mark->setText(mark);
     row.mark->setVisible(!mark.isEmpty());
+    // A real shooter's row is tinted gold: the mark is lifted until it reads on that tint, not on the
+    // bare card beneath it.
+    const QColor tint = real ? QColor(255, 193, 7, 36) : QColor(255, 255, 255, 10);
+    const QColor face = shell::shownFace(tint, shell::palette::card);
     range::finals_ui::restyle(row.mark,
         QStringLiteral("color: %1; font-weight: bold;")
-            .arg(shell::readableInkOn(TxFinalsSeatCard::markColour(standing.finalRank), shell::palette::card)
-                     .name()));
+            .arg(shell::readableInkOn(TxFinalsSeatCard::markColour(standing.finalRank), face).name()));
     row.total->setText(oneDecimal(standing.total));
     range::finals_ui::restyle(row.frame,
-        real ? QStringLiteral("QFrame#txRailRow_%1 { background: rgba(255,193,7,0.14); border-radius: 6px; }")
-                   .arg(index)
-             : QStringLiteral(
-                 "QFrame#txRailRow_%1 { background: rgba(255,255,255,0.04); border-radius: 6px; }")
-                   .arg(index));
+        QStringLiteral("QFrame#txRailRow_%1 { background: rgba(%2,%3,%4,%5); border-radius: 6px; }")
+            .arg(index)
+            .arg(tint.red())
+            .arg(tint.green())
+            .arg(tint.blue())
+            .arg(tint.alphaF(), 0, 'f', 2));
 }
 
 void TxFinalsLeaderboardRail::elide(RailRow& row)

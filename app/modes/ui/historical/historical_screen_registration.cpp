@@ -7,8 +7,10 @@
 #include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
+#include "platform/kept_with.h"
 #include "players/ui/solo_home_screens.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "storage/database_helper.h"
 
 namespace tarvex::historical
@@ -21,10 +23,8 @@ namespace
 OpponentLobbyInputs lobbyInputs(shell::ServiceLocator& locator)
 {
     OpponentLobbyInputs inputs;
-    if (locator.isRegistered<storage::DatabaseHelper>()) {
-        auto helper = locator.lookup<storage::DatabaseHelper>();
-        inputs.favorites = std::shared_ptr<FavoriteOpponentStore>(
-            new FavoriteOpponentStore(*helper), [helper](FavoriteOpponentStore* store) { delete store; });
+    if (auto helper = shell::registeredOrNull<storage::DatabaseHelper>(locator)) {
+        inputs.favorites = keptWith(std::make_shared<FavoriteOpponentStore>(*helper), helper);
     }
     return inputs;
 }
@@ -61,13 +61,12 @@ void registerHistoricalScreens(shell::ServiceLocator& locator, lane_display::Lan
         });
     const lane_display::SoloAcademyBuilder academy = laneViews.academy();
     if (academy) {
-        laneViews.setAcademy(
-            [academy, services](lane_display::DisplayStateService& service,
-                lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
-                // The choosers behind the Academy find the data in, or join its load.
-                services->laneDisplay().loadCompetitionData();
-                return academy(service, std::move(environment));
-            });
+        laneViews.setAcademy([academy, services](lane_display::DisplayStateService& service,
+                                 lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
+            // The choosers behind the Academy find the data in, or join its load.
+            services->laneDisplay().loadCompetitionData();
+            return academy(service, std::move(environment));
+        });
     }
 }
 

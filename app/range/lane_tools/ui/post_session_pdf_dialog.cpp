@@ -37,7 +37,7 @@ constexpr PdfOption kPdfOptions[] {
 
 QIcon checkCircleIcon()
 {
-    return shell::kitIcon(shell::KitIcon::checkCircleThin, kSessionCompleteGreen, 22);
+    return shell::kitIcon(shell::KitIcon::checkCircle, kSessionCompleteGreen, 22);
 }
 
 // An option row: title and subtitle, a forward arrow; the recommended one in the accent colour.

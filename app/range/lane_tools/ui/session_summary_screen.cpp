@@ -54,7 +54,7 @@ QColor rankColour(int rank)
 
 QIcon medalIcon(const QColor& colour, int size)
 {
-    return shell::kitIcon(shell::KitIcon::medalRibbon, colour, size);
+    return shell::kitIcon(shell::KitIcon::medal, colour, size);
 }
 
 // The export buttons of the title bar: a page, a ranked list, a grid.

@@ -19,9 +19,7 @@ namespace
 std::shared_ptr<ControllerService> registeredController(shell::ServiceLocator& locator)
 {
     try {
-        if (locator.isRegistered<ControllerService>()) {
-            return locator.lookup<ControllerService>();
-        }
+        return shell::registeredOrNull<ControllerService>(locator);
     } catch (const std::exception& e) {
         // Without the controller the choice is still saved; its targets are admitted once it runs.
         debugLog("RangeTypeScreen",
@@ -40,8 +38,9 @@ void registerRangeLaneScreens(shell::RoleScreens& roles, shell::ServiceLocator& 
     };
     roles.controllerHome = [&locator](shell::RangeType range) -> QWidget* {
         shell::activateController(shell::lookupIfRegistered<shell::ProcessHooks>(locator).get());
-        if (locator.isRegistered<ControllerService>()) {
-            locator.lookup<ControllerService>()->selectRange(range);
+        if (const std::shared_ptr<ControllerService> controller
+            = shell::registeredOrNull<ControllerService>(locator)) {
+            controller->selectRange(range);
         }
         return new shell::RangeUseChooser;
     };

@@ -149,9 +149,7 @@ CompSetupServices CompSetupScreen::registeredServices(shell::ServiceLocator& loc
     if (!services.controller) {
         services.controller = range::startControllerService(locator);
     }
-    if (locator.isRegistered<target::NetworkScan>()) {
-        services.scanner = locator.lookup<target::NetworkScan>().get();
-    }
+    services.scanner = shell::registeredOrNull<target::NetworkScan>(locator).get();
     services.settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
     services.session = [&locator] { return shell::registeredOrNull<range::CompSession>(locator).get(); };
     services.resume = [&locator] { return shell::registeredOrNull<range::RelayResume>(locator).get(); };

@@ -25,6 +25,8 @@ struct KitEntry {
     KitIcon icon;
     Pen pen;
     const char* name;
+    // The icon's cell in the reference pictures; the cells of signs since folded into one are unused.
+    int cell;
 };
 
 const char* penName(Pen pen)
@@ -40,106 +42,96 @@ const char* penName(Pen pen)
     return "";
 }
 
-// In the order of the cells of the reference pictures, which were drawn by each screen set's own
-// painter before the sets shared this kit: each cell holds an icon's coverage, at twice the pixels.
+// The reference pictures were drawn by each screen set's own painter before the sets shared this kit:
+// each cell holds an icon's coverage, at twice the pixels.
 constexpr KitEntry kEntries[] = {
-        { KitIcon::targetCross, Pen::line, "targetCross" },
-        { KitIcon::remoteControl, Pen::line, "remoteControl" },
-        { KitIcon::tv, Pen::line, "tv" },
-        { KitIcon::liveTv, Pen::line, "liveTv" },
-        { KitIcon::trophy, Pen::line, "trophy" },
-        { KitIcon::groups, Pen::line, "groups" },
-        { KitIcon::dumbbell, Pen::line, "dumbbell" },
-        { KitIcon::schoolCap, Pen::line, "schoolCap" },
-        { KitIcon::house, Pen::line, "house" },
-        { KitIcon::arrowBack, Pen::line, "arrowBack" },
-        { KitIcon::person, Pen::line, "person" },
-        { KitIcon::medal, Pen::line, "medal" },
-        { KitIcon::stars, Pen::line, "stars" },
-        { KitIcon::chart, Pen::line, "chart" },
-        { KitIcon::book, Pen::line, "book" },
-        { KitIcon::history, Pen::line, "history" },
-        { KitIcon::play, Pen::line, "play" },
-        { KitIcon::personAdd, Pen::line, "personAdd" },
-        { KitIcon::arrowDown, Pen::line, "arrowDown" },
-        { KitIcon::info, Pen::line, "info" },
-        { KitIcon::globe, Pen::line, "globe" },
-        { KitIcon::envelope, Pen::line, "envelope" },
-        { KitIcon::telephone, Pen::line, "telephone" },
-        { KitIcon::openExternal, Pen::line, "openExternal" },
-        { KitIcon::google, Pen::line, "google" },
-        { KitIcon::phone, Pen::line, "phone" },
-        { KitIcon::mail, Pen::line, "mail" },
-        { KitIcon::mailRead, Pen::line, "mailRead" },
-        { KitIcon::manageAccounts, Pen::line, "manageAccounts" },
-        { KitIcon::logOut, Pen::line, "logOut" },
-        { KitIcon::trophySolid, Pen::line, "trophySolid" },
-        { KitIcon::accessibility, Pen::line, "accessibility" },
-        { KitIcon::starBadge, Pen::line, "starBadge" },
-        { KitIcon::personAddSmall, Pen::line, "personAddSmall" },
-        { KitIcon::plus, Pen::line, "plus" },
-        { KitIcon::lan, Pen::connection, "lan" },
-        { KitIcon::router, Pen::connection, "router" },
-        { KitIcon::accessPoint, Pen::connection, "accessPoint" },
-        { KitIcon::hub, Pen::connection, "hub" },
-        { KitIcon::radar, Pen::connection, "radar" },
-        { KitIcon::star, Pen::connection, "star" },
-        { KitIcon::starOutline, Pen::connection, "starOutline" },
-        { KitIcon::wifi, Pen::connection, "wifi" },
-        { KitIcon::wifiOff, Pen::connection, "wifiOff" },
-        { KitIcon::wifiSearch, Pen::connection, "wifiSearch" },
-        { KitIcon::lock, Pen::connection, "lock" },
-        { KitIcon::eye, Pen::connection, "eye" },
-        { KitIcon::eyeOff, Pen::connection, "eyeOff" },
-        { KitIcon::send, Pen::connection, "send" },
-        { KitIcon::info, Pen::connection, "info" },
-        { KitIcon::check, Pen::connection, "check" },
-        { KitIcon::checkCircle, Pen::connection, "checkCircle" },
-        { KitIcon::close, Pen::connection, "close" },
-        { KitIcon::refresh, Pen::connection, "refresh" },
-        { KitIcon::arrowRight, Pen::connection, "arrowRight" },
-        { KitIcon::chevronRight, Pen::connection, "chevronRight" },
-        { KitIcon::arrowLeft, Pen::connection, "arrowLeft" },
-        { KitIcon::dropDown, Pen::connection, "dropDown" },
-        { KitIcon::expandMore, Pen::connection, "expandMore" },
-        { KitIcon::expandLess, Pen::connection, "expandLess" },
-        { KitIcon::historyArrow, Pen::connection, "historyArrow" },
-        { KitIcon::devices, Pen::connection, "devices" },
-        { KitIcon::warning, Pen::connection, "warning" },
-        { KitIcon::error, Pen::connection, "error" },
-        { KitIcon::power, Pen::connection, "power" },
-        { KitIcon::linkOff, Pen::connection, "linkOff" },
-        { KitIcon::tools, Pen::connection, "tools" },
-        { KitIcon::search, Pen::connection, "search" },
-        { KitIcon::label, Pen::connection, "label" },
-        { KitIcon::addCircle, Pen::connection, "addCircle" },
-        { KitIcon::remove, Pen::connection, "remove" },
-        { KitIcon::head, Pen::panel, "head" },
-        { KitIcon::list, Pen::panel, "list" },
-        { KitIcon::opacity, Pen::panel, "opacity" },
-        { KitIcon::minimise, Pen::panel, "minimise" },
-        { KitIcon::closeWide, Pen::panel, "closeWide" },
-        { KitIcon::chevronDown, Pen::panel, "chevronDown" },
-        { KitIcon::grip, Pen::panel, "grip" },
-        { KitIcon::frameSize, Pen::panel, "frameSize" },
-        { KitIcon::layers, Pen::panel, "layers" },
-        { KitIcon::layersFilled, Pen::panel, "layersFilled" },
-        { KitIcon::eyeWide, Pen::panel, "eyeWide" },
-        { KitIcon::eyeShut, Pen::panel, "eyeShut" },
-        { KitIcon::heart, Pen::panel, "heart" },
-        { KitIcon::touch, Pen::panel, "touch" },
-        { KitIcon::refreshWide, Pen::panel, "refreshWide" },
-        { KitIcon::backspace, Pen::line, "backspace" },
-        { KitIcon::medalRibbon, Pen::line, "medalRibbon" },
-        { KitIcon::page, Pen::line, "page" },
-        { KitIcon::rankedList, Pen::line, "rankedList" },
-        { KitIcon::table, Pen::line, "table" },
-        { KitIcon::checkCircleThin, Pen::line, "checkCircleThin" },
-        { KitIcon::heartMonitor, Pen::line, "heartMonitor" },
-        { KitIcon::circuitBoard, Pen::line, "circuitBoard" },
-        { KitIcon::tablet, Pen::line, "tablet" },
-        { KitIcon::warningSign, Pen::line, "warningSign" },
-        { KitIcon::tickedCircle, Pen::line, "tickedCircle" },
+    { KitIcon::targetCross, Pen::line, "targetCross", 0 },
+    { KitIcon::remoteControl, Pen::line, "remoteControl", 1 },
+    { KitIcon::tv, Pen::line, "tv", 2 },
+    { KitIcon::liveTv, Pen::line, "liveTv", 3 },
+    { KitIcon::trophy, Pen::line, "trophy", 4 },
+    { KitIcon::groups, Pen::line, "groups", 5 },
+    { KitIcon::dumbbell, Pen::line, "dumbbell", 6 },
+    { KitIcon::schoolCap, Pen::line, "schoolCap", 7 },
+    { KitIcon::house, Pen::line, "house", 8 },
+    { KitIcon::arrowBack, Pen::line, "arrowBack", 9 },
+    { KitIcon::person, Pen::line, "person", 10 },
+    { KitIcon::medal, Pen::line, "medal", 11 },
+    { KitIcon::stars, Pen::line, "stars", 12 },
+    { KitIcon::chart, Pen::line, "chart", 13 },
+    { KitIcon::book, Pen::line, "book", 14 },
+    { KitIcon::history, Pen::line, "history", 15 },
+    { KitIcon::play, Pen::line, "play", 16 },
+    { KitIcon::personAdd, Pen::line, "personAdd", 17 },
+    { KitIcon::info, Pen::line, "info", 19 },
+    { KitIcon::globe, Pen::line, "globe", 20 },
+    { KitIcon::telephone, Pen::line, "telephone", 22 },
+    { KitIcon::openExternal, Pen::line, "openExternal", 23 },
+    { KitIcon::google, Pen::line, "google", 24 },
+    { KitIcon::phone, Pen::line, "phone", 25 },
+    { KitIcon::mail, Pen::line, "mail", 26 },
+    { KitIcon::mailRead, Pen::line, "mailRead", 27 },
+    { KitIcon::manageAccounts, Pen::line, "manageAccounts", 28 },
+    { KitIcon::logOut, Pen::line, "logOut", 29 },
+    { KitIcon::trophySolid, Pen::line, "trophySolid", 30 },
+    { KitIcon::accessibility, Pen::line, "accessibility", 31 },
+    { KitIcon::plus, Pen::line, "plus", 34 },
+    { KitIcon::lan, Pen::connection, "lan", 35 },
+    { KitIcon::router, Pen::connection, "router", 36 },
+    { KitIcon::accessPoint, Pen::connection, "accessPoint", 37 },
+    { KitIcon::hub, Pen::connection, "hub", 38 },
+    { KitIcon::radar, Pen::connection, "radar", 39 },
+    { KitIcon::star, Pen::connection, "star", 40 },
+    { KitIcon::starOutline, Pen::connection, "starOutline", 41 },
+    { KitIcon::wifi, Pen::connection, "wifi", 42 },
+    { KitIcon::wifiOff, Pen::connection, "wifiOff", 43 },
+    { KitIcon::wifiSearch, Pen::connection, "wifiSearch", 44 },
+    { KitIcon::lock, Pen::connection, "lock", 45 },
+    { KitIcon::eye, Pen::connection, "eye", 46 },
+    { KitIcon::eyeOff, Pen::connection, "eyeOff", 47 },
+    { KitIcon::send, Pen::connection, "send", 48 },
+    { KitIcon::info, Pen::connection, "info", 49 },
+    { KitIcon::check, Pen::connection, "check", 50 },
+    { KitIcon::checkCircle, Pen::connection, "checkCircle", 51 },
+    { KitIcon::close, Pen::connection, "close", 52 },
+    { KitIcon::refresh, Pen::connection, "refresh", 53 },
+    { KitIcon::arrowRight, Pen::connection, "arrowRight", 54 },
+    { KitIcon::chevronRight, Pen::connection, "chevronRight", 55 },
+    { KitIcon::dropDown, Pen::connection, "dropDown", 57 },
+    { KitIcon::expandMore, Pen::connection, "expandMore", 58 },
+    { KitIcon::expandLess, Pen::connection, "expandLess", 59 },
+    { KitIcon::devices, Pen::connection, "devices", 61 },
+    { KitIcon::warning, Pen::connection, "warning", 62 },
+    { KitIcon::error, Pen::connection, "error", 63 },
+    { KitIcon::power, Pen::connection, "power", 64 },
+    { KitIcon::linkOff, Pen::connection, "linkOff", 65 },
+    { KitIcon::tools, Pen::connection, "tools", 66 },
+    { KitIcon::search, Pen::connection, "search", 67 },
+    { KitIcon::label, Pen::connection, "label", 68 },
+    { KitIcon::addCircle, Pen::connection, "addCircle", 69 },
+    { KitIcon::remove, Pen::connection, "remove", 70 },
+    { KitIcon::head, Pen::panel, "head", 71 },
+    { KitIcon::list, Pen::panel, "list", 72 },
+    { KitIcon::opacity, Pen::panel, "opacity", 73 },
+    { KitIcon::minimise, Pen::panel, "minimise", 74 },
+    { KitIcon::closeWide, Pen::panel, "closeWide", 75 },
+    { KitIcon::chevronDown, Pen::panel, "chevronDown", 76 },
+    { KitIcon::grip, Pen::panel, "grip", 77 },
+    { KitIcon::frameSize, Pen::panel, "frameSize", 78 },
+    { KitIcon::layers, Pen::panel, "layers", 79 },
+    { KitIcon::layersFilled, Pen::panel, "layersFilled", 80 },
+    { KitIcon::eyeWide, Pen::panel, "eyeWide", 81 },
+    { KitIcon::eyeShut, Pen::panel, "eyeShut", 82 },
+    { KitIcon::heart, Pen::panel, "heart", 83 },
+    { KitIcon::touch, Pen::panel, "touch", 84 },
+    { KitIcon::refreshWide, Pen::panel, "refreshWide", 85 },
+    { KitIcon::backspace, Pen::line, "backspace", 86 },
+    { KitIcon::page, Pen::line, "page", 88 },
+    { KitIcon::rankedList, Pen::line, "rankedList", 89 },
+    { KitIcon::table, Pen::line, "table", 90 },
+    { KitIcon::heartMonitor, Pen::line, "heartMonitor", 92 },
+    { KitIcon::circuitBoard, Pen::line, "circuitBoard", 93 },
+    { KitIcon::tablet, Pen::line, "tablet", 94 },
 };
 
 constexpr int kColumns = 10;
@@ -169,31 +161,34 @@ private slots:
     void drawsAsTheSetsDrewIt();
     void drawsInThePaintersColour();
     void emptyBoxDrawsNothing();
+    void noTwoIconsDrawTheSameSign();
 };
 
 void tst_IconKit::drawsAsTheSetsDrewIt_data()
 {
-    QTest::addColumn<int>("cell");
+    QTest::addColumn<int>("entry");
     QTest::addColumn<int>("size");
     for (int size : { 24, 40 }) {
-        for (int cell = 0; cell < static_cast<int>(std::size(kEntries)); ++cell) {
-            QTest::addRow("%s/%s@%d", penName(kEntries[cell].pen), kEntries[cell].name, size) << cell << size;
+        for (int entry = 0; entry < static_cast<int>(std::size(kEntries)); ++entry) {
+            QTest::addRow("%s/%s@%d", penName(kEntries[entry].pen), kEntries[entry].name, size)
+                << entry << size;
         }
     }
 }
 
 void tst_IconKit::drawsAsTheSetsDrewIt()
 {
-    QFETCH(int, cell);
+    QFETCH(int, entry);
     QFETCH(int, size);
-    const KitEntry& entry = kEntries[cell];
+    const KitEntry& kit = kEntries[entry];
+    const int cell = kit.cell;
     const QImage atlas(tarvex::test::testDataPath(QStringLiteral("icon_kit_%1.png").arg(size)));
     QVERIFY2(!atlas.isNull(), "reference picture missing");
     const int side = size * 2;
     const QImage expected = atlas.copy((cell % kColumns) * side, (cell / kColumns) * side, side, side)
                                 .convertToFormat(QImage::Format_Grayscale8);
 
-    const QIcon icon = tarvex::shell::kitIcon(entry.icon, QColor(20, 90, 200), size, gridFor(entry.pen));
+    const QIcon icon = tarvex::shell::kitIcon(kit.icon, QColor(20, 90, 200), size, gridFor(kit.pen));
     const QImage drawn = icon.pixmap(QSize(side, side)).toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(drawn.size(), expected.size());
 
@@ -232,6 +227,35 @@ void tst_IconKit::emptyBoxDrawsNothing()
     for (int y = 0; y < image.height(); ++y) {
         for (int x = 0; x < image.width(); ++x) {
             QCOMPARE(qAlpha(image.pixel(x, y)), 0);
+        }
+    }
+}
+
+void tst_IconKit::noTwoIconsDrawTheSameSign()
+{
+    // A sign drawn again under another name is the copy the kit exists to avoid: every icon's picture
+    // differs from every other's by more than the last bit of a blend somewhere.
+    QList<QImage> drawn;
+    QStringList names;
+    for (int value = 0; value <= static_cast<int>(KitIcon::refreshWide); ++value) {
+        const auto icon = static_cast<KitIcon>(value);
+        drawn.append(tarvex::shell::kitIcon(icon, Qt::black, 24)
+                         .pixmap(QSize(48, 48))
+                         .toImage()
+                         .convertToFormat(QImage::Format_ARGB32));
+        names.append(QString::number(value));
+    }
+    for (qsizetype a = 0; a < drawn.size(); ++a) {
+        for (qsizetype b = a + 1; b < drawn.size(); ++b) {
+            int worst = 0;
+            for (int y = 0; y < 48 && worst <= 2; ++y) {
+                for (int x = 0; x < 48; ++x) {
+                    worst = std::max(
+                        worst, std::abs(qAlpha(drawn[a].pixel(x, y)) - qAlpha(drawn[b].pixel(x, y))));
+                }
+            }
+            QVERIFY2(worst > 2,
+                qPrintable(QStringLiteral("icons %1 and %2 draw the same").arg(names[a], names[b])));
         }
     }
 }

@@ -129,6 +129,10 @@ private Q_SLOTS:
         QTest::newRow("a disabled button greyed") << QStringLiteral("disabledGrey") << QStringList {};
         QTest::newRow("a disabled button in the enabled orange")
             << QStringLiteral("disabledOrange") << QStringList { QStringLiteral("looks enabled") };
+        QTest::newRow("a readable button partly under a bar drawn over it")
+            << QStringLiteral("coveredReadable") << QStringList {};
+        QTest::newRow("a faint button partly under a bar drawn over it")
+            << QStringLiteral("coveredFaint") << QStringList { QStringLiteral("contrast") };
         QTest::newRow("a dialog's one field, focused") << QStringLiteral("focusedField") << QStringList {};
         QTest::newRow("a dialog's one field, not focused")
             << QStringLiteral("unfocusedField") << QStringList { QStringLiteral("focus") };
@@ -180,6 +184,15 @@ private Q_SLOTS:
         } else if (form == QLatin1String("disabledOrange")) {
             button(
                 QStringLiteral("QPushButton { background: #FF6B35; color: #0D1117; border: none; }"), false);
+        } else if (form.startsWith(QLatin1String("covered"))) {
+            auto* shown = new QPushButton(QStringLiteral("Quick Start All"), &window);
+            shown->setObjectName(QStringLiteral("coveredButton"));
+            shown->setStyleSheet(form == QLatin1String("coveredReadable")
+                    ? QStringLiteral("QPushButton { background: #15342F; color: white; font-size: 12px; }")
+                    : QStringLiteral(
+                        "QPushButton { background: #15342F; color: #3C5A54; font-size: 12px; }"));
+            shown->setFixedSize(300, 30);
+            layout->addWidget(shown);
         } else {
             other = new QLineEdit(&window);
             layout->addWidget(other);
@@ -197,6 +210,20 @@ private Q_SLOTS:
         }
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (auto* covered = window.findChild<QPushButton*>(QStringLiteral("coveredButton"))) {
+            // A bar in a colour white does not read on, over the button's left half and what lies
+            // left of it, its middle left clear: the bar, not the button's face, is most of the box.
+            auto* bar = new QWidget(&window);
+            bar->setObjectName(QStringLiteral("passingBar"));
+            bar->setStyleSheet(QStringLiteral("QWidget#passingBar { background: #F05252; }"));
+            bar->setAttribute(Qt::WA_StyledBackground);
+            const QRect under(covered->mapTo(&window, QPoint(0, 0)), covered->size());
+            bar->setGeometry(QRect(QPoint(0, under.top() - 4),
+                QPoint(under.left() + (under.width() - 1) / 2 - 1, under.bottom() + 4)));
+            bar->show();
+            bar->raise();
+            QTest::qWait(0);
+        }
         if (overlay != nullptr) {
             overlay->open();
             if (form == QLatin1String("unfocusedField")) {

@@ -57,7 +57,7 @@ shell::KitIcon kitIconOf(ConnectionIcon icon)
     case ConnectionIcon::chevronRight:
         return shell::KitIcon::chevronRight;
     case ConnectionIcon::arrowBack:
-        return shell::KitIcon::arrowLeft;
+        return shell::KitIcon::arrowBack;
     case ConnectionIcon::dropDown:
         return shell::KitIcon::dropDown;
     case ConnectionIcon::expandMore:
@@ -65,7 +65,7 @@ shell::KitIcon kitIconOf(ConnectionIcon icon)
     case ConnectionIcon::expandLess:
         return shell::KitIcon::expandLess;
     case ConnectionIcon::history:
-        return shell::KitIcon::historyArrow;
+        return shell::KitIcon::history;
     case ConnectionIcon::devices:
         return shell::KitIcon::devices;
     case ConnectionIcon::warning:
