@@ -14,6 +14,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "tests/support/layout_check.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -135,6 +136,10 @@ private Q_SLOTS:
         // The search runs over the full list, in any case, even from the recent view.
         panel->findChild<QPushButton*>(QStringLiteral("pickerShowAll"))->click();
         auto* search = panel->findChild<QLineEdit*>(QStringLiteral("pickerSearch"));
+        // The field's magnifier is drawn whatever icon theme the desktop has.
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(f.window)) {
+            QVERIFY2(fault.kind != QLatin1String("blank icon"), qPrintable(fault.detail));
+        }
         search->setText(QStringLiteral("oLD"));
         QCOMPARE(panel->shownPlayerIds(), QStringList { old.id });
         search->setText(QStringLiteral("nobody"));
