@@ -107,6 +107,8 @@ enum class KitIcon {
     tablet,
     warningSign,
     tickedCircle,
+    pencil,
+    bin,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <QCoroTimer>
 
@@ -475,6 +476,42 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(players::isPlayerPinRequired(*h.preferences)));
         // The open list keeps what it read.
         QVERIFY(screen->requirePin());
+    }
+
+    // The card's edit reads as a pencil in the text colour and its delete as a bin in the error red,
+    // drawn by the program rather than taken from the desktop's icon theme.
+    void cardActionsDrawTheirOwnSigns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("edit") << QStringLiteral("playerCardEdit") << shell::palette::text;
+        QTest::newRow("delete") << QStringLiteral("playerCardDelete") << shell::palette::error;
+    }
+
+    void cardActionsDrawTheirOwnSigns()
+    {
+        QFETCH(QString, button);
+        QFETCH(QColor, ink);
+        PlayersUiHome h;
+        const Player ana = h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
+        PlayerManagementScreen* screen = h.openList(10);
+        auto* action = h.cardOf(screen, ana.id)->findChild<QToolButton*>(button);
+        QVERIFY(action && action->isVisible());
+        const QImage sign
+            = action->icon().pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < sign.height(); ++y) {
+            for (int x = 0; x < sign.width(); ++x) {
+                const QColor drawn = sign.pixelColor(x, y);
+                if (drawn.alpha() >= 128) {
+                    QVERIFY2(qAbs(drawn.red() - ink.red()) < 8 && qAbs(drawn.green() - ink.green()) < 8
+                            && qAbs(drawn.blue() - ink.blue()) < 8,
+                        qPrintable(drawn.name()));
+                    ++inked;
+                }
+            }
+        }
+        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
     }
 
     void listOfThreePlayersLooksAsCommitted()
