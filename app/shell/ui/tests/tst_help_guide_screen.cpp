@@ -101,6 +101,8 @@ private Q_SLOTS:
     void contactInfoDialogShowsTheRowsAndCloses();
     void contactInfoShowsOnlyTheWaysTheBuildSet_data();
     void contactInfoShowsOnlyTheWaysTheBuildSet();
+    void subtitlesReadWholeWhereTheyFit_data();
+    void subtitlesReadWholeWhereTheyFit();
 
 private:
     HelpGuideScreen* openScreen();
@@ -504,6 +506,35 @@ void tst_HelpGuideScreen::contactInfoShowsOnlyTheWaysTheBuildSet()
     }
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("contactInfoClose")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return closed; }));
+}
+
+void tst_HelpGuideScreen::subtitlesReadWholeWhereTheyFit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+}
+
+// A topic's one-line subtitle is cut only where its line is narrower than the text: on a desktop
+// window every card's line is wide enough for the whole subtitle.
+void tst_HelpGuideScreen::subtitlesReadWholeWhereTheyFit()
+{
+    QFETCH(QSize, size);
+    m_window->resize(size);
+    openScreen();
+    QVERIFY(waitUntil([&] { return m_screen->isVisible(); }));
+    tarvex::test::spinFor(100);
+    int looked = 0;
+    for (HelpTopicCard* card : m_screen->findChildren<HelpTopicCard*>()) {
+        auto* line = card->findChild<QLabel*>(QStringLiteral("helpTopicSubtitle"));
+        if (!card->isVisible() || card->topic().subtitle.isEmpty()) {
+            continue;
+        }
+        QVERIFY(line->fontMetrics().horizontalAdvance(card->topic().subtitle) <= line->width());
+        QCOMPARE(line->text(), card->topic().subtitle);
+        ++looked;
+    }
+    QVERIFY(looked > 10);
 }
 
 TARVEX_TEST_MAIN(tst_HelpGuideScreen)
