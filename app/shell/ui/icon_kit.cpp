@@ -678,6 +678,21 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(10, 10), QPointF(10, 17));
         p.drawLine(QPointF(14, 10), QPointF(14, 17));
         break;
+    case KitIcon::hourglass:
+        p.drawLine(QPointF(6, 3), QPointF(18, 3));
+        p.drawLine(QPointF(6, 21), QPointF(18, 21));
+        p.drawPolyline(QPolygonF(
+            { QPointF(7, 3), QPointF(7, 6.5), QPointF(12, 12), QPointF(17, 17.5), QPointF(17, 21) }));
+        p.drawPolyline(QPolygonF(
+            { QPointF(17, 3), QPointF(17, 6.5), QPointF(12, 12), QPointF(7, 17.5), QPointF(7, 21) }));
+        break;
+    case KitIcon::timer:
+        p.drawEllipse(QPointF(12, 13.5), 8, 8);
+        p.drawLine(QPointF(10, 2.5), QPointF(14, 2.5));
+        p.drawLine(QPointF(12, 2.5), QPointF(12, 5.5));
+        p.drawLine(QPointF(12, 13.5), QPointF(12, 9));
+        p.drawLine(QPointF(18.5, 5.5), QPointF(20, 7));
+        break;
     default:
         break;
     }

@@ -109,6 +109,8 @@ enum class KitIcon {
     tickedCircle,
     pencil,
     bin,
+    hourglass,
+    timer,
     // Headband panels, drawn in fractions of their side.
     head,
     list,
