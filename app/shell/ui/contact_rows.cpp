@@ -72,7 +72,8 @@ void ContactRows::addRow(int index, const QString& kind, const QString& glyph, c
     layout->addWidget(icon);
     layout->addWidget(label, 1);
     layout->addWidget(open);
-    row->setMinimumHeight(layout->sizeHint().height());
+    // A button takes no size from the layout inside it: the row asks for the room its texts need.
+    row->setMinimumSize(layout->sizeHint());
     connect(row, &QPushButton::clicked, this, [this, index] { activate(index); });
     static_cast<QVBoxLayout*>(this->layout())->addWidget(row);
 }

@@ -101,7 +101,8 @@ void HomeContactDialog::addRow(int index, const QString& kind, const QString& te
     rowLayout->addWidget(icon);
     rowLayout->addWidget(label, 1);
     rowLayout->addWidget(open);
-    row->setMinimumHeight(rowLayout->sizeHint().height());
+    // A button takes no size from the layout inside it; the dialog is as wide as the rows need.
+    row->setMinimumSize(rowLayout->sizeHint());
     connect(row, &QPushButton::clicked, this, [this, index] { activate(index); });
     static_cast<QVBoxLayout*>(layout())->addWidget(row);
 }

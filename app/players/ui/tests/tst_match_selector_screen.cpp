@@ -15,6 +15,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/solo_screen_route.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 
 #include <QLabel>
@@ -578,6 +579,43 @@ private Q_SLOTS:
         QTest::newRow("change player") << QStringLiteral("playerOptionsChange") << 1
                                        << QStringLiteral("Athlete space is not available yet.");
         QTest::newRow("cancel") << QStringLiteral("playerOptionsCancel") << 1 << QString();
+    }
+
+    void theHomeDialogsReadWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("contact");
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(at + QStringLiteral("player options"))) << size << false;
+            QTest::newRow(qPrintable(at + QStringLiteral("contact information"))) << size << true;
+        }
+    }
+
+    // The player button's and the title's dialogs show their rows whole: the dialog took its width
+    // from the title alone, as a row button asks for no room for the texts inside it, and "View
+    // player details and statistics" was cut.
+    void theHomeDialogsReadWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, contact);
+        HomeFixture h;
+        h.f.window.resize(size);
+        h.contact.website = QStringLiteral("www.a-rather-long-maker-name-for-support.example.org");
+        Player player = shooter(QStringLiteral("Mo"), EventType::airPistol10m);
+        player.trainingPreferences = dismissedTour();
+        auto* home = h.open(player);
+        QVERIFY(tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; }));
+        QTest::mouseClick(contact ? home->titleButton() : home->playerButton(), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return h.dialog() != nullptr; }));
+        tarvex::test::spinFor(100);
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(h.f.window)) {
+            if (fault.widget && h.dialog()->isAncestorOf(fault.widget)) {
+                cut << fault.detail;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void playerOptionsLeadToTheProfileOrAnotherPlayer()
