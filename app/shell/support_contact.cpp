@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 #if !defined(TARVEX_SUPPORT_PHONE_1) || !defined(TARVEX_SUPPORT_PHONE_2) || !defined(TARVEX_SUPPORT_PHONE_3) \
     || !defined(TARVEX_SUPPORT_EMAIL) || !defined(TARVEX_SUPPORT_WEBSITE) || !defined(TARVEX_MAKER_NAME)
 #error "the support contact settings must be defined by the build"
@@ -21,6 +23,18 @@ SupportContact SupportContact::fromBuild()
     contact.email = QStringLiteral(TARVEX_SUPPORT_EMAIL);
     contact.website = QStringLiteral(TARVEX_SUPPORT_WEBSITE);
     return contact;
+}
+
+bool hasAnyContact(const SupportContact& contact)
+{
+    const auto set = [](const QString& value) { return !value.trimmed().isEmpty(); };
+    return set(contact.email) || set(contact.website)
+        || std::any_of(contact.phones.begin(), contact.phones.end(), set);
+}
+
+QString noContactDetailsText()
+{
+    return QStringLiteral("This build holds no support contact details.");
 }
 
 QUrl telephoneUrl(const QString& number)

@@ -33,6 +33,12 @@ struct SupportContact {
     static SupportContact fromBuild();
 };
 
+// Whether the build set any way to reach support; a build made without the contact settings
+// has none, and its contact dialogs say so instead of showing rows that lead nowhere.
+bool hasAnyContact(const SupportContact& contact);
+// "This build holds no support contact details."
+QString noContactDetailsText();
+
 // "tel:" and the number with its blanks removed.
 QUrl telephoneUrl(const QString& number);
 // A mailto link with the support subject and an empty body.

@@ -5,12 +5,16 @@
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
+#include <QAction>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QIcon>
+#include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
@@ -331,6 +335,27 @@ bool showsMnemonic(const QString& text)
     return false;
 }
 
+namespace
+{
+
+bool drawsNothing(const QIcon& icon)
+{
+    if (icon.isNull()) {
+        return true;
+    }
+    const QImage image = icon.pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (qAlpha(image.pixel(x, y)) > 0) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 QList<LayoutFault> layoutFaults(QWidget& window)
 {
     QList<LayoutFault> faults;
@@ -350,6 +375,16 @@ QList<LayoutFault> layoutFaults(QWidget& window)
     for (QWidget* widget : window.findChildren<QWidget*>()) {
         if (!widget->isVisible() || widget->window() != &window || widget->width() <= 0
             || widget->height() <= 0) {
+            continue;
+        }
+        if (auto* field = qobject_cast<QLineEdit*>(widget)) {
+            // A sign put in a field (a lock, a magnifier) that draws nothing leaves a bare gap.
+            for (const QAction* action : field->actions()) {
+                if (action->isVisible() && drawsNothing(action->icon())) {
+                    report(*widget, field->placeholderText(), QStringLiteral("blank icon"),
+                        QStringLiteral("a sign in the field draws nothing"));
+                }
+            }
             continue;
         }
         auto* label = qobject_cast<QLabel*>(widget);

@@ -10,9 +10,10 @@ namespace tarvex::test
 
 // One button or label a user cannot read whole: its text wider (or taller) than the room the
 // widget gives it, the widget reaching past its window, an '&' drawn as a mnemonic underline, or a
-// character that no font has, drawn as an empty box.
+// character that no font has, drawn as an empty box; a sign in a text field that draws nothing.
 struct LayoutFault {
-    QString kind; // "clipped", "outside", "mnemonic", "glyph", "contrast", "looks enabled", "focus"
+    QString kind; // "clipped", "outside", "mnemonic", "glyph", "blank icon", "contrast", "looks enabled",
+                  // "focus"
     QString key; // screen, widget and kind; stable across runs, so it can be listed as known
     QString detail; // the text and the sizes, for the report
     QPointer<QWidget> widget; // the button or label

@@ -9,8 +9,10 @@
 #include "players/ui/match_report_slot.h"
 #include "shell/shared_formatters.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/solo_screen_route.h"
 #include "training/match_mode_titles.h"
@@ -46,13 +48,18 @@ const QColor kCleanupOrange { 0xF5, 0x9E, 0x0B };
 
 enum ModeSessionsPage { spinnerPage, emptyPage, listPage };
 
-QToolButton* modeBarButton(
-    const QString& tip, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
+// The screen's signs are drawn by the program, so they read the same on every desktop.
+QIcon modeSign(shell::KitIcon sign, const QColor& ink = shell::palette::text, int size = 24)
+{
+    return shell::kitIcon(sign, ink, size);
+}
+
+QToolButton* modeBarButton(const QString& tip, const QString& name, const QIcon& icon, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(tip);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(icon);
     button->setAutoRaise(true);
     return button;
 }
@@ -77,8 +84,8 @@ ModeSessionsScreen::ModeSessionsScreen(players::Player player, training::MatchMo
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QWidget(this);
     auto* barLayout = new QHBoxLayout(bar);
-    auto* back
-        = modeBarButton(QStringLiteral("Back"), QStringLiteral("backButton"), QStyle::SP_ArrowBack, bar);
+    auto* back = modeBarButton(
+        QStringLiteral("Back"), QStringLiteral("backButton"), modeSign(shell::KitIcon::arrowBack), bar);
     connect(back, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
             nav->pop();
@@ -90,11 +97,11 @@ ModeSessionsScreen::ModeSessionsScreen(players::Player player, training::MatchMo
     title->setProperty("role", QStringLiteral("title"));
     barLayout->addWidget(title, 1);
     auto* clean = modeBarButton(QStringLiteral("Clean Empty Sessions"), QStringLiteral("cleanEmptySessions"),
-        QStyle::SP_TrashIcon, bar);
+        modeSign(shell::KitIcon::broom), bar);
     connect(clean, &QToolButton::clicked, this, [this] { cleanEmptySessions(); });
     barLayout->addWidget(clean);
-    auto* refresh = modeBarButton(
-        QStringLiteral("Refresh Sessions"), QStringLiteral("refreshSessions"), QStyle::SP_BrowserReload, bar);
+    auto* refresh = modeBarButton(QStringLiteral("Refresh Sessions"), QStringLiteral("refreshSessions"),
+        modeSign(shell::KitIcon::refresh), bar);
     connect(refresh, &QToolButton::clicked, this, [this] { loadSessionsForResume(); });
     barLayout->addWidget(refresh);
     root->addWidget(bar);
@@ -119,13 +126,15 @@ ModeSessionsScreen::ModeSessionsScreen(players::Player player, training::MatchMo
         pages->addWidget(scroll);
         m_pages[tab] = pages;
         m_tabs->addTab(pages,
-            style()->standardIcon(tab == 0 ? QStyle::SP_BrowserReload : QStyle::SP_DialogApplyButton),
+            modeSign(
+                tab == 0 ? shell::KitIcon::hourglass : shell::KitIcon::checkCircle, shell::palette::text, 18),
             tab == 0 ? QStringLiteral("IN PROGRESS") : QStringLiteral("COMPLETED"));
     }
     root->addWidget(m_tabs, 1);
 
     m_cleanFloating
-        = new QPushButton(style()->standardIcon(QStyle::SP_TrashIcon), QStringLiteral("CLEAN EMPTY"), this);
+        = new QPushButton(modeSign(shell::KitIcon::broom, shell::readableTextOn(shell::palette::primary), 20),
+            QStringLiteral("CLEAN EMPTY"), this);
     m_cleanFloating->setObjectName(QStringLiteral("cleanEmptyFloating"));
     connect(m_cleanFloating, &QPushButton::clicked, this, [this] { cleanEmptySessions(); });
     placeFloatingButton();
@@ -178,8 +187,8 @@ QWidget* ModeSessionsScreen::buildEmptyState(bool completed, QWidget* parent)
     layout->addStretch(1);
     auto* icon = new QLabel(box);
     icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(style()
-                        ->standardIcon(completed ? QStyle::SP_DialogApplyButton : QStyle::SP_BrowserReload)
+    icon->setPixmap(modeSign(
+        completed ? shell::KitIcon::checkCircle : shell::KitIcon::hourglass, shell::palette::textMuted, 64)
                         .pixmap(64, 64));
     layout->addWidget(icon);
     auto* text = new QLabel(QStringLiteral("No ")
@@ -211,9 +220,8 @@ QWidget* ModeSessionsScreen::buildCard(const training::Session& session, QWidget
     headline->setObjectName(QStringLiteral("cardHeadline"));
     headline->setWordWrap(true);
     top->addWidget(headline, 1);
-    auto* remove = modeBarButton(
-        QStringLiteral("Delete Session"), QStringLiteral("deleteSession"), QStyle::SP_TrashIcon, card);
-    remove->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
+    auto* remove = modeBarButton(QStringLiteral("Delete Session"), QStringLiteral("deleteSession"),
+        modeSign(shell::KitIcon::bin, shell::palette::error), card);
     connect(remove, &QToolButton::clicked, this, [this, session] { deleteOne(session); });
     top->addWidget(remove);
     layout->addLayout(top);
@@ -234,10 +242,19 @@ QWidget* ModeSessionsScreen::buildCard(const training::Session& session, QWidget
         shell::formatCountOfTotal(training::plannedShotCount(m_mode), modeSessionShotsDone(m_mode, session)),
         card);
     shots->setObjectName(QStringLiteral("cardShots"));
+    const auto sign = [card](shell::KitIcon kind, const QString& name) {
+        auto* label = new QLabel(card);
+        label->setObjectName(name);
+        label->setPixmap(modeSign(kind, shell::palette::textMuted, 16).pixmap(16, 16));
+        return label;
+    };
+    facts->addWidget(sign(shell::KitIcon::targetCross, QStringLiteral("cardShotsSign")));
     facts->addWidget(shots);
     if (!completed) {
         auto* left = new QLabel(sessionTimeLeftText(session.remainingTime), card);
         left->setObjectName(QStringLiteral("cardTimeLeft"));
+        facts->addSpacing(12);
+        facts->addWidget(sign(shell::KitIcon::timer, QStringLiteral("cardTimeLeftSign")));
         facts->addWidget(left);
     }
     facts->addStretch(1);
@@ -247,7 +264,7 @@ QWidget* ModeSessionsScreen::buildCard(const training::Session& session, QWidget
     layout->addLayout(facts);
 
     auto* action = new QPushButton(
-        style()->standardIcon(completed ? QStyle::SP_FileDialogContentsView : QStyle::SP_MediaPlay),
+        modeSign(completed ? shell::KitIcon::eye : shell::KitIcon::play, shell::palette::text, 20),
         completed ? QStringLiteral("View Details") : QStringLiteral("Resume Session"), card);
     action->setObjectName(completed ? QStringLiteral("viewDetails") : QStringLiteral("resumeSession"));
     connect(action, &QPushButton::clicked, this, [this, session, completed] {

@@ -8,6 +8,7 @@
 #include "players/player_repository.h"
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/session_csv.h"
@@ -43,14 +44,15 @@ enum PracticeChip { playerChip, eventChip, fromChip, toChip, minScoreChip };
 
 const char* const kChipNames[5] = { "playerChip", "eventChip", "fromChip", "toChip", "minScoreChip" };
 
-QToolButton* practiceAction(
-    const QString& text, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
+// The bar's signs are drawn by the program, so they read the same on every desktop.
+QToolButton* practiceAction(const QString& text, const QString& name, shell::KitIcon sign, QWidget* parent,
+    const QColor& ink = shell::palette::text)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(text);
     button->setText(text);
-    button->setIcon(parent->style()->standardIcon(icon));
+    button->setIcon(shell::kitIcon(sign, ink, 24));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     return button;
@@ -88,8 +90,8 @@ PracticeSessionsScreen::PracticeSessionsScreen(std::shared_ptr<training::Session
     root->setContentsMargins(0, 0, 0, 0);
     auto* bar = new QWidget(this);
     auto* barLayout = new QHBoxLayout(bar);
-    auto* back
-        = practiceAction(QStringLiteral("Back"), QStringLiteral("backButton"), QStyle::SP_ArrowBack, bar);
+    auto* back = practiceAction(
+        QStringLiteral("Back"), QStringLiteral("backButton"), shell::KitIcon::arrowBack, bar);
     connect(back, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* nav = shell::Navigator::of(this)) {
             nav->pop();
@@ -101,23 +103,23 @@ PracticeSessionsScreen::PracticeSessionsScreen(std::shared_ptr<training::Session
     m_title->setProperty("role", QStringLiteral("title"));
     barLayout->addWidget(m_title, 1);
     m_selectAll = practiceAction(
-        QStringLiteral("Select all"), QStringLiteral("selectAll"), QStyle::SP_DialogYesButton, bar);
+        QStringLiteral("Select all"), QStringLiteral("selectAll"), shell::KitIcon::checkCircle, bar);
     connect(m_selectAll, &QToolButton::clicked, this, [this] {
         m_selection.selectAll(m_sessions);
         refresh();
     });
     m_refresh
-        = practiceAction(QStringLiteral("Refresh"), QStringLiteral("refresh"), QStyle::SP_BrowserReload, bar);
+        = practiceAction(QStringLiteral("Refresh"), QStringLiteral("refresh"), shell::KitIcon::refresh, bar);
     connect(m_refresh, &QToolButton::clicked, this, [this] { load(); });
     m_export = practiceAction(
-        QStringLiteral("Export CSV"), QStringLiteral("exportCsv"), QStyle::SP_DialogSaveButton, bar);
+        QStringLiteral("Export CSV"), QStringLiteral("exportCsv"), shell::KitIcon::send, bar);
     connect(m_export, &QToolButton::clicked, this, [this] { exportSelectedCsv(); });
-    m_delete = practiceAction(
-        QStringLiteral("Delete"), QStringLiteral("deleteSelected"), QStyle::SP_TrashIcon, bar);
+    m_delete = practiceAction(QStringLiteral("Delete"), QStringLiteral("deleteSelected"), shell::KitIcon::bin,
+        bar, shell::palette::error);
     m_delete->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
     connect(m_delete, &QToolButton::clicked, this, [this] { deleteSelected(); });
     m_clearSelection = practiceAction(
-        QStringLiteral("Clear selection"), QStringLiteral("clearSelection"), QStyle::SP_DialogNoButton, bar);
+        QStringLiteral("Clear selection"), QStringLiteral("clearSelection"), shell::KitIcon::close, bar);
     connect(m_clearSelection, &QToolButton::clicked, this, [this] {
         m_selection.clear();
         refresh();
@@ -146,8 +148,8 @@ PracticeSessionsScreen::PracticeSessionsScreen(std::shared_ptr<training::Session
     connect(m_chips[fromChip], &QPushButton::clicked, this, [this] { pickDateFilter(true); });
     connect(m_chips[toChip], &QPushButton::clicked, this, [this] { pickDateFilter(false); });
     connect(m_chips[minScoreChip], &QPushButton::clicked, this, [this] { pickMinScoreFilter(); });
-    m_clearFilters = new QPushButton(
-        style()->standardIcon(QStyle::SP_DialogResetButton), QStringLiteral("Clear filters"), filters);
+    m_clearFilters = new QPushButton(shell::kitIcon(shell::KitIcon::broom, shell::palette::text, 18),
+        QStringLiteral("Clear filters"), filters);
     m_clearFilters->setObjectName(QStringLiteral("clearFilters"));
     m_clearFilters->setFlat(true);
     connect(m_clearFilters, &QPushButton::clicked, this, [this] {

@@ -6,6 +6,8 @@
 #include "players/ui/date_of_birth_field.h"
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_management_screen.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QCheckBox>
@@ -25,6 +27,12 @@ namespace tarvex::players
 namespace
 {
 
+// The sign a field of the form carries at its start, so each reads at a glance.
+void putSign(QLineEdit* field, shell::KitIcon sign)
+{
+    field->addAction(shell::kitIcon(sign, shell::palette::textMuted, 18), QLineEdit::LeadingPosition);
+}
+
 constexpr std::array kAllEvents { training::EventType::airPistol10m, training::EventType::airRifle10m,
     training::EventType::sportsPistol25m, training::EventType::standardPistol25m,
     training::EventType::centreFire25m, training::EventType::rapidFire25m, training::EventType::rifleProne50m,
@@ -32,8 +40,10 @@ constexpr std::array kAllEvents { training::EventType::airPistol10m, training::E
 
 QString toggleStyle(bool filled)
 {
-    return filled ? QStringLiteral("QPushButton { background-color: #D29922; color: #141922; }")
-                  : QStringLiteral("QPushButton { background-color: transparent; color: #D29922; border: 1px solid #D29922; }");
+    return filled
+        ? QStringLiteral("QPushButton { background-color: #D29922; color: #141922; }")
+        : QStringLiteral(
+            "QPushButton { background-color: transparent; color: #D29922; border: 1px solid #D29922; }");
 }
 
 QLabel* fieldError(const QString& name, QWidget* parent)
@@ -53,7 +63,8 @@ void showFieldError(QLabel* label, const std::optional<QString>& message)
 
 } // namespace
 
-AddNewPlayerDialog::AddNewPlayerDialog(PlayerManagementScreen& screen, shell::ModalOverlay* overlay, QWidget* parent)
+AddNewPlayerDialog::AddNewPlayerDialog(
+    PlayerManagementScreen& screen, shell::ModalOverlay* overlay, QWidget* parent)
     : QWidget(parent)
     , m_screen(screen)
     , m_overlay(overlay)
@@ -83,17 +94,19 @@ shell::ModalOverlay* AddNewPlayerDialog::open(PlayerManagementScreen* screen)
         return nullptr;
     }
     return openPlayerDialog(
-        screen, [screen](shell::ModalOverlay* where) { return new AddNewPlayerDialog(*screen, where); }, true);
+        screen, [screen](shell::ModalOverlay* where) { return new AddNewPlayerDialog(*screen, where); },
+        true);
 }
 
-QLineEdit* AddNewPlayerDialog::textField(
-    const QString& label, const QString& name, QString NewPlayerDraft::*field, QVBoxLayout* form, QLabel** error)
+QLineEdit* AddNewPlayerDialog::textField(const QString& label, const QString& name,
+    QString NewPlayerDraft::*field, QVBoxLayout* form, QLabel** error)
 {
     auto* edit = new QLineEdit(this);
     edit->setObjectName(name);
     edit->setPlaceholderText(label);
     edit->setText(m_screen.draft().*field);
-    connect(edit, &QLineEdit::textChanged, this, [this, field](const QString& text) { m_screen.draft().*field = text; });
+    connect(edit, &QLineEdit::textChanged, this,
+        [this, field](const QString& text) { m_screen.draft().*field = text; });
     form->addWidget(edit);
     if (error != nullptr) {
         *error = fieldError(name + QStringLiteral("Error"), this);
@@ -114,7 +127,9 @@ void AddNewPlayerDialog::buildForm(QVBoxLayout* form)
     m_pictureSlot->setAlignment(Qt::AlignCenter);
     form->addLayout(m_pictureSlot);
 
-    m_name = textField(QStringLiteral("Name"), QStringLiteral("addPlayerName"), &NewPlayerDraft::name, form, &m_nameError);
+    m_name = textField(
+        QStringLiteral("Name"), QStringLiteral("addPlayerName"), &NewPlayerDraft::name, form, &m_nameError);
+    putSign(m_name, shell::KitIcon::person);
 
     m_dateSlot = new QHBoxLayout;
     form->addLayout(m_dateSlot);
@@ -122,8 +137,10 @@ void AddNewPlayerDialog::buildForm(QVBoxLayout* form)
         m_screen.draft().dateOfBirth, [this](const QDate& date) { m_screen.draft().dateOfBirth = date; },
         m_screen.services().actions, this));
 
-    QLineEdit* pin = textField(QStringLiteral("PIN (Required)"), QStringLiteral("addPlayerPin"), &NewPlayerDraft::pin, form);
+    QLineEdit* pin = textField(
+        QStringLiteral("PIN (Required)"), QStringLiteral("addPlayerPin"), &NewPlayerDraft::pin, form);
     pin->setEchoMode(QLineEdit::Password);
+    putSign(pin, shell::KitIcon::lock);
     pin->setMaxLength(4);
     pin->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText);
     auto* pinHint = new QLabel(QStringLiteral("4-digit PIN required for security"), this);
@@ -179,19 +196,26 @@ void AddNewPlayerDialog::buildForm(QVBoxLayout* form)
         redraw();
     });
 
-    m_mobile = textField(
-        QStringLiteral("Mobile Number"), QStringLiteral("addPlayerMobile"), &NewPlayerDraft::mobile, form, &m_mobileError);
+    m_mobile = textField(QStringLiteral("Mobile Number"), QStringLiteral("addPlayerMobile"),
+        &NewPlayerDraft::mobile, form, &m_mobileError);
     m_mobile->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-    m_email = textField(
-        QStringLiteral("Email Address"), QStringLiteral("addPlayerEmail"), &NewPlayerDraft::email, form, &m_emailError);
+    putSign(m_mobile, shell::KitIcon::phone);
+    m_email = textField(QStringLiteral("Email Address"), QStringLiteral("addPlayerEmail"),
+        &NewPlayerDraft::email, form, &m_emailError);
     m_email->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-    textField(QStringLiteral("Club Name"), QStringLiteral("addPlayerClub"), &NewPlayerDraft::club, form);
-    textField(QStringLiteral("Coach Name (optional)"), QStringLiteral("addPlayerCoach"), &NewPlayerDraft::coachName, form);
+    putSign(m_email, shell::KitIcon::mail);
+    putSign(
+        textField(QStringLiteral("Club Name"), QStringLiteral("addPlayerClub"), &NewPlayerDraft::club, form),
+        shell::KitIcon::groups);
+    putSign(textField(QStringLiteral("Coach Name (optional)"), QStringLiteral("addPlayerCoach"),
+                &NewPlayerDraft::coachName, form),
+        shell::KitIcon::person);
     auto* place = new QHBoxLayout;
     auto* stateColumn = new QVBoxLayout;
     auto* countryColumn = new QVBoxLayout;
     textField(QStringLiteral("State"), QStringLiteral("addPlayerState"), &NewPlayerDraft::state, stateColumn);
-    textField(QStringLiteral("Country"), QStringLiteral("addPlayerCountry"), &NewPlayerDraft::country, countryColumn);
+    textField(QStringLiteral("Country"), QStringLiteral("addPlayerCountry"), &NewPlayerDraft::country,
+        countryColumn);
     place->addLayout(stateColumn, 1);
     place->addLayout(countryColumn, 1);
     form->addLayout(place);
@@ -220,8 +244,10 @@ void AddNewPlayerDialog::buildForm(QVBoxLayout* form)
     });
 
     auto* buttons = new QHBoxLayout;
-    auto* cancel = playerDialogButton(QStringLiteral("Cancel"), QStringLiteral("addPlayerCancel"), true, this);
-    auto* add = playerDialogButton(QStringLiteral("Add Player"), QStringLiteral("addPlayerSubmit"), false, this);
+    auto* cancel
+        = playerDialogButton(QStringLiteral("Cancel"), QStringLiteral("addPlayerCancel"), true, this);
+    auto* add
+        = playerDialogButton(QStringLiteral("Add Player"), QStringLiteral("addPlayerSubmit"), false, this);
     buttons->addWidget(cancel, 1);
     buttons->addWidget(add, 1);
     form->addLayout(buttons);
@@ -316,7 +342,8 @@ void AddNewPlayerDialog::rebuildEventList()
         auto* row = new QCheckBox(eventTypeDisplayName(type), m_eventList);
         row->setObjectName(QStringLiteral("addPlayerExtra_") + training::toStoredName(type));
         row->setChecked(draft.additionalEvents.contains(type));
-        connect(row, &QCheckBox::toggled, this, [this, type](bool) { m_screen.draft().toggleAdditionalEvent(type); });
+        connect(row, &QCheckBox::toggled, this,
+            [this, type](bool) { m_screen.draft().toggleAdditionalEvent(type); });
         m_eventRows->addWidget(row);
     }
 }

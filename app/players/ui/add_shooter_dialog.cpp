@@ -2,6 +2,7 @@
 
 #include "players/player_form_rules.h"
 #include "players/ui/player_dialog_frame.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QHBoxLayout>
@@ -24,8 +25,13 @@ QPushButton* shooterChoiceChip(const QString& text, const QString& name, QWidget
     chip->setCheckable(true);
     chip->setAutoExclusive(false);
     chip->setCursor(Qt::PointingHandCursor);
-    chip->setStyleSheet(QStringLiteral("QPushButton { border-radius: 12px; padding: 4px 12px; }"
-                                       "QPushButton:checked { background: #2E7D32; color: white; }"));
+    // Only the chosen chip is filled; the other is outlined, so the choice reads at a glance. Left to
+    // the program's button face, the other chip was filled too, in the brand orange.
+    chip->setStyleSheet(
+        QStringLiteral("QPushButton { border-radius: 12px; padding: 4px 12px; background: transparent;"
+                       " border: 1px solid %1; color: %2; }"
+                       "QPushButton:checked { background: #2E7D32; border-color: #2E7D32; color: white; }")
+            .arg(shell::palette::textMuted.name(), shell::palette::text.name()));
     return chip;
 }
 

@@ -58,8 +58,8 @@ bool isTenMetreAirEvent(const std::optional<EventType>& event)
     return event && (*event == EventType::airPistol10m || *event == EventType::airRifle10m);
 }
 
-QPushButton* dialogButton(
-    const QString& text, const QString& name, const QString& value, shell::ModalOverlay* overlay, QWidget* parent)
+QPushButton* dialogButton(const QString& text, const QString& name, const QString& value,
+    shell::ModalOverlay* overlay, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
@@ -77,8 +77,8 @@ QPushButton* dialogButton(
     return button;
 }
 
-QPushButton* optionRow(const QString& name, shell::HomeIcon icon, const QString& title, const QString& subtitle,
-    const QString& value, shell::ModalOverlay* overlay, QWidget* parent)
+QPushButton* optionRow(const QString& name, shell::HomeIcon icon, const QString& title,
+    const QString& subtitle, const QString& value, shell::ModalOverlay* overlay, QWidget* parent)
 {
     auto* row = new QPushButton(parent);
     row->setObjectName(name);
@@ -100,7 +100,8 @@ QPushButton* optionRow(const QString& name, shell::HomeIcon icon, const QString&
     texts->addWidget(detail);
     layout->addWidget(picture);
     layout->addLayout(texts, 1);
-    row->setMinimumHeight(layout->sizeHint().height());
+    // A button takes no size from the layout inside it; the dialog is as wide as the rows need.
+    row->setMinimumSize(layout->sizeHint());
     QPointer<shell::ModalOverlay> where(overlay);
     QObject::connect(row, &QPushButton::clicked, parent, [where, value] {
         if (where) {
@@ -590,7 +591,8 @@ QCoro::Task<> MatchSelectorScreen::startSelectedMode()
         }
         if (open) {
             const MatchModeCardData data = matchModeCardData(mode, players::primaryEventType(player));
-            const std::optional<shell::ResumeChoice> choice = co_await shell::askResumeSession(this, *open, data.title);
+            const std::optional<shell::ResumeChoice> choice
+                = co_await shell::askResumeSession(this, *open, data.title);
             if (!self || !isShown() || !choice) {
                 co_return;
             }
@@ -678,31 +680,32 @@ QCoro::Task<> MatchSelectorScreen::showPlayerOptions()
         co_return;
     }
     QPointer<MatchSelectorScreen> self(this);
-    const std::optional<QVariant> choice = co_await shell::showAppDialog(this, [](shell::ModalOverlay* overlay) {
-        auto* content = new QWidget;
-        content->setObjectName(QStringLiteral("playerOptionsDialog"));
-        auto* layout = new QVBoxLayout(content);
-        layout->setContentsMargins(0, 24, 0, 16);
-        layout->setSpacing(4);
-        auto* title = new QLabel(tr("Player Options"), content);
-        title->setObjectName(QStringLiteral("playerOptionsTitle"));
-        title->setProperty("role", QStringLiteral("title"));
-        title->setContentsMargins(24, 0, 24, 8);
-        layout->addWidget(title);
-        layout->addWidget(
-            optionRow(QStringLiteral("playerOptionsProfile"), shell::HomeIcon::person, tr("View Profile"),
-                tr("View player details and statistics"), QStringLiteral("profile"), overlay, content));
-        layout->addWidget(
-            optionRow(QStringLiteral("playerOptionsChange"), shell::HomeIcon::group, tr("Change Player"),
-                tr("Select a different player"), QStringLiteral("change"), overlay, content));
-        auto* buttons = new QHBoxLayout;
-        buttons->setContentsMargins(24, 8, 24, 0);
-        buttons->addStretch(1);
-        buttons->addWidget(
-            dialogButton(tr("Cancel"), QStringLiteral("playerOptionsCancel"), QString(), overlay, content));
-        layout->addLayout(buttons);
-        return content;
-    });
+    const std::optional<QVariant> choice
+        = co_await shell::showAppDialog(this, [](shell::ModalOverlay* overlay) {
+              auto* content = new QWidget;
+              content->setObjectName(QStringLiteral("playerOptionsDialog"));
+              auto* layout = new QVBoxLayout(content);
+              layout->setContentsMargins(0, 24, 0, 16);
+              layout->setSpacing(4);
+              auto* title = new QLabel(tr("Player Options"), content);
+              title->setObjectName(QStringLiteral("playerOptionsTitle"));
+              title->setProperty("role", QStringLiteral("title"));
+              title->setContentsMargins(24, 0, 24, 8);
+              layout->addWidget(title);
+              layout->addWidget(optionRow(QStringLiteral("playerOptionsProfile"), shell::HomeIcon::person,
+                  tr("View Profile"), tr("View player details and statistics"), QStringLiteral("profile"),
+                  overlay, content));
+              layout->addWidget(optionRow(QStringLiteral("playerOptionsChange"), shell::HomeIcon::group,
+                  tr("Change Player"), tr("Select a different player"), QStringLiteral("change"), overlay,
+                  content));
+              auto* buttons = new QHBoxLayout;
+              buttons->setContentsMargins(24, 8, 24, 0);
+              buttons->addStretch(1);
+              buttons->addWidget(dialogButton(
+                  tr("Cancel"), QStringLiteral("playerOptionsCancel"), QString(), overlay, content));
+              layout->addLayout(buttons);
+              return content;
+          });
     if (!self || !self->isShown() || !choice) {
         co_return;
     }

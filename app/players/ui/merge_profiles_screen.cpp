@@ -2,12 +2,12 @@
 
 #include "platform/error_text.h"
 #include "players/player_labels.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_services.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/dark_theme.h"
-#include "players/ui/player_avatar.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QFrame>
@@ -39,6 +39,14 @@ QLabel* mergeLabel(const QString& text, const QString& name, const QString& styl
     return label;
 }
 
+// A wrapped text centred across the column: handed the layout's centring instead, a wrapped label
+// gets only its narrow hint and its second line is cut.
+void addCentredLabel(QVBoxLayout* column, QLabel* label)
+{
+    label->setAlignment(Qt::AlignHCenter);
+    column->addWidget(label);
+}
+
 QWidget* mergeProfileCard(const QString& tag, const QColor& tagColour, const Player& player, QWidget* parent)
 {
     auto* card = new QFrame(parent);
@@ -47,9 +55,9 @@ QWidget* mergeProfileCard(const QString& tag, const QColor& tagColour, const Pla
         QStringLiteral("#mergeCard%1 { background: white; border: 1px solid #E5E7EB; border-radius: 12px; }")
             .arg(tag));
     auto* column = new QVBoxLayout(card);
-    column->addWidget(mergeLabel(tag, QStringLiteral("cardTag"),
-                          QStringLiteral("color: %1; font-weight: 700;").arg(tagColour.name()), card),
-        0, Qt::AlignHCenter);
+    addCentredLabel(column,
+        mergeLabel(tag, QStringLiteral("cardTag"),
+            QStringLiteral("color: %1; font-weight: 700;").arg(tagColour.name()), card));
     column->addWidget(players::ui::playerAvatar(player, 56, card), 0, Qt::AlignHCenter);
     auto* name
         = mergeLabel(player.name, QStringLiteral("cardName"), QStringLiteral("font-weight: 700;"), card);
@@ -342,13 +350,12 @@ QWidget* MergeProfilesScreen::selectPage()
     }
     if (m_candidates.isEmpty()) {
         column->addStretch();
-        column->addWidget(mergeLabel(QStringLiteral("\U0001F465"), QStringLiteral("mergeNoneIcon"),
-                              QStringLiteral("font-size: 40px; color: #9CA3AF;"), page),
-            0, Qt::AlignHCenter);
-        column->addWidget(
+        addCentredLabel(column,
+            mergeLabel(QStringLiteral("\U0001F465"), QStringLiteral("mergeNoneIcon"),
+                QStringLiteral("font-size: 40px; color: #9CA3AF;"), page));
+        addCentredLabel(column,
             mergeLabel(QStringLiteral("No other players to merge with"), QStringLiteral("mergeNone"),
-                QStringLiteral("color: #6B7280; font-size: 15px;"), page),
-            0, Qt::AlignHCenter);
+                QStringLiteral("color: #6B7280; font-size: 15px;"), page));
         column->addStretch();
         return page;
     }
@@ -406,12 +413,12 @@ QWidget* MergeProfilesScreen::pinPage()
     auto* column = new QVBoxLayout(page);
     const Player& chosen = *m_chosen;
     column->addWidget(players::ui::playerAvatar(chosen, 72, page), 0, Qt::AlignHCenter);
-    column->addWidget(mergeLabel(chosen.name, QStringLiteral("pinName"),
-                          QStringLiteral("font-weight: 700; font-size: 17px;"), page),
-        0, Qt::AlignHCenter);
-    column->addWidget(mergeLabel(eventFullName(chosen), QStringLiteral("pinCategory"),
-                          QStringLiteral("color: #6B7280;"), page),
-        0, Qt::AlignHCenter);
+    addCentredLabel(column,
+        mergeLabel(chosen.name, QStringLiteral("pinName"),
+            QStringLiteral("font-weight: 700; font-size: 17px;"), page));
+    addCentredLabel(column,
+        mergeLabel(
+            eventFullName(chosen), QStringLiteral("pinCategory"), QStringLiteral("color: #6B7280;"), page));
     column->addWidget(mergeLabel(QStringLiteral("Enter this player's PIN to authorize the merge"),
         QStringLiteral("pinPrompt"), {}, page));
     auto* field = new QHBoxLayout;
@@ -528,12 +535,12 @@ QWidget* MergeProfilesScreen::mergingPage()
     auto* progress = new QProgressBar(page);
     progress->setRange(0, 0);
     column->addWidget(progress);
-    column->addWidget(mergeLabel(QStringLiteral("Merging profiles..."), QStringLiteral("mergingTitle"),
-                          QStringLiteral("font-weight: 700;"), page),
-        0, Qt::AlignHCenter);
-    column->addWidget(mergeLabel(QStringLiteral("Please wait while sessions and data are transferred."),
-                          QStringLiteral("mergingText"), QStringLiteral("color: #6B7280;"), page),
-        0, Qt::AlignHCenter);
+    addCentredLabel(column,
+        mergeLabel(QStringLiteral("Merging profiles..."), QStringLiteral("mergingTitle"),
+            QStringLiteral("font-weight: 700;"), page));
+    addCentredLabel(column,
+        mergeLabel(QStringLiteral("Please wait while sessions and data are transferred."),
+            QStringLiteral("mergingText"), QStringLiteral("color: #6B7280;"), page));
     column->addStretch();
     return page;
 }
@@ -544,17 +551,17 @@ QWidget* MergeProfilesScreen::donePage()
     page->setObjectName(QStringLiteral("mergeDonePage"));
     auto* column = new QVBoxLayout(page);
     column->addStretch();
-    column->addWidget(mergeLabel(QStringLiteral("\u2714"), QStringLiteral("mergeDoneIcon"),
-                          QStringLiteral("color: #2E7D32; font-size: 48px;"), page),
-        0, Qt::AlignHCenter);
-    column->addWidget(mergeLabel(QStringLiteral("Merge Complete"), QStringLiteral("mergeDoneTitle"),
-                          QStringLiteral("font-weight: 700; font-size: 20px;"), page),
-        0, Qt::AlignHCenter);
+    addCentredLabel(column,
+        mergeLabel(QStringLiteral("\u2714"), QStringLiteral("mergeDoneIcon"),
+            QStringLiteral("color: #2E7D32; font-size: 48px;"), page));
+    addCentredLabel(column,
+        mergeLabel(QStringLiteral("Merge Complete"), QStringLiteral("mergeDoneTitle"),
+            QStringLiteral("font-weight: 700; font-size: 20px;"), page));
     const QString chosenName = m_chosen ? m_chosen->name : QString();
-    column->addWidget(mergeLabel(chosenName + QStringLiteral("'s data has been merged into ") + m_kept.name
-                              + QStringLiteral("'s profile."),
-                          QStringLiteral("mergeDoneText"), {}, page),
-        0, Qt::AlignHCenter);
+    addCentredLabel(column,
+        mergeLabel(chosenName + QStringLiteral("'s data has been merged into ") + m_kept.name
+                + QStringLiteral("'s profile."),
+            QStringLiteral("mergeDoneText"), {}, page));
     auto* doneButton = new QPushButton(QStringLiteral("Done"), page);
     doneButton->setObjectName(QStringLiteral("mergeDone"));
     column->addWidget(doneButton, 0, Qt::AlignHCenter);

@@ -2,6 +2,7 @@
 
 #include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QHBoxLayout>
@@ -34,17 +35,21 @@ PinPromptDialog::PinPromptDialog(const QString& playerName, shell::ModalOverlay*
     m_field->setPlaceholderText(QStringLiteral("PIN"));
     m_field->setEchoMode(QLineEdit::Password);
     m_field->setMaxLength(4);
-    m_field->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_field));
+    m_field->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("\\d{0,4}")), m_field));
     m_field->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhHiddenText | Qt::ImhNoPredictiveText);
+    // Drawn by the program: an icon theme's lock is missing on many desktops, which left a gap.
     m_field->addAction(
-        QIcon::fromTheme(QStringLiteral("dialog-password")), QLineEdit::LeadingPosition);
+        shell::kitIcon(shell::KitIcon::lock, shell::palette::textMuted, 18), QLineEdit::LeadingPosition);
     layout->addWidget(m_field);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(false); });
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    auto* cancel = playerDialogButton(QStringLiteral("Cancel"), QStringLiteral("pinPromptCancel"), true, this);
-    auto* verify = playerDialogButton(QStringLiteral("Verify"), QStringLiteral("pinPromptVerify"), false, this);
+    auto* cancel
+        = playerDialogButton(QStringLiteral("Cancel"), QStringLiteral("pinPromptCancel"), true, this);
+    auto* verify
+        = playerDialogButton(QStringLiteral("Verify"), QStringLiteral("pinPromptVerify"), false, this);
     buttons->addWidget(cancel);
     buttons->addWidget(verify);
     layout->addLayout(buttons);

@@ -1,9 +1,10 @@
 #include "players/ui/player_card.h"
 
 #include "players/player_labels.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
-#include "players/ui/player_avatar.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -20,7 +21,6 @@ namespace tarvex::players
 
 namespace
 {
-
 
 } // namespace
 
@@ -63,11 +63,12 @@ PlayerCard::PlayerCard(const Player& player, bool selectionMode, bool selected, 
 
     if (!selectionMode) {
         auto* edit = playerIconButton(QStringLiteral("Edit Player"), QStringLiteral("playerCardEdit"),
-            style()->standardIcon(QStyle::SP_FileDialogDetailedView), this);
-        auto* exportButton = playerIconButton(QStringLiteral("Export Player"), QStringLiteral("playerCardExport"),
-            style()->standardIcon(QStyle::SP_ArrowDown), this);
+            shell::kitIcon(shell::KitIcon::pencil, shell::palette::text, 22), this);
+        auto* exportButton = playerIconButton(QStringLiteral("Export Player"),
+            QStringLiteral("playerCardExport"), style()->standardIcon(QStyle::SP_ArrowDown), this);
+        // Red: the one action of the card that cannot be undone.
         auto* remove = playerIconButton(QStringLiteral("Delete Player"), QStringLiteral("playerCardDelete"),
-            style()->standardIcon(QStyle::SP_TrashIcon), this);
+            shell::kitIcon(shell::KitIcon::bin, shell::palette::error, 22), this);
         layout->addWidget(edit);
         layout->addWidget(exportButton);
         layout->addWidget(remove);

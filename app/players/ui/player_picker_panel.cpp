@@ -2,11 +2,13 @@
 
 #include "players/player_labels.h"
 #include "players/player_repository.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_view_services.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
-#include "players/ui/player_avatar.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -133,7 +135,8 @@ PlayerPickerPanel::PlayerPickerPanel(QWidget* anchor, int distance, Callbacks ca
 
     m_search->setObjectName(QStringLiteral("pickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search players..."));
-    m_search->addAction(QIcon::fromTheme(QStringLiteral("edit-find")), QLineEdit::LeadingPosition);
+    m_search->addAction(
+        shell::kitIcon(shell::KitIcon::search, shell::palette::textMuted, 18), QLineEdit::LeadingPosition);
     // The clear button shows only while the field holds text.
     m_search->setClearButtonEnabled(true);
     m_search->setFocusPolicy(Qt::ClickFocus);

@@ -16,8 +16,12 @@ PlayerScreenBar::PlayerScreenBar(const QString& title, QWidget* screen)
 {
     setObjectName(QStringLiteral("playerScreenBar"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#playerScreenBar { background: palette(window); }"
-                                 "QToolButton { border: none; font-size: 18px; padding: 4px 8px; }"));
+    // The screen's own window colour, named: "palette(window)" in the bar's style sheet took the
+    // program's dark colour under a light screen and left its dark title unreadable.
+    const QColor window = (screen != nullptr ? screen->palette() : palette()).color(QPalette::Window);
+    setStyleSheet(QStringLiteral("#playerScreenBar { background: %1; }"
+                                 "QToolButton { border: none; font-size: 18px; padding: 4px 8px; }")
+                      .arg(window.name()));
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 6, 8, 6);
     m_back = new QToolButton(this);

@@ -36,10 +36,21 @@ ContactRows::ContactRows(
     }
     addRow(3, QStringLiteral("email"), kEmailGlyph, m_contact.email);
     addRow(4, QStringLiteral("web"), kWebGlyph, m_contact.website);
+    if (!hasAnyContact(m_contact)) {
+        auto* none = new QLabel(noContactDetailsText(), this);
+        none->setObjectName(QStringLiteral("contactRowsNone"));
+        none->setWordWrap(true);
+        none->setStyleSheet(QStringLiteral("color: #8B949E;"));
+        layout->addWidget(none);
+    }
 }
 
 void ContactRows::addRow(int index, const QString& kind, const QString& glyph, const QString& text)
 {
+    // A way the build did not set is left out: its row would lead nowhere.
+    if (text.trimmed().isEmpty()) {
+        return;
+    }
     auto* row = new QPushButton(this);
     row->setObjectName(QStringLiteral("contactRow%1").arg(index));
     row->setProperty("kind", kind);
@@ -61,7 +72,8 @@ void ContactRows::addRow(int index, const QString& kind, const QString& glyph, c
     layout->addWidget(icon);
     layout->addWidget(label, 1);
     layout->addWidget(open);
-    row->setMinimumHeight(layout->sizeHint().height());
+    // A button takes no size from the layout inside it: the row asks for the room its texts need.
+    row->setMinimumSize(layout->sizeHint());
     connect(row, &QPushButton::clicked, this, [this, index] { activate(index); });
     static_cast<QVBoxLayout*>(this->layout())->addWidget(row);
 }

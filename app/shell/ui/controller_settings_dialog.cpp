@@ -282,7 +282,8 @@ QWidget* ControllerSettingsDialog::buildModeSection(QWidget* parent)
     rowLayout->addWidget(icon);
     rowLayout->addLayout(texts, 1);
     rowLayout->addWidget(arrow);
-    row->setMinimumHeight(rowLayout->sizeHint().height());
+    // A button takes no size from the layout inside it: the row asks for the room its texts need.
+    row->setMinimumSize(rowLayout->sizeHint());
     connect(row, &QPushButton::clicked, this, &ControllerSettingsDialog::switchMode);
     layout->addWidget(row);
     return section;

@@ -28,6 +28,9 @@ ExitTrainingDialog::ExitTrainingDialog(ModalOverlay* overlay, QWidget* parent)
     actions->addStretch();
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
     cancel->setObjectName(QStringLiteral("exitCancel"));
+    // A text action: the filled, dark Exit is the one that acts. Left to the program's button face,
+    // Cancel was filled in the brand orange and drew the eye first.
+    cancel->setProperty("flat", true);
     auto* exit = new QPushButton(QStringLiteral("Exit"), this);
     exit->setObjectName(QStringLiteral("exitConfirm"));
     exit->setStyleSheet(QStringLiteral("QPushButton { background: #21262D; color: white; border-radius: 8px; "

@@ -175,6 +175,9 @@ HelpTopicCard::HelpTopicCard(const HelpTopic& topic, Content content, QWidget* e
     m_subtitle->setTextFormat(Qt::PlainText);
     m_subtitle->setMinimumWidth(0);
     m_subtitle->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // The line gets its width from the header's layout after the card's own resize, so it is cut
+    // again at each of its own resizes; cut at the card's width it kept the first, narrow, room.
+    m_subtitle->installEventFilter(this);
     m_bodyText->setWordWrap(true);
     m_bodyText->setTextFormat(Qt::PlainText);
     m_bodyText->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -285,9 +288,18 @@ void HelpTopicCard::resizeEvent(QResizeEvent* event)
     elideSubtitle();
 }
 
+bool HelpTopicCard::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_subtitle && event->type() == QEvent::Resize) {
+        elideSubtitle();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
 void HelpTopicCard::elideSubtitle()
 {
     // One line, cut with an ellipsis where it does not fit.
+    m_subtitle->ensurePolished();
     const int available = m_subtitle->width();
     m_subtitle->setText(available > 0
             ? m_subtitle->fontMetrics().elidedText(m_topic.subtitle, Qt::ElideRight, available)

@@ -57,6 +57,13 @@ HomeContactDialog::HomeContactDialog(ModalOverlay* overlay, std::shared_ptr<Syst
     for (int i = 0; i < 3; ++i) {
         addRow(2 + i, QStringLiteral("phone"), m_contact.phones.at(i));
     }
+    if (!hasAnyContact(m_contact)) {
+        auto* none = new QLabel(noContactDetailsText(), this);
+        none->setObjectName(QStringLiteral("homeContactNone"));
+        none->setWordWrap(true);
+        none->setStyleSheet(QStringLiteral("color: %1;").arg(appDialogColours::onSurfaceVariant.name()));
+        layout->addWidget(none);
+    }
 
     auto* close = new QPushButton(tr("Close"), this);
     close->setObjectName(QStringLiteral("homeContactClose"));
@@ -72,6 +79,10 @@ HomeContactDialog::HomeContactDialog(ModalOverlay* overlay, std::shared_ptr<Syst
 
 void HomeContactDialog::addRow(int index, const QString& kind, const QString& text)
 {
+    // A way the build did not set is left out: its row would lead nowhere.
+    if (text.trimmed().isEmpty()) {
+        return;
+    }
     auto* row = new QPushButton(this);
     row->setObjectName(QStringLiteral("homeContactRow%1").arg(index));
     row->setProperty("kind", kind);
@@ -90,7 +101,8 @@ void HomeContactDialog::addRow(int index, const QString& kind, const QString& te
     rowLayout->addWidget(icon);
     rowLayout->addWidget(label, 1);
     rowLayout->addWidget(open);
-    row->setMinimumHeight(rowLayout->sizeHint().height());
+    // A button takes no size from the layout inside it; the dialog is as wide as the rows need.
+    row->setMinimumSize(rowLayout->sizeHint());
     connect(row, &QPushButton::clicked, this, [this, index] { activate(index); });
     static_cast<QVBoxLayout*>(layout())->addWidget(row);
 }

@@ -601,6 +601,41 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawRoundedRect(QRectF(5, 2, 14, 20), 2, 2);
         p.drawLine(QPointF(11, 18.5), QPointF(13, 18.5));
         break;
+    case KitIcon::pencil: {
+        QPainterPath pencil;
+        pencil.moveTo(4, 20);
+        pencil.lineTo(5, 15.5);
+        pencil.lineTo(15.5, 5);
+        pencil.lineTo(19, 8.5);
+        pencil.lineTo(8.5, 19);
+        pencil.closeSubpath();
+        p.drawPath(pencil);
+        p.drawLine(QPointF(13, 7.5), QPointF(16.5, 11));
+        break;
+    }
+    case KitIcon::bin:
+        p.drawLine(QPointF(4, 6.5), QPointF(20, 6.5));
+        p.drawPolyline(
+            QPolygonF({ QPointF(9, 6.5), QPointF(9.5, 3.5), QPointF(14.5, 3.5), QPointF(15, 6.5) }));
+        p.drawPolyline(QPolygonF({ QPointF(6, 6.5), QPointF(7, 20.5), QPointF(17, 20.5), QPointF(18, 6.5) }));
+        p.drawLine(QPointF(10, 10), QPointF(10, 17));
+        p.drawLine(QPointF(14, 10), QPointF(14, 17));
+        break;
+    case KitIcon::hourglass:
+        p.drawLine(QPointF(6, 3), QPointF(18, 3));
+        p.drawLine(QPointF(6, 21), QPointF(18, 21));
+        p.drawPolyline(QPolygonF(
+            { QPointF(7, 3), QPointF(7, 6.5), QPointF(12, 12), QPointF(17, 17.5), QPointF(17, 21) }));
+        p.drawPolyline(QPolygonF(
+            { QPointF(17, 3), QPointF(17, 6.5), QPointF(12, 12), QPointF(7, 17.5), QPointF(7, 21) }));
+        break;
+    case KitIcon::timer:
+        p.drawEllipse(QPointF(12, 13.5), 8, 8);
+        p.drawLine(QPointF(10, 2.5), QPointF(14, 2.5));
+        p.drawLine(QPointF(12, 2.5), QPointF(12, 5.5));
+        p.drawLine(QPointF(12, 13.5), QPointF(12, 9));
+        p.drawLine(QPointF(18.5, 5.5), QPointF(20, 7));
+        break;
     default:
         break;
     }

@@ -96,6 +96,10 @@ enum class KitIcon {
     heartMonitor,
     circuitBoard,
     tablet,
+    pencil,
+    bin,
+    hourglass,
+    timer,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -35,6 +35,7 @@ CompactZoomControls::CompactZoomControls(QWidget* parent)
     m_auto->setObjectName(QStringLiteral("autoZoomChip"));
     m_auto->setCheckable(true);
     m_slider->setObjectName(QStringLiteral("zoomSlider"));
+    styleZoomSlider(m_slider);
     m_slider->setRange(0, kSteps);
     m_slider->setMinimumWidth(70);
     m_text->setObjectName(QStringLiteral("zoomText"));

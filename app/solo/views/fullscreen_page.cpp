@@ -44,6 +44,7 @@ FullscreenPage::FullscreenPage(shell::FrameTicker* ticker, QWidget* parent)
     column->addWidget(m_zoomText, 0, Qt::AlignHCenter);
     // 1 to 8 in 14 steps of 0.5, the minimum at the bottom.
     m_slider->setObjectName(QStringLiteral("fullscreenZoomSlider"));
+    styleZoomSlider(m_slider);
     m_slider->setRange(0, 14);
     column->addWidget(m_slider, 1, Qt::AlignHCenter);
     connect(m_slider, &QSlider::valueChanged, this, [this](int step) {

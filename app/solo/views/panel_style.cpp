@@ -1,9 +1,25 @@
 #include "solo/views/panel_style.h"
 
 #include <QLabel>
+#include <QSlider>
 
 namespace tarvex::solo
 {
+
+void styleZoomSlider(QSlider* slider)
+{
+    const bool across = slider->orientation() == Qt::Horizontal;
+    const QString side = across ? QStringLiteral("height") : QStringLiteral("width");
+    const QString filled = across ? QStringLiteral("sub-page") : QStringLiteral("add-page");
+    slider->setStyleSheet(
+        QStringLiteral(
+            "QSlider::groove { background: %1; border-radius: 2px; %2: 4px; }"
+            "QSlider::%3 { background: %4; border-radius: 2px; }"
+            "QSlider::handle { background: %4; border: 2px solid %5; border-radius: 8px; width: 12px;"
+            " height: 12px; margin: %6; }")
+            .arg(cssColour(soloColours::muted), side, filled, cssColour(soloColours::blue),
+                cssColour(soloColours::text), across ? QStringLiteral("-6px 0") : QStringLiteral("0 -6px")));
+}
 
 QString cssColour(const QColor& colour)
 {

@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QSlider;
 class QWidget;
 
 namespace tarvex::solo
@@ -32,6 +33,9 @@ inline const QColor amber { 0xFF, 0xC1, 0x07 };
 QLabel* styledLabel(const QString& text, double pixelSize, int weight, const QColor& colour, QWidget* parent,
     const QString& objectName = {});
 void styleLabel(QLabel* label, double pixelSize, int weight, const QColor& colour, bool italic = false);
+// A zoom slider that reads on the dark panels: a light track, the part up to the handle and the
+// handle in blue. The style's own drew a dark handle on a dark track, hard to find.
+void styleZoomSlider(QSlider* slider);
 // "rgba(r, g, b, a)" for style sheets.
 QString cssColour(const QColor& colour);
 

@@ -61,6 +61,7 @@ ZoomSpeakerBlock::ZoomSpeakerBlock(QWidget* parent)
     auto* icon = new QLabel(QStringLiteral("+"), this);
     styleLabel(icon, 16, 700, soloColours::text);
     m_slider->setObjectName(QStringLiteral("zoomSlider"));
+    styleZoomSlider(m_slider);
     m_slider->setRange(0, kZoomBlockSteps);
     m_slider->setMinimumWidth(70);
     sliderRow->addWidget(icon);

@@ -1,12 +1,15 @@
-#include "players/ui/tests/profile_home_fixture.h"
-#include "shell/service_locator.h"
-#include "shell/ui/solo_screen_route.h"
-#include "tests/support/log_capture.h"
-#include "training/session_shot_counts.h"
 #include "analysis/sessions/mode_sessions_screen.h"
 #include "analysis/sessions/stored_session_texts.h"
 #include "analysis/sessions/training_screen_registration.h"
+#include "players/ui/tests/profile_home_fixture.h"
+#include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/solo_screen_route.h"
+#include "tests/support/log_capture.h"
+#include "training/session_shot_counts.h"
 
+#include <QAbstractButton>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -150,6 +153,54 @@ private Q_SLOTS:
         // A running bar without a value.
         QCOMPARE(bar->maximum(), 0);
         QVERIFY(f.card(screen, practice)->findChild<QPushButton*>(QStringLiteral("resumeSession")));
+    }
+
+    void everySignIsDrawnByTheProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<int>("size");
+        using shell::KitIcon;
+        namespace palette = shell::palette;
+        QTest::newRow("back") << "backButton" << int(KitIcon::arrowBack) << palette::text << 24;
+        QTest::newRow("clean empty sessions")
+            << "cleanEmptySessions" << int(KitIcon::broom) << palette::text << 24;
+        QTest::newRow("refresh sessions")
+            << "refreshSessions" << int(KitIcon::refresh) << palette::text << 24;
+        QTest::newRow("delete session") << "deleteSession" << int(KitIcon::bin) << palette::error << 24;
+        QTest::newRow("resume session") << "resumeSession" << int(KitIcon::play) << palette::text << 20;
+        QTest::newRow("shots") << "cardShotsSign" << int(KitIcon::targetCross) << palette::textMuted << 16;
+        QTest::newRow("time left") << "cardTimeLeftSign" << int(KitIcon::timer) << palette::textMuted << 16;
+    }
+
+    // The bar's, the card's and the row's signs are the ones named for them, drawn by the program
+    // rather than taken from the desktop's style (a grey can for the sweep, arrows for the hourglass).
+    void everySignIsDrawnByTheProgram()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        QFETCH(int, size);
+        ModeSessionsFixture f;
+        f.stored(MatchMode::match60, TargetType::airPistol, QStringLiteral("in_progress"),
+            QDateTime(QDate(2024, 3, 5), QTime(9, 7)), 10, 0, 50, 20min);
+        ModeSessionsScreen* screen = f.loadSessions(MatchMode::match60);
+        QVERIFY(screen);
+        QWidget* widget = screen->findChild<QWidget*>(name);
+        QVERIFY2(widget != nullptr, qPrintable(name));
+        QImage drawn;
+        if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+            drawn = button->icon().pixmap(QSize(size, size)).toImage();
+        } else if (auto* label = qobject_cast<QLabel*>(widget)) {
+            drawn = label->pixmap().toImage();
+        }
+        const QImage expected = shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, size)
+                                    .pixmap(QSize(size, size))
+                                    .toImage();
+        QVERIFY(!drawn.isNull());
+        QCOMPARE(
+            drawn.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32));
     }
 
     void matchCardsCountAgainstTheModeTotal()

@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
@@ -256,6 +258,37 @@ private Q_SLOTS:
         QCOMPARE(title->text(), QStringLiteral("PRACTICE SESSIONS"));
     }
 
+    void barSignsAreDrawnByTheProgram_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        using shell::KitIcon;
+        QTest::newRow("delete, red") << "deleteSelected" << int(KitIcon::bin) << shell::palette::error;
+        QTest::newRow("export") << "exportCsv" << int(KitIcon::send) << shell::palette::text;
+        QTest::newRow("clear selection") << "clearSelection" << int(KitIcon::close) << shell::palette::text;
+    }
+
+    // With sessions ticked the bar's actions carry the signs named for them, Delete in red, drawn by
+    // the program rather than the desktop style's grey can and disk.
+    void barSignsAreDrawnByTheProgram()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        PracticeFixture f;
+        PracticeSessionsScreen* screen = f.open();
+        QVERIFY(screen);
+        f.click(screen, QStringLiteral("selectAll"));
+        auto* action = screen->findChild<QToolButton*>(name);
+        QVERIFY(action && action->isVisible());
+        QCOMPARE(action->icon().pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 24)
+                .pixmap(QSize(24, 24))
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+    }
+
     void deletingTwoSelectedRemovesThemWithTheirShots()
     {
         PracticeFixture f;
@@ -287,7 +320,8 @@ private Q_SLOTS:
         f.click(screen, QStringLiteral("exportCsv"));
         QVERIFY(tarvex::test::waitUntil([&] { return !f.actions->shared.isEmpty(); }));
         const QString path = f.actions->shared.first();
-        QVERIFY2(path.startsWith(tarvex::Paths::temporary() + QStringLiteral("/practice_sessions_")), qPrintable(path));
+        QVERIFY2(path.startsWith(tarvex::Paths::temporary() + QStringLiteral("/practice_sessions_")),
+            qPrintable(path));
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));

@@ -138,12 +138,14 @@ QCoro::Task<> CatchMeScreenFlow::runInit()
             m_screen.state.virtualShotCount = static_cast<int>(m_virtualShots.size());
             m_screen.requestUpdate();
         }
-        screenLog(QStringLiteral("Zirav Ov mode initialization complete. Virtual shots: %1, Target reached: %2")
-                      .arg(m_virtualShots.size())
-                      .arg(m_targetReached ? QStringLiteral("true") : QStringLiteral("false")));
+        screenLog(
+            QStringLiteral("Zirav Ov mode initialization complete. Virtual shots: %1, Target reached: %2")
+                .arg(m_virtualShots.size())
+                .arg(m_targetReached ? QStringLiteral("true") : QStringLiteral("false")));
     } else {
-        screenLog(QStringLiteral("Zirav Ov init failed: startSession returned %1 for stage %2")
-                      .arg(shots ? QStringLiteral("empty list") : QStringLiteral("null"), stageDisplayName(stage)),
+        screenLog(
+            QStringLiteral("Zirav Ov init failed: startSession returned %1 for stage %2")
+                .arg(shots ? QStringLiteral("empty list") : QStringLiteral("null"), stageDisplayName(stage)),
             LogLevel::error);
     }
 }
@@ -276,10 +278,11 @@ QCoro::Task<> CatchMeScreenFlow::playVirtualShots()
         co_return;
     }
     setChallengeView(false, true);
-    screenLog(QStringLiteral("Virtual shot playback complete. Showing Challenge Set dialog. Timer: %1, Shooter "
-                             "fires %2 shots")
-                  .arg(remainingText(m_screen.state.timeLeft))
-                  .arg(m_screen.preset().shotCount - count));
+    screenLog(
+        QStringLiteral("Virtual shot playback complete. Showing Challenge Set dialog. Timer: %1, Shooter "
+                       "fires %2 shots")
+            .arg(remainingText(m_screen.state.timeLeft))
+            .arg(m_screen.preset().shotCount - count));
 }
 
 void CatchMeScreenFlow::startShooting()
@@ -290,10 +293,12 @@ void CatchMeScreenFlow::startShooting()
     setChallengeView(false, false);
     m_screen.state.isPaused = false;
     m_screen.requestUpdate();
-    const int virtualCount = m_service.activeSession() ? m_service.activeSession()->virtualShotCount
-                                                        : static_cast<int>(m_virtualShots.size());
-    m_screen.appendTargetLog(
-        QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(CatchMeSession::kShotsPerRun - virtualCount));
+    // Without a run held by the service there is nothing left to catch up.
+    const int catchUp = m_service.activeSession()
+        ? CatchMeSession::kShotsPerRun - m_service.activeSession()->virtualShotCount
+        : 0;
+    m_screen.appendTargetLog(QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(catchUp));
+    screenLog(QStringLiteral("Shooter started  -  Challenge accepted, timer resumed"));
 }
 
 QCoro::Task<> CatchMeScreenFlow::onShot(training::Shot shot, bool isVirtual)
@@ -359,8 +364,7 @@ QCoro::Task<> CatchMeScreenFlow::complete()
         if (!self) {
             co_return;
         }
-        const std::optional<CatchMeProgress> after
-            = m_service.progress() ? m_service.progress() : before;
+        const std::optional<CatchMeProgress> after = m_service.progress() ? m_service.progress() : before;
         const bool success = completion == CatchMeCompletion::success;
         std::optional<TXTrainerCertificate> certificate;
         if (success && after) {
@@ -382,8 +386,10 @@ QCoro::Task<> CatchMeScreenFlow::complete()
         if (!shown()) {
             co_return;
         }
-        if (certificate && certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion) {
-            screenLog(QStringLiteral("Olympic Recovery Master certificate  -  showing full certificate screen"));
+        if (certificate
+            && certificate->certificateType == TXTrainerCertificateType::catchMeOlympicCompletion) {
+            screenLog(
+                QStringLiteral("Olympic Recovery Master certificate  -  showing full certificate screen"));
             if (m_presenter.openCertificate) {
                 m_presenter.openCertificate(m_screen, *certificate);
             }
@@ -407,7 +413,8 @@ QCoro::Task<> CatchMeScreenFlow::complete()
     } catch (const std::exception& error) {
         if (self) {
             m_completing = false;
-            screenLog(QStringLiteral("Failed to complete Zirav Ov session: ") + QString::fromUtf8(error.what()),
+            screenLog(
+                QStringLiteral("Failed to complete Zirav Ov session: ") + QString::fromUtf8(error.what()),
                 LogLevel::error);
         }
     }

@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -49,7 +50,7 @@ struct CatchMeHome : SoloScreenHome {
         : SoloScreenHome(EventType::airPistol10m)
     {
         tarvex::test::registry().registerInstance<storage::DatabaseHelper>(
-            std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) { }));
+            std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {}));
         modes::registerModeServices(tarvex::test::registry());
         modes::installCatchMeScreenPresenter(
             tarvex::test::registry(), engines, challengePresenters, playerPages);
@@ -62,7 +63,8 @@ struct CatchMeHome : SoloScreenHome {
         opener->setObjectName(QStringLiteral("ziravPageStandIn"));
         nav->push(opener);
         nav->push(new QWidget);
-        training::SessionTimingPreset preset = training::timingPresetFor(MatchMode::catchMe, EventType::airPistol10m);
+        training::SessionTimingPreset preset
+            = training::timingPresetFor(MatchMode::catchMe, EventType::airPistol10m);
         if (withPlayer) {
             preset.player = std::make_shared<players::Player>(player);
         }
@@ -147,7 +149,8 @@ struct CatchMeHome : SoloScreenHome {
         QPushButton* button = nullptr;
         if (!tarvex::test::waitUntil(
                 [&] {
-                    button = screen->findChild<QPushButton*>(QStringLiteral("completionCountdownBannerButton"));
+                    button
+                        = screen->findChild<QPushButton*>(QStringLiteral("completionCountdownBannerButton"));
                     return button != nullptr && button->isVisible();
                 },
                 5000)) {
@@ -216,7 +219,10 @@ private Q_SLOTS:
             tarvex::test::LogCapture capture;
             h.target.sendShot(1.0, 0.0);
             QVERIFY(tarvex::test::waitUntil(
-                [&] { return capture.contains(QStringLiteral("[_handleShot] BLOCKED: hardware shot during virtual playback")); },
+                [&] {
+                    return capture.contains(
+                        QStringLiteral("[_handleShot] BLOCKED: hardware shot during virtual playback"));
+                },
                 2000));
             QCOMPARE(SoloScreenHome::matchShots(screen), 0);
         }
@@ -240,7 +246,15 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return c.state.showChallengeSet; }, 2000));
         QPushButton* start = h.startButton(screen);
         QVERIFY(start && start->isVisible());
-        QTest::mouseClick(start, Qt::LeftButton);
+        {
+            tarvex::test::LogCapture capture;
+            QTest::mouseClick(start, Qt::LeftButton);
+            QVERIFY(
+                capture.contains(QStringLiteral("Shooter started  -  Challenge accepted, timer resumed")));
+            const QString turn = QStringLiteral("Your turn! Fire %1 shots to catch up.").arg(60 - ghosts);
+            QVERIFY(std::any_of(c.state.targetLog.begin(), c.state.targetLog.end(),
+                [&](const QString& line) { return line.endsWith(turn); }));
+        }
         QVERIFY(!c.state.isPaused);
         QVERIFY(!c.state.showChallengeSet);
         QVERIFY(!c.shotIntake().challengeSettingUp());
@@ -249,11 +263,14 @@ private Q_SLOTS:
         auto* tracker = screen->findChild<modes::CatchMeTrackerCard*>();
         QVERIFY(tracker);
         QVERIFY(tarvex::test::waitUntil([&] { return tracker->isVisible(); }, 2000));
-        QVERIFY2(tracker->statusText().startsWith(QStringLiteral("Total: ")), qPrintable(tracker->statusText()));
-        QVERIFY2(tracker->statusText().endsWith(QString::number(static_cast<int>(*c.state.catchMeTargetScore))),
+        QVERIFY2(
+            tracker->statusText().startsWith(QStringLiteral("Total: ")), qPrintable(tracker->statusText()));
+        QVERIFY2(
+            tracker->statusText().endsWith(QString::number(static_cast<int>(*c.state.catchMeTargetScore))),
             qPrintable(tracker->statusText()));
         QVERIFY(tracker->needText().startsWith(QStringLiteral("Need: ")));
-        QCOMPARE(h.sql(QStringLiteral("SELECT totalShots FROM catch_me_sessions")), QString::number(ghosts + 1));
+        QCOMPARE(
+            h.sql(QStringLiteral("SELECT totalShots FROM catch_me_sessions")), QString::number(ghosts + 1));
     }
 
     // Shots that put the target out of reach end the match at once with NOT THIS TIME, and its
@@ -278,12 +295,15 @@ private Q_SLOTS:
         QVERIFY(rowTexts(*h.resultDialog()).contains(QStringLiteral("\u21BB Streak Reset: 0 \u2192 0")));
         bool eliminated = false;
         for (const QList<QVariant>& line : log) {
-            eliminated |= line.at(0).toString().contains(QStringLiteral("Zirav Ov: Game Over - Mathematically eliminated"));
+            eliminated |= line.at(0).toString().contains(
+                QStringLiteral("Zirav Ov: Game Over - Mathematically eliminated"));
         }
         QVERIFY(eliminated);
         QVERIFY(SoloScreenHome::matchShots(screen) < 60);
-        QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, isGameOver FROM catch_me_sessions")), QStringLiteral("0|1"));
-        QCOMPARE(h.sql(QStringLiteral("SELECT currentStreak, totalLosses FROM catch_me_progress")), QStringLiteral("0|1"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, isGameOver FROM catch_me_sessions")),
+            QStringLiteral("0|1"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT currentStreak, totalLosses FROM catch_me_progress")),
+            QStringLiteral("0|1"));
         QPointer<solo::HomeScreen> shooting(screen);
         QTest::mouseClick(h.resultDialog()->findChild<QPushButton*>(QStringLiteral("catchMeBackToAcademy")),
             Qt::LeftButton);
@@ -307,12 +327,14 @@ private Q_SLOTS:
         const modes::CatchMeResultDialog& dialog = *h.resultDialog();
         QCOMPARE(dialog.content().title, QStringLiteral("LEVEL COMPLETE!"));
         const QStringList rows = rowTexts(dialog);
-        QVERIFY2(rows.contains(QStringLiteral("\u2197 Streak: 1/1 \u2192 Amateur")), qPrintable(rows.join('|')));
+        QVERIFY2(
+            rows.contains(QStringLiteral("\u2197 Streak: 1/1 \u2192 Amateur")), qPrintable(rows.join('|')));
         QVERIFY2(rows.contains(QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with target ~500")),
             qPrintable(rows.join('|')));
         QCOMPARE(h.sql(QStringLiteral("SELECT currentStage, currentStreak FROM catch_me_progress")),
             QStringLiteral("amateur|0"));
-        QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, totalShots FROM catch_me_sessions")), QStringLiteral("1|60"));
+        QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, totalShots FROM catch_me_sessions")),
+            QStringLiteral("1|60"));
         QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM tx_trainer_certificates")), QStringLiteral("1"));
     }
     // A tenth champion win in a row earns the Olympic certificate: its page opens instead of a
@@ -346,7 +368,8 @@ private Q_SLOTS:
         QTest::mouseClick(
             certificate->findChild<QAbstractButton*>(QStringLiteral("certificate_close")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return h.nav->top() != certificate && (!shooting || h.nav->indexOf(shooting) < 0); }, 5000));
+            [&] { return h.nav->top() != certificate && (!shooting || h.nav->indexOf(shooting) < 0); },
+            5000));
         QVERIFY2(labelTexts(h.nav->top()).join('|').contains(QStringLiteral("Zirav Ov")),
             qPrintable(labelTexts(h.nav->top()).join('|')));
         QCOMPARE(h.nav->depth(), 2);
@@ -362,15 +385,24 @@ private Q_SLOTS:
         QVERIFY(screen);
         solo::HomeScreenController& c = screen->controller();
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return capture.contains(QStringLiteral("Cannot initialize Zirav Ov: no selected player")); }, 5000));
+            [&] {
+                return capture.contains(QStringLiteral("Cannot initialize Zirav Ov: no selected player"));
+            },
+            5000));
         c.phaseTimer().skipPhase();
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return capture.contains(QStringLiteral("Zirav Ov: no virtual shots available after init (0 shots)")); },
+            [&] {
+                return capture.contains(
+                    QStringLiteral("Zirav Ov: no virtual shots available after init (0 shots)"));
+            },
             5000));
         QVERIFY(!c.shotIntake().challengeSettingUp());
         QVERIFY(h.fire(screen));
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return capture.contains(QStringLiteral("CRITICAL: Zirav Ov session not initialized after retry")); },
+            [&] {
+                return capture.contains(
+                    QStringLiteral("CRITICAL: Zirav Ov session not initialized after retry"));
+            },
             5000));
         QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM catch_me_sessions")), QStringLiteral("0"));
     }
@@ -382,9 +414,11 @@ private Q_SLOTS:
         CatchMeHome h;
         solo::HomeScreen* screen = h.openCatchMe();
         QVERIFY(screen);
-        QVERIFY(tarvex::test::waitUntil([&] { return screen->controller().state.virtualShotCount > 0; }, 5000));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return screen->controller().state.virtualShotCount > 0; }, 5000));
         {
-            SQLite::Database db(h.home.filePath(QStringLiteral("tarvex.db")).toStdString(), SQLite::OPEN_READWRITE);
+            SQLite::Database db(
+                h.home.filePath(QStringLiteral("tarvex.db")).toStdString(), SQLite::OPEN_READWRITE);
             db.exec("CREATE TRIGGER bend_streak AFTER UPDATE ON catch_me_progress BEGIN "
                     "UPDATE catch_me_progress SET currentStreak = currentStreak + 7 WHERE id = NEW.id; END");
         }

@@ -8,12 +8,14 @@
 #include "players/ui/match_selector_screen.h"
 #include "players/ui/player_pages.h"
 #include "shell/player_preference_blobs.h"
+#include "shell/support_contact.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/solo_screen_route.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 
 #include <QLabel>
@@ -21,9 +23,9 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <stdexcept>
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
+#include <stdexcept>
 
 using namespace tarvex;
 using namespace tarvex::shell;
@@ -79,6 +81,15 @@ struct HomeFixture {
     PlayerPages pages;
     // False: the homes are handed no pages at all.
     bool handPages = true;
+    // The support contact the homes are handed; a test may leave ways out.
+    shell::SupportContact contact = [] {
+        shell::SupportContact sample;
+        sample.website = QStringLiteral("example.org");
+        sample.email = QStringLiteral("help@example.org");
+        sample.phones
+            = { QStringLiteral("+1 555 0100"), QStringLiteral("+1 555 0101"), QStringLiteral("+1 555 0102") };
+        return sample;
+    }();
 
     explicit HomeFixture(bool withRepository = true)
         : withRepository(withRepository)
@@ -128,10 +139,7 @@ struct HomeFixture {
         if (withRepository) {
             options.players = players;
         }
-        options.contact.website = QStringLiteral("example.org");
-        options.contact.email = QStringLiteral("help@example.org");
-        options.contact.phones
-            = { QStringLiteral("+1 555 0100"), QStringLiteral("+1 555 0101"), QStringLiteral("+1 555 0102") };
+        options.contact = contact;
         auto* home = new MatchSelectorScreen(std::move(player), mode, options);
         f.nav->push(home);
         return home;
@@ -573,6 +581,43 @@ private Q_SLOTS:
         QTest::newRow("cancel") << QStringLiteral("playerOptionsCancel") << 1 << QString();
     }
 
+    void theHomeDialogsReadWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("contact");
+        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+            QTest::newRow(qPrintable(at + QStringLiteral("player options"))) << size << false;
+            QTest::newRow(qPrintable(at + QStringLiteral("contact information"))) << size << true;
+        }
+    }
+
+    // The player button's and the title's dialogs show their rows whole: the dialog took its width
+    // from the title alone, as a row button asks for no room for the texts inside it, and "View
+    // player details and statistics" was cut.
+    void theHomeDialogsReadWhole()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, contact);
+        HomeFixture h;
+        h.f.window.resize(size);
+        h.contact.website = QStringLiteral("www.a-rather-long-maker-name-for-support.example.org");
+        Player player = shooter(QStringLiteral("Mo"), EventType::airPistol10m);
+        player.trainingPreferences = dismissedTour();
+        auto* home = h.open(player);
+        QVERIFY(tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; }));
+        QTest::mouseClick(contact ? home->titleButton() : home->playerButton(), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return h.dialog() != nullptr; }));
+        tarvex::test::spinFor(100);
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(h.f.window)) {
+            if (fault.widget && h.dialog()->isAncestorOf(fault.widget)) {
+                cut << fault.detail;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+    }
+
     void playerOptionsLeadToTheProfileOrAnotherPlayer()
     {
         QFETCH(QString, row);
@@ -592,6 +637,51 @@ private Q_SLOTS:
         tarvex::test::spinFor(20);
         QCOMPARE(h.f.nav->depth(), depth);
         QCOMPARE(h.f.notAvailableText(), shown);
+    }
+
+    void theContactDialogShowsOnlyTheWaysTheBuildSet_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<QString>("secondPhone");
+        QTest::addColumn<QStringList>("rows");
+        QTest::newRow("e-mail and one phone") << "help@example.org"
+                                              << "+1 555 0101" << QStringList { "email", "phone" };
+        QTest::newRow("a build without contact settings") << ""
+                                                          << "" << QStringList {};
+    }
+
+    // Tapping the title opens Contact Information with a row for each way the build set, and a line
+    // saying there is none when it set none, rather than rows that show nothing and open nothing.
+    void theContactDialogShowsOnlyTheWaysTheBuildSet()
+    {
+        QFETCH(QString, email);
+        QFETCH(QString, secondPhone);
+        QFETCH(QStringList, rows);
+        HomeFixture h;
+        h.contact = {};
+        h.contact.email = email;
+        h.contact.phones = { QString(), secondPhone, QString() };
+        Player player = shooter(QStringLiteral("Nia"), EventType::airPistol10m);
+        player.trainingPreferences = dismissedTour();
+        auto* home = h.open(player);
+        QVERIFY(tarvex::test::waitUntil([&] { return home->cardPanel() != nullptr; }));
+        QTest::mouseClick(home->titleButton(), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return h.dialog() != nullptr; }));
+        QStringList shown;
+        for (int i = 0; i < 5; ++i) {
+            if (auto* row = h.dialog()->findChild<QPushButton*>(QStringLiteral("homeContactRow%1").arg(i))) {
+                QVERIFY(!row->findChild<QLabel*>(QStringLiteral("homeContactRowText"))->text().isEmpty());
+                shown << row->property("kind").toString();
+            }
+        }
+        QCOMPARE(shown, rows);
+        auto* none = h.dialog()->findChild<QLabel*>(QStringLiteral("homeContactNone"));
+        QCOMPARE(none != nullptr, rows.isEmpty());
+        if (none != nullptr) {
+            QCOMPARE(none->text(), QStringLiteral("This build holds no support contact details."));
+        }
+        QVERIFY(h.clickInDialog(QStringLiteral("homeContactClose")));
+        QVERIFY(tarvex::test::waitUntil([&] { return h.dialog() == nullptr; }));
     }
 
     void headerOpensAnalysisHelpAndContact()

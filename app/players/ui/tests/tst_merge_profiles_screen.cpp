@@ -1,5 +1,6 @@
 #include "players/ui/merge_profiles_screen.h"
 #include "profile_home_fixture.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 
 #include <QLineEdit>
@@ -74,6 +75,18 @@ MergeProfilesScreen* openMergeFromProfile(ProfileHomeFixture& f, PlayerStatsScre
     return merge && !merge->isLoading() ? merge : nullptr;
 }
 
+// The merge screen's texts that a 1280 x 800 window shows cut, as "kind: detail" lines.
+QStringList cutTexts(QWidget& window, MergeProfilesScreen* screen)
+{
+    QStringList cut;
+    for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(window)) {
+        if (fault.widget && screen->isAncestorOf(fault.widget)) {
+            cut << fault.kind + QStringLiteral(": ") + fault.detail;
+        }
+    }
+    return cut;
+}
+
 QString mergeText(QWidget* screen, const QString& name)
 {
     auto* label = screen->findChild<QLabel*>(name);
@@ -123,6 +136,10 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return merge->step() == MergeStep::verifyPin; }));
         auto* pin = merge->findChild<QLineEdit*>(QStringLiteral("mergePin"));
         QCOMPARE(pin->echoMode(), QLineEdit::Password);
+        // The chosen player's wrapped name and category read whole above the field.
+        tarvex::test::spinFor(50);
+        QVERIFY2(cutTexts(f.window, merge).isEmpty(),
+            qPrintable(cutTexts(f.window, merge).join(QLatin1Char('\n'))));
 
         {
             tarvex::test::LogCapture log;
@@ -160,6 +177,9 @@ private Q_SLOTS:
         QCOMPARE(mergeText(merge, QStringLiteral("mergeDoneTitle")), QStringLiteral("Merge Complete"));
         QCOMPARE(mergeText(merge, QStringLiteral("mergeDoneText")),
             QStringLiteral("Mira's data has been merged into Kira's profile."));
+        tarvex::test::spinFor(50);
+        QVERIFY2(cutTexts(f.window, merge).isEmpty(),
+            qPrintable(cutTexts(f.window, merge).join(QLatin1Char('\n'))));
         QCOMPARE(f.db()
                      .queryValue(
                          QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = ?"), { pair.kept.id })

@@ -1,13 +1,14 @@
 #include "players/new_player_draft.h"
 #include "players/player_essentials.h"
+#include "players/player_preference_lookups.h"
+#include "players/ui/match_selector_screen.h"
 #include "players/ui/player_card.h"
 #include "players/ui/player_management_screen.h"
 #include "players/ui/player_pin_settings_screen.h"
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/ui/dark_theme.h"
-#include "players/ui/match_selector_screen.h"
-#include "players/player_preference_lookups.h"
 #include "storage/built_in_players.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
@@ -18,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QToolButton>
 
 #include <QCoroTimer>
 
@@ -54,9 +56,12 @@ private Q_SLOTS:
         QTest::addColumn<bool>("handChosen");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty pin") << QString() << true << QStringLiteral("PIN is required for all players");
-        QTest::newRow("blank pin") << QStringLiteral("   ") << true << QStringLiteral("PIN is required for all players");
-        QTest::newRow("letter") << QStringLiteral("12a4") << true << QStringLiteral("PIN must be exactly 4 digits");
-        QTest::newRow("three digits") << QStringLiteral("123") << true << QStringLiteral("PIN must be exactly 4 digits");
+        QTest::newRow("blank pin") << QStringLiteral("   ") << true
+                                   << QStringLiteral("PIN is required for all players");
+        QTest::newRow("letter") << QStringLiteral("12a4") << true
+                                << QStringLiteral("PIN must be exactly 4 digits");
+        QTest::newRow("three digits")
+            << QStringLiteral("123") << true << QStringLiteral("PIN must be exactly 4 digits");
         QTest::newRow("no hand") << QStringLiteral("0123") << false
                                  << QStringLiteral("Please select the dominant hand (Right or Left)");
         QTest::newRow("ready") << QStringLiteral("0123") << true << QString();
@@ -190,7 +195,8 @@ private Q_SLOTS:
         auto* screen = new PlayerManagementScreen(services);
         h.nav->push(screen);
         QVERIFY(tarvex::test::waitUntil([screen] { return !screen->loadState().isLoading; }));
-        QCOMPARE(screen->loadState().errorMessage.value_or(QString()), QStringLiteral("Failed to load players: disk gone"));
+        QCOMPARE(screen->loadState().errorMessage.value_or(QString()),
+            QStringLiteral("Failed to load players: disk gone"));
         QVERIFY(screen->loadState().players.isEmpty());
         *fail = false;
         QVERIFY(clickShown(screen, QStringLiteral("playerListRetry")));
@@ -204,6 +210,12 @@ private Q_SLOTS:
         const Player ana = h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
         PlayerManagementScreen* screen = h.openList(10);
         tap(h.cardOf(screen, ana.id));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(screen, QStringLiteral("pinPromptDialog")) != nullptr; }));
+        // The field's lock is drawn whatever icon theme the desktop has.
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(h.window)) {
+            QVERIFY2(fault.kind != QLatin1String("blank icon"), qPrintable(fault.detail));
+        }
         QVERIFY(answerPin(screen, QString()));
         QCOMPARE(snackText(screen), QStringLiteral("Please enter a PIN"));
         QVERIFY(shownWidget(screen, QStringLiteral("pinPromptDialog")) != nullptr);
@@ -220,7 +232,8 @@ private Q_SLOTS:
         // 1 s for the tap, 12 s for the prompt.
         PlayerManagementScreen* screen = h.openList(10);
         tap(h.cardOf(screen, ana.id));
-        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("PIN verification timed out")); }, 3000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("PIN verification timed out")); }, 3000));
         QVERIFY(answerPin(screen, QStringLiteral("1234")));
         tarvex::test::spinFor(400);
         QCOMPARE(h.nav->top(), screen);
@@ -234,11 +247,14 @@ private Q_SLOTS:
         const Player ana = h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
         // The card's limit would be 100 ms; the delete prompt has 1.2 s.
         PlayerManagementScreen* screen = h.openList(100);
-        QTest::mouseClick(h.cardOf(screen, ana.id)->findChild<QToolButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
+        QTest::mouseClick(
+            h.cardOf(screen, ana.id)->findChild<QToolButton*>(QStringLiteral("playerCardDelete")),
+            Qt::LeftButton);
         tarvex::test::spinFor(600);
         QVERIFY(answerPin(screen, QStringLiteral("1234")));
         QVERIFY(clickShown(screen, QStringLiteral("deletePlayerConfirm")));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(screen) == QStringLiteral("Player deleted successfully"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(screen) == QStringLiteral("Player deleted successfully"); }));
         QVERIFY(!QCoro::waitFor(h.players->playerExists(ana.id)));
         QVERIFY(!log.contains(QStringLiteral("PIN dialog timed out")));
     }
@@ -249,7 +265,8 @@ private Q_SLOTS:
         tarvex::test::LogCapture log;
         const Player ana = h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
         PlayerScreenServices services = h.services(10);
-        services.updateLastActive = [](QString) -> QCoro::Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(1500)); };
+        services.updateLastActive
+            = [](QString) -> QCoro::Task<> { co_await QCoro::sleepFor(std::chrono::milliseconds(1500)); };
         auto* screen = new PlayerManagementScreen(services);
         h.nav->push(screen);
         tap(h.cardOf(screen, ana.id));
@@ -266,8 +283,11 @@ private Q_SLOTS:
         players::setPlayerPinRequired(*h.preferences, false);
         PlayerManagementScreen* screen = h.openList(10);
         QVERIFY(tarvex::test::waitUntil([screen] { return !screen->requirePin(); }));
-        QTest::mouseClick(h.cardOf(screen, ana.id)->findChild<QToolButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(screen, QStringLiteral("pinPromptDialog")) != nullptr; }));
+        QTest::mouseClick(
+            h.cardOf(screen, ana.id)->findChild<QToolButton*>(QStringLiteral("playerCardDelete")),
+            Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(screen, QStringLiteral("pinPromptDialog")) != nullptr; }));
         QVERIFY(clickShown(screen, QStringLiteral("pinPromptCancel")));
         tarvex::test::spinFor(50);
         tap(h.cardOf(screen, ana.id));
@@ -282,13 +302,15 @@ private Q_SLOTS:
         players::setPlayerPinRequired(*h.preferences, false);
         auto asked = std::make_shared<int>(0);
         PlayerScreenServices services = h.services(10);
-        services.flowPages.completeProfile = [asked](shell::Navigator&, Player) -> QCoro::Task<std::optional<Player>> {
+        services.flowPages.completeProfile
+            = [asked](shell::Navigator&, Player) -> QCoro::Task<std::optional<Player>> {
             ++*asked;
             co_return std::nullopt;
         };
         auto* screen = new PlayerManagementScreen(services);
         h.nav->push(screen);
-        QVERIFY(tarvex::test::waitUntil([screen] { return !screen->loadState().isLoading && !screen->requirePin(); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [screen] { return !screen->loadState().isLoading && !screen->requirePin(); }));
         tap(h.cardOf(screen, old.id));
         QVERIFY(answerPin(screen, QStringLiteral("1234")));
         QVERIFY(clickShown(screen, QStringLiteral("profileCompletionContinue")));
@@ -305,7 +327,8 @@ private Q_SLOTS:
         PlayerManagementScreen* screen = h.openList(10);
         tap(h.cardOf(screen, ana.id));
         QVERIFY(answerPin(screen, QStringLiteral("1234")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(screen, QStringLiteral("completeProfileDialog")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(screen, QStringLiteral("completeProfileDialog")) != nullptr; }));
         QVERIFY(shownWidget(screen, QStringLiteral("completeProfilePin")) == nullptr);
         QVERIFY(clickShown(screen, QStringLiteral("completeProfileSave")));
         QCOMPARE(shownWidget<QLabel>(screen, QStringLiteral("completeProfileError"))->text(),
@@ -315,7 +338,10 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return homeOf(h.nav) != nullptr; }, 3000));
         QVERIFY(!homeOf(h.nav)->selectedPlayer()->isRightHanded);
         QVERIFY(wasHandednessAsked(*h.preferences, ana.id));
-        QCOMPARE(h.db().queryValue(QStringLiteral("SELECT isRightHanded FROM players WHERE id = ?"), { ana.id }).get<qint64>(), 0);
+        QCOMPARE(h.db()
+                     .queryValue(QStringLiteral("SELECT isRightHanded FROM players WHERE id = ?"), { ana.id })
+                     .get<qint64>(),
+            0);
     }
 
     void singleExportShowsThePathAndShares()
@@ -325,12 +351,16 @@ private Q_SLOTS:
         const QString path = QDir(h.home.path()).filePath(QStringLiteral("out.txplayer"));
         h.actions->saveAnswer = path;
         PlayerManagementScreen* screen = h.openList(10);
-        QTest::mouseClick(h.cardOf(screen, ana.id)->findChild<QToolButton*>(QStringLiteral("playerCardExport")), Qt::LeftButton);
+        QTest::mouseClick(
+            h.cardOf(screen, ana.id)->findChild<QToolButton*>(QStringLiteral("playerCardExport")),
+            Qt::LeftButton);
         QVERIFY(answerPin(screen, QStringLiteral("1234")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(screen, QStringLiteral("exportSuccessDialog")) != nullptr; }));
-        QCOMPARE(shownWidget<QLabel>(screen, QStringLiteral("exportSuccessFile"))->text(), QStringLiteral("File: ") + path);
-        QVERIFY(h.actions->proposed.first().endsWith(
-            QStringLiteral("Team A_B _Jr_") + QLatin1Char('_') + QStringLiteral("AP 10mM_") + ana.id + QStringLiteral(".txplayer")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(screen, QStringLiteral("exportSuccessDialog")) != nullptr; }));
+        QCOMPARE(shownWidget<QLabel>(screen, QStringLiteral("exportSuccessFile"))->text(),
+            QStringLiteral("File: ") + path);
+        QVERIFY(h.actions->proposed.first().endsWith(QStringLiteral("Team A_B _Jr_") + QLatin1Char('_')
+            + QStringLiteral("AP 10mM_") + ana.id + QStringLiteral(".txplayer")));
         QVERIFY(QFile::exists(path));
         QVERIFY(clickShown(screen, QStringLiteral("exportSuccessShare")));
         QVERIFY(tarvex::test::waitUntil([&] { return h.actions->shared == QStringList { path }; }));
@@ -347,7 +377,8 @@ private Q_SLOTS:
         const QString folder = h.home.filePath(QStringLiteral("exports"));
         QDir().mkpath(folder);
         // A folder in the way of Charlie's file makes its write fail.
-        QDir().mkpath(QDir(folder).filePath(QStringLiteral("Charlie_AP 10mM_") + c.id + QStringLiteral(".txplayer")));
+        QDir().mkpath(
+            QDir(folder).filePath(QStringLiteral("Charlie_AP 10mM_") + c.id + QStringLiteral(".txplayer")));
         h.actions->folderAnswer = folder;
         PlayerManagementScreen* screen = h.openList(10);
         screen->toggleSelectionMode();
@@ -356,7 +387,8 @@ private Q_SLOTS:
         }
         QVERIFY(clickShown(screen, QStringLiteral("exportSelectedButton")));
         for (int i = 0; i < 3; ++i) {
-            QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(screen, QStringLiteral("pinPromptDialog")) != nullptr; }));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return shownWidget(screen, QStringLiteral("pinPromptDialog")) != nullptr; }));
             const QString title = shownWidget<QLabel>(screen, QStringLiteral("pinPromptTitle"))->text();
             const QString pin = title.endsWith(QLatin1String("Alpha")) ? QStringLiteral("1111")
                 : title.endsWith(QLatin1String("Bravo"))               ? QStringLiteral("0000")
@@ -364,15 +396,18 @@ private Q_SLOTS:
             QVERIFY(answerPin(screen, pin));
             tarvex::test::spinFor(30);
         }
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(screen, QStringLiteral("exportResultsDialog")) != nullptr; }, 5000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(screen, QStringLiteral("exportResultsDialog")) != nullptr; }, 5000));
         QVERIFY(shownWidget(screen, QStringLiteral("exportRowOk_") + a.id) != nullptr);
         QWidget* refused = shownWidget(screen, QStringLiteral("exportRowFailed_") + b.id);
         QVERIFY(refused != nullptr);
-        QCOMPARE(refused->findChild<QLabel*>(QStringLiteral("exportRowMessage"))->text(), QStringLiteral("Error: PIN not verified"));
+        QCOMPARE(refused->findChild<QLabel*>(QStringLiteral("exportRowMessage"))->text(),
+            QStringLiteral("Error: PIN not verified"));
         QWidget* failed = shownWidget(screen, QStringLiteral("exportRowFailed_") + c.id);
         QVERIFY(failed != nullptr);
         QVERIFY(failed->findChild<QPushButton*>(QStringLiteral("exportRowShare")) == nullptr);
-        QVERIFY(shownWidget(screen, QStringLiteral("exportRowOk_") + a.id)->findChild<QPushButton*>(QStringLiteral("exportRowShare")));
+        QVERIFY(shownWidget(screen, QStringLiteral("exportRowOk_") + a.id)
+                    ->findChild<QPushButton*>(QStringLiteral("exportRowShare")));
     }
 
     void importShowsARowPerFileAndReloads()
@@ -396,7 +431,8 @@ private Q_SLOTS:
         PlayerManagementScreen* screen = h.openList(10);
         const int before = screen->loadState().players.size();
         QVERIFY(clickShown(screen, QStringLiteral("importPlayersButton")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(screen, QStringLiteral("importResultsDialog")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(screen, QStringLiteral("importResultsDialog")) != nullptr; }));
         QVERIFY(shownWidget(screen, QStringLiteral("importRowOk")) != nullptr);
         QVERIFY(shownWidget(screen, QStringLiteral("importRowFailed")) != nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return screen->loadState().players.size() == before + 1; }));
@@ -417,7 +453,8 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([counted] { return !counted->loadState().isLoading; }));
         QCOMPARE(*count, 1);
         QVERIFY(clickShown(counted, QStringLiteral("importPlayersButton")));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(counted) == QStringLiteral("No files selected"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(counted) == QStringLiteral("No files selected"); }));
         tarvex::test::spinFor(100);
         QCOMPARE(*count, 1);
     }
@@ -439,6 +476,42 @@ private Q_SLOTS:
         QVERIFY(!QCoro::waitFor(players::isPlayerPinRequired(*h.preferences)));
         // The open list keeps what it read.
         QVERIFY(screen->requirePin());
+    }
+
+    // The card's edit reads as a pencil in the text colour and its delete as a bin in the error red,
+    // drawn by the program rather than taken from the desktop's icon theme.
+    void cardActionsDrawTheirOwnSigns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("edit") << QStringLiteral("playerCardEdit") << shell::palette::text;
+        QTest::newRow("delete") << QStringLiteral("playerCardDelete") << shell::palette::error;
+    }
+
+    void cardActionsDrawTheirOwnSigns()
+    {
+        QFETCH(QString, button);
+        QFETCH(QColor, ink);
+        PlayersUiHome h;
+        const Player ana = h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
+        PlayerManagementScreen* screen = h.openList(10);
+        auto* action = h.cardOf(screen, ana.id)->findChild<QToolButton*>(button);
+        QVERIFY(action && action->isVisible());
+        const QImage sign
+            = action->icon().pixmap(QSize(24, 24)).toImage().convertToFormat(QImage::Format_ARGB32);
+        int inked = 0;
+        for (int y = 0; y < sign.height(); ++y) {
+            for (int x = 0; x < sign.width(); ++x) {
+                const QColor drawn = sign.pixelColor(x, y);
+                if (drawn.alpha() >= 128) {
+                    QVERIFY2(qAbs(drawn.red() - ink.red()) < 8 && qAbs(drawn.green() - ink.green()) < 8
+                            && qAbs(drawn.blue() - ink.blue()) < 8,
+                        qPrintable(drawn.name()));
+                    ++inked;
+                }
+            }
+        }
+        QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
     }
 
     void listOfThreePlayersLooksAsCommitted()

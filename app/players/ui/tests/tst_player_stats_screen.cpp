@@ -2,15 +2,18 @@
 #include "players/player_pin.h"
 #include "players/ui/avatar_chooser_dialog.h"
 #include "players/ui/avatar_photo_picker.h"
+#include "players/ui/player_avatar.h"
 #include "players/ui/player_profile_texts.h"
 #include "players/ui/profile_events_card.h"
 #include "players/ui/profile_info_card.h"
 #include "players/ui/profile_photo_editor.h"
 #include "players/ui/profile_session_history.h"
 #include "profile_home_fixture.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/mode_selection_screen.h"
-#include "players/ui/player_avatar.h"
 #include "tests/support/clear_text.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 
 #include <QComboBox>
@@ -18,6 +21,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include "tests/support/test_runner.h"
 
@@ -94,6 +98,42 @@ private Q_SLOTS:
         QCOMPARE(f.notAvailableText(), QStringLiteral("Match report is not available yet."));
         f.nav->pop();
         QCOMPARE(f.nav->top(), profile);
+    }
+
+    void theLightProfileReadsUnderTheDarkProgram_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // The profile is a light screen inside the dark program: its bar takes the screen's light colour,
+    // so the dark title reads; the bar had taken the program's dark colour behind the dark title.
+    void theLightProfileReadsUnderTheDarkProgram()
+    {
+        QFETCH(QSize, size);
+        // The program's dark window colours; its fonts are left alone, as the other tests of this
+        // run judge texts with the machine's fonts.
+        const QPalette programPalette = qApp->palette();
+        QPalette dark = programPalette;
+        dark.setColor(QPalette::Window, shell::palette::background);
+        dark.setColor(QPalette::WindowText, shell::palette::text);
+        qApp->setPalette(dark);
+        const auto restore = qScopeGuard([&] { qApp->setPalette(programPalette); });
+        ProfileHomeFixture f;
+        f.window.resize(size);
+        const Player player = f.store(profileShooter(QStringLiteral("Kiran"), EventType::airRifle10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        tarvex::test::spinFor(100);
+        QCOMPARE(profileLabel(profile, QStringLiteral("screenTitle")), QStringLiteral("Player Profile"));
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(f.window)) {
+            if (fault.widget && profile->isAncestorOf(fault.widget)) {
+                faults << fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void bestScoreShowsWholeOrOneDecimal_data()

@@ -22,6 +22,7 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "tests/support/clear_text.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 
 #include <QCheckBox>
@@ -29,15 +30,14 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
-#include <QToolButton>
 #include <QMainWindow>
 #include <QSettings>
 #include <QTabBar>
 #include <QTest>
+#include <QToolButton>
 
-
-#include "tests/support/test_runner.h"
 #include "tests/support/test_registry.h"
+#include "tests/support/test_runner.h"
 #include "tests/support/wheel_turn.h"
 
 using namespace tarvex;
@@ -83,7 +83,8 @@ struct RunningApp {
     PlayerManagementScreen* openAthleteSpace()
     {
         if (!tarvex::test::waitUntil(
-                [this] { return qobject_cast<shell::ModeSelectionScreen*>(nav()->top()) != nullptr; }, 8000)) {
+                [this] { return qobject_cast<shell::ModeSelectionScreen*>(nav()->top()) != nullptr; },
+                8000)) {
             return nullptr;
         }
         qobject_cast<shell::ModeSelectionScreen*>(nav()->top())->doorChooser()->chooseDoor(0);
@@ -94,8 +95,10 @@ struct RunningApp {
     {
         PlayersHubScreen* hub = nullptr;
         if (!tarvex::test::waitUntil(
-                [&] { return (hub = nav()->top()->findChild<PlayersHubScreen*>()) != nullptr
-                          || (hub = qobject_cast<PlayersHubScreen*>(nav()->top())) != nullptr; },
+                [&] {
+                    return (hub = nav()->top()->findChild<PlayersHubScreen*>()) != nullptr
+                        || (hub = qobject_cast<PlayersHubScreen*>(nav()->top())) != nullptr;
+                },
                 8000)) {
             return nullptr;
         }
@@ -130,7 +133,8 @@ struct RunningApp {
     void addPlayer(PlayerManagementScreen* list, const QString& name, const QString& pin, const QString& hand)
     {
         QVERIFY(clickShown(list, QStringLiteral("addPlayerButton")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr; }));
         shownWidget<QLineEdit>(list, QStringLiteral("addPlayerName"))->setText(name);
         shownWidget<QLineEdit>(list, QStringLiteral("addPlayerPin"))->setText(pin);
         if (!hand.isEmpty()) {
@@ -139,7 +143,10 @@ struct RunningApp {
         QVERIFY(clickShown(list, QStringLiteral("addPlayerSubmit")));
     }
 
-    QString idOf(const QString& name) { return column(QStringLiteral("SELECT id FROM players WHERE name = ?"), name); }
+    QString idOf(const QString& name)
+    {
+        return column(QStringLiteral("SELECT id FROM players WHERE name = ?"), name);
+    }
 };
 
 } // namespace
@@ -159,12 +166,16 @@ private Q_SLOTS:
         for (const Player& p : list->loadState().players) {
             names << p.id + QLatin1Char('=') + p.name;
         }
-        QVERIFY2(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("playerCard_") + QLatin1String(storage::kGuestPlayerId)) != nullptr; }),
+        QVERIFY2(tarvex::test::waitUntil([&] {
+            return shownWidget(list, QStringLiteral("playerCard_") + QLatin1String(storage::kGuestPlayerId))
+                != nullptr;
+        }),
             qPrintable(names.join(QLatin1Char(','))));
 
         // Refused drafts store nothing and keep the dialog.
         app.addPlayer(list, QStringLiteral("Nora Quist"), QString(), QStringLiteral("addPlayerRight"));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("PIN is required for all players"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("PIN is required for all players"); }));
         QVERIFY(shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr);
         QVERIFY(app.idOf(QStringLiteral("Nora Quist")).isEmpty());
         // A wheel turn over the Event box, scrolling down the form, leaves the event as it was.
@@ -176,18 +187,22 @@ private Q_SLOTS:
         QVERIFY(!event->hasFocus());
         QVERIFY(clickShown(list, QStringLiteral("addPlayerCancel")));
         app.addPlayer(list, QStringLiteral("Nora Quist"), QStringLiteral("0123"), QString());
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return snackText(list) == QStringLiteral("Please select the dominant hand (Right or Left)"); }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return snackText(list) == QStringLiteral("Please select the dominant hand (Right or Left)");
+        }));
         QVERIFY(shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr);
         QVERIFY(app.idOf(QStringLiteral("Nora Quist")).isEmpty());
 
         QVERIFY(clickShown(list, QStringLiteral("addPlayerRight")));
         QVERIFY(clickShown(list, QStringLiteral("addPlayerSubmit")));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) == nullptr; }));
         const QString id = app.idOf(QStringLiteral("Nora Quist"));
         QVERIFY(!id.isEmpty());
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("playerCard_") + id) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("playerCard_") + id) != nullptr; }));
         QCOMPARE(app.count(QStringLiteral("SELECT profileVersion FROM players WHERE id = ?"), id), 1);
         const QString pin = app.column(QStringLiteral("SELECT pin FROM players WHERE id = ?"), id);
         QVERIFY(!pin.isEmpty());
@@ -215,6 +230,16 @@ private Q_SLOTS:
         QVERIFY(clickShown(list, QStringLiteral("addPlayerButton")));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr; }));
+        // Each field with a sign shows it at its start, drawn whatever icon theme the desktop has.
+        for (const char* name : { "addPlayerName", "addPlayerPin", "addPlayerMobile", "addPlayerEmail",
+                 "addPlayerClub", "addPlayerCoach" }) {
+            auto* field = shownWidget<QLineEdit>(list, QString::fromLatin1(name));
+            QVERIFY2(field != nullptr, name);
+            QCOMPARE(field->actions().size(), 1);
+        }
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(app.window)) {
+            QVERIFY2(fault.kind != QLatin1String("blank icon"), qPrintable(fault.detail));
+        }
         auto* event = shownWidget<QComboBox>(list, QStringLiteral("addPlayerEvent"));
         QVERIFY(event != nullptr);
         QVERIFY(event->count() > 1);
@@ -234,15 +259,20 @@ private Q_SLOTS:
         RunningApp app;
         PlayerManagementScreen* list = app.openAthleteSpace();
         QVERIFY(list != nullptr);
-        app.addPlayer(list, QStringLiteral("Ivo Rask"), QStringLiteral("4321"), QStringLiteral("addPlayerLeft"));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        app.addPlayer(
+            list, QStringLiteral("Ivo Rask"), QStringLiteral("4321"), QStringLiteral("addPlayerLeft"));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
         const QString id = app.idOf(QStringLiteral("Ivo Rask"));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("playerCard_") + id) != nullptr; }));
-        app.db().rawQuery(QStringLiteral("UPDATE players SET lastActive = '2000-01-01T00:00:00.000' WHERE id = ?"), { id });
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("playerCard_") + id) != nullptr; }));
+        app.db().rawQuery(
+            QStringLiteral("UPDATE players SET lastActive = '2000-01-01T00:00:00.000' WHERE id = ?"), { id });
 
         QVERIFY(tapCard(list, id));
         QVERIFY(answerPin(list, QStringLiteral("9999")));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Incorrect PIN. Please try again."); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Incorrect PIN. Please try again."); }));
         QCOMPARE(shell::SnackBarMessenger::of(list)->background(), shell::palette::error);
 
         tarvex::test::spinFor(20);
@@ -255,7 +285,8 @@ private Q_SLOTS:
         QCOMPARE(home->selectedPlayer()->id, id);
         // The home took the hub's place above the start screen.
         QCOMPARE(app.nav()->depth(), 2);
-        QVERIFY(!app.column(QStringLiteral("SELECT lastActive FROM players WHERE id = ?"), id).startsWith(QLatin1String("2000")));
+        QVERIFY(!app.column(QStringLiteral("SELECT lastActive FROM players WHERE id = ?"), id)
+                     .startsWith(QLatin1String("2000")));
 
         // Back and "Change Player" both lead to the hub.
         home->requestBack();
@@ -264,11 +295,14 @@ private Q_SLOTS:
         list = app.waitForList();
         QVERIFY(tapCard(list, id));
         QVERIFY(answerPin(list, QStringLiteral("4321")));
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top()) != nullptr; }, 5000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top()) != nullptr; },
+            5000));
         home = qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top());
         home->showPlayerOptions();
         QVERIFY(clickShown(home, QStringLiteral("playerOptionsChange")));
-        QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<PlayersHubScreen*>(app.nav()->top()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<PlayersHubScreen*>(app.nav()->top()) != nullptr; }));
     }
 
     void editAndDeleteAskThePinEvenWithTheRuleOff()
@@ -276,25 +310,34 @@ private Q_SLOTS:
         RunningApp app;
         PlayerManagementScreen* list = app.openAthleteSpace();
         QVERIFY(list != nullptr);
-        app.addPlayer(list, QStringLiteral("Lea Moss"), QStringLiteral("2468"), QStringLiteral("addPlayerRight"));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        app.addPlayer(
+            list, QStringLiteral("Lea Moss"), QStringLiteral("2468"), QStringLiteral("addPlayerRight"));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
         const QString id = app.idOf(QStringLiteral("Lea Moss"));
-        app.addPlayer(list, QStringLiteral("Mia Lund"), QStringLiteral("1357"), QStringLiteral("addPlayerRight"));
+        app.addPlayer(
+            list, QStringLiteral("Mia Lund"), QStringLiteral("1357"), QStringLiteral("addPlayerRight"));
         QVERIFY(tarvex::test::waitUntil([&] { return !app.idOf(QStringLiteral("Mia Lund")).isEmpty(); }));
         const QString mia = app.idOf(QStringLiteral("Mia Lund"));
 
         // The rule off, through the security settings; the list opened afterwards reads it.
         QVERIFY(clickShown(list, QStringLiteral("securitySettingsButton")));
         QCheckBox* rule = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] { return (rule = shownWidget<QCheckBox>(app.nav()->top(), QStringLiteral("requirePinSwitch"))) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (rule = shownWidget<QCheckBox>(app.nav()->top(), QStringLiteral("requirePinSwitch")))
+                != nullptr;
+        }));
         rule->click();
         QVERIFY(clickShown(app.nav()->top(), QStringLiteral("pinSettingsBack")));
         QVERIFY(list->requirePin());
 
-        app.db().rawQuery(QStringLiteral(
-            "INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, lastUpdated, createdAt, "
-            "updatedAt) VALUES ('s-lea', ?, 'MatchType.practice', 'complete', '2026-01-01T10:00:00', "
-            "'MatchPhase.complete', '2026-01-01T10:00:00', '2026-01-01T10:00:00', '2026-01-01T10:00:00')"),
+        app.db().rawQuery(
+            QStringLiteral(
+                "INSERT INTO sessions (id, playerId, matchType, status, startTime, currentPhase, "
+                "lastUpdated, createdAt, "
+                "updatedAt) VALUES ('s-lea', ?, 'MatchType.practice', 'complete', '2026-01-01T10:00:00', "
+                "'MatchPhase.complete', '2026-01-01T10:00:00', '2026-01-01T10:00:00', "
+                "'2026-01-01T10:00:00')"),
             { id });
         QCOMPARE(app.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = ?"), id), 1);
 
@@ -311,20 +354,26 @@ private Q_SLOTS:
         card = shownWidget(list, QStringLiteral("playerCard_") + id);
         QTest::mouseClick(card->findChild<QToolButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
         QVERIFY(answerPin(list, QStringLiteral("2468")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("deletePlayerDialog")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("deletePlayerDialog")) != nullptr; }));
         QCOMPARE(shownWidget<QLabel>(list, QStringLiteral("deletePlayerMessage"))->text(),
-            QStringLiteral("Are you sure you want to delete Lea Moss?\nThis will delete all their match history and cannot be undone."));
+            QStringLiteral("Are you sure you want to delete Lea Moss?\nThis will delete all their match "
+                           "history and cannot be undone."));
         QVERIFY(clickShown(list, QStringLiteral("deletePlayerConfirm")));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player deleted successfully"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Player deleted successfully"); }));
         QCOMPARE(app.count(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"), id), 0);
         QCOMPARE(app.count(QStringLiteral("SELECT COUNT(*) FROM sessions WHERE playerId = ?"), id), 0);
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("playerCard_") + id) == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("playerCard_") + id) == nullptr; }));
 
         // A newly opened list selects without a PIN.
         QVERIFY(clickShown(list, QStringLiteral("exitButton")));
         QVERIFY(clickShown(list, QStringLiteral("exitTrainingConfirm")));
-        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->depth() == 1
-                && qobject_cast<shell::ModeSelectionScreen*>(app.nav()->top()) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return app.nav()->depth() == 1
+                && qobject_cast<shell::ModeSelectionScreen*>(app.nav()->top()) != nullptr;
+        }));
         list = app.openAthleteSpace();
         QVERIFY(list != nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return !list->requirePin(); }));
@@ -339,14 +388,16 @@ private Q_SLOTS:
         PlayerManagementScreen* list = app.openAthleteSpace();
         QVERIFY(list != nullptr);
         QVERIFY(clickShown(list, QStringLiteral("addPlayerButton")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("addNewPlayerDialog")) != nullptr; }));
         shownWidget<QLineEdit>(list, QStringLiteral("addPlayerName"))->setText(QStringLiteral("Duo Event"));
         shownWidget<QLineEdit>(list, QStringLiteral("addPlayerPin"))->setText(QStringLiteral("1111"));
         QVERIFY(clickShown(list, QStringLiteral("addPlayerRight")));
         QVERIFY(clickShown(list, QStringLiteral("addPlayerMoreEvents")));
         QVERIFY(clickShown(list, QStringLiteral("addPlayerExtra_airRifle10m")));
         QVERIFY(clickShown(list, QStringLiteral("addPlayerSubmit")));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
         const QString id = app.idOf(QStringLiteral("Duo Event"));
         QCOMPARE(app.count(QStringLiteral("SELECT COUNT(*) FROM player_events WHERE playerId = ?"), id), 2);
 
@@ -354,7 +405,8 @@ private Q_SLOTS:
         QVERIFY(answerPin(list, QStringLiteral("1111")));
         QWidget* sheet = nullptr;
         QVERIFY(tarvex::test::waitUntil(
-            [&] { return (sheet = shownWidget(list, QStringLiteral("eventSelectionSheet"))) != nullptr; }, 5000));
+            [&] { return (sheet = shownWidget(list, QStringLiteral("eventSelectionSheet"))) != nullptr; },
+            5000));
         auto* overlay = qobject_cast<shell::ModalOverlay*>(sheet->parentWidget()->parentWidget());
         QVERIFY(overlay != nullptr);
         overlay->dismiss();
@@ -374,8 +426,10 @@ private Q_SLOTS:
         }
         PlayerManagementScreen* list = app.openAthleteSpace();
         QVERIFY(list != nullptr);
-        app.addPlayer(list, QStringLiteral("Old Timer"), QStringLiteral("2020"), QStringLiteral("addPlayerRight"));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        app.addPlayer(
+            list, QStringLiteral("Old Timer"), QStringLiteral("2020"), QStringLiteral("addPlayerRight"));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
         const QString id = app.idOf(QStringLiteral("Old Timer"));
         app.db().rawQuery(QStringLiteral("UPDATE players SET profileVersion = 0 WHERE id = ?"), { id });
         list->reloadPlayerList();
@@ -386,9 +440,11 @@ private Q_SLOTS:
         QVERIFY(answerPin(list, QStringLiteral("2020")));
         QVERIFY(clickShown(list, QStringLiteral("profileCompletionContinue")));
         QVERIFY(shownWidget(list, QStringLiteral("pinPromptDialog")) == nullptr);
-        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->objectName() == QStringLiteral("completeProfileScreen"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.nav()->top()->objectName() == QStringLiteral("completeProfileScreen"); }));
         QVERIFY(clickShown(app.nav()->top(), QStringLiteral("screenBack")));
-        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->findChild<PlayersHubScreen*>() != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.nav()->top()->findChild<PlayersHubScreen*>() != nullptr; }));
         tarvex::test::spinFor(100);
         QVERIFY(qobject_cast<players::ui::MatchSelectorScreen*>(app.nav()->top()) == nullptr);
 
@@ -396,7 +452,8 @@ private Q_SLOTS:
         QVERIFY(tapCard(list, id));
         QVERIFY(answerPin(list, QStringLiteral("2020")));
         QVERIFY(clickShown(list, QStringLiteral("profileCompletionContinue")));
-        QVERIFY(tarvex::test::waitUntil([&] { return app.nav()->top()->objectName() == QStringLiteral("completeProfileScreen"); }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.nav()->top()->objectName() == QStringLiteral("completeProfileScreen"); }));
         QVERIFY(clickShown(app.nav()->top(), QStringLiteral("skipProfileButton")));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return app.nav()->top()->objectName() == QStringLiteral("match_selector_") + id; }, 5000));
@@ -410,14 +467,17 @@ private Q_SLOTS:
         RunningApp app(PlayerFlowTimings {}.scaledDown(10));
         PlayerManagementScreen* list = app.openAthleteSpace();
         QVERIFY(list != nullptr);
-        app.addPlayer(list, QStringLiteral("Tim Limit"), QStringLiteral("8080"), QStringLiteral("addPlayerRight"));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        app.addPlayer(
+            list, QStringLiteral("Tim Limit"), QStringLiteral("8080"), QStringLiteral("addPlayerRight"));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
         const QString id = app.idOf(QStringLiteral("Tim Limit"));
 
         QVERIFY(tapCard(list, id));
         QVERIFY(answerPin(list, QString()));
         QCOMPARE(snackText(list), QStringLiteral("Please enter a PIN"));
-        QVERIFY(tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("PIN verification timed out")); }, 3000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return log.contains(QStringLiteral("PIN verification timed out")); }, 3000));
         QVERIFY(answerPin(list, QStringLiteral("8080")));
         tarvex::test::spinFor(300);
         QVERIFY(app.nav()->top()->findChild<PlayersHubScreen*>() != nullptr);
@@ -426,7 +486,8 @@ private Q_SLOTS:
         QTest::mouseClick(card->findChild<QToolButton*>(QStringLiteral("playerCardDelete")), Qt::LeftButton);
         tarvex::test::spinFor(1500);
         QVERIFY(answerPin(list, QStringLiteral("8080")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("deletePlayerDialog")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("deletePlayerDialog")) != nullptr; }));
         QVERIFY(clickShown(list, QStringLiteral("deletePlayerCancel")));
         QCOMPARE(app.count(QStringLiteral("SELECT COUNT(*) FROM players WHERE id = ?"), id), 1);
     }
@@ -436,13 +497,16 @@ private Q_SLOTS:
         RunningApp app;
         PlayerManagementScreen* list = app.openAthleteSpace();
         QVERIFY(list != nullptr);
-        app.addPlayer(list, QStringLiteral("Flo Files"), QStringLiteral("5151"), QStringLiteral("addPlayerLeft"));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
+        app.addPlayer(
+            list, QStringLiteral("Flo Files"), QStringLiteral("5151"), QStringLiteral("addPlayerLeft"));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return snackText(list) == QStringLiteral("Player added successfully"); }));
         const QString id = app.idOf(QStringLiteral("Flo Files"));
 
         // With nothing picked the import only says so.
         QVERIFY(clickShown(list, QStringLiteral("importPlayersButton")));
-        QVERIFY(tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("No files selected"); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return snackText(list) == QStringLiteral("No files selected"); }));
         QVERIFY(!list->loadState().isLoading);
 
         const QString path = QDir(app.home.path()).filePath(QStringLiteral("flo.txplayer"));
@@ -450,9 +514,12 @@ private Q_SLOTS:
         QWidget* card = shownWidget(list, QStringLiteral("playerCard_") + id);
         QTest::mouseClick(card->findChild<QToolButton*>(QStringLiteral("playerCardExport")), Qt::LeftButton);
         QVERIFY(answerPin(list, QStringLiteral("5151")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("exportSuccessDialog")) != nullptr; }));
-        QCOMPARE(shownWidget<QLabel>(list, QStringLiteral("exportSuccessFile"))->text(), QStringLiteral("File: ") + path);
-        QVERIFY(app.actions->proposed.last().endsWith(QStringLiteral("Flo Files_AP 10mM_") + id + QStringLiteral(".txplayer")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("exportSuccessDialog")) != nullptr; }));
+        QCOMPARE(shownWidget<QLabel>(list, QStringLiteral("exportSuccessFile"))->text(),
+            QStringLiteral("File: ") + path);
+        QVERIFY(app.actions->proposed.last().endsWith(
+            QStringLiteral("Flo Files_AP 10mM_") + id + QStringLiteral(".txplayer")));
         QVERIFY(clickShown(list, QStringLiteral("exportSuccessOk")));
 
         // The file back in, once the player is gone, beside a file of the wrong kind.
@@ -462,17 +529,23 @@ private Q_SLOTS:
         QVERIFY(other.open(QIODevice::WriteOnly));
         other.write("%PDF-1.4");
         other.close();
-        app.actions->picked = { { QStringLiteral("flo.txplayer"), path }, { QStringLiteral("notes.pdf"), pdf } };
+        app.actions->picked
+            = { { QStringLiteral("flo.txplayer"), path }, { QStringLiteral("notes.pdf"), pdf } };
         list->reloadPlayerList();
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("playerCard_") + id) == nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("playerCard_") + id) == nullptr; }));
         QVERIFY(clickShown(list, QStringLiteral("importPlayersButton")));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("importResultsDialog")) != nullptr; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("importResultsDialog")) != nullptr; }));
         QWidget* ok = shownWidget(list, QStringLiteral("importRowOk"));
         QWidget* failed = shownWidget(list, QStringLiteral("importRowFailed"));
         QVERIFY(ok != nullptr && failed != nullptr);
-        QCOMPARE(ok->findChild<QLabel*>(QStringLiteral("importRowTitle"))->text(), QStringLiteral("flo.txplayer"));
-        QCOMPARE(failed->findChild<QLabel*>(QStringLiteral("importRowTitle"))->text(), QStringLiteral("notes.pdf"));
-        QVERIFY(tarvex::test::waitUntil([&] { return shownWidget(list, QStringLiteral("playerCard_") + id) != nullptr; }));
+        QCOMPARE(
+            ok->findChild<QLabel*>(QStringLiteral("importRowTitle"))->text(), QStringLiteral("flo.txplayer"));
+        QCOMPARE(failed->findChild<QLabel*>(QStringLiteral("importRowTitle"))->text(),
+            QStringLiteral("notes.pdf"));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(list, QStringLiteral("playerCard_") + id) != nullptr; }));
     }
 
     void coachesAndClubAreNotAvailableYet()
@@ -483,11 +556,15 @@ private Q_SLOTS:
         auto* hub = app.nav()->top()->findChild<PlayersHubScreen*>();
         QVERIFY(hub->page(PlayersHubScreen::coachesTab) == nullptr);
         hub->tabBar()->setCurrentIndex(PlayersHubScreen::coachesTab);
-        QCOMPARE(hub->page(PlayersHubScreen::coachesTab)->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
+        QCOMPARE(hub->page(PlayersHubScreen::coachesTab)
+                     ->findChild<QLabel*>(QStringLiteral("notAvailableText"))
+                     ->text(),
             QStringLiteral("Coaches is not available yet."));
         QVERIFY(hub->page(PlayersHubScreen::coachesTab)->isVisible());
         hub->tabBar()->setCurrentIndex(PlayersHubScreen::clubTab);
-        QCOMPARE(hub->page(PlayersHubScreen::clubTab)->findChild<QLabel*>(QStringLiteral("notAvailableText"))->text(),
+        QCOMPARE(hub->page(PlayersHubScreen::clubTab)
+                     ->findChild<QLabel*>(QStringLiteral("notAvailableText"))
+                     ->text(),
             QStringLiteral("Club is not available yet."));
         hub->tabBar()->setCurrentIndex(PlayersHubScreen::playersTab);
         QVERIFY(list->isVisible());

@@ -12,8 +12,12 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 
+#include "shell/ui/dark_theme.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -139,6 +143,10 @@ private Q_SLOTS:
         // The search runs over the full list, in any case, even from the recent view.
         panel->findChild<QPushButton*>(QStringLiteral("pickerShowAll"))->click();
         auto* search = panel->findChild<QLineEdit*>(QStringLiteral("pickerSearch"));
+        // The field's magnifier is drawn whatever icon theme the desktop has.
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(f.window)) {
+            QVERIFY2(fault.kind != QLatin1String("blank icon"), qPrintable(fault.detail));
+        }
         search->setText(QStringLiteral("oLD"));
         QCOMPARE(panel->shownPlayerIds(), QStringList { old.id });
         search->setText(QStringLiteral("nobody"));
@@ -267,6 +275,38 @@ private Q_SLOTS:
         QFETCH(QString, pin);
         QFETCH(QString, error);
         QCOMPARE(shooterEntryError(name, pin).value_or(QString()), error);
+    }
+
+    // Under the program's button faces only the chosen event and gender chips are filled: the chip
+    // not chosen shows the dialog behind it, where it was filled in the dialog's amber too.
+    void shooterDialogFillsOnlyTheChosenChips()
+    {
+        // The program's button sheet, without its fonts (the other tests of this run judge texts with
+        // the machine's fonts).
+        const QString programSheet = qApp->styleSheet();
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        const auto restore = qScopeGuard([&] { qApp->setStyleSheet(programSheet); });
+        PlayerScreenFixture f;
+        AddShooterDialog::open(f.nav->top(), [](const Player&) {});
+        QVERIFY(f.overlay() != nullptr);
+        QVERIFY(f.clickInOverlay(QStringLiteral("shooterEventRifle")));
+        tarvex::test::spinFor(50);
+        const auto face = [&](const QString& name) {
+            auto* chip = f.inOverlay<QPushButton>(name);
+            const QImage drawn = chip->grab().toImage();
+            // Inside the rounded edge, beside the text.
+            return drawn.pixelColor(drawn.width() / 8, drawn.height() / 2);
+        };
+        const QColor chosenGreen(0x2E, 0x7D, 0x32);
+        for (const char* chosen : { "shooterEventRifle", "shooterMale" }) {
+            QCOMPARE(face(QString::fromLatin1(chosen)).rgb(), chosenGreen.rgb());
+        }
+        for (const char* other : { "shooterEventPistol", "shooterFemale" }) {
+            const QColor drawn = face(QString::fromLatin1(other));
+            // The dialog's dark surface shows through: no colour of a filled button.
+            QVERIFY2(drawn.hslSaturation() < 80 && drawn.lightness() < 90,
+                qPrintable(QString::fromLatin1(other) + QLatin1Char(' ') + drawn.name()));
+        }
     }
 
     void shooterDialogAddsRifleWomanOnceAndCancelCallsNothing()

@@ -21,8 +21,8 @@
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
-#include <memory>
 #include "tests/support/test_runner.h"
+#include <memory>
 
 using namespace tarvex::shell;
 using tarvex::shell::test::RecordingSystemActions;
@@ -99,6 +99,10 @@ private Q_SLOTS:
     void viewLicensesListsTheComponents();
     void contactInfoDialogShowsTheRowsAndCloses_data();
     void contactInfoDialogShowsTheRowsAndCloses();
+    void contactInfoShowsOnlyTheWaysTheBuildSet_data();
+    void contactInfoShowsOnlyTheWaysTheBuildSet();
+    void subtitlesReadWholeWhereTheyFit_data();
+    void subtitlesReadWholeWhereTheyFit();
 
 private:
     HelpGuideScreen* openScreen();
@@ -199,7 +203,8 @@ void tst_HelpGuideScreen::whiteTextsStandOnTheDarkBackground()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QImage picture = m_screen->grab().toImage();
     // What stands behind the white texts: the end of the card's title line and the app bar's corner.
-    const QColor behindTitle = picture.pixelColor(title->mapTo(m_screen, QPoint(title->width() - 2, title->height() / 2)));
+    const QColor behindTitle
+        = picture.pixelColor(title->mapTo(m_screen, QPoint(title->width() - 2, title->height() / 2)));
     const QColor behindBar = picture.pixelColor(m_screen->width() - 4, 4);
     if (lightApplication) {
         applyDarkTheme(*qApp);
@@ -443,6 +448,93 @@ void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses()
     QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("contactInfoClose")), Qt::LeftButton);
     QVERIFY(waitUntil([&] { return closed; }));
     QTRY_VERIFY(m_window->findChild<ContactInfoDialog*>() == nullptr);
+}
+
+void tst_HelpGuideScreen::contactInfoShowsOnlyTheWaysTheBuildSet_data()
+{
+    QTest::addColumn<QStringList>("phones");
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("website");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<bool>("note");
+    QTest::newRow("every way") << QStringList { "+1 555 0100", "+1 555 0101", "+1 555 0102" }
+                               << "help@example.com"
+                               << "example.com" << QStringList { "phone", "phone", "phone", "email", "web" }
+                               << false;
+    QTest::newRow("one phone and the site") << QStringList { "", "+1 555 0101", " " } << ""
+                                            << "example.com" << QStringList { "phone", "web" } << false;
+    QTest::newRow("a build without contact settings") << QStringList { "", "", "" } << ""
+                                                      << "" << QStringList {} << true;
+}
+
+// The solo screen's Contact Information dialog shows a row for each way the build set, and says so
+// when it set none, rather than rows that show nothing and open nothing.
+void tst_HelpGuideScreen::contactInfoShowsOnlyTheWaysTheBuildSet()
+{
+    QFETCH(QStringList, phones);
+    QFETCH(QString, email);
+    QFETCH(QString, website);
+    QFETCH(QStringList, rows);
+    QFETCH(bool, note);
+    m_window->resize(1280, 800);
+    SupportContact contact;
+    contact.phones = { phones.at(0), phones.at(1), phones.at(2) };
+    contact.email = email;
+    contact.website = website;
+    bool closed = false;
+    auto open = [&]() -> QCoro::Task<void> {
+        std::shared_ptr<SystemActions> actions = m_actions;
+        co_await showContactInfo(m_window.get(), std::move(actions), contact);
+        closed = true;
+    };
+    open();
+    auto* dialog = m_window->findChild<ContactInfoDialog*>();
+    QVERIFY(dialog != nullptr);
+    QVERIFY(waitUntil([&] { return dialog->isVisible(); }));
+    QStringList shown;
+    for (int i = 0; i < 5; ++i) {
+        if (auto* row = dialog->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i))) {
+            QVERIFY(!row->findChild<QLabel*>(QStringLiteral("contactRowText"))->text().trimmed().isEmpty());
+            shown << row->property("kind").toString();
+        }
+    }
+    QCOMPARE(shown, rows);
+    auto* none = dialog->findChild<QLabel*>(QStringLiteral("contactRowsNone"));
+    QCOMPARE(none != nullptr && none->isVisible(), note);
+    if (note) {
+        QCOMPARE(none->text(), QStringLiteral("This build holds no support contact details."));
+    }
+    QTest::mouseClick(dialog->findChild<QPushButton*>(QStringLiteral("contactInfoClose")), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return closed; }));
+}
+
+void tst_HelpGuideScreen::subtitlesReadWholeWhereTheyFit_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280 x 800") << QSize(1280, 800);
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+}
+
+// A topic's one-line subtitle is cut only where its line is narrower than the text: on a desktop
+// window every card's line is wide enough for the whole subtitle.
+void tst_HelpGuideScreen::subtitlesReadWholeWhereTheyFit()
+{
+    QFETCH(QSize, size);
+    m_window->resize(size);
+    openScreen();
+    QVERIFY(waitUntil([&] { return m_screen->isVisible(); }));
+    tarvex::test::spinFor(100);
+    int looked = 0;
+    for (HelpTopicCard* card : m_screen->findChildren<HelpTopicCard*>()) {
+        auto* line = card->findChild<QLabel*>(QStringLiteral("helpTopicSubtitle"));
+        if (!card->isVisible() || card->topic().subtitle.isEmpty()) {
+            continue;
+        }
+        QVERIFY(line->fontMetrics().horizontalAdvance(card->topic().subtitle) <= line->width());
+        QCOMPARE(line->text(), card->topic().subtitle);
+        ++looked;
+    }
+    QVERIFY(looked > 10);
 }
 
 TARVEX_TEST_MAIN(tst_HelpGuideScreen)

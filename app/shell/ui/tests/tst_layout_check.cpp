@@ -1,4 +1,5 @@
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "tests/support/layout_check.h"
 
@@ -61,6 +62,9 @@ private Q_SLOTS:
         QTest::newRow("a character no font has")
             << QStringLiteral("noGlyph") << QStringList { QStringLiteral("glyph") };
         QTest::newRow("drawn symbols") << QStringLiteral("symbols") << QStringList {};
+        QTest::newRow("a field sign the icon theme lacks")
+            << QStringLiteral("themeSign") << QStringList { QStringLiteral("blank icon") };
+        QTest::newRow("a field sign of the kit") << QStringLiteral("kitSign") << QStringList {};
     }
 
     void findsClippedAndMisplacedTexts()
@@ -104,6 +108,14 @@ private Q_SLOTS:
         } else if (form == QLatin1String("symbols")) {
             auto* label = new QLabel(QStringLiteral("10m \u2022 Air Rifle \u2013 \u00B1"), &window);
             label->resize(label->sizeHint() + QSize(40, 0));
+        } else if (form == QLatin1String("themeSign") || form == QLatin1String("kitSign")) {
+            auto* field = new QLineEdit(&window);
+            field->setPlaceholderText(QStringLiteral("PIN"));
+            field->resize(200, field->sizeHint().height());
+            field->addAction(form == QLatin1String("kitSign")
+                    ? tarvex::shell::kitIcon(tarvex::shell::KitIcon::lock, Qt::white, 18)
+                    : QIcon::fromTheme(QStringLiteral("no-such-icon-anywhere")),
+                QLineEdit::LeadingPosition);
         } else if (form == QLatin1String("elided")) {
             auto* label = new QLabel(&window);
             label->setFixedWidth(80);

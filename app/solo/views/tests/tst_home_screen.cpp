@@ -1,13 +1,16 @@
 #include "audio/announcement_service.h"
+#include "audio/ui/announcement_settings_menu.h"
+#include "home_screen_test_screen.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
+#include "players/ui/match_report_slot.h"
 #include "recording_speech_engine.h"
 #include "shell/battery_service.h"
 #include "shell/ui/battery_indicator.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/modal_overlay.h"
-#include "players/ui/match_report_slot.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -19,28 +22,26 @@
 #include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/match_complete_card.h"
-#include "solo/views/solo_view_hooks.h"
 #include "solo/views/shot_table.h"
 #include "solo/views/solo_body_split.h"
+#include "solo/views/solo_view_hooks.h"
 #include "solo/views/zoom_speaker_block.h"
-#include "audio/ui/announcement_settings_menu.h"
-#include "target/ui/series_grid.h"
 #include "target/ui/connection/connection_status_bar.h"
+#include "target/ui/series_grid.h"
 #include "target/ui/target_display.h"
 #include "target/ui/target_page_controller.h"
 #include "target/ui/target_page_view.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/test_home.h"
-#include "home_screen_test_screen.h"
 
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
-#include <QSignalSpy>
 #include <QScopeGuard>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "tests/support/picture_compare.h"
@@ -85,6 +86,7 @@ private Q_SLOTS:
     void reviewBeforeFirstShotShowsSnackBar();
     void systemAsksForTheShotCountAndOpensTheAdminSheet();
     void exitTwiceOpensOneDialog();
+    void exitDialogFillsOnlyExit();
     void compactWindowDropsButtonLabels();
     void layoutAndReferencePictures_data();
     void layoutAndReferencePictures();
@@ -176,14 +178,17 @@ void tst_HomeScreen::theFullViewKeepsItsClockOffTheShotTableAndItsCardWhole()
         s.ticker.advance(100);
     }
     QTest::qWait(0);
-    const auto rectIn = [page](QWidget* widget) { return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size()); };
+    const auto rectIn
+        = [page](QWidget* widget) { return QRect(widget->mapTo(page, QPoint(0, 0)), widget->size()); };
     auto* clock = page->findChild<QLabel*>(QStringLiteral("fullscreenClock"));
     QVERIFY(clock && clock->isVisible() && !clock->text().isEmpty());
     QVERIFY(panel->isVisible());
     {
-        QVERIFY2(!rectIn(clock).intersects(rectIn(panel)), qPrintable(QStringLiteral("clock at %1,%2").arg(clock->x()).arg(clock->y())));
+        QVERIFY2(!rectIn(clock).intersects(rectIn(panel)),
+            qPrintable(QStringLiteral("clock at %1,%2").arg(clock->x()).arg(clock->y())));
     }
-    QVERIFY(!rectIn(clock).intersects(rectIn(page->findChild<QWidget*>(QStringLiteral("fullscreenZoomPanel")))));
+    QVERIFY(
+        !rectIn(clock).intersects(rectIn(page->findChild<QWidget*>(QStringLiteral("fullscreenZoomPanel")))));
 
     // The last shot's card: whole on the page, and its texts whole on the card, wherever it was
     // left on a window of another size.
@@ -193,8 +198,13 @@ void tst_HomeScreen::theFullViewKeepsItsClockOffTheShotTableAndItsCardWhole()
     s.screen->refresh();
     QVERIFY(card->isVisible());
     QVERIFY2(page->rect().contains(rectIn(card)),
-        qPrintable(QStringLiteral("card %1,%2 %3x%4 on %5x%6").arg(card->x()).arg(card->y()).arg(card->width())
-                       .arg(card->height()).arg(page->width()).arg(page->height())));
+        qPrintable(QStringLiteral("card %1,%2 %3x%4 on %5x%6")
+                       .arg(card->x())
+                       .arg(card->y())
+                       .arg(card->width())
+                       .arg(card->height())
+                       .arg(page->width())
+                       .arg(page->height())));
     for (QLabel* text : card->findChildren<QLabel*>()) {
         QVERIFY2(text->sizeHint().width() <= text->width() && text->sizeHint().height() <= text->height(),
             qPrintable(text->objectName()));
@@ -345,8 +355,10 @@ void tst_HomeScreen::certificateNamesTheShooterAndTheScore_data()
     QTest::addColumn<bool>("decimal");
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("score");
-    QTest::newRow("decimal match") << true << true << QStringLiteral("Ada Marsh") << QStringLiteral("612.3/654.0");
-    QTest::newRow("integer match") << true << false << QStringLiteral("Ada Marsh") << QStringLiteral("590/600");
+    QTest::newRow("decimal match") << true << true << QStringLiteral("Ada Marsh")
+                                   << QStringLiteral("612.3/654.0");
+    QTest::newRow("integer match") << true << false << QStringLiteral("Ada Marsh")
+                                   << QStringLiteral("590/600");
     QTest::newRow("no player") << false << false << QStringLiteral("Shooter") << QStringLiteral("590/600");
 }
 
@@ -449,17 +461,21 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
 void tst_HomeScreen::systemAsksForTheShotCountAndOpensTheAdminSheet()
 {
     Screen s;
-    QVERIFY(test::waitUntil([&] {
-        return s.state().isConnected
-            && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
-            == target::StatusBadgeState::named;
-    }, 5000));
+    QVERIFY(test::waitUntil(
+        [&] {
+            return s.state().isConnected
+                && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
+                == target::StatusBadgeState::named;
+        },
+        5000));
     s.target.clearReceived();
     QSignalSpy opened(s.screen, &HomeScreen::unavailablePageOpened);
     QTest::mouseClick(s.find<QPushButton>(QStringLiteral("systemButton")), Qt::LeftButton);
-    QVERIFY(test::waitUntil([&] { return s.target.countReceived(QStringLiteral(R"({"TOTAL_SHOTS":0})")) == 1; }));
-    QVERIFY(test::waitUntil(
-        [&] { return s.screen->window()->findChild<QWidget*>(QStringLiteral("targetAdminSheet")) != nullptr; }));
+    QVERIFY(
+        test::waitUntil([&] { return s.target.countReceived(QStringLiteral(R"({"TOTAL_SHOTS":0})")) == 1; }));
+    QVERIFY(test::waitUntil([&] {
+        return s.screen->window()->findChild<QWidget*>(QStringLiteral("targetAdminSheet")) != nullptr;
+    }));
     QCOMPARE(opened.size(), 0);
 }
 
@@ -486,6 +502,27 @@ void tst_HomeScreen::exitTwiceOpensOneDialog()
     QCOMPARE(
         s.screen->window()->findChildren<shell::ModalOverlay*>(QStringLiteral("exitTrainingDialog")).size(),
         1);
+}
+
+// Under the program's button sheet Exit Training's Cancel is a text action on the dark dialog and
+// Exit the one filled button.
+void tst_HomeScreen::exitDialogFillsOnlyExit()
+{
+    const QString programSheet = qApp->styleSheet();
+    qApp->setStyleSheet(shell::darkStyleSheet());
+    const auto restore = qScopeGuard([&] { qApp->setStyleSheet(programSheet); });
+    Screen s;
+    QTest::mouseClick(s.find<QPushButton>(QStringLiteral("exitButton")), Qt::LeftButton);
+    auto* dialog = s.screen->window()->findChild<shell::ModalOverlay*>(QStringLiteral("exitTrainingDialog"));
+    QVERIFY(dialog);
+    QTest::qWait(0);
+    const auto face = [&](const QString& name) {
+        const QImage drawn = dialog->findChild<QPushButton*>(name)->grab().toImage();
+        return drawn.pixelColor(3, drawn.height() / 2);
+    };
+    const QColor cancel = face(QStringLiteral("exitCancel"));
+    QVERIFY2(cancel.lightness() < 60, qPrintable(cancel.name()));
+    QCOMPARE(face(QStringLiteral("exitConfirm")).rgb(), QColor(0x21, 0x26, 0x2D).rgb());
 }
 
 void tst_HomeScreen::compactWindowDropsButtonLabels()
@@ -544,7 +581,8 @@ void tst_HomeScreen::layoutAndReferencePictures()
     } else {
         // Upright it waits in the target pane's corner, clear of the series grid.
         QVERIFY(panel.right() <= box(QStringLiteral("targetPanel")).right());
-        QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))), "the shot panel leaves the series grid free");
+        QVERIFY2(!panel.intersects(box(QStringLiteral("seriesGrid"))),
+            "the shot panel leaves the series grid free");
     }
     // The whole face lies inside its pane: the page that draws it is square and within the pane.
     const QRect pane = box(QStringLiteral("targetPanel"));
@@ -558,17 +596,26 @@ void tst_HomeScreen::layoutAndReferencePictures()
     }
     QVERIFY(face.width() > 200);
     QCOMPARE(face.width(), face.height());
-    QVERIFY2(pane.contains(face), qPrintable(QStringLiteral("face %1,%2 %3x%4 in pane %5,%6 %7x%8")
-                                           .arg(face.x()).arg(face.y()).arg(face.width()).arg(face.height())
-                                           .arg(pane.x()).arg(pane.y()).arg(pane.width()).arg(pane.height())));
+    QVERIFY2(pane.contains(face),
+        qPrintable(QStringLiteral("face %1,%2 %3x%4 in pane %5,%6 %7x%8")
+                       .arg(face.x())
+                       .arg(face.y())
+                       .arg(face.width())
+                       .arg(face.height())
+                       .arg(pane.x())
+                       .arg(pane.y())
+                       .arg(pane.width())
+                       .arg(pane.height())));
     QVERIFY2(!panel.intersects(box(QStringLiteral("displayModeButton"))), "Focus is not over the shot panel");
 
     // What changes from run to run: the wall clock and the fake target's port.
-    QVERIFY(test::waitUntil([&] {
-        return s.state().isConnected
-            && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
-            == target::StatusBadgeState::named;
-    }, 5000));
+    QVERIFY(test::waitUntil(
+        [&] {
+            return s.state().isConnected
+                && s.find<target::ConnectionStatusBar>(QStringLiteral("connectionStatusBar"))->look().state
+                == target::StatusBadgeState::named;
+        },
+        5000));
     // Panels rebuilt on the last refresh show themselves on the next turn of the event loop.
     QTest::qWait(50);
     s.find<QLabel>(QStringLiteral("headerClock"))->setText(QStringLiteral("01-02-2026  09:05:03"));
@@ -661,12 +708,13 @@ void tst_HomeScreen::fullViewDrawsTheTargetAndLeavesTheNormalViewWhole()
     s.tapModeButton();
     QVERIFY(!s.state().fullscreenMode);
     QTest::qWait(0);
-    for (const char* name : { "homePage", "titleBar", "controlBar", "targetPanel", "targetDisplay", "sideColumn",
-             "scorePanel", "seriesGrid", "shotInfoPanel", "displayModeButton" }) {
+    for (const char* name : { "homePage", "titleBar", "controlBar", "targetPanel", "targetDisplay",
+             "sideColumn", "scorePanel", "seriesGrid", "shotInfoPanel", "displayModeButton" }) {
         QVERIFY2(s.shown(QString::fromLatin1(name)), name);
     }
     QVERIFY(!s.shown(QStringLiteral("fullscreenPage")));
-    QVERIFY2(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))), "the normal view is whole again");
+    QVERIFY2(drawnPage(s.find<target::TargetDisplay>(QStringLiteral("targetDisplay"))),
+        "the normal view is whole again");
 }
 
 void tst_HomeScreen::bodySplitWeights_data()

@@ -360,6 +360,46 @@ private Q_SLOTS:
         QVERIFY(s.net.targets.front().hasClient());
     }
 
+    void aPanelGoesWithTheScreenThatOpenedIt_data()
+    {
+        QTest::addColumn<QString>("panel");
+        QTest::newRow("connection panel") << QStringLiteral("connectionPanel");
+        QTest::newRow("saved targets") << QStringLiteral("deviceManagerPanel");
+    }
+
+    // A page that takes the shooting screen's place on its own (the certificate after a match, a
+    // change of mode) takes the screen's open link panel with it: left on the window, its actions
+    // ran into the screen that was gone and ended the program.
+    void aPanelGoesWithTheScreenThatOpenedIt()
+    {
+        QFETCH(QString, panel);
+        LinkScreen s;
+        s.clickIn(s.openPanel(), QStringLiteral("connectionPanelMode_RANGE"));
+        QVERIFY(test::waitUntil([&] { return s.state().networkMode == target::NetworkMode::range; }));
+        target::ConnectionPanel* links = s.openPanel();
+        QVERIFY(links);
+        if (panel == QLatin1String("deviceManagerPanel")) {
+            s.clickIn(links, QStringLiteral("connectionPanelSaved"));
+        }
+        QVERIFY(test::waitUntil([&] { return s.shownChild<QWidget>(panel) != nullptr; }));
+        QPointer<QWidget> open = s.shownChild<QWidget>(panel);
+
+        auto* next = new QWidget;
+        next->setObjectName(QStringLiteral("nextPage"));
+        s.navigator->replaceAll(next);
+        // The replaced screen goes as the event loop deletes it.
+        QVERIFY(test::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return s.screen.isNull();
+        }));
+        QVERIFY(test::waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return open.isNull();
+        }));
+        QVERIFY(!s.shownChild<QWidget>(QStringLiteral("anchoredPanel")));
+        QCOMPARE(s.navigator->top(), next);
+    }
+
     void remoteKeysArmDuringSightingWithTheVoiceSwitchOff_data()
     {
         QTest::addColumn<int>("key");

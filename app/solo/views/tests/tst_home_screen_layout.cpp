@@ -1,12 +1,14 @@
+#include "home_screen_test_screen.h"
 #include "shell/ui/bundled_fonts.h"
 #include "solo/views/display_modes.h"
+#include "solo/views/panel_style.h"
 #include "target/ui/connection/connection_status_bar.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/test_runner.h"
-#include "home_screen_test_screen.h"
 
 #include <QCoreApplication>
+#include <QSlider>
 #include <QTest>
 
 using namespace tarvex;
@@ -25,6 +27,8 @@ private Q_SLOTS:
     void everyTextIsWholeAndInside();
     void aRefreshLeavesEveryTextWhole_data();
     void aRefreshLeavesEveryTextWhole();
+    void theZoomSliderShowsItsHandle_data();
+    void theZoomSliderShowsItsHandle();
 };
 
 namespace
@@ -230,4 +234,52 @@ void tst_HomeScreenLayout::aRefreshLeavesEveryTextWhole()
 }
 
 TARVEX_TEST_MAIN(tst_HomeScreenLayout)
+
+void tst_HomeScreenLayout::theZoomSliderShowsItsHandle_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("slider");
+    for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+        const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(at + QStringLiteral("control bar"))) << size << QStringLiteral("zoomSlider");
+        QTest::newRow(qPrintable(at + QStringLiteral("full view")))
+            << size << QStringLiteral("fullscreenZoomSlider");
+    }
+}
+
+// The zoom slider's handle and the track up to it are drawn in blue on the dark panel, where the
+// style drew a dark handle on a dark track that a shooter had to hunt for.
+void tst_HomeScreenLayout::theZoomSliderShowsItsHandle()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, slider);
+    Screen s(MatchMode::match60, window);
+    if (slider == QLatin1String("fullscreenZoomSlider")) {
+        s.tapModeButton();
+        s.ticker.advance(300);
+        s.tapModeButton();
+        s.controller->requestUpdate();
+    }
+    QTest::qWait(0);
+    QSlider* zoom = nullptr;
+    for (QSlider* each : s.navigator->findChildren<QSlider*>(slider)) {
+        zoom = each->isVisible() ? each : zoom;
+    }
+    QVERIFY2(zoom, qPrintable(slider));
+    const QImage drawn = zoom->grab().toImage();
+    int blue = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor at = drawn.pixelColor(x, y);
+            blue += qAbs(at.red() - soloColours::blue.red()) < 12
+                    && qAbs(at.green() - soloColours::blue.green()) < 12
+                    && qAbs(at.blue() - soloColours::blue.blue()) < 12
+                ? 1
+                : 0;
+        }
+    }
+    // About a 12-pixel disc at the least.
+    QVERIFY2(blue >= 60, qPrintable(QString::number(blue)));
+}
+
 #include "tst_home_screen_layout.moc"

@@ -26,6 +26,15 @@ AnchoredPanel::AnchoredPanel(QWidget* context, QWidget* content)
         setGeometry(parentWidget()->rect());
     }
     hide();
+    if (context != nullptr) {
+        // The panel lives on the window, its actions on the screen that opened it: when that screen
+        // goes (a page that replaces it on its own, a change of mode), the panel goes with it rather
+        // than offering actions into a screen that is no more. Closed on the next turn, once the
+        // screen is gone (nothing is touched while its widgets are being destroyed), so that what
+        // waited for the panel finds the screen gone too.
+        connect(context, &QObject::destroyed, this,
+            [this] { QMetaObject::invokeMethod(this, &AnchoredPanel::close, Qt::QueuedConnection); });
+    }
 }
 
 AnchoredPanel::~AnchoredPanel()

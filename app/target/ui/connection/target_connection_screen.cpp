@@ -24,6 +24,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace tarvex::target
 {
@@ -466,6 +467,10 @@ QCoro::Task<> TargetConnectionScreen::openConnectionModeDialog()
               content->setObjectName(QStringLiteral("connectionModeDialog"));
               auto* layout = new QVBoxLayout(content);
               layout->setContentsMargins(20, 20, 20, 14);
+              // Wide enough for each mode's title on one line and its explanation on two.
+              constexpr int kDialogWidth = 440;
+              constexpr int kRowWidth = kDialogWidth - 40;
+              content->setMinimumWidth(kDialogWidth);
               layout->addWidget(makeLabel(QStringLiteral("Connection Mode"), content, Qt::white, 20, 600));
               QPointer<shell::ModalOverlay> guard(overlay);
               for (NetworkMode mode : { NetworkMode::direct, NetworkMode::range, NetworkMode::lan }) {
@@ -494,6 +499,9 @@ QCoro::Task<> TargetConnectionScreen::openConnectionModeDialog()
                   for (QWidget* child : row->findChildren<QWidget*>()) {
                       child->setAttribute(Qt::WA_TransparentForMouseEvents, true);
                   }
+                  // A button takes no height from the layout inside it: the row is as tall as its
+                  // wrapped explanation needs, which a fixed height cut.
+                  row->setMinimumHeight(std::max(64, line->heightForWidth(kRowWidth)));
                   QObject::connect(row, &QPushButton::clicked, content, [guard, mode] {
                       if (guard) {
                           guard->close(static_cast<int>(mode));

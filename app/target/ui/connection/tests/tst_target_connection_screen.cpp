@@ -7,6 +7,7 @@
 #include "target/ui/connection/connection_mode_chip.h"
 #include "target/ui/connection/target_connection_screen.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/memory_secret_store.h"
 
 #include "tests/support/test_runner.h"
@@ -250,6 +251,38 @@ private Q_SLOTS:
         connectButton->click();
         QVERIFY(waitUntil([&] { return !t.link.attempts.isEmpty(); }));
         QCOMPARE(t.link.attempts.first(), qMakePair(kept, 10901));
+    }
+
+    void theModeDialogReadsWhole_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080);
+    }
+
+    // Opened from the mode chip, each mode's title reads on one line and its explanation whole: the
+    // dialog was narrower than the titles and its rows too short for the wrapped explanations.
+    void theModeDialogReadsWhole()
+    {
+        QFETCH(QSize, size);
+        Tablet t;
+        TargetConnectionScreen* screen = t.open();
+        t.window.resize(size);
+        screen->setGeometry(t.window.rect());
+        QVERIFY(waitUntil([&] { return !screen->controller().isConnecting(); }));
+        QWidget* chip = t.visible("connectionModeChip");
+        QVERIFY(chip);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return t.visible("connectionModeDialog") != nullptr; }));
+        QWidget* dialog = t.visible("connectionModeDialog");
+        tarvex::test::spinFor(100);
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(t.window)) {
+            if (fault.widget && dialog->isAncestorOf(fault.widget)) {
+                cut << fault.detail;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
     }
 
     void theModeDialogSwitchesAndStoresTheMode()
