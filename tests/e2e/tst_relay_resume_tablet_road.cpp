@@ -1,6 +1,8 @@
 #include "tests/support/simulation_process_road.h"
 
 #include <QDate>
+#include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -122,7 +124,9 @@ void fireTo(KillTargets& fakes, int count, bool sighters)
     int lane = 0;
     for (FakeTarget& target : fakes.targets) {
         ++lane;
-        while ((sighters ? target.blackBoxSightCount() : target.blackBoxMatchCount()) < count) {
+        // As many as it lacks: a target that keeps none (no competition held) is not fired at for ever.
+        const int held = sighters ? target.blackBoxSightCount() : target.blackBoxMatchCount();
+        for (int more = held; more < count; ++more) {
             const int n = static_cast<int>(target.blackBoxShots().size());
             target.sendShot(((n * 7 + lane) % 13) * 0.31 - 1.9, ((n * 5) % 11) * 0.27 - 1.4 + lane * 0.01);
         }
@@ -145,9 +149,26 @@ class tst_RelayResumeTabletRoad : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void aTabletWaitsOnItsStoredLaneAtTheRestart_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::newRow("set-up controller") << "controller";
+        // The drive's offer comes first at the start; the relay is offered over it.
+        QTest::newRow("set-up controller with a drive") << "drive";
+        // No stored set-up: the start opens at the door choice, the relay offered over it.
+        QTest::newRow("nothing stored") << "organiser";
+    }
+
     void aTabletWaitsOnItsStoredLaneAtTheRestart()
     {
+        QFETCH(QString, start);
+        const bool drive = start == QLatin1String("drive");
         QTemporaryDir home;
+        // The machine's drives are a folder of the test's own.
+        const QString volumes = home.path() + QStringLiteral("/volumes");
+        QVERIFY(QDir().mkpath(volumes));
+        QProcessEnvironment environment = freeDisplayPort();
+        environment.insert(QStringLiteral("TARVEX_VOLUMES_DIR"), volumes);
         QVERIFY(setUpControllerHome(home.path()));
         KillTargets fakes(kLanes);
         for (FakeTarget& target : fakes.targets) {
@@ -157,7 +178,7 @@ private Q_SLOTS:
         seedCompetition(home.path());
 
         {
-            AppProcess app(home.path(), killDriver(), freeDisplayPort());
+            AppProcess app(home.path(), killDriver(), environment);
             QVERIFY(app.connectDriver());
             QVERIFY2(app.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(app)));
             QVERIFY(app.click(QStringLiteral("rangeUseCard1")));
@@ -203,6 +224,11 @@ private Q_SLOTS:
             QVERIFY2(pressUntil(app, QStringLiteral("relayBarToMatch"),
                          [&] { return everyTargetIn(fakes, QStringLiteral("MATCH")); }),
                 qPrintable(logTail(app)));
+            // The lanes count match shots once their targets acknowledged the match.
+            for (int lane = 1; lane <= kLanes; ++lane) {
+                QVERIFY2(
+                    app.waitLogged(QStringLiteral("Lane %1 → MATCH").arg(lane)), qPrintable(logTail(app)));
+            }
             fireTo(fakes, kBeforeKill, false);
             QVERIFY2(waitUntil(
                          [&] {
@@ -219,7 +245,19 @@ private Q_SLOTS:
         QCOMPARE(
             readValue(home.path(), QStringLiteral("SELECT status FROM relays")), QStringLiteral("active"));
 
-        AppProcess again(home.path(), killDriver(), freeDisplayPort());
+        if (start == QLatin1String("organiser")) {
+            SQLite::Database db(databaseOf(home.path()).toStdString(), SQLite::OPEN_READWRITE);
+            db.exec("DELETE FROM app_settings");
+        }
+        if (drive) {
+            const QString folder = volumes + QStringLiteral("/PEN/Tarvex/other-cup");
+            QVERIFY(QDir().mkpath(folder));
+            QFile meta(folder + QStringLiteral("/sync_meta.json"));
+            QVERIFY(meta.open(QIODevice::WriteOnly));
+            meta.write(R"({"competitionId":"other-cup","competitionName":"Spring Open","laneCount":8})");
+        }
+
+        AppProcess again(home.path(), killDriver(), environment);
         QVERIFY(again.connectDriver());
         QVERIFY2(again.waitShown(QStringLiteral("resumeTitle")), qPrintable(logTail(again)));
         QCOMPARE(again.text(QStringLiteral("resumeTitle")), QStringLiteral("Resume Competition?"));
