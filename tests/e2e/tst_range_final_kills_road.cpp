@@ -145,11 +145,42 @@ private Q_SLOTS:
         volley();
         QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 20000), qPrintable(logTail(*app)));
 
-        const QString resumed = killAndResume(app, home.path(), volley);
+        // Before the final is opened again, lane 1's tablet that joins is shown its finalist and the shot
+        // stored, paused; once it is opened, the shot fired while the controller was down comes in, once.
+        std::unique_ptr<LaneTabletClient> tablet;
+        tarvex::Json waiting;
+        const QString resumed = killAndResume(app, home.path(), volley, [&](AppProcess& again) {
+            if (!again.waitLogged(
+                    QStringLiteral("Stored lanes shown until their resume: %1 lanes").arg(kFinalists))
+                || wsPortOf(again) == 0) {
+                return;
+            }
+            tablet = std::make_unique<LaneTabletClient>(1, QStringLiteral("waiting-tablet-1"));
+            if (tablet->open(wsPortOf(again))) {
+                tablet->hello(0);
+                if (tablet->waitForType(QStringLiteral("lane_snapshot"), 15000) >= 0) {
+                    waiting = tablet->framesOfType(QStringLiteral("lane_snapshot")).first();
+                }
+            }
+        });
         QVERIFY2(resumed.isEmpty(), qPrintable(resumed));
+        QVERIFY2(waiting.is_object() && waiting["session_config"].is_object(),
+            qPrintable(QStringLiteral("no stored lane shown: ") + QString::fromStdString(waiting.dump())));
+        QCOMPARE(QString::fromStdString(waiting["session_config"]["shooter"].value("name", std::string())),
+            readValue(home.path(), QStringLiteral("SELECT name FROM finals_entries WHERE lane = 1")));
+        QCOMPARE(QString::fromStdString(waiting["session_config"]["session"].value("type", std::string())),
+            QStringLiteral("finals"));
+        QCOMPARE(static_cast<int>(waiting["shots"].size()), 1);
+        QVERIFY2(waiting["timer_state"].is_object() && waiting["timer_state"].value("isPaused", false),
+            waiting["timer_state"].dump().c_str());
         QVERIFY2(waitUntil([&] { return storedShots(home.path()) == sent; }, 30000),
             qPrintable(QStringLiteral("%1 of %2 stored\n").arg(storedShots(home.path())).arg(sent) + logTail(*app)));
         QCOMPARE(readValue(home.path(), QStringLiteral("SELECT COUNT(*) FROM finals_shots")), QString::number(sent));
+        QVERIFY2(waitUntil([&] { return tablet->shownShots().size() == 2; }, 20000),
+            qPrintable(QStringLiteral("the tablet shows %1 shots").arg(tablet->shownShots().size())));
+        spinFor(300);
+        QCOMPARE(static_cast<int>(tablet->shownShots().size()), 2);
+        QVERIFY(!tablet->everShowedAShotTwice());
         QVERIFY(app->closeAndWait());
     }
 };
