@@ -65,6 +65,10 @@ void BM_CatchMeRun(benchmark::State& state)
             QCoro::waitFor(service.processShot(ten));
         }
         benchmark::DoNotOptimize(QCoro::waitFor(service.completeSession()));
+        // The application's loop turns after a run, and its connection copies its log back on that
+        // turn: without it the log grew to its bound over the runs and every page a run read was looked
+        // for in it. The reference turns it at the same place, so the pair does the same work.
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_CatchMeRun)->Unit(benchmark::kMicrosecond)->Iterations(200);
@@ -139,6 +143,7 @@ void BM_BareCatchMeRun(benchmark::State& state)
         bench::BareConnection::bindText(ladder, 2, now);
         bench::BareConnection::run(ladder);
         bench::BareConnection::drain(readBack, &checksum);
+        QCoreApplication::processEvents();
     }
     benchmark::DoNotOptimize(checksum);
 }

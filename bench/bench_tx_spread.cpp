@@ -70,6 +70,10 @@ void BM_TxSpreadShots(benchmark::State& state)
         for (int i = 0; i < TXSpreadSession::kShotsPerRun; ++i) {
             benchmark::DoNotOptimize(QCoro::waitFor(service.processShot(spiralShot(i))).spread);
         }
+        // The application's loop turns after a run, and its connection copies its log back on that
+        // turn: without it the log grew to its bound over the runs and every page a shot read was looked
+        // for in it. The reference turns it at the same place, so the pair does the same work.
+        QCoreApplication::processEvents();
     }
 }
 BENCHMARK(BM_TxSpreadShots)->Unit(benchmark::kMicrosecond)->Iterations(100);
@@ -114,6 +118,7 @@ void BM_BareTxSpreadShots(benchmark::State& state)
             bench::BareConnection::bindText(update, 7, id);
             bench::BareConnection::run(update);
         }
+        QCoreApplication::processEvents();
     }
     benchmark::DoNotOptimize(checksum);
 }

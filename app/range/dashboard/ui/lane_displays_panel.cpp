@@ -222,6 +222,14 @@ void LaneDisplaysPanel::rebuild()
     if (!m_ready || !m_inputs.registry) {
         return;
     }
+    // The registry tells of every tablet's answer to a sync check, and the dashboard redraws on each:
+    // the rows are built again only when something they show changed. A range's 150 answers every
+    // 30 s rebuilt them 150 times, and a row's press held for its details was lost each time.
+    QStringList shown = shownState();
+    if (shown == m_shown) {
+        return;
+    }
+    m_shown = std::move(shown);
     while (QLayoutItem* item = m_rows->takeAt(0)) {
         delete item->widget();
         delete item;
@@ -254,6 +262,22 @@ void LaneDisplaysPanel::rebuild()
         m_rows->addWidget(rowFor(client->tabletId));
     }
     m_rows->addStretch(1);
+}
+
+QStringList LaneDisplaysPanel::shownState() const
+{
+    QStringList state { QString::number(m_inputs.registry->count()), font().key() };
+    const qint64 now = m_inputs.nowMs();
+    for (const LaneDisplayClientPtr& client : sortedLaneDisplays(*m_inputs.registry)) {
+        const LaneDisplayFreshness freshness
+            = laneDisplayFreshness(wholeSecondsBetween(client->lastSeenMs, now));
+        state << client->tabletId << QString::number(client->lane)
+              << laneDisplayName(*m_inputs.registry, *client) << freshness.text << freshness.colour.name();
+        const std::optional<LanePairingState> bio
+            = m_inputs.biometrics ? m_inputs.biometrics->laneBiometricsStatus(client->lane) : std::nullopt;
+        state << (bio ? bio->device.value_or(QString()) + QLatin1Char('|') + bio->state : QString());
+    }
+    return state;
 }
 
 QWidget* LaneDisplaysPanel::rowFor(const QString& tabletId)

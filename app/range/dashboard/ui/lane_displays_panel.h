@@ -35,7 +35,8 @@ struct LaneDisplaysPanelInputs {
 // The dashboard's list of lane-display tablets: one row per tablet by lane
 // and connection time, with its name, freshness and biometric line; Sync All,
 // Send Test Shot, and per row Reassign and Kick; a long press opens the
-// tablet's details. It keeps no data: every rebuild reads the registry.
+// tablet's details. It keeps no data: every rebuild reads the registry, and
+// builds the rows again only when what they show changed.
 class LaneDisplaysPanel : public QWidget
 {
     Q_OBJECT
@@ -55,6 +56,8 @@ public:
 
 private:
     QWidget* rowFor(const QString& tabletId);
+    // Everything the header and the rows show, a field an entry.
+    QStringList shownState() const;
 
     LaneDisplaysPanelInputs m_inputs;
     bool m_ready = false;
@@ -63,6 +66,8 @@ private:
     QToolButton* m_testShot = nullptr;
     QWidget* m_list = nullptr;
     QVBoxLayout* m_rows = nullptr;
+    // What the rows were built from; empty before the first build.
+    QStringList m_shown;
 };
 
 } // namespace tarvex::range

@@ -10,9 +10,13 @@
 #include "shell/ui/navigator.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -161,6 +165,54 @@ private Q_SLOTS:
         panel->findChild<QToolButton*>(QStringLiteral("laneDisplaysClose"))->click();
         QVERIFY(waitUntil([&] { return rig.screen->operations()->laneDisplaysPanel() == nullptr; }));
         QVERIFY(!rig.screen->presenter().showLaneDisplaysPanel());
+    }
+
+    // Every tablet's answer to a sync check tells the registry's listeners: answers that change nothing a
+    // row shows leave the rows, and a press the operator holds on one for its details, as they are.
+    void aSyncAnswerThatChangesNoRowLeavesTheRowsAndAHeldPress()
+    {
+        TabletPanelRig rig;
+        LaneDisplaysPanel* panel = rig.openPanel();
+        QVERIFY(panel);
+        for (const auto& [lane, id] : { std::pair { 5, "front" }, { 5, "back" }, { 12, "far" } }) {
+            QVERIFY(rig.connect(lane, QString::fromLatin1(id)));
+        }
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("far")) != nullptr; }));
+        const QPointer<QWidget> front = rig.row(QStringLiteral("front"));
+        const QPointer<QWidget> far = rig.row(QStringLiteral("far"));
+        QTest::mousePress(front, Qt::LeftButton, {}, QPoint(4, front->height() / 2));
+        QSignalSpy told(rig.f.link->registry(), &LaneDisplayRegistry::changed);
+        panel->findChild<QToolButton*>(QStringLiteral("laneDisplaysSyncAll"))->click();
+        QVERIFY(waitUntil([&] {
+            return std::all_of(rig.tablets.begin(), rig.tablets.end(),
+                       [](const auto& tablet) {
+                           return tablet->countOfType(QStringLiteral("sync_check")) > 0;
+                       })
+                && std::all_of(rig.f.link->registry()->clients().begin(),
+                    rig.f.link->registry()->clients().end(),
+                    [](const LaneDisplayClientPtr& client) { return client->lastAckedSeq.has_value(); })
+                && told.count() >= 3;
+        }));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(front && far);
+        QCOMPARE(rig.row(QStringLiteral("front")), front.data());
+        QCOMPARE(rig.row(QStringLiteral("far")), far.data());
+        // The press held through the answers still opens the tablet's details.
+        QVERIFY(waitUntil([&] {
+            shell::ModalOverlay* open = rig.overlay();
+            return open && open->findChild<QWidget*>(QStringLiteral("tabletDetailsSheet"));
+        }));
+        QTest::mouseRelease(front, Qt::LeftButton, {}, QPoint(4, front->height() / 2));
+        QCOMPARE(rig.overlay()->findChild<QLabel*>(QStringLiteral("tabletDetailsName"))->text(),
+            QStringLiteral("Lane05"));
+
+        // A change a row shows still shows.
+        QVERIFY(rig.f.link->registry()->reassignLaneDisplay(QStringLiteral("far"), 13));
+        QVERIFY(waitUntil([&] { return rig.nameShown(QStringLiteral("far")) == QStringLiteral("Lane13"); }));
+        QCOMPARE(rig.row(QStringLiteral("far"))->property("lane").toInt(), 13);
+        QCOMPARE(
+            rig.row(QStringLiteral("far"))->findChild<QLabel*>(QStringLiteral("laneDisplayBadge"))->text(),
+            QStringLiteral("13"));
     }
 
     void theRowButtonsReadOnTheApplicationsLook()
