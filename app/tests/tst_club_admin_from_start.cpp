@@ -12,6 +12,7 @@
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/athlete_club_card.h"
+#include "accounts/clubs/ui/choice_option.h"
 #include "accounts/clubs/ui/club_admin_screen.h"
 #include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/coach_workspace_screen.h"
@@ -35,6 +36,8 @@
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPasswordDigestor>
 #include <QPushButton>
 #include <QTabBar>
@@ -201,6 +204,18 @@ bool chooseOption(ClubApp& run, const QString& dialog, const QString& text)
         }
     }
     return false;
+}
+
+// The texts of the shown dialog's labels, its title first.
+QStringList dialogTexts(ClubApp& run, const QString& dialog)
+{
+    QStringList texts;
+    if (QWidget* shown = run.waitShown<QWidget>(dialog)) {
+        for (const QLabel* label : shown->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+    }
+    return texts;
 }
 
 // The club admin PIN's stored hash: PBKDF2-HMAC-SHA256 of the PIN with the salt text.
@@ -682,6 +697,28 @@ private Q_SLOTS:
         QCOMPARE(run.text(QStringLiteral("coachNoAthletes")),
             QStringLiteral("No athletes yet — tap \"Add athlete\"."));
 
+        // The sheet says what each way asks of whom; the list it opens asks for the player.
+        QVERIFY(run.click(QStringLiteral("coachAddAthlete")));
+        const QList<std::pair<QString, QString>> ways {
+            { QStringLiteral("Link existing player"), QStringLiteral("The player confirms with THEIR pin") },
+            { QStringLiteral("Create new athlete"),
+                QStringLiteral("Managed profile \u2014 claimable later via code") },
+        };
+        for (qsizetype i = 0; i < ways.size(); ++i) {
+            auto* way = run.waitShown<clubs::ChoiceOption>(
+                QStringLiteral("addAthleteSheetOption") + QString::number(i));
+            QVERIFY(way);
+            QCOMPARE(way->accessibleName(), ways.at(i).first);
+            QCOMPARE(way->subtitle(), ways.at(i).second);
+        }
+        QVERIFY(run.click(QStringLiteral("addAthleteSheetOption0")));
+        QVERIFY(run.waitShown<QWidget>(QStringLiteral("linkPlayerDialog")));
+        QVERIFY(
+            dialogTexts(run, QStringLiteral("linkPlayerDialog")).contains(QStringLiteral("Pick the player")));
+        test::openOverlay(run.app->window)->dismiss();
+        QVERIFY(
+            test::waitUntil([&] { return !run.shownChild<QWidget>(QStringLiteral("linkPlayerDialog")); }));
+
         // Ana confirms the link with her own PIN; closing the pad keeps the count.
         const auto openAnasPad = [&] {
             return run.click(QStringLiteral("coachAddAthlete"))
@@ -759,6 +796,26 @@ private Q_SLOTS:
         run.nav()->pop();
         QVERIFY(run.waitForTop<clubs::CoachAthleteSessionsScreen>());
         run.nav()->pop();
+
+        // The name is asked for with the field ready to type in; a name of spaces makes no one.
+        const QString players = QStringLiteral("SELECT count(*) FROM players");
+        const QString playersBefore = run.sql(players);
+        QVERIFY(run.click(QStringLiteral("coachAddAthlete"))
+            && run.click(QStringLiteral("addAthleteSheetOption1")));
+        auto* nameField = run.waitShown<QLineEdit>(QStringLiteral("newAthleteDialogField"));
+        QVERIFY(nameField);
+        QVERIFY(dialogTexts(run, QStringLiteral("newAthleteDialog"))
+                    .contains(QStringLiteral("New athlete name")));
+        QVERIFY(test::waitUntil([&] { return nameField->hasFocus(); }));
+        auto* create = run.waitShown<QPushButton>(QStringLiteral("newAthleteDialogAction"));
+        QCOMPARE(create->text(), QStringLiteral("CREATE"));
+        QVERIFY(!create->isFlat());
+        QVERIFY(run.answerDialog(QStringLiteral("newAthleteDialog"), QStringLiteral("   ")));
+        QVERIFY(
+            test::waitUntil([&] { return !run.shownChild<QWidget>(QStringLiteral("newAthleteDialog")); }));
+        QTest::qWait(200);
+        QCOMPARE(run.sql(players), playersBefore);
+        QVERIFY(!run.shownChild<QWidget>(QStringLiteral("codePanel")));
 
         // A new athlete's claim code is shown at once.
         QVERIFY(run.click(QStringLiteral("coachAddAthlete"))

@@ -310,7 +310,9 @@ QCoro::Task<> CoachWorkspaceScreen::addAthlete()
 {
     QPointer<CoachWorkspaceScreen> self(this);
     const std::optional<int> choice = co_await askClubChoice(this,
-        { QStringLiteral("Add athlete"), {}, { QStringLiteral("Link existing player"), QStringLiteral("Create new athlete") },
+        { QStringLiteral("Add athlete"), {},
+            { QStringLiteral("Link existing player\nThe player confirms with THEIR pin"),
+                QStringLiteral("Create new athlete\nManaged profile \u2014 claimable later via code") },
             QStringLiteral("addAthleteSheet") });
     if (!self || !choice) {
         co_return;
@@ -350,7 +352,7 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
             names << player.name;
         }
         const std::optional<int> picked = co_await askClubChoice(
-            this, { QStringLiteral("Link existing player"), {}, names, QStringLiteral("linkPlayerDialog") });
+            this, { QStringLiteral("Pick the player"), {}, names, QStringLiteral("linkPlayerDialog") });
         if (!self || !picked || *picked < 0 || *picked >= candidates.size()) {
             co_return;
         }
@@ -382,8 +384,8 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
     const QString clubId = m_club->id;
     const Membership coach = *m_chosen;
     const std::optional<QString> name = co_await askClubText(this,
-        { QStringLiteral("Create new athlete"), QStringLiteral("Athlete name"), {}, QStringLiteral("Create"),
-            QStringLiteral("newAthleteDialog") });
+        { QStringLiteral("New athlete name"), {}, {}, QStringLiteral("CREATE"),
+            QStringLiteral("newAthleteDialog"), {}, true });
     if (!self || !name || name->isEmpty()) {
         co_return;
     }
