@@ -710,6 +710,7 @@ private Q_SLOTS:
             QVERIFY(way);
             QCOMPARE(way->accessibleName(), ways.at(i).first);
             QCOMPARE(way->subtitle(), ways.at(i).second);
+            QVERIFY(way->hasSign());
         }
         QVERIFY(run.click(QStringLiteral("addAthleteSheetOption0")));
         QVERIFY(run.waitShown<QWidget>(QStringLiteral("linkPlayerDialog")));

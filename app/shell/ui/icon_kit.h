@@ -32,6 +32,7 @@ enum class KitIcon {
     person,
     personAdd,
     personAddSmall,
+    personSearch,
     medal,
     stars,
     chart,

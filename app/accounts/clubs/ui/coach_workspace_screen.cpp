@@ -17,6 +17,8 @@
 #include "players/player_repository.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "training/session_repository.h"
 
@@ -313,7 +315,9 @@ QCoro::Task<> CoachWorkspaceScreen::addAthlete()
         { QStringLiteral("Add athlete"), {},
             { QStringLiteral("Link existing player\nThe player confirms with THEIR pin"),
                 QStringLiteral("Create new athlete\nManaged profile \u2014 claimable later via code") },
-            QStringLiteral("addAthleteSheet") });
+            QStringLiteral("addAthleteSheet"),
+            { shell::kitIcon(shell::KitIcon::personSearch, shell::appDialogColours::onSurface),
+                shell::kitIcon(shell::KitIcon::personAdd, shell::appDialogColours::onSurface) } });
     if (!self || !choice) {
         co_return;
     }
