@@ -35,6 +35,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QFontInfo>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -691,6 +692,13 @@ private Q_SLOTS:
         QCOMPARE(coachDoor->coachNames(), QStringList { QStringLiteral("Kim") });
         QVERIFY(run.click(QStringLiteral("coachPick_") + kim));
         QCOMPARE(run.text(QStringLiteral("pinPadTitle")), QStringLiteral("Coach PIN — Kim"));
+        // The pad's title stands over its message line.
+        const int padTitleSize
+            = QFontInfo(run.waitShown<QLabel>(QStringLiteral("pinPadTitle"))->font()).pixelSize();
+        const int padMessageSize
+            = QFontInfo(run.waitShown<QLabel>(QStringLiteral("pinPadMessage"))->font()).pixelSize();
+        QVERIFY2(padTitleSize > padMessageSize,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(padTitleSize).arg(padMessageSize)));
         QVERIFY(typePin(run, QStringLiteral("2580")));
         QVERIFY(test::waitUntil([&] { return coachDoor->chosenCoach().has_value(); }));
         QCOMPARE(coachDoor->titleText(), QStringLiteral("Coach — Kim"));
@@ -712,6 +720,17 @@ private Q_SLOTS:
             QCOMPARE(way->subtitle(), ways.at(i).second);
             QVERIFY(way->hasSign());
         }
+        // Its title stands over the ways' lines.
+        QWidget* sheet = run.waitShown<QWidget>(QStringLiteral("addAthleteSheet"));
+        QVERIFY(sheet);
+        const QLabel* sheetTitle = sheet->findChildren<QLabel*>().value(0);
+        QVERIFY(sheetTitle && sheetTitle->text() == QStringLiteral("Add athlete"));
+        const int titleSize = QFontInfo(sheetTitle->font()).pixelSize();
+        const int lineSize
+            = QFontInfo(sheet->findChild<QLabel*>(QStringLiteral("choiceOptionSubtitle"))->font())
+                  .pixelSize();
+        QVERIFY2(titleSize > lineSize,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(titleSize).arg(lineSize)));
         QVERIFY(run.click(QStringLiteral("addAthleteSheetOption0")));
         QVERIFY(run.waitShown<QWidget>(QStringLiteral("linkPlayerDialog")));
         QVERIFY(
