@@ -260,6 +260,19 @@ private Q_SLOTS:
         auto* form = run.waitShown<clubs::CreateClubForm>(QStringLiteral("createClubForm"));
         QVERIFY(form);
 
+        // The form's title stands over its field labels.
+        int formTitle = 0;
+        int fieldLabel = 0;
+        for (const QLabel* label : form->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Create club")) {
+                formTitle = QFontInfo(label->font()).pixelSize();
+            } else if (label->text() == QStringLiteral("Club name")) {
+                fieldLabel = QFontInfo(label->font()).pixelSize();
+            }
+        }
+        QVERIFY2(fieldLabel > 0 && formTitle > fieldLabel,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(formTitle).arg(fieldLabel)));
+
         // Each refusal in the form's order; nothing is written meanwhile.
         const struct {
             QString name, pin, repeat, message;
