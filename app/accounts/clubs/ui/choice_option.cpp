@@ -1,5 +1,7 @@
 #include "accounts/clubs/ui/choice_option.h"
 
+#include "shell/ui/own_font.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -41,7 +43,7 @@ ChoiceOption::ChoiceOption(const QString& title, const QString& subtitle, QWidge
     m_subtitle->setProperty("muted", true);
     QFont small = m_subtitle->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
-    m_subtitle->setFont(small);
+    shell::setOwnFont(m_subtitle, small);
     for (QLabel* label : { m_title, m_subtitle }) {
         // Presses go to the button underneath.
         label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
