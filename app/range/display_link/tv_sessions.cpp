@@ -48,6 +48,16 @@ std::optional<Json> mapField(const Json& message, const char* key)
     return *found;
 }
 
+// A handler run without waiting: what escapes it would otherwise end with its task, unseen.
+QCoro::Task<> logEscapes(QCoro::Task<> handler, QString message)
+{
+    try {
+        co_await std::move(handler);
+    } catch (const std::exception& e) {
+        tvLog(message + QStringLiteral(" error: ") + errorText(e));
+    }
+}
+
 int numberField(const Json& message, const char* key)
 {
     const auto found = message.find(key);
@@ -424,7 +434,17 @@ void TvSessions::handleRequestNumber(QWebSocket* socket, const Json& message)
     m_server.sendJson(socket, Json { { "type", display_protocol::kNumberAssigned }, { "tvNumber", number } });
 }
 
-QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
+void TvSessions::handleRequestPlaylists(QWebSocket* socket)
+{
+    logEscapes(requestPlaylists(socket), QStringLiteral("request_playlists"));
+}
+
+void TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
+{
+    logEscapes(sharePlaylist(socket, std::move(message)), QStringLiteral("share_playlist"));
+}
+
+QCoro::Task<> TvSessions::requestPlaylists(QWebSocket* socket)
 {
     if (!m_server.tvBySocket(socket)) {
         co_return;
@@ -451,7 +471,7 @@ QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
     }
 }
 
-QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
+QCoro::Task<> TvSessions::sharePlaylist(QWebSocket* socket, Json message)
 {
     const TvClientPtr tv = m_server.tvBySocket(socket);
     if (!tv) {
@@ -461,15 +481,17 @@ QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
     if (shared == message.end() || !shared->is_object()) {
         co_return;
     }
+    // A request that cannot be read is the TV's fault, not the store's: it escapes to the caller,
+    // which logs it under the message's name.
+    const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*shared);
+    if (playlist.steps.isEmpty()) {
+        co_return;
+    }
+    const std::optional<QString> name = textField(message, "name");
     QPointer<WsServer> server(&m_server);
     QPointer<QWebSocket> guarded(socket);
     QPointer<display_protocol::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*shared);
-        if (playlist.steps.isEmpty()) {
-            co_return;
-        }
-        const std::optional<QString> name = textField(message, "name");
         const std::optional<QString> refusal = display_protocol::PlaylistRepo::sharedPlaylistRefusal(
             playlist, name.value_or(playlist.name.value_or(QString())));
         if (refusal) {
