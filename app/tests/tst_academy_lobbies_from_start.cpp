@@ -205,7 +205,9 @@ private Q_SLOTS:
         QVERIFY(lobby->startButton()->isEnabled());
         QVERIFY(tarvex::test::waitUntil([&] { return lobby->fadeValue() == 1.0; }));
 
-        QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTier_Amateur")));
+        // The tiers are under the "Difficulty Tier" drop-down: a tap opens it, a row chooses.
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTier")));
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTierRow_Amateur")));
         QCOMPARE(lobby->selectedLevel(), std::optional<QString>(QStringLiteral("Amateur")));
         const QList<QLabel*> count
             = historical::test::shownChildren<QLabel>(lobby, QStringLiteral("rankMeLobbyCount"));
@@ -350,10 +352,19 @@ private Q_SLOTS:
         QCOMPARE(shownLabel(lobby, QStringLiteral("shadowMatchLobbyLevelText")),
             QStringLiteral("Beginner (") + count + QLatin1Char(')'));
         QCOMPARE(shownLabel(lobby, QStringLiteral("shadowMatchLobbyName")), lobby->selectedOpponent()->name);
+        // The closed Difficulty field and its rows read on their faces.
+        const QList<QPushButton*> levelField
+            = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("shadowMatchLobbyLevel"));
+        QCOMPARE(levelField.size(), 1);
+        QVERIFY2(tarvex::test::drawnContrast(*levelField.first()) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*levelField.first()))));
         QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowMatchLobbyLevel")));
         QMenu* menu = lobby->findChild<QMenu*>(QStringLiteral("shadowMatchLobbyLevelMenu"));
         QVERIFY(menu);
         QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
+        for (QPushButton* row : menu->findChildren<QPushButton*>()) {
+            QVERIFY2(tarvex::test::drawnContrast(*row) >= 4.5, qPrintable(row->objectName()));
+        }
         QStringList counted;
         for (QLabel* description :
             menu->findChildren<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))) {

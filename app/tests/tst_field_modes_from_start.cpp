@@ -34,6 +34,7 @@
 #include <QAbstractButton>
 #include <QDialog>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -262,14 +263,23 @@ private Q_SLOTS:
         auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
         QVERIFY(lobby);
         QVERIFY(lobby->selectedLevel());
-        // Every tier bar's name reads clearly on its face, the chosen one too.
-        const QList<QPushButton*> tiers = lobby->findChildren<QPushButton*>(
-            QRegularExpression(QStringLiteral("^rankMeLobbyTier_")));
+        // The closed tier field and every tier of its drop-down read clearly on their faces.
+        auto* tierField = lobby->findChild<QPushButton*>(QStringLiteral("rankMeLobbyTier"));
+        QVERIFY(tierField != nullptr);
+        QVERIFY2(tarvex::test::drawnContrast(*tierField) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*tierField))));
+        QTest::mouseClick(tierField, Qt::LeftButton);
+        auto* tierMenu = tierField->findChild<QMenu*>(QStringLiteral("rankMeLobbyTierMenu"));
+        QVERIFY(tierMenu != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return tierMenu->isVisible(); }));
+        const QList<QPushButton*> tiers = tierMenu->findChildren<QPushButton*>(
+            QRegularExpression(QStringLiteral("^rankMeLobbyTierRow_")));
         QCOMPARE(tiers.size(), 5);
         for (QPushButton* tier : tiers) {
             const double contrast = tarvex::test::drawnContrast(*tier);
             QVERIFY2(contrast >= 4.5, qPrintable(tier->objectName() + QStringLiteral(": ") + QString::number(contrast)));
         }
+        tierMenu->close();
         QVERIFY(lobby->startButton()->isEnabled());
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         QVERIFY(desk.shooting(training::MatchMode::rankMe));
