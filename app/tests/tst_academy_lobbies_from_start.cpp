@@ -21,6 +21,7 @@
 #include "training/match_mode_titles.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
@@ -270,6 +271,19 @@ private Q_SLOTS:
             historical::test::shownChildren<QFrame>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(),
             7);
         QVERIFY(showsText(lobby, QStringLiteral("YOUR 7 OPPONENTS")));
+        // Each finalist's total, in the digital face, stands at least as tall as the name beside it.
+        for (QFrame* row :
+            historical::test::shownChildren<QFrame>(lobby, QStringLiteral("txFinalsLobbyOpponent"))) {
+            auto* total = row->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentTotal"));
+            auto* name = row->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentName"));
+            QVERIFY(total != nullptr && name != nullptr);
+            QCOMPARE(total->fontInfo().family(), QStringLiteral("Iceland"));
+            const int figures = QFontMetrics(total->font()).tightBoundingRect(total->text()).height();
+            const int capitals = QFontMetrics(name->font()).tightBoundingRect(QStringLiteral("H")).height();
+            QVERIFY2(figures >= capitals,
+                qPrintable(
+                    QStringLiteral("%1: %2 px against %3 px").arg(total->text()).arg(figures).arg(capitals)));
+        }
         QVERIFY(lobby->startButton()->isEnabled());
 
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);

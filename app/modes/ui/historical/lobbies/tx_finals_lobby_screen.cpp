@@ -4,6 +4,7 @@
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,7 +168,7 @@ void TxFinalsLobbyScreen::build(QVBoxLayout* content)
     }
 }
 
-QWidget* TxFinalsLobbyScreen::opponentRow(int position, const HistoricalFinalist& finalist)
+QWidget* TxFinalsLobbyScreen::opponentRow(int position, const HistoricalFinalist& finalist) const
 {
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("txFinalsLobbyOpponent"));
@@ -209,7 +210,11 @@ QWidget* TxFinalsLobbyScreen::opponentRow(int position, const HistoricalFinalist
     line->addWidget(name, 1);
     auto* total = new QLabel(QString::number(finalist.totalNumeric, 'f', 1));
     total->setObjectName(QStringLiteral("txFinalsLobbyOpponentTotal"));
-    total->setStyleSheet(QStringLiteral("font-family: Iceland;"));
+    // The digital face's figures stand under half its size high, the text face's capitals about
+    // three quarters: at the row's own size the totals came out a few pixels high, so the face is set
+    // at twice the size of the name beside it, which brings its figures to the name's height.
+    total->setStyleSheet(QStringLiteral("font-family: Iceland; font-size: %1px;")
+                             .arg(QFontInfo(name->font()).pixelSize() * 2));
     line->addWidget(total);
     return row;
 }
