@@ -2,6 +2,7 @@
 
 #include "modes/historical/chooser_loads.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
+#include "shell/font_families.h"
 
 #include <QComboBox>
 #include <QFontInfo>
@@ -210,11 +211,10 @@ QWidget* TxFinalsLobbyScreen::opponentRow(int position, const HistoricalFinalist
     line->addWidget(name, 1);
     auto* total = new QLabel(QString::number(finalist.totalNumeric, 'f', 1));
     total->setObjectName(QStringLiteral("txFinalsLobbyOpponentTotal"));
-    // The digital face's figures stand under half its size high, the text face's capitals about
-    // three quarters: at the row's own size the totals came out a few pixels high, so the face is set
-    // at twice the size of the name beside it, which brings its figures to the name's height.
-    total->setStyleSheet(QStringLiteral("font-family: Iceland; font-size: %1px;")
-                             .arg(QFontInfo(name->font()).pixelSize() * 2));
+    // The figures stand as tall as the name beside them.
+    total->setStyleSheet(QStringLiteral("font-family: %1; font-size: %2px;")
+                             .arg(shell::kDigitalFiguresFamily)
+                             .arg(shell::digitalFiguresPixels(QFontInfo(name->font()).pixelSize())));
     line->addWidget(total);
     return row;
 }
