@@ -27,12 +27,15 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 #include "tests/support/drawn_contrast.h"
-#include "tests/support/test_runner.h"
 #include "tests/support/test_registry.h"
+#include "tests/support/test_runner.h"
 #include "tests/support/window_contrast.h"
 
 namespace tst_academy_lobbies_from_start
@@ -325,6 +328,29 @@ private Q_SLOTS:
         QVERIFY(lobby->competitorCount() > 0);
         const QString id = lobby->selectedCompetition()->id;
         const QString group = lobby->eventGroup();
+        // The chosen competition's tier chip reads on its tint: its text at 4.5 : 1 against the tier's
+        // colour at 30 / 255 over the page, International's purple included.
+        const QList<QLabel*> tierChip
+            = historical::test::shownChildren<QLabel>(lobby, QStringLiteral("championshipSimTier"));
+        QCOMPARE(tierChip.size(), 1);
+        QCOMPARE(tierChip.first()->text(), QStringLiteral("INTERNATIONAL"));
+        {
+            static const QRegularExpression ink(QStringLiteral("(?:^|[ ;])color: (#[0-9a-fA-F]{6})"));
+            static const QRegularExpression tint(
+                QStringLiteral("background: rgba\\((\\d+), (\\d+), (\\d+), (\\d+)\\)"));
+            const QString style = tierChip.first()->styleSheet();
+            const QRegularExpressionMatch inkMatch = ink.match(style);
+            const QRegularExpressionMatch tintMatch = tint.match(style);
+            QVERIFY2(inkMatch.hasMatch() && tintMatch.hasMatch(), qPrintable(style));
+            const QColor face
+                = shell::shownFace(QColor(tintMatch.captured(1).toInt(), tintMatch.captured(2).toInt(),
+                                       tintMatch.captured(3).toInt(), tintMatch.captured(4).toInt()),
+                    shell::palette::background);
+            const double a = tarvex::test::relativeLuminance(QColor(inkMatch.captured(1))) + 0.05;
+            const double b = tarvex::test::relativeLuminance(face) + 0.05;
+            QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5,
+                qPrintable(inkMatch.captured(1) + QStringLiteral(" on ") + face.name()));
+        }
 
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         QVERIFY(
