@@ -211,6 +211,20 @@ private Q_SLOTS:
 
         // The tiers are under the "Difficulty Tier" drop-down: a tap opens it, a row chooses.
         QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTier")));
+        {
+            auto* tierField
+                = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("rankMeLobbyTier"))
+                      .value(0);
+            QVERIFY(tierField != nullptr);
+            auto* tierMenu = tierField->findChild<QMenu*>(QStringLiteral("rankMeLobbyTierMenu"));
+            QVERIFY(tierMenu != nullptr);
+            QVERIFY(tarvex::test::waitUntil([&] { return tierMenu->isVisible(); }));
+            QVERIFY(tierMenu->width() >= tierField->width());
+            for (QLabel* text : tierMenu->findChildren<QLabel*>()) {
+                QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(text->text()),
+                    qPrintable(text->text() + QStringLiteral(" in ") + QString::number(text->width())));
+            }
+        }
         QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTierRow_Amateur")));
         QCOMPARE(lobby->selectedLevel(), std::optional<QString>(QStringLiteral("Amateur")));
         const QList<QLabel*> count
@@ -402,8 +416,14 @@ private Q_SLOTS:
         QMenu* menu = lobby->findChild<QMenu*>(QStringLiteral("shadowMatchLobbyLevelMenu"));
         QVERIFY(menu);
         QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
+        // The popup is as wide as its field and every row's texts are drawn whole.
+        QVERIFY2(menu->width() >= levelField.first()->width(), qPrintable(QString::number(menu->width())));
         for (QPushButton* row : menu->findChildren<QPushButton*>()) {
             QVERIFY2(tarvex::test::drawnContrast(*row) >= 4.5, qPrintable(row->objectName()));
+            for (QLabel* text : row->findChildren<QLabel*>()) {
+                QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(text->text()),
+                    qPrintable(text->text() + QStringLiteral(" in ") + QString::number(text->width())));
+            }
         }
         QStringList counted;
         for (QLabel* description :

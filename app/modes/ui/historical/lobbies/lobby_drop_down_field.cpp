@@ -60,6 +60,9 @@ QPushButton* lobbyDropDownField(const QString& key, const QString& icon, const Q
         texts->addWidget(lobbyLabel(
             entry.line, key + QStringLiteral("RowDescription"), dropDownTextStyle(entry.lineColour)));
         layout->addLayout(texts, 1);
+        // A button's own size ignores the labels laid out on it: without this the popup was a
+        // strip of 89 pixels that cut every row after its first letters.
+        row->setMinimumSize(row->minimumSize().expandedTo(layout->sizeHint()));
         auto* action = new QWidgetAction(menu);
         action->setDefaultWidget(row);
         menu->addAction(action);
@@ -70,8 +73,11 @@ QPushButton* lobbyDropDownField(const QString& key, const QString& icon, const Q
         });
     }
     // A popup rather than a nested event loop, so the lobby goes on with its loads meanwhile.
-    QObject::connect(field, &QPushButton::clicked, menu,
-        [field, menu] { menu->popup(field->mapToGlobal(QPoint(0, field->height()))); });
+    // As wide as the field it drops from.
+    QObject::connect(field, &QPushButton::clicked, menu, [field, menu] {
+        menu->setMinimumWidth(field->width());
+        menu->popup(field->mapToGlobal(QPoint(0, field->height())));
+    });
     return field;
 }
 
