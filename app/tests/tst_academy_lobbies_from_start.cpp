@@ -34,6 +34,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/readable_text.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include "tests/support/window_contrast.h"
@@ -124,6 +125,12 @@ QString starFirstRow(tarvex::test::SoloTrainerApp& trainer, const QSet<QString>&
         return row != nullptr && row->isVisible();
     });
     if (row == nullptr) {
+        return {};
+    }
+    // The sheet draws its own dark face: its title, counts and headers read on it.
+    tarvex::test::spinFor(100);
+    for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(trainer.shown())) {
+        qWarning().noquote() << "unreadable:" << fault.key << fault.detail;
         return {};
     }
     const QString name = row->findChild<QLabel*>(nameKey)->text();
