@@ -13,6 +13,16 @@ inline const QString kImpactFamily = QStringLiteral("Impact");
 inline const QString kDisplayFamily = QStringLiteral("ArmyBuster");
 inline const QString kFilmFiguresFamily = QStringLiteral("BarlowCondensed");
 inline const QString kFilmLabelsFamily = QStringLiteral("IBMPlexMono");
+// The digital face of the result tables' and lobbies' figures.
+inline const QString kDigitalFiguresFamily = QStringLiteral("Iceland");
+
+// The pixel size at which the digital face's figures stand as tall as the capitals of the text face
+// at textPixels: it draws its figures under half its size high, the text face its capitals at about
+// three quarters, so at one size its figures came out a few pixels tall.
+constexpr int digitalFiguresPixels(int textPixels)
+{
+    return textPixels * 2;
+}
 
 // The faces of the families the application does not carry, from the packages
 // `make deps` installs: the default face of every text that names no family,

@@ -21,17 +21,22 @@
 #include "training/match_mode_titles.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QMainWindow>
 #include <QMenu>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QToolButton>
 
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 #include "tests/support/drawn_contrast.h"
-#include "tests/support/test_runner.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_registry.h"
+#include "tests/support/test_runner.h"
 #include "tests/support/window_contrast.h"
 
 namespace tst_academy_lobbies_from_start
@@ -122,6 +127,12 @@ QString starFirstRow(tarvex::test::SoloTrainerApp& trainer, const QSet<QString>&
     if (row == nullptr) {
         return {};
     }
+    // The sheet draws its own dark face: its title, counts and headers read on it.
+    tarvex::test::spinFor(100);
+    for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(trainer.shown())) {
+        qWarning().noquote() << "unreadable:" << fault.key << fault.detail;
+        return {};
+    }
     const QString name = row->findChild<QLabel*>(nameKey)->text();
     QTest::mouseClick(row->findChild<QToolButton*>(starKey), Qt::LeftButton);
     if (!tarvex::test::waitUntil([&] { return favourites.contains(name); })) {
@@ -205,7 +216,23 @@ private Q_SLOTS:
         QVERIFY(lobby->startButton()->isEnabled());
         QVERIFY(tarvex::test::waitUntil([&] { return lobby->fadeValue() == 1.0; }));
 
-        QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTier_Amateur")));
+        // The tiers are under the "Difficulty Tier" drop-down: a tap opens it, a row chooses.
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTier")));
+        {
+            auto* tierField
+                = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("rankMeLobbyTier"))
+                      .value(0);
+            QVERIFY(tierField != nullptr);
+            auto* tierMenu = tierField->findChild<QMenu*>(QStringLiteral("rankMeLobbyTierMenu"));
+            QVERIFY(tierMenu != nullptr);
+            QVERIFY(tarvex::test::waitUntil([&] { return tierMenu->isVisible(); }));
+            QVERIFY(tierMenu->width() >= tierField->width());
+            for (QLabel* text : tierMenu->findChildren<QLabel*>()) {
+                QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(text->text()),
+                    qPrintable(text->text() + QStringLiteral(" in ") + QString::number(text->width())));
+            }
+        }
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("rankMeLobbyTierRow_Amateur")));
         QCOMPARE(lobby->selectedLevel(), std::optional<QString>(QStringLiteral("Amateur")));
         const QList<QLabel*> count
             = historical::test::shownChildren<QLabel>(lobby, QStringLiteral("rankMeLobbyCount"));
@@ -268,6 +295,19 @@ private Q_SLOTS:
             historical::test::shownChildren<QFrame>(lobby, QStringLiteral("txFinalsLobbyOpponent")).size(),
             7);
         QVERIFY(showsText(lobby, QStringLiteral("YOUR 7 OPPONENTS")));
+        // Each finalist's total, in the digital face, stands at least as tall as the name beside it.
+        for (QFrame* row :
+            historical::test::shownChildren<QFrame>(lobby, QStringLiteral("txFinalsLobbyOpponent"))) {
+            auto* total = row->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentTotal"));
+            auto* name = row->findChild<QLabel*>(QStringLiteral("txFinalsLobbyOpponentName"));
+            QVERIFY(total != nullptr && name != nullptr);
+            QCOMPARE(total->fontInfo().family(), QStringLiteral("Iceland"));
+            const int figures = QFontMetrics(total->font()).tightBoundingRect(total->text()).height();
+            const int capitals = QFontMetrics(name->font()).tightBoundingRect(QStringLiteral("H")).height();
+            QVERIFY2(figures >= capitals,
+                qPrintable(
+                    QStringLiteral("%1: %2 px against %3 px").arg(total->text()).arg(figures).arg(capitals)));
+        }
         QVERIFY(lobby->startButton()->isEnabled());
 
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
@@ -309,6 +349,29 @@ private Q_SLOTS:
         QVERIFY(lobby->competitorCount() > 0);
         const QString id = lobby->selectedCompetition()->id;
         const QString group = lobby->eventGroup();
+        // The chosen competition's tier chip reads on its tint: its text at 4.5 : 1 against the tier's
+        // colour at 30 / 255 over the page, International's purple included.
+        const QList<QLabel*> tierChip
+            = historical::test::shownChildren<QLabel>(lobby, QStringLiteral("championshipSimTier"));
+        QCOMPARE(tierChip.size(), 1);
+        QCOMPARE(tierChip.first()->text(), QStringLiteral("INTERNATIONAL"));
+        {
+            static const QRegularExpression ink(QStringLiteral("(?:^|[ ;])color: (#[0-9a-fA-F]{6})"));
+            static const QRegularExpression tint(
+                QStringLiteral("background: rgba\\((\\d+), (\\d+), (\\d+), (\\d+)\\)"));
+            const QString style = tierChip.first()->styleSheet();
+            const QRegularExpressionMatch inkMatch = ink.match(style);
+            const QRegularExpressionMatch tintMatch = tint.match(style);
+            QVERIFY2(inkMatch.hasMatch() && tintMatch.hasMatch(), qPrintable(style));
+            const QColor face
+                = shell::shownFace(QColor(tintMatch.captured(1).toInt(), tintMatch.captured(2).toInt(),
+                                       tintMatch.captured(3).toInt(), tintMatch.captured(4).toInt()),
+                    shell::palette::background);
+            const double a = tarvex::test::relativeLuminance(QColor(inkMatch.captured(1))) + 0.05;
+            const double b = tarvex::test::relativeLuminance(face) + 0.05;
+            QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5,
+                qPrintable(inkMatch.captured(1) + QStringLiteral(" on ") + face.name()));
+        }
 
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         QVERIFY(
@@ -350,10 +413,25 @@ private Q_SLOTS:
         QCOMPARE(shownLabel(lobby, QStringLiteral("shadowMatchLobbyLevelText")),
             QStringLiteral("Beginner (") + count + QLatin1Char(')'));
         QCOMPARE(shownLabel(lobby, QStringLiteral("shadowMatchLobbyName")), lobby->selectedOpponent()->name);
+        // The closed Difficulty field and its rows read on their faces.
+        const QList<QPushButton*> levelField
+            = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("shadowMatchLobbyLevel"));
+        QCOMPARE(levelField.size(), 1);
+        QVERIFY2(tarvex::test::drawnContrast(*levelField.first()) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*levelField.first()))));
         QVERIFY(trainer.clickWhenShown(QStringLiteral("shadowMatchLobbyLevel")));
         QMenu* menu = lobby->findChild<QMenu*>(QStringLiteral("shadowMatchLobbyLevelMenu"));
         QVERIFY(menu);
         QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
+        // The popup is as wide as its field and every row's texts are drawn whole.
+        QVERIFY2(menu->width() >= levelField.first()->width(), qPrintable(QString::number(menu->width())));
+        for (QPushButton* row : menu->findChildren<QPushButton*>()) {
+            QVERIFY2(tarvex::test::drawnContrast(*row) >= 4.5, qPrintable(row->objectName()));
+            for (QLabel* text : row->findChildren<QLabel*>()) {
+                QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(text->text()),
+                    qPrintable(text->text() + QStringLiteral(" in ") + QString::number(text->width())));
+            }
+        }
         QStringList counted;
         for (QLabel* description :
             menu->findChildren<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowDescription"))) {

@@ -384,6 +384,11 @@ private Q_SLOTS:
                 QStringLiteral("SELECT currentStage, currentStreak, totalWins FROM tx_trainer_progress")),
             QStringLiteral("amateur|1|2"));
         QPointer<solo::HomeScreen> shooting(screen);
+        // The way out reads "Back to Academy", led by the Academy's school cap.
+        auto* trainerBack = dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close"));
+        QVERIFY(trainerBack != nullptr);
+        QCOMPARE(trainerBack->text(), QStringLiteral("Back to Academy"));
+        QVERIFY(!trainerBack->icon().isNull());
         QTest::mouseClick(
             dialog->findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close")), Qt::LeftButton);
 
@@ -594,6 +599,8 @@ private Q_SLOTS:
         for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
             back = button->text() == QStringLiteral("Back to Academy") ? button : back;
         }
+        // Led by the Academy's school cap.
+        QVERIFY(back != nullptr && !back->icon().isNull());
         QVERIFY(back);
         QTest::mouseClick(back, Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return qobject_cast<academy::TxSpreadPage*>(trainer.nav->top()) != nullptr; }));

@@ -1,9 +1,9 @@
 #include "lane_display/ui/lane_mode_views.h"
 #include "modes/academy/ui/academy_hub_page.h"
-#include "modes/academy/ui/catch_me_page.h"
-#include "modes/academy/ui/module_stage_card_view.h"
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/catch_me_page.h"
+#include "modes/academy/ui/module_stage_card_view.h"
 #include "modes/field/ui/field_result_stat_tile.h"
 #include "modes/field/ui/rank_me_result_screen.h"
 #include "modes/field_hosts/field_hosts_registration.h"
@@ -11,14 +11,15 @@
 #include "modes/field_hosts/field_mode_pages.h"
 #include "modes/field_hosts/field_mode_presenter.h"
 #include "modes/mode_registration.h"
-#include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/solo_finals_screen_controller.h"
-#include "platform/app_logger.h"
 #include "modes/tests/manual_mode_timers.h"
+#include "modes/ui/catch_me_screen_presenter.h"
 #include "modes/ui/historical/historical_screen_registration.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/rank_me_lobby_screen.h"
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
+#include "platform/app_logger.h"
+#include "shell/font_families.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/match_completion.h"
@@ -28,12 +29,16 @@
 #include "solo_trainer_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
-#include "training/session_timing_preset.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/layout_check.h"
+#include "training/session_timing_preset.h"
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -262,14 +267,23 @@ private Q_SLOTS:
         auto* lobby = desk.openLobby<historical::RankMeLobbyScreen>(QStringLiteral("rankMe"));
         QVERIFY(lobby);
         QVERIFY(lobby->selectedLevel());
-        // Every tier bar's name reads clearly on its face, the chosen one too.
-        const QList<QPushButton*> tiers = lobby->findChildren<QPushButton*>(
-            QRegularExpression(QStringLiteral("^rankMeLobbyTier_")));
+        // The closed tier field and every tier of its drop-down read clearly on their faces.
+        auto* tierField = lobby->findChild<QPushButton*>(QStringLiteral("rankMeLobbyTier"));
+        QVERIFY(tierField != nullptr);
+        QVERIFY2(tarvex::test::drawnContrast(*tierField) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*tierField))));
+        QTest::mouseClick(tierField, Qt::LeftButton);
+        auto* tierMenu = tierField->findChild<QMenu*>(QStringLiteral("rankMeLobbyTierMenu"));
+        QVERIFY(tierMenu != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return tierMenu->isVisible(); }));
+        const QList<QPushButton*> tiers = tierMenu->findChildren<QPushButton*>(
+            QRegularExpression(QStringLiteral("^rankMeLobbyTierRow_")));
         QCOMPARE(tiers.size(), 5);
         for (QPushButton* tier : tiers) {
             const double contrast = tarvex::test::drawnContrast(*tier);
             QVERIFY2(contrast >= 4.5, qPrintable(tier->objectName() + QStringLiteral(": ") + QString::number(contrast)));
         }
+        tierMenu->close();
         QVERIFY(lobby->startButton()->isEnabled());
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         QVERIFY(desk.shooting(training::MatchMode::rankMe));
@@ -289,6 +303,44 @@ private Q_SLOTS:
             },
             10000));
         QCOMPARE(page->result().userTotal, 460.0);
+        // The table's series and totals, in the digital face, stand as tall as the names; every text
+        // of the page reads on its face, the "of" under the rank badge too.
+        {
+            QFrame* line = nullptr;
+            QVERIFY(tarvex::test::waitUntil([&] {
+                for (QFrame* frame : page->findChildren<QFrame*>(QStringLiteral("fieldResultLine"))) {
+                    line = frame->isVisible() ? frame : line;
+                }
+                return line != nullptr;
+            }));
+            tarvex::test::spinFor(100);
+            QLabel* name = nullptr;
+            QList<QLabel*> figures;
+            for (QLabel* cell : line->findChildren<QLabel*>()) {
+                if (cell->fontInfo().family() == shell::kDigitalFiguresFamily) {
+                    figures.append(cell);
+                } else if (cell->sizePolicy().horizontalPolicy() == QSizePolicy::Ignored) {
+                    name = cell;
+                }
+            }
+            QVERIFY(name != nullptr);
+            QCOMPARE(figures.size(), 7); // six series and the total
+            const int capitals = QFontMetrics(name->font()).tightBoundingRect(QStringLiteral("H")).height();
+            for (QLabel* figure : figures) {
+                const int height = QFontMetrics(figure->font()).tightBoundingRect(figure->text()).height();
+                QVERIFY2(height >= capitals,
+                    qPrintable(QStringLiteral("%1: %2 px against %3 px")
+                                   .arg(figure->text())
+                                   .arg(height)
+                                   .arg(capitals)));
+            }
+            QStringList unreadable;
+            for (const tarvex::test::LayoutFault& fault :
+                tarvex::test::readabilityFaults(desk.trainer.window->window)) {
+                unreadable.append(fault.key + QStringLiteral(": ") + fault.detail);
+            }
+            QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+        }
         QCOMPARE(completed.count(), 1);
         // The summary card's three figures, each drawn whole.
         QCOMPARE(page->tiles().size(), 3);

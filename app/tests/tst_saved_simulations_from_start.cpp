@@ -44,6 +44,27 @@ private Q_SLOTS:
         QVERIFY(startAtChooserWithTwoPlayers(run, &ids, &database));
         shell::Navigator* nav = run.nav;
         AppWindow& app = run.app;
+        // Nothing saved yet: the history mark, drawn at a symbol's size, over its line.
+        QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simLoadPast")));
+        auto* empty = qobject_cast<simulation::ChampionshipSimLoadScreen*>(nav->top());
+        QVERIFY(empty != nullptr);
+        QVERIFY(waitUntil([&] { return !empty->isLoading(); }));
+        QVERIFY(waitUntil([&] {
+            auto* mark = empty->findChild<QLabel*>(QStringLiteral("simLoadEmptyMark"));
+            return mark != nullptr && mark->isVisible();
+        }));
+        auto* mark = empty->findChild<QLabel*>(QStringLiteral("simLoadEmptyMark"));
+        QCOMPARE(mark->text(), QStringLiteral("🕘"));
+        QVERIFY2(mark->fontInfo().pixelSize() >= 2 * empty->fontInfo().pixelSize(),
+            qPrintable(QString::number(mark->fontInfo().pixelSize())));
+        QCOMPARE(text(empty, QStringLiteral("simLoadEmpty")),
+            QStringLiteral("No saved Championship Simulation matches."));
+        QVERIFY(mark->geometry().bottom()
+            <= empty->findChild<QLabel*>(QStringLiteral("simLoadEmpty"))->geometry().top());
+        nav->pop();
+        QVERIFY(waitUntil(
+            [&] { return qobject_cast<simulation::RangeSimulationChooserScreen*>(nav->top()) != nullptr; }));
+
         const QString lanes = QStringLiteral(R"({"1":"%1","2":"%2","x":"%2"})").arg(ids[0], ids[1]);
         const QString sessions = QStringLiteral(R"({"%1":"d1","%2":"d2"})").arg(ids[0], ids[1]);
         const QString done

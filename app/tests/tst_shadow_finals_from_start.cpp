@@ -3,11 +3,12 @@
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/mode_registration.h"
+#include "modes/records/documents/mode_result_pdf_parts.h"
+#include "modes/shadow/race_gap.h"
 #include "modes/shadow/shadow_finals_desktop.h"
+#include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
-#include "modes/shadow/race_gap.h"
-#include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_screens.h"
 #include "modes/shadow/ui/shadow_screens.h"
 #include "modes/solo_finals_screen_controller.h"
@@ -16,8 +17,8 @@
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "modes/ui/historical/lobbies/shadow_finals_lobby_screen.h"
 #include "platform/paths.h"
-#include "modes/records/documents/mode_result_pdf_parts.h"
 #include "shadow_shot_places.h"
+#include "shell/font_families.h"
 #include "solo/screen/match_completion.h"
 #include "solo/views/home_screen.h"
 #include "solo_trainer_app.h"
@@ -30,6 +31,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -205,6 +207,29 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(nav->top())) != nullptr; },
             5000));
+        // Every stage's figures, in the digital face, stand as tall as the stage names beside them.
+        {
+            auto* stageName = page->findChild<QLabel*>(QStringLiteral("shadowResultStage3"));
+            QVERIFY(stageName != nullptr);
+            QVERIFY(tarvex::test::waitUntil([&] { return stageName->isVisible(); }));
+            const int capitals
+                = QFontMetrics(stageName->font()).tightBoundingRect(QStringLiteral("E")).height();
+            int figures = 0;
+            for (QLabel* cell : page->findChildren<QLabel*>()) {
+                if (cell->fontInfo().family() != shell::kDigitalFiguresFamily
+                    || !cell->objectName().isEmpty()) {
+                    continue;
+                }
+                ++figures;
+                const int height = QFontMetrics(cell->font()).tightBoundingRect(cell->text()).height();
+                QVERIFY2(height >= capitals,
+                    qPrintable(QStringLiteral("%1: %2 px against %3 px")
+                                   .arg(cell->text())
+                                   .arg(height)
+                                   .arg(capitals)));
+            }
+            QCOMPARE(figures, 2 * 9 + 2); // both sides of nine stages and of the total row
+        }
         const QString database
             = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         QCOMPARE(

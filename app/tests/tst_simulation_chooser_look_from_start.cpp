@@ -134,6 +134,55 @@ private Q_SLOTS:
         QVERIFY2(contrast(textColour(pill), faceBehind(pill)) >= 3.0, qPrintable(faceBehind(pill).name()));
         auto* details = row->findChild<QLabel*>(QStringLiteral("simCompetitionDetails"));
         QVERIFY(contrast(textColour(details), faceBehind(details)) >= 4.5);
+
+        // The para wizard's class tiles and competition rows are drawn on the page's dark face,
+        // their white labels and grey chevrons readable, at both desktop sizes and in both phases.
+        nav->pop();
+        QVERIFY(waitUntil([&] { return nav->top() == chooser; }));
+        const QList<std::pair<QSize, QString>> paraLooks { { QSize(1280, 800),
+                                                               QStringLiteral("Qualification") },
+            { QSize(1920, 1080), QStringLiteral("Finals") } };
+        for (const auto& [desktop, phase] : paraLooks) {
+            app.window.resize(desktop);
+            QVERIFY(clickWhenShown(chooser, QStringLiteral("simCardPara")));
+            QWidget* para = nav->top();
+            QVERIFY(clickWhenShown(para, QStringLiteral("simChoice_") + phase));
+            const auto shownStartingWith = [para](const QString& prefix) {
+                QList<QPushButton*> shown;
+                for (QPushButton* button : para->findChildren<QPushButton*>()) {
+                    if (button->isVisible() && button->objectName().startsWith(prefix)) {
+                        shown.append(button);
+                    }
+                }
+                return shown;
+            };
+            QList<QPushButton*> tiles;
+            QVERIFY(waitUntil(
+                [&] { return !(tiles = shownStartingWith(QStringLiteral("paraClassTile_"))).isEmpty(); }));
+            tarvex::test::spinFor(50);
+            for (QPushButton* tile : tiles) {
+                const QList<QLabel*> labels = tile->findChildren<QLabel*>();
+                QCOMPARE(labels.size(), 2);
+                for (QLabel* label : labels) {
+                    QVERIFY2(contrast(textColour(label), faceBehind(label)) >= 4.5,
+                        qPrintable(phase + QStringLiteral(" ") + tile->accessibleName() + QStringLiteral(": ")
+                            + label->text() + QStringLiteral(" on ") + faceBehind(label).name()));
+                }
+            }
+            QTest::mouseClick(tiles.first(), Qt::LeftButton);
+            QList<QPushButton*> rows;
+            QVERIFY(waitUntil(
+                [&] { return !(rows = shownStartingWith(QStringLiteral("simCompetitionRow_"))).isEmpty(); }));
+            tarvex::test::spinFor(50);
+            for (QLabel* label : rows.first()->findChildren<QLabel*>()) {
+                if (label->objectName() != QStringLiteral("paraFinalBadge")) {
+                    QVERIFY2(
+                        contrast(textColour(label), faceBehind(label)) >= 4.5, qPrintable(label->text()));
+                }
+            }
+            nav->pop();
+            QVERIFY(waitUntil([&] { return nav->top() == chooser; }));
+        }
     }
 };
 

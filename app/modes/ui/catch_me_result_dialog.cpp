@@ -1,5 +1,7 @@
 #include "modes/ui/catch_me_result_dialog.h"
 
+#include "modes/ui/challenge_result_dialog.h"
+
 #include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
@@ -125,6 +127,7 @@ CatchMeResultDialog::CatchMeResultDialog(const Content& content, std::function<v
     }
     auto* back = new QPushButton(QStringLiteral("Back to Academy"), this);
     back->setObjectName(QStringLiteral("catchMeBackToAcademy"));
+    markBackToAcademy(back);
     connect(back, &QPushButton::clicked, this, [leave] {
         if (leave) {
             leave();

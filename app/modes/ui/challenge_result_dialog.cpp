@@ -2,6 +2,7 @@
 
 #include "modes/academy/ui/solo_certificate_screen.h"
 #include "platform/signal_wait.h"
+#include "shell/ui/home_icon.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 
@@ -120,6 +121,24 @@ ChallengeResultDialog::ChallengeResultDialog(
                              .arg(shell::readableTextOn(QColor(0x58, 0xA6, 0xFF)).name()));
     connect(close, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(close);
+}
+
+void markBackToAcademy(QPushButton* button)
+{
+    button->ensurePolished();
+    button->setIcon(
+        shell::homeIcon(shell::HomeIcon::schoolCap, button->palette().color(QPalette::ButtonText), 24));
+    button->setIconSize(QSize(20, 20));
+}
+
+void ChallengeResultDialog::leadBackToAcademy(const QString& text)
+{
+    for (QPushButton* button : findChildren<QPushButton*>()) {
+        if (button->objectName().endsWith(QStringLiteral("_dialog_close"))) {
+            button->setText(text);
+            markBackToAcademy(button);
+        }
+    }
 }
 
 QStringList ChallengeResultDialog::shownLines() const

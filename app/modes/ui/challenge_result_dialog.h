@@ -17,6 +17,8 @@ namespace tarvex::shell
 class SystemActions;
 } // namespace tarvex::shell
 
+class QPushButton;
+
 namespace tarvex::modes
 {
 
@@ -54,10 +56,17 @@ public:
 
 protected:
     void reject() override { }
+    // The desktop's way out: the close button reads text, led by the Academy's school cap in the
+    // button's own text colour.
+    void leadBackToAcademy(const QString& text);
 
 private:
     Content m_content;
 };
+
+// A desktop result dialog's way back to the Academy: led by the Academy's school cap, drawn in the
+// button's own text colour.
+void markBackToAcademy(QPushButton* button);
 
 // Shows a lane challenge's result over the shooting screen and waits until it is closed: the
 // certificate page for an Olympic completion's certificate (with the subtitle line, when given),

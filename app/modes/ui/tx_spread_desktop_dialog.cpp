@@ -28,9 +28,7 @@ TxSpreadDesktopDialog::TxSpreadDesktopDialog(const SoloTxSpreadOutcome& outcome,
     : ChallengeResultDialog(
         TxSpreadResultDialog::keyFor(outcome.kind), QStringLiteral("solo_tx_spread"), contentFor(outcome), parent)
 {
-    if (auto* button = findChild<QPushButton*>(QStringLiteral("solo_tx_spread_dialog_close"))) {
-        button->setText(QStringLiteral("Back to Academy"));
-    }
+    leadBackToAcademy(QStringLiteral("Back to Academy"));
 }
 
 } // namespace tarvex::modes

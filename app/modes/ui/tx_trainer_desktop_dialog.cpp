@@ -115,11 +115,11 @@ TxTrainerDesktopDialog::TxTrainerDesktopDialog(
     , m_kind(outcome.kind)
 {
     if (auto* button = findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close"))) {
-        button->setText(buttonTextFor(outcome.kind));
         if (outcome.kind == SoloTxTrainerOutcomeKind::timerExpired) {
             button->setStyleSheet(QStringLiteral("background: #30363D; color: white; font-weight: bold;"));
         }
     }
+    leadBackToAcademy(buttonTextFor(outcome.kind));
 }
 
 } // namespace tarvex::modes

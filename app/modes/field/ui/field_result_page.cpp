@@ -5,6 +5,7 @@
 #include "modes/records/documents/mode_result_pdf_parts.h"
 #include "platform/app_logger.h"
 #include "reports/ui/status_snack.h"
+#include "shell/font_families.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/export_complete_dialog.h"
@@ -108,9 +109,10 @@ QLayout* FieldResultPage::rankBadge(
                                    .arg(accent.name(), scoreFont()),
                                lane() ? laneKey : QStringLiteral("fieldResultRank")),
         0, Qt::AlignHCenter);
-    badgeColumn->addWidget(fieldUiLabel(QStringLiteral("of ") + QString::number(fieldSize),
-                               QStringLiteral("color: %1;").arg(palette::rgba(accent, 0.7)),
-                               QStringLiteral("fieldResultRankOf")),
+    // In the badge's full colour: at 70 % on the badge's own tint it read at under 3 : 1.
+    badgeColumn->addWidget(
+        fieldUiLabel(QStringLiteral("of ") + QString::number(fieldSize),
+            QStringLiteral("color: %1;").arg(accent.name()), QStringLiteral("fieldResultRankOf")),
         0, Qt::AlignHCenter);
     return badgeColumn;
 }
@@ -146,8 +148,9 @@ QWidget* FieldResultPage::tableLine(const QList<FieldResultColumn>& columns,
     for (int c = 0; c < columns.size(); ++c) {
         const FieldResultCell cell = c < cells.size() ? cells[c] : FieldResultCell {};
         auto* label = new QLabel;
+        const bool digital = cell.scoreFont && !lane();
         const QString family
-            = cell.scoreFont && !lane() ? QStringLiteral(" font-family: Iceland;") : QString();
+            = digital ? QStringLiteral(" font-family: %1;").arg(shell::kDigitalFiguresFamily) : QString();
         addSizedCell(label,
             QStringLiteral("color: %1;%2%3%4 background: transparent; border: none;")
                 .arg(cell.colour.isValid() ? cell.colour.name() : palette::grey.name(),
@@ -156,7 +159,7 @@ QWidget* FieldResultPage::tableLine(const QList<FieldResultColumn>& columns,
                                          : QString(),
                     cell.struckThrough ? QStringLiteral(" text-decoration: line-through;") : QString(),
                     family),
-            c, columns[c].width, cell.smallType);
+            c, columns[c].width, cell.smallType, digital);
         label->setAlignment(columns[c].alignment | Qt::AlignVCenter);
         label->setProperty("fullText", cell.text);
         if (columns[c].width > 0) {
@@ -223,9 +226,9 @@ void FieldResultPage::setContent(QWidget* banner, const QList<FieldResultColumn>
 }
 
 void FieldResultPage::addSizedCell(
-    QLabel* label, const QString& style, int column, int baseWidth, bool smallType)
+    QLabel* label, const QString& style, int column, int baseWidth, bool smallType, bool digitalFace)
 {
-    m_sizedCells.append(SizedCell { label, style, column, baseWidth, smallType });
+    m_sizedCells.append(SizedCell { label, style, column, baseWidth, smallType, digitalFace });
     m_tableSizes = { -1, -1, 0.0 };
 }
 
@@ -255,8 +258,10 @@ void FieldResultPage::applyTableSizes()
         if (cell.label.isNull()) {
             continue;
         }
-        cell.label->setStyleSheet(
-            cell.style + QStringLiteral(" font-size: %1px;").arg(cell.smallType ? headerPixels : cellPixels));
+        const int pixels = cell.smallType ? headerPixels : cellPixels;
+        cell.label->setStyleSheet(cell.style
+            + QStringLiteral(" font-size: %1px;")
+                  .arg(cell.digitalFace ? shell::digitalFiguresPixels(pixels) : pixels));
         if (cell.baseWidth > 0) {
             cell.label->ensurePolished();
             const int needed = cell.label->fontMetrics().horizontalAdvance(cell.label->text())

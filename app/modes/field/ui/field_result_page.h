@@ -107,9 +107,12 @@ private:
         int column = 0;
         int baseWidth = 0;
         bool smallType = false;
+        // Drawn in the digital face, set larger so that its figures stand as tall as the text's.
+        bool digitalFace = false;
     };
 
-    void addSizedCell(QLabel* label, const QString& style, int column, int baseWidth, bool smallType);
+    void addSizedCell(QLabel* label, const QString& style, int column, int baseWidth, bool smallType,
+        bool digitalFace = false);
     // Cell pixels, header pixels and the width scale of the flow and the window.
     std::tuple<int, int, double> tableSizes() const;
     void applyTableSizes();

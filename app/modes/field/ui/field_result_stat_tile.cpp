@@ -1,7 +1,9 @@
 #include "modes/field/ui/field_result_stat_tile.h"
 
 #include "modes/field/ui/field_result_palette.h"
+#include "shell/font_families.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -25,10 +27,15 @@ FieldResultStatTile::FieldResultStatTile(const QColor& colour, const QString& ic
     m_value->setAlignment(Qt::AlignCenter);
     // Each label is transparent on the tile's tint: a label's own style sheet otherwise takes the
     // window's dark face from the theme and draws a black box under its text.
-    m_value->setStyleSheet(QStringLiteral("background: transparent; color: %1; font-weight: bold;%2")
-                               .arg(colour.name(),
-                                   flow == FieldResultFlow::training ? QStringLiteral(" font-family: Iceland;")
-                                                                     : QString()));
+    // On the desktop the figure is in the digital face, as tall as the text's figures.
+    m_value->setStyleSheet(
+        QStringLiteral("background: transparent; color: %1; font-weight: bold;%2")
+            .arg(colour.name(),
+                flow == FieldResultFlow::training
+                    ? QStringLiteral(" font-family: %1; font-size: %2px;")
+                          .arg(shell::kDigitalFiguresFamily)
+                          .arg(shell::digitalFiguresPixels(QFontInfo(m_value->font()).pixelSize()))
+                    : QString()));
     auto* iconLabel = new QLabel(icon);
     iconLabel->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(colour.name()));
     auto* top = new QHBoxLayout;

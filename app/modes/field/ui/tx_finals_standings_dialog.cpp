@@ -2,7 +2,9 @@
 
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
+#include "shell/font_families.h"
 
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -41,7 +43,11 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
     setWindowTitle(QStringLiteral("Standings"));
     setStyleSheet(QStringLiteral("QDialog { background: %1; color: %2; }").arg(palette::card.name(), palette::nearWhite.name()));
     const QColor gold = lane ? palette::brightGold : palette::amber;
-    const QString scoreFont = lane ? QString() : QStringLiteral(" font-family: Iceland;");
+    // On the desktop the figures are in the digital face, as tall as the names beside them.
+    const QString scoreFont = lane ? QString()
+                                   : QStringLiteral(" font-family: %1; font-size: %2px;")
+                                         .arg(shell::kDigitalFiguresFamily)
+                                         .arg(shell::digitalFiguresPixels(QFontInfo(font()).pixelSize()));
     auto* column = new QVBoxLayout(this);
     QLabel* title = fieldUiLabel(QStringLiteral("Standings after ") + QStringLiteral("Series ")
             + QString::number(m_snapshot.seriesNumber),

@@ -98,7 +98,12 @@ void ChampionshipSimLoadScreen::showEntries()
 {
     clearBody();
     if (m_entries.isEmpty()) {
-        auto* empty = new QLabel(QStringLiteral("🕘\nNo saved Championship Simulation matches."), this);
+        // The history mark at a symbol's size above the line: at the text's size it was a speck.
+        auto* mark = new QLabel(QStringLiteral("🕘"), this);
+        mark->setObjectName(QStringLiteral("simLoadEmptyMark"));
+        mark->setStyleSheet(QStringLiteral("font-size: 36px; color: #6b7280;"));
+        m_body->addWidget(mark, 0, Qt::AlignHCenter);
+        auto* empty = new QLabel(QStringLiteral("No saved Championship Simulation matches."), this);
         empty->setObjectName(QStringLiteral("simLoadEmpty"));
         empty->setAlignment(Qt::AlignCenter);
         empty->setStyleSheet(QStringLiteral("color: #9aa4b2;"));

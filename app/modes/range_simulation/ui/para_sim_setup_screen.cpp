@@ -237,6 +237,9 @@ void ParaSimSetupScreen::buildClasses()
             }
             row->addWidget(label, 1);
             row->addWidget(chevron);
+            // The dark face of the wizard's other rows: the application's orange button face would
+            // put the white label and the grey chevron on orange.
+            styleSetupRow(button, QColor(0x30, 0x36, 0x3d));
             const ParaClass chosen = entry.paraClass;
             connect(button, &QPushButton::clicked, this, [this, chosen] { chooseClass(chosen); });
             column->addWidget(button);

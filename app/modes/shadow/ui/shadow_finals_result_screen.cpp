@@ -1,14 +1,16 @@
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
 #include "modes/historical/chooser_loads.h"
 
-#include "modes/shadow/ui/shadow_record_parts.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
 #include "modes/records/documents/shadow_finals_pdf.h"
+#include "modes/shadow/ui/shadow_record_parts.h"
+#include "shell/font_families.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 
+#include <QFontInfo>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,6 +21,7 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex::shadow
@@ -366,8 +369,13 @@ void ShadowFinalsResultScreen::styleScores()
         }
         QString style = score.style;
         style.remove(QRegularExpression(QStringLiteral("\\s*font-size:[^;]*;")));
-        style += QStringLiteral(" font-family: \"Iceland\"; font-size: %1px;")
-                     .arg(qRound(score.large ? metrics.displaySize() : metrics.titleSize()));
+        // The table's figures stand as tall as the stage names beside them: at the title size the
+        // digital face drew them about seven pixels high.
+        style += QStringLiteral(" font-family: \"%1\"; font-size: %2px;")
+                     .arg(shell::kDigitalFiguresFamily)
+                     .arg(score.large ? qRound(metrics.displaySize())
+                                      : std::max(qRound(metrics.titleSize()),
+                                          shell::digitalFiguresPixels(QFontInfo(font()).pixelSize())));
         if (score.label->styleSheet() != style) {
             score.label->setStyleSheet(style);
         }

@@ -75,7 +75,21 @@ QCoro::Task<std::optional<typename Sheet::Choice>> openBrowserSheet(QWidget* con
             });
         return sheet;
     };
-    const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(context, std::move(builder));
+    if (context == nullptr) {
+        co_return std::nullopt;
+    }
+    // The see-through sheet without the light theme the themed sheet puts on its content: the
+    // browser draws its own dark face, and under the light theme's style sheet that face was lost,
+    // leaving its white title and amber headers on a light page.
+    QPointer<shell::ModalOverlay> overlay = shell::newSeeThroughBottomSheet(context);
+    QWidget* sheet = builder(overlay);
+    sheet->setAttribute(Qt::WA_StyledBackground, true);
+    overlay->setContent(sheet);
+    if (!overlay || overlay->isFinished()) {
+        co_return std::nullopt;
+    }
+    overlay->open();
+    const std::optional<QVariant> answer = co_await overlay->result();
     if (!answer) {
         co_return std::nullopt;
     }

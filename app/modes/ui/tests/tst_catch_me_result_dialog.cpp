@@ -127,6 +127,8 @@ private Q_SLOTS:
         auto* back = dialog.findChild<QPushButton*>(QStringLiteral("catchMeBackToAcademy"));
         QVERIFY(back);
         QCOMPARE(back->text(), QStringLiteral("Back to Academy"));
+        // Led by the Academy's school cap.
+        QVERIFY(!back->icon().isNull());
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(left, 1);
         QVERIFY(texts(dialog.content()).contains(QStringLiteral("\u23F8 Streak unchanged at 3.")));

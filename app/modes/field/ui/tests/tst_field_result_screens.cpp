@@ -12,6 +12,7 @@
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/navigator.h"
 
+#include "shell/font_families.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
@@ -153,8 +154,9 @@ private Q_SLOTS:
         QCOMPARE(cutFigures(*page), QString());
     }
 
-    // The desktop's table reads at the application's body size for its window, its columns widened by
-    // the window's scale; the lane keeps its fixed sizes. No figure is cut at either.
+    // The desktop's table reads at the application's body size for its window (its figures in the
+    // digital face as tall as that text), its columns widened by the window's scale; the lane keeps
+    // its fixed sizes. No figure is cut at either.
     void tableTextFollowsTheWindow_data()
     {
         QTest::addColumn<FieldResultFlow>("flow");
@@ -195,7 +197,12 @@ private Q_SLOTS:
             const bool statusColumn = mode == QLatin1String("txFinals");
             for (QLabel* cell : cells) {
                 const bool status = statusColumn && cell == cells.last();
-                QCOMPARE(cell->font().pixelSize(), status ? headerPixels : cellPixels);
+                // The desktop's figures in the digital face are set larger, to stand as tall as the
+                // text's.
+                const bool digital = cell->font().family() == shell::kDigitalFiguresFamily;
+                QVERIFY(!digital || !lane);
+                QCOMPARE(cell->font().pixelSize(),
+                    status ? headerPixels : (digital ? shell::digitalFiguresPixels(cellPixels) : cellPixels));
                 if (status) {
                     QCOMPARE(cell->font().weight(), QFont::DemiBold);
                 }

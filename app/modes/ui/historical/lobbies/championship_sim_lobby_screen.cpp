@@ -5,6 +5,8 @@
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -209,13 +211,19 @@ void ChampionshipSimLobbyScreen::build(QVBoxLayout* content)
         column->addWidget(title);
         // The tier as a chip in its own colour, the year beside it in grey.
         const QColor tierColour = competitionTierColour(*m_selected);
+        // The tier's own colour taken toward white as little as it takes to read on its tint: the
+        // International purple read at 2.8 : 1 there.
+        QColor tint = tierColour;
+        tint.setAlpha(30);
+        const QColor ink
+            = shell::readableInkOn(tierColour, shell::shownFace(tint, shell::palette::background));
         auto* tierRow = new QHBoxLayout;
         auto* tier = new QLabel(champSimTierLabel(*m_selected));
         tier->setObjectName(QStringLiteral("championshipSimTier"));
         tier->setStyleSheet(QStringLiteral(
             "color: %1; background: rgba(%2, %3, %4, 30); font-weight: bold; border-radius: 6px; "
             "padding: 2px 8px;")
-                                .arg(tierColour.name())
+                                .arg(ink.name())
                                 .arg(tierColour.red())
                                 .arg(tierColour.green())
                                 .arg(tierColour.blue()));

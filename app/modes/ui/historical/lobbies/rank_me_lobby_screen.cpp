@@ -2,6 +2,7 @@
 
 #include "modes/historical/chooser_loads.h"
 #include "modes/ui/historical/lane/rank_me_chooser.h"
+#include "modes/ui/historical/lobbies/lobby_drop_down_field.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/player.h"
@@ -72,24 +73,20 @@ void RankMeLobbyScreen::build(QVBoxLayout* content)
     addHeaderCard(content, QStringLiteral("🏅"), QStringLiteral("Zive Da"),
         QStringLiteral("Shoot your 60-shot qualification and see where you rank among real ISSF athletes "
                        "in your chosen difficulty tier."));
+    content->addWidget(new QLabel(QStringLiteral("Difficulty Tier")));
+    QList<LobbyDropDownRow> rows;
     for (const DifficultyLevel& tier : m_tiers) {
-        auto* row = new QPushButton;
-        row->setObjectName(QStringLiteral("rankMeLobbyTier_") + tier.level);
-        row->setCheckable(true);
-        row->setChecked(m_level == tier.level);
-        row->setText(rankMeTierIcon(tier.level) + QLatin1Char(' ') + tier.level + QStringLiteral("\n")
-            + rankMeTierLine(tier, athletesOf(tier.level)));
-        // A face of its own: the tier colours are unreadable on the style's button face.
-        const QString accent = rankMeTierAccent(tier.level).name();
-        row->setStyleSheet(
-            QStringLiteral("QPushButton { color: %1; background: #161B22; border: 1px solid #30363D; "
-                           "border-radius: 8px; padding: 8px 12px; text-align: left; } "
-                           "QPushButton:checked { background: #21262D; border: 2px solid %1; }")
-                .arg(accent));
-        const QString level = tier.level;
-        connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level); });
-        content->addWidget(row);
+        const QColor accent = rankMeTierAccent(tier.level);
+        rows.append({ tier.level, rankMeTierIcon(tier.level), accent, tier.level,
+            rankMeTierLine(tier, athletesOf(tier.level)), accent });
     }
+    content->addWidget(lobbyDropDownField(QStringLiteral("rankMeLobbyTier"),
+        m_level ? rankMeTierIcon(*m_level) : QString(),
+        m_level ? rankMeTierAccent(*m_level) : QColor(Qt::white),
+        m_level
+            ? *m_level + QStringLiteral(" (") + QString::number(m_athleteCount) + QStringLiteral(" athletes)")
+            : QString(),
+        rows, [this](const QString& level) { selectLevel(level); }));
     if (m_level) {
         auto* details = new QFrame;
         details->setObjectName(QStringLiteral("rankMeLobbyDetails"));

@@ -7,8 +7,8 @@
 namespace tarvex::historical
 {
 
-// The desktop Zive Da lobby: the group's difficulty tiers with their score ranges and athletes, and
-// "START QUALIFICATION" for a tier that has athletes.
+// The desktop Zive Da lobby: a drop-down of the group's difficulty tiers with their score ranges and
+// athletes, the chosen tier's match details, and "START QUALIFICATION" for a tier that has athletes.
 class RankMeLobbyScreen : public AcademyLobbyFrame
 {
     Q_OBJECT

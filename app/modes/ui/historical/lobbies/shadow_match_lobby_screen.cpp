@@ -1,5 +1,6 @@
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 
+#include "modes/ui/historical/lobbies/lobby_drop_down_field.h"
 #include "modes/ui/historical/opponent_picker.h"
 #include "platform/error_text.h"
 #include "training/solo_mode_rules.h"
@@ -212,52 +213,19 @@ void ShadowMatchLobbyScreen::addLevelField(QVBoxLayout* content)
 {
     content->addWidget(new QLabel(QStringLiteral("Difficulty")));
     const QString count = QString::number(m_opponents.size());
-    const QColor colour = shadowLevelColour(m_level);
     const ShadowLevelRow* current = shadowRowOf(m_level);
-    auto* field = new QPushButton;
-    field->setObjectName(QStringLiteral("shadowMatchLobbyLevel"));
-    field->setMinimumHeight(44);
-    auto* closed = new QHBoxLayout(field);
-    closed->addWidget(lobbyLabel(current != nullptr ? current->icon : QString(),
-        QStringLiteral("shadowMatchLobbyLevelIcon"), colourStyle(colour)));
-    closed->addWidget(lobbyLabel(m_level + QStringLiteral(" (") + count + QLatin1Char(')'),
-                          QStringLiteral("shadowMatchLobbyLevelText")),
-        1);
-    closed->addWidget(new QLabel(QStringLiteral("▾")));
-
-    auto* menu = new QMenu(field);
-    menu->setObjectName(QStringLiteral("shadowMatchLobbyLevelMenu"));
+    QList<LobbyDropDownRow> rows;
     for (const ShadowLevelRow& level : shadowLevelTable()) {
-        auto* row = new QPushButton;
-        row->setObjectName(QStringLiteral("shadowMatchLobbyLevelRow_") + level.level);
-        row->setFlat(true);
-        row->setMinimumHeight(48);
-        auto* layout = new QHBoxLayout(row);
-        layout->addWidget(lobbyLabel(
-            level.icon, QStringLiteral("shadowMatchLobbyLevelRowIcon"), colourStyle(level.colour)));
-        auto* texts = new QVBoxLayout;
-        texts->addWidget(lobbyLabel(level.level, QStringLiteral("shadowMatchLobbyLevelRowName"),
-            QStringLiteral("font-weight: bold;")));
         QString description = level.description;
         if (level.level == m_level) {
             description += QStringLiteral(" (") + count + QStringLiteral(" athletes)");
         }
-        texts->addWidget(lobbyLabel(description, QStringLiteral("shadowMatchLobbyLevelRowDescription"),
-            colourStyle(kShadowMatchGrey)));
-        layout->addLayout(texts, 1);
-        auto* action = new QWidgetAction(menu);
-        action->setDefaultWidget(row);
-        menu->addAction(action);
-        const QString name = level.level;
-        connect(row, &QPushButton::clicked, this, [this, menu, name] {
-            menu->close();
-            selectLevel(name);
-        });
+        rows.append({ level.level, level.icon, level.colour, level.level, description, kShadowMatchGrey });
     }
-    // A popup rather than a nested event loop, so the lobby goes on with its loads meanwhile.
-    connect(field, &QPushButton::clicked, menu,
-        [field, menu] { menu->popup(field->mapToGlobal(QPoint(0, field->height()))); });
-    content->addWidget(field);
+    content->addWidget(lobbyDropDownField(QStringLiteral("shadowMatchLobbyLevel"),
+        current != nullptr ? current->icon : QString(), shadowLevelColour(m_level),
+        m_level + QStringLiteral(" (") + count + QLatin1Char(')'), rows,
+        [this](const QString& level) { selectLevel(level); }));
 }
 
 void ShadowMatchLobbyScreen::addOpponentCard(QVBoxLayout* content)

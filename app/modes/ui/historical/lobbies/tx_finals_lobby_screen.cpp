@@ -2,8 +2,10 @@
 
 #include "modes/historical/chooser_loads.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
+#include "shell/font_families.h"
 
 #include <QComboBox>
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -167,7 +169,7 @@ void TxFinalsLobbyScreen::build(QVBoxLayout* content)
     }
 }
 
-QWidget* TxFinalsLobbyScreen::opponentRow(int position, const HistoricalFinalist& finalist)
+QWidget* TxFinalsLobbyScreen::opponentRow(int position, const HistoricalFinalist& finalist) const
 {
     auto* row = new QFrame;
     row->setObjectName(QStringLiteral("txFinalsLobbyOpponent"));
@@ -209,7 +211,10 @@ QWidget* TxFinalsLobbyScreen::opponentRow(int position, const HistoricalFinalist
     line->addWidget(name, 1);
     auto* total = new QLabel(QString::number(finalist.totalNumeric, 'f', 1));
     total->setObjectName(QStringLiteral("txFinalsLobbyOpponentTotal"));
-    total->setStyleSheet(QStringLiteral("font-family: Iceland;"));
+    // The figures stand as tall as the name beside them.
+    total->setStyleSheet(QStringLiteral("font-family: %1; font-size: %2px;")
+                             .arg(shell::kDigitalFiguresFamily)
+                             .arg(shell::digitalFiguresPixels(QFontInfo(name->font()).pixelSize())));
     line->addWidget(total);
     return row;
 }

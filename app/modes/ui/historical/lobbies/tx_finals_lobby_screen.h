@@ -34,7 +34,7 @@ private:
     bool canStart() const override;
     QVariantMap modeOptions() const override;
     // One of the seven: the seat's badge, the nation, the name and the qualification total.
-    static QWidget* opponentRow(int position, const HistoricalFinalist& finalist);
+    QWidget* opponentRow(int position, const HistoricalFinalist& finalist) const;
 
     RandomIndex m_random;
     std::map<FinalsCompetitionTier, QList<FinalsCompetition>> m_byTier;

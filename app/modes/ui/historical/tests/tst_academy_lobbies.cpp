@@ -257,16 +257,55 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedLevel(), std::optional<QString>(QStringLiteral("Beginner")));
         QCOMPARE(screen->athleteCount(), 0);
         QVERIFY(!screen->startButton()->isEnabled());
-        const QList<QPushButton*> champion = historical::test::shownChildren<QPushButton>(
-            screen, QStringLiteral("rankMeLobbyTier_Champion"));
-        QCOMPARE(champion.size(), 1);
-        QVERIFY(champion.first()->text().startsWith(QStringLiteral("🏆 Champion\n")));
-        QVERIFY(champion.first()->text().endsWith(QStringLiteral("Score: 583+  |  1 athletes")));
+        // The tiers are a drop-down under "Difficulty Tier": closed, the chosen tier's symbol and
+        // athletes; open, every tier with its score range and its own athlete count.
+        const QList<QPushButton*> field
+            = historical::test::shownChildren<QPushButton>(screen, QStringLiteral("rankMeLobbyTier"));
+        QCOMPARE(field.size(), 1);
+        const auto closedText = [&](const QString& name) {
+            const QList<QLabel*> labels = historical::test::shownChildren<QLabel>(screen, name);
+            return labels.size() == 1 ? labels.first()->text()
+                                      : QStringLiteral("<%1 shown>").arg(labels.size());
+        };
+        QCOMPARE(closedText(QStringLiteral("rankMeLobbyTierText")), QStringLiteral("Beginner (0 athletes)"));
+        QCOMPARE(
+            closedText(QStringLiteral("rankMeLobbyTierIcon")), rankMeTierIcon(QStringLiteral("Beginner")));
+        bool headed = false;
+        for (QLabel* label : historical::test::shownChildren<QLabel>(screen, QString())) {
+            headed = headed || label->text() == QStringLiteral("Difficulty Tier");
+        }
+        QVERIFY(headed);
+        field.first()->click();
+        auto* menu = field.first()->findChild<QMenu*>(QStringLiteral("rankMeLobbyTierMenu"));
+        QVERIFY(menu != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
+        QStringList lines;
+        for (QLabel* line : menu->findChildren<QLabel*>(QStringLiteral("rankMeLobbyTierRowDescription"))) {
+            lines.append(line->text());
+        }
+        QCOMPARE(lines.size(), 2); // the fixture's Beginner and Champion
+        for (const QString& line : lines) {
+            QVERIFY2(line.startsWith(QStringLiteral("Score: ")) && line.endsWith(QStringLiteral(" athletes")),
+                qPrintable(line));
+        }
+        auto* champion = menu->findChild<QPushButton*>(QStringLiteral("rankMeLobbyTierRow_Champion"));
+        QVERIFY(champion != nullptr);
+        QCOMPARE(champion->findChild<QLabel*>(QStringLiteral("rankMeLobbyTierRowIcon"))->text(),
+            QStringLiteral("🏆"));
+        QCOMPARE(champion->findChild<QLabel*>(QStringLiteral("rankMeLobbyTierRowName"))->text(),
+            QStringLiteral("Champion"));
+        QCOMPARE(champion->findChild<QLabel*>(QStringLiteral("rankMeLobbyTierRowDescription"))->text(),
+            QStringLiteral("Score: 583+  |  1 athletes"));
         // A level outside the symbol table carries the chequered flag, in grey.
         QCOMPARE(rankMeTierIcon(QStringLiteral("Masters")), QStringLiteral("🏁"));
         QCOMPARE(rankMeTierAccent(QStringLiteral("Masters")), rankMeTierAccent(QStringLiteral("Anything")));
-        champion.first()->click();
+        QTest::mouseClick(champion, Qt::LeftButton);
+        QVERIFY(!menu->isVisible());
         QCOMPARE(screen->selectedLevel(), std::optional<QString>(QStringLiteral("Champion")));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return closedText(QStringLiteral("rankMeLobbyTierText"))
+                == QStringLiteral("Champion (1 athletes)");
+        }));
         QCOMPARE(screen->athleteCount(), 1);
         QVERIFY(screen->startButton()->isEnabled());
         // MATCH DETAILS: the player's event, the tier's athletes and its open-topped range, the format.
