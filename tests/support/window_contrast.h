@@ -48,7 +48,8 @@ inline bool readAsSign(const QString& text)
 // The shown buttons and labels of a window whose text reads below minimum (a sign below 3 : 1) against the
 // face it is drawn on, in picture (the window as drawn). A label takes the colour of whatever lies
 // behind it, and a widget under a dialog, scrolled out of its page, disabled or faded (the contrast
-// rule leaves inactive controls out) is not judged.
+// rule leaves inactive controls out) is not judged. The window may also be a part of one (a sheet
+// over its screens) with picture that part as drawn: only what lies inside it is judged.
 inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& picture, double minimum = 4.5)
 {
     QList<LowContrastText> found;
@@ -67,7 +68,7 @@ inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& 
         } else {
             continue;
         }
-        if (text.trimmed().isEmpty() || widget->window() != &window || !widget->isVisible()
+        if (text.trimmed().isEmpty() || widget->window() != window.window() || !widget->isVisible()
             || !widget->isEnabled() || drawnFaded(widget, window)) {
             continue;
         }

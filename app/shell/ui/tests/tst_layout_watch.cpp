@@ -1,7 +1,9 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_watch.h"
+#include "shell/ui/modal_overlay.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPushButton>
@@ -22,6 +24,13 @@ using tarvex::test::LayoutWatch;
 
 namespace
 {
+
+enum class DialogForm {
+    shownAlone,
+    answeredInItsLoop,
+    sheetAnsweredAsItOpens,
+    sheetShownInASmallWindow,
+};
 
 enum class WatchedForm {
     clippedButton,
@@ -63,6 +72,7 @@ QVariantAnimation* unfoldingPanel(QWidget& window, int to)
 } // namespace
 
 Q_DECLARE_METATYPE(WatchedForm)
+Q_DECLARE_METATYPE(DialogForm)
 
 class tst_LayoutWatch : public QObject
 {
@@ -249,6 +259,82 @@ private Q_SLOTS:
         tarvex::test::spinFor(50);
         QCOMPARE(stack->currentIndex(), 1);
         QCOMPARE(m_watch->faultKeys(), QStringList {});
+    }
+
+    // A dialog is judged whatever it opens from (a unit test's small window, or none), and also
+    // when the test answers it before it was ever looked at: a dialog run in its own loop and
+    // accepted from a zero timer, a sheet closed in the same turn it opened.
+    void judgesEveryDialogOnce_data()
+    {
+        QTest::addColumn<DialogForm>("form");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList dialogButton { QStringLiteral("QDialog QPushButton#answerButton contrast") };
+        const QStringList sheetLabel { QStringLiteral("QLabel QLabel#sheetLabel contrast") };
+        QTest::newRow("a dialog of its own") << DialogForm::shownAlone << false << dialogButton;
+        QTest::newRow("a dialog of its own, readable") << DialogForm::shownAlone << true << QStringList {};
+        QTest::newRow("a dialog answered in its loop") << DialogForm::answeredInItsLoop << false << dialogButton;
+        QTest::newRow("a dialog answered in its loop, readable")
+            << DialogForm::answeredInItsLoop << true << QStringList {};
+        QTest::newRow("a sheet answered as it opens") << DialogForm::sheetAnsweredAsItOpens << false << sheetLabel;
+        QTest::newRow("a sheet answered as it opens, readable")
+            << DialogForm::sheetAnsweredAsItOpens << true << QStringList {};
+        QTest::newRow("a sheet in a small window") << DialogForm::sheetShownInASmallWindow << false << sheetLabel;
+        QTest::newRow("a sheet in a small window, readable")
+            << DialogForm::sheetShownInASmallWindow << true << QStringList {};
+    }
+
+    void judgesEveryDialogOnce()
+    {
+        QFETCH(DialogForm, form);
+        QFETCH(bool, readable);
+        QFETCH(QStringList, expected);
+
+        // Red words on a gold face read at about 2.7 : 1; white on black at 21 : 1.
+        const QString face = readable ? QStringLiteral("background: #000000; color: #FFFFFF;")
+                                      : QStringLiteral("background: #D4A017; color: #C62828;");
+        if (form == DialogForm::shownAlone || form == DialogForm::answeredInItsLoop) {
+            QDialog dialog;
+            dialog.setProperty(LayoutWatch::kMarkedWindow, true);
+            dialog.resize(420, 240);
+            auto* button = new QPushButton(QStringLiteral("Answer"), &dialog);
+            button->setObjectName(QStringLiteral("answerButton"));
+            button->setStyleSheet(face);
+            button->setGeometry(40, 40, 200, 48);
+            if (form == DialogForm::shownAlone) {
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                tarvex::test::spinFor(50);
+                QCOMPARE(m_watch->faultKeys(), expected);
+            } else {
+                QTimer::singleShot(0, &dialog, &QDialog::accept);
+                QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+            }
+            dialog.hide();
+            QCOMPARE(m_watch->faultKeys(), expected);
+            return;
+        }
+        QWidget window;
+        window.setProperty(LayoutWatch::kMarkedWindow, true);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* overlay = new tarvex::shell::ModalOverlay(&window, tarvex::shell::ModalOverlay::Kind::dialog);
+        auto* label = new QLabel(QStringLiteral("What the sheet asks"));
+        label->setObjectName(QStringLiteral("sheetLabel"));
+        label->setStyleSheet(face + QStringLiteral(" padding: 12px;"));
+        overlay->setContent(label);
+        overlay->open();
+        if (form == DialogForm::sheetAnsweredAsItOpens) {
+            overlay->close(QVariant(true));
+        }
+        tarvex::test::spinFor(50);
+        QCOMPARE(m_watch->faultKeys(), expected);
+        if (form == DialogForm::sheetShownInASmallWindow) {
+            overlay->dismiss();
+        }
+        tarvex::test::spinFor(20);
+        QCOMPARE(m_watch->faultKeys(), expected);
     }
 
 private:
