@@ -72,6 +72,23 @@ inline QColor faceOf(const QHash<QRgb, int>& counts)
     return QColor(face);
 }
 
+// The colour inside rect of a picture that stands out most from its face: what a text is drawn in.
+inline QColor pictureInkWithin(const QImage& image, const QRect& rect)
+{
+    const QHash<QRgb, int> counts = pictureColoursWithin(image, rect);
+    const double faceLuminance = relativeLuminance(faceOf(counts));
+    QRgb ink = 0;
+    double best = -1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double difference = std::abs(relativeLuminance(QColor(it.key())) - faceLuminance);
+        if (difference > best) {
+            best = difference;
+            ink = it.key();
+        }
+    }
+    return QColor(ink);
+}
+
 // The contrast ratio (1 to 21) of the text inside area of a picture (in the picture's own
 // coordinates, before its device pixel ratio): the face is the commonest colour there, the text
 // the pixel that stands out most from it. 4.5 reads as normal text.

@@ -262,7 +262,11 @@ void colourFaults(QWidget& root, const QImage& picture, const FaultReport& repor
     for (const LowContrastText& low : lowContrastWidgets(root, picture)) {
         report(low.widget, screenName(*low.widget) + QLatin1Char(' ') + widgetName(*low.widget, low.text),
             QStringLiteral("contrast"),
-            QStringLiteral("\"%1\" reads at %2:1").arg(low.text.left(40)).arg(low.ratio, 0, 'f', 2));
+            QStringLiteral("\"%1\" reads at %2:1 (%3 on %4)")
+                .arg(low.text.left(40))
+                .arg(low.ratio, 0, 'f', 2)
+                .arg(pictureInkWithin(picture, low.area).name(),
+                    faceOf(pictureColoursWithin(picture, low.area)).name()));
     }
     // A disabled button is drawn as one: a face of the enabled orange says it can be pressed.
     for (QPushButton* button : root.findChildren<QPushButton*>()) {

@@ -290,6 +290,14 @@ void LayoutWatch::lookAtUnseenDialogs()
 
 void LayoutWatch::lookAtDialog(QWidget& dialog)
 {
+    // Its texts are judged in the theme they are made for: the application's, which a road test
+    // starts with and a unit test may set up. One drawn without it (the toolkit's light face under
+    // the theme's light words) shows nothing the user sees.
+    const bool themed = !qApp->styleSheet().isEmpty()
+        || showsTheApplication(dialog.isWindow() ? dialog : *dialog.window());
+    if (!themed) {
+        return;
+    }
     for (const LayoutFault& fault : dialogReadabilityFaults(dialog)) {
         noteFault(fault.key, fault.detail);
     }

@@ -17,7 +17,8 @@ namespace tarvex::test
 // user would see: those of a settled window, after
 // its pending layout pass and while none of its animations runs. Every dialog and sheet is also
 // looked at once, whatever it opens from: on its first whole frame out of an animation, or, when a
-// test answers it before that, as it goes away. A runner that links widgets installs one
+// test answers it before that, as it goes away; its texts are judged where the application's theme
+// is in force (a road test, a unit test that sets the theme up). A runner that links widgets installs one
 // for the whole run, so every screen a test opens is looked at without the test asking.
 class LayoutWatch : public QObject
 {

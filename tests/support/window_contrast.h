@@ -37,6 +37,8 @@ struct LowContrastText {
     QWidget* widget = nullptr;
     QString text;
     double ratio = 0.0;
+    // Where it was measured, in the picture.
+    QRect area;
 };
 
 // Whether the text has no letter or digit ("✎", "🗑"): it is read as a graphic, at 3 : 1.
@@ -89,7 +91,7 @@ inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& 
         // A box of one colour holds no text at this look (drawn by a parent, or not painted yet); a
         // text in its face's own colour is still caught by its smoothed edges.
         if (ratio > 1.0 && ratio < (readAsSign(text) ? std::min(minimum, 3.0) : minimum)) {
-            found.append(LowContrastText { widget, text, ratio });
+            found.append(LowContrastText { widget, text, ratio, inWindow });
         }
     }
     return found;

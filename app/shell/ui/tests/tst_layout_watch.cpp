@@ -1,11 +1,13 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_watch.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QApplication>
 #include <QDialog>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -268,30 +270,47 @@ private Q_SLOTS:
     {
         QTest::addColumn<DialogForm>("form");
         QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("themed");
         QTest::addColumn<QStringList>("expected");
         const QStringList dialogButton { QStringLiteral("QDialog QPushButton#answerButton contrast") };
         const QStringList sheetLabel { QStringLiteral("QLabel QLabel#sheetLabel contrast") };
-        QTest::newRow("a dialog of its own") << DialogForm::shownAlone << false << dialogButton;
-        QTest::newRow("a dialog of its own, readable") << DialogForm::shownAlone << true << QStringList {};
-        QTest::newRow("a dialog answered in its loop") << DialogForm::answeredInItsLoop << false << dialogButton;
+        QTest::newRow("a dialog of its own") << DialogForm::shownAlone << false << true << dialogButton;
+        QTest::newRow("a dialog of its own, readable") << DialogForm::shownAlone << true << true << QStringList {};
+        QTest::newRow("a dialog answered in its loop") << DialogForm::answeredInItsLoop << false << true << dialogButton;
         QTest::newRow("a dialog answered in its loop, readable")
-            << DialogForm::answeredInItsLoop << true << QStringList {};
-        QTest::newRow("a sheet answered as it opens") << DialogForm::sheetAnsweredAsItOpens << false << sheetLabel;
+            << DialogForm::answeredInItsLoop << true << true << QStringList {};
+        QTest::newRow("a sheet answered as it opens") << DialogForm::sheetAnsweredAsItOpens << false << true << sheetLabel;
         QTest::newRow("a sheet answered as it opens, readable")
-            << DialogForm::sheetAnsweredAsItOpens << true << QStringList {};
-        QTest::newRow("a sheet in a small window") << DialogForm::sheetShownInASmallWindow << false << sheetLabel;
+            << DialogForm::sheetAnsweredAsItOpens << true << true << QStringList {};
+        QTest::newRow("a sheet in a small window") << DialogForm::sheetShownInASmallWindow << false << true << sheetLabel;
         QTest::newRow("a sheet in a small window, readable")
-            << DialogForm::sheetShownInASmallWindow << true << QStringList {};
+            << DialogForm::sheetShownInASmallWindow << true << true << QStringList {};
+        // Drawn without the application's theme, which its words are made for: not what a user sees.
+        QTest::newRow("a dialog of its own, without the theme")
+            << DialogForm::shownAlone << false << false << QStringList {};
+        QTest::newRow("a sheet answered as it opens, without the theme")
+            << DialogForm::sheetAnsweredAsItOpens << false << false << QStringList {};
     }
 
     void judgesEveryDialogOnce()
     {
         QFETCH(DialogForm, form);
         QFETCH(bool, readable);
+        QFETCH(bool, themed);
         QFETCH(QStringList, expected);
 
-        // Red words on a gold face read at about 2.7 : 1; white on black at 21 : 1.
-        const QString face = readable ? QStringLiteral("background: #000000; color: #FFFFFF;")
+        const QString styleSheet = qApp->styleSheet();
+        const QPalette palette = QApplication::palette();
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(styleSheet);
+            QApplication::setPalette(palette);
+        });
+        if (themed) {
+            tarvex::shell::applyDarkTheme(*qApp);
+        }
+
+        // Red words on a gold face read at about 2.7 : 1; black on white at 21 : 1.
+        const QString face = readable ? QStringLiteral("background: #FFFFFF; color: #000000;")
                                       : QStringLiteral("background: #D4A017; color: #C62828;");
         if (form == DialogForm::shownAlone || form == DialogForm::answeredInItsLoop) {
             QDialog dialog;
@@ -322,8 +341,12 @@ private Q_SLOTS:
         auto* overlay = new tarvex::shell::ModalOverlay(&window, tarvex::shell::ModalOverlay::Kind::dialog);
         auto* label = new QLabel(QStringLiteral("What the sheet asks"));
         label->setObjectName(QStringLiteral("sheetLabel"));
-        label->setStyleSheet(face + QStringLiteral(" padding: 12px;"));
         overlay->setContent(label);
+        // The text lies on the sheet's own face, as the application's dialogs draw it.
+        overlay->surface()->setStyleSheet(
+            QStringLiteral("QWidget#modalSurface { %1 } QLabel { background: transparent; %2 padding: 12px; }")
+                .arg(face.section(QLatin1Char(';'), 0, 0) + QLatin1Char(';'),
+                    face.section(QLatin1Char(';'), 1, 1) + QLatin1Char(';')));
         overlay->open();
         if (form == DialogForm::sheetAnsweredAsItOpens) {
             overlay->close(QVariant(true));
