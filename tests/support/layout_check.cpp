@@ -12,6 +12,7 @@
 #include <QGlyphRun>
 #include <QLabel>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -347,7 +348,22 @@ QList<LayoutFault> dialogReadabilityFaults(QWidget& dialog)
                       .arg(dialog.height()),
                   widget });
           };
-    colourFaults(dialog, dialog.grab().toImage(), report);
+    // A sheet inside its window is drawn over the screens it dims, which show through where it is
+    // see-through: the picture is of the window there. One going away is no longer drawn by its
+    // window: it is laid over what the window draws there as it was.
+    QImage picture;
+    if (dialog.isWindow()) {
+        picture = dialog.grab().toImage();
+    } else {
+        QWidget* window = dialog.window();
+        QPixmap shown = window->grab(QRect(dialog.mapTo(window, QPoint(0, 0)), dialog.size()));
+        if (!dialog.isVisible()) {
+            QPainter painter(&shown);
+            dialog.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        picture = shown.toImage();
+    }
+    colourFaults(dialog, picture, report);
     return faults;
 }
 
