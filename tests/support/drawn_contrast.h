@@ -23,15 +23,36 @@ inline double relativeLuminance(const QColor& colour)
 }
 
 // How often each colour is drawn inside rect of a picture (in the picture's own coordinates, before
-// its device pixel ratio).
+// its device pixel ratio). Watched windows are judged widget by widget on every look, so the rows are
+// read straight from the picture's lines and a run of one colour is counted at once.
 inline QHash<QRgb, int> pictureColoursWithin(const QImage& image, const QRect& rect)
 {
     const QRect area = rect.intersected(QRect(QPoint(0, 0), image.size() / image.devicePixelRatio()));
     const qreal ratio = image.devicePixelRatio();
+    const QImage::Format format = image.format();
+    const bool plain = format == QImage::Format_RGB32 || format == QImage::Format_ARGB32;
+    const bool premultiplied = format == QImage::Format_ARGB32_Premultiplied;
     QHash<QRgb, int> counts;
+    const int left = qRound(area.left() * ratio);
+    const int right = qRound((area.right() + 1) * ratio);
     for (int y = qRound(area.top() * ratio); y < qRound((area.bottom() + 1) * ratio); ++y) {
-        for (int x = qRound(area.left() * ratio); x < qRound((area.right() + 1) * ratio); ++x) {
-            ++counts[image.pixel(x, y) | 0xFF000000u];
+        const auto* line = plain || premultiplied ? reinterpret_cast<const QRgb*>(image.constScanLine(y)) : nullptr;
+        QRgb run = 0;
+        int length = 0;
+        for (int x = left; x < right; ++x) {
+            const QRgb pixel = (plain       ? line[x]
+                                   : premultiplied ? qUnpremultiply(line[x])
+                                                   : image.pixel(x, y))
+                | 0xFF000000u;
+            if (length > 0 && pixel != run) {
+                counts[run] += length;
+                length = 0;
+            }
+            run = pixel;
+            ++length;
+        }
+        if (length > 0) {
+            counts[run] += length;
         }
     }
     return counts;
@@ -49,6 +70,23 @@ inline QColor faceOf(const QHash<QRgb, int>& counts)
         }
     }
     return QColor(face);
+}
+
+// The colour inside rect of a picture that stands out most from its face: what a text is drawn in.
+inline QColor pictureInkWithin(const QImage& image, const QRect& rect)
+{
+    const QHash<QRgb, int> counts = pictureColoursWithin(image, rect);
+    const double faceLuminance = relativeLuminance(faceOf(counts));
+    QRgb ink = 0;
+    double best = -1.0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double difference = std::abs(relativeLuminance(QColor(it.key())) - faceLuminance);
+        if (difference > best) {
+            best = difference;
+            ink = it.key();
+        }
+    }
+    return QColor(ink);
 }
 
 // The contrast ratio (1 to 21) of the text inside area of a picture (in the picture's own

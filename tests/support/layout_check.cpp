@@ -16,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
@@ -26,6 +27,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <functional>
 
 namespace tarvex::test
 {
@@ -253,6 +255,43 @@ QString menuName(const QMenu& menu)
 
 } // namespace
 
+namespace
+{
+
+using FaultReport = std::function<void(QWidget*, const QString&, const QString&, const QString&)>;
+
+// The texts of root (a window, or a dialog or sheet inside one) that do not read against what
+// picture (root as drawn) shows behind them, and the disabled buttons drawn in the enabled orange.
+void colourFaults(QWidget& root, const QImage& picture, const FaultReport& report)
+{
+    for (const LowContrastText& low : lowContrastWidgets(root, picture)) {
+        report(low.widget, screenName(*low.widget) + QLatin1Char(' ') + widgetName(*low.widget, low.text),
+            QStringLiteral("contrast"),
+            QStringLiteral("\"%1\" reads at %2:1 (%3 on %4)")
+                .arg(low.text.left(40))
+                .arg(low.ratio, 0, 'f', 2)
+                .arg(pictureInkWithin(picture, low.area).name(),
+                    faceOf(pictureColoursWithin(picture, low.area)).name()));
+    }
+    // A disabled button is drawn as one: a face of the enabled orange says it can be pressed.
+    for (QPushButton* button : root.findChildren<QPushButton*>()) {
+        if (button->isEnabled() || !button->isVisible() || button->window() != root.window()
+            || drawnFaded(button, root) || button->width() < 8 || button->height() < 8) {
+            continue;
+        }
+        const QRect inside(button->mapTo(&root, QPoint(2, 2)), button->size() - QSize(4, 4));
+        const QColor face = faceOf(pictureColoursWithin(picture, inside));
+        const QColor orange(0xFF, 0x6B, 0x35);
+        if (std::abs(face.red() - orange.red()) <= 8 && std::abs(face.green() - orange.green()) <= 8
+            && std::abs(face.blue() - orange.blue()) <= 8) {
+            report(button, screenName(*button) + QLatin1Char(' ') + widgetName(*button, button->text()),
+                QStringLiteral("looks enabled"), QStringLiteral("disabled on %1").arg(face.name()));
+        }
+    }
+}
+
+} // namespace
+
 QList<LayoutFault> readabilityFaults(QWidget& window)
 {
     QList<LayoutFault> faults;
@@ -282,26 +321,7 @@ QList<LayoutFault> readabilityFaults(QWidget& window)
         }
         return faults;
     }
-    for (const LowContrastText& low : lowContrastWidgets(window, picture)) {
-        report(low.widget, screenName(*low.widget) + QLatin1Char(' ') + widgetName(*low.widget, low.text),
-            QStringLiteral("contrast"),
-            QStringLiteral("\"%1\" reads at %2:1").arg(low.text.left(40)).arg(low.ratio, 0, 'f', 2));
-    }
-    // A disabled button is drawn as one: a face of the enabled orange says it can be pressed.
-    for (QPushButton* button : window.findChildren<QPushButton*>()) {
-        if (button->isEnabled() || !button->isVisible() || button->window() != &window
-            || drawnFaded(button, window) || button->width() < 8 || button->height() < 8) {
-            continue;
-        }
-        const QRect inside(button->mapTo(&window, QPoint(2, 2)), button->size() - QSize(4, 4));
-        const QColor face = faceOf(pictureColoursWithin(picture, inside));
-        const QColor orange(0xFF, 0x6B, 0x35);
-        if (std::abs(face.red() - orange.red()) <= 8 && std::abs(face.green() - orange.green()) <= 8
-            && std::abs(face.blue() - orange.blue()) <= 8) {
-            report(button, screenName(*button) + QLatin1Char(' ') + widgetName(*button, button->text()),
-                QStringLiteral("looks enabled"), QStringLiteral("disabled on %1").arg(face.name()));
-        }
-    }
+    colourFaults(window, picture, report);
     QWidget* focused = window.focusWidget();
     for (QWidget* dialog : shownDialogs(window)) {
         const QList<QWidget*> fields = shell::editableTextFields(*dialog);
@@ -317,6 +337,37 @@ QList<LayoutFault> readabilityFaults(QWidget& window)
                 QStringLiteral("is the dialog's one field; the focus is on %1").arg(inside));
         }
     }
+    return faults;
+}
+
+QList<LayoutFault> dialogReadabilityFaults(QWidget& dialog)
+{
+    QList<LayoutFault> faults;
+    const auto report
+        = [&](QWidget* widget, const QString& where, const QString& kind, const QString& detail) {
+              faults.append(LayoutFault { kind, where + QLatin1Char(' ') + kind,
+                  QStringLiteral("%1 %2 in a %3x%4 dialog")
+                      .arg(where, detail)
+                      .arg(dialog.width())
+                      .arg(dialog.height()),
+                  widget });
+          };
+    // A sheet inside its window is drawn over the screens it dims, which show through where it is
+    // see-through: the picture is of the window there. One going away is no longer drawn by its
+    // window: it is laid over what the window draws there as it was.
+    QImage picture;
+    if (dialog.isWindow()) {
+        picture = dialog.grab().toImage();
+    } else {
+        QWidget* window = dialog.window();
+        QPixmap shown = window->grab(QRect(dialog.mapTo(window, QPoint(0, 0)), dialog.size()));
+        if (!dialog.isVisible()) {
+            QPainter painter(&shown);
+            dialog.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
+        }
+        picture = shown.toImage();
+    }
+    colourFaults(dialog, picture, report);
     return faults;
 }
 

@@ -29,6 +29,12 @@ QList<LayoutFault> layoutFaults(QWidget& window);
 // menus it opens.
 QList<LayoutFault> readabilityFaults(QWidget& window);
 
+// The texts of a dialog or sheet (a QDialog, or an overlay inside its window) that do not read
+// against what it draws behind them ("contrast", "looks enabled"), whatever window it opens from and
+// whatever theme the application has. It may be going away (it gets its hide event): it is judged
+// as it was last shown.
+QList<LayoutFault> dialogReadabilityFaults(QWidget& dialog);
+
 // Whether a button text holds a single '&', which the style draws as an underlined shortcut.
 bool showsMnemonic(const QString& text);
 

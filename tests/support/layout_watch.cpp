@@ -135,6 +135,12 @@ bool LayoutWatch::opensFromDesktopWindow(const QWidget& window)
     return opener != nullptr && opener->window() != &window && isDesktopSize(*opener->window());
 }
 
+bool LayoutWatch::isDialog(const QWidget& widget)
+{
+    return (widget.isWindow() && qobject_cast<const QDialog*>(&widget) != nullptr)
+        || widget.inherits("tarvex::shell::ModalOverlay");
+}
+
 bool LayoutWatch::isDesktopSize(const QWidget& window)
 {
     const QSize size = window.size();
@@ -143,6 +149,49 @@ bool LayoutWatch::isDesktopSize(const QWidget& window)
 
 bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched->isWidgetType() && (event->type() == QEvent::Show || event->type() == QEvent::Hide
+                                       || (event->type() == QEvent::Paint && !m_unseenDialogs.isEmpty()))) {
+        auto* widget = static_cast<QWidget*>(watched);
+        m_unseenDialogs.removeIf([](const UnseenDialog& unseen) { return unseen.dialog.isNull(); });
+        if (event->type() == QEvent::Show && isDialog(*widget)) {
+            // Marked by itself, its window or the window it opens from.
+            bool marked = false;
+            for (const QWidget* up = widget; up != nullptr && !marked; up = up->parentWidget()) {
+                marked = up->property(kMarkedWindow).toBool();
+            }
+            const bool listed = std::any_of(m_unseenDialogs.cbegin(), m_unseenDialogs.cend(),
+                [widget](const UnseenDialog& unseen) { return unseen.dialog == widget; });
+            if (marked == (m_windows == Windows::marked) && !listed) {
+                m_unseenDialogs.append(UnseenDialog { widget, widget->metaObject()->className() });
+            }
+        } else if (event->type() == QEvent::Paint) {
+            bool drawn = false;
+            for (UnseenDialog& unseen : m_unseenDialogs) {
+                if (!unseen.drawn && (unseen.dialog == widget || unseen.dialog->isAncestorOf(widget))) {
+                    unseen.drawn = true;
+                    drawn = true;
+                }
+            }
+            if (drawn && !m_dialogLookScheduled) {
+                // Once the frame is whole: the rest of it is drawn before the timer's turn.
+                m_dialogLookScheduled = true;
+                QTimer::singleShot(0, this, &LayoutWatch::lookAtUnseenDialogs);
+            }
+        } else if (event->type() == QEvent::Hide) {
+            const auto it = std::find_if(m_unseenDialogs.begin(), m_unseenDialogs.end(),
+                [widget](const UnseenDialog& unseen) { return unseen.dialog == widget; });
+            if (it != m_unseenDialogs.end()) {
+                const bool whole = it->className == widget->metaObject()->className();
+                m_unseenDialogs.erase(it);
+                // Answered before it was looked at: its children still show while it gets this
+                // event, and it is drawn as the user last saw it. One that is being torn down, or
+                // caught in the middle of its opening animation, shows nothing a user could read.
+                if (whole && !animating(*widget)) {
+                    lookAtDialog(*widget);
+                }
+            }
+        }
+    }
     if (event->type() == QEvent::Paint && watched->isWidgetType()) {
         QWidget* window = static_cast<QWidget*>(watched)->window();
         if (window != nullptr && watches(*window)) {
@@ -207,6 +256,62 @@ void LayoutWatch::customEvent(QEvent* event)
         }
     }
     lookAtDirtyWindows();
+}
+
+void LayoutWatch::lookAtUnseenDialogs()
+{
+    m_dialogLookScheduled = false;
+    QList<QPointer<QWidget>> ready;
+    for (auto it = m_unseenDialogs.begin(); it != m_unseenDialogs.end();) {
+        if (it->dialog.isNull()) {
+            it = m_unseenDialogs.erase(it);
+        } else if (it->drawn && it->dialog->isVisible()) {
+            if (animating(*it->dialog)) {
+                // Looked at again until the animation is over.
+                if (!m_dialogLookScheduled) {
+                    m_dialogLookScheduled = true;
+                    QTimer::singleShot(kAnimationPollMs, this, &LayoutWatch::lookAtUnseenDialogs);
+                }
+                ++it;
+            } else {
+                ready.append(it->dialog);
+                it = m_unseenDialogs.erase(it);
+            }
+        } else {
+            ++it;
+        }
+    }
+    for (const QPointer<QWidget>& dialog : std::as_const(ready)) {
+        if (dialog) {
+            lookAtDialog(*dialog);
+        }
+    }
+}
+
+void LayoutWatch::lookAtDialog(QWidget& dialog)
+{
+    // Its texts are judged in the theme they are made for: the application's, which a road test
+    // starts with and a unit test may set up. One drawn without it (the toolkit's light face under
+    // the theme's light words) shows nothing the user sees.
+    const bool themed = !qApp->styleSheet().isEmpty()
+        || showsTheApplication(dialog.isWindow() ? dialog : *dialog.window());
+    if (!themed) {
+        return;
+    }
+    for (const LayoutFault& fault : dialogReadabilityFaults(dialog)) {
+        noteFault(fault.key, fault.detail);
+    }
+}
+
+void LayoutWatch::noteFault(const QString& key, const QString& detail)
+{
+    if (m_details.contains(key)) {
+        return;
+    }
+    m_keys.append(key);
+    const char* function = QTest::currentTestFunction();
+    m_details.insert(key,
+        function != nullptr ? detail + QStringLiteral(" (in %1)").arg(QString::fromLatin1(function)) : detail);
 }
 
 void LayoutWatch::schedule(QWidget* window, int delayMs)

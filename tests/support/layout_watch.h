@@ -15,7 +15,10 @@ namespace tarvex::test
 // Looks at every window a test shows at a desktop size (1280 x 800, 1920 x 1080), and at the
 // dialogs and menus it opens, each time it is drawn, and keeps the layout and readability faults a
 // user would see: those of a settled window, after
-// its pending layout pass and while none of its animations runs. A runner that links widgets installs one
+// its pending layout pass and while none of its animations runs. Every dialog and sheet is also
+// looked at once, whatever it opens from: on its first whole frame out of an animation, or, when a
+// test answers it before that, as it goes away; its texts are judged where the application's theme
+// is in force (a road test, a unit test that sets the theme up). A runner that links widgets installs one
 // for the whole run, so every screen a test opens is looked at without the test asking.
 class LayoutWatch : public QObject
 {
@@ -45,6 +48,8 @@ public:
     static bool showsTheApplication(const QWidget& window);
     // A window of a desktop size that this watch looks at.
     bool watches(const QWidget& window) const;
+    // A dialog (a QDialog window) or a sheet or dialog the application draws inside its window.
+    static bool isDialog(const QWidget& widget);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -52,6 +57,10 @@ protected:
 
 private:
     void lookAtDirtyWindows();
+    void lookAtUnseenDialogs();
+    // The dialog's texts, judged at once: a dialog a test answers straight away has no while to settle.
+    void lookAtDialog(QWidget& dialog);
+    void noteFault(const QString& key, const QString& detail);
 
     static constexpr int kSettledMs = 300;
     // A window going away counts what has been wrong for a shorter while, but not what only its
@@ -98,6 +107,15 @@ private:
         QString detail;
     };
     QHash<QString, Seen> m_seen;
+    // The dialogs shown and not looked at yet, with their class as they showed: one whose class
+    // has changed is being torn down and is no longer drawn as it was.
+    struct UnseenDialog {
+        QPointer<QWidget> dialog;
+        QByteArray className;
+        bool drawn = false;
+    };
+    QList<UnseenDialog> m_unseenDialogs;
+    bool m_dialogLookScheduled = false;
     QStringList m_keys;
     QHash<QString, QString> m_details;
 };

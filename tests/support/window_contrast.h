@@ -37,6 +37,8 @@ struct LowContrastText {
     QWidget* widget = nullptr;
     QString text;
     double ratio = 0.0;
+    // Where it was measured, in the picture.
+    QRect area;
 };
 
 // Whether the text has no letter or digit ("✎", "🗑"): it is read as a graphic, at 3 : 1.
@@ -79,7 +81,8 @@ inline QRect ownStretchOf(QWidget& window, QWidget& widget, const QRect& box, co
 // The shown buttons and labels of a window whose text reads below minimum (a sign below 3 : 1) against the
 // face it is drawn on, in picture (the window as drawn). A label takes the colour of whatever lies
 // behind it, and a widget under a dialog, scrolled out of its page, disabled or faded (the contrast
-// rule leaves inactive controls out) is not judged.
+// rule leaves inactive controls out) is not judged. The window may also be a part of one (a sheet
+// over its screens) with picture that part as drawn: only what lies inside it is judged.
 inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& picture, double minimum = 4.5)
 {
     QList<LowContrastText> found;
@@ -98,7 +101,7 @@ inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& 
         } else {
             continue;
         }
-        if (text.trimmed().isEmpty() || widget->window() != &window || !widget->isVisible()
+        if (text.trimmed().isEmpty() || widget->window() != window.window() || !widget->isVisible()
             || !widget->isEnabled() || drawnFaded(widget, window)) {
             continue;
         }
@@ -120,7 +123,7 @@ inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& 
         // A box of one colour holds no text at this look (drawn by a parent, or not painted yet); a
         // text in its face's own colour is still caught by its smoothed edges.
         if (ratio > 1.0 && ratio < (readAsSign(text) ? std::min(minimum, 3.0) : minimum)) {
-            found.append(LowContrastText { widget, text, ratio });
+            found.append(LowContrastText { widget, text, ratio, inWindow });
         }
     }
     return found;

@@ -1,5 +1,6 @@
 #include "players/ui/player_management_dialogs.h"
 
+#include "shell/ui/readable_text.h"
 #include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
 
@@ -108,7 +109,7 @@ QCoro::Task<bool> showDeletePlayerDialog(QWidget* context, QString message)
                 { { QStringLiteral("Cancel"), QStringLiteral("deletePlayerCancel"), false, true },
                     { QStringLiteral("Delete"), QStringLiteral("deletePlayerConfirm"), true, false } });
             content->findChild<QPushButton*>(QStringLiteral("deletePlayerConfirm"))
-                ->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(kDialogRed));
+                ->setStyleSheet(shell::filledButtonStyle(QColor(kDialogRed)));
             return content;
         },
         true);

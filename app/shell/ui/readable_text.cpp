@@ -80,10 +80,11 @@ QString filledButtonStyle(const QColor& face)
 
 QString primaryButtonTextStyle()
 {
-    // Only a filled face is the orange: a flat or outlined button shows the surface behind it and keeps
-    // the theme's light text.
+    // Only a filled face is the orange: a flat or outlined button, or a chip left unchecked, shows the
+    // surface behind it and keeps the theme's light text.
     return QStringLiteral("QPushButton[flat=\"false\"]:enabled { color: %1; }"
-                          " QPushButton[outlined=\"true\"]:enabled { color: %2; }")
+                          " QPushButton[outlined=\"true\"]:enabled { color: %2; }"
+                          " QPushButton[checkable=\"true\"]:!checked:enabled { color: %2; }")
         .arg(readableTextOn(palette::primary).name(), readableTextOn(Qt::transparent).name());
 }
 

@@ -3,6 +3,7 @@
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
 #include "shell/font_families.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFontInfo>
 #include <QFrame>
@@ -64,9 +65,13 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
         banner->setObjectName(lane ? QStringLiteral("solo_tx_finals_elimination_banner")
                                    : QStringLiteral("txFinalsEliminationBanner"));
         banner->setAlignment(Qt::AlignCenter);
-        banner->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: %2; border: 1px solid %1; "
+        // The words take the banner's colour as light as it takes to read on its tint.
+        QColor tint = colour;
+        tint.setAlphaF(0.15);
+        const QColor words = shell::readableInkOn(colour, shell::shownFace(tint, palette::card));
+        banner->setStyleSheet(QStringLiteral("color: %1; font-weight: bold; background: %2; border: 1px solid %3; "
                                              "border-radius: 6px; padding: 6px;")
-                                  .arg(colour.name(), palette::rgba(colour, 0.15)));
+                                  .arg(words.name(), palette::rgba(colour, 0.15), colour.name()));
         column->addWidget(banner);
     }
     for (const TXFinalsStandingRow& row : m_snapshot.standings) {
@@ -85,7 +90,10 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
         QLabel* rank = fieldUiLabel(QString::number(row.rank), QStringLiteral("color: %1;%2").arg(colour.name(), scoreFont));
         rank->setFixedWidth(24);
         cells->addWidget(rank);
-        QLabel* nation = fieldUiLabel(row.nation, QStringLiteral("color: %1;").arg(colour.darker(140).name()));
+        // The nation is quieter than the name, but still reads on the line's face.
+        const QColor lineFace = row.isEliminated ? palette::page : palette::card;
+        QLabel* nation = fieldUiLabel(row.nation,
+            QStringLiteral("color: %1;").arg(shell::readableInkOn(colour.darker(140), lineFace).name()));
         nation->setFixedWidth(40);
         cells->addWidget(nation);
         QLabel* name = fieldUiLabel(row.name,

@@ -1,5 +1,6 @@
 #include "range/setup/ui/lane_multi_select.h"
 
+#include "shell/ui/readable_text.h"
 #include "range/controller/lane_manager.h"
 
 #include <QGridLayout>
@@ -88,8 +89,7 @@ void LaneMultiSelect::refresh()
         chip->setChecked(m_selection.contains(lane));
         chip->setEnabled(state != nullptr && state->connected);
         if (chip->isChecked()) {
-            chip->setStyleSheet(
-                QStringLiteral("QPushButton { background: %1; color: white; }").arg(m_accent.name()));
+            chip->setStyleSheet(shell::filledButtonStyle(m_accent));
         }
         connect(chip, &QPushButton::clicked, this, [this, lane] {
             QSet<int> next = m_selection;

@@ -65,10 +65,14 @@ QPushButton* chip(const QString& text, bool chosen, const QString& objectName, Q
     button->setObjectName(objectName);
     button->setCheckable(true);
     button->setChecked(chosen);
-    // The theme draws a checked button as any other: a chosen chip is filled, the others outlined.
+    // The theme draws a checked button as any other: a chosen chip is filled, the others outlined,
+    // each with the words that read on what it shows (the theme's button words are for the orange).
+    const QColor fill(0x1F, 0x6F, 0xEB);
     button->setStyleSheet(chosen
-            ? QStringLiteral("QPushButton { background: #1F6FEB; color: white; border: 1px solid #58A6FF; }")
-            : QStringLiteral("QPushButton { background: transparent; border: 1px solid #30363D; }"));
+            ? QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid #58A6FF; }")
+                  .arg(fill.name(), shell::readableTextOn(fill).name())
+            : QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid #30363D; }")
+                  .arg(shell::readableTextOn(Qt::transparent).name()));
     return button;
 }
 
@@ -161,7 +165,7 @@ void StressTestPanel::askStop()
     keep->setObjectName(QStringLiteral("stressKeepRunning"));
     auto* stop = new QPushButton(QStringLiteral("Stop"), question);
     stop->setObjectName(QStringLiteral("stressStopConfirm"));
-    stop->setStyleSheet(colourStyle(kRed, true));
+    stop->setStyleSheet(shell::filledButtonStyle(kRed));
     buttons->addStretch(1);
     buttons->addWidget(keep);
     buttons->addWidget(stop);

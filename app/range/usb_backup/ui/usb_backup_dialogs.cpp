@@ -1,6 +1,7 @@
 #include "range/usb_backup/ui/usb_backup_dialogs.h"
 #include "range/usb_backup/ui/usb_backup_labels.h"
 
+#include "shell/ui/readable_text.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "range/usb_backup/usb_backup_service.h"
@@ -31,7 +32,9 @@ QPushButton* usbButton(
     button->setObjectName(objectName);
     button->setFlat(true);
     if (colour.isValid()) {
-        button->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+        // A text button on the dialog's face: its colour as dark or light as it takes to read there.
+        button->setStyleSheet(QStringLiteral("color: %1;").arg(
+            shell::readableInkOn(colour, shell::appDialogColours::background).name()));
     }
     return button;
 }

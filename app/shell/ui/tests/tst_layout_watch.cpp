@@ -1,9 +1,13 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_watch.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/modal_overlay.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPaintEvent>
+#include <QScopeGuard>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTest>
@@ -22,6 +26,13 @@ using tarvex::test::LayoutWatch;
 
 namespace
 {
+
+enum class DialogForm {
+    shownAlone,
+    answeredInItsLoop,
+    sheetAnsweredAsItOpens,
+    sheetShownInASmallWindow,
+};
 
 enum class WatchedForm {
     clippedButton,
@@ -63,6 +74,7 @@ QVariantAnimation* unfoldingPanel(QWidget& window, int to)
 } // namespace
 
 Q_DECLARE_METATYPE(WatchedForm)
+Q_DECLARE_METATYPE(DialogForm)
 
 class tst_LayoutWatch : public QObject
 {
@@ -249,6 +261,103 @@ private Q_SLOTS:
         tarvex::test::spinFor(50);
         QCOMPARE(stack->currentIndex(), 1);
         QCOMPARE(m_watch->faultKeys(), QStringList {});
+    }
+
+    // A dialog is judged whatever it opens from (a unit test's small window, or none), and also
+    // when the test answers it before it was ever looked at: a dialog run in its own loop and
+    // accepted from a zero timer, a sheet closed in the same turn it opened.
+    void judgesEveryDialogOnce_data()
+    {
+        QTest::addColumn<DialogForm>("form");
+        QTest::addColumn<bool>("readable");
+        QTest::addColumn<bool>("themed");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList dialogButton { QStringLiteral("QDialog QPushButton#answerButton contrast") };
+        const QStringList sheetLabel { QStringLiteral("QLabel QLabel#sheetLabel contrast") };
+        QTest::newRow("a dialog of its own") << DialogForm::shownAlone << false << true << dialogButton;
+        QTest::newRow("a dialog of its own, readable") << DialogForm::shownAlone << true << true << QStringList {};
+        QTest::newRow("a dialog answered in its loop") << DialogForm::answeredInItsLoop << false << true << dialogButton;
+        QTest::newRow("a dialog answered in its loop, readable")
+            << DialogForm::answeredInItsLoop << true << true << QStringList {};
+        QTest::newRow("a sheet answered as it opens") << DialogForm::sheetAnsweredAsItOpens << false << true << sheetLabel;
+        QTest::newRow("a sheet answered as it opens, readable")
+            << DialogForm::sheetAnsweredAsItOpens << true << true << QStringList {};
+        QTest::newRow("a sheet in a small window") << DialogForm::sheetShownInASmallWindow << false << true << sheetLabel;
+        QTest::newRow("a sheet in a small window, readable")
+            << DialogForm::sheetShownInASmallWindow << true << true << QStringList {};
+        // Drawn without the application's theme, which its words are made for: not what a user sees.
+        QTest::newRow("a dialog of its own, without the theme")
+            << DialogForm::shownAlone << false << false << QStringList {};
+        QTest::newRow("a sheet answered as it opens, without the theme")
+            << DialogForm::sheetAnsweredAsItOpens << false << false << QStringList {};
+    }
+
+    void judgesEveryDialogOnce()
+    {
+        QFETCH(DialogForm, form);
+        QFETCH(bool, readable);
+        QFETCH(bool, themed);
+        QFETCH(QStringList, expected);
+
+        const QString styleSheet = qApp->styleSheet();
+        const QPalette palette = QApplication::palette();
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(styleSheet);
+            QApplication::setPalette(palette);
+        });
+        if (themed) {
+            tarvex::shell::applyDarkTheme(*qApp);
+        }
+
+        // Red words on a gold face read at about 2.7 : 1; black on white at 21 : 1.
+        const QString face = readable ? QStringLiteral("background: #FFFFFF; color: #000000;")
+                                      : QStringLiteral("background: #D4A017; color: #C62828;");
+        if (form == DialogForm::shownAlone || form == DialogForm::answeredInItsLoop) {
+            QDialog dialog;
+            dialog.setProperty(LayoutWatch::kMarkedWindow, true);
+            dialog.resize(420, 240);
+            auto* button = new QPushButton(QStringLiteral("Answer"), &dialog);
+            button->setObjectName(QStringLiteral("answerButton"));
+            button->setStyleSheet(face);
+            button->setGeometry(40, 40, 200, 48);
+            if (form == DialogForm::shownAlone) {
+                dialog.show();
+                QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+                tarvex::test::spinFor(50);
+                QCOMPARE(m_watch->faultKeys(), expected);
+            } else {
+                QTimer::singleShot(0, &dialog, &QDialog::accept);
+                QCOMPARE(dialog.exec(), int(QDialog::Accepted));
+            }
+            dialog.hide();
+            QCOMPARE(m_watch->faultKeys(), expected);
+            return;
+        }
+        QWidget window;
+        window.setProperty(LayoutWatch::kMarkedWindow, true);
+        window.resize(1000, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* overlay = new tarvex::shell::ModalOverlay(&window, tarvex::shell::ModalOverlay::Kind::dialog);
+        auto* label = new QLabel(QStringLiteral("What the sheet asks"));
+        label->setObjectName(QStringLiteral("sheetLabel"));
+        overlay->setContent(label);
+        // The text lies on the sheet's own face, as the application's dialogs draw it.
+        overlay->surface()->setStyleSheet(
+            QStringLiteral("QWidget#modalSurface { %1 } QLabel { background: transparent; %2 padding: 12px; }")
+                .arg(face.section(QLatin1Char(';'), 0, 0) + QLatin1Char(';'),
+                    face.section(QLatin1Char(';'), 1, 1) + QLatin1Char(';')));
+        overlay->open();
+        if (form == DialogForm::sheetAnsweredAsItOpens) {
+            overlay->close(QVariant(true));
+        }
+        tarvex::test::spinFor(50);
+        QCOMPARE(m_watch->faultKeys(), expected);
+        if (form == DialogForm::sheetShownInASmallWindow) {
+            overlay->dismiss();
+        }
+        tarvex::test::spinFor(20);
+        QCOMPARE(m_watch->faultKeys(), expected);
     }
 
 private:

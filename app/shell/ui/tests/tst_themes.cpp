@@ -382,6 +382,8 @@ enum class ThemedText {
     filledButtonUnderThePrimaryTextStyle,
     chipNotChosen,
     chipChosen,
+    chipNotChosenUnderThePrimaryTextStyle,
+    chipChosenUnderThePrimaryTextStyle,
     titleSmallOnCard,
     bodySmallOnCard
 };
@@ -407,10 +409,18 @@ QWidget* themedText(ThemedText kind, QWidget* parent)
         return button;
     }
     case ThemedText::chipNotChosen:
-    case ThemedText::chipChosen: {
+    case ThemedText::chipChosen:
+    case ThemedText::chipNotChosenUnderThePrimaryTextStyle:
+    case ThemedText::chipChosenUnderThePrimaryTextStyle: {
         auto* chip = new QPushButton(QStringLiteral("AR 10m"), parent);
         chip->setCheckable(true);
-        chip->setChecked(kind == ThemedText::chipChosen);
+        chip->setChecked(kind == ThemedText::chipChosen || kind == ThemedText::chipChosenUnderThePrimaryTextStyle);
+        if (kind == ThemedText::chipNotChosenUnderThePrimaryTextStyle
+            || kind == ThemedText::chipChosenUnderThePrimaryTextStyle) {
+            // A screen's or dialog's chip made as its buttons are: the chip left unchosen shows
+            // the surface behind it.
+            chip->setStyleSheet(primaryButtonTextStyle());
+        }
         return chip;
     }
     case ThemedText::titleSmallOnCard:
@@ -438,6 +448,12 @@ void tst_Themes::themedTextsRead_data()
         << int(ThemedText::filledButtonUnderThePrimaryTextStyle) << palette::background;
     QTest::newRow("a chip not chosen") << int(ThemedText::chipNotChosen) << palette::background;
     QTest::newRow("the chosen chip") << int(ThemedText::chipChosen) << palette::background;
+    QTest::newRow("a chip not chosen, under the primary text style")
+        << int(ThemedText::chipNotChosenUnderThePrimaryTextStyle) << palette::background;
+    QTest::newRow("a chip not chosen, under the primary text style, on a dark dialog")
+        << int(ThemedText::chipNotChosenUnderThePrimaryTextStyle) << QColor(0x14, 0x19, 0x22);
+    QTest::newRow("the chosen chip, under the primary text style")
+        << int(ThemedText::chipChosenUnderThePrimaryTextStyle) << palette::background;
     QTest::newRow("a small title on a card") << int(ThemedText::titleSmallOnCard) << palette::card;
     QTest::newRow("a small body text on a card") << int(ThemedText::bodySmallOnCard) << palette::card;
     QTest::newRow("a small body text on a field's face")

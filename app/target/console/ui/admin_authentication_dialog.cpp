@@ -1,5 +1,6 @@
 #include "target/console/ui/admin_authentication_dialog.h"
 
+#include "shell/ui/readable_text.h"
 #include "platform/secret_store.h"
 #include "shell/attempt_guard.h"
 #include "shell/ui/app_dialog.h"
@@ -73,7 +74,9 @@ AdminAuthenticationDialog::AdminAuthenticationDialog(const PasswordPrompt& promp
     auto* title = new QLabel(prompt.title, this);
     title->setObjectName(QStringLiteral("adminAuthenticationTitle"));
     title->setProperty("role", QStringLiteral("headlineSmall"));
-    const QString danger = QStringLiteral("color: %1;").arg(kPromptErrorColour.name());
+    // The warning red, as dark as it takes to read on the dialog's face.
+    const QString danger = QStringLiteral("color: %1;").arg(
+        shell::readableInkOn(kPromptErrorColour, shell::appDialogColours::background).name());
     if (prompt.danger) {
         title->setStyleSheet(danger);
     }
@@ -100,7 +103,8 @@ AdminAuthenticationDialog::AdminAuthenticationDialog(const PasswordPrompt& promp
     cancel->setObjectName(QStringLiteral("adminPasswordCancel"));
     m_confirm->setObjectName(QStringLiteral("adminPasswordConfirm"));
     if (prompt.danger) {
-        m_confirm->setStyleSheet(danger);
+        // A red answer, not red words on the dialog's gold button.
+        m_confirm->setStyleSheet(shell::filledButtonStyle(kPromptErrorColour));
     }
     buttons->addStretch();
     buttons->addWidget(cancel);

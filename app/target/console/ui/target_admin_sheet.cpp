@@ -1,5 +1,6 @@
 #include "target/console/ui/target_admin_sheet.h"
 
+#include "shell/ui/readable_text.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/export_complete_dialog.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -25,6 +26,11 @@ namespace
 {
 
 const QColor kSheetErrorRed(0xD3, 0x2F, 0x2F);
+// The same red in a dialog's words: as light as it takes to read on the dialog's dark face.
+QColor dialogErrorInk()
+{
+    return shell::readableInkOn(kSheetErrorRed, shell::appDialogColours::background);
+}
 const QColor kSheetSuccessGreen(0x2E, 0x7D, 0x32);
 
 // A dialog of lines and one button; completes when it closes.
@@ -40,7 +46,7 @@ QCoro::Task<> showNoticeDialog(
         bold.setBold(true);
         heading->setFont(bold);
         if (danger) {
-            heading->setStyleSheet(QStringLiteral("color: %1;").arg(kSheetErrorRed.name()));
+            heading->setStyleSheet(QStringLiteral("color: %1;").arg(dialogErrorInk().name()));
         }
         layout->addWidget(heading);
         for (const QString& line : lines) {
@@ -310,7 +316,7 @@ QCoro::Task<> TargetAdminSheet::showFactoryResetConfirmation()
         this, QStringLiteral("factoryResetFinal"),
         [](QVBoxLayout* layout, QWidget* content) {
             auto* title = new QLabel(QStringLiteral("Final Confirmation"), content);
-            title->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kSheetErrorRed.name()));
+            title->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(dialogErrorInk().name()));
             layout->addWidget(title);
             auto* text = new QLabel(QStringLiteral("This will permanently reset all target settings to factory "
                                                    "defaults. This action cannot be undone.\n\nAre you absolutely sure?"),
