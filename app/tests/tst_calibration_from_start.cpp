@@ -5,6 +5,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QFontInfo>
+#include <QLabel>
 #include <QToolButton>
 
 #include "tests/support/popped_menu.h"
@@ -214,6 +216,23 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(red > 20, qPrintable(QString::number(red)));
+
+        // The preparation's tuning sign is large and the bar's title stands over the body text.
+        const QFontInfo body(
+            wizard->findChild<QLabel*>(QStringLiteral("calibrationRequirementConnected"))->font());
+        const QFontInfo sign(wizard->findChild<QLabel*>(QStringLiteral("calibrationWizardIcon"))->font());
+        QVERIFY2(sign.pixelSize() >= 3 * body.pixelSize(),
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(sign.pixelSize()).arg(body.pixelSize())));
+        const QLabel* title = nullptr;
+        for (const QLabel* label : wizard->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Target Calibration")) {
+                title = label;
+            }
+        }
+        QVERIFY(title);
+        const QFontInfo heading(title->font());
+        QVERIFY2(heading.bold() && heading.pixelSize() > body.pixelSize(),
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(heading.pixelSize()).arg(body.pixelSize())));
     }
 
     void aLostLinkWhileMarkingAsksOnceAndGoesBackToPreparation()

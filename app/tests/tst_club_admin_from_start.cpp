@@ -12,6 +12,7 @@
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/athlete_club_card.h"
+#include "accounts/clubs/ui/choice_option.h"
 #include "accounts/clubs/ui/club_admin_screen.h"
 #include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/coach_workspace_screen.h"
@@ -34,7 +35,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QFontInfo>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPasswordDigestor>
 #include <QPushButton>
 #include <QTabBar>
@@ -203,6 +207,18 @@ bool chooseOption(ClubApp& run, const QString& dialog, const QString& text)
     return false;
 }
 
+// The texts of the shown dialog's labels, its title first.
+QStringList dialogTexts(ClubApp& run, const QString& dialog)
+{
+    QStringList texts;
+    if (QWidget* shown = run.waitShown<QWidget>(dialog)) {
+        for (const QLabel* label : shown->findChildren<QLabel*>()) {
+            texts << label->text();
+        }
+    }
+    return texts;
+}
+
 // The club admin PIN's stored hash: PBKDF2-HMAC-SHA256 of the PIN with the salt text.
 QString slowDigest(const QString& salt, const QString& pin)
 {
@@ -243,6 +259,19 @@ private Q_SLOTS:
         QVERIFY(!screen->club());
         auto* form = run.waitShown<clubs::CreateClubForm>(QStringLiteral("createClubForm"));
         QVERIFY(form);
+
+        // The form's title stands over its field labels.
+        int formTitle = 0;
+        int fieldLabel = 0;
+        for (const QLabel* label : form->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("Create club")) {
+                formTitle = QFontInfo(label->font()).pixelSize();
+            } else if (label->text() == QStringLiteral("Club name")) {
+                fieldLabel = QFontInfo(label->font()).pixelSize();
+            }
+        }
+        QVERIFY2(fieldLabel > 0 && formTitle > fieldLabel,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(formTitle).arg(fieldLabel)));
 
         // Each refusal in the form's order; nothing is written meanwhile.
         const struct {
@@ -676,11 +705,52 @@ private Q_SLOTS:
         QCOMPARE(coachDoor->coachNames(), QStringList { QStringLiteral("Kim") });
         QVERIFY(run.click(QStringLiteral("coachPick_") + kim));
         QCOMPARE(run.text(QStringLiteral("pinPadTitle")), QStringLiteral("Coach PIN — Kim"));
+        // The pad's title stands over its message line.
+        const int padTitleSize
+            = QFontInfo(run.waitShown<QLabel>(QStringLiteral("pinPadTitle"))->font()).pixelSize();
+        const int padMessageSize
+            = QFontInfo(run.waitShown<QLabel>(QStringLiteral("pinPadMessage"))->font()).pixelSize();
+        QVERIFY2(padTitleSize > padMessageSize,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(padTitleSize).arg(padMessageSize)));
         QVERIFY(typePin(run, QStringLiteral("2580")));
         QVERIFY(test::waitUntil([&] { return coachDoor->chosenCoach().has_value(); }));
         QCOMPARE(coachDoor->titleText(), QStringLiteral("Coach — Kim"));
         QCOMPARE(run.text(QStringLiteral("coachNoAthletes")),
             QStringLiteral("No athletes yet — tap \"Add athlete\"."));
+
+        // The sheet says what each way asks of whom; the list it opens asks for the player.
+        QVERIFY(run.click(QStringLiteral("coachAddAthlete")));
+        const QList<std::pair<QString, QString>> ways {
+            { QStringLiteral("Link existing player"), QStringLiteral("The player confirms with THEIR pin") },
+            { QStringLiteral("Create new athlete"),
+                QStringLiteral("Managed profile \u2014 claimable later via code") },
+        };
+        for (qsizetype i = 0; i < ways.size(); ++i) {
+            auto* way = run.waitShown<clubs::ChoiceOption>(
+                QStringLiteral("addAthleteSheetOption") + QString::number(i));
+            QVERIFY(way);
+            QCOMPARE(way->accessibleName(), ways.at(i).first);
+            QCOMPARE(way->subtitle(), ways.at(i).second);
+            QVERIFY(way->hasSign());
+        }
+        // Its title stands over the ways' lines.
+        QWidget* sheet = run.waitShown<QWidget>(QStringLiteral("addAthleteSheet"));
+        QVERIFY(sheet);
+        const QLabel* sheetTitle = sheet->findChildren<QLabel*>().value(0);
+        QVERIFY(sheetTitle && sheetTitle->text() == QStringLiteral("Add athlete"));
+        const int titleSize = QFontInfo(sheetTitle->font()).pixelSize();
+        const int lineSize
+            = QFontInfo(sheet->findChild<QLabel*>(QStringLiteral("choiceOptionSubtitle"))->font())
+                  .pixelSize();
+        QVERIFY2(titleSize > lineSize,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(titleSize).arg(lineSize)));
+        QVERIFY(run.click(QStringLiteral("addAthleteSheetOption0")));
+        QVERIFY(run.waitShown<QWidget>(QStringLiteral("linkPlayerDialog")));
+        QVERIFY(
+            dialogTexts(run, QStringLiteral("linkPlayerDialog")).contains(QStringLiteral("Pick the player")));
+        test::openOverlay(run.app->window)->dismiss();
+        QVERIFY(
+            test::waitUntil([&] { return !run.shownChild<QWidget>(QStringLiteral("linkPlayerDialog")); }));
 
         // Ana confirms the link with her own PIN; closing the pad keeps the count.
         const auto openAnasPad = [&] {
@@ -759,6 +829,26 @@ private Q_SLOTS:
         run.nav()->pop();
         QVERIFY(run.waitForTop<clubs::CoachAthleteSessionsScreen>());
         run.nav()->pop();
+
+        // The name is asked for with the field ready to type in; a name of spaces makes no one.
+        const QString players = QStringLiteral("SELECT count(*) FROM players");
+        const QString playersBefore = run.sql(players);
+        QVERIFY(run.click(QStringLiteral("coachAddAthlete"))
+            && run.click(QStringLiteral("addAthleteSheetOption1")));
+        auto* nameField = run.waitShown<QLineEdit>(QStringLiteral("newAthleteDialogField"));
+        QVERIFY(nameField);
+        QVERIFY(dialogTexts(run, QStringLiteral("newAthleteDialog"))
+                    .contains(QStringLiteral("New athlete name")));
+        QVERIFY(test::waitUntil([&] { return nameField->hasFocus(); }));
+        auto* create = run.waitShown<QPushButton>(QStringLiteral("newAthleteDialogAction"));
+        QCOMPARE(create->text(), QStringLiteral("CREATE"));
+        QVERIFY(!create->isFlat());
+        QVERIFY(run.answerDialog(QStringLiteral("newAthleteDialog"), QStringLiteral("   ")));
+        QVERIFY(
+            test::waitUntil([&] { return !run.shownChild<QWidget>(QStringLiteral("newAthleteDialog")); }));
+        QTest::qWait(200);
+        QCOMPARE(run.sql(players), playersBefore);
+        QVERIFY(!run.shownChild<QWidget>(QStringLiteral("codePanel")));
 
         // A new athlete's claim code is shown at once.
         QVERIFY(run.click(QStringLiteral("coachAddAthlete"))

@@ -28,14 +28,15 @@
 #include "tests/support/test_home.h"
 #include "training/session_store.h"
 
-#include <QCoroTask>
 #include <QAbstractButton>
+#include <QCoroTask>
+#include <QFontInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QToolButton>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -195,6 +196,15 @@ private Q_SLOTS:
         auto* sessionsTile = screen->findChild<analysis::AnalysisSummaryTile*>(QStringLiteral("summaryTile_Sessions"));
         QCOMPARE(sessionsTile->value(), QStringLiteral("21"));
         QCOMPARE(sessionsTile->subtitle(), QStringLiteral("14C 3U 4P"));
+        // The figure stands out large over its label and its small subtitle.
+        const auto pixels = [&](const char* line) {
+            return QFontInfo(sessionsTile->findChild<QLabel*>(QString::fromLatin1(line))->font()).pixelSize();
+        };
+        QVERIFY2(pixels("tileValue") > pixels("tileLabel") && pixels("tileLabel") > pixels("tileSubtitle"),
+            qPrintable(QStringLiteral("%1 / %2 / %3 px")
+                           .arg(pixels("tileValue"))
+                           .arg(pixels("tileLabel"))
+                           .arg(pixels("tileSubtitle"))));
 
         QCOMPARE(sectionTitles(screen),
             QStringList({ QStringLiteral("Session Overview (21)"), QStringLiteral("Score Trends"), QStringLiteral("Shot Placement"),

@@ -15,6 +15,7 @@
 #include <QPushButton>
 
 #include <QElapsedTimer>
+#include <QFontInfo>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -139,6 +140,22 @@ private Q_SLOTS:
         QCOMPARE(trainer.labelText(QStringLiteral("certificateMatchTitle")), QStringLiteral("60 Shot Match"));
         QCOMPARE(trainer.labelText(QStringLiteral("certificateName")),
             solo->controller().state.selectedPlayer->name);
+        // The name stands out larger than the lines around it, as does the match title.
+        QWidget* page = trainer.nav->top();
+        const QLabel* plain = nullptr;
+        for (const QLabel* label : page->findChildren<QLabel*>()) {
+            if (label->text() == QStringLiteral("This is to certify that")) {
+                plain = label;
+            }
+        }
+        QVERIFY(plain);
+        const int plainSize = QFontInfo(plain->font()).pixelSize();
+        for (const char* larger : { "certificateName", "certificateMatchTitle" }) {
+            const int size
+                = QFontInfo(page->findChild<QLabel*>(QString::fromLatin1(larger))->font()).pixelSize();
+            QVERIFY2(size > plainSize,
+                qPrintable(QStringLiteral("%1: %2 px over %3 px").arg(larger).arg(size).arg(plainSize)));
+        }
         QVERIFY(!completion.completionCardVisible());
     }
 

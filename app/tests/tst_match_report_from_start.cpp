@@ -89,6 +89,28 @@ private Q_SLOTS:
             training::matchModeLongLabel(MatchMode::practice));
     }
 
+    // The review shows the player as stored when it opens: renamed elsewhere during the session,
+    // the player is shown by the new name.
+    void theReviewShowsThePlayerAsStoredNow()
+    {
+        SoloTrainerApp trainer;
+        solo::HomeScreen* solo = trainer.startConnectedPractice();
+        QVERIFY(solo != nullptr);
+        trainer.target.sendShot(1.0, -1.0, Json { { "score", 10 }, { "decimalScore", 10.2 } });
+        QVERIFY(tarvex::test::waitUntil([&] { return solo->controller().match().allShotCount() == 1; }));
+        storage::Database* db
+            = QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->database());
+        db->execute(QStringLiteral("UPDATE players SET name = 'Renamed Shooter' WHERE id = 'builtin-guest'"));
+        QVERIFY(trainer.clickWhenShown(QStringLiteral("reviewButton")));
+        match_report::MatchReportScreen* report = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (report = qobject_cast<match_report::MatchReportScreen*>(trainer.nav->top())) != nullptr;
+        }));
+        QVERIFY(report->request().player.has_value());
+        QCOMPARE(report->request().player->name, QStringLiteral("Renamed Shooter"));
+        QCOMPARE(trainer.labelText(QStringLiteral("reportPlayerName")), QStringLiteral("Renamed Shooter"));
+    }
+
     // The zoom chips show which one is chosen: the chosen chip's face differs from the others'.
     void theZoomChipsShowTheChoice()
     {

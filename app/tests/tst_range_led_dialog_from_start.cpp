@@ -12,6 +12,7 @@
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/test_home.h"
 
+#include <QFontInfo>
 #include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
@@ -53,6 +54,15 @@ private Q_SLOTS:
         QVERIFY(dialog != nullptr);
         QCOMPARE(dialog->scope(), range::ApplyScope::all);
         QVERIFY(static_cast<QRadioButton*>(button(dialog, "ledScopeAll"))->isChecked());
+        // Large bold figures for the level and a title over the body text, as the solo sheet has.
+        test::spinFor(100);
+        const QFontInfo body(dialog->findChild<QLabel*>(QStringLiteral("ledSelectHint"))->font());
+        const QFontInfo figures(dialog->findChild<QLabel*>(QStringLiteral("ledLevelFigures"))->font());
+        QVERIFY2(figures.bold() && figures.pixelSize() >= 2 * body.pixelSize(),
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(figures.pixelSize()).arg(body.pixelSize())));
+        const QFontInfo title(dialog->findChild<QLabel*>(QStringLiteral("rangeLedTitle"))->font());
+        QVERIFY2(title.bold() && title.pixelSize() > body.pixelSize(),
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(title.pixelSize()).arg(body.pixelSize())));
         QTest::mouseClick(button(dialog, "ledLevelHigh"), Qt::LeftButton);
         for (int lane = 1; lane <= 8; ++lane) {
             QVERIFY(test::waitUntil([&] {

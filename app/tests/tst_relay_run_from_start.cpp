@@ -39,6 +39,25 @@ namespace comp = tarvex::competition;
 
 using tarvex::relayrun::RelayRunApp;
 
+// Where the user sees the bar's own action: the widget at the middle of the bar, as the window
+// hands a press there. Null when something else (a notice) lies over it.
+QWidget* relayRunBarAtItsMiddle(QPushButton* bar)
+{
+    QWidget* window = bar->window();
+    QWidget* hit = window->childAt(bar->mapTo(window, bar->rect().center()));
+    return hit == bar || bar->isAncestorOf(hit) ? hit : nullptr;
+}
+
+// The notice shown in the window and the bar share no pixel.
+bool relayRunNoticeClearOf(QPushButton* bar)
+{
+    SnackBarMessenger* notice = SnackBarMessenger::of(bar);
+    QWidget* window = bar->window();
+    const QRect noticeRect(notice->mapTo(window, QPoint(0, 0)), notice->size());
+    const QRect barRect(bar->mapTo(window, QPoint(0, 0)), bar->size());
+    return notice->isShowing() && !noticeRect.intersects(barRect);
+}
+
 class TstRelayRunFromStart : public QObject
 {
     Q_OBJECT
@@ -839,6 +858,72 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] {
             return app.textOf(QStringLiteral("startButton")) == QStringLiteral("\u25B6 START RELAY 1 OF 4");
         }));
+    }
+
+    // A notice along the bottom of the window sits above the screen's bar, which stays in reach and
+    // readable while it shows: CONTINUE under the connect notice, FINISH EVENT on the results.
+    void aNoticeLeavesTheBarOfTheScreenInReach_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void aNoticeLeavesTheBarOfTheScreenInReach()
+    {
+        QFETCH(QSize, size);
+        RelayRunApp app(2);
+        app.app.window.resize(size);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return app.targetRows() == 2; }, 15000));
+        QVERIFY(app.click(QStringLiteral("selectAllButton")));
+        QVERIFY(app.click(QStringLiteral("connectButton")));
+        QVERIFY(app.waitForSnack(QStringLiteral("Connected 2 targets")));
+        QPushButton* next = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            next = app.find<QPushButton>(QStringLiteral("continueButton"));
+            return next != nullptr && next->isEnabled() && relayRunNoticeClearOf(next)
+                && relayRunBarAtItsMiddle(next) != nullptr;
+        }));
+        QTest::mouseClick(relayRunBarAtItsMiddle(next), Qt::LeftButton);
+        QVERIFY(app.waitForDialog(QStringLiteral("noRelaysDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("noRelaysDialog"), QStringLiteral("choice_create")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.find(QStringLiteral("startButton")) != nullptr; }));
+        range::RangeDashboardScreen* dashboard = app.loadAnyway();
+        QVERIFY(dashboard != nullptr);
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(controller);
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarStart")));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return controller->lanes().getActiveLanes().size() == 2; }, 10000));
+        QVERIFY(app.pressRelayBar(dashboard, QStringLiteral("relayBarEndRelay")));
+        QVERIFY(app.waitForDialog(QStringLiteral("endRelayDialog")));
+        QVERIFY(app.clickInDialog(QStringLiteral("endRelayDialog"), QStringLiteral("endRelaySave")));
+        tarvex::range::contest::RelayResultsScreen* results = nullptr;
+        QPushButton* finish = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                results = qobject_cast<tarvex::range::contest::RelayResultsScreen*>(app.nav()->top());
+                finish = app.find<QPushButton>(QStringLiteral("finishEventButton"));
+                return results != nullptr && finish != nullptr && finish->isVisible();
+            },
+            15000));
+        QVERIFY(app.waitForDialog(QStringLiteral("relayCompleteDialog")));
+        QVERIFY(
+            app.clickInDialog(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteDone")));
+        QVERIFY(tarvex::test::waitUntil([&] { return app.overlay() == nullptr; }));
+        // A notice that is up as the results come, as the connect notice is after a short relay.
+        SnackBarMessenger::of(results)->showSnackBar(QStringLiteral("Connected 2 targets"), palette::success);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return relayRunNoticeClearOf(finish) && relayRunBarAtItsMiddle(finish) != nullptr; }));
+        QTest::mouseClick(relayRunBarAtItsMiddle(finish), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<RoleChooserScreen*>(app.nav()->top()) != nullptr; }, 15000));
+        QVERIFY(tarvex::test::waitUntil([] { return range::runningControllerService() == nullptr; }));
+        controller.reset();
     }
 
     void theTargetStepTestsTheConnectedLanes()

@@ -2,6 +2,7 @@
 #include "solo_target_setup_app.h"
 
 #include <QAbstractButton>
+#include <QFontInfo>
 #include <QLabel>
 #include <QScrollArea>
 #include <QToolButton>
@@ -108,6 +109,16 @@ private Q_SLOTS:
             return chosen != nullptr && others.size() == 1 && !others.contains(fillOf(app.shown(), chosen).name());
         };
         QVERIFY(checkedStandsOut());
+        // The level's figures are large and bold and the title stands over the body text: a size
+        // given as a plain font would be lost to the application's body size.
+        QWidget* sheet = off->window();
+        const QFontInfo body(levels[0]->font());
+        const QFontInfo figures(sheet->findChild<QLabel*>(QStringLiteral("ledLevelFigures"))->font());
+        QVERIFY2(figures.bold() && figures.pixelSize() >= 2 * body.pixelSize() - 4,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(figures.pixelSize()).arg(body.pixelSize())));
+        const QFontInfo title(sheet->findChild<QLabel*>(QStringLiteral("ledSheetTitle"))->font());
+        QVERIFY2(title.bold() && title.pixelSize() > body.pixelSize(),
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(title.pixelSize()).arg(body.pixelSize())));
         // A level pressed moves the highlight with it.
         QAbstractButton* next = levels[0]->isChecked() ? levels[1] : levels[0];
         QTest::mouseClick(next, Qt::LeftButton);

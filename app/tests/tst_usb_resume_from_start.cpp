@@ -128,6 +128,32 @@ range::usb_backup::UsbResumeScreen* resumeScreenFromList(Navigator* nav, tarvex:
     return screen;
 }
 
+// The button of that name as it is on screen, laid out and shown (a view drawn again leaves its old
+// one until it is deleted).
+QPushButton* resumeShownButton(QWidget* screen, const QString& name)
+{
+    for (QPushButton* button : screen->findChildren<QPushButton*>(name)) {
+        if (button->isVisible() && button->height() > 0) {
+            return button;
+        }
+    }
+    return nullptr;
+}
+
+// The colour a button's face shows inside its edge, away from its text, as drawn on its screen.
+// (at), or beside it on its left when at is negative.
+QColor resumeButtonFace(QWidget* screen, QWidget* button, int at = 6)
+{
+    const QImage drawn = screen->grab().toImage();
+    const QPoint inside = button->mapTo(screen, QPoint(at, button->height() / 2));
+    return drawn.pixelColor(inside * drawn.devicePixelRatio());
+}
+
+bool resumeIsOrange(const QColor& face)
+{
+    return face.red() > 200 && face.green() > 80 && face.green() < 180 && face.blue() < 100;
+}
+
 } // namespace
 
 class tst_usb_resume_from_start : public QObject
@@ -394,6 +420,58 @@ private Q_SLOTS:
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE name = 'Late Entry'")),
             QStringLiteral("0"));
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM comp_players")), QStringLiteral("2"));
+    }
+
+    // The ways out (CANCEL, and the question's No) are drawn light, on the page; the ways on are
+    // the filled orange buttons.
+    void theWayOutIsDrawnLighterThanTheWayOn()
+    {
+        tarvex::test::TestHome home;
+        RelayRunApp app(0);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        const QString drive = home.volumesPath() + QStringLiteral("/PEN");
+        const std::shared_ptr<range::usb_backup::UsbBackupService> usb
+            = resumeBackUpTo(drive, app.competition);
+        QVERIFY(usb);
+        usb->stopUsbBackup();
+        tarvex::range::contest::CompetitionListScreen* list
+            = tarvex::test::competitionListFromStart(app.nav());
+        QVERIFY(list != nullptr);
+        range::usb_backup::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
+        QVERIFY(screen != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->existsLocally(); }));
+        QPushButton* cancel = nullptr;
+        QPushButton* resume = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            cancel = resumeShownButton(screen, QStringLiteral("cancelButton"));
+            resume = resumeShownButton(screen, QStringLiteral("resumeButton"));
+            return cancel != nullptr && resume != nullptr;
+        }));
+        QCOMPARE(cancel->text(), QStringLiteral("CANCEL"));
+        QVERIFY2(resumeIsOrange(resumeButtonFace(screen, resume)),
+            qPrintable(resumeButtonFace(screen, resume).name()));
+        QVERIFY2(!resumeIsOrange(resumeButtonFace(screen, cancel)),
+            qPrintable(resumeButtonFace(screen, cancel).name()));
+        QCOMPARE(resumeButtonFace(screen, cancel), resumeButtonFace(screen, screen));
+
+        resume->click();
+        QWidget* question = resumeOverlayChild(app.app, QStringLiteral("replaceLocalDialog"));
+        QVERIFY(question != nullptr);
+        QPushButton* no = nullptr;
+        QPushButton* yes = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            no = resumeShownButton(question, QStringLiteral("noButton"));
+            yes = resumeShownButton(question, QStringLiteral("yesButton"));
+            return no != nullptr && yes != nullptr;
+        }));
+        QWidget* window = question->window();
+        const QColor surface = resumeButtonFace(window, no, -3);
+        QCOMPARE(resumeButtonFace(window, no), surface);
+        QVERIFY2(resumeButtonFace(window, yes) != surface, qPrintable(surface.name()));
+        QTest::mouseClick(no, Qt::LeftButton);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.app.window) == nullptr; }));
     }
 
     void aTruncatedCompetitionFileFailsAndChangesNothing()

@@ -14,6 +14,7 @@
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/session_repository.h"
@@ -149,7 +150,7 @@ void AccountScreen::rebuild()
         QFont font = name->font();
         font.setPointSize(20);
         font.setBold(true);
-        name->setFont(font);
+        shell::setOwnFont(name, font);
         layout->addWidget(name, 0, Qt::AlignHCenter);
     }
     if (user && user->email) {

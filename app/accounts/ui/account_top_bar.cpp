@@ -1,5 +1,6 @@
 #include "accounts/ui/account_top_bar.h"
 
+#include "shell/ui/own_font.h"
 #include "shell/ui/shell_icon.h"
 
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ QPushButton* addAccountTopBar(
     QFont font = heading->font();
     font.setPointSize(18);
     font.setBold(true);
-    heading->setFont(font);
+    shell::setOwnFont(heading, font);
     barLayout->addWidget(back);
     barLayout->addWidget(heading, 1);
     layout->addWidget(bar);

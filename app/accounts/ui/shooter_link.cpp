@@ -4,6 +4,7 @@
 #include "accounts/shooter_prompt.h"
 #include "players/player_repository.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -43,7 +44,7 @@ ShooterLinkSheet::ShooterLinkSheet(const QList<players::Player>& players,
     QFont font = title->font();
     font.setPointSize(16);
     font.setBold(true);
-    title->setFont(font);
+    shell::setOwnFont(title, font);
     layout->addWidget(title);
     auto* text
         = new QLabel(QStringLiteral("We'll sync this shooter's profile and sessions to your account."), this);

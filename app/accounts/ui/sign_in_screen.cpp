@@ -11,6 +11,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/provider_button.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -47,7 +48,7 @@ QLabel* textLine(const QString& text, QWidget* parent, int pointSize = 0, bool b
             font.setPointSize(pointSize);
         }
         font.setBold(bold);
-        label->setFont(font);
+        shell::setOwnFont(label, font);
     }
     return label;
 }
@@ -184,7 +185,7 @@ QWidget* SignInScreen::buildPhonePage()
     QFont codeFont = m_codeField->font();
     codeFont.setPointSize(22);
     codeFont.setLetterSpacing(QFont::AbsoluteSpacing, 8);
-    m_codeField->setFont(codeFont);
+    shell::setOwnFont(m_codeField, codeFont);
     m_verify = new shell::ProviderButton(
         QStringLiteral("Verify"), QIcon(), false, [this] { checkCode(); }, nullptr, enterCode);
     m_verify->setObjectName(QStringLiteral("signInVerify"));
@@ -439,7 +440,7 @@ QCoro::Task<> SignInScreen::handleOutcome(AuthOutcome outcome, QString label)
             QFont font = title->font();
             font.setBold(true);
             font.setPointSize(16);
-            title->setFont(font);
+            shell::setOwnFont(title, font);
             auto* text = new QLabel(QStringLiteral("This ") + label
                     + QStringLiteral(" account is already linked to another Tarvex account. Account merge is "
                                      "coming soon."),

@@ -1,18 +1,19 @@
 #include "analysis/ui/analysis_section_views.h"
 
 #include "analysis/analysis_labels.h"
-#include "analysis/session_statistics.h"
+#include "analysis/interval_score_scatter.h"
 #include "analysis/ring_distribution_chart.h"
 #include "analysis/score_timeline_chart.h"
 #include "analysis/series_position_chart.h"
+#include "analysis/session_statistics.h"
 #include "analysis/shot_interval_chart.h"
-#include "analysis/interval_score_scatter.h"
 #include "analysis/ui/analysis_chart_card.h"
 #include "analysis/ui/analysis_chip_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "platform/decimal_text.h"
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,7 +64,7 @@ QLabel* analysisText(const QString& text, const QString& name, const QColor& col
     QFont font = label->font();
     font.setPointSize(pointSize);
     font.setBold(bold);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     return label;
 }
 

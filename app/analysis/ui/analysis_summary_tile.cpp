@@ -2,6 +2,7 @@
 
 #include "shell/responsive_metrics.h"
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/own_font.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -31,7 +32,7 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
         QFont font = line->font();
         font.setPointSize(size);
         font.setBold(bold);
-        line->setFont(font);
+        shell::setOwnFont(line, font);
         column->addWidget(line);
     };
     addLine(icon, QStringLiteral("tileIcon"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
@@ -41,7 +42,9 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
     addLine(label, QStringLiteral("tileLabel"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
         10, false);
     if (!subtitle.isEmpty()) {
-        addLine(subtitle, QStringLiteral("tileSubtitle"), QStringLiteral("color: #6E7681;"), 9, false);
+        // The label's grey: the fainter one no longer reads at the subtitle's own small size.
+        addLine(subtitle, QStringLiteral("tileSubtitle"),
+            QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()), 9, false);
     }
     setMinimumWidth(90);
 }

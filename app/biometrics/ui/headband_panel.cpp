@@ -5,6 +5,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -122,8 +123,8 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     QFont captionFont = m_caption->font();
     captionFont.setFamily(shell::kDisplayFamily);
     captionFont.setPixelSize(10);
-    m_caption->setFont(captionFont);
     m_caption->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    shell::setOwnFont(m_caption, captionFont);
     column->addWidget(m_caption);
 
     // 0.8 to 1.0 and back, 1.5 s each way, eased.
@@ -294,7 +295,7 @@ void HeadbandPanel::confirmDisconnect()
             QFont font = title->font();
             font.setBold(true);
             font.setPixelSize(18);
-            title->setFont(font);
+            shell::setOwnFont(title, font);
             column->addWidget(title);
             auto* body = new QLabel(text, content);
             body->setObjectName(QStringLiteral("headbandDisconnectText"));

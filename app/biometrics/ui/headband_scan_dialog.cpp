@@ -5,6 +5,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -43,8 +44,8 @@ QLabel* textLabel(const QString& text, int pixelSize, const QColor& colour, QWid
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setBold(bold);
-    label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(css(colour)));
+    shell::setOwnFont(label, font);
     return label;
 }
 
@@ -138,7 +139,7 @@ HeadbandScanDialog::HeadbandScanDialog(
     auto* title = textLabel(QStringLiteral("Velorin"), 20, Qt::white, this, true);
     QFont titleFont = title->font();
     titleFont.setFamily(shell::kDisplayFamily);
-    title->setFont(titleFont);
+    shell::setOwnFont(title, titleFont);
     titles->addWidget(title);
     titles->addWidget(textLabel(QStringLiteral("Focus Tracker"), 13, kGrey, this));
     header->addLayout(titles, 1);

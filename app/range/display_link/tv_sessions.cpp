@@ -26,6 +26,16 @@ void tvLog(const QString& text)
     debugPrint(QStringLiteral("[WS Server] ") + text);
 }
 
+// A handler run without waiting: what escapes it would otherwise end with its task, unseen.
+QCoro::Task<> logEscapes(QCoro::Task<> handler, QString message)
+{
+    try {
+        co_await std::move(handler);
+    } catch (const std::exception& e) {
+        tvLog(message + QStringLiteral(" error: ") + errorText(e));
+    }
+}
+
 Json rejection(int number, const QList<int>& taken)
 {
     return display_protocol::tvNumberRejectedToJson(
@@ -347,7 +357,17 @@ void TvSessions::handleRequestNumber(QWebSocket* socket, const Json& message)
     m_server.sendJson(socket, display_protocol::tvNumberAssignedToJson(number));
 }
 
-QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
+void TvSessions::handleRequestPlaylists(QWebSocket* socket)
+{
+    logEscapes(requestPlaylists(socket), QStringLiteral("request_playlists"));
+}
+
+void TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
+{
+    logEscapes(sharePlaylist(socket, std::move(message)), QStringLiteral("share_playlist"));
+}
+
+QCoro::Task<> TvSessions::requestPlaylists(QWebSocket* socket)
 {
     if (!m_server.tvBySocket(socket)) {
         co_return;
@@ -369,26 +389,27 @@ QCoro::Task<> TvSessions::handleRequestPlaylists(QWebSocket* socket)
     }
 }
 
-QCoro::Task<> TvSessions::handleSharePlaylist(QWebSocket* socket, Json message)
+QCoro::Task<> TvSessions::sharePlaylist(QWebSocket* socket, Json message)
 {
     const TvClientPtr tv = m_server.tvBySocket(socket);
     if (!tv) {
         co_return;
     }
-    const auto shared = message.find("playlist");
-    if (shared == message.end() || !shared->is_object()) {
+    // A request that cannot be read is the TV's fault, not the store's: it escapes to the caller,
+    // which logs it under the message's name.
+    const display_protocol::TvSharePlaylist read = display_protocol::tvSharePlaylistFromJson(message);
+    if (!read.playlist) {
         co_return;
     }
+    const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*read.playlist);
+    if (playlist.steps.isEmpty()) {
+        co_return;
+    }
+    const std::optional<QString> name = read.name;
     QPointer<WsServer> server(&m_server);
     QPointer<QWebSocket> guarded(socket);
     QPointer<display_protocol::PlaylistRepo> repo(m_server.playlistRepo());
     try {
-        const display_protocol::TvSharePlaylist read = display_protocol::tvSharePlaylistFromJson(message);
-        const display_protocol::TvPlaylist playlist = display_protocol::tvPlaylistFromJson(*read.playlist);
-        if (playlist.steps.isEmpty()) {
-            co_return;
-        }
-        const std::optional<QString> name = read.name;
         const std::optional<QString> refusal = display_protocol::PlaylistRepo::sharedPlaylistRefusal(
             playlist, name.value_or(playlist.name.value_or(QString())));
         if (refusal) {

@@ -60,8 +60,9 @@ public:
     void handleRequestRole(QWebSocket* socket, const Json& message);
     void handleRename(QWebSocket* socket, const Json& message);
     void handleRequestNumber(QWebSocket* socket, const Json& message);
-    QCoro::Task<> handleRequestPlaylists(QWebSocket* socket);
-    QCoro::Task<> handleSharePlaylist(QWebSocket* socket, Json message);
+    // Both run without waiting; a failure that escapes one is logged under its message's name.
+    void handleRequestPlaylists(QWebSocket* socket);
+    void handleSharePlaylist(QWebSocket* socket, Json message);
 
     void sendRoleAssigned(const TvClientPtr& tv, const QString& assignedBy);
     bool isTvNumberTaken(int number, const QString& askingTvId, const std::optional<QString>& ip);
@@ -112,6 +113,8 @@ public:
     static qint64 paceAfter(const std::vector<OutgoingText>& boards);
 
 private:
+    QCoro::Task<> requestPlaylists(QWebSocket* socket);
+    QCoro::Task<> sharePlaylist(QWebSocket* socket, Json message);
     // Written at once, or held while the screen still takes an earlier board: true when written.
     bool sendBoards(TvClient& tv, std::vector<OutgoingText> boards);
     void sendNextQueuedBoards();

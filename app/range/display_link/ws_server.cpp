@@ -44,53 +44,7 @@ void wsLog(const QString& text)
     debugPrint(QStringLiteral("[WS Server] ") + text);
 }
 
-int sharedLeadingParts(const QString& a, const QString& b)
-{
-    const QStringList left = a.split(QLatin1Char('.'));
-    const QStringList right = b.split(QLatin1Char('.'));
-    int shared = 0;
-    for (int i = 0; i < 4 && i < left.size() && i < right.size(); ++i) {
-        if (left[i] != right[i]) {
-            break;
-        }
-        ++shared;
-    }
-    return shared;
-}
-
 } // namespace
-
-QString chooseAdvertisedIp(
-    const QStringList& localIps, const std::optional<QString>& primaryIp, const QString& senderIp)
-{
-    QString best;
-    int bestShared = 0;
-    for (const QString& ip : localIps) {
-        const int shared = sharedLeadingParts(ip, senderIp);
-        if (shared > bestShared) {
-            best = ip;
-            bestShared = shared;
-        }
-    }
-    if (bestShared > 0) {
-        return best;
-    }
-    if (primaryIp) {
-        return *primaryIp;
-    }
-    return senderIp;
-}
-
-QString advertisedListenerIp(const QHostAddress& listenerAddress, const QStringList& localIps,
-    const std::optional<QString>& primaryIp, const QString& senderIp)
-{
-    const bool everyAddress = listenerAddress.isNull() || listenerAddress == QHostAddress::AnyIPv4
-        || listenerAddress == QHostAddress::Any || listenerAddress == QHostAddress::AnyIPv6;
-    if (!everyAddress) {
-        return listenerAddress.toString();
-    }
-    return chooseAdvertisedIp(localIps, primaryIp, senderIp);
-}
 
 WsServer::WsServer(WsServerSettings settings, QObject* parent)
     : QObject(parent)
@@ -365,7 +319,18 @@ void WsServer::inspectHead(QTcpSocket* socket)
     }
     if (kind == RequestHeadKind::webSocketUpgrade && m_webSockets != nullptr) {
         const qsizetype crlf = head.indexOf("\r\n\r\n");
-        m_upgrading.insert({ peerAddressText(socket->peerAddress()), socket->peerPort() }, socket);
+        const QPair<QString, quint16> key { peerAddressText(socket->peerAddress()), socket->peerPort() };
+        m_upgrading.insert(key, socket);
+        // The WebSocket end closes a head it will not take without a word: still not a WebSocket when
+        // it ends, the connection failed its upgrade.
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket, key] {
+            if (m_upgrading.value(key) == socket) {
+                wsLog(QStringLiteral("WebSocket upgrade failed: ")
+                    + (socket->error() == QAbstractSocket::UnknownSocketError
+                            ? QStringLiteral("the opening handshake was refused")
+                            : socket->errorString()));
+            }
+        });
         m_frameGuard->watch(socket, crlf >= 0 ? crlf + 4 : head.indexOf("\n\n") + 2);
         m_webSockets->handleConnection(socket);
         return;

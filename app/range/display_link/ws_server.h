@@ -4,6 +4,7 @@
 #include "platform/json.h"
 #include "platform/link_defaults.h"
 #include "platform/network_environment.h"
+#include "range/display_link/advertised_address.h"
 #include "range/display_link/connection_admission.h"
 #include "range/display_link/lane_display_client.h"
 #include "range/display_link/outgoing_text.h"
@@ -110,16 +111,6 @@ struct BiometricsHandlers {
     std::function<void(const Json&)> pairing;
     std::function<void(const Json&)> stream;
 };
-
-// The advertised address: the local one sharing the most leading parts with
-// the sender (at least the first; the first wins a tie), else the primary,
-// else the sender's own.
-QString chooseAdvertisedIp(
-    const QStringList& localIps, const std::optional<QString>& primaryIp, const QString& senderIp);
-// What a discovery answer names: the listener's own address when it is bound to one address
-// (a client sent anywhere else is refused), else chooseAdvertisedIp.
-QString advertisedListenerIp(const QHostAddress& listenerAddress, const QStringList& localIps,
-    const std::optional<QString>& primaryIp, const QString& senderIp);
 
 // The controller's end of the display link: HTTP and WebSocket on one TCP
 // port (the operations page for every request that is not an opening

@@ -184,6 +184,12 @@ void paintEntryIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(20, 6), QPointF(20, 12));
         p.drawLine(QPointF(17, 9), QPointF(23, 9));
         break;
+    case KitIcon::personSearch:
+        p.drawEllipse(QPointF(9, 8), 3.5, 3.5);
+        p.drawArc(QRectF(2.5, 14, 13, 10), 0, 180 * 16);
+        p.drawEllipse(QPointF(18, 15), 3, 3);
+        p.drawLine(QPointF(20.2, 17.2), QPointF(22.5, 19.5));
+        break;
     case KitIcon::medal:
         p.drawLine(QPointF(8, 2), QPointF(11, 10));
         p.drawLine(QPointF(16, 2), QPointF(13, 10));

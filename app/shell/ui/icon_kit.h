@@ -30,6 +30,7 @@ enum class KitIcon {
     arrowBack,
     person,
     personAdd,
+    personSearch,
     medal,
     stars,
     chart,

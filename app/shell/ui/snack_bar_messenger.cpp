@@ -5,10 +5,46 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tarvex::shell
 {
+
+namespace
+{
+
+constexpr const char* kKeptClear = "keptClearOfMessages";
+
+// Lays the window's shown message out again whenever a bar it keeps clear of appears, moves or goes;
+// after the pass, when the bar's layout has given it its place.
+class KeptClearWatch : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Show || type == QEvent::Hide || type == QEvent::Move || type == QEvent::Resize) {
+            QPointer<QWidget> bar(qobject_cast<QWidget*>(watched));
+            QTimer::singleShot(0, this, [bar] {
+                if (bar.isNull()) {
+                    return;
+                }
+                for (SnackBarMessenger* messenger : bar->window()->findChildren<SnackBarMessenger*>()) {
+                    if (messenger->isShowing()) {
+                        messenger->place();
+                    }
+                }
+            });
+        }
+        return false;
+    }
+};
+
+} // namespace
 
 SnackBarMessenger::SnackBarMessenger(QWidget* host)
     : QWidget(host)
@@ -135,6 +171,15 @@ SnackBarMessenger* SnackBarMessenger::of(QWidget* widget)
     return new SnackBarMessenger(window);
 }
 
+void SnackBarMessenger::keepClearOf(QWidget* bar)
+{
+    if (bar == nullptr || bar->property(kKeptClear).toBool()) {
+        return;
+    }
+    bar->setProperty(kKeptClear, true);
+    bar->installEventFilter(new KeptClearWatch(bar));
+}
+
 bool SnackBarMessenger::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == parentWidget() && event->type() == QEvent::Resize) {
@@ -152,7 +197,21 @@ void SnackBarMessenger::place()
         + (!m_action->isHidden() ? m_action->sizeHint().width() : 0);
     m_label->setFixedWidth(qMax(width - extras, 80));
     adjustSize();
-    move((host->width() - this->width()) / 2, host->height() - this->height() - margin);
+    const int left = (host->width() - this->width()) / 2;
+    int bottom = host->height() - margin;
+    // Above every bar on screen it would cover; one in the upper half of the host is no bottom bar.
+    for (QWidget* bar : host->window()->findChildren<QWidget*>()) {
+        if (!bar->property(kKeptClear).toBool() || !bar->isVisible() || bar->window() != host->window()) {
+            continue;
+        }
+        const QRect shown(host->mapFromGlobal(bar->mapToGlobal(QPoint(0, 0))), bar->size());
+        const bool across = shown.left() < left + this->width() && shown.right() >= left;
+        const bool under = shown.top() < bottom && shown.bottom() > bottom - this->height();
+        if (across && under && shown.top() > host->height() / 2) {
+            bottom = shown.top() - margin / 2;
+        }
+    }
+    move(left, qMax(0, bottom - this->height()));
 }
 
 } // namespace tarvex::shell

@@ -39,13 +39,16 @@ public:
 
     // The messenger of the window that holds widget; one is made on that window when it has none.
     static SnackBarMessenger* of(QWidget* widget);
+    // A bar along the bottom of a screen that holds its main action: a message shown while the bar
+    // is on screen sits above it instead of over it, so the action stays in reach and readable.
+    static void keepClearOf(QWidget* bar);
+    // Laid out again where it belongs now (a bar it keeps clear of came, moved or went).
+    void place();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void place();
-
     QLabel* m_icon;
     QLabel* m_label;
     QPushButton* m_action;

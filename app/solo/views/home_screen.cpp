@@ -9,9 +9,11 @@
 #include "audio/announcement_service.h"
 #include "audio/remote_switch_controller.h"
 #include "platform/debug_log.h"
+#include "platform/error_text.h"
 #include "platform/format_clock.h"
 #include "players/player_labels.h"
 #include "players/player_preference_lookups.h"
+#include "players/player_repository.h"
 #include "players/ui/match_report_slot.h"
 #include "players/ui/match_selector_screen.h"
 #include "shell/responsive_metrics.h"
@@ -20,17 +22,17 @@
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
-#include "shell/ui/shell_routes.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/real_time_ticker.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/shell_routes.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
-#include "solo/screen/solo_mode_engines.h"
-#include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/screen/shot_recorder.h"
+#include "solo/screen/solo_mode_engines.h"
+#include "solo/screen/solo_mode_hooks.h"
 #include "solo/views/advanced_unlock_hold.h"
 #include "solo/views/battery_critical_dialog.h"
 #include "solo/views/compact_zoom_controls.h"
@@ -661,8 +663,7 @@ void HomeScreen::onReviewPressed()
         showSnackBar(QStringLiteral("No shots in this session to review yet."), false, 2000);
         return;
     }
-    shell::Navigator* nav = shell::Navigator::of(this);
-    if (nav == nullptr) {
+    if (shell::Navigator::of(this) == nullptr) {
         return;
     }
     const HomeScreenState& state = m_controller.state;
@@ -689,10 +690,34 @@ void HomeScreen::onReviewPressed()
     request.preparationTime
         = std::chrono::duration_cast<std::chrono::milliseconds>(preset.preparationDuration);
     request.sightingTime = std::chrono::duration_cast<std::chrono::milliseconds>(preset.sightingDuration);
+    openSessionReview(std::move(request));
+}
+
+QCoro::Task<> HomeScreen::openSessionReview(players::ui::MatchReportRequest request)
+{
+    QPointer<HomeScreen> self(this);
+    // The review shows the player as stored now: one renamed in another screen since the session
+    // began shows the new name. A read that fails keeps the session's own copy.
+    if (request.player && !request.player->id.isEmpty()) {
+        if (const std::shared_ptr<players::PlayerRepository> repository = m_options.players) {
+            try {
+                if (std::optional<players::Player> stored
+                    = co_await repository->getPlayerById(request.player->id)) {
+                    request.player = std::move(stored);
+                }
+            } catch (const std::exception& e) {
+                debugLog("SoloScreen", QStringLiteral("Review kept the session's player: ") + errorText(e));
+            }
+        }
+    }
+    shell::Navigator* nav = self ? shell::Navigator::of(self) : nullptr;
+    if (nav == nullptr) {
+        co_return;
+    }
     if (request.player) {
         request.eventType = players::primaryEventType(*request.player);
     }
-    players::ui::openMatchReport(*nav, m_options.reports.get(), request);
+    players::ui::openMatchReport(*nav, self->m_options.reports.get(), request);
 }
 
 void HomeScreen::openCertificate()

@@ -37,6 +37,7 @@ struct PlayerPages;
 namespace tarvex::players::ui
 {
 struct MatchReportPages;
+struct MatchReportRequest;
 } // namespace tarvex::players::ui
 
 namespace tarvex::target
@@ -110,6 +111,7 @@ public:
     // Actions, as the controls run them.
     void cycleDisplayMode();
     void onReviewPressed();
+    QCoro::Task<> openSessionReview(players::ui::MatchReportRequest request);
     void onSystemPressed();
     void showExitDialog();
     void onBatteryLow();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QIcon>
 #include <QPushButton>
 #include <QString>
 
@@ -9,15 +10,18 @@ namespace tarvex::clubs
 {
 
 // One option of a club choice dialog: its title and, under it, a grey subtitle wrapped to the
-// dialog's width. The button is as tall as both need, so a long subtitle is never cut.
+// dialog's width, led by its sign when it has one. The button is as tall as both need, so a long
+// subtitle is never cut.
 class ChoiceOption : public QPushButton
 {
     Q_OBJECT
 
 public:
-    ChoiceOption(const QString& title, const QString& subtitle, QWidget* parent = nullptr);
+    ChoiceOption(
+        const QString& title, const QString& subtitle, QWidget* parent = nullptr, const QIcon& sign = {});
 
     QString subtitle() const;
+    bool hasSign() const { return m_sign != nullptr; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
@@ -27,6 +31,7 @@ public:
 private:
     QLabel* m_title;
     QLabel* m_subtitle;
+    QLabel* m_sign = nullptr;
 };
 
 } // namespace tarvex::clubs

@@ -7,6 +7,7 @@
 #include "accounts/clubs/ui/club_text_dialog.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,7 +26,7 @@ QLabel* adminSectionTitle(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     return label;
 }
 
@@ -34,7 +35,7 @@ QLabel* adminRowText(const QString& text, QWidget* parent)
     auto* label = new QLabel(parent);
     QFont font = label->font();
     font.setPointSize(13);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, 300));
     label->setToolTip(text);
     return label;
@@ -93,7 +94,7 @@ void ClubAdminPanel::rebuild()
         QFont font(QStringLiteral("monospace"));
         font.setStyleHint(QFont::Monospace);
         font.setPointSize(13);
-        code->setFont(font);
+        shell::setOwnFont(code, font);
         code->setTextInteractionFlags(Qt::TextSelectableByMouse);
         code->setWordWrap(true);
         code->setToolTip(code->text());

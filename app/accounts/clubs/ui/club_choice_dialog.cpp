@@ -30,9 +30,10 @@ QCoro::Task<std::optional<int>> askClubChoice(QWidget* context, ClubChoiceDialog
         for (int i = 0; i < dialog.options.size(); ++i) {
             const QString text = dialog.options.at(i);
             const qsizetype lineBreak = text.indexOf(QLatin1Char('\n'));
+            const QIcon sign = dialog.signs.value(i);
             QPushButton* option = lineBreak < 0
                 ? new QPushButton(text, content)
-                : new ChoiceOption(text.left(lineBreak), text.mid(lineBreak + 1), content);
+                : new ChoiceOption(text.left(lineBreak), text.mid(lineBreak + 1), content, sign);
             option->setObjectName(dialog.objectName + QStringLiteral("Option") + QString::number(i));
             option->setFlat(true);
             QObject::connect(option, &QPushButton::clicked, overlay, [overlay, i] { overlay->close(i); });

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QIcon>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +21,8 @@ struct ClubChoiceDialog {
     QString text;
     QStringList options;
     QString objectName;
+    // A sign leading each option, by index; an option past the list, or with a null icon, has none.
+    QList<QIcon> signs {};
 };
 
 // The index of the chosen option, none when dismissed.

@@ -4,6 +4,7 @@
 #include "accounts/clubs/club_service.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -50,7 +51,7 @@ void ClubSharingList::rebuild()
             auto* name = new QLabel(body);
             QFont font = name->font();
             font.setPointSize(14);
-            name->setFont(font);
+            shell::setOwnFont(name, font);
             name->setText(name->fontMetrics().elidedText(club.second, Qt::ElideRight, 320));
             row->addWidget(name, 1);
             auto* leaveButton = new QPushButton(QStringLiteral("Leave"), body);

@@ -38,7 +38,7 @@ QCoro::Task<std::optional<QString>> askClubText(QWidget* context, ClubTextDialog
         cancel->setFlat(true);
         auto* action = new QPushButton(dialog.actionText, content);
         action->setObjectName(dialog.objectName + QStringLiteral("Action"));
-        action->setFlat(true);
+        action->setFlat(!dialog.filledAction);
         buttons->addWidget(cancel);
         buttons->addWidget(action);
         layout->addLayout(buttons);

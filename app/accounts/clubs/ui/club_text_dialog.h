@@ -20,6 +20,8 @@ struct ClubTextDialog {
     QString objectName;
     // What the field holds when the dialog opens.
     QString initialText {};
+    // The confirming button drawn filled, for a dialog whose answer is the one way on.
+    bool filledAction = false;
 };
 
 // The field's text trimmed of surrounding spaces, none when cancelled or dismissed.

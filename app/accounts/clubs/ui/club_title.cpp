@@ -1,5 +1,7 @@
 #include "accounts/clubs/ui/club_title.h"
 
+#include "shell/ui/own_font.h"
+
 #include <QLabel>
 
 namespace tarvex::clubs
@@ -10,7 +12,7 @@ void styleClubTitle(QLabel* label, QFont::Weight weight)
     QFont font = label->font();
     font.setPointSize(16);
     font.setWeight(weight);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
 }
 
 } // namespace tarvex::clubs

@@ -17,6 +17,8 @@
 #include "players/player_repository.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "training/session_repository.h"
 
@@ -310,8 +312,12 @@ QCoro::Task<> CoachWorkspaceScreen::addAthlete()
 {
     QPointer<CoachWorkspaceScreen> self(this);
     const std::optional<int> choice = co_await askClubChoice(this,
-        { QStringLiteral("Add athlete"), {}, { QStringLiteral("Link existing player"), QStringLiteral("Create new athlete") },
-            QStringLiteral("addAthleteSheet") });
+        { QStringLiteral("Add athlete"), {},
+            { QStringLiteral("Link existing player\nThe player confirms with THEIR pin"),
+                QStringLiteral("Create new athlete\nManaged profile \u2014 claimable later via code") },
+            QStringLiteral("addAthleteSheet"),
+            { shell::kitIcon(shell::KitIcon::personSearch, shell::appDialogColours::onSurface),
+                shell::kitIcon(shell::KitIcon::personAdd, shell::appDialogColours::onSurface) } });
     if (!self || !choice) {
         co_return;
     }
@@ -350,7 +356,7 @@ QCoro::Task<> CoachWorkspaceScreen::linkExistingPlayer()
             names << player.name;
         }
         const std::optional<int> picked = co_await askClubChoice(
-            this, { QStringLiteral("Link existing player"), {}, names, QStringLiteral("linkPlayerDialog") });
+            this, { QStringLiteral("Pick the player"), {}, names, QStringLiteral("linkPlayerDialog") });
         if (!self || !picked || *picked < 0 || *picked >= candidates.size()) {
             co_return;
         }
@@ -382,8 +388,8 @@ QCoro::Task<> CoachWorkspaceScreen::createNewAthlete()
     const QString clubId = m_club->id;
     const Membership coach = *m_chosen;
     const std::optional<QString> name = co_await askClubText(this,
-        { QStringLiteral("Create new athlete"), QStringLiteral("Athlete name"), {}, QStringLiteral("Create"),
-            QStringLiteral("newAthleteDialog") });
+        { QStringLiteral("New athlete name"), {}, {}, QStringLiteral("CREATE"),
+            QStringLiteral("newAthleteDialog"), {}, true });
     if (!self || !name || name->isEmpty()) {
         co_return;
     }

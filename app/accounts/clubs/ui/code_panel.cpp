@@ -2,6 +2,7 @@
 
 #include "accounts/clubs/ui/club_snack.h"
 #include "shell/system_actions.h"
+#include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -69,7 +70,7 @@ CodePanel::CodePanel(
     const bool brief = m_code.size() <= 8;
     mono.setPointSize(brief ? 18 : 13);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, brief ? 2 : 0);
-    shown->setFont(mono);
+    shell::setOwnFont(shown, mono);
     row->addWidget(shown, 1);
     auto* copy = new QPushButton(QStringLiteral("\U0001F4CB"), this);
     copy->setObjectName(QStringLiteral("codePanelCopy"));
@@ -87,8 +88,8 @@ CodePanel::CodePanel(
         text->setAlignment(Qt::AlignCenter);
         QFont small = text->font();
         small.setPointSize(12);
-        text->setFont(small);
         text->setStyleSheet(QStringLiteral("color: #8B93A1;"));
+        shell::setOwnFont(text, small);
         layout->addWidget(text);
     }
 }

@@ -3,6 +3,7 @@
 #include "accounts/clubs/club_pin.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/own_font.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -58,7 +59,7 @@ CreateClubForm::CreateClubForm(Create create, QWidget* parent)
     QFont font = title->font();
     font.setPointSize(18);
     font.setBold(true);
-    title->setFont(font);
+    shell::setOwnFont(title, font);
     layout->addWidget(title);
     auto* intro = new QLabel(QStringLiteral("This device becomes your club's range install. The admin PIN "
                                             "protects destructive actions and works offline."),

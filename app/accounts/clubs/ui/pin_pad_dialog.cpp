@@ -3,6 +3,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -62,7 +63,7 @@ PinPadDialog::PinPadDialog(shell::ModalOverlay* overlay, PinPadVerify verify, co
     QFont headingFont = heading->font();
     headingFont.setPointSize(16);
     headingFont.setWeight(QFont::DemiBold);
-    heading->setFont(headingFont);
+    shell::setOwnFont(heading, headingFont);
     layout->addWidget(heading);
     layout->addSpacing(12);
 
@@ -85,7 +86,7 @@ PinPadDialog::PinPadDialog(shell::ModalOverlay* overlay, PinPadVerify verify, co
     m_message->setFixedHeight(22);
     QFont messageFont = m_message->font();
     messageFont.setPointSize(13);
-    m_message->setFont(messageFont);
+    shell::setOwnFont(m_message, messageFont);
     layout->addWidget(m_message);
     layout->addSpacing(4);
 

@@ -2,6 +2,7 @@
 
 #include "shell/responsive_metrics.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/own_font.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -50,8 +51,8 @@ QLabel* titleLabel(const QString& title, double size, QWidget* parent)
     QFont font(shell::kDisplayFamily);
     font.setBold(true);
     font.setPixelSize(std::max(1, int(std::lround(size))));
-    label->setFont(font);
     label->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    shell::setOwnFont(label, font);
     label->setMinimumWidth(0);
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     return label;
@@ -139,8 +140,8 @@ FloatingPanelFrame::FloatingPanelFrame(
     QFont figure = m_collapsedText->font();
     figure.setBold(true);
     figure.setPixelSize(std::max(1, int(std::lround(metrics.bodyFontSize()))));
-    m_collapsedText->setFont(figure);
     m_collapsedText->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    shell::setOwnFont(m_collapsedText, figure);
     barRow->addWidget(m_collapsedText);
     auto* expandIcon = new QLabel(m_bar);
     expandIcon->setPixmap(panelIcon(PanelIcon::expand, kFrameButtonGrey, iconSide).pixmap(iconSide, iconSide));

@@ -6,6 +6,7 @@
 #include "shell/responsive_metrics.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/readable_text.h"
 
 #include <QGridLayout>
@@ -45,8 +46,8 @@ QLabel* liveText(const QString& text, double size, const QColor& colour, bool bo
     QFont font = family.isEmpty() ? label->font() : QFont(family);
     font.setPixelSize(std::max(1, int(std::lround(size))));
     font.setBold(bold);
-    label->setFont(font);
     label->setStyleSheet(colourCss(colour));
+    shell::setOwnFont(label, font);
     return label;
 }
 

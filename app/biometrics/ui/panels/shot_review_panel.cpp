@@ -7,6 +7,7 @@
 
 #include "platform/preference_store.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/own_font.h"
 
 #include <QLabel>
 #include <QResizeEvent>
@@ -91,8 +92,8 @@ ShotReviewPanel::ShotReviewPanel(
         label->setWordWrap(true);
         QFont font = label->font();
         font.setPixelSize(std::max(1, int(std::lround(0.9 * metrics.captionFontSize()))));
-        label->setFont(font);
         label->setStyleSheet(QStringLiteral("color: #9E9E9E; background: transparent;"));
+        shell::setOwnFont(label, font);
         // At most two lines.
         label->setMaximumHeight(int(std::ceil(QFontMetricsF(font).lineSpacing() * 2)) + 2);
         contentLayout()->addWidget(label);

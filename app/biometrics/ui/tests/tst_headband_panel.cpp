@@ -1,11 +1,15 @@
 #include "biometrics/ui/headband_panel.h"
 #include "biometrics/ui/headband_scan_dialog.h"
 #include "biometrics/ui/pulsing_status_icon.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -110,6 +114,9 @@ private Q_SLOTS:
 
     void aLongPressAsksBeforeDisconnecting()
     {
+        // Under the application's own style sheet, which gives every widget the body size.
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         PanelRig rig;
         QVERIFY(rig.headband.connect());
         rig.headband.service->focus.set(73.6);
@@ -118,6 +125,15 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return rig.window.findChild<QLabel*>(QStringLiteral("headbandDisconnectText")) != nullptr; }, 2000));
         QTest::mouseRelease(button, Qt::LeftButton);
         QCOMPARE(rig.window.findChild<QLabel*>(QStringLiteral("headbandDisconnectTitle"))->text(), QStringLiteral("Disconnect Velorin?"));
+        // The title stands over the dialog's text.
+        const int titleSize
+            = QFontInfo(rig.window.findChild<QLabel*>(QStringLiteral("headbandDisconnectTitle"))->font())
+                  .pixelSize();
+        const int textSize
+            = QFontInfo(rig.window.findChild<QLabel*>(QStringLiteral("headbandDisconnectText"))->font())
+                  .pixelSize();
+        QVERIFY2(titleSize > textSize,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(titleSize).arg(textSize)));
         QCOMPARE(rig.window.findChild<QLabel*>(QStringLiteral("headbandDisconnectText"))->text(),
             QStringLiteral("Current focus: 74%\nBlinks detected: ") + QString::number(rig.headband.service->blinkCount.value()));
         // A long press opens no menu.

@@ -1440,6 +1440,45 @@ private Q_SLOTS:
         QCOMPARE(tv->countOfType(QStringLiteral("playlist_saved")), 0);
     }
 
+    // A share the controller cannot read is the TV's fault: logged under its message, unanswered,
+    // nothing stored, and the TV's link and its next share go on.
+    void aSharedPlaylistThatCannotBeReadIsLoggedAndNotStored_data()
+    {
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("logLine");
+        const Json steps = Json::array({ { { "view", "top8" }, { "durationSeconds", 30 } } });
+        QTest::newRow("name a number") << QString::fromStdString(Json { { "type", "share_playlist" },
+            { "name", 7 }, { "playlist", { { "steps", steps } } } }.dump())
+                                       << QStringLiteral(
+                                              "[WS Server] share_playlist error: name is not text");
+        QTest::newRow("steps not a list")
+            << QString::fromStdString(
+                   Json { { "type", "share_playlist" }, { "playlist", { { "steps", "top8" } } } }.dump())
+            << QStringLiteral("[WS Server] share_playlist error: playlist steps are not a list");
+    }
+    void aSharedPlaylistThatCannotBeReadIsLoggedAndNotStored()
+    {
+        QFETCH(QString, message);
+        QFETCH(QString, logLine);
+        tarvex::test::LogCapture log;
+        DisplayLinkFixture f;
+        auto tv = connectTv(f, QStringLiteral("tv-bad"));
+        QVERIFY(tv);
+        tv->sendText(message);
+        tv->ping();
+        QVERIFY(tv->waitForType(QStringLiteral("pong")) >= 0);
+        QVERIFY2(log.contains(logLine), qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(!log.contains(QStringLiteral("[WS Server] Error saving shared playlist")));
+        QCOMPARE(tv->countOfType(QStringLiteral("playlist_saved")), 0);
+        tv->sendJson(Json { { "type", "request_playlists" } });
+        QVERIFY(tv->waitForType(QStringLiteral("playlist_library")) >= 0);
+        QVERIFY(tv->framesOfType(QStringLiteral("playlist_library")).first()["playlists"].empty());
+        tv->sendJson(Json { { "type", "share_playlist" }, { "name", "Hall" },
+            { "playlist",
+                { { "steps", Json::array({ { { "view", "top8" }, { "durationSeconds", 30 } } }) } } } });
+        QVERIFY(tv->waitForType(QStringLiteral("playlist_saved")) >= 0);
+    }
+
     void sharedPlaylistsAreKeptInTheControllersLibrary()
     {
         DisplayLinkFixture f;

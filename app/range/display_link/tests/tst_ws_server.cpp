@@ -219,6 +219,32 @@ private Q_SLOTS:
         }
     }
 
+    // A head that asks for the upgrade but that the WebSocket end refuses: the refusal is logged,
+    // the client gets no WebSocket, and the next client connects as usual.
+    void aRefusedUpgradeIsLogged_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        const QByteArray upgrade
+            = "Connection: Upgrade\r\nUpgrade: websocket\r\n"
+              "Sec-WebSocket-Key: dGhlIHNhbXBsZSBub25jZQ==\r\nSec-WebSocket-Version: 13\r\n";
+        QTest::newRow("no host") << QByteArray("GET / HTTP/1.1\r\n" + upgrade + "\r\n");
+        QTest::newRow("http 1.0") << QByteArray("GET / HTTP/1.0\r\nHost: x\r\n" + upgrade + "\r\n");
+    }
+    void aRefusedUpgradeIsLogged()
+    {
+        QFETCH(QByteArray, request);
+        tarvex::test::LogCapture log;
+        ServerFixture f;
+        const QByteArray answer = rawExchange(f.server.port(), request);
+        QVERIFY2(!answer.startsWith("HTTP/1.1 101"), answer.left(200).constData());
+        QVERIFY2(
+            waitUntil([&] { return log.contains(QStringLiteral("[WS Server] WebSocket upgrade failed: ")); }),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        QVERIFY(!log.contains(QStringLiteral("[WS Server] New WebSocket connection")));
+        WsTestClient ws;
+        QVERIFY(ws.open(f.server.port()));
+    }
+
     void oversizedRequestHeadGets431()
     {
         WsServerSettings settings = loopbackSettings();

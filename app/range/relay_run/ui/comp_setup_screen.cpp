@@ -6,7 +6,6 @@
 #include "competition/competition_repository.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/competition_ui_support.h"
-#include "shell/ui/elided_lines_label.h"
 #include "range/competition_ui/event_chip.h"
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
@@ -26,9 +25,11 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/elided_lines_label.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/reveal_text.h"
 #include "shell/ui/shell_routes.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "target/network_scan.h"
 #include "training/stored_names.h"
 
@@ -789,6 +790,7 @@ QWidget* CompSetupScreen::buildTargetStep()
                             : QStringLiteral("CONTINUE WITH %1 TARGETS").arg(connectedCount),
         page, kSetupGreen);
     next->setEnabled(connectedCount > 0);
+    shell::SnackBarMessenger::keepClearOf(next);
     connect(next, &QPushButton::clicked, this, [this] { m_flow->continueWithTargets(); });
     column->addWidget(next);
     return page;
@@ -852,6 +854,7 @@ QWidget* CompSetupScreen::buildReviewStep()
             QStringLiteral("\u25B6 ") + startButtonLabel(state.selectedRelay, state.relays), page,
             kSetupGreen);
         start->setEnabled(!state.selectedRelay || focusHasLanes);
+        shell::SnackBarMessenger::keepClearOf(start);
         connect(start, &QPushButton::clicked, this, [this] { m_flow->start(); });
         column->addWidget(start);
     }

@@ -18,6 +18,7 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/shell_routes.h"
+#include "shell/ui/snack_bar_messenger.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -315,6 +316,7 @@ void RelayResultsScreen::redraw()
                 QStringLiteral("\u23ED LOAD RELAY %1").arg(m_flow->nextRelay()->relayNumber), body);
             connect(action, &QPushButton::clicked, this, [this] { m_flow->loadNextRelay(); });
         }
+        shell::SnackBarMessenger::keepClearOf(action);
         column->addWidget(action);
     }
     m_body = body;

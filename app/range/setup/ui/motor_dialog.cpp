@@ -89,10 +89,7 @@ void MotorDialog::buildScreen()
             + (state ? shooterLabel(*state) : QStringLiteral("Lane %1").arg(m_lane)),
         this);
     title->setObjectName(QStringLiteral("motorDialogTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 3);
-    title->setFont(bold);
+    title->setProperty("role", QStringLiteral("headlineSmall"));
     layout->addWidget(title);
 
     layout->addWidget(new QLabel(QStringLiteral("Event Preset"), this));

@@ -34,10 +34,8 @@ RangeLedDialog::RangeLedDialog(Inputs inputs, QWidget* parent)
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("\u2600 LED Brightness"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
+    title->setObjectName(QStringLiteral("rangeLedTitle"));
+    title->setProperty("role", QStringLiteral("headlineSmall"));
     layout->addWidget(title);
     layout->addWidget(m_levels);
     connect(m_levels, &target::LedLevelPanel::levelApplied, this, &RangeLedDialog::applyLevel);

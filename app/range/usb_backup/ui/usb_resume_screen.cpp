@@ -164,6 +164,8 @@ void UsbResumeScreen::buildDetails()
     const bool fromList = m_backups && m_backups->size() >= 2;
     auto* back = resumeButton(fromList ? QStringLiteral("backButton") : QStringLiteral("cancelButton"),
         fromList ? QStringLiteral("BACK") : QStringLiteral("CANCEL"), m_page);
+    // The way out is drawn lighter than the way on, so the two are told apart at a glance.
+    back->setProperty("outlined", true);
     connect(back, &QPushButton::clicked, this, [this, fromList] {
         if (fromList) {
             m_showList = true;
@@ -245,6 +247,8 @@ QCoro::Task<bool> askOnScreen(
         auto* buttons = new QHBoxLayout;
         buttons->addStretch(1);
         auto* no = resumeButton(QStringLiteral("noButton"), noText, content);
+        // The dialog's text button: the answer that changes nothing is the lighter one.
+        no->setFlat(true);
         QObject::connect(no, &QPushButton::clicked, overlay, [overlay] { overlay->close(false); });
         auto* yes = resumeButton(QStringLiteral("yesButton"), yesText, content);
         QObject::connect(yes, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });

@@ -8,9 +8,11 @@
 #include "reports/match_report/ui/report_share.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QDir>
+#include <QFontInfo>
 #include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QImage>
@@ -43,9 +45,9 @@ QLabel* certificateLine(const QString& text, QWidget* parent, double scale = 1.0
     label->setAlignment(Qt::AlignCenter);
     label->setStyleSheet(QStringLiteral("color: #1F2937; background: transparent;"));
     QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * scale);
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * scale);
     font.setBold(bold);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     return label;
 }
 
@@ -87,7 +89,7 @@ QWidget* certificateCard(const players::ui::CertificateRequest& request, QWidget
     QLabel* heading = certificateLine(QStringLiteral("CERTIFICATE OF ACHIEVEMENT"), card, 1.2, true);
     QFont spaced = heading->font();
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 2.0);
-    heading->setFont(spaced);
+    shell::setOwnFont(heading, spaced);
     column->addWidget(heading);
     column->addWidget(certificateLine(QStringLiteral("This is to certify that"), card));
     QLabel* name = certificateLine(request.name, card, 1.8, true);

@@ -1,7 +1,9 @@
 #include "reports/match_report/ui/report_app_bar.h"
 
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -27,8 +29,8 @@ void addBackAndTitle(QHBoxLayout* bar, QWidget* page, const QString& title, cons
     heading->setObjectName(prefix + QStringLiteral("Title"));
     QFont font = heading->font();
     font.setBold(true);
-    font.setPointSizeF(font.pointSizeF() * 1.3);
-    heading->setFont(font);
+    font.setPointSizeF(QFontInfo(font).pointSizeF() * 1.3);
+    shell::setOwnFont(heading, font);
     bar->addWidget(heading);
     bar->addStretch(1);
 }

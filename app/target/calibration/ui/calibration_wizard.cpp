@@ -136,10 +136,8 @@ CalibrationWizard::CalibrationWizard(Inputs inputs, QWidget* parent)
     auto* back = addButton(bar, this, QStringLiteral("\u2190"), QStringLiteral("calibrationBack"));
     connect(back, &QPushButton::clicked, this, &CalibrationWizard::closeWizard);
     auto* title = new QLabel(QStringLiteral("Target Calibration"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 3);
-    title->setFont(bold);
+    // The theme's size for a heading: a plain font's size is lost to the application's body size.
+    title->setProperty("role", QStringLiteral("headlineSmall"));
     bar->addWidget(title, 1);
     m_stepLabel = new QLabel(this);
     m_stepLabel->setObjectName(QStringLiteral("calibrationStepLabel"));
@@ -310,9 +308,8 @@ void CalibrationWizard::buildPreparation(QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
     auto* icon = addLabel(column, parent, QStringLiteral("\u2699"));
-    QFont large = icon->font();
-    large.setPointSize(large.pointSize() * 3);
-    icon->setFont(large);
+    icon->setObjectName(QStringLiteral("calibrationWizardIcon"));
+    icon->setProperty("role", QStringLiteral("displayLarge"));
     icon->setAlignment(Qt::AlignCenter);
     addLabel(column, parent, QStringLiteral("Target Calibration Wizard"))->setAlignment(Qt::AlignCenter);
 

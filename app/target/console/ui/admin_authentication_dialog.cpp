@@ -72,10 +72,7 @@ AdminAuthenticationDialog::AdminAuthenticationDialog(const PasswordPrompt& promp
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(prompt.title, this);
     title->setObjectName(QStringLiteral("adminAuthenticationTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 3);
-    title->setFont(bold);
+    title->setProperty("role", QStringLiteral("headlineSmall"));
     const QString danger = QStringLiteral("color: %1;").arg(kPromptErrorColour.name());
     if (prompt.danger) {
         title->setStyleSheet(danger);

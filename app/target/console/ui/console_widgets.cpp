@@ -17,10 +17,8 @@ QHBoxLayout* panelTitleRow(
 {
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(title, parent);
-    QFont big = label->font();
-    big.setBold(true);
-    big.setPointSize(big.pointSize() + 4);
-    label->setFont(big);
+    // The theme's heading size: a plain font's size is lost to the application's body size.
+    label->setProperty("role", QStringLiteral("headlineSmall"));
     row->addWidget(label, 1);
     if (!closeName.isEmpty()) {
         auto* button = new QPushButton(QStringLiteral("\u2716"), parent);

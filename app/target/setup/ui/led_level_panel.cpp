@@ -23,10 +23,8 @@ LedLevelPanel::LedLevelPanel(QList<LedLevelButton> buttons, int stepPercent, int
     layout->setContentsMargins(0, 0, 0, 0);
     m_figures->setObjectName(QStringLiteral("ledLevelFigures"));
     m_figures->setAlignment(Qt::AlignCenter);
-    QFont big = m_figures->font();
-    big.setPointSize(28);
-    big.setBold(true);
-    m_figures->setFont(big);
+    // Large bold figures by the theme's rule: a plain font's size is lost to the application's body size.
+    m_figures->setProperty("role", QStringLiteral("displaySmall"));
     layout->addWidget(m_figures);
 
     m_slider->setObjectName(QStringLiteral("ledLevelSlider"));

@@ -51,10 +51,8 @@ PaperControlsDialog::PaperControlsDialog(Inputs inputs, QWidget* parent)
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("\U0001F9FE Paper Controls"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
+    title->setObjectName(QStringLiteral("paperControlsTitle"));
+    title->setProperty("role", QStringLiteral("headlineSmall"));
     layout->addWidget(title);
 
     auto* drives = new QHBoxLayout;

@@ -23,10 +23,7 @@ SoloLedSheet::SoloLedSheet(Inputs inputs, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* title = new QLabel(QStringLiteral("\u2600 LED Brightness"), this);
     title->setObjectName(QStringLiteral("ledSheetTitle"));
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
+    title->setProperty("role", QStringLiteral("headlineSmall"));
     layout->addWidget(title);
     layout->addWidget(m_levels);
     m_levels->setControlsEnabled(m_inputs.connected);

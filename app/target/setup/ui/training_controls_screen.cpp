@@ -132,10 +132,8 @@ void TrainingControlsScreen::buildScreen()
     auto* headerRow = new QHBoxLayout;
     auto* titles = new QVBoxLayout;
     auto* title = new QLabel(QStringLiteral("Training Controls"), this);
-    QFont bold = title->font();
-    bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 4);
-    title->setFont(bold);
+    title->setObjectName(QStringLiteral("trainingControlsTitle"));
+    title->setProperty("role", QStringLiteral("headlineSmall"));
     titles->addWidget(title);
     if (m_inputs.player) {
         auto* name = new QLabel(m_inputs.player->name, this);

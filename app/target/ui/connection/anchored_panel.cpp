@@ -115,7 +115,8 @@ QCoro::Task<> showAnchoredPopover(
     const QPoint topLeft = anchor->mapTo(window, QPoint(0, 0));
     const int height = popover->sizeHint().height();
     const int above = topLeft.y() - raise - kSpacing;
-    const int top = above >= 0 ? above : topLeft.y() + anchor->height();
+    // Above only when it stays clear of the window's top edge; under the anchor it keeps the same gap.
+    const int top = above > 0 ? above : topLeft.y() + anchor->height() + kSpacing;
     const int left = std::clamp(topLeft.x(), 0, std::max(0, window->width() - width));
     floating->placeContent(QRect(left, top, width, height));
     floating->open();

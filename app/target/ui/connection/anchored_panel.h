@@ -43,10 +43,9 @@ private:
 };
 
 // Opens the popover over the anchor's window with its left edge at the anchor's:
-// raise units plus one spacing unit above the anchor, or just under it when
-// that would leave the window. wire connects the popover's own close request to
-// the panel. Completes when the popover has closed; nothing when the anchor is
-// not laid out.
+// raise units plus one spacing unit above the anchor, or one spacing unit under
+// it when that would not leave it below the window's top edge. wire connects the popover's own close request
+// to the panel. Completes when the popover has closed; nothing when the anchor is not laid out.
 QCoro::Task<> showAnchoredPopover(QWidget* anchor, QWidget* popover, int width,
     std::function<void(AnchoredPanel&)> wire = {}, int raise = 200);
 

@@ -197,6 +197,39 @@ private Q_SLOTS:
         }
     }
 
+    // 200 units and one spacing unit above the bar while that leaves it below the window's top edge,
+    // else one spacing unit under the bar.
+    void itOpensAboveTheBarUnlessThatReachesTheTop_data()
+    {
+        QTest::addColumn<int>("anchorTop");
+        QTest::addColumn<int>("top");
+        QTest::newRow("room above") << 300 << 92;
+        QTest::newRow("one unit to spare") << 209 << 1;
+        QTest::newRow("at the top edge") << 208 << 256;
+        QTest::newRow("near the top") << 20 << 68;
+    }
+    void itOpensAboveTheBarUnlessThatReachesTheTop()
+    {
+        QFETCH(int, anchorTop);
+        QFETCH(int, top);
+        QWidget window;
+        window.resize(900, 700);
+        auto* anchor = new QWidget(&window);
+        anchor->setGeometry(20, anchorTop, 160, 40);
+        window.show();
+        Recorder r;
+        bool closed = false;
+        QCoro::connect(openConnectionPanel(anchor, nullptr, false, QStringLiteral("192.168.109.109"),
+                           NetworkMode::range, r.actions(false)),
+            &window, [&] { closed = true; });
+        auto* floating = window.findChild<AnchoredPanel*>();
+        QVERIFY(floating);
+        QCOMPARE(floating->content()->geometry().top(), top);
+        QCOMPARE(floating->content()->geometry().left(), 20);
+        QTest::mouseClick(floating, Qt::LeftButton, {}, QPoint(850, 650));
+        QVERIFY(waitUntil([&] { return closed; }));
+    }
+
     void aPressOutsideClosesIt()
     {
         QWidget window;
@@ -211,8 +244,8 @@ private Q_SLOTS:
             &window, [&] { closed = true; });
         auto* floating = window.findChild<AnchoredPanel*>();
         QVERIFY(floating);
-        // Too close to the top: it opens under the bar.
-        QCOMPARE(floating->content()->geometry().top(), 60);
+        // Too close to the top: it opens under the bar, one spacing unit below it.
+        QCOMPARE(floating->content()->geometry().top(), 68);
         QTest::mouseClick(floating, Qt::LeftButton, {}, QPoint(850, 650));
         QVERIFY(waitUntil([&] { return closed; }));
         QVERIFY(r.ran.isEmpty());
