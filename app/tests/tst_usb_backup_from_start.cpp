@@ -31,6 +31,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -114,6 +115,13 @@ void writeUsbTestBackup(const QString& volume, const QString& id, std::optional<
     }
 }
 
+// The text's drawn size in pixels, as the application's style sheet leaves it.
+int usbDrawnSize(QWidget* root, const QString& name)
+{
+    auto* label = root->findChild<QLabel*>(name);
+    return label ? QFontInfo(label->font()).pixelSize() : 0;
+}
+
 } // namespace
 
 class tst_usb_backup_from_start : public QObject
@@ -151,6 +159,13 @@ private Q_SLOTS:
         usbButton->click();
         QWidget* tile = usbOverlayChild(app.window, QStringLiteral("usbDrive_PEN"));
         QVERIFY(tile != nullptr);
+        // The title stands over the question, as it is given its own size over the body size.
+        QWidget* setup = usbOverlayChild(app.window, QStringLiteral("usbSetupDialog"));
+        QVERIFY2(usbDrawnSize(setup, QStringLiteral("dialogTitle"))
+                > usbDrawnSize(setup, QStringLiteral("usbMessage")),
+            qPrintable(QStringLiteral("%1 px over %2 px")
+                           .arg(usbDrawnSize(setup, QStringLiteral("dialogTitle")))
+                           .arg(usbDrawnSize(setup, QStringLiteral("usbMessage")))));
         QTest::mouseClick(tile, Qt::LeftButton);
 
         const QString folder = drive + QStringLiteral("/Tarvex/") + id;
@@ -265,6 +280,13 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("new"));
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("resumeTitle"))->text(),
             QStringLiteral("3 Competition Backups Found"));
+        // A large drive sign over a title that stands over the line under it.
+        const int titleSize = usbDrawnSize(screen, QStringLiteral("resumeTitle"));
+        const int lineSize = usbDrawnSize(screen, QStringLiteral("resumeSubtitle"));
+        QVERIFY2(titleSize > lineSize,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(titleSize).arg(lineSize)));
+        QVERIFY2(usbDrawnSize(screen, QStringLiteral("usbIcon")) >= 2 * lineSize,
+            qPrintable(QStringLiteral("sign %1 px").arg(usbDrawnSize(screen, QStringLiteral("usbIcon")))));
         QStringList cards;
         for (int i = 0; i < 4; ++i) {
             if (auto* card = screen->findChild<QPushButton*>(QStringLiteral("backupCard_%1").arg(i))) {

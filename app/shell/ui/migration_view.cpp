@@ -2,6 +2,7 @@
 
 #include "shell/migration_ui_controller.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/own_font.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -31,10 +32,12 @@ QLabel* migrationText(const QString& text, QWidget* parent, const QColor& colour
 QLabel* migrationTitle(const QString& text, QWidget* parent, const QColor& colour)
 {
     auto* label = migrationText(text, parent, colour);
+    label->setObjectName(QStringLiteral("migration-title"));
     QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setPixelSize(24);
     font.setBold(true);
-    label->setFont(font);
+    // Over the application's style sheet, which gives every label the body size.
+    setOwnFont(label, font);
     return label;
 }
 

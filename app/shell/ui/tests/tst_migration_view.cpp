@@ -1,10 +1,14 @@
 #include "shell/migration_ui_controller.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/migration_view.h"
 #include "tests/support/test_runner.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +74,47 @@ private Q_SLOTS:
         QCOMPARE(shownChild<QLabel>(view, "migration-progress-label")->text(), QStringLiteral("Copying sessions…"));
         bar = shownChild<QProgressBar>(view, "migration-progress");
         QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void eachTitleStandsOverItsText_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("working") << 0;
+        QTest::newRow("failure") << 1;
+        QTest::newRow("quarantine") << 2;
+    }
+
+    // Under the application's style sheet, which gives every widget the body size, each view's
+    // title is still drawn large over its text.
+    void eachTitleStandsOverItsText()
+    {
+        QFETCH(int, stage);
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        MigrationUiController controller;
+        MigrationView view(controller);
+        view.resize(1280, 800);
+        view.show();
+        if (stage == 1) {
+            controller.showFailure(failure(QStringLiteral("The copy stopped."), true, true, std::nullopt));
+        } else if (stage == 2) {
+            controller.showQuarantine({});
+        }
+        settle();
+        QLabel* title = shownChild<QLabel>(view, "migration-title");
+        QVERIFY(title);
+        QLabel* text = nullptr;
+        for (QLabel* label : title->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label != title && text == nullptr) {
+                text = label;
+            }
+        }
+        QVERIFY(text);
+        const int titleSize = QFontInfo(title->font()).pixelSize();
+        const int textSize = QFontInfo(text->font()).pixelSize();
+        QVERIFY2(titleSize >= textSize + 6,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(titleSize).arg(textSize)));
+        QVERIFY(title->font().bold());
     }
 
     void theFailureViewOffersWhatTheResultAllows_data()
