@@ -1,12 +1,15 @@
-#include "composition/composition_root.h"
-#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/competition_file_service.h"
+#include "competition_list_from_start.h"
+#include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/competition_ui_registration.h"
 #include "range/controller/controller_seams.h"
+#include "range/usb_backup/ui/usb_resume_screen.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -18,10 +21,8 @@
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "range/usb_backup/ui/usb_resume_screen.h"
-#include "range/usb_backup/usb_backup_service.h"
-#include "competition_list_from_start.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -294,6 +295,31 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(cards, QStringList({ "\U0001F3C6 Cup new", "\U0001F3C6 Cup mid", "\U0001F3C6 Cup none" }));
+        // SKIP, the way out, is outlined on the page under the filled cards.
+        // (A page drawn again keeps its old buttons until they are deleted.)
+        const auto shown = [&](const QString& name) -> QPushButton* {
+            for (QPushButton* button : screen->findChildren<QPushButton*>(name)) {
+                if (button->isVisible() && button->height() > 0) {
+                    return button;
+                }
+            }
+            return nullptr;
+        };
+        QPushButton* skip = nullptr;
+        QPushButton* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            skip = shown(QStringLiteral("skipButton"));
+            card = shown(QStringLiteral("backupCard_0"));
+            return skip != nullptr && card != nullptr;
+        }));
+        const QImage page = screen->grab().toImage();
+        const auto face = [&](QWidget* widget) {
+            return test::faceOf(
+                test::pictureColoursWithin(page, QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size())));
+        };
+        const QColor pageFace = test::faceOf(test::pictureColoursWithin(page, QRect(0, 0, 20, 20)));
+        QCOMPARE(face(skip), pageFace);
+        QVERIFY(face(card) != pageFace);
 
         screen->findChild<QPushButton*>(QStringLiteral("backupCard_1"))->click();
         QVERIFY(test::waitUntil([&] { return !screen->showsList(); }));

@@ -63,6 +63,13 @@ QPushButton* migrationButton(const QString& text, const QString& key, bool prima
     if (primary) {
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border-radius: 6px; }")
                                   .arg(palette::secondary.name()));
+    } else {
+        // Outlined on the page: the application's style fills every other button in its orange,
+        // which drew the second choices louder than TRY AGAIN and CONTINUE.
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
+                           "border-radius: 6px; } QPushButton:disabled { color: %3; }")
+                .arg(palette::text.name(), palette::border.name(), palette::textMuted.name()));
     }
     return button;
 }
