@@ -16,6 +16,7 @@
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
@@ -162,6 +163,18 @@ private Q_SLOTS:
         QVERIFY(tile != nullptr);
         // The title stands over the question, as it is given its own size over the body size.
         QWidget* setup = usbOverlayChild(app.window, QStringLiteral("usbSetupDialog"));
+        // The drive's tile: a green drive sign, its name, and under it its path, smaller.
+        auto* sign = tile->findChild<QLabel*>(QStringLiteral("usbDriveSign"));
+        QVERIFY(sign != nullptr);
+        QCOMPARE(sign->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(shell::KitIcon::usb, QColor(0x4C, 0xAF, 0x50), 24)
+                .pixmap(24, 24)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("usbDriveName"))->text(), QStringLiteral("PEN"));
+        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("usbDrivePath"))->text(), drive);
+        QVERIFY(usbDrawnSize(tile, QStringLiteral("usbDrivePath"))
+            < usbDrawnSize(tile, QStringLiteral("usbDriveName")));
         QVERIFY2(usbDrawnSize(setup, QStringLiteral("dialogTitle"))
                 > usbDrawnSize(setup, QStringLiteral("usbMessage")),
             qPrintable(QStringLiteral("%1 px over %2 px")

@@ -1,9 +1,10 @@
 #include "range/usb_backup/ui/usb_backup_dialogs.h"
 #include "range/usb_backup/ui/usb_backup_labels.h"
 
-#include "shell/ui/app_dialog.h"
-#include "shell/ui/modal_overlay.h"
 #include "range/usb_backup/usb_backup_service.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/modal_overlay.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -23,6 +24,7 @@ namespace
 const QColor kUsbGreen(0x4C, 0xAF, 0x50);
 const QColor kUsbOrange(0xFF, 0x98, 0x00);
 const QColor kUsbRed(0xE5, 0x39, 0x35);
+const QColor kUsbGrey(0x9E, 0x9E, 0x9E);
 
 QPushButton* usbButton(
     const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {})
@@ -50,9 +52,25 @@ void addDriveTiles(
 {
     for (const QString& volume : volumes) {
         const QString name = QFileInfo(volume).fileName();
-        auto* tile = new QPushButton(name + QLatin1Char('\n') + volume, content);
+        // A green drive sign, the drive's name and under it its whole path, small and grey.
+        auto* tile = new QPushButton(content);
         tile->setObjectName(QStringLiteral("usbDrive_") + name);
         tile->setProperty("listTile", true);
+        tile->setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(tile);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(12);
+        auto* sign = new QLabel(tile);
+        sign->setObjectName(QStringLiteral("usbDriveSign"));
+        sign->setPixmap(shell::kitIcon(shell::KitIcon::usb, kUsbGreen, 24).pixmap(24, 24));
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        lines->addWidget(usbBackupLabel(QStringLiteral("usbDriveName"), name, tile));
+        lines->addWidget(usbBackupLabel(QStringLiteral("usbDrivePath"), volume, tile, 9, false, kUsbGrey));
+        row->addWidget(sign);
+        row->addLayout(lines, 1);
+        // A button takes no size from the layout inside it; the dialog is as wide as the tiles need.
+        tile->setMinimumSize(row->sizeHint());
         QObject::connect(tile, &QPushButton::clicked, overlay, [overlay, volume] { overlay->close(volume); });
         layout->addWidget(tile);
     }
