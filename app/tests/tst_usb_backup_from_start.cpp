@@ -124,6 +124,18 @@ int usbDrawnSize(QWidget* root, const QString& name)
     return label ? QFontInfo(label->font()).pixelSize() : 0;
 }
 
+// Whether the dialog's title sign is the drive sign drawn in that colour.
+bool usbTitleSignIs(QWidget* dialog, const QColor& colour)
+{
+    auto* sign = dialog ? dialog->findChild<QLabel*>(QStringLiteral("usbIcon")) : nullptr;
+    return sign
+        && sign->pixmap().toImage().convertToFormat(QImage::Format_ARGB32)
+        == shell::kitIcon(shell::KitIcon::usb, colour, 24)
+               .pixmap(24, 24)
+               .toImage()
+               .convertToFormat(QImage::Format_ARGB32);
+}
+
 } // namespace
 
 class tst_usb_backup_from_start : public QObject
@@ -163,6 +175,7 @@ private Q_SLOTS:
         QVERIFY(tile != nullptr);
         // The title stands over the question, as it is given its own size over the body size.
         QWidget* setup = usbOverlayChild(app.window, QStringLiteral("usbSetupDialog"));
+        QVERIFY(usbTitleSignIs(setup, QColor(0x4C, 0xAF, 0x50)));
         // The drive's tile: a green drive sign, its name, and under it its path, smaller.
         auto* sign = tile->findChild<QLabel*>(QStringLiteral("usbDriveSign"));
         QVERIFY(sign != nullptr);
@@ -242,6 +255,9 @@ private Q_SLOTS:
         QVERIFY(message != nullptr);
         QCOMPARE(static_cast<QLabel*>(message)->text(),
             QStringLiteral("No USB drive detected.\n\nInsert a USB pen drive and try again."));
+        // Without a drive the title's drive sign is orange.
+        QVERIFY(usbTitleSignIs(
+            usbOverlayChild(app.window, QStringLiteral("usbSetupDialog")), QColor(0xFF, 0x98, 0x00)));
         QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("cancelButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
     }

@@ -41,8 +41,12 @@ QPushButton* usbButton(
 QHBoxLayout* usbTitle(const QString& text, const QColor& iconColour, QWidget* parent)
 {
     auto* title = new QHBoxLayout;
-    title->addWidget(
-        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), parent, 18, false, iconColour));
+    // The drive sign takes the colour it is given (green with a drive to use, orange without), which
+    // a colour emoji would not.
+    auto* sign = new QLabel(parent);
+    sign->setObjectName(QStringLiteral("usbIcon"));
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::usb, iconColour, 24).pixmap(24, 24));
+    title->addWidget(sign);
     title->addWidget(usbBackupLabel(QStringLiteral("dialogTitle"), text, parent, 16, true), 1);
     return title;
 }
