@@ -336,8 +336,11 @@ QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbB
             const QString name = QFileInfo(volume).fileName();
             const bool current = drive && *drive == volume;
             auto* row = new QHBoxLayout;
-            row->addWidget(usbBackupLabel(QStringLiteral("driveIcon"), QStringLiteral("\U0001F4BE"), content, 0,
-                false, current ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
+            auto* sign = new QLabel(content);
+            sign->setObjectName(QStringLiteral("driveIcon"));
+            sign->setPixmap(
+                shell::kitIcon(shell::KitIcon::usb, current ? kUsbGreen : kUsbGrey, 20).pixmap(20, 20));
+            row->addWidget(sign);
             row->addWidget(usbBackupLabel(QStringLiteral("driveName_") + name, name, content), 1);
             if (current) {
                 row->addWidget(usbBackupLabel(
