@@ -1,27 +1,29 @@
-#include "composition/composition_root.h"
-#include "desk_registers.h"
 #include "app_services_reset.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/competition_file_service.h"
+#include "competition_list_from_start.h"
+#include "composition/composition_root.h"
+#include "desk_registers.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/competition_ui_registration.h"
 #include "range/controller/controller_seams.h"
+#include "range/usb_backup/ui/usb_resume_screen.h"
+#include "range/usb_backup/usb_backup_service.h"
 #include "shell/app_settings_repository.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
-#include "range/usb_backup/ui/usb_resume_screen.h"
-#include "range/usb_backup/usb_backup_service.h"
-#include "competition_list_from_start.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
@@ -31,6 +33,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -114,6 +117,25 @@ void writeUsbTestBackup(const QString& volume, const QString& id, std::optional<
     }
 }
 
+// The text's drawn size in pixels, as the application's style sheet leaves it.
+int usbDrawnSize(QWidget* root, const QString& name)
+{
+    auto* label = root->findChild<QLabel*>(name);
+    return label ? QFontInfo(label->font()).pixelSize() : 0;
+}
+
+// Whether the dialog's title sign is the drive sign drawn in that colour.
+bool usbTitleSignIs(QWidget* dialog, const QColor& colour)
+{
+    auto* sign = dialog ? dialog->findChild<QLabel*>(QStringLiteral("usbIcon")) : nullptr;
+    return sign
+        && sign->pixmap().toImage().convertToFormat(QImage::Format_ARGB32)
+        == shell::kitIcon(shell::KitIcon::usb, colour, 24)
+               .pixmap(24, 24)
+               .toImage()
+               .convertToFormat(QImage::Format_ARGB32);
+}
+
 } // namespace
 
 class tst_usb_backup_from_start : public QObject
@@ -151,6 +173,26 @@ private Q_SLOTS:
         usbButton->click();
         QWidget* tile = usbOverlayChild(app.window, QStringLiteral("usbDrive_PEN"));
         QVERIFY(tile != nullptr);
+        // The title stands over the question, as it is given its own size over the body size.
+        QWidget* setup = usbOverlayChild(app.window, QStringLiteral("usbSetupDialog"));
+        QVERIFY(usbTitleSignIs(setup, QColor(0x4C, 0xAF, 0x50)));
+        // The drive's tile: a green drive sign, its name, and under it its path, smaller.
+        auto* sign = tile->findChild<QLabel*>(QStringLiteral("usbDriveSign"));
+        QVERIFY(sign != nullptr);
+        QCOMPARE(sign->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(shell::KitIcon::usb, QColor(0x4C, 0xAF, 0x50), 24)
+                .pixmap(24, 24)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("usbDriveName"))->text(), QStringLiteral("PEN"));
+        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("usbDrivePath"))->text(), drive);
+        QVERIFY(usbDrawnSize(tile, QStringLiteral("usbDrivePath"))
+            < usbDrawnSize(tile, QStringLiteral("usbDriveName")));
+        QVERIFY2(usbDrawnSize(setup, QStringLiteral("dialogTitle"))
+                > usbDrawnSize(setup, QStringLiteral("usbMessage")),
+            qPrintable(QStringLiteral("%1 px over %2 px")
+                           .arg(usbDrawnSize(setup, QStringLiteral("dialogTitle")))
+                           .arg(usbDrawnSize(setup, QStringLiteral("usbMessage")))));
         QTest::mouseClick(tile, Qt::LeftButton);
 
         const QString folder = drive + QStringLiteral("/Tarvex/") + id;
@@ -213,6 +255,9 @@ private Q_SLOTS:
         QVERIFY(message != nullptr);
         QCOMPARE(static_cast<QLabel*>(message)->text(),
             QStringLiteral("No USB drive detected.\n\nInsert a USB pen drive and try again."));
+        // Without a drive the title's drive sign is orange.
+        QVERIFY(usbTitleSignIs(
+            usbOverlayChild(app.window, QStringLiteral("usbSetupDialog")), QColor(0xFF, 0x98, 0x00)));
         QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("cancelButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return test::openOverlay(app.window) == nullptr; }));
     }
@@ -265,6 +310,13 @@ private Q_SLOTS:
         QCOMPARE(screen->selectedBackup().competitionId, QStringLiteral("new"));
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("resumeTitle"))->text(),
             QStringLiteral("3 Competition Backups Found"));
+        // A large drive sign over a title that stands over the line under it.
+        const int titleSize = usbDrawnSize(screen, QStringLiteral("resumeTitle"));
+        const int lineSize = usbDrawnSize(screen, QStringLiteral("resumeSubtitle"));
+        QVERIFY2(titleSize > lineSize,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(titleSize).arg(lineSize)));
+        QVERIFY2(usbDrawnSize(screen, QStringLiteral("usbIcon")) >= 2 * lineSize,
+            qPrintable(QStringLiteral("sign %1 px").arg(usbDrawnSize(screen, QStringLiteral("usbIcon")))));
         QStringList cards;
         for (int i = 0; i < 4; ++i) {
             if (auto* card = screen->findChild<QPushButton*>(QStringLiteral("backupCard_%1").arg(i))) {
@@ -272,6 +324,31 @@ private Q_SLOTS:
             }
         }
         QCOMPARE(cards, QStringList({ "\U0001F3C6 Cup new", "\U0001F3C6 Cup mid", "\U0001F3C6 Cup none" }));
+        // SKIP, the way out, is outlined on the page under the filled cards.
+        // (A page drawn again keeps its old buttons until they are deleted.)
+        const auto shown = [&](const QString& name) -> QPushButton* {
+            for (QPushButton* button : screen->findChildren<QPushButton*>(name)) {
+                if (button->isVisible() && button->height() > 0) {
+                    return button;
+                }
+            }
+            return nullptr;
+        };
+        QPushButton* skip = nullptr;
+        QPushButton* card = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            skip = shown(QStringLiteral("skipButton"));
+            card = shown(QStringLiteral("backupCard_0"));
+            return skip != nullptr && card != nullptr;
+        }));
+        const QImage page = screen->grab().toImage();
+        const auto face = [&](QWidget* widget) {
+            return test::faceOf(
+                test::pictureColoursWithin(page, QRect(widget->mapTo(screen, QPoint(0, 0)), widget->size())));
+        };
+        const QColor pageFace = test::faceOf(test::pictureColoursWithin(page, QRect(0, 0, 20, 20)));
+        QCOMPARE(face(skip), pageFace);
+        QVERIFY(face(card) != pageFace);
 
         screen->findChild<QPushButton*>(QStringLiteral("backupCard_1"))->click();
         QVERIFY(test::waitUntil([&] { return !screen->showsList(); }));

@@ -1,14 +1,15 @@
-#include "desk_registers.h"
-#include "competition/publishing/firebase_push_service.h"
 #include "app_services_reset.h"
-#include "shell/service_locator.h"
+#include "competition/publishing/firebase_push_service.h"
+#include "desk_registers.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/controller/timer_service.h"
-#include "relay_run_app.h"
-#include "shell/app_settings_repository.h"
-#include "shell/ui/door_chooser.h"
 #include "range/usb_backup/ui/usb_resume_screen.h"
 #include "range/usb_backup/usb_backup_service.h"
+#include "relay_run_app.h"
+#include "shell/app_settings_repository.h"
+#include "shell/service_locator.h"
+#include "shell/ui/door_chooser.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QAction>
 #include <QDir>
@@ -357,6 +358,15 @@ private Q_SLOTS:
         QCOMPARE(
             resumeLabel(settingsDialog, QStringLiteral("usbSettingsDrive")), QStringLiteral("Drive: PEN"));
         QVERIFY(settingsDialog->findChild<QLabel*>(QStringLiteral("currentDrive")) != nullptr);
+        // The current drive's sign is the drive sign in green.
+        QCOMPARE(settingsDialog->findChild<QLabel*>(QStringLiteral("driveIcon"))
+                     ->pixmap()
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(shell::KitIcon::usb, QColor(0x4C, 0xAF, 0x50), 20)
+                .pixmap(20, 20)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
         QTest::mouseClick(
             settingsDialog->findChild<QPushButton*>(QStringLiteral("disableButton")), Qt::LeftButton);
         // Drawn again: inactive, the drive still named, no DISABLE.

@@ -2,6 +2,7 @@
 
 #include "shell/migration_ui_controller.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/own_font.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -31,10 +32,12 @@ QLabel* migrationText(const QString& text, QWidget* parent, const QColor& colour
 QLabel* migrationTitle(const QString& text, QWidget* parent, const QColor& colour)
 {
     auto* label = migrationText(text, parent, colour);
+    label->setObjectName(QStringLiteral("migration-title"));
     QFont font = label->font();
-    font.setPointSizeF(font.pointSizeF() * 1.6);
+    font.setPixelSize(24);
     font.setBold(true);
-    label->setFont(font);
+    // Over the application's style sheet, which gives every label the body size.
+    setOwnFont(label, font);
     return label;
 }
 
@@ -60,6 +63,13 @@ QPushButton* migrationButton(const QString& text, const QString& key, bool prima
     if (primary) {
         button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border-radius: 6px; }")
                                   .arg(palette::secondary.name()));
+    } else {
+        // Outlined on the page: the application's style fills every other button in its orange,
+        // which drew the second choices louder than TRY AGAIN and CONTINUE.
+        button->setStyleSheet(
+            QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %2; "
+                           "border-radius: 6px; } QPushButton:disabled { color: %3; }")
+                .arg(palette::text.name(), palette::border.name(), palette::textMuted.name()));
     }
     return button;
 }

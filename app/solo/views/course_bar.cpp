@@ -1,5 +1,6 @@
 #include "solo/views/course_bar.h"
 
+#include "shell/ui/icon_kit.h"
 #include "solo/screen/course_25m_flow.h"
 #include "solo/views/course_25m_dialogs.h"
 #include "solo/views/course_status_chip.h"
@@ -150,8 +151,9 @@ void CourseBar::refresh(bool compact)
     if (canStart) {
         const bool sighting = m_flow.startButtonStartsSighting();
         m_start->setText(sighting ? QStringLiteral("SIGHT") : QStringLiteral("S%1").arg(course.seriesNumber));
-        m_start->setIcon(
-            style()->standardIcon(sighting ? QStyle::SP_FileDialogContentsView : QStyle::SP_MediaPlay));
+        // An eye for a sighting, a play sign for a series, drawn by the program: the desktop style
+        // has no eye and gave a file list.
+        m_start->setIcon(shell::kitIcon(sighting ? shell::KitIcon::eye : shell::KitIcon::play, Qt::white));
         m_start->setStyleSheet(kCourseBarButton.arg(QStringLiteral("#238636")).arg(padY).arg(padX));
     }
     m_stop->setStyleSheet(kCourseBarButton.arg(QStringLiteral("#DA3633")).arg(padY).arg(padX));

@@ -1,5 +1,6 @@
 #include "solo/views/course_start_dialog.h"
 
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/solo_dialog.h"
@@ -13,7 +14,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 #include <array>
@@ -159,9 +159,9 @@ void CourseStartDialog::rebuild()
 
     auto* titleRow = new QHBoxLayout;
     auto* icon = new QLabel(m_body);
+    icon->setObjectName(QStringLiteral("courseStartSign"));
     icon->setPixmap(
-        style()
-            ->standardIcon(m_info.sighting ? QStyle::SP_FileDialogContentsView : QStyle::SP_MediaPlay)
+        shell::kitIcon(m_info.sighting ? shell::KitIcon::eye : shell::KitIcon::play, Qt::white, 20)
             .pixmap(20, 20));
     titleRow->addWidget(icon);
     titleRow->addWidget(
@@ -184,7 +184,7 @@ void CourseStartDialog::rebuild()
     actions->addStretch();
     auto* cancel = dialogAction(QStringLiteral("CANCEL"), QStringLiteral("courseStartCancel"), false, m_body);
     auto* start = dialogAction(startText(), QStringLiteral("courseStartConfirm"), true, m_body);
-    start->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    start->setIcon(shell::kitIcon(shell::KitIcon::play, Qt::white));
     actions->addWidget(cancel);
     actions->addWidget(start);
     column->addLayout(actions);

@@ -1,5 +1,6 @@
 #include "solo/views/stage_complete_dialog.h"
 
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/course_start_dialog.h"
 #include "solo/views/panel_style.h"
@@ -10,7 +11,6 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace tarvex::solo
@@ -74,10 +74,10 @@ StageCompleteDialog::StageCompleteDialog(
     actions->addStretch();
     auto* sighting
         = dialogAction(QStringLiteral("SIGHTING"), QStringLiteral("stageCompleteSighting"), false, this);
-    sighting->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    sighting->setIcon(shell::kitIcon(shell::KitIcon::eye, QColor(0x58, 0xA6, 0xFF)));
     auto* start = dialogAction(QStringLiteral("START ") + target::stageShortLabel25m(next),
         QStringLiteral("stageCompleteStart"), true, this);
-    start->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
+    start->setIcon(shell::kitIcon(shell::KitIcon::play, Qt::white));
     actions->addWidget(sighting);
     actions->addWidget(start);
     column->addLayout(actions);

@@ -2,9 +2,10 @@
 #include "range/usb_backup/ui/usb_backup_labels.h"
 
 #include "shell/ui/readable_text.h"
-#include "shell/ui/app_dialog.h"
-#include "shell/ui/modal_overlay.h"
 #include "range/usb_backup/usb_backup_service.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/modal_overlay.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -24,6 +25,7 @@ namespace
 const QColor kUsbGreen(0x4C, 0xAF, 0x50);
 const QColor kUsbOrange(0xFF, 0x98, 0x00);
 const QColor kUsbRed(0xE5, 0x39, 0x35);
+const QColor kUsbGrey(0x9E, 0x9E, 0x9E);
 
 QPushButton* usbButton(
     const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {})
@@ -42,8 +44,12 @@ QPushButton* usbButton(
 QHBoxLayout* usbTitle(const QString& text, const QColor& iconColour, QWidget* parent)
 {
     auto* title = new QHBoxLayout;
-    title->addWidget(
-        usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), parent, 18, false, iconColour));
+    // The drive sign takes the colour it is given (green with a drive to use, orange without), which
+    // a colour emoji would not.
+    auto* sign = new QLabel(parent);
+    sign->setObjectName(QStringLiteral("usbIcon"));
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::usb, iconColour, 24).pixmap(24, 24));
+    title->addWidget(sign);
     title->addWidget(usbBackupLabel(QStringLiteral("dialogTitle"), text, parent, 16, true), 1);
     return title;
 }
@@ -53,9 +59,25 @@ void addDriveTiles(
 {
     for (const QString& volume : volumes) {
         const QString name = QFileInfo(volume).fileName();
-        auto* tile = new QPushButton(name + QLatin1Char('\n') + volume, content);
+        // A green drive sign, the drive's name and under it its whole path, small and grey.
+        auto* tile = new QPushButton(content);
         tile->setObjectName(QStringLiteral("usbDrive_") + name);
         tile->setProperty("listTile", true);
+        tile->setCursor(Qt::PointingHandCursor);
+        auto* row = new QHBoxLayout(tile);
+        row->setContentsMargins(8, 8, 8, 8);
+        row->setSpacing(12);
+        auto* sign = new QLabel(tile);
+        sign->setObjectName(QStringLiteral("usbDriveSign"));
+        sign->setPixmap(shell::kitIcon(shell::KitIcon::usb, kUsbGreen, 24).pixmap(24, 24));
+        auto* lines = new QVBoxLayout;
+        lines->setSpacing(2);
+        lines->addWidget(usbBackupLabel(QStringLiteral("usbDriveName"), name, tile));
+        lines->addWidget(usbBackupLabel(QStringLiteral("usbDrivePath"), volume, tile, 9, false, kUsbGrey));
+        row->addWidget(sign);
+        row->addLayout(lines, 1);
+        // A button takes no size from the layout inside it; the dialog is as wide as the tiles need.
+        tile->setMinimumSize(row->sizeHint());
         QObject::connect(tile, &QPushButton::clicked, overlay, [overlay, volume] { overlay->close(volume); });
         layout->addWidget(tile);
     }
@@ -317,8 +339,11 @@ QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbB
             const QString name = QFileInfo(volume).fileName();
             const bool current = drive && *drive == volume;
             auto* row = new QHBoxLayout;
-            row->addWidget(usbBackupLabel(QStringLiteral("driveIcon"), QStringLiteral("\U0001F4BE"), content, 0,
-                false, current ? kUsbGreen : QColor(0x9E, 0x9E, 0x9E)));
+            auto* sign = new QLabel(content);
+            sign->setObjectName(QStringLiteral("driveIcon"));
+            sign->setPixmap(
+                shell::kitIcon(shell::KitIcon::usb, current ? kUsbGreen : kUsbGrey, 20).pixmap(20, 20));
+            row->addWidget(sign);
             row->addWidget(usbBackupLabel(QStringLiteral("driveName_") + name, name, content), 1);
             if (current) {
                 row->addWidget(usbBackupLabel(

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/own_font.h"
+
 #include <QColor>
 #include <QLabel>
 #include <QString>
@@ -13,15 +15,19 @@ inline QLabel* usbBackupLabel(const QString& objectName, const QString& text, QW
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(objectName);
-    QFont font = label->font();
-    if (pointSize > 0) {
-        font.setPointSize(pointSize);
-    }
-    font.setBold(bold);
-    label->setFont(font);
     label->setWordWrap(true);
     if (colour.isValid()) {
         label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    }
+    QFont font = label->font();
+    font.setBold(bold);
+    if (pointSize > 0) {
+        // The application's style sheet gives every label the body size; a size of its own is
+        // written as its rule, after its colour.
+        font.setPointSize(pointSize);
+        shell::setOwnFont(label, font);
+    } else {
+        label->setFont(font);
     }
     return label;
 }

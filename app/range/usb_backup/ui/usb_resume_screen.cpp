@@ -112,6 +112,8 @@ void UsbResumeScreen::buildList()
         layout->addWidget(card);
     }
     auto* skip = resumeButton(QStringLiteral("skipButton"), QStringLiteral("SKIP"), m_page);
+    // The way out, drawn lighter than the backups' cards it sits under.
+    skip->setProperty("outlined", true);
     connect(skip, &QPushButton::clicked, this, [this] {
         if (m_actions.leave) {
             m_actions.leave();
@@ -325,6 +327,7 @@ void UsbResumeScreen::buildProgress()
     if (failed) {
         auto* buttons = new QHBoxLayout;
         auto* back = resumeButton(QStringLiteral("failBackButton"), QStringLiteral("BACK"), m_page);
+        back->setProperty("outlined", true);
         connect(back, &QPushButton::clicked, this, [this] {
             if (m_actions.leave) {
                 m_actions.leave();

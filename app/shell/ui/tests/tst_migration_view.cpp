@@ -1,10 +1,15 @@
 #include "shell/migration_ui_controller.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/migration_view.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -70,6 +75,95 @@ private Q_SLOTS:
         QCOMPARE(shownChild<QLabel>(view, "migration-progress-label")->text(), QStringLiteral("Copying sessions…"));
         bar = shownChild<QProgressBar>(view, "migration-progress");
         QCOMPARE(bar->value(), bar->maximum());
+    }
+
+    void eachTitleStandsOverItsText_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::newRow("working") << 0;
+        QTest::newRow("failure") << 1;
+        QTest::newRow("quarantine") << 2;
+    }
+
+    // Under the application's style sheet, which gives every widget the body size, each view's
+    // title is still drawn large over its text.
+    void eachTitleStandsOverItsText()
+    {
+        QFETCH(int, stage);
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        MigrationUiController controller;
+        MigrationView view(controller);
+        view.resize(1280, 800);
+        view.show();
+        if (stage == 1) {
+            controller.showFailure(failure(QStringLiteral("The copy stopped."), true, true, std::nullopt));
+        } else if (stage == 2) {
+            controller.showQuarantine({});
+        }
+        settle();
+        QLabel* title = shownChild<QLabel>(view, "migration-title");
+        QVERIFY(title);
+        QLabel* text = nullptr;
+        for (QLabel* label : title->parentWidget()->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+            if (label != title && text == nullptr) {
+                text = label;
+            }
+        }
+        QVERIFY(text);
+        const int titleSize = QFontInfo(title->font()).pixelSize();
+        const int textSize = QFontInfo(text->font()).pixelSize();
+        QVERIFY2(titleSize >= textSize + 6,
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(titleSize).arg(textSize)));
+        QVERIFY(title->font().bold());
+    }
+
+    void onlyTheFirstChoiceIsFilled_data()
+    {
+        QTest::addColumn<bool>("quarantine");
+        QTest::addColumn<QString>("filled");
+        QTest::addColumn<QStringList>("outlined");
+        QTest::newRow("failure") << false << "migration-retry"
+                                 << QStringList { "migration-continue", "migration-share" };
+        QTest::newRow("quarantine") << true << "migration-acknowledge" << QStringList { "migration-share" };
+    }
+
+    // Under the application's style sheet, which fills every button in its orange, the second
+    // choices are outlined on the page and the first is the one filled button, before and after
+    // an answer.
+    void onlyTheFirstChoiceIsFilled()
+    {
+        QFETCH(bool, quarantine);
+        QFETCH(QString, filled);
+        QFETCH(QStringList, outlined);
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        MigrationUiController controller;
+        MigrationView view(controller);
+        view.resize(1280, 800);
+        view.show();
+        MigrationBootResult result = failure(QStringLiteral("The copy stopped."), true, true, std::nullopt);
+        quarantine ? controller.showQuarantine(result) : controller.showFailure(result);
+        settle();
+        const auto face = [&view](const QString& name) {
+            QWidget* button = shownChild<QPushButton>(view, qPrintable(name));
+            return button ? tarvex::test::faceOf(tarvex::test::pictureColoursWithin(
+                       view.grab().toImage(), QRect(button->mapTo(&view, QPoint(0, 0)), button->size())))
+                          : QColor();
+        };
+        const QColor page = tarvex::test::faceOf(
+            tarvex::test::pictureColoursWithin(view.grab().toImage(), QRect(0, 0, 20, 20)));
+        QVERIFY(face(filled).isValid());
+        QVERIFY2(face(filled) != page, qPrintable(face(filled).name()));
+        for (const QString& name : outlined) {
+            QVERIFY2(face(name) == page, qPrintable(name + QLatin1Char(' ') + face(name).name()));
+        }
+        shownChild<QPushButton>(view, qPrintable(filled))->click();
+        settle();
+        for (const QString& name : outlined) {
+            QVERIFY(!shownChild<QPushButton>(view, qPrintable(name))->isEnabled());
+            QVERIFY2(face(name) == page, qPrintable(name + QLatin1Char(' ') + face(name).name()));
+        }
     }
 
     void theFailureViewOffersWhatTheResultAllows_data()

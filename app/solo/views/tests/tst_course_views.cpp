@@ -3,6 +3,7 @@
 #include "players/player.h"
 #include "recording_sound_player.h"
 #include "recording_speech_engine.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/course_25m_flow.h"
@@ -461,6 +462,68 @@ private Q_SLOTS:
         QCOMPARE(textOf(dialog, QStringLiteral("courseStartConfirm")), QStringLiteral("START S8"));
         press(dialog, QStringLiteral("courseStartCancel"));
         QVERIFY(test::waitUntil([&] { return s.dialog(QStringLiteral("courseStartDialog")) == nullptr; }));
+    }
+
+    void courseSignsAreDrawnByTheProgram_data()
+    {
+        QTest::addColumn<bool>("stageEnd");
+        QTest::addColumn<bool>("openStart");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        using shell::KitIcon;
+        const QColor white(Qt::white);
+        const QColor link(0x58, 0xA6, 0xFF);
+        QTest::newRow("bar SIGHT") << false << false << "courseStartButton" << int(KitIcon::eye) << white;
+        QTest::newRow("start dialog title")
+            << false << true << "courseStartSign" << int(KitIcon::eye) << white;
+        QTest::newRow("start dialog START")
+            << false << true << "courseStartConfirm" << int(KitIcon::play) << white;
+        QTest::newRow("stage end SIGHTING")
+            << true << false << "stageCompleteSighting" << int(KitIcon::eye) << link;
+        QTest::newRow("stage end START")
+            << true << false << "stageCompleteStart" << int(KitIcon::play) << white;
+    }
+
+    // A sighting is offered with an eye and a series with a play sign, drawn by the program: the
+    // desktop style has no eye and drew its file-list sign on SIGHT and SIGHTING.
+    void courseSignsAreDrawnByTheProgram()
+    {
+        QFETCH(bool, stageEnd);
+        QFETCH(bool, openStart);
+        QFETCH(QString, name);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        CourseScreen s(
+            stageEnd ? EventType::sportsPistol25m : EventType::standardPistol25m, MatchMode::match60);
+        QWidget* root = s.bar();
+        if (stageEnd) {
+            s.course().seriesNumber = 6;
+            s.flow().complete25mStage();
+            QVERIFY(s.waitForDialog(QStringLiteral("stageCompleteDialog")));
+            root = s.dialog(QStringLiteral("stageCompleteDialog"));
+        } else {
+            QVERIFY(
+                test::waitUntil([&] { return s.controller->connection()->deviceInfo() != nullptr; }, 5000));
+            QCOMPARE(s.barButton(QStringLiteral("courseStartButton"))->text(), QStringLiteral("SIGHT"));
+            if (openStart) {
+                QTest::mouseClick(s.barButton(QStringLiteral("courseStartButton")), Qt::LeftButton);
+                QVERIFY(s.waitForDialog(QStringLiteral("courseStartDialog")));
+                root = s.dialog(QStringLiteral("courseStartDialog"));
+            }
+        }
+        QWidget* shown = root->findChild<QWidget*>(name);
+        QVERIFY(shown && shown->isVisible());
+        // Buttons carry the kit's 24-pixel drawing, the title its 20-pixel one.
+        auto* button = qobject_cast<QPushButton*>(shown);
+        const int side = button ? 24 : 20;
+        const QPixmap drawn
+            = button ? button->icon().pixmap(QSize(side, side)) : static_cast<QLabel*>(shown)->pixmap();
+        QCOMPARE(drawn.toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, side)
+                .pixmap(QSize(side, side))
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
     }
 
     void theEndOfAStageOpensItsDialog()
