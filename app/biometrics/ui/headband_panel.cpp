@@ -6,6 +6,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/readable_text.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
@@ -309,8 +310,9 @@ void HeadbandPanel::confirmDisconnect()
             row->addWidget(cancel);
             auto* confirm = new QPushButton(QStringLiteral("Disconnect"), content);
             confirm->setObjectName(QStringLiteral("headbandDisconnectConfirm"));
-            confirm->setStyleSheet(QStringLiteral(
-                "QPushButton { background: #F44336; color: white; border-radius: 6px; padding: 6px 14px; }"));
+            // The destructive answer's red with the words that read on it (white on #F44336 did not).
+            confirm->setStyleSheet(shell::filledButtonStyle(QColor(0xD3, 0x2F, 0x2F))
+                + QStringLiteral(" QPushButton { border-radius: 6px; padding: 6px 14px; }"));
             QObject::connect(confirm, &QPushButton::clicked, overlay, [overlay, self] {
                 overlay->close(true);
                 if (self) {
