@@ -27,7 +27,9 @@ SensorReadingTile::SensorReadingTile(const QString& label, std::optional<int> re
     // The margin of 3 left and right lies outside the drawn box.
     column->setContentsMargins(3, 8, 3, 8);
     column->setSpacing(2);
-    column->addWidget(styledLabel(label, 11, 700, m_dead ? kSensorDead : kSensorGrey, this, QStringLiteral("sensorLabel")),
+    // The sensor's letter in a grey that reads on the dark tile; its ring keeps the darker grey.
+    column->addWidget(styledLabel(label, 11, 700, m_dead ? kSensorDead : QColor(0x9E, 0x9E, 0x9E), this,
+                          QStringLiteral("sensorLabel")),
         0, Qt::AlignCenter);
     const QString text = reading ? QString::number(*reading) : QStringLiteral("\u2014");
     m_reading = m_dead ? styledLabel(text, 16, 700, kSensorDead, this, QStringLiteral("sensorReading"))

@@ -2,6 +2,7 @@
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "target/device_detection.h"
 #include "target/device_validation_result.h"
 #include "target/target_model.h"
@@ -32,7 +33,13 @@ void closeWith(const QPointer<shell::ModalOverlay>& overlay, IncompatibleTargetC
 
 QWidget* modelChip(const QString& text, const QColor& colour, QWidget* parent)
 {
-    QLabel* chip = makeLabel(text, parent, colour, 12, 700, QStringLiteral("incompatibleModelChip"));
+    // The model's colour as dark as it takes to read on its own light tint over the card.
+    const QColor card(0xF5, 0xF5, 0xF5);
+    const double tint = 30.0 / 255.0;
+    const QColor face(qRound(colour.red() * tint + card.red() * (1 - tint)),
+        qRound(colour.green() * tint + card.green() * (1 - tint)), qRound(colour.blue() * tint + card.blue() * (1 - tint)));
+    QLabel* chip = makeLabel(
+        text, parent, shell::readableInkOn(colour, face), 12, 700, QStringLiteral("incompatibleModelChip"));
     chip->setStyleSheet(chip->styleSheet()
         + QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 10px; padding: 2px 8px; }")
               .arg(cssColour(colour, 30), cssColour(colour, 140)));
@@ -92,7 +99,7 @@ QWidget* buildContent(shell::ModalOverlay* overlay, const DeviceInfo& info, cons
     chipRow->addWidget(modelChip(targetModelDisplayName(result.model), modelColour, card));
     chipRow->addStretch(1);
     cardText->addLayout(chipRow);
-    cardText->addWidget(makeLabel(deviceVersionLabel(info), card, QColor(0x75, 0x75, 0x75), 12, 400,
+    cardText->addWidget(makeLabel(deviceVersionLabel(info), card, QColor(0x61, 0x61, 0x61), 12, 400,
         QStringLiteral("incompatibleTargetVersion")));
     cardRow->addLayout(cardText, 1);
     layout->addWidget(card);
@@ -120,7 +127,8 @@ QWidget* buildContent(shell::ModalOverlay* overlay, const DeviceInfo& info, cons
     auto* actions = new QHBoxLayout;
     actions->addStretch(1);
     QPushButton* disconnect = makeTextButton(
-        QStringLiteral("Disconnect"), content, connection_colours::blue, QStringLiteral("incompatibleDisconnect"));
+        QStringLiteral("Disconnect"), content, shell::readableInkOn(connection_colours::blue, Qt::white),
+        QStringLiteral("incompatibleDisconnect"));
     QObject::connect(disconnect, &QPushButton::clicked, content,
         [guard] { closeWith(guard, IncompatibleTargetChoice::disconnect); });
     actions->addWidget(disconnect);
