@@ -68,6 +68,24 @@ QString flowName(FieldResultFlow flow)
     return flow == FieldResultFlow::lane ? QStringLiteral("lane ") : QStringLiteral("desktop ");
 }
 
+// One row a flow, a mode and a window size, for the screens every result mode shares.
+void addFlowModeSizeRows(const QList<QSize>& sizes)
+{
+    QTest::addColumn<FieldResultFlow>("flow");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QSize>("size");
+    for (const QSize size : sizes) {
+        for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
+            for (const QString& mode :
+                { QStringLiteral("rankMe"), QStringLiteral("champSim"), QStringLiteral("txFinals") }) {
+                const QByteArray name
+                    = (flowName(flow) + mode + QLatin1Char(' ') + QString::number(size.width())).toUtf8();
+                QTest::newRow(name.constData()) << flow << mode << size;
+            }
+        }
+    }
+}
+
 // What a shown tile leaves of its figure: empty when the whole text is drawn.
 QString cutFigures(const FieldResultPage& page)
 {
@@ -124,19 +142,7 @@ class tst_FieldResultScreens : public QObject
 private Q_SLOTS:
     void summaryTilesShowTheirWholeFigures_data()
     {
-        QTest::addColumn<FieldResultFlow>("flow");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<QSize>("size");
-        for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
-            for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
-                for (const QString& mode :
-                    { QStringLiteral("rankMe"), QStringLiteral("champSim"), QStringLiteral("txFinals") }) {
-                    const QByteArray name
-                        = (flowName(flow) + mode + QLatin1Char(' ') + QString::number(size.width())).toUtf8();
-                    QTest::newRow(name.constData()) << flow << mode << size;
-                }
-            }
-        }
+        addFlowModeSizeRows({ QSize(1280, 800), QSize(1920, 1080) });
     }
     void summaryTilesShowTheirWholeFigures()
     {
@@ -159,19 +165,7 @@ private Q_SLOTS:
     // its fixed sizes. No figure is cut at either.
     void tableTextFollowsTheWindow_data()
     {
-        QTest::addColumn<FieldResultFlow>("flow");
-        QTest::addColumn<QString>("mode");
-        QTest::addColumn<QSize>("size");
-        for (const QSize size : { QSize(1024, 700), QSize(1280, 800), QSize(1920, 1080) }) {
-            for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
-                for (const QString& mode :
-                    { QStringLiteral("rankMe"), QStringLiteral("champSim"), QStringLiteral("txFinals") }) {
-                    const QByteArray name
-                        = (flowName(flow) + mode + QLatin1Char(' ') + QString::number(size.width())).toUtf8();
-                    QTest::newRow(name.constData()) << flow << mode << size;
-                }
-            }
-        }
+        addFlowModeSizeRows({ QSize(1024, 700), QSize(1280, 800), QSize(1920, 1080) });
     }
     void tableTextFollowsTheWindow()
     {
