@@ -453,6 +453,45 @@ private Q_SLOTS:
         QVERIFY(!position.contains("seq"));
     }
 
+    // Totals of one-decimal scores are kept as the tenths they are, however their doubles add up: two
+    // lanes of 20.3 rank by their inner tens, and the boards carry 20.3, not 20.299999999999997.
+    void equalTotalsOfTenthsRankByInnerTensHoweverTheirSumsDrift_data()
+    {
+        QTest::addColumn<bool>("oneByOne");
+        QTest::newRow("shot by shot") << true;
+        QTest::newRow("restored") << false;
+    }
+
+    void equalTotalsOfTenthsRankByInnerTensHoweverTheirSumsDrift()
+    {
+        QFETCH(bool, oneByOne);
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        // As doubles 10.3 + 10.0 is 20.3, and 10.1 + 10.2 is 20.299999999999997.
+        const QList<tarvex::training::Shot> plain { scoredShot(10.3, false, 1), scoredShot(10.0, false, 2) };
+        const QList<tarvex::training::Shot> inner { scoredShot(10.1, true, 3), scoredShot(10.2, true, 4) };
+        if (oneByOne) {
+            for (const tarvex::training::Shot& shot : plain) {
+                QVERIFY(f.lanes.addShot(1, shot));
+            }
+            for (const tarvex::training::Shot& shot : inner) {
+                QVERIFY(f.lanes.addShot(2, shot));
+            }
+        } else {
+            f.lanes.restoreLaneState(1, plain, {});
+            f.lanes.restoreLaneState(2, inner, {});
+        }
+        auto board = connectTv(f, QStringLiteral("tv-tenths"));
+        QVERIFY(board);
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        const Json rankings = board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"];
+        QCOMPARE(lanesOf(rankings), QList<int>({ 2, 1 }));
+        for (const Json& row : rankings) {
+            QCOMPARE(row["score"].dump(), std::string("20.3"));
+            QCOMPARE(row["seriesScores"][0]["score"].dump(), std::string("20.3"));
+        }
+    }
+
     void theGridListsTheLanesInLaneOrderWhateverOrderTheyCameIn()
     {
         DisplayLinkFixture f;
