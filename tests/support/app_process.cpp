@@ -1,9 +1,11 @@
 #include "tests/support/app_process.h"
 
+#include <QDir>
 #include <QHash>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
+#include <QSettings>
 #include <QTest>
 
 #include "tests/support/event_loop.h"
@@ -72,6 +74,18 @@ AppProcess::AppProcess(const QString& home, const QString& driver, const QProces
     // Every window the program shows is judged as the runners' own are.
     environment.insert(QStringLiteral("TARVEX_TEST_LAYOUT_WATCH"), QStringLiteral("1"));
     addAfterTestCheck(&reportProgramFaults);
+    // A road run at the other desktop size starts every window at it, as a user's stored size does.
+    const QStringList size = qEnvironmentVariable("TARVEX_TEST_WINDOW_SIZE").split(QLatin1Char('x'));
+    if (size.size() == 2) {
+        const QString folder
+            = environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/tarvex");
+        QDir().mkpath(folder);
+        QSettings stored(folder + QStringLiteral("/window.ini"), QSettings::IniFormat);
+        stored.setValue(QStringLiteral("window/width"), size.at(0).toInt());
+        stored.setValue(QStringLiteral("window/height"), size.at(1).toInt());
+        stored.setValue(QStringLiteral("window/maximized"), false);
+        stored.sync();
+    }
     m_process.setProgram(qEnvironmentVariable("TARVEX_HOST_EXECUTABLE"));
     m_process.setProcessEnvironment(environment);
     m_process.setStandardOutputFile(QProcess::nullDevice());

@@ -24,7 +24,8 @@ QProcessEnvironment appEnvironment(const QString& home, const QString& driver);
 // channel is kept, so a test reads its log from outside. The program runs the tests' layout watch
 // over every window, dialog and sheet it shows and streams what it finds; once it is closed,
 // killed or let go, those faults are the test case's, printed and failing it as the runner's own
-// watch does (tests/support/layout_watch.h).
+// watch does (tests/support/layout_watch.h). With TARVEX_TEST_WINDOW_SIZE ("1920x1080") set, every
+// start opens its window at that size.
 class AppProcess
 {
 public:
