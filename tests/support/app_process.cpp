@@ -192,6 +192,7 @@ void AppProcess::readFaults()
                 : QStringLiteral(" (in the started program)");
             m_faults.append(Fault { key, fault.value(QStringLiteral("detail")).toString() + where,
                 fault.value(QStringLiteral("known")).toBool() });
+            ++m_faultsReceived;
         }
     }
 }
@@ -223,7 +224,7 @@ void AppProcess::lookBeforeClosing()
     waitUntil(
         [&] {
             readFaults();
-            return m_faults.size() >= found;
+            return m_faultsReceived >= found;
         },
         5000);
 }

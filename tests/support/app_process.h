@@ -95,6 +95,8 @@ private:
     QLocalSocket m_faultSocket;
     QByteArray m_faultPending;
     QList<Fault> m_faults;
+    // Every fault the stream has brought, taken or not.
+    qsizetype m_faultsReceived = 0;
 };
 
 } // namespace tarvex::test
