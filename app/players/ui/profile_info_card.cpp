@@ -1,5 +1,7 @@
 #include "players/ui/profile_info_card.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "players/player_labels.h"
 #include "players/player_saves.h"
 #include "players/ui/date_of_birth_field.h"
@@ -59,8 +61,11 @@ QWidget* editInfoToggle(const QString& name, const QString& first, const QString
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* group = new QButtonGroup(box);
-    const QString style = QStringLiteral("QPushButton { padding: 6px 14px; border: 1px solid #58A6FF; }"
-                                         "QPushButton:checked { background: #58A6FF; color: white; }");
+    // The chosen half filled blue with the words that read on it (white read at 2.5 : 1 there).
+    const QColor chosenFace(0x58, 0xA6, 0xFF);
+    const QString style = QStringLiteral("QPushButton { padding: 6px 14px; border: 1px solid %1; }"
+                                         "QPushButton:checked { background: %1; color: %2; }")
+                              .arg(chosenFace.name(), shell::readableTextOn(chosenFace).name());
     int index = 0;
     for (const QString& text : { first, second }) {
         auto* part = new QPushButton(text, box);
