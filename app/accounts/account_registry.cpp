@@ -111,11 +111,10 @@ void registerCloudSide(
     debugPrint(QStringLiteral("[ServiceLocator] AccountSyncCoordinator registered"));
 
     hooks.accountSessionPush = [&locator](const QString& sessionId, const QString& playerId) {
-        if (!locator.isRegistered<AccountSyncCoordinator>()) {
-            return;
+        if (std::shared_ptr<AccountSyncCoordinator> coordinator
+            = shell::registeredOrNull<AccountSyncCoordinator>(locator)) {
+            AccountSyncCoordinator::startPushCompletedSession(std::move(coordinator), sessionId, playerId);
         }
-        AccountSyncCoordinator::startPushCompletedSession(
-            locator.lookup<AccountSyncCoordinator>(), sessionId, playerId);
     };
     hooks.startupAccountSync = [&locator] {
         if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {

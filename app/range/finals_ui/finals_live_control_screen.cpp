@@ -108,8 +108,9 @@ FinalsLiveControlServices FinalsLiveControlServices::registered(shell::ServiceLo
     services.displayLink = range::runningDisplayLink();
     services.settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
     services.fanout = shell::registeredOrNull<finals::FinalsTvFanout>(locator);
-    if (locator.isRegistered<range::CompSession>()) {
-        std::weak_ptr<range::CompSession> session = locator.lookup<range::CompSession>();
+    if (const std::shared_ptr<range::CompSession> registered
+        = shell::registeredOrNull<range::CompSession>(locator)) {
+        std::weak_ptr<range::CompSession> session = registered;
         services.manualSync = [session] { return syncThroughCompSession(session); };
     }
     services.leaveCompetitionMode = [&locator] { return range::leaveCompetitionMode(locator); };

@@ -1,6 +1,7 @@
 #include "player_screen_fixture.h"
 #include "players/ui/complete_profile_screen.h"
 #include "players/ui/date_of_birth_field.h"
+#include "shell/service_lookup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -38,9 +39,8 @@ struct OpenedCompletion {
 OpenedCompletion openCompletion(PlayerScreenFixture& f, const Player& player)
 {
     shell::ServiceLocator& locator = tarvex::test::registry();
-    auto* screen = new CompleteProfileScreen(player,
-        locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>() : nullptr,
-        f.actions);
+    auto* screen = new CompleteProfileScreen(
+        player, shell::registeredOrNull<storage::DatabaseHelper>(locator), f.actions);
     return { screen, pushForPlayer(*f.nav, screen) };
 }
 
