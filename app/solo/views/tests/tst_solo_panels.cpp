@@ -9,13 +9,13 @@
 #include "solo/views/shot_table.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::solo;
 using tarvex::training::EventType;
@@ -204,13 +204,14 @@ void tst_SoloPanels::theHeadersStandOverTheirColumns()
         const QList<QRect> cells = cellsOf(row);
         QCOMPARE(cells.size(), headers.size());
         for (qsizetype i = 0; i < headers.size(); ++i) {
-            QVERIFY2(cells[i].width() == headers[i].width() && qAbs(cells[i].center().x() - headers[i].center().x()) <= 1,
+            QVERIFY2(cells[i].width() == headers[i].width()
+                    && qAbs(cells[i].center().x() - headers[i].center().x()) <= 1,
                 qPrintable(QStringLiteral("%1: header %2 px at %3, cells %4 px at %5")
-                        .arg(table.columnHeaders()[i])
-                        .arg(headers[i].width())
-                        .arg(headers[i].center().x())
-                        .arg(cells[i].width())
-                        .arg(cells[i].center().x())));
+                               .arg(table.columnHeaders()[i])
+                               .arg(headers[i].width())
+                               .arg(headers[i].center().x())
+                               .arg(cells[i].width())
+                               .arg(cells[i].center().x())));
         }
     }
 }
