@@ -136,6 +136,35 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    void theClassLineAndLabelNameOneEvent_data()
+    {
+        QTest::addColumn<std::optional<EventType>>("chosen");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the stored event")
+            << std::optional<EventType>() << "Men Senior 10m Air Rifle - AR 10mM";
+        QTest::newRow("another event chosen at login")
+            << std::optional<EventType>(EventType::airPistol10m) << "Men Senior 10m Air Pistol - AP 10mM";
+    }
+
+    // The home and the profile name the shooter's class by one event, the one chosen for the session
+    // when there is one: the line named the chosen pistol event and the label the stored rifle one.
+    void theClassLineAndLabelNameOneEvent()
+    {
+        QFETCH(std::optional<EventType>, chosen);
+        QFETCH(QString, line);
+        ProfileHomeFixture f;
+        Player player = f.store(profileShooter(QStringLiteral("Kiran"), EventType::airRifle10m));
+        player.selectedEventType = chosen;
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QCOMPARE(profileLabel(profile, QStringLiteral("profileCategory")), line);
+        f.nav->pop();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<players::ui::MatchSelectorScreen*>(f.nav->top()); }));
+        QCOMPARE(profileLabel(f.nav->top(), QStringLiteral("playerCategory")),
+            QString(line).replace(QStringLiteral(" - "), QStringLiteral(" \u2022 ")));
+    }
+
     void bestScoreShowsWholeOrOneDecimal_data()
     {
         QTest::addColumn<double>("best");
