@@ -161,12 +161,23 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
         form->state = editInfoField(QStringLiteral("editState"), QStringLiteral("State"), player.state, body);
         form->country
             = editInfoField(QStringLiteral("editCountry"), QStringLiteral("Country"), player.country, body);
+        // Each field keeps its name above it: a hint alone goes once the field holds a value.
+        const auto captioned = [body](QLineEdit* field) {
+            auto* caption = new QLabel(field->placeholderText(), body);
+            caption->setObjectName(field->objectName() + QStringLiteral("Label"));
+            caption->setStyleSheet(QStringLiteral("font-size: 12px;"));
+            auto* pair = new QVBoxLayout;
+            pair->setSpacing(2);
+            pair->addWidget(caption);
+            pair->addWidget(field);
+            return pair;
+        };
         for (QLineEdit* field : { form->mobile, form->email, form->club, form->coach }) {
-            column->addWidget(field);
+            column->addLayout(captioned(field));
         }
         auto* location = new QHBoxLayout;
-        location->addWidget(form->state);
-        location->addWidget(form->country);
+        location->addLayout(captioned(form->state));
+        location->addLayout(captioned(form->country));
         column->addLayout(location);
         column->addWidget(new QLabel(QStringLiteral("Gender"), body));
         column->addWidget(editInfoToggle(

@@ -233,6 +233,56 @@ private Q_SLOTS:
         QCOMPARE(profile->player().mobile, std::optional<QString>());
     }
 
+    void theEditFieldsKeepTheirNamesWhenFilled_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mobile") << "editMobile"
+                                << "Mobile";
+        QTest::newRow("email") << "editEmail"
+                               << "Email";
+        QTest::newRow("club") << "editClub"
+                              << "Club";
+        QTest::newRow("coach") << "editCoach"
+                               << "Coach Name";
+        QTest::newRow("state") << "editState"
+                               << "State";
+        QTest::newRow("country") << "editCountry"
+                                 << "Country";
+    }
+
+    // Every field of Edit Profile Info shows its name above it while it holds a value: the names were
+    // only hints, so a stored mobile number or club opened as an unnamed text.
+    void theEditFieldsKeepTheirNamesWhenFilled()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Omar"), EventType::airPistol10m);
+        player.mobile = QStringLiteral("98765 43210");
+        player.email = QStringLiteral("omar@example.com");
+        player.club = QStringLiteral("Riverside");
+        player.coachName = QStringLiteral("Vera");
+        player.state = QStringLiteral("Kerala");
+        player.country = QStringLiteral("India");
+        player = f.store(player);
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QTest::mouseClick(
+            profile->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<QLineEdit>(field) != nullptr; }));
+        tarvex::test::spinFor(50);
+        auto* line = f.inOverlay<QLineEdit>(field);
+        QVERIFY(!line->text().isEmpty());
+        auto* caption = f.inOverlay<QLabel>(field + QStringLiteral("Label"));
+        QVERIFY(caption && caption->isVisible());
+        QCOMPARE(caption->text(), name);
+        const QRect above(caption->mapTo(&f.window, QPoint(0, 0)), caption->size());
+        const QRect box(line->mapTo(&f.window, QPoint(0, 0)), line->size());
+        QVERIFY(above.bottom() < box.top() && box.top() - above.bottom() <= 8);
+        QCOMPARE(above.left(), box.left());
+    }
+
     void addEventListsTheOthersInOrderAndShowsAFreshRow()
     {
         ProfileHomeFixture f;
