@@ -165,6 +165,34 @@ private Q_SLOTS:
             QString(line).replace(QStringLiteral(" - "), QStringLiteral(" \u2022 ")));
     }
 
+    void theHeaderPictureFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("side");
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << 150;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 150;
+        QTest::newRow("800 x 600") << QSize(800, 600) << 120;
+        QTest::newRow("500 x 800") << QSize(500, 800) << 80;
+    }
+
+    // The round picture is 15 % of the window's width, from 80 to 150: it was worked out from the
+    // screen's own width before the screen was placed in the window, 96 at every window size.
+    void theHeaderPictureFollowsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, side);
+        ProfileHomeFixture f;
+        f.window.resize(size);
+        f.nav->resize(size);
+        const Player player = f.store(profileShooter(QStringLiteral("Kiran"), EventType::airRifle10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            auto* picture = profile->findChild<QWidget*>(QStringLiteral("profilePicture"));
+            return picture && picture->isVisible() && picture->width() == side;
+        }));
+    }
+
     void bestScoreShowsWholeOrOneDecimal_data()
     {
         QTest::addColumn<double>("best");
