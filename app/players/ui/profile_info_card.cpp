@@ -1,5 +1,7 @@
 #include "players/ui/profile_info_card.h"
 
+#include "players/ui/player_dialog_frame.h"
+
 #include "players/player_labels.h"
 #include "players/player_saves.h"
 #include "players/ui/date_of_birth_field.h"
@@ -161,23 +163,12 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
         form->state = editInfoField(QStringLiteral("editState"), QStringLiteral("State"), player.state, body);
         form->country
             = editInfoField(QStringLiteral("editCountry"), QStringLiteral("Country"), player.country, body);
-        // Each field keeps its name above it: a hint alone goes once the field holds a value.
-        const auto captioned = [body](QLineEdit* field) {
-            auto* caption = new QLabel(field->placeholderText(), body);
-            caption->setObjectName(field->objectName() + QStringLiteral("Label"));
-            caption->setStyleSheet(QStringLiteral("font-size: 12px;"));
-            auto* pair = new QVBoxLayout;
-            pair->setSpacing(2);
-            pair->addWidget(caption);
-            pair->addWidget(field);
-            return pair;
-        };
         for (QLineEdit* field : { form->mobile, form->email, form->club, form->coach }) {
-            column->addLayout(captioned(field));
+            column->addLayout(captionedField(field, body));
         }
         auto* location = new QHBoxLayout;
-        location->addLayout(captioned(form->state));
-        location->addLayout(captioned(form->country));
+        location->addLayout(captionedField(form->state, body));
+        location->addLayout(captionedField(form->country, body));
         column->addLayout(location);
         column->addWidget(new QLabel(QStringLiteral("Gender"), body));
         column->addWidget(editInfoToggle(
