@@ -183,9 +183,8 @@ void ModalOverlay::place()
         return;
     }
     const int width = std::min(kSheetMaxWidth, area.width());
-    const int wanted = m_shares
-        ? static_cast<int>(std::lround(m_shares->now * area.height()))
-        : std::max(m_surface->sizeHint().height(), m_surface->heightForWidth(width));
+    const int wanted = m_shares ? static_cast<int>(std::lround(m_shares->now * area.height()))
+                                : std::max(m_surface->sizeHint().height(), m_surface->heightForWidth(width));
     const int height = std::min(wanted, area.height());
     m_surface->setGeometry(
         QRect(area.center().x() - width / 2, area.bottom() + 1 - height + int(m_dragOffset), width, height));

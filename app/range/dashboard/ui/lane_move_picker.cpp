@@ -3,8 +3,8 @@
 #include "range/dashboard/lane_move_options.h"
 #include "shell/ui/modal_overlay.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QFrame>
+#include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #include "range/scheduling/ui/relay_editor_screen.h"
 
+#include "range/competition_ui/event_chip.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
-#include "range/competition_ui/event_chip.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
@@ -113,9 +113,10 @@ RelayEditorScreen::RelayEditorScreen(CompetitionUiServices services, competition
     m_save->setObjectName(QStringLiteral("saveRelayButton"));
     m_save->setFlat(true);
     // Green says it saves; while a save runs it is disabled and must not look pressable.
-    m_save->setStyleSheet(QStringLiteral("QPushButton { font-weight: bold; } QPushButton:enabled { color: %1; }"
-                                         " QPushButton:disabled { color: %2; }")
-                              .arg(kEditorGreen.name(), shell::palette::textFaint.name()));
+    m_save->setStyleSheet(
+        QStringLiteral("QPushButton { font-weight: bold; } QPushButton:enabled { color: %1; }"
+                       " QPushButton:disabled { color: %2; }")
+            .arg(kEditorGreen.name(), shell::palette::textFaint.name()));
     connect(m_save, &QPushButton::clicked, this, [this] { saveRelay(); });
     frame.bar->addWidget(m_save);
 

@@ -353,7 +353,9 @@ private Q_SLOTS:
         LaneTabletClient* mover = rig.connect(5, QStringLiteral("mover"));
         QVERIFY(mover);
         QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("mover")) != nullptr; }));
-        rig.row(QStringLiteral("mover"))->findChild<QPushButton*>(QStringLiteral("laneDisplayReassign"))->click();
+        rig.row(QStringLiteral("mover"))
+            ->findChild<QPushButton*>(QStringLiteral("laneDisplayReassign"))
+            ->click();
         QPointer<shell::ModalOverlay> sheet;
         QVERIFY(waitUntil([&] {
             sheet = rig.overlay();
@@ -384,7 +386,8 @@ private Q_SLOTS:
         // Whatever its height, its lanes still answer.
         QVERIFY(rig.click(QStringLiteral("laneMoveTile12")));
         QVERIFY(waitUntil([&] {
-            return rig.overlay() && rig.overlay()->findChild<QWidget*>(QStringLiteral("reassignTabletDialog"));
+            return rig.overlay()
+                && rig.overlay()->findChild<QWidget*>(QStringLiteral("reassignTabletDialog"));
         }));
     }
 

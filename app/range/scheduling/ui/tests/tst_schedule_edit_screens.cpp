@@ -221,8 +221,9 @@ private Q_SLOTS:
         const QColor green = inkOf(save);
         QVERIFY2(green.hsvSaturation() > 100 && green.green() > green.red(), qPrintable(green.name()));
         if (refused) {
-            f.db->execute(QStringLiteral("CREATE TRIGGER refuse_two BEFORE INSERT ON player_assignments WHEN "
-                                         "NEW.laneNumber = 2 BEGIN SELECT RAISE(ABORT, 'lane two is broken'); END"));
+            f.db->execute(
+                QStringLiteral("CREATE TRIGGER refuse_two BEFORE INSERT ON player_assignments WHEN "
+                               "NEW.laneNumber = 2 BEGIN SELECT RAISE(ABORT, 'lane two is broken'); END"));
         }
         std::optional<QColor> whileSaving;
         // The screen redraws on the same signal first, so what is grabbed here is what the user sees.
