@@ -168,10 +168,9 @@ FinalsLiveControlScreen::FinalsLiveControlScreen(
     m_consoleArea->setObjectName(QStringLiteral("finalsConsoleArea"));
     m_consoleArea->setFrameShape(QFrame::NoFrame);
     m_consoleArea->setWidgetResizable(true);
-    m_consoleArea->setStyleSheet(
-        QStringLiteral("QScrollArea#finalsConsoleArea, QScrollArea#finalsConsoleArea > "
-                       "QWidget#qt_scrollarea_viewport { background: transparent; }"));
     m_consoleArea->setWidget(m_stack);
+    m_consoleArea->viewport()->setAutoFillBackground(false);
+    m_stack->setAutoFillBackground(false);
     m_body->addWidget(m_consoleArea, 1);
     buildTitleBar();
     if (m_services.session) {
