@@ -50,9 +50,10 @@ QLabel* statusChip(const QString& status, QWidget* parent)
     chip->setObjectName(QStringLiteral("statusChip"));
     QColor fill = shell::palette::error;
     fill.setAlphaF(0.15);
-    chip->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
-                                       "border-radius: 6px; padding: 1px 6px; font-size: 11px; font-weight: bold; }")
-                            .arg(shell::palette::error.name(), fill.name(QColor::HexArgb)));
+    chip->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %1; "
+                       "border-radius: 6px; padding: 1px 6px; font-size: 11px; font-weight: bold; }")
+            .arg(shell::palette::error.name(), fill.name(QColor::HexArgb)));
     chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
     return chip;
 }
@@ -85,8 +86,8 @@ QWidget* nameBlock(const RelayResultRowInputs& inputs, const QString& status, QW
     }
     line->addWidget(nameCell, 1);
     if (inputs.mixed) {
-        if (const auto type
-            = training::tryFromValueName<training::EventType>(competition::rowText(inputs.row, "eventType"))) {
+        if (const auto type = training::tryFromValueName<training::EventType>(
+                competition::rowText(inputs.row, "eventType"))) {
             line->addWidget(new EventChip(*type, block), 0, Qt::AlignVCenter);
         }
     }
@@ -96,7 +97,8 @@ QWidget* nameBlock(const RelayResultRowInputs& inputs, const QString& status, QW
     column->addLayout(line);
     const QString club = competition::rowText(inputs.row, "club");
     if (!club.isEmpty()) {
-        QLabel* clubLine = makeLabel(QStringLiteral("clubLine"), club, block, 0, false, shell::palette::textMuted);
+        QLabel* clubLine
+            = makeLabel(QStringLiteral("clubLine"), club, block, 0, false, shell::palette::textMuted);
         QFont smaller = clubLine->font();
         if (smaller.pointSizeF() > 0) {
             smaller.setPointSizeF(smaller.pointSizeF() * kClubShare);
@@ -119,8 +121,8 @@ QWidget* buildRelayResultRow(const RelayResultRowInputs& inputs, QWidget* parent
     auto* cells = new QHBoxLayout(line);
     cells->setContentsMargins(0, 0, 0, 0);
     const QString status = competition::rowText(row, "status");
-    cells->addWidget(makeLabel(QStringLiteral("rankCell"), QStringLiteral("#%1").arg(inputs.rank), line, 0, true,
-                         rankColour(inputs.rank)),
+    cells->addWidget(makeLabel(QStringLiteral("rankCell"), QStringLiteral("#%1").arg(inputs.rank), line, 0,
+                         true, rankColour(inputs.rank)),
         1);
     const std::optional<int> bib = competition::rowHas(row, "bibNumber")
         ? std::optional(static_cast<int>(competition::rowNumber(row, "bibNumber")))
@@ -128,25 +130,27 @@ QWidget* buildRelayResultRow(const RelayResultRowInputs& inputs, QWidget* parent
     cells->addWidget(makeLabel(QStringLiteral("bibCell"), paddedBib(bib), line), 1);
     cells->addWidget(nameBlock(inputs, status, line), 1);
     if (inputs.combined) {
-        cells->addWidget(makeLabel(QStringLiteral("relayCell"),
-                             QStringLiteral("R%1").arg(static_cast<int>(competition::rowNumber(row, "relayNumber"))),
-                             line),
+        cells->addWidget(
+            makeLabel(QStringLiteral("relayCell"),
+                QStringLiteral("R%1").arg(static_cast<int>(competition::rowNumber(row, "relayNumber"))),
+                line),
             1);
     }
     // A lane still short of its shots stands out; a completed one is told quietly.
     const QColor shotsColour
         = status == QStringLiteral("completed") ? shell::palette::textMuted : shell::palette::primary;
     cells->addWidget(makeLabel(QStringLiteral("shotsCell"),
-                         QString::number(static_cast<int>(competition::rowNumber(row, "shotsFired"))), line, 0,
-                         false, shotsColour),
+                         QString::number(static_cast<int>(competition::rowNumber(row, "shotsFired"))), line,
+                         0, false, shotsColour),
         1);
     cells->addWidget(makeLabel(QStringLiteral("scoreCell"),
                          formatResultScore(competition::rowNumber(row, "totalScore"),
                              competition::rowNumber(row, "totalDecimalScore"), inputs.decimal),
                          line),
         1);
-    cells->addWidget(makeLabel(QStringLiteral("xCell"),
-                         QStringLiteral("%1x").arg(static_cast<int>(competition::rowNumber(row, "innerTens"))), line),
+    cells->addWidget(
+        makeLabel(QStringLiteral("xCell"),
+            QStringLiteral("%1x").arg(static_cast<int>(competition::rowNumber(row, "innerTens"))), line),
         1);
     return line;
 }

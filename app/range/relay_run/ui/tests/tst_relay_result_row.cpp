@@ -46,13 +46,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("struck");
         QTest::addColumn<bool>("badge");
         QTest::addColumn<bool>("shotsMuted");
-        QTest::newRow("completed") << "completed" << false << "" << "" << false << false << false << true;
-        QTest::newRow("still shooting") << "assigned" << false << "" << "" << false << false << false << false;
-        QTest::newRow("did not finish") << "dnf" << false << "" << "DNF" << true << false << false << false;
-        QTest::newRow("did not start") << "dns" << false << "" << "DNS" << true << true << false << false;
-        QTest::newRow("mixed relay") << "completed" << true << "" << "" << false << false << true << true;
-        QTest::newRow("with a club") << "completed" << false << "Rifle Club North" << "" << false << false << false
-                                     << true;
+        QTest::newRow("completed") << "completed" << false << ""
+                                   << "" << false << false << false << true;
+        QTest::newRow("still shooting") << "assigned" << false << ""
+                                        << "" << false << false << false << false;
+        QTest::newRow("did not finish") << "dnf" << false << ""
+                                        << "DNF" << true << false << false << false;
+        QTest::newRow("did not start") << "dns" << false << ""
+                                       << "DNS" << true << true << false << false;
+        QTest::newRow("mixed relay") << "completed" << true << ""
+                                     << "" << false << false << true << true;
+        QTest::newRow("with a club") << "completed" << false << "Rifle Club North"
+                                     << "" << false << false << false << true;
     }
 
     void aRowTellsItsShootersStanding()
@@ -89,7 +94,8 @@ private Q_SLOTS:
         QCOMPARE(statusChip != nullptr, !chip.isEmpty());
         if (statusChip != nullptr) {
             QCOMPARE(statusChip->text(), chip);
-            QVERIFY2(distance(inkOf(statusChip), shell::palette::error) < 60, qPrintable(inkOf(statusChip).name()));
+            QVERIFY2(distance(inkOf(statusChip), shell::palette::error) < 60,
+                qPrintable(inkOf(statusChip).name()));
         }
         auto* eventBadge = line->findChild<QLabel*>(QStringLiteral("eventChip"));
         QCOMPARE(eventBadge != nullptr, badge);
@@ -105,7 +111,8 @@ private Q_SLOTS:
         auto* shots = line->findChild<QLabel*>(QStringLiteral("shotsCell"));
         QCOMPARE(shots->text(), QStringLiteral("40"));
         QCOMPARE(distance(inkOf(shots), shell::palette::textMuted) < 60, shotsMuted);
-        QCOMPARE(line->findChild<QLabel*>(QStringLiteral("scoreCell"))->text(), QStringLiteral("380 (391.2)"));
+        QCOMPARE(
+            line->findChild<QLabel*>(QStringLiteral("scoreCell"))->text(), QStringLiteral("380 (391.2)"));
         QCOMPARE(line->findChild<QLabel*>(QStringLiteral("bibCell"))->text(), QStringLiteral("007"));
     }
 };
