@@ -122,16 +122,16 @@ QStringList sortChipFaults(tarvex::test::SoloTrainerApp& trainer)
     QWidget* sheet = nullptr;
     // The sheet shown now: an earlier one may linger, hidden, until it is deleted.
     tarvex::test::waitUntil([&] {
-        const QList<QWidget*> shown
-            = historical::test::shownChildren<QWidget>(&trainer.shown(), QStringLiteral("goldMedalistPicker"));
+        const QList<QWidget*> shown = historical::test::shownChildren<QWidget>(
+            &trainer.shown(), QStringLiteral("goldMedalistPicker"));
         sheet = shown.size() == 1 ? shown.first() : nullptr;
         return sheet != nullptr;
     });
     if (sheet == nullptr) {
         return { QStringLiteral("no picker") };
     }
-    for (const QString& chip : { QString(), QStringLiteral("medalist_sort_recent"),
-             QStringLiteral("medalist_sort_score") }) {
+    for (const QString& chip :
+        { QString(), QStringLiteral("medalist_sort_recent"), QStringLiteral("medalist_sort_score") }) {
         if (!chip.isEmpty()) {
             auto* button = sheet->findChild<QPushButton*>(chip);
             if (button == nullptr) {
@@ -142,8 +142,8 @@ QStringList sortChipFaults(tarvex::test::SoloTrainerApp& trainer)
         tarvex::test::spinFor(100);
         for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(trainer.shown())) {
             if (fault.widget && sheet->isAncestorOf(fault.widget)) {
-                faults << (chip.isEmpty() ? QStringLiteral("opened") : chip) + QStringLiteral(": ") + fault.key
-                        + QStringLiteral(" ") + fault.detail;
+                faults << (chip.isEmpty() ? QStringLiteral("opened") : chip) + QStringLiteral(": ")
+                        + fault.key + QStringLiteral(" ") + fault.detail;
             }
         }
     }
@@ -564,14 +564,16 @@ private Q_SLOTS:
         // Opened again from the rebuilt lobby, its sort chips read whole in either order.
         QList<QPushButton*> browse;
         QVERIFY(tarvex::test::waitUntil([&] {
-            browse = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("shadowFinalsLobbyBrowse"));
+            browse = historical::test::shownChildren<QPushButton>(
+                lobby, QStringLiteral("shadowFinalsLobbyBrowse"));
             return browse.size() == 1;
         }));
         QTest::mouseClick(browse.first(), Qt::LeftButton);
         const QString cut = sortChipFaults(trainer).join(QLatin1Char('\n'));
         QVERIFY2(cut.isEmpty(), qPrintable(cut));
         tarvex::test::openOverlay(trainer.shown())->dismiss();
-        QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
         QCOMPARE(favouriteRows(database),
             starred + QStringLiteral("|APM|shadow_finals:") + historical::toStoredName(tier));
 
