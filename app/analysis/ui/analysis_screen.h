@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/analysis_documents.h"
+#include "analysis/biometric_trend.h"
 #include "analysis/session_analysis.h"
 #include "analysis/ui/analysis_screen_services.h"
 #include "players/player.h"
@@ -86,6 +87,8 @@ protected:
     // The report of a stored session as every analysis screen opens it; the caller names the
     // generation, the player, the event, the target and the scoring.
     static players::ui::MatchReportRequest matchReportRequest(const training::Session& session);
+    // A stored session by id for the headband loads; none without training records.
+    SessionLookup storedSessionLookup() const;
 
     players::Player m_player;
     AnalysisScreenServices m_services;

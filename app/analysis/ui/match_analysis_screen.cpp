@@ -53,16 +53,6 @@ QString usDate(const QDateTime& time)
     return QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year());
 }
 
-// A stored session for the headband trend; none without training records. The services live in the
-// coroutine's own frame.
-QCoro::Task<std::optional<training::Session>> readStoredSession(AnalysisScreenServices services, QString id)
-{
-    if (!services.hasSessions || !services.hasSessions()) {
-        co_return std::nullopt;
-    }
-    co_return co_await services.sessions()->getSession(id);
-}
-
 } // namespace
 
 MatchAnalysisScreen::MatchAnalysisScreen(const players::Player& player, AnalysisModeFilter /*modeFilter*/,
@@ -106,10 +96,9 @@ QCoro::Task<std::function<void()>> MatchAnalysisScreen::analyse(
     m_clock = clockDistribution(sessions);
     m_extremes = findSeriesExtremes(sessions, useDecimal);
     m_biometrics = {};
-    BiometricTrend biometrics = co_await loadBiometricTrend(
-        sessions, m_player.id, players::primaryEventType(m_player),
-        [services = m_services](QString id) { return readStoredSession(services, std::move(id)); },
-        m_services.biometrics ? m_services.biometrics() : nullptr);
+    BiometricTrend biometrics
+        = co_await loadBiometricTrend(sessions, m_player.id, players::primaryEventType(m_player),
+            storedSessionLookup(), m_services.biometrics ? m_services.biometrics() : nullptr);
     co_return [this, trend = std::move(biometrics)]() mutable { m_biometrics = std::move(trend); };
 }
 
@@ -356,6 +345,7 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
     }
     inputs.biometricSummary = analysisBiometricSummary(inputs.analyses, blinks);
     inputs.biometricRows = m_biometrics.rows;
+    inputs.biometricVerdicts = verdictTexts(m_biometrics.bundle);
     co_await exportAnalysisDocument(this, m_services.documents, std::move(inputs));
 }
 

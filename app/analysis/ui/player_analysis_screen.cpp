@@ -272,7 +272,14 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     if (!m_summary) {
         co_return;
     }
+    QPointer<PlayerAnalysisScreen> self(this);
     const training::EventType event = players::primaryEventType(m_player);
+    const PlayerBiometrics biometrics = co_await loadPlayerBiometrics(m_sessions, m_player.id, event,
+        storedSessionLookup(), m_services.biometrics ? m_services.biometrics() : nullptr);
+    // A reload meanwhile may have cleared the figures.
+    if (!self || !m_summary) {
+        co_return;
+    }
     const bool useDecimal = decimalDisplay();
     AnalysisPdfInputs inputs = reportInputs(players::eventTypeDisplayName(event), useDecimal);
     inputs.summary = *m_summary;
@@ -281,8 +288,9 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     inputs.extremes = findSeriesExtremes(m_sessions, useDecimal);
     inputs.clockImage = clockChartImage(inputs.clock);
     inputs.coach = m_coach;
-    // Without a headband recording source there are no trend rows and no blink events to count.
-    inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});
+    inputs.biometricSummary = analysisBiometricSummary(m_sessions, biometrics.blinks);
+    inputs.biometricRows = biometrics.rows;
+    inputs.biometricVerdicts = verdictTexts(biometrics.bundle);
     co_await exportAnalysisReportPdf(
         this, m_services.documents, std::move(inputs), m_services.actions ? m_services.actions() : nullptr);
 }

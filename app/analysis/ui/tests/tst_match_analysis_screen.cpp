@@ -1,22 +1,23 @@
 #include "analysis/analysis_documents.h"
 #include "analysis/analysis_service.h"
-#include "platform/download_files.h"
-#include "shell/ui/modal_overlay.h"
-#include "shell/tests/recording_system_actions.h"
-#include "shell/ui/section_card.h"
+#include "analysis/tests/scripted_biometrics.h"
+#include "analysis/ui/analysis_section_views.h"
+#include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/biometrics_section_view.h"
-#include "analysis/ui/analysis_section_views.h"
-#include "analysis/tests/scripted_biometrics.h"
-#include "shell/ui/snack_bar_messenger.h"
-#include "tests/support/app_window.h"
-#include "tests/support/test_home.h"
-#include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
+#include "analysis/ui/tests/recording_documents.h"
+#include "platform/download_files.h"
 #include "players/player.h"
 #include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/section_card.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
 
 #include <QDir>
 #include <QImage>
@@ -128,31 +129,6 @@ void registerFeed(const std::shared_ptr<SessionFeed>& feed)
         return std::make_shared<AnalysisService>([feed](QString) { return feedSessions(feed); });
     });
 }
-
-// Keeps what the export hands over; raises when asked to.
-class RecordingDocuments : public AnalysisDocuments
-{
-public:
-    QByteArray buildAnalysisPdf(const AnalysisPdfInputs& inputs) override
-    {
-        received.append(inputs);
-        if (fail) {
-            throw std::runtime_error("no fonts");
-        }
-        return QByteArrayLiteral("%PDF-1.4 recorded");
-    }
-
-    QByteArray buildComparisonPdf(const ComparisonPdfInputs& inputs) override
-    {
-        compared.append(inputs);
-        return QByteArrayLiteral("%PDF-1.4 compared");
-    }
-
-    QList<ComparisonPdfInputs> compared;
-
-    QList<AnalysisPdfInputs> received;
-    bool fail = false;
-};
 
 QStringList downloadedFiles()
 {
@@ -624,7 +600,7 @@ private Q_SLOTS:
         auto feed = std::make_shared<SessionFeed>();
         feed->sessions = { storedSession(MatchMode::match60, 590, 60, 5), storedSession(MatchMode::match60, 592, 60, 2) };
         registerFeed(feed);
-        auto documents = std::make_shared<RecordingDocuments>();
+        auto documents = std::make_shared<analysis_test::RecordingDocuments>();
         tarvex::test::registry().registerLazySingleton<AnalysisDocuments>([documents] { return documents; });
         test::AppWindow app;
         players::Player player = shooter();
