@@ -180,10 +180,10 @@ void AnalysisScreen::addFilterBars(QVBoxLayout* column)
         m_services.actions ? m_services.actions() : nullptr);
 }
 
-QWidget* AnalysisScreen::compareSessionsCard(QWidget* parent)
+QWidget* AnalysisScreen::compareSessionsCard(QWidget* parent, shell::KitIcon icon)
 {
     QPointer<AnalysisScreen> self(this);
-    return new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
+    return new shell::SectionCard(QStringLiteral("Compare Sessions"), analysisSectionIcon(icon),
         new CompareSessionsPanel(
             m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
             [self](const QList<SessionAnalysis>& chosen) {

@@ -7,6 +7,7 @@
 #include "players/player.h"
 #include "players/ui/match_report_slot.h"
 #include "shell/system_actions.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QSet>
 #include <QString>
@@ -80,7 +81,7 @@ protected:
     // The period and mode filter bars, each choice reloading the screen.
     void addFilterBars(QVBoxLayout* column);
     // The card that picks sessions of the list and exports their comparison.
-    QWidget* compareSessionsCard(QWidget* parent);
+    QWidget* compareSessionsCard(QWidget* parent, shell::KitIcon icon);
     // What every analysis report names: the player, the event under `eventCode`, the scoring and
     // the sessions with their series figures and group-size trend.
     AnalysisPdfInputs reportInputs(const QString& eventCode, bool useDecimal) const;

@@ -642,6 +642,56 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(12, 13.5), QPointF(12, 9));
         p.drawLine(QPointF(18.5, 5.5), QPointF(20, 7));
         break;
+    case KitIcon::trendingUp:
+        p.drawPolyline(QPolygonF({ QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7) }));
+        p.drawPolyline(QPolygonF({ QPointF(15.5, 7), QPointF(21, 7), QPointF(21, 12.5) }));
+        break;
+    case KitIcon::grain:
+        for (const QPointF& grain :
+            { QPointF(6, 6), QPointF(12, 6), QPointF(9, 10), QPointF(15, 10), QPointF(6, 14), QPointF(12, 14),
+                QPointF(18, 14), QPointF(9, 18), QPointF(15, 18), QPointF(18, 6) }) {
+            p.drawEllipse(grain, 1.3, 1.3);
+        }
+        break;
+    case KitIcon::batteryLow:
+        p.drawRoundedRect(QRectF(7, 4, 10, 18), 1.5, 1.5);
+        p.drawLine(QPointF(10, 2.5), QPointF(14, 2.5));
+        p.fillRect(QRectF(9, 17, 6, 3), inkOf(p));
+        break;
+    case KitIcon::whistle:
+        p.drawEllipse(QPointF(9, 14), 5.5, 5.5);
+        p.drawPolyline(QPolygonF({ QPointF(9, 8.5), QPointF(21, 8.5), QPointF(21, 12), QPointF(14, 12) }));
+        p.drawLine(QPointF(13, 5), QPointF(13, 8.5));
+        p.drawEllipse(QPointF(9, 14), 1.2, 1.2);
+        break;
+    case KitIcon::compareArrows:
+        p.drawLine(QPointF(3, 8), QPointF(20, 8));
+        arrowHead(p, QPointF(20, 8), 3.5, 0);
+        p.drawLine(QPointF(21, 16), QPointF(4, 16));
+        arrowHead(p, QPointF(4, 16), -3.5, 0);
+        break;
+    case KitIcon::compare:
+        p.drawRoundedRect(QRectF(4, 5, 16, 14), 1.5, 1.5);
+        p.fillRect(QRectF(4, 5, 8, 14), inkOf(p));
+        p.drawLine(QPointF(12, 2), QPointF(12, 22));
+        break;
+    case KitIcon::psychology: {
+        QPainterPath head;
+        head.moveTo(8, 21);
+        head.lineTo(8, 16.5);
+        head.cubicTo(5, 14.5, 4.5, 11, 5.5, 8.5);
+        head.cubicTo(7, 4.5, 11, 3, 14, 3.5);
+        head.cubicTo(17.5, 4, 20, 7, 19.5, 10.5);
+        head.lineTo(21, 14);
+        head.lineTo(19, 14.5);
+        head.lineTo(19, 17.5);
+        head.cubicTo(19, 18.5, 18, 19, 17, 19);
+        head.lineTo(15, 19);
+        head.lineTo(15, 21);
+        p.drawPath(head);
+        p.drawEllipse(QPointF(12.5, 10), 2.5, 2.5);
+        break;
+    }
     default:
         break;
     }

@@ -101,6 +101,14 @@ enum class KitIcon {
     bin,
     hourglass,
     timer,
+    // The analysis screens' section headers.
+    trendingUp,
+    grain,
+    batteryLow,
+    whistle,
+    compareArrows,
+    compare,
+    psychology,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -7,6 +7,7 @@
 #include "analysis/ui/biometrics_section_view.h"
 #include "analysis/ui/match_analysis_screen.h"
 #include "analysis/ui/tests/recording_documents.h"
+#include "analysis/ui/tests/section_signs.h"
 #include "platform/download_files.h"
 #include "players/player.h"
 #include "shell/service_locator.h"
@@ -321,6 +322,42 @@ private Q_SLOTS:
         QCOMPARE(actions->dateRangeRequests.size(), 2);
         QCOMPARE(actions->dateRangeRequests.last().initial, std::optional<shell::DateRange>(range));
         QCOMPARE(screen.period(), AnalysisPeriod::custom);
+    }
+
+    void everySectionCarriesItsSign_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<shell::KitIcon>("sign");
+        QTest::newRow("overview") << QStringLiteral("Session Overview (2)") << shell::KitIcon::list;
+        QTest::newRow("trends") << QStringLiteral("Score Trends") << shell::KitIcon::trendingUp;
+        QTest::newRow("placement") << QStringLiteral("Shot Placement") << shell::KitIcon::targetCross;
+        QTest::newRow("timing") << QStringLiteral("Timing & Rhythm") << shell::KitIcon::timer;
+        QTest::newRow("fatigue") << QStringLiteral("Series & Fatigue") << shell::KitIcon::batteryLow;
+        QTest::newRow("practice") << QStringLiteral("Practice vs Competition") << shell::KitIcon::whistle;
+        QTest::newRow("headband") << QStringLiteral("Velorin Biometrics") << shell::KitIcon::psychology;
+        QTest::newRow("compare") << QStringLiteral("Compare Sessions") << shell::KitIcon::compareArrows;
+    }
+
+    void everySectionCarriesItsSign()
+    {
+        QFETCH(QString, title);
+        QFETCH(shell::KitIcon, sign);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 30),
+            storedSession(MatchMode::practice, 90, 10, 2) };
+        registerFeed(feed);
+        auto recordings = std::make_shared<analysis_test::Recordings>();
+        recordings->focus.insert(feed->sessions.first().id, Json::object({ { "avg_focus", 66.4 } }));
+        tarvex::test::registry().registerLazySingleton<BiometricSources>(
+            [recordings] { return std::make_shared<analysis_test::ScriptedSources>(recordings); });
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        const QImage drawn = analysis_test::sectionSign(&screen, title);
+        QVERIFY(analysis_test::inked(drawn));
+        QCOMPARE(drawn, analysisSectionIcon(sign).pixmap(20, 20).toImage());
     }
 
     void biometricsSectionOnlyWithHeadbandData_data()

@@ -3,9 +3,11 @@
 #include "analysis/coaching/mentorix_service.h"
 #include "analysis/tests/scripted_biometrics.h"
 #include "analysis/ui/analysis_screen_registration.h"
+#include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/player_analysis_screen.h"
 #include "analysis/ui/tests/recording_documents.h"
+#include "analysis/ui/tests/section_signs.h"
 #include "platform/download_files.h"
 #include "players/player.h"
 #include "players/ui/player_pages.h"
@@ -281,6 +283,35 @@ private Q_SLOTS:
         QVERIFY(!probe.containing(QStringLiteral("Scores Improving")).isEmpty());
         // Nothing is saved into Downloads on this route.
         QVERIFY(QDir(downloadsDirectory()).entryList(QDir::Files).isEmpty());
+    }
+
+    void everySectionCarriesItsSign_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<shell::KitIcon>("sign");
+        QTest::newRow("sessions") << QStringLiteral("Sessions") << shell::KitIcon::list;
+        QTest::newRow("trends") << QStringLiteral("Score Trends") << shell::KitIcon::chart;
+        QTest::newRow("placement") << QStringLiteral("Shot Placement") << shell::KitIcon::grain;
+        QTest::newRow("timing") << QStringLiteral("Timing & Rhythm") << shell::KitIcon::timer;
+        QTest::newRow("fatigue") << QStringLiteral("Series & Fatigue") << shell::KitIcon::batteryLow;
+        QTest::newRow("practice") << QStringLiteral("Practice vs Competition")
+                                  << shell::KitIcon::compareArrows;
+        QTest::newRow("coach") << QStringLiteral("Coach") << shell::KitIcon::psychology;
+        QTest::newRow("compare") << QStringLiteral("Compare Sessions") << shell::KitIcon::compare;
+    }
+
+    void everySectionCarriesItsSign()
+    {
+        QFETCH(QString, title);
+        QFETCH(shell::KitIcon, sign);
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(3);
+        registerProfileServices(feed, true);
+        Opened opened(1000);
+        QVERIFY(opened.loaded());
+        const QImage drawn = analysis_test::sectionSign(opened.screen, title);
+        QVERIFY(analysis_test::inked(drawn));
+        QCOMPARE(drawn, analysisSectionIcon(sign).pixmap(20, 20).toImage());
     }
 
     void exportPdfCarriesTheHeadbandRecordings_data()
