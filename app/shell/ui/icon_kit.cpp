@@ -692,6 +692,61 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawEllipse(QPointF(12.5, 10), 2.5, 2.5);
         break;
     }
+    case KitIcon::meditation:
+        p.drawEllipse(QPointF(12, 4.5), 2, 2);
+        p.drawLine(QPointF(12, 7), QPointF(12, 13));
+        p.drawPolyline(QPolygonF({ QPointF(5, 12), QPointF(9, 9.5), QPointF(15, 9.5), QPointF(19, 12) }));
+        p.drawPolyline(QPolygonF({ QPointF(5, 18), QPointF(12, 14.5), QPointF(19, 18) }));
+        p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
+        break;
+    case KitIcon::equaliser:
+        for (const double x : { 6.0, 12.0, 18.0 }) {
+            p.drawLine(QPointF(x, 4), QPointF(x, 20));
+        }
+        p.drawLine(QPointF(4, 15), QPointF(8, 15));
+        p.drawLine(QPointF(10, 8), QPointF(14, 8));
+        p.drawLine(QPointF(16, 13), QPointF(20, 13));
+        break;
+    case KitIcon::lightning:
+        p.drawPolygon(QPolygonF({ QPointF(13, 2), QPointF(5, 13), QPointF(11, 13), QPointF(10, 22),
+            QPointF(19, 10), QPointF(13, 10) }));
+        break;
+    case KitIcon::lightbulb:
+        p.drawArc(QRectF(6, 3, 12, 12), -50 * 16, 280 * 16);
+        p.drawLine(QPointF(9.5, 13.5), QPointF(9.5, 16.5));
+        p.drawLine(QPointF(14.5, 13.5), QPointF(14.5, 16.5));
+        p.drawLine(QPointF(9.5, 16.5), QPointF(14.5, 16.5));
+        p.drawLine(QPointF(10, 19), QPointF(14, 19));
+        p.drawLine(QPointF(11, 21.5), QPointF(13, 21.5));
+        break;
+    case KitIcon::checklist:
+        for (const double y : { 6.0, 12.0, 18.0 }) {
+            p.drawPolyline(QPolygonF({ QPointF(3, y), QPointF(5, y + 2), QPointF(8.5, y - 2) }));
+            p.drawLine(QPointF(11.5, y), QPointF(21, y));
+        }
+        break;
+    case KitIcon::scatterPlot:
+        p.drawPolyline(QPolygonF({ QPointF(3, 3), QPointF(3, 21), QPointF(21, 21) }));
+        for (const QPointF& dot : { QPointF(8, 15), QPointF(11, 10), QPointF(15, 13), QPointF(18, 6) }) {
+            p.drawEllipse(dot, 1.6, 1.6);
+        }
+        break;
+    case KitIcon::speedometer:
+        p.drawArc(QRectF(3, 6, 18, 18), 0, 180 * 16);
+        p.drawLine(QPointF(3, 15), QPointF(21, 15));
+        p.drawLine(QPointF(12, 15), QPointF(16.5, 9.5));
+        p.drawEllipse(QPointF(12, 15), 1.3, 1.3);
+        break;
+    case KitIcon::timeline:
+        p.drawPolyline(QPolygonF({ QPointF(3, 17), QPointF(8, 11), QPointF(14, 14), QPointF(21, 6) }));
+        for (const QPointF& dot : { QPointF(3, 17), QPointF(8, 11), QPointF(14, 14), QPointF(21, 6) }) {
+            p.drawEllipse(dot, 1.8, 1.8);
+        }
+        break;
+    case KitIcon::bluetooth:
+        p.drawPolyline(QPolygonF({ QPointF(7, 7), QPointF(17, 17), QPointF(12, 21.5), QPointF(12, 2.5),
+            QPointF(17, 7), QPointF(7, 17) }));
+        break;
     default:
         break;
     }

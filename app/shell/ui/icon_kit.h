@@ -109,6 +109,16 @@ enum class KitIcon {
     compareArrows,
     compare,
     psychology,
+    // The headband analysis screen's sections and its promotion.
+    meditation,
+    equaliser,
+    lightning,
+    lightbulb,
+    checklist,
+    scatterPlot,
+    speedometer,
+    timeline,
+    bluetooth,
     // Headband panels, drawn in fractions of their side.
     head,
     list,
