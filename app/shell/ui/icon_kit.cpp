@@ -747,6 +747,18 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawPolyline(QPolygonF({ QPointF(7, 7), QPointF(17, 17), QPointF(12, 21.5), QPointF(12, 2.5),
             QPointF(17, 7), QPointF(7, 17) }));
         break;
+    case KitIcon::bluetoothOff:
+        p.drawPolyline(QPolygonF({ QPointF(7, 7), QPointF(17, 17), QPointF(12, 21.5), QPointF(12, 2.5),
+            QPointF(17, 7), QPointF(7, 17) }));
+        p.drawLine(QPointF(3, 3), QPointF(21, 21));
+        break;
+    case KitIcon::headset:
+        p.drawArc(QRectF(4, 3, 16, 16), 0, 180 * 16);
+        p.drawLine(QPointF(4, 11), QPointF(4, 15));
+        p.drawLine(QPointF(20, 11), QPointF(20, 15));
+        p.drawRoundedRect(QRectF(3.5, 13, 4, 7), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(16.5, 13, 4, 7), 1.5, 1.5);
+        break;
     default:
         break;
     }

@@ -119,6 +119,8 @@ enum class KitIcon {
     speedometer,
     timeline,
     bluetooth,
+    bluetoothOff,
+    headset,
     // Headband panels, drawn in fractions of their side.
     head,
     list,
