@@ -432,6 +432,10 @@ private Q_SLOTS:
         }
         QCOMPARE(order, QStringList({ QStringLiteral("rec"), QStringLiteral("old_1"), QStringLiteral("old_2") }));
         QCOMPARE(highlighted, QStringList { QStringLiteral("rec") });
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistorySessionsTitle"))->text(),
+            QStringLiteral("Session History"));
+        QVERIFY(inOneColour(
+            screen.findChild<QLabel*>(QStringLiteral("focusHistorySessionsIcon"))->pixmap().toImage()));
         // The score overlay is switched from the header.
         auto* scores = screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"));
         QCOMPARE(scores->toolTip(), QStringLiteral("Show score overlay"));
