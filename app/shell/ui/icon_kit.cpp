@@ -759,6 +759,20 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawRoundedRect(QRectF(3.5, 13, 4, 7), 1.5, 1.5);
         p.drawRoundedRect(QRectF(16.5, 13, 4, 7), 1.5, 1.5);
         break;
+    case KitIcon::laptop:
+        p.drawRoundedRect(QRectF(5, 5, 14, 10), 1, 1);
+        p.drawLine(QPointF(2, 18.5), QPointF(22, 18.5));
+        break;
+    case KitIcon::desktop:
+        p.drawRoundedRect(QRectF(3, 4, 18, 12), 1, 1);
+        p.drawLine(QPointF(12, 16), QPointF(12, 19.5));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
+        break;
+    case KitIcon::download:
+        p.drawLine(QPointF(12, 3), QPointF(12, 15));
+        p.drawPolyline(QPolygonF({ QPointF(7, 10), QPointF(12, 15), QPointF(17, 10) }));
+        p.drawLine(QPointF(5, 20), QPointF(19, 20));
+        break;
     default:
         break;
     }

@@ -121,6 +121,10 @@ enum class KitIcon {
     bluetooth,
     bluetoothOff,
     headset,
+    // The account screen's device rows and actions.
+    laptop,
+    desktop,
+    download,
     // Headband panels, drawn in fractions of their side.
     head,
     list,
