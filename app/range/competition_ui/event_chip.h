@@ -20,8 +20,14 @@ public:
 
     QColor colour() const { return m_colour; }
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
+    void restyle();
+
     QColor m_colour;
+    bool m_restylePending = false;
 };
 
 // A label in a narrow fixed column, then the caller's chips in one horizontally scrolling row.
