@@ -7,6 +7,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -233,7 +234,8 @@ void RelayEditorScreen::rebuild()
         row->addLayout(texts, 1);
         auto* remove = new QToolButton(card);
         remove->setObjectName(QStringLiteral("removeEntryButton"));
-        remove->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        remove->setIcon(
+            shell::iconInColour(style()->standardIcon(QStyle::SP_TitleBarCloseButton), shell::palette::text));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [this, index] { m_editor->removeEntry(index); });
         row->addWidget(remove);
