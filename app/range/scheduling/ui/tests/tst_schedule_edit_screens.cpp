@@ -3,6 +3,7 @@
 #include "range/scheduling/ui/next_relay_sheet.h"
 #include "range/scheduling/ui/relay_editor_screen.h"
 #include "range/scheduling/ui/relay_list_screen.h"
+#include "range/scheduling/ui/relay_setup_screen.h"
 #include "range/scheduling/ui/shooter_movement_screen.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
 #include "scheduling_window.h"
@@ -244,6 +245,73 @@ private Q_SLOTS:
         QCOMPARE(w.navigator->top(), editor);
         QVERIFY(save->isEnabled());
         QCOMPARE(inkOf(save), green);
+    }
+
+    // The remove, clear and delete signs of the scheduling screens are drawn in a colour that reads
+    // on the application's dark face (the stock drawings are dark grey), the deletes in red.
+    void theRemoveSignsReadOnTheDarkScreens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("relay list") << "relays"
+                                    << "deleteRelayButton" << true;
+        QTest::newRow("relay setup") << "setup"
+                                     << "deleteGroupButton" << true;
+        QTest::newRow("relay editor") << "editor"
+                                      << "removeEntryButton" << false;
+        QTest::newRow("lane assignment") << "assign"
+                                         << "clearLaneButton" << false;
+    }
+
+    void theRemoveSignsReadOnTheDarkScreens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        QFETCH(bool, red);
+        SchedulingFixture f;
+        const RelayGroup g = f.group(f.comp.id);
+        const Relay one = f.relay(g, 1);
+        const QList<CompPlayer> rifles = f.shooters(2);
+        f.assignment(one, rifles[0], 3, AssignmentStatus::assigned);
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        std::unique_ptr<SchedulingWindow> w;
+        if (screen == QStringLiteral("relays") || screen == QStringLiteral("editor")) {
+            auto list = std::make_unique<EditorFromList>(f);
+            if (screen == QStringLiteral("editor")) {
+                RelayEditorScreen* editor = list->openEditor(QStringLiteral("addRelayButton"));
+                QVERIFY(editor);
+                list->place(editor, rifles[1].name, QStringLiteral("2"));
+            }
+            w = std::move(list);
+        } else if (screen == QStringLiteral("setup")) {
+            w = std::make_unique<SchedulingWindow>(f, &buildRelaySetupScreen);
+        } else {
+            w = std::make_unique<SchedulingWindow>(
+                f, [](const CompetitionScreens*, const Competition&) -> QWidget* {
+                    return new QLabel(QStringLiteral("wizard"));
+                });
+            auto* assign = new AssignRelayScreen(CompetitionUiServices::registered(tarvex::test::registry()),
+                f.comp, g, one, QList<int> { 1, 2, 3 });
+            w->navigator->push(assign);
+            QVERIFY(waitUntil([&] { return !assign->isLoading(); }));
+        }
+        QToolButton* sign = nullptr;
+        QVERIFY(waitUntil([&] {
+            const QList<QToolButton*> shown = w->shown<QToolButton>(button);
+            sign = shown.isEmpty() ? nullptr : shown.first();
+            return sign != nullptr;
+        }));
+        QCoreApplication::processEvents();
+        const QRect area(sign->mapTo(&w->window, QPoint(0, 0)), sign->size());
+        const QImage drawn = w->window.grab(area).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+        if (red) {
+            const QColor ink = tarvex::test::pictureInkWithin(drawn, drawn.rect());
+            QVERIFY2(ink.red() > 2 * ink.green() && ink.red() > 2 * ink.blue(), qPrintable(ink.name()));
+        }
     }
 
     void thePickerAsksTheEventOfAShooterOfTwo()
