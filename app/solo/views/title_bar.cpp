@@ -117,7 +117,8 @@ QPushButton* TitleBar::framedButton(const QString& icon, const QString& caption,
     auto* button = new QPushButton(caption.isEmpty() ? icon : icon + QLatin1Char(' ') + caption, this);
     button->setObjectName(name);
     button->setProperty("caption", caption);
-    button->setProperty("icon", icon);
+    // Not "icon": that is the button's own QIcon property, which a text does not survive.
+    button->setProperty("sign", icon);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(kFramed);
     return button;
@@ -126,8 +127,8 @@ QPushButton* TitleBar::framedButton(const QString& icon, const QString& caption,
 void TitleBar::setInputs(const Inputs& inputs)
 {
     m_mode->setEnabled(!inputs.competitionActive);
-    m_help->setText(inputs.compact ? m_help->property("icon").toString()
-                                   : m_help->property("icon").toString() + QStringLiteral(" Help"));
+    m_help->setText(inputs.compact ? m_help->property("sign").toString()
+                                   : m_help->property("sign").toString() + QStringLiteral(" Help"));
     m_connection->setInputs(inputs.link);
     m_logoBaseSize = inputs.compact ? 16.0 : 22.0;
     m_logoScale = 0.0;

@@ -7,6 +7,7 @@
 #include "solo/views/score_panel.h"
 #include "solo/views/shot_info_panel.h"
 #include "solo/views/shot_table.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_home.h"
 
 #include "tests/support/test_runner.h"
@@ -56,6 +57,8 @@ private Q_SLOTS:
     void shotInfoPanelAfterShot();
     void shotInfoPanelMinimumAndSpread();
     void shotTableRowsAndFocus();
+    void theFinalsCallReadsOverTheFace_data();
+    void theFinalsCallReadsOverTheFace();
     void theHeadersStandOverTheirColumns_data();
     void theHeadersStandOverTheirColumns();
     void rapidFirePanelRows();
@@ -408,6 +411,41 @@ void tst_SoloPanels::finalsBannerAndBadge()
     QCOMPARE(badge.text(), QStringLiteral("START"));
     badge.setInputs({ true, false, true });
     QVERIFY(badge.isHidden());
+}
+
+void tst_SoloPanels::theFinalsCallReadsOverTheFace_data()
+{
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<QColor>("behind");
+    QTest::newRow("LOAD over the paper") << true << QColor(Qt::white);
+    QTest::newRow("LOAD over the black") << true << QColor(Qt::black);
+    QTest::newRow("START over the paper") << false << QColor(Qt::white);
+    QTest::newRow("START over the black") << false << QColor(Qt::black);
+}
+
+// The LOAD and START calls of a final read on their see-through pills over the target's white
+// paper and its black: white read at 1.9 : 1 on the amber.
+void tst_SoloPanels::theFinalsCallReadsOverTheFace()
+{
+    QFETCH(bool, load);
+    QFETCH(QColor, behind);
+    QWidget face;
+    face.setAutoFillBackground(true);
+    QPalette colours = face.palette();
+    colours.setColor(QPalette::Window, behind);
+    face.setPalette(colours);
+    face.resize(300, 120);
+    auto* badge = new FinalsCommandBadge(&face);
+    badge->setInputs({ load, !load, false });
+    badge->move(40, 30);
+    face.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&face));
+    const QImage picture = face.grab().toImage();
+    // Inside the pill's rounded corners.
+    const QRect pill = badge->geometry().adjusted(6, 3, -6, -3);
+    const double contrast = tarvex::test::pictureContrastWithin(picture, pill);
+    QVERIFY2(contrast >= 4.5,
+        qPrintable(QStringLiteral("%1 reads at %2 : 1").arg(badge->text()).arg(contrast, 0, 'f', 2)));
 }
 
 void tst_SoloPanels::matchCompleteCardCountsDown()
