@@ -53,6 +53,11 @@ QVBoxLayout* sectionBody(QWidget* box, const QString& name)
     return column;
 }
 
+QIcon analysisSectionIcon(shell::KitIcon icon)
+{
+    return shell::kitIcon(icon, shell::darkPalette.mutedText, 20);
+}
+
 QLabel* analysisText(const QString& text, const QString& name, const QColor& colour, int pointSize, bool bold,
     QWidget* parent)
 {
