@@ -16,7 +16,6 @@
 
 #include <QDateTime>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -156,22 +155,16 @@ private Q_SLOTS:
         QCOMPARE(rows.at(2).count, QStringLiteral("0/0"));
     }
 
-    // The monitor's words, its quiet grey titles, names and "No events yet" too, read at 4.5 : 1 on
-    // its cards at both desktop sizes, and the waiting line on the TV's face. The figures are judged
-    // in the program itself, with the faces it loads (the operations road): this runner draws them
-    // in a fallback face.
-    void theMonitorsWordsReadOnItsCards()
+    // Every text of the monitor, its quiet grey titles, names and "No events yet" too, reads at
+    // 4.5 : 1 on its cards at both desktop sizes, and the waiting line on the TV's face.
+    void theMonitorsTextsReadOnItsCards()
     {
-        const auto words = [](const QStringList& found) {
-            static const QRegularExpression letter(QStringLiteral("\"[^\"]*[A-Za-z][^\"]*\""));
-            return found.filter(letter);
-        };
         OperationsTv tv;
         QVERIFY(tv.open());
-        const QStringList waiting = words(tarvex::test::lowContrastTextsAtDesktopSizes(tv.window));
+        const QStringList waiting = tarvex::test::lowContrastTextsAtDesktopSizes(tv.window);
         QVERIFY2(waiting.isEmpty(), qPrintable(waiting.join(QLatin1Char('\n'))));
         QVERIFY(tv.push(Json { { "summary", Json::object() } }));
-        const QStringList shown = words(tarvex::test::lowContrastTextsAtDesktopSizes(tv.window));
+        const QStringList shown = tarvex::test::lowContrastTextsAtDesktopSizes(tv.window);
         QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
     }
 
