@@ -125,6 +125,8 @@ enum class KitIcon {
     laptop,
     desktop,
     download,
+    // The match report's Match Video action.
+    film,
     // Headband panels, drawn in fractions of their side.
     head,
     list,
