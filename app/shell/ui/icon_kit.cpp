@@ -782,6 +782,12 @@ void paintToolIcon(QPainter& p, KitIcon icon)
             p.drawLine(QPointF(17, y), QPointF(21, y));
         }
         break;
+    case KitIcon::save:
+        p.drawPolygon(
+            QPolygonF({ QPointF(4, 4), QPointF(17, 4), QPointF(20, 7), QPointF(20, 20), QPointF(4, 20) }));
+        p.drawRect(QRectF(8, 4, 7, 5));
+        p.drawRect(QRectF(7, 13, 10, 7));
+        break;
     default:
         break;
     }

@@ -127,6 +127,7 @@ enum class KitIcon {
     download,
     // The match report's Match Video action.
     film,
+    save,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

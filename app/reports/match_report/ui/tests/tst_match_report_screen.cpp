@@ -515,6 +515,14 @@ private Q_SLOTS:
         QFile::remove(CertificatePage::certificateFilePath());
         auto* save = page->findChild<QPushButton*>(QStringLiteral("certificateSave"));
         auto* share = page->findChild<QPushButton*>(QStringLiteral("certificateShare"));
+        // Painted signs for the save button and the footer's web and e-mail rows, not emoji.
+        QCOMPARE(save->text(), QStringLiteral("Save"));
+        QVERIFY(!save->icon().isNull());
+        for (const char* row : { "certificateWeb", "certificateMail" }) {
+            auto* line = page->findChild<QWidget*>(QString::fromLatin1(row));
+            QVERIFY(line != nullptr);
+            QVERIFY(!line->findChild<QLabel*>(QStringLiteral("certificateContactSign"))->pixmap().isNull());
+        }
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(!save->isEnabled());
         QVERIFY(!share->isEnabled());
