@@ -522,7 +522,9 @@ private Q_SLOTS:
         auto* shown = view->findChild<QLabel*>(QStringLiteral("pvcNotice"));
         QCOMPARE(shown != nullptr, notice);
         if (notice) {
-            QVERIFY(shown->text().endsWith(QStringLiteral("Performance drops in competition  -  consider mental game training")));
+            QCOMPARE(shown->text(),
+                QStringLiteral("Performance drops in competition  -  consider mental game training"));
+            QVERIFY(!view->findChild<QLabel*>(QStringLiteral("pvcNoticeSign"))->pixmap().isNull());
         }
     }
 
