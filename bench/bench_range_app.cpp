@@ -1616,6 +1616,8 @@ void printLongRun(const RunResult& run, const QString& title)
         "CPU <= 25 % of a core in every window");
     line(every([](const RunResult::Window& w) { return w.tablet.p99 <= 20.0 && w.tv.p99 <= 20.0; }),
         "p99 <= 20 ms to tablet and TV in every window");
+    line(every([](const RunResult::Window& w) { return w.stored.p99 <= 20.0; }),
+        "p99 <= 20 ms to the database in every window");
     line(every([](const RunResult::Window& w) { return w.painted.p99 <= 50.0; }),
         "p99 <= 50 ms to the card in every window");
     line(flat([](const RunResult::Window& w) { return w.tablet; }) && flat([](const RunResult::Window& w) {

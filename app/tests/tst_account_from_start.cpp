@@ -491,6 +491,22 @@ private Q_SLOTS:
                     return false;
                 }
             }
+            // The tied shooter's question says that only this machine's copy goes.
+            QLabel* message = nullptr;
+            if (!test::waitUntil(
+                    [&] {
+                        return (message = run.app->window.findChild<QLabel*>(
+                                    QStringLiteral("deletePlayerMessage")))
+                            && message->isVisible();
+                    },
+                    2000)
+                || message->text()
+                    != QStringLiteral(
+                        "This shooter is synced to your account. Deleting removes it from THIS device "
+                        "only — your cloud copy is kept, and you can restore it anytime from the "
+                        "shooter picker.")) {
+                return false;
+            }
             return run.click(QStringLiteral("deletePlayerConfirm"));
         };
         SnackBarMessenger* messenger = SnackBarMessenger::of(run.root);

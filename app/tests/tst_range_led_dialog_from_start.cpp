@@ -8,6 +8,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/test_home.h"
@@ -76,6 +77,11 @@ private Q_SLOTS:
         QLabel* hint = dialog->findChild<QLabel*>(QStringLiteral("ledSelectHint"));
         QVERIFY(test::waitUntil([&] { return hint->isVisible(); }));
         QCOMPARE(hint->text(), QStringLiteral("Select at least one lane"));
+        // In red that reads on the dialog's light face.
+        test::spinFor(50);
+        const QRect hintArea(hint->mapTo(dialog, QPoint(0, 0)), hint->size());
+        const double hintRatio = test::pictureContrastWithin(dialog->grab().toImage(), hintArea);
+        QVERIFY2(hintRatio >= 4.5, qPrintable(QString::number(hintRatio)));
         QTest::mouseClick(button(dialog, "ledLevelOff"), Qt::LeftButton);
         test::spinFor(100);
         for (test::FakeTarget& target : fakes->targets) {

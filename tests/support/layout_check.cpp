@@ -186,6 +186,13 @@ std::optional<Need> buttonNeed(QAbstractButton& button)
     if (auto* push = qobject_cast<QPushButton*>(&button)) {
         QStyleOptionButton option;
         option.initFrom(push);
+        // The style sheet's rule for a chosen chip is the one that lays it out while it is chosen.
+        if (push->isChecked()) {
+            option.state |= QStyle::State_On;
+        }
+        if (push->isDown()) {
+            option.state |= QStyle::State_Sunken;
+        }
         option.text = push->text();
         option.icon = push->icon();
         option.iconSize = push->iconSize();

@@ -1,8 +1,9 @@
 #include "analysis/biometric_sources.h"
-#include "analysis/tests/scripted_biometrics.h"
 #include "analysis/biometric_trend.h"
 #include "analysis/biometric_trend_chart.h"
+#include "analysis/tests/scripted_biometrics.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "tests/support/log_capture.h"
 
 #include <QCoroTask>
@@ -26,7 +27,7 @@ namespace
 std::shared_ptr<BiometricSources> registeredSources()
 {
     shell::ServiceLocator& locator = tarvex::test::registry();
-    return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
+    return shell::registeredOrNull<BiometricSources>(locator);
 }
 
 SessionAnalysis analysed(const QString& id, const QDateTime& start)

@@ -1,7 +1,9 @@
 #include "lane_display/ui/headband_sheet.h"
 
 #include "biometrics/band/velorin_band_service.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -65,7 +67,10 @@ HeadbandSheet::HeadbandSheet(
     auto* disconnect = new QPushButton(QStringLiteral("⊘  Disconnect"), this);
     disconnect->setObjectName(QStringLiteral("headbandSheetDisconnect"));
     disconnect->setFlat(true);
-    disconnect->setStyleSheet(QStringLiteral("QPushButton { color: #F44336; text-align: left; }"));
+    // The red as dark as it takes to read on the sheet's light face (3.5 : 1 as it is).
+    disconnect->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; text-align: left; }")
+            .arg(shell::readableInkOn(QColor(0xF4, 0x43, 0x36), shell::appLightScheme().surface).name()));
     connect(disconnect, &QPushButton::clicked, this, [this] {
         biometrics::VelorinBandService& band = m_band;
         if (m_overlay) {

@@ -5,6 +5,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
@@ -44,10 +45,9 @@ QCoro::Task<bool> askLaneConfirm(QWidget* context, LaneConfirm question)
         cancel->setProperty("flat", true);
         auto* confirm = new QPushButton(shell::literalButtonText(question.confirm), content);
         confirm->setObjectName(question.name + QStringLiteral("Confirm"));
-        confirm->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: white; border-radius: 8px; "
-                           "padding: 8px 16px; font-weight: 700; }")
-                .arg(laneCss(question.confirmColour)));
+        // The answer's colour with the words that read on it: white read at 3.4 : 1 on the red.
+        confirm->setStyleSheet(shell::filledButtonStyle(question.confirmColour)
+            + QStringLiteral("QPushButton { border-radius: 8px; padding: 8px 16px; font-weight: 700; }"));
         actions->addWidget(cancel);
         actions->addWidget(confirm);
         column->addLayout(actions);

@@ -1,5 +1,7 @@
 #include "players/ui/player_stats_screen.h"
 
+#include "shell/ui/icon_kit.h"
+
 #include "platform/error_text.h"
 #include "players/player_labels.h"
 #include "players/ui/merge_profiles_screen.h"
@@ -100,8 +102,13 @@ PlayerStatsScreen::PlayerStatsScreen(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* bar = new PlayerScreenBar(QStringLiteral("Player Profile"), this);
+    // The shield drawn by the program in the bar's words' colour: the colour emoji's pale steel read at
+    // 3.0 : 1 on the light bar.
     QToolButton* pin = bar->addAction(
         QStringLiteral("changePinButton"), QStringLiteral("\U0001F6E1"), QStringLiteral("Change PIN"));
+    pin->setIcon(shell::kitIcon(shell::KitIcon::shield, shell::appLightScheme().onSurface, 24));
+    pin->setIconSize(QSize(24, 24));
+    pin->setToolButtonStyle(Qt::ToolButtonIconOnly);
     QToolButton* exit
         = bar->addAction(QStringLiteral("exitButton"), QStringLiteral("\u2715"), QStringLiteral("Exit"));
     exit->setStyleSheet(QStringLiteral("QToolButton { background: #EEF0F3; border-radius: 8px; }"));
@@ -183,6 +190,16 @@ QCoro::Task<> PlayerStatsScreen::loadProfileSessions()
             rebuild();
         }
         showProfileNotice(this, QStringLiteral("Error loading sessions: ") + errorText(e));
+    }
+}
+
+void PlayerStatsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Built before the screen was placed, the picture took the screen's own first width.
+    const int screenWidth = window() ? window()->width() : width();
+    if (!m_loading && m_pictureSide > 0.0 && profilePictureSize(screenWidth) != m_pictureSide) {
+        rebuild();
     }
 }
 
@@ -312,8 +329,9 @@ QWidget* PlayerStatsScreen::buildHeader()
     auto* row = new QHBoxLayout(card);
     QPointer<PlayerStatsScreen> self(this);
     const int screenWidth = window() ? window()->width() : width();
+    m_pictureSide = profilePictureSize(screenWidth);
     row->addWidget(new ProfileHeaderPicture(
-        m_player, m_photo->pendingPhotoPath(), profilePictureSize(screenWidth),
+        m_player, m_photo->pendingPhotoPath(), m_pictureSide,
         [self] {
             if (self) {
                 self->m_photo->openUpdatePhotoDialog(self, self->m_player);

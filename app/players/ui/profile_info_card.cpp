@@ -1,5 +1,8 @@
 #include "players/ui/profile_info_card.h"
 
+#include "players/ui/player_dialog_frame.h"
+#include "shell/ui/readable_text.h"
+
 #include "players/player_labels.h"
 #include "players/player_saves.h"
 #include "players/ui/date_of_birth_field.h"
@@ -59,8 +62,11 @@ QWidget* editInfoToggle(const QString& name, const QString& first, const QString
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* group = new QButtonGroup(box);
-    const QString style = QStringLiteral("QPushButton { padding: 6px 14px; border: 1px solid #58A6FF; }"
-                                         "QPushButton:checked { background: #58A6FF; color: white; }");
+    // The chosen half filled blue with the words that read on it (white read at 2.5 : 1 there).
+    const QColor chosenFace(0x58, 0xA6, 0xFF);
+    const QString style = QStringLiteral("QPushButton { padding: 6px 14px; border: 1px solid %1; }"
+                                         "QPushButton:checked { background: %1; color: %2; }")
+                              .arg(chosenFace.name(), shell::readableTextOn(chosenFace).name());
     int index = 0;
     for (const QString& text : { first, second }) {
         auto* part = new QPushButton(text, box);
@@ -162,11 +168,11 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
         form->country
             = editInfoField(QStringLiteral("editCountry"), QStringLiteral("Country"), player.country, body);
         for (QLineEdit* field : { form->mobile, form->email, form->club, form->coach }) {
-            column->addWidget(field);
+            column->addLayout(captionedField(field, body));
         }
         auto* location = new QHBoxLayout;
-        location->addWidget(form->state);
-        location->addWidget(form->country);
+        location->addLayout(captionedField(form->state, body));
+        location->addLayout(captionedField(form->country, body));
         column->addLayout(location);
         column->addWidget(new QLabel(QStringLiteral("Gender"), body));
         column->addWidget(editInfoToggle(

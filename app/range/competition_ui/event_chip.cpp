@@ -1,6 +1,8 @@
 #include "range/competition_ui/event_chip.h"
 
 #include "competition/competition_labels.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QScrollArea>
@@ -14,14 +16,38 @@ EventChip::EventChip(training::EventType eventType, QWidget* parent)
                                                                      : QColor(0xFF, 0x6B, 0x35))
 {
     setObjectName(QStringLiteral("eventChip"));
+    styleFor(
+        parent != nullptr ? parent->palette().color(QPalette::Window) : palette().color(QPalette::Window));
+}
+
+void EventChip::showEvent(QShowEvent* event)
+{
+    // The face is known once the chip lies in its screen or sheet: one drawn in the light theme has
+    // that theme's surface, whatever the palette of the button or row the chip sits on says.
+    for (const QWidget* up = parentWidget(); up != nullptr; up = up->parentWidget()) {
+        if (up->property("appTheme").toString() == QLatin1String("light")) {
+            styleFor(shell::appLightScheme().surface);
+            break;
+        }
+    }
+    QLabel::showEvent(event);
+}
+
+void EventChip::styleFor(const QColor& behind)
+{
+    if (behind == m_behind) {
+        return;
+    }
+    m_behind = behind;
     QColor fill = m_colour;
     fill.setAlphaF(0.15);
     QColor border = m_colour;
     border.setAlphaF(0.4);
+    const QColor ink = shell::readableInkOn(m_colour, shell::shownFace(fill, behind));
     setStyleSheet(
         QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; "
                        "padding: 1px 6px; font-size: 11px; font-weight: bold; }")
-            .arg(m_colour.name(), fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
+            .arg(ink.name(), fill.name(QColor::HexArgb), border.name(QColor::HexArgb)));
 }
 
 FilterChipRow::FilterChipRow(const QString& label, const QList<QWidget*>& chips, QWidget* parent)

@@ -20,8 +20,16 @@ public:
 
     QColor colour() const { return m_colour; }
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    // The chip's tint and words over the face it lies on: its colour as dark or as light as it takes
+    // to read there (the blue on a light sheet read at 2.2 : 1).
+    void styleFor(const QColor& behind);
+
     QColor m_colour;
+    QColor m_behind;
 };
 
 // A label in a narrow fixed column, then the caller's chips in one horizontally scrolling row.

@@ -5,6 +5,8 @@
 #include "competition/exchange/results_exports.h"
 #include "range/competition_ui/competition_ui_support.h"
 #include "range/competition_ui/match_views.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,13 @@ namespace tarvex::range::contest
 
 namespace
 {
+
+// The sheet is drawn in the light theme: a colour of its words is taken as far toward black as it
+// takes to read there (the gold, the green and the red read at 1.4 to 3.5 : 1 as they are).
+QColor onSheet(const QColor& colour)
+{
+    return shell::readableInkOn(colour, shell::appLightScheme().surface);
+}
 
 QColor podiumColour(int place)
 {
@@ -52,11 +61,11 @@ MatchResultsSheet::MatchResultsSheet(competition::CompEvent event, competition::
     title->setWordWrap(true);
     badge->addWidget(title, 1);
     layout->addLayout(badge);
-    const QColor statusColour = m_isFinal ? QColor(0x4C, 0xAF, 0x50) : QColor(Qt::gray);
+    const QColor statusColour = onSheet(m_isFinal ? QColor(0x4C, 0xAF, 0x50) : QColor(Qt::gray));
     auto* status = new QHBoxLayout;
     status->addWidget(makeLabel(QStringLiteral("statusIcon"),
         m_isFinal ? QStringLiteral("\u2714") : QStringLiteral("\U0001F552"), this, 0, false,
-        m_isFinal ? statusColour : QColor(0x21, 0x96, 0xF3)));
+        m_isFinal ? statusColour : onSheet(QColor(0x21, 0x96, 0xF3))));
     status->addWidget(makeLabel(QStringLiteral("statusLine"),
         m_totalRelays < 1
             ? QStringLiteral("No relays configured")
@@ -204,7 +213,7 @@ void MatchResultsSheet::rebuild()
             rank = QStringLiteral("\U0001F3C6 ") + rank;
         }
         layout->addWidget(makeLabel(QStringLiteral("rankCell"), rank, line, 0, !dnf && place <= 3,
-            podium ? podiumColour(place) : QColor()));
+            podium ? onSheet(podiumColour(place)) : QColor()));
         QString bib = QStringLiteral("--");
         if (competition::rowHas(row, "bibNumber")) {
             bib = QString::number(qint64(competition::rowNumber(row, "bibNumber")));
@@ -215,11 +224,11 @@ void MatchResultsSheet::rebuild()
         auto* names = new QVBoxLayout;
         auto* nameRow = new QHBoxLayout;
         nameRow->addWidget(makeLabel(QStringLiteral("nameCell"),
-            competition::rowHas(row, "name") ? competition::rowText(row, "name") : QStringLiteral("Unknown"), line, 0, false,
-            dnf ? QColor(Qt::gray) : QColor()));
+            competition::rowHas(row, "name") ? competition::rowText(row, "name") : QStringLiteral("Unknown"),
+            line, 0, false, dnf ? onSheet(QColor(Qt::gray)) : QColor()));
         if (dnf) {
-            nameRow->addWidget(makeLabel(
-                QStringLiteral("dnfBadge"), QStringLiteral("DNF"), line, 9, true, QColor(0xF4, 0x43, 0x36)));
+            nameRow->addWidget(makeLabel(QStringLiteral("dnfBadge"), QStringLiteral("DNF"), line, 9, true,
+                onSheet(QColor(0xF4, 0x43, 0x36))));
         }
         nameRow->addStretch(1);
         names->addLayout(nameRow);

@@ -1,6 +1,7 @@
 #include "range/finals_ui/finals_dialogs.h"
 
 #include "shell/ui/button_text.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QHBoxLayout>
@@ -242,7 +243,9 @@ void WindowConfirmDialog::rebuild()
         auto* shots = new QLabel(values.join(QStringLiteral("  ")), line);
         shots->setObjectName(QStringLiteral("reviewShots"));
         shots->setWordWrap(true);
-        shots->setStyleSheet(anyDnf ? QStringLiteral("color: #c62828;") : QStringLiteral("color: #9e9e9e;"));
+        // The theme's red on the dialog's dark face: the deeper red read at 3.4 : 1 there.
+        shots->setStyleSheet(anyDnf ? QStringLiteral("color: %1;").arg(shell::palette::error.name())
+                                    : QStringLiteral("color: #9e9e9e;"));
         texts->addWidget(shots);
         const int lane = row.lane;
         QPushButton* crossFire
@@ -327,7 +330,7 @@ ShotCorrectionDialog::ShotCorrectionDialog(
     layout->addWidget(m_value);
     m_error = new QLabel(this);
     m_error->setObjectName(QStringLiteral("correctionError"));
-    m_error->setStyleSheet(QStringLiteral("color: #c62828;"));
+    m_error->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
     m_error->hide();
     layout->addWidget(m_error);
     auto* buttons = new QHBoxLayout;

@@ -5,6 +5,7 @@
 #include "range/competition_ui/competition_ui_support.h"
 #include "range/finals_ui/lane_target_model.h"
 #include "range/finals_ui/series_strip.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "target/ui/connection/connection_icon.h"
 #include "target/ui/faces/auto_zoom.h"
@@ -29,7 +30,6 @@ namespace
 
 const QColor kViewGreen(0x4c, 0xaf, 0x50);
 const QColor kViewGrey(0x9e, 0x9e, 0x9e);
-const QColor kViewRed(0xe5, 0x39, 0x35);
 constexpr int kPaperTestSnackMs = 4000;
 constexpr int kSyncSnackMs = 2000;
 
@@ -276,7 +276,8 @@ void FinalsLaneView::buildTools(QLayout* column)
     if (m_inputs.offline) {
         auto* line = new QLabel(QStringLiteral("Target OFFLINE — hardware tools disabled"), this);
         line->setObjectName(QStringLiteral("laneViewOffline"));
-        line->setStyleSheet(QStringLiteral("color: %1;").arg(kViewRed.name()));
+        // The theme's red: the deeper one read at 4.5 : 1 on the view's dark face, just under.
+        line->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
         column->addWidget(line);
     }
     auto* tools = new QHBoxLayout;

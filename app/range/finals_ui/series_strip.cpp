@@ -1,5 +1,7 @@
 #include "range/finals_ui/series_strip.h"
 
+#include "shell/ui/dark_theme.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -11,6 +13,13 @@
 
 namespace tarvex::range::finals_ui
 {
+
+namespace
+{
+
+const QColor kSmallGrey(0xB1, 0xBA, 0xC4);
+
+} // namespace
 
 namespace
 {
@@ -202,15 +211,19 @@ QWidget* SeriesStrip::makeCard(const StripCard& card, int index)
         line->setSpacing(2);
         auto* number = new QLabel(one.number, frame);
         number->setFixedWidth(18);
-        number->setStyleSheet(QStringLiteral("color: #757575; font-size: 9px; background: transparent;"));
+        // A light grey: the figures are so small that their smoothed strokes come out far darker than
+        // their ink, and the deeper grey read at 2.6 to 3.4 : 1 on the cards' dark and green-tinted faces.
+        number->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 9px; background: transparent;").arg(kSmallGrey.name()));
         line->addWidget(number);
         auto* value = new QLabel(one.value, frame);
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         QString colour = QStringLiteral("white");
+        // The theme's muted grey and red: the deeper red read under 4.5 : 1 there.
         if (one.tone == StripRow::Tone::grey) {
-            colour = QStringLiteral("#757575");
+            colour = shell::palette::textMuted.name();
         } else if (one.tone == StripRow::Tone::red) {
-            colour = QStringLiteral("#e53935");
+            colour = shell::palette::error.name();
         }
         const bool dnf = one.value == QLatin1String("DNF");
         value->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; font-weight: %2; background: transparent;")

@@ -387,6 +387,18 @@ void paintConnectionShape(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(8, 8), QPointF(8, 10));
         p.drawLine(QPointF(16, 8), QPointF(16, 10));
         break;
+    case KitIcon::shield: {
+        QPainterPath shield;
+        shield.moveTo(12, 3);
+        shield.lineTo(19, 5.8);
+        shield.lineTo(19, 11);
+        shield.cubicTo(19, 15.5, 16, 19, 12, 21);
+        shield.cubicTo(8, 19, 5, 15.5, 5, 11);
+        shield.lineTo(5, 5.8);
+        shield.closeSubpath();
+        p.drawPath(shield);
+        break;
+    }
     case KitIcon::eye:
     case KitIcon::eyeOff: {
         QPainterPath eye;

@@ -63,6 +63,8 @@ enum class KitIcon {
     wifiOff,
     wifiSearch,
     lock,
+    // A shield: the guard of a PIN.
+    shield,
     eye,
     eyeOff,
     send,

@@ -2,6 +2,7 @@
 
 #include "shell/ui/button_text.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/rifle_position_style.h"
 #include "solo/views/solo_dialog.h"
 
@@ -32,8 +33,10 @@ SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::
         15, false, QColor(0xE5, 0xE7, 0xEB), this, QStringLiteral("skipSightingText"));
     body->setWordWrap(true);
     column->addWidget(body);
-    QLabel* info = icelandLabel(QStringLiteral("\u2139 Match shots will start immediately. Timer is still running!"),
-        13, false, QColor(0x1F, 0x6F, 0xEB), this, QStringLiteral("skipSightingInfo"));
+    QLabel* info
+        = icelandLabel(QStringLiteral("\u2139 Match shots will start immediately. Timer is still running!"),
+            13, false, shell::readableInkOn(QColor(0x1F, 0x6F, 0xEB), QColor(0xDD, 0xF4, 0xFF)), this,
+            QStringLiteral("skipSightingInfo"));
     info->setStyleSheet(info->styleSheet() + QStringLiteral(" background: #DDF4FF; border-radius: 8px; padding: 8px;"));
     info->setWordWrap(true);
     column->addWidget(info);
@@ -43,10 +46,10 @@ SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::
     auto* cancel = dialogAction(QStringLiteral("Cancel"), QStringLiteral("skipSightingCancel"), false, this);
     auto* confirm = new QPushButton(shell::literalButtonText(QStringLiteral("Skip & Start Match")), this);
     confirm->setObjectName(QStringLiteral("skipSightingConfirm"));
-    confirm->setStyleSheet(QStringLiteral("QPushButton { font-family: \"Iceland\"; font-size: 15px; font-weight: 700; "
-                                          "color: white; background: %1; border: none; border-radius: 8px; "
-                                          "padding: 8px 14px; }")
-                               .arg(riflePositionColour(position).name()));
+    // The position's colour with the words that read on it: white read at 2.5 : 1 on the green.
+    confirm->setStyleSheet(shell::filledButtonStyle(riflePositionColour(position))
+        + QStringLiteral("QPushButton { font-family: \"Iceland\"; font-size: 15px; font-weight: 700; "
+                         "border: none; border-radius: 8px; padding: 8px 14px; }"));
     actions->addWidget(cancel);
     actions->addWidget(confirm);
     column->addLayout(actions);

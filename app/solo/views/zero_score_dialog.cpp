@@ -1,6 +1,7 @@
 #include "solo/views/zero_score_dialog.h"
 
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/sensor_reading_tile.h"
 #include "solo/views/shot_info_texts.h"
@@ -127,8 +128,8 @@ ZeroScoreDialog::ZeroScoreDialog(
         styledLabel(QStringLiteral("ZERO SCORE \u2014 Shot ") + QString::number(details.shotNumber), 18, 800,
             Qt::white, this, QStringLiteral("zeroScoreTitle")));
     if (details.sighting) {
-        auto* tag = styledLabel(
-            QStringLiteral("SIGHTING"), 10, 800, Qt::white, this, QStringLiteral("zeroScoreSightingTag"));
+        auto* tag = styledLabel(QStringLiteral("SIGHTING"), 10, 800, shell::readableTextOn(kZeroSightingBlue),
+            this, QStringLiteral("zeroScoreSightingTag"));
         tag->setStyleSheet(tag->styleSheet()
             + QStringLiteral(" background: %1; border-radius: 4px; padding: 2px 6px;")
                   .arg(cssColour(kZeroSightingBlue)));

@@ -91,7 +91,12 @@ TxFinalsStandingsDialog::TxFinalsStandingsDialog(
         rank->setFixedWidth(24);
         cells->addWidget(rank);
         // The nation is quieter than the name, but still reads on the line's face.
-        const QColor lineFace = row.isEliminated ? palette::page : palette::card;
+        // The user's line lies on its gold tint: its nation reads against that, not the bare card.
+        QColor userTint = gold;
+        userTint.setAlphaF(0.12);
+        const QColor lineFace = row.isUser ? shell::shownFace(userTint, palette::card)
+            : row.isEliminated             ? palette::page
+                                           : palette::card;
         QLabel* nation = fieldUiLabel(row.nation,
             QStringLiteral("color: %1;").arg(shell::readableInkOn(colour.darker(140), lineFace).name()));
         nation->setFixedWidth(40);

@@ -4,7 +4,6 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/relay_dialog_style.h"
-#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QLabel>
@@ -25,9 +24,15 @@ QPushButton* lanePanelEntry(const QString& name, const QString& text, const QStr
     auto* entry = new QPushButton(line.isEmpty() ? text : text + QLatin1Char('\n') + line, parent);
     entry->setObjectName(name);
     entry->setEnabled(enabled);
-    entry->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 10px 14px; color: %1; }"
-                                        "QPushButton:disabled { color: %2; }")
-                             .arg(range::relayColours::text.name(), range::relayColours::dim.name()));
+    // A row of the panel's list on its dark face, not a filled button: the theme's orange under the
+    // light words reads at 2.8 : 1. A greyed entry keeps words that still read.
+    entry->setStyleSheet(QStringLiteral(
+        "QPushButton { background: transparent; border: none; border-radius: 8px; text-align: left;"
+        " padding: 10px 14px; color: %1; }"
+        "QPushButton:hover, QPushButton:focus { background: %3; }"
+        "QPushButton:disabled { color: %2; }")
+                             .arg(range::relayColours::text.name(), range::relayColours::dim.name(),
+                                 range::relayColours::noticeGrey.name()));
     return entry;
 }
 
@@ -108,8 +113,9 @@ shell::ModalOverlay* TxFinalsLanePanel::open(QWidget* context, const TxFinalsSea
         return nullptr;
     }
     auto* overlay = new shell::ModalOverlay(context, shell::ModalOverlay::Kind::bottomSheet);
-    overlay->setContent(
-        shell::appThemeData(new TxFinalsLanePanel(seat, lanes, controller, tools, std::move(actions), overlay)));
+    // The panel draws its own dark face under the relay colours of its words; the light theme's style
+    // sheet would take the place of the panel's own and lay those light words on a light face.
+    overlay->setContent(new TxFinalsLanePanel(seat, lanes, controller, tools, std::move(actions), overlay));
     overlay->open();
     return overlay;
 }

@@ -4,6 +4,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/lane_tools/ui/lane_session_sections.h"
 #include "range/lane_tools/ui/lane_shot_list.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -32,12 +33,13 @@ QLabel* sectionHeading(const QString& icon, const QString& title, QWidget* paren
     return label;
 }
 
-QString filledButtonStyle(const QString& colour)
+// The shell's filled face with the words that read on it (white read at 2.5 to 3.4 : 1 on the green,
+// blue and red), in the panel's own shape; a disabled one is greyed whatever its colour.
+QString panelButtonStyle(const QString& colour)
 {
-    return QStringLiteral(
-        "QPushButton { background: %1; color: white; font-weight: bold; padding: 8px; "
-        "border-radius: 6px; } QPushButton:disabled { background: #30363D; color: #6E7681; }")
-        .arg(colour);
+    return shell::filledButtonStyle(QColor(colour))
+        + QStringLiteral("QPushButton { font-weight: bold; padding: 8px; border-radius: 6px; }"
+                         " QPushButton:disabled { background: #30363D; color: #6E7681; }");
 }
 
 } // namespace
@@ -152,11 +154,11 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     m_assign
         = addButton(QStringLiteral("laneAssignShooter"), QStringLiteral("ASSIGN SHOOTER TO START"), bottom);
     m_assign->setEnabled(false);
-    m_assign->setStyleSheet(filledButtonStyle(QStringLiteral("#30363D")));
+    m_assign->setStyleSheet(panelButtonStyle(QStringLiteral("#30363D")));
     m_start = addButton(QStringLiteral("laneStart"), QStringLiteral("START SESSION"), bottom);
-    m_start->setStyleSheet(filledButtonStyle(kPanelGreen));
+    m_start->setStyleSheet(panelButtonStyle(kPanelGreen));
     m_newSession = addButton(QStringLiteral("laneNewSession"), QStringLiteral("NEW SESSION"), bottom);
-    m_newSession->setStyleSheet(filledButtonStyle(kPanelBlue));
+    m_newSession->setStyleSheet(panelButtonStyle(kPanelBlue));
     m_statusBox = new QFrame(bottom);
     m_statusBox->setObjectName(QStringLiteral("laneStatusBox"));
     m_statusBox->setAttribute(Qt::WA_StyledBackground, true);
@@ -176,7 +178,7 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     QPushButton* pause = addButton(QStringLiteral("lanePause"), QStringLiteral("PAUSE"), bottom);
     QPushButton* resume = addButton(QStringLiteral("laneResume"), QStringLiteral("RESUME"), bottom);
     QPushButton* stop = addButton(QStringLiteral("laneStop"), QStringLiteral("STOP"), bottom);
-    stop->setStyleSheet(filledButtonStyle(kPanelRed));
+    stop->setStyleSheet(panelButtonStyle(kPanelRed));
     QPushButton* clear = addButton(QStringLiteral("laneClear"), QStringLiteral("CLEAR"), bottom);
     for (QPushButton* button : { pause, resume, stop, clear }) {
         row->addWidget(button);
@@ -334,15 +336,15 @@ void LaneDetailPanel::redraw()
     switch (v.headerButton) {
     case LaneHeaderButton::reconnect:
         m_connection->setText(QStringLiteral("RECONNECT"));
-        m_connection->setStyleSheet(filledButtonStyle(kPanelBlue));
+        m_connection->setStyleSheet(panelButtonStyle(kPanelBlue));
         break;
     case LaneHeaderButton::connecting:
         m_connection->setText(QStringLiteral("CONNECTING..."));
-        m_connection->setStyleSheet(filledButtonStyle(kPanelBlue));
+        m_connection->setStyleSheet(panelButtonStyle(kPanelBlue));
         break;
     case LaneHeaderButton::disconnect:
         m_connection->setText(QStringLiteral("DISCONNECT"));
-        m_connection->setStyleSheet(filledButtonStyle(kPanelRed));
+        m_connection->setStyleSheet(panelButtonStyle(kPanelRed));
         break;
     case LaneHeaderButton::none:
         break;

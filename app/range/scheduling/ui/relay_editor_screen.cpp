@@ -1,9 +1,10 @@
 #include "range/scheduling/ui/relay_editor_screen.h"
 
+#include "range/competition_ui/event_chip.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
-#include "range/competition_ui/event_chip.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 
@@ -111,7 +112,11 @@ RelayEditorScreen::RelayEditorScreen(CompetitionUiServices services, competition
     m_save = new QPushButton(relay ? QStringLiteral("SAVE") : QStringLiteral("SAVE RELAY"), this);
     m_save->setObjectName(QStringLiteral("saveRelayButton"));
     m_save->setFlat(true);
-    m_save->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kEditorGreen.name()));
+    // Green says it saves; while a save runs it is disabled and must not look pressable.
+    m_save->setStyleSheet(
+        QStringLiteral("QPushButton { font-weight: bold; } QPushButton:enabled { color: %1; }"
+                       " QPushButton:disabled { color: %2; }")
+            .arg(kEditorGreen.name(), shell::palette::textFaint.name()));
     connect(m_save, &QPushButton::clicked, this, [this] { saveRelay(); });
     frame.bar->addWidget(m_save);
 

@@ -1,6 +1,7 @@
 #include "range/setup/ui/apply_scope_chooser.h"
 
 #include "range/setup/ui/lane_multi_select.h"
+#include "shell/ui/dark_theme.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -65,7 +66,10 @@ ApplyScopeChooser::ApplyScopeChooser(LaneManager* lanes, ApplyScope scope, QSet<
     }
     m_hint = new QLabel(QStringLiteral("Select at least one lane"), this);
     m_hint->setObjectName(prefix + QStringLiteral("SelectHint"));
-    m_hint->setStyleSheet(QStringLiteral("color: #E53935; font-style: italic;"));
+    // The light theme's own red: the dialogs that hold the chooser draw its light face, on which a
+    // brighter red reads at 4 : 1.
+    m_hint->setStyleSheet(
+        QStringLiteral("color: %1; font-style: italic;").arg(shell::appLightScheme().error.name()));
     layout->addWidget(m_hint);
     refresh();
 }

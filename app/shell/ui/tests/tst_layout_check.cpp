@@ -119,6 +119,8 @@ private Q_SLOTS:
         } else if (form == QLatin1String("elided")) {
             auto* label = new QLabel(&window);
             label->setFixedWidth(80);
+            // Cut to the font the theme gives it, as a screen shown does it.
+            label->ensurePolished();
             label->setText(label->fontMetrics().elidedText(longText, Qt::ElideRight, 80));
         }
         window.show();

@@ -93,6 +93,14 @@ private Q_SLOTS:
         m_watch.reset();
     }
 
+    // A runner's dialogs are drawn as the application draws them, so the watch judges every one: the
+    // theme is in force before any test opens a window, without the test asking for it.
+    void theRunnerDrawsInTheApplicationsTheme()
+    {
+        QCOMPARE(qApp->styleSheet(), tarvex::shell::darkStyleSheet());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), tarvex::shell::palette::background);
+    }
+
     // What a user would see stays; what a frame in the middle of an animation or a relayout shows
     // does not count, also when the machine is so busy that the test's event loop stalls.
     void judgesTheSettledWindow_data()
@@ -305,8 +313,11 @@ private Q_SLOTS:
             qApp->setStyleSheet(styleSheet);
             QApplication::setPalette(palette);
         });
+        // The runner draws in the application's theme; a row without it takes it away.
         if (themed) {
             tarvex::shell::applyDarkTheme(*qApp);
+        } else {
+            qApp->setStyleSheet(QString());
         }
 
         // Red words on a gold face read at about 2.7 : 1; black on white at 21 : 1.

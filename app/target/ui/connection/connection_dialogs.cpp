@@ -1,5 +1,7 @@
 #include "target/ui/connection/connection_dialogs.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/pop_with_item.h"
@@ -188,7 +190,9 @@ QCoro::Task<> showConnectionIssueDialog(QWidget* context)
         auto* buttons = new QHBoxLayout;
         buttons->setContentsMargins(24, 0, 24, 14);
         buttons->addStretch(1);
-        QPushButton* dismiss = makeTextButton(QStringLiteral("Dismiss"), content, connection_colours::blue,
+        // The blue as dark as it takes to read on the dialog's white face (3.1 : 1 as it is).
+        QPushButton* dismiss = makeTextButton(QStringLiteral("Dismiss"), content,
+            shell::readableInkOn(connection_colours::blue, Qt::white),
             QStringLiteral("connectionIssueDismiss"));
         QPointer<shell::ModalOverlay> guard(overlay);
         QObject::connect(dismiss, &QPushButton::clicked, content, [guard] {

@@ -1,6 +1,7 @@
 #include "target/ui/connection/connection_style.h"
 
 #include "shell/ui/button_text.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QLabel>
@@ -77,11 +78,11 @@ QPushButton* makeFilledButton(
     auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; color: white; border: none; "
-                       "border-radius: 10px; padding: 10px 16px; font-weight: 700; }"
-                       "QPushButton:disabled { background: %2; color: rgba(255, 255, 255, 160); }")
-            .arg(cssColour(fill), cssColour(fill, 120)));
+    button->setStyleSheet(shell::filledButtonStyle(fill)
+        + QStringLiteral(
+            "QPushButton { border: none; border-radius: 10px; padding: 10px 16px; font-weight: 700; }"
+            "QPushButton:disabled { background: %1; color: rgba(255, 255, 255, 160); }")
+              .arg(cssColour(fill, 120)));
     return button;
 }
 

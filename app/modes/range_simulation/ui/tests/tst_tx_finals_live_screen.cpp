@@ -23,6 +23,7 @@
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/window_contrast.h"
 
 using namespace tarvex;
 using namespace tarvex::simulation;
@@ -299,6 +300,10 @@ private Q_SLOTS:
             rig.labelOf(panel, QStringLiteral("txFinalsLanePanelLane")), QStringLiteral("Lane %1").arg(lane));
         // Without a controller the hardware entries are greyed.
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("txFinalsLanePanelTestLed"))->isEnabled());
+        // Its words lie on its own dark face, as the panel draws it, and read there.
+        QVERIFY(test::waitUntil([&] { return panel->isVisible(); }));
+        QCOMPARE(panel->grab().toImage().pixelColor(4, 4), QColor(0x16, 0x1B, 0x22));
+        QCOMPARE(test::lowContrastTexts(*panel), QStringList {});
         // A second tap while it is up opens no second panel.
         rig.openPanel(lane);
         QCOMPARE(rig.shownContents().size(), 1);

@@ -16,6 +16,8 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <optional>
+
 #include "tests/support/app_window.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/overlay_lookup.h"
@@ -190,6 +192,58 @@ private Q_SLOTS:
         QVERIFY(w.find<QPushButton>("saveRelayButton")->isEnabled());
         QCOMPARE(f.read(QStringLiteral("SELECT playerId, laneNumber FROM player_assignments ORDER BY id")),
             before);
+    }
+
+    // SAVE is green while it can be pressed; while its save runs it is disabled and drawn grey, and a
+    // save that fails gives back the green one.
+    void theSaveActionIsGreyWhileItsSaveRuns_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stored") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void theSaveActionIsGreyWhileItsSaveRuns()
+    {
+        QFETCH(bool, refused);
+        SchedulingFixture f;
+        const QList<CompPlayer> rifles = f.shooters(2);
+        EditorFromList w(f);
+        RelayEditorScreen* editor = w.openEditor(QStringLiteral("addRelayButton"));
+        QVERIFY(editor);
+        w.place(editor, rifles[0].name, QStringLiteral("1"));
+        w.place(editor, rifles[1].name, QStringLiteral("2"));
+        auto* save = w.find<QPushButton>("saveRelayButton");
+        const auto inkOf = [](QPushButton* button) {
+            const QImage image = button->grab().toImage();
+            return tarvex::test::pictureInkWithin(image, image.rect());
+        };
+        const QColor green = inkOf(save);
+        QVERIFY2(green.hsvSaturation() > 100 && green.green() > green.red(), qPrintable(green.name()));
+        if (refused) {
+            f.db->execute(
+                QStringLiteral("CREATE TRIGGER refuse_two BEFORE INSERT ON player_assignments WHEN "
+                               "NEW.laneNumber = 2 BEGIN SELECT RAISE(ABORT, 'lane two is broken'); END"));
+        }
+        std::optional<QColor> whileSaving;
+        // The screen redraws on the same signal first, so what is grabbed here is what the user sees.
+        connect(&editor->editor(), &RelayEditor::changed, save, [&] {
+            if (editor->editor().isSaving() && !whileSaving) {
+                QVERIFY(!save->isEnabled());
+                whileSaving = inkOf(save);
+            }
+        });
+        save->click();
+        QVERIFY(waitUntil([&] { return whileSaving.has_value(); }));
+        QVERIFY2(whileSaving->hsvSaturation() < 60, qPrintable(whileSaving->name()));
+        if (!refused) {
+            QVERIFY(waitUntil([&] { return w.navigator->top() == w.relays; }));
+            return;
+        }
+        QVERIFY(w.snack().startsWith(QStringLiteral("Save failed: ")));
+        QCOMPARE(w.navigator->top(), editor);
+        QVERIFY(save->isEnabled());
+        QCOMPARE(inkOf(save), green);
     }
 
     void thePickerAsksTheEventOfAShooterOfTwo()
