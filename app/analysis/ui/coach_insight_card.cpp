@@ -1,6 +1,7 @@
 #include "analysis/ui/coach_insight_card.h"
 
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -222,8 +223,10 @@ void CoachInsightCard::rebuild()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
-    auto* icon = cardText(QStringLiteral("\u25C9"), QStringLiteral("coachCardIcon"), kCoachAccent, 16,
-        QFont::Bold, 1.0, header);
+    // The brain sign, painted in the accent: a text dot read as no sign at all.
+    auto* icon = new QLabel(header);
+    icon->setObjectName(QStringLiteral("coachCardIcon"));
+    icon->setPixmap(shell::kitIcon(shell::KitIcon::psychology, kCoachAccent, 18).pixmap(18, 18));
     auto* name = cardText(QStringLiteral("Mentorix"), QStringLiteral("coachCardName"), kCoachAccent, 13,
         QFont::Bold, 1.0, header);
     auto* badge = new QLabel(QStringLiteral("INSTANT"), header);
