@@ -1,5 +1,6 @@
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 
+#include "modes/ui/historical/picker_parts.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/share_sheet.h"
 #include "shell/ui/themed_bottom_sheet.h"
@@ -39,6 +40,7 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("competitionPickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search competitions..."));
+    addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     column->addWidget(m_search);
     auto* scroll = new QScrollArea;

@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -439,6 +440,10 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr; }));
         QCOMPARE(sheet->shownEntries().size(), 3);
+        // The search field leads with its magnifier.
+        const QList<QAction*> signs = sheet->searchField()->actions();
+        QCOMPARE(signs.size(), 1);
+        QVERIFY(!signs.first()->icon().isNull());
         sheet->searchField()->setText(QStringLiteral("HANNOVER"));
         const QList<int> upper = sheet->shownEntries();
         sheet->searchField()->setText(QStringLiteral("hannover"));
