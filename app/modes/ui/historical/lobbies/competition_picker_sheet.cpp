@@ -24,6 +24,10 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     , m_height(new shell::SheetHeightShare(this, { kOpenShare, kMinShare, kMaxShare }, overlay))
 {
     setObjectName(QStringLiteral("competitionPickerSheet"));
+    // Its own dark panel face with rounded top corners: the sheet it lies on is see-through.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#competitionPickerSheet { background: #161B22; border-top-left-radius: 16px; "
+                                 "border-top-right-radius: 16px; }"));
     auto* column = new QVBoxLayout(this);
     auto* handle = new QFrame;
     handle->setObjectName(QStringLiteral("competitionPickerHandle"));
@@ -32,7 +36,7 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     column->addWidget(handle, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("Select Competition"));
     title->setObjectName(QStringLiteral("competitionPickerTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    title->setStyleSheet(QStringLiteral("color: #F0F6FC; font-weight: bold;"));
     column->addWidget(title);
     // The handle and the title size the sheet; a drag there never reaches the overlay's own.
     m_height->addDragArea(handle);
@@ -108,7 +112,7 @@ void CompetitionPickerSheet::rebuild()
         tint.setAlpha(entry.selected ? 30 : 8);
         QColor frame = accent;
         frame.setAlpha(100);
-        row->setStyleSheet(QStringLiteral("text-align: left; background: %1; border: %2;")
+        row->setStyleSheet(QStringLiteral("text-align: left; color: #F0F6FC; background: %1; border: %2;")
                                .arg(tint.name(QColor::HexArgb),
                                    entry.selected ? QStringLiteral("1px solid ") + frame.name(QColor::HexArgb)
                                                   : QStringLiteral("none")));
@@ -125,10 +129,15 @@ void CompetitionPickerSheet::rebuild()
 QCoro::Task<std::optional<int>> pickCompetition(
     QWidget* context, QList<CompetitionPickerEntry> entries, QColor accent)
 {
-    const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(
-        context, [entries = std::move(entries), accent](shell::ModalOverlay* overlay) -> QWidget* {
-            return new CompetitionPickerSheet(entries, accent, overlay);
-        });
+    if (context == nullptr) {
+        co_return std::nullopt;
+    }
+    // The see-through sheet without the light theme: under it the sheet's light text and amber
+    // headings lay on a white page (1.7 : 1 and less); the sheet draws its own dark face.
+    QPointer<shell::ModalOverlay> overlay = shell::newSeeThroughBottomSheet(context);
+    overlay->setContent(new CompetitionPickerSheet(std::move(entries), accent, overlay));
+    overlay->open();
+    const std::optional<QVariant> answer = co_await overlay->result();
     if (!answer || !answer->isValid()) {
         co_return std::nullopt;
     }
