@@ -2,10 +2,12 @@
 
 #include "modes/ui/historical/picker_parts.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/share_sheet.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -105,9 +107,35 @@ void CompetitionPickerSheet::rebuild()
             m_list->addWidget(heading);
         }
         const QColor accent = entry.accent.isValid() ? entry.accent : m_accent;
-        auto* row = new QPushButton((QStringList { entry.title } + entry.details).join(QLatin1Char('\n'))
-            + (entry.selected ? QStringLiteral("  ✓") : QString()));
+        // The title in semi-bold over its detail lines in a lighter grey, the chosen entry's check
+        // mark at the right in the accent colour.
+        auto* row = new QPushButton;
         row->setObjectName(QStringLiteral("competitionPickerEntry"));
+        row->setAccessibleName(entry.title);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 8, 12, 8);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const auto rowLabel = [row](const QString& text, const QString& name, const QString& style) {
+            auto* label = new QLabel(text, row);
+            label->setObjectName(name);
+            label->setStyleSheet(style);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return label;
+        };
+        texts->addWidget(rowLabel(entry.title, QStringLiteral("competitionPickerEntryTitle"),
+            QStringLiteral("color: #F0F6FC; font-weight: 600;")));
+        for (const QString& detail : entry.details) {
+            texts->addWidget(rowLabel(detail, QStringLiteral("competitionPickerEntryDetail"),
+                QStringLiteral("color: #C9D1D9; font-weight: normal;")));
+        }
+        line->addLayout(texts, 1);
+        if (entry.selected) {
+            line->addWidget(rowLabel(QStringLiteral("✓"), QStringLiteral("competitionPickerEntryCheck"),
+                QStringLiteral("color: %1; font-weight: bold;")
+                    .arg(shell::readableInkOn(accent, QColor(0x16, 0x1B, 0x22)).name())));
+        }
+        row->setMinimumHeight(line->sizeHint().height());
         QColor tint = entry.selected ? accent : QColor(Qt::white);
         tint.setAlpha(entry.selected ? 30 : 8);
         QColor frame = accent;
