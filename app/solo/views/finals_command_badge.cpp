@@ -1,5 +1,7 @@
 #include "solo/views/finals_command_badge.h"
 
+#include "shell/ui/own_font.h"
+
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,7 +22,7 @@ FinalsCommandBadge::FinalsCommandBadge(QWidget* parent)
     font.setPixelSize(16);
     font.setBold(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    m_label->setFont(font);
+    shell::setOwnFont(m_label, font);
     setInputs({});
 }
 

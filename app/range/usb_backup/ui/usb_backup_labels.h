@@ -27,7 +27,7 @@ inline QLabel* usbBackupLabel(const QString& objectName, const QString& text, QW
         font.setPointSize(pointSize);
         shell::setOwnFont(label, font);
     } else {
-        label->setFont(font);
+        shell::setOwnFont(label, font);
     }
     return label;
 }
