@@ -2,6 +2,7 @@
 
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/own_font.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -53,7 +54,7 @@ QLabel* cardText(const QString& text, const QString& name, const QColor& colour,
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -72,7 +73,7 @@ public:
         QFont chipFont = font();
         chipFont.setPixelSize(11);
         chipFont.setWeight(QFont::DemiBold);
-        setFont(chipFont);
+        shell::setOwnFont(this, chipFont);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -265,7 +266,7 @@ void CoachInsightCard::rebuild()
                 QFont::Bold, 1.0, tile);
             QFont titleFont = title->font();
             titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-            title->setFont(titleFont);
+            shell::setOwnFont(title, titleFont);
             column->addWidget(title);
             column->addWidget(
                 cardText(text, QStringLiteral("coachSectionText"), grey, 12, QFont::Normal, 1.5, tile));
