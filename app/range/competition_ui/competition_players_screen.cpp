@@ -8,6 +8,7 @@
 #include "range/competition_ui/lazy_card_list.h"
 #include "range/controller/controller_seams.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/search_sign.h"
 #include "training/stored_names.h"
 
 #include <QCheckBox>
@@ -87,6 +88,7 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
     m_search = new QLineEdit(m_body);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Search by name, club, or BIB..."));
+    shell::addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     body->addWidget(m_search);
     auto* banner = new QHBoxLayout;

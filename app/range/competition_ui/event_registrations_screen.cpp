@@ -5,14 +5,15 @@
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/results_exports.h"
-#include "range/competition_ui/add_players_to_event_dialog.h"
+#include "competition/file_names.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/competition_ui/add_players_to_event_dialog.h"
 #include "range/controller/controller_seams.h"
-#include "competition/file_names.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/search_sign.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>
@@ -124,6 +125,7 @@ EventRegistrationsScreen::EventRegistrationsScreen(
     m_search = new QLineEdit(m_body);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Search..."));
+    shell::addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     body->addWidget(m_search);
     m_countLine = makeLabel(QStringLiteral("countLine"), QString(), m_body);

@@ -4,13 +4,14 @@
 #include "competition/competition_labels.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
-#include "range/competition_ui/competition_screens.h"
-#include "range/competition_ui/event_setup_wizard.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/event_setup_wizard.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/search_sign.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
@@ -118,6 +119,7 @@ MatchesScreen::MatchesScreen(CompetitionUiServices services, competition::Compet
     m_search = new QLineEdit(m_body);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Search match number or event..."));
+    shell::addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     body->addWidget(m_search);
     m_chips = new QWidget(m_body);
