@@ -3,6 +3,7 @@
 #include "competition/competition_labels.h"
 #include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/flow_row_layout.h"
 #include "training/stored_names.h"
 
 #include <QCheckBox>
@@ -25,15 +26,16 @@ QWidget* chipRow(const QString& prefix, const QList<E>& values, const std::funct
     const std::function<void(E)>& onTap, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* layout = new QGridLayout(row);
+    // The chips go on in a further line where the dialog's width ends: a grid of five a line made
+    // the content wider than the dialog, cutting the last chips of every row off at its edge.
+    auto* layout = new shell::FlowRowLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    int index = 0;
+    layout->setRowsFromStart(true);
     for (const E value : values) {
         auto* chip = makeButton(prefix + training::valueName(value), label(value), row);
         chip->setCheckable(true);
         QObject::connect(chip, &QPushButton::clicked, row, [onTap, value] { onTap(value); });
-        layout->addWidget(chip, index / 5, index % 5);
-        ++index;
+        layout->addWidget(chip);
     }
     return row;
 }
@@ -107,6 +109,7 @@ AddEventsDialog::AddEventsDialog(
     outer->addWidget(makeLabel(QStringLiteral("dialogTitle"), QStringLiteral("Add Events"), this, 18, true));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     scroll->setWidget(content);
@@ -298,6 +301,7 @@ EditEventDialog::EditEventDialog(competition::CompEvent event, shell::ModalOverl
         QStringLiteral("Edit ") + competition::eventTypeShortCode(m_event.eventType), this, 18, true));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     scroll->setWidget(content);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace tarvex;
@@ -294,6 +296,58 @@ private Q_SLOTS:
             [&] { return screen->competition().status == CompetitionStatus::registration; }));
         QCOMPARE(
             f.publisher->calls, QStringList({ QStringLiteral("pushCompetitionStatus:c1:registration") }));
+    }
+
+    // The event dialogs scroll only up and down: their chip rows wrap inside the dialog, so that
+    // "NR", "60 Shot Match", "Women" and the later categories are never cut off at its right edge.
+    void theEventDialogsWrapTheirChipsInsideTheDialog_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("add events") << false;
+        QTest::newRow("edit an event") << true;
+    }
+
+    void theEventDialogsWrapTheirChipsInsideTheDialog()
+    {
+        QFETCH(bool, editing);
+        CompetitionUiFixture f;
+        const Competition c = storedCompetition(f, CompetitionStatus::created);
+        if (editing) {
+            f.event(c.id, training::EventType::airRifle10m);
+        }
+        CompetitionDetailScreen* screen = openDetail(f, c);
+        QWidget* dialog = nullptr;
+        if (editing) {
+            click(button(screen, QStringLiteral("editEvent")));
+            dialog = f.dialogContent<EditEventDialog>();
+        } else {
+            click(button(screen, QStringLiteral("addEventButton")));
+            dialog = f.dialogContent<AddEventsDialog>();
+        }
+        QVERIFY(dialog != nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        const QRect room(scroll->viewport()->mapTo(&f.window, QPoint(0, 0)), scroll->viewport()->size());
+        int chips = 0;
+        for (QPushButton* chip : scroll->widget()->findChildren<QPushButton*>()) {
+            if (!chip->isCheckable()) {
+                continue;
+            }
+            ++chips;
+            const QRect at(chip->mapTo(&f.window, QPoint(0, 0)), chip->size());
+            QVERIFY2(at.left() >= room.left() && at.right() <= room.right(),
+                qPrintable(QStringLiteral("%1 at %2..%3, room %4..%5")
+                               .arg(chip->text())
+                               .arg(at.left())
+                               .arg(at.right())
+                               .arg(room.left())
+                               .arg(room.right())));
+            QVERIFY2(chip->width() >= chip->fontMetrics().horizontalAdvance(chip->text()),
+                qPrintable(chip->text()));
+        }
+        QVERIFY(chips >= 10);
     }
 
     void addingThreeEventsInOneGoNumbersTheirIds()
