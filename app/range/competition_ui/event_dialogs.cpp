@@ -3,6 +3,7 @@
 #include "competition/competition_labels.h"
 #include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/button_text.h"
 #include "shell/ui/flow_row_layout.h"
 #include "training/stored_names.h"
 
@@ -46,6 +47,21 @@ void markChips(QWidget* root, const QString& prefix, const std::function<bool(E)
     for (const E value : training::allValues<E>()) {
         if (auto* chip = root->findChild<QPushButton*>(prefix + training::valueName(value))) {
             chip->setChecked(selected(value));
+        }
+    }
+}
+
+// A row where more than one chip may be chosen: a chosen chip also carries a check mark, so that
+// it reads as ticked and not as the one choice of the row.
+template <typename E>
+void markTickedChips(QWidget* root, const QString& prefix, const std::function<QString(E)>& label,
+    const std::function<bool(E)>& selected)
+{
+    markChips<E>(root, prefix, selected);
+    for (const E value : training::allValues<E>()) {
+        if (auto* chip = root->findChild<QPushButton*>(prefix + training::valueName(value))) {
+            chip->setText(shell::literalButtonText(
+                (selected(value) ? QStringLiteral("\u2713 ") : QString()) + label(value)));
         }
     }
 }
@@ -265,9 +281,10 @@ void AddEventsDialog::refresh()
         this, QStringLiteral("rule_"), [this](competition::RuleSet r) { return r == m_ruleSet; });
     markChips<training::MatchMode>(
         this, QStringLiteral("match_"), [this](training::MatchMode m) { return m == m_matchType; });
-    markChips<competition::Gender>(
-        this, QStringLiteral("gender_"), [this](competition::Gender g) { return m_genders.contains(g); });
-    markChips<competition::ParticipantCategory>(this, QStringLiteral("category_"),
+    markTickedChips<competition::Gender>(this, QStringLiteral("gender_"), competition::genderLabel,
+        [this](competition::Gender g) { return m_genders.contains(g); });
+    markTickedChips<competition::ParticipantCategory>(this, QStringLiteral("category_"),
+        competition::categoryLabel,
         [this](competition::ParticipantCategory c) { return m_categories.contains(c); });
     if (auto* sixty = findChild<QPushButton*>(QStringLiteral("match_match60"))) {
         const bool locked = m_ruleSet == competition::RuleSet::nr;

@@ -378,6 +378,42 @@ private Q_SLOTS:
         QCOMPARE(f.publisher->calls.size(), 3);
     }
 
+    // Genders and categories are ticked, more than one at a time: a chosen chip carries a check
+    // mark, and the last one chosen keeps it when tapped.
+    void theAddDialogTicksChosenGendersAndCategories_data()
+    {
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("as opened") << QString()
+                                   << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "Junior" };
+        QTest::newRow("women added") << "gender_women"
+                                     << QStringList { "\u2713 Men", "\u2713 Women", "\u2713 Senior",
+                                            "Junior" };
+        QTest::newRow("the only gender kept")
+            << "gender_men" << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "Junior" };
+        QTest::newRow("junior added")
+            << "category_junior" << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "\u2713 Junior" };
+    }
+
+    void theAddDialogTicksChosenGendersAndCategories()
+    {
+        QFETCH(QString, tap);
+        QFETCH(QStringList, shown);
+        CompetitionUiFixture f;
+        CompetitionDetailScreen* screen = openDetail(f, storedCompetition(f, CompetitionStatus::created));
+        click(button(screen, QStringLiteral("addEventButton")));
+        auto* dialog = f.dialogContent<AddEventsDialog>();
+        QVERIFY(dialog != nullptr);
+        if (!tap.isEmpty()) {
+            click(dialog->findChild<QPushButton*>(tap));
+        }
+        QStringList texts;
+        for (const char* name : { "gender_men", "gender_women", "category_open", "category_junior" }) {
+            texts << dialog->findChild<QPushButton*>(QString::fromLatin1(name))->text();
+        }
+        QCOMPARE(texts, shown);
+    }
+
     void addDialogLeavesOutExistingCombinationsAndLocksSixtyUnderNr()
     {
         CompetitionUiFixture f;
