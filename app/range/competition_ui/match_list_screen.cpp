@@ -149,14 +149,14 @@ MatchListScreen::MatchListScreen(CompetitionUiServices services, competition::Co
 {
     setObjectName(QStringLiteral("matchListScreen"));
     auto* layout = layOutScreen(this, m_bar);
-    m_csvButton = m_bar->addAction(QStringLiteral("exportAllCsv"), QStringLiteral("\u25A6"),
-        QStringLiteral("Export All Results as CSV"));
+    m_csvButton = m_bar->addIconAction(
+        QStringLiteral("exportAllCsv"), shell::KitIcon::table, QStringLiteral("Export All Results as CSV"));
     connect(m_csvButton, &QToolButton::clicked, this, [this] { exportAllResultsCsv(); });
-    m_pdfButton = m_bar->addAction(
-        QStringLiteral("exportPdfs"), QStringLiteral("PDF"), QStringLiteral("Export Results as PDF"));
+    m_pdfButton = m_bar->addIconAction(
+        QStringLiteral("exportPdfs"), shell::KitIcon::page, QStringLiteral("Export Results as PDF"));
     connect(m_pdfButton, &QToolButton::clicked, this, [this] { exportSelectedResultsPdfs(); });
     auto* reload
-        = m_bar->addAction(QStringLiteral("reload"), QStringLiteral("\u21BB"), QStringLiteral("Reload"));
+        = m_bar->addIconAction(QStringLiteral("reload"), shell::KitIcon::refresh, QStringLiteral("Reload"));
     connect(reload, &QToolButton::clicked, this, [this] { loadMatchList(); });
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchField"));

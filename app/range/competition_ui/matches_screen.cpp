@@ -103,14 +103,14 @@ MatchesScreen::MatchesScreen(CompetitionUiServices services, competition::Compet
     auto* layout = layOutScreen(this, m_bar);
     auto* name = makeLabel(QStringLiteral("competitionName"), m_competition.name, this, 10);
     layout->addWidget(name);
-    auto* add = m_bar->addAction(
-        QStringLiteral("addMoreEvents"), QStringLiteral("+"), QStringLiteral("Add more events"));
+    auto* add = m_bar->addIconAction(
+        QStringLiteral("addMoreEvents"), shell::KitIcon::addCircle, QStringLiteral("Add more events"));
     connect(add, &QToolButton::clicked, this, [this] { addMoreEvents(); });
-    m_bulkButton = m_bar->addAction(QStringLiteral("bulkPdfs"), QStringLiteral("PDF"),
+    m_bulkButton = m_bar->addIconAction(QStringLiteral("bulkPdfs"), shell::KitIcon::page,
         QStringLiteral("Generate Final PDFs for every match"));
     connect(m_bulkButton, &QToolButton::clicked, this, [this] { bulkSaveMatchResults(); });
     m_reloadButton
-        = m_bar->addAction(QStringLiteral("reload"), QStringLiteral("\u21BB"), QStringLiteral("Reload"));
+        = m_bar->addIconAction(QStringLiteral("reload"), shell::KitIcon::refresh, QStringLiteral("Reload"));
     connect(m_reloadButton, &QToolButton::clicked, this, [this] { loadMatches(); });
     m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
     m_spinner->setRange(0, 0);

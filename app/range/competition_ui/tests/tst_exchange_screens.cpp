@@ -528,6 +528,61 @@ private Q_SLOTS:
         QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
     }
 
+    // The bars of the players, registrations, match list and Matches screens carry drawn icons in the
+    // theme's ink, named by their tooltips, where glyphs and words ("PDF", "CSV", "+", "☑") stood.
+    void theBarActionsAreReadableIcons_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("players") << "players"
+                                 << QStringList { "selectPlayers", "exportCsv", "sampleCsv", "importFile",
+                                        "addPlayer" };
+        QTest::newRow("registrations")
+            << "registrations" << QStringList { "selectPlayers", "addPlayers", "downloadPrintouts" };
+        QTest::newRow("match list") << "match list" << QStringList { "exportAllCsv", "exportPdfs", "reload" };
+        QTest::newRow("matches") << "matches" << QStringList { "addMoreEvents", "bulkPdfs", "reload" };
+    }
+
+    void theBarActionsAreReadableIcons()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, actions);
+        ExchangeWindow w;
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        auto* hub = w.openHub();
+        QWidget* screen = nullptr;
+        if (where == QStringLiteral("players")) {
+            hub->tapStatCard(QStringLiteral("PLAYERS"));
+            screen = w.topAs<CompetitionPlayersScreen>();
+        } else if (where == QStringLiteral("registrations")) {
+            click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
+                      ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
+            screen = w.topAs<EventRegistrationsScreen>();
+        } else if (where == QStringLiteral("match list")) {
+            hub->tapStatCard(QStringLiteral("MATCHES"));
+            screen = w.topAs<MatchListScreen>();
+        } else {
+            click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
+            screen = w.topAs<MatchesScreen>();
+        }
+        QVERIFY(screen != nullptr);
+        for (const QString& name : actions) {
+            QToolButton* action = nullptr;
+            QVERIFY2(tarvex::test::waitUntil([&] {
+                action = screen->findChild<QToolButton*>(name);
+                return action != nullptr && action->isVisible();
+            }),
+                qPrintable(name));
+            QVERIFY2(action->text().isEmpty() && !action->icon().isNull(), qPrintable(name));
+            QVERIFY2(!action->toolTip().isEmpty(), qPrintable(name));
+            const QRect area(action->mapTo(&w.window, QPoint(0, 0)), action->size());
+            const QImage drawn = w.window.grab(area).toImage();
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+            QVERIFY2(contrast >= 3.0, qPrintable(name + QStringLiteral(": ") + QString::number(contrast)));
+        }
+    }
+
     void registrationsAddPlayersAndDownloadTheList()
     {
         ExchangeWindow w;
