@@ -1,19 +1,21 @@
 #include "competition/exchange/tests/exchange_test_support.h"
+#include "competition_ui_fixture.h"
+#include "platform/paths.h"
 #include "range/competition_ui/add_players_to_event_dialog.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/competition_ui_registration.h"
-#include "shell/ui/role_screens.h"
 #include "range/competition_ui/event_leaderboard_screen.h"
 #include "range/competition_ui/event_registrations_screen.h"
 #include "range/competition_ui/match_list_screen.h"
-#include "platform/paths.h"
-#include "reports/competition/report_competition_documents.h"
 #include "range/competition_ui/match_results_sheet.h"
 #include "range/competition_ui/matches_screen.h"
 #include "range/competition_ui/results_pdf_export_dialog.h"
-#include "competition_ui_fixture.h"
+#include "reports/competition/report_competition_documents.h"
 #include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/role_screens.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
 
 #include <QAction>
@@ -365,6 +367,40 @@ private Q_SLOTS:
         QCOMPARE(messenger->currentAction(), QStringLiteral("Reveal"));
         click(messenger->findChild<QPushButton*>(QStringLiteral("snackBarAction")));
         QCOMPARE(w.actions->revealed, QStringList { folder.path() });
+    }
+
+    // Of the filter chips the chosen one alone is drawn filled, before a tap and after it.
+    void matchesFilterChipsShowTheChosenOneAlone()
+    {
+        ExchangeWindow w;
+        w.numbered(training::EventType::airRifle10m, QStringLiteral("1"));
+        w.numbered(training::EventType::airPistol10m, QStringLiteral("2"), RuleSet::issf, Gender::women);
+        auto* hub = w.openHub();
+        click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
+        auto* matches = w.topAs<MatchesScreen>();
+        QVERIFY(matches);
+        QVERIFY(tarvex::test::waitUntil([&] { return !matches->isLoading(); }));
+        const QStringList chips { QStringLiteral("chip_all"), QStringLiteral("chip_ar"),
+            QStringLiteral("chip_ap"), QStringLiteral("chip_issf"), QStringLiteral("chip_nr") };
+        const auto filled = [&] {
+            QStringList names;
+            for (const QString& name : chips) {
+                QPushButton* chip = w.shown<QPushButton>(name);
+                if (chip == nullptr) {
+                    names << name + QStringLiteral(" not shown");
+                    continue;
+                }
+                const QColor face = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(
+                    chip->grab().toImage(), chip->rect().adjusted(3, 3, -3, -3)));
+                if (face == shell::palette::primary) {
+                    names << name;
+                }
+            }
+            return names;
+        };
+        QCOMPARE(filled(), QStringList { QStringLiteral("chip_all") });
+        tapWidget(w.shown<QPushButton>(QStringLiteral("chip_issf")));
+        QTRY_COMPARE(filled(), QStringList { QStringLiteral("chip_issf") });
     }
 
     void matchListBulkPdfsCountTheFilesWritten()
