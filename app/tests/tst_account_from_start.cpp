@@ -845,6 +845,11 @@ private Q_SLOTS:
         auto* change = signIn->findChild<QPushButton*>(QStringLiteral("signInChangeNumber"));
         QCOMPARE(QFontInfo(change->font()).pixelSize(),
             QFontInfo(google->findChild<QLabel*>(QStringLiteral("providerButtonLabel"))->font()).pixelSize());
+        // Nor are they bolder than the provider buttons: no choice is drawn heavier than the others.
+        const int providerWeight
+            = QFontInfo(google->findChild<QLabel*>(QStringLiteral("providerButtonLabel"))->font()).weight();
+        QCOMPARE(QFontInfo(email->font()).weight(), providerWeight);
+        QCOMPARE(QFontInfo(change->font()).weight(), providerWeight);
         // A popped screen lingers until deleted: each press goes to the button of the screen on top.
         const auto press = [](QWidget* screen, const QString& name) {
             QAbstractButton* button = nullptr;

@@ -9,8 +9,10 @@
 #include "tests/support/window_contrast.h"
 
 #include <QComboBox>
-#include <QToolButton>
+#include <QImage>
+#include <QList>
 #include <QSize>
+#include <QToolButton>
 
 namespace tst_range_contrast_from_start
 {
@@ -145,10 +147,21 @@ private Q_SLOTS:
             [&] { return (slot = planner->findChild<QComboBox*>(QStringLiteral("slotGroup"))) != nullptr; }));
         slot->setCurrentIndex(1);
         found << lowContrastOn(app, QStringLiteral("day planner"));
-        // The bar's controls are icons only: each is read as a graphic, at 3 : 1 on the bar.
+        // The bar's controls are icons only: each is read as a graphic, at 3 : 1 on the bar, and
+        // told from the others by its drawing alone (a sign filled whole in one colour is a square
+        // like every other).
+        QList<std::pair<QImage, QString>> drawings;
         for (QToolButton* action : planner->findChildren<QToolButton*>()) {
             if (action->isVisible() && action->toolButtonStyle() == Qt::ToolButtonIconOnly
                 && !action->icon().isNull()) {
+                const QImage drawing = action->icon().pixmap(QSize(24, 24)).toImage();
+                for (const auto& [seen, name] : std::as_const(drawings)) {
+                    if (seen == drawing) {
+                        found << QStringLiteral("day planner: %1 draws as %2 does")
+                                     .arg(action->objectName(), name);
+                    }
+                }
+                drawings.append({ drawing, action->objectName() });
                 const double ratio = tarvex::test::drawnContrast(*action);
                 if (ratio < 3.0) {
                     found << QStringLiteral("day planner: %1 (icon) %2:1")

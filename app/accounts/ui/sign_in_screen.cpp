@@ -62,11 +62,12 @@ QWidget* column(QWidget* parent, QVBoxLayout*& layout)
     return page;
 }
 
-// A plain button among the provider buttons writes in their label's size and stands as tall as its
-// neighbour: the application's button style drew it larger than the buttons beside it.
+// A plain button among the provider buttons writes in their label's size and weight and stands as
+// tall as its neighbour: the application's button style drew it larger and bolder than the buttons
+// beside it, as if it were the one choice to take.
 void matchProviderButton(QPushButton* button, QPushButton* neighbour)
 {
-    button->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 600; }"));
+    button->setStyleSheet(QStringLiteral("QPushButton { font-size: 14px; font-weight: 400; }"));
     if (neighbour != nullptr) {
         neighbour->ensurePolished();
         button->ensurePolished();

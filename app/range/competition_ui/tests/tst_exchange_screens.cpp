@@ -13,6 +13,7 @@
 #include "range/competition_ui/results_pdf_export_dialog.h"
 #include "reports/competition/report_competition_documents.h"
 #include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/role_screens.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
@@ -368,6 +369,40 @@ private Q_SLOTS:
         QCOMPARE(messenger->currentAction(), QStringLiteral("Reveal"));
         click(messenger->findChild<QPushButton*>(QStringLiteral("snackBarAction")));
         QCOMPARE(w.actions->revealed, QStringList { folder.path() });
+    }
+
+    // Of the filter chips the chosen one alone is drawn filled, before a tap and after it.
+    void matchesFilterChipsShowTheChosenOneAlone()
+    {
+        ExchangeWindow w;
+        w.numbered(training::EventType::airRifle10m, QStringLiteral("1"));
+        w.numbered(training::EventType::airPistol10m, QStringLiteral("2"), RuleSet::issf, Gender::women);
+        auto* hub = w.openHub();
+        click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
+        auto* matches = w.topAs<MatchesScreen>();
+        QVERIFY(matches);
+        QVERIFY(tarvex::test::waitUntil([&] { return !matches->isLoading(); }));
+        const QStringList chips { QStringLiteral("chip_all"), QStringLiteral("chip_ar"),
+            QStringLiteral("chip_ap"), QStringLiteral("chip_issf"), QStringLiteral("chip_nr") };
+        const auto filled = [&] {
+            QStringList names;
+            for (const QString& name : chips) {
+                QPushButton* chip = w.shown<QPushButton>(name);
+                if (chip == nullptr) {
+                    names << name + QStringLiteral(" not shown");
+                    continue;
+                }
+                const QColor face = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(
+                    chip->grab().toImage(), chip->rect().adjusted(3, 3, -3, -3)));
+                if (face == shell::palette::primary) {
+                    names << name;
+                }
+            }
+            return names;
+        };
+        QCOMPARE(filled(), QStringList { QStringLiteral("chip_all") });
+        tapWidget(w.shown<QPushButton>(QStringLiteral("chip_issf")));
+        QTRY_COMPARE(filled(), QStringList { QStringLiteral("chip_issf") });
     }
 
     void matchListBulkPdfsCountTheFilesWritten()
