@@ -2,10 +2,11 @@
 #include "biometrics/ui/panels/live_headband_panel.h"
 #include "biometrics/ui/panels/shot_review_panel.h"
 #include "biometrics/ui/panels/shot_review_replay_area.h"
-#include "solo/screen/solo_training_aids.h"
 #include "home_screen_test_screen.h"
 #include "platform/ble/band_signal_synth.h"
 #include "solo/screen/solo_service_hooks.h"
+#include "solo/screen/solo_training_aids.h"
+#include "solo/views/shot_table.h"
 #include "tests/support/simulated_headband.h"
 
 #include <QTest>
@@ -191,6 +192,26 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return (review = s.screen->findChild<ShotReviewPanel*>()) != nullptr; }));
         QCOMPARE(review->geometry(), QRect(500, 140, 330, 360));
         QCOMPARE(s.preferences.getStringList(ShotReviewPanel::kLayoutKey), layout);
+    }
+
+    // The screen is made before its window places it: the shot table with the focus column takes
+    // the window's size class, not the compact widths of the size the screen had while being made.
+    void theShotTableTakesTheWidthsOfTheWindowItIsShownIn()
+    {
+        tarvex::test::SimulatedHeadband band;
+        QVERIFY(band.connect());
+        Screen s(tarvex::training::MatchMode::practice, QSize(1280, 800), band.service.get());
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        auto* table = s.screen->findChild<tarvex::solo::ShotTable*>();
+        QVERIFY(table);
+        QCOMPARE(table->columnHeaders().last(), QStringLiteral("Fo"));
+        // Scale 0.9 at 1280 by 800: 170 units and 28 for the focus column.
+        QCOMPARE(table->width(), qRound(0.9 * (170 + 28)));
+        s.target.sendShot(1.0, 1.0);
+        QVERIFY(tarvex::test::waitUntil([&] { return matchShots(s).size() == 1; }));
+        table = s.screen->findChild<tarvex::solo::ShotTable*>();
+        QVERIFY(table);
+        QCOMPARE(table->width(), qRound(0.9 * (170 + 28)));
     }
 
     void withoutABandAShotCarriesNoReadings()
