@@ -4,6 +4,9 @@
 #include "shell/ui/bundled_fonts.h"
 #include "solo/screen/phase_timer.h"
 
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/event_loop.h"
+
 #include <QPushButton>
 #include <QTest>
 
@@ -108,6 +111,16 @@ private Q_SLOTS:
         shown<QPushButton>(h.window, QStringLiteral("skipSightingButton"))->click();
         QVERIFY(QTest::qWaitFor(
             [&] { return shown(h.window, QStringLiteral("skipSightingCancel")) != nullptr; }));
+        {
+            // The way back is a grey text button: its words grey on the dialog's face, not blue.
+            auto* cancel = shown<QPushButton>(h.window, QStringLiteral("skipSightingCancel"));
+            tarvex::test::spinFor(50);
+            const QImage picture = cancel->grab().toImage();
+            const QColor ink = tarvex::test::pictureInkWithin(picture, cancel->rect());
+            QVERIFY2(std::abs(ink.red() - ink.blue()) <= 12 && std::abs(ink.green() - ink.blue()) <= 12,
+                qPrintable(ink.name()));
+            QVERIFY(tarvex::test::pictureContrastWithin(picture, cancel->rect()) >= 4.5);
+        }
         shown<QPushButton>(h.window, QStringLiteral("skipSightingCancel"))->click();
         QVERIFY(QTest::qWaitFor(
             [&] { return shown(h.window, QStringLiteral("skipSightingCancel")) == nullptr; }));

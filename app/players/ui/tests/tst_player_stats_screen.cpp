@@ -426,6 +426,12 @@ private Q_SLOTS:
         QVERIFY(profile);
         auto* pinButton = profile->findChild<QAbstractButton*>(QStringLiteral("changePinButton"));
         QCOMPARE(pinButton->toolTip(), QStringLiteral("Change PIN"));
+        // Its shield, a sign, reads at 3 : 1 on the bar it stands on, as the window draws it.
+        {
+            const QRect box(pinButton->mapTo(&f.window, QPoint(0, 0)), pinButton->size());
+            const double ratio = tarvex::test::pictureContrastWithin(f.window.grab().toImage(), box);
+            QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+        }
 
         // A wrong current PIN: the notice and no second dialog.
         pinButton->click();
