@@ -45,8 +45,8 @@ SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::
     auto* actions = new QHBoxLayout;
     actions->addStretch();
     // The way back is a grey text button beside the position's filled answer.
-    auto* cancel = dialogAction(
-        QStringLiteral("Cancel"), QStringLiteral("skipSightingCancel"), false, this, shell::palette::textMuted);
+    auto* cancel = dialogAction(QStringLiteral("Cancel"), QStringLiteral("skipSightingCancel"), false, this,
+        shell::palette::textMuted);
     auto* confirm = new QPushButton(shell::literalButtonText(QStringLiteral("Skip & Start Match")), this);
     confirm->setObjectName(QStringLiteral("skipSightingConfirm"));
     // The position's colour with the words that read on it: white read at 2.5 : 1 on the green.

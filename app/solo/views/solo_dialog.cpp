@@ -28,8 +28,8 @@ shell::ModalOverlay* openSoloDialog(
     return overlay;
 }
 
-QPushButton* dialogAction(
-    const QString& text, const QString& objectName, bool filled, QWidget* parent, const std::optional<QColor>& ink)
+QPushButton* dialogAction(const QString& text, const QString& objectName, bool filled, QWidget* parent,
+    const std::optional<QColor>& ink)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);

@@ -332,7 +332,8 @@ private Q_SLOTS:
             auto* part = f.inOverlay<QPushButton>(name);
             const QImage picture = part->grab().toImage();
             const QRect words = part->rect().adjusted(4, 4, -4, -4);
-            return part->isChecked() && tarvex::test::pictureInkWithin(picture, words).rgb() == QColor(Qt::white).rgb()
+            return part->isChecked()
+                && tarvex::test::pictureInkWithin(picture, words).rgb() == QColor(Qt::white).rgb()
                 && tarvex::test::pictureContrastWithin(picture, words) >= 4.5;
         };
         QVERIFY(chosenReads(QStringLiteral("editGender_Male")));
