@@ -6,6 +6,7 @@
 
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/square_pills.h"
 
 #include <QPushButton>
 #include <QTest>
@@ -107,6 +108,8 @@ private Q_SLOTS:
         QVERIFY(drawnRounded(shown(h.window, QStringLiteral("timerRunningBadge")), QColor(0xFF, 0x98, 0x00)));
         QVERIFY(drawnRounded(shown(h.window, QStringLiteral("completedBadge")), green));
         QVERIFY(drawnRounded(shown(h.window, QStringLiteral("riflePositionChip")), green));
+        // So is every other pill of the screen, the headband's status button among them.
+        QCOMPARE(tarvex::test::squarePills(h.window), QStringList());
 
         shown<QPushButton>(h.window, QStringLiteral("skipSightingButton"))->click();
         QVERIFY(QTest::qWaitFor(
