@@ -206,6 +206,12 @@ void tst_SmallViews::providerButtonRunsItsAction()
     QVERIFY(!button->findChild<QWidget*>(QStringLiteral("providerButtonSpinner"))->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(presses, 1);
+    // Its words read on its face in the application's theme.
+    button->resize(button->sizeHint());
+    const QImage picture = button->grab().toImage();
+    const QRect words(label->mapTo(button, QPoint(0, 0)), label->size());
+    const double ratio = tarvex::test::pictureContrastWithin(picture, words);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
 void tst_SmallViews::busyProviderButtonShowsOnlyTheSpinner()
