@@ -410,6 +410,28 @@ private Q_SLOTS:
                 qPrintable(inkMatch.captured(1) + QStringLiteral(" on ") + face.name()));
         }
 
+        // The competition picker opens on its own dark face: its title, headings and entries read on it
+        // (under the light theme they lay white and amber on a white page).
+        {
+            trainer.shown().resize(1280, 800);
+            tarvex::test::spinFor(300);
+            const QList<QPushButton*> field
+                = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("championshipSimCompetition"));
+            QCOMPARE(field.size(), 1);
+            QTest::mouseClick(field.first(), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return !historical::test::shownChildren<QPushButton>(&trainer.shown(), QStringLiteral("competitionPickerEntry"))
+                            .isEmpty();
+            }));
+            tarvex::test::spinFor(400);
+            QStringList unreadable;
+            for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(trainer.shown())) {
+                unreadable << fault.detail;
+            }
+            QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+            tarvex::test::openOverlay(trainer.shown())->dismiss();
+            QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+        }
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         QVERIFY(
             tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));

@@ -490,6 +490,70 @@ private Q_SLOTS:
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
     }
 
+    // VE Divodavodo → a certificate of the achievements strip: its full screen reads whole on the
+    // light card for every stage colour, the badge, the event chip, the figures' signs, the journey's
+    // ticks and the filled "Review Session" among them.
+    void theCertificateScreenReadsOnItsCard_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("type");
+        QTest::newRow("Beginner, green")
+            << int(modes::TXTrainerStage::beginner) << int(modes::TXTrainerCertificateType::stageCompletion);
+        QTest::newRow("Amateur, orange")
+            << int(modes::TXTrainerStage::amateur) << int(modes::TXTrainerCertificateType::stageCompletion);
+        QTest::newRow("Pro, blue")
+            << int(modes::TXTrainerStage::pro) << int(modes::TXTrainerCertificateType::stageCompletion);
+        QTest::newRow("Champion Olympic, purple")
+            << int(modes::TXTrainerStage::champion) << int(modes::TXTrainerCertificateType::olympicCompletion);
+    }
+    void theCertificateScreenReadsOnItsCard()
+    {
+        QFETCH(int, stage);
+        QFETCH(int, type);
+        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
+        QVERIFY(trainer.openSoloHome([stage, type] {
+            tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
+            modes::TXTrainerCertificate certificate;
+            certificate.playerId = QStringLiteral("builtin-guest");
+            certificate.eventType = training::EventType::airRifle10m;
+            certificate.certificateType = static_cast<modes::TXTrainerCertificateType>(type);
+            certificate.stage = static_cast<modes::TXTrainerStage>(stage);
+            certificate.currentStreak = 3;
+            certificate.requiredStreak = 3;
+            certificate.totalShots = 60;
+            certificate.achievementDate = QDateTime(QDate(2026, 3, 5), QTime(10, 0));
+            // Every level's tick, each in its own colour.
+            certificate.journeyDates = modes::JourneyDates { certificate.achievementDate,
+                certificate.achievementDate, certificate.achievementDate, certificate.achievementDate };
+            certificate.id = modes::trainerCertificateId(certificate.playerId, certificate.eventType,
+                certificate.certificateType, certificate.stage, certificate.achievementDate.toMSecsSinceEpoch());
+            QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->insertTrainerCertificate(
+                modes::certificateToMap(certificate)));
+        }));
+        QVERIFY(enterAcademy(trainer));
+        auto* page = openModulePage<TxChallengerPage>(trainer.nav, QStringLiteral("challenger"));
+        QVERIFY(page);
+        auto* row = page->findChild<QPushButton*>(QStringLiteral("academyCertificateRow"));
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<academy::AcademyCertificateScreen*>(trainer.nav->top()) != nullptr; }));
+        QCOMPARE(trainer.nav->top()->findChildren<QLabel*>(QStringLiteral("certificate_journey_row")).size(), 4);
+        QStringList unreadable;
+        for (const QSize& size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            trainer.shown().resize(size);
+            tarvex::test::spinFor(300);
+            for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(trainer.shown())
+                    + tarvex::test::layoutFaults(trainer.shown())) {
+                unreadable << fault.detail;
+            }
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+    }
+
     // The other two module tiles open their pages for a new player: DI Vedevu without statistics,
     // Zirav Ov at Beginner.
     void theDiVedevuAndZiravOvTilesOpenTheirPages()

@@ -361,6 +361,8 @@ private Q_SLOTS:
         for (const char* name : { "accountSignOut", "accountExport", "accountDelete" }) {
             QVERIFY(!screen->findChild<QPushButton*>(QString::fromLatin1(name))->icon().isNull());
         }
+        // A divider above Sign out and one above Export my data and Delete account.
+        QCOMPARE(screen->findChildren<QFrame*>(QStringLiteral("accountDivider")).size(), 2);
 
         // "Change" asks again even though a shooter is tied; skipping keeps the tie.
         QVERIFY(run.click(QStringLiteral("accountLinkAction")));

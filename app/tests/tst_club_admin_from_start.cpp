@@ -800,6 +800,10 @@ private Q_SLOTS:
         session.totalScore = 97.26;
         QCoro::waitFor(
             tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(session));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("coachOpenAthlete_") + ana)->icon().isNull());
+        QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("coachOpenAthlete_") + ana)
+                    ->text()
+                    .endsWith(QStringLiteral("  ›")));
         QVERIFY(run.click(QStringLiteral("coachOpenAthlete_") + ana));
         auto* sessions = run.waitForTop<clubs::CoachAthleteSessionsScreen>();
         QVERIFY(sessions);
@@ -942,7 +946,10 @@ private Q_SLOTS:
         run.nav()->pop();
         card = openCard(mia);
         QVERIFY(card);
-        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
+        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("Riverside Air Club"));
+        // The club's group sign, painted; the name carries no emoji.
+        QCOMPARE(run.shownChild<QLabel>(QStringLiteral("athleteCardClubSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::groups, QColor(0xF0, 0xF6, 0xFC), 18).pixmap(18, 18).toImage());
         QVERIFY(run.click(QStringLiteral("athleteCardJoin")));
         QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Guardian consent"));
         QVERIFY(run.click(QStringLiteral("consentCheck")));
@@ -1300,7 +1307,7 @@ private Q_SLOTS:
                 return card && !card->isLoading();
             },
             10000));
-        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
+        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("Riverside Air Club"));
 
         // JOIN there writes the membership, the grant and the consent.
         QVERIFY(run.click(QStringLiteral("athleteCardJoin")));

@@ -1,7 +1,9 @@
 #include "tests/support/app_process.h"
 
 #include <QDir>
+#include <QFile>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
@@ -76,6 +78,25 @@ AppProcess::AppProcess(const QString& home, const QString& driver, const QProces
     addAfterTestCheck(&reportProgramFaults);
     // A road run at the other desktop size starts every window at it, as a user's stored size does.
     const QStringList size = qEnvironmentVariable("TARVEX_TEST_WINDOW_SIZE").split(QLatin1Char('x'));
+    // The offscreen screen is as large as the window: a role that fills the screen (the TV's) shows
+    // at a desktop size, where the layout watch judges it, not at the platform's own 800 x 600.
+    const QSize screen = size.size() == 2 ? QSize(size.at(0).toInt(), size.at(1).toInt()) : QSize(1280, 800);
+    if (m_screenFolder.isValid()) {
+        QFile config(m_screenFolder.filePath(QStringLiteral("screen.json")));
+        if (config.open(QIODevice::WriteOnly)) {
+            config.write(QJsonDocument(
+                QJsonObject { { QStringLiteral("screens"),
+                    QJsonArray { QJsonObject { { QStringLiteral("name"), QStringLiteral("OffscreenScreen") },
+                        { QStringLiteral("x"), 0 }, { QStringLiteral("y"), 0 },
+                        { QStringLiteral("width"), screen.width() },
+                        { QStringLiteral("height"), screen.height() }, { QStringLiteral("logicalDpi"), 96 },
+                        { QStringLiteral("logicalBaseDpi"), 96 }, { QStringLiteral("dpr"), 1 } } } } })
+                             .toJson());
+            config.close();
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
+                QStringLiteral("offscreen:configfile=") + config.fileName());
+        }
+    }
     if (size.size() == 2) {
         const QString folder
             = environment.value(QStringLiteral("XDG_CONFIG_HOME")) + QStringLiteral("/tarvex");

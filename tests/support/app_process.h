@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -92,6 +93,8 @@ private:
     QLocalSocket m_socket;
     QByteArray m_pending;
     QStringList m_lines;
+    // The offscreen platform's screen, as large as the window.
+    QTemporaryDir m_screenFolder;
     QLocalSocket m_faultSocket;
     QByteArray m_faultPending;
     QList<Fault> m_faults;

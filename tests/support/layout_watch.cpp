@@ -391,6 +391,8 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
     if (showsTheApplication(window)) {
         faults += readabilityFaults(window);
     }
+    // Only a style sheet replaces a size given in code, so a window drawn without one has nothing here.
+    faults += beatenFontFaults(window);
     for (const LayoutFault& fault : std::as_const(faults)) {
         if (closing != nullptr
             && (fault.widget.isNull() || (fault.widget != closing && !closing->isAncestorOf(fault.widget)))) {

@@ -53,6 +53,16 @@ QLabel* named(QLabel* label, const QString& name)
     return label;
 }
 
+// A thin line between the page's groups, in the cards' border grey.
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("accountDivider"));
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("QFrame#accountDivider { background: #2D3340; border: none; }"));
+    return line;
+}
+
 // The ink of the theme's orange buttons.
 const QColor kButtonInk(0x0D, 0x11, 0x17);
 constexpr int kActionSignSize = 18;
@@ -222,7 +232,9 @@ void AccountScreen::rebuild()
     // The signs take the buttons' own ink: dark on the orange, red on the outlined delete.
     signOutButton->setIcon(shell::kitIcon(shell::KitIcon::logOut, kButtonInk, kActionSignSize));
     connect(signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
+    layout->addWidget(divider(m_body));
     layout->addWidget(signOutButton);
+    layout->addWidget(divider(m_body));
     auto* exportButton = new QPushButton(QStringLiteral("Export my data"), m_body);
     exportButton->setObjectName(QStringLiteral("accountExport"));
     exportButton->setIcon(shell::kitIcon(shell::KitIcon::download, kButtonInk, kActionSignSize));

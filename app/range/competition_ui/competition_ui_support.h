@@ -1,6 +1,8 @@
 #pragma once
 
 #include "competition/competition_records.h"
+#include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -141,6 +143,8 @@ public:
     QToolButton* backButton() const { return m_back; }
     // Adds an action at the right end; the button takes the object name.
     QToolButton* addAction(const QString& objectName, const QString& text, const QString& toolTip);
+    // The same with a kit icon in the bar's text colour in place of a text; its tooltip names it.
+    QToolButton* addIconAction(const QString& objectName, shell::KitIcon icon, const QString& toolTip);
     void addWidget(QWidget* widget);
 
 Q_SIGNALS:
@@ -148,7 +152,9 @@ Q_SIGNALS:
 
 private:
     QToolButton* m_back;
-    QLabel* m_title;
+    // Shortened to the bar's room, whole in its tooltip: a long title at its size would push the
+    // bar's actions, and the window, wider.
+    shell::ElidedLinesLabel* m_title;
 };
 
 // A card that runs its action when tapped and, when given one, another after a long press.

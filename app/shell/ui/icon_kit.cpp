@@ -785,6 +785,21 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawPolyline(QPolygonF({ QPointF(7, 10), QPointF(12, 15), QPointF(17, 10) }));
         p.drawLine(QPointF(5, 20), QPointF(19, 20));
         break;
+    case KitIcon::film:
+        p.drawRoundedRect(QRectF(3, 4, 18, 16), 1.5, 1.5);
+        p.drawLine(QPointF(7, 4), QPointF(7, 20));
+        p.drawLine(QPointF(17, 4), QPointF(17, 20));
+        for (const double y : { 8.0, 12.0, 16.0 }) {
+            p.drawLine(QPointF(3, y), QPointF(7, y));
+            p.drawLine(QPointF(17, y), QPointF(21, y));
+        }
+        break;
+    case KitIcon::save:
+        p.drawPolygon(
+            QPolygonF({ QPointF(4, 4), QPointF(17, 4), QPointF(20, 7), QPointF(20, 20), QPointF(4, 20) }));
+        p.drawRect(QRectF(8, 4, 7, 5));
+        p.drawRect(QRectF(7, 13, 10, 7));
+        break;
     default:
         break;
     }

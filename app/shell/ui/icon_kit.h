@@ -127,6 +127,9 @@ enum class KitIcon {
     laptop,
     desktop,
     download,
+    // The match report's Match Video action.
+    film,
+    save,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -1,5 +1,6 @@
 #include "solo/views/finals_command_badge.h"
 
+#include "shell/ui/own_font.h"
 #include "shell/ui/readable_text.h"
 
 #include <QFont>
@@ -22,7 +23,7 @@ FinalsCommandBadge::FinalsCommandBadge(QWidget* parent)
     font.setPixelSize(16);
     font.setBold(true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 3);
-    m_label->setFont(font);
+    shell::setOwnFont(m_label, font);
     setInputs({});
 }
 

@@ -3,6 +3,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/cubic.h"
 #include "shell/ui/frame_ticker.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/real_time_ticker.h"
 #include "solo/views/header_clock.h"
 #include "solo/views/panel_style.h"
@@ -165,7 +166,7 @@ void TitleBar::pulse()
     m_logoScale = scale;
     QFont font(shell::kDisplayFamily);
     font.setPixelSize(std::max(1, qRound(m_logoBaseSize * m_logoScale)));
-    m_logo->setFont(font);
+    shell::setOwnFont(m_logo, font);
     const int icon = qRound(m_logoBaseSize * 1.3 * m_logoScale);
     m_logo->setIconSize(QSize(icon, icon));
 }

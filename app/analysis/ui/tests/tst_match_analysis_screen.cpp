@@ -12,6 +12,7 @@
 #include "players/player.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/dark_palette.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/section_card.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -456,6 +457,16 @@ private Q_SLOTS:
         QCOMPARE(details.size(), 1);
         QCOMPARE(details.first()->text(), QStringLiteral("10.4 vs 10.1 avg (less smooth trigger)"));
         QVERIFY(details.first()->font().italic());
+        // Each factor's sign takes its verdict's tint: the supported trigger verdict green, the blink one
+        // grey.
+        const auto signs = view->findChildren<QLabel*>(QStringLiteral("verdictIcon"));
+        QCOMPARE(signs.size(), 2);
+        QCOMPARE(signs[0]->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::touch, QColor(0x3F, 0xB9, 0x50), 18).pixmap(18, 18).toImage());
+        QCOMPARE(signs[1]->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::eyeWide, shell::darkPalette.mutedText, 18)
+                .pixmap(18, 18)
+                .toImage());
 
         // Only variabilities: no section; an empty verdict list: no verdict header.
         BiometricTrend variability;
@@ -522,7 +533,9 @@ private Q_SLOTS:
         auto* shown = view->findChild<QLabel*>(QStringLiteral("pvcNotice"));
         QCOMPARE(shown != nullptr, notice);
         if (notice) {
-            QVERIFY(shown->text().endsWith(QStringLiteral("Performance drops in competition  -  consider mental game training")));
+            QCOMPARE(shown->text(),
+                QStringLiteral("Performance drops in competition  -  consider mental game training"));
+            QVERIFY(!view->findChild<QLabel*>(QStringLiteral("pvcNoticeSign"))->pixmap().isNull());
         }
     }
 

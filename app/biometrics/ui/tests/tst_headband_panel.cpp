@@ -109,6 +109,15 @@ private Q_SLOTS:
         rig.tap();
         QMenu* menu = rig.panel->menu();
         QVERIFY(menu);
+        // The entries' own texts, each after its painted sign.
+        QStringList texts;
+        for (const QAction* entry : menu->actions()) {
+            texts << entry->text();
+            QVERIFY(!entry->icon().isNull());
+        }
+        QCOMPARE(texts,
+            QStringList({ QStringLiteral("Live Widget"), QStringLiteral("Shot Review"),
+                QStringLiteral("Disconnect") }));
         menu->findChild<QAction*>(QStringLiteral("headbandMenuLive"))->trigger();
         menu->findChild<QAction*>(QStringLiteral("headbandMenuReview"))->trigger();
         menu->findChild<QAction*>(QStringLiteral("headbandMenuDisconnect"))->trigger();

@@ -4,6 +4,8 @@
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/own_font.h"
+#include "shell/ui/search_sign.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -33,7 +35,7 @@ QLineEdit* relayDialogField(const QString& text, const QString& name, QWidget* p
         field->setAlignment(Qt::AlignCenter);
         QFont font = field->font();
         font.setPointSizeF(font.pointSizeF() * 1.6);
-        field->setFont(font);
+        shell::setOwnFont(field, font);
     }
     return field;
 }
@@ -157,8 +159,7 @@ QCoro::Task<std::optional<competition::CompPlayer>> askSelectPlayer(QWidget* con
         auto* search = new QLineEdit(area);
         search->setObjectName(QStringLiteral("playerSearchField"));
         search->setPlaceholderText(QStringLiteral("Search by name or BIB..."));
-        search->addAction(
-            content->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+        shell::addSearchSign(search);
         areaLayout->addWidget(search);
         auto* list = new QListWidget(area);
         list->setObjectName(QStringLiteral("playerList"));

@@ -28,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -228,6 +229,13 @@ private Q_SLOTS:
         ShownReport report(request, QSize(1280, 800));
         QCOMPARE(report.screen->findChild<QLabel*>(QStringLiteral("reportPlayerName"))->text(),
             QStringLiteral("Guest Player"));
+        // The guest's round person sign and the Match Video film sign are painted, not emoji.
+        auto* avatar = report.screen->findChild<QLabel*>(QStringLiteral("reportAvatar"));
+        QVERIFY(avatar->text().isEmpty());
+        QVERIFY(!avatar->pixmap().isNull());
+        auto* video = report.screen->findChild<QToolButton*>(QStringLiteral("reportAction_matchVideo"));
+        QVERIFY(video->text().isEmpty());
+        QVERIFY(!video->icon().isNull());
         QCOMPARE(report.value(QStringLiteral("Type")), QStringLiteral("60 Shot Match"));
         QCOMPARE(report.value(QStringLiteral("Shots")), QStringLiteral("20/60"));
         QCOMPARE(report.value(QStringLiteral("Average")), QStringLiteral("10.0"));
@@ -507,6 +515,14 @@ private Q_SLOTS:
         QFile::remove(CertificatePage::certificateFilePath());
         auto* save = page->findChild<QPushButton*>(QStringLiteral("certificateSave"));
         auto* share = page->findChild<QPushButton*>(QStringLiteral("certificateShare"));
+        // Painted signs for the save button and the footer's web and e-mail rows, not emoji.
+        QCOMPARE(save->text(), QStringLiteral("Save"));
+        QVERIFY(!save->icon().isNull());
+        for (const char* row : { "certificateWeb", "certificateMail" }) {
+            auto* line = page->findChild<QWidget*>(QString::fromLatin1(row));
+            QVERIFY(line != nullptr);
+            QVERIFY(!line->findChild<QLabel*>(QStringLiteral("certificateContactSign"))->pixmap().isNull());
+        }
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(!save->isEnabled());
         QVERIFY(!share->isEnabled());
