@@ -36,6 +36,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_cloud_server.h"
 #include "tests/support/log_capture.h"
@@ -548,6 +549,22 @@ private Q_SLOTS:
         QVERIFY(run.click(QStringLiteral("accountChipSignIn")));
         SignInScreen* screen = run.waitForTop<SignInScreen>();
         QVERIFY(screen);
+        {
+            // The provider buttons' words and signs read on their face: the light words read at
+            // 2.6 : 1 and the white signs at 2.8 : 1 on the theme's orange.
+            auto* google = screen->findChild<QPushButton*>(QStringLiteral("signInGoogle"));
+            QVERIFY(test::waitUntil([&] { return google->isVisible(); }));
+            const QImage picture = google->grab().toImage();
+            const auto within = [&](const char* name) {
+                auto* part = google->findChild<QLabel*>(QString::fromLatin1(name));
+                return test::pictureContrastWithin(
+                    picture, QRect(part->mapTo(google, QPoint(0, 0)), part->size()));
+            };
+            QVERIFY2(within("providerButtonLabel") >= 4.5,
+                qPrintable(QString::number(within("providerButtonLabel"))));
+            QVERIFY2(within("providerButtonIcon") >= 3.0,
+                qPrintable(QString::number(within("providerButtonIcon"))));
+        }
         QVERIFY(run.click(QStringLiteral("signInPhone")));
         auto* phone = screen->findChild<QLineEdit*>(QStringLiteral("signInPhoneField"));
         phone->setText(QStringLiteral("   "));

@@ -119,12 +119,15 @@ QWidget* SignInScreen::buildMainPage()
         QStringLiteral("Sign in to sync your training data across devices."), page, 0, false, "#8B93A1"));
     layout->addSpacing(16);
     m_google = new shell::ProviderButton(
-        QStringLiteral("Continue with Google"), accountIcon(AccountIcon::google, Qt::white, shell::ProviderButton::kIconSize), false, [this] { googleSignIn(); }, nullptr, page);
+        QStringLiteral("Continue with Google"),
+        accountIcon(AccountIcon::google, shell::ProviderButton::ink(), shell::ProviderButton::kIconSize),
+        false, [this] { googleSignIn(); }, nullptr, page);
     m_google->setObjectName(QStringLiteral("signInGoogle"));
     layout->addWidget(m_google);
     auto* phone = new shell::ProviderButton(
-        QStringLiteral("Continue with Phone"), accountIcon(AccountIcon::phone, Qt::white, shell::ProviderButton::kIconSize), false, [this] { showSubPage(SubPage::phone); },
-        nullptr, page);
+        QStringLiteral("Continue with Phone"),
+        accountIcon(AccountIcon::phone, shell::ProviderButton::ink(), shell::ProviderButton::kIconSize),
+        false, [this] { showSubPage(SubPage::phone); }, nullptr, page);
     phone->setObjectName(QStringLiteral("signInPhone"));
     layout->addWidget(phone);
     auto* divider = new QHBoxLayout;

@@ -4,6 +4,10 @@
 #include "shell/ui/bundled_fonts.h"
 #include "solo/screen/phase_timer.h"
 
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/square_pills.h"
+
 #include <QPushButton>
 #include <QTest>
 
@@ -104,10 +108,22 @@ private Q_SLOTS:
         QVERIFY(drawnRounded(shown(h.window, QStringLiteral("timerRunningBadge")), QColor(0xFF, 0x98, 0x00)));
         QVERIFY(drawnRounded(shown(h.window, QStringLiteral("completedBadge")), green));
         QVERIFY(drawnRounded(shown(h.window, QStringLiteral("riflePositionChip")), green));
+        // So is every other pill of the screen, the headband's status button among them.
+        QCOMPARE(tarvex::test::squarePills(h.window), QStringList());
 
         shown<QPushButton>(h.window, QStringLiteral("skipSightingButton"))->click();
         QVERIFY(QTest::qWaitFor(
             [&] { return shown(h.window, QStringLiteral("skipSightingCancel")) != nullptr; }));
+        {
+            // The way back is a grey text button: its words grey on the dialog's face, not blue.
+            auto* cancel = shown<QPushButton>(h.window, QStringLiteral("skipSightingCancel"));
+            tarvex::test::spinFor(50);
+            const QImage picture = cancel->grab().toImage();
+            const QColor ink = tarvex::test::pictureInkWithin(picture, cancel->rect());
+            QVERIFY2(std::abs(ink.red() - ink.blue()) <= 12 && std::abs(ink.green() - ink.blue()) <= 12,
+                qPrintable(ink.name()));
+            QVERIFY(tarvex::test::pictureContrastWithin(picture, cancel->rect()) >= 4.5);
+        }
         shown<QPushButton>(h.window, QStringLiteral("skipSightingCancel"))->click();
         QVERIFY(QTest::qWaitFor(
             [&] { return shown(h.window, QStringLiteral("skipSightingCancel")) == nullptr; }));

@@ -62,8 +62,9 @@ QWidget* editInfoToggle(const QString& name, const QString& first, const QString
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* group = new QButtonGroup(box);
-    // The chosen half filled blue with the words that read on it (white read at 2.5 : 1 there).
-    const QColor chosenFace(0x58, 0xA6, 0xFF);
+    // The chosen half filled with a deep blue its white words read on (4.6 : 1; on the theme's light
+    // blue they read at 2.5 : 1).
+    const QColor chosenFace(0x1F, 0x6F, 0xEB);
     const QString style = QStringLiteral("QPushButton { padding: 6px 14px; border: 1px solid %1; }"
                                          "QPushButton:checked { background: %1; color: %2; }")
                               .arg(chosenFace.name(), shell::readableTextOn(chosenFace).name());

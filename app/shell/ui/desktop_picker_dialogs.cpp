@@ -11,6 +11,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
 #include <QTimeEdit>
 #include <QVBoxLayout>
 
@@ -26,6 +28,18 @@ namespace
 QWidget* dialogParent()
 {
     return QApplication::activeWindow();
+}
+
+// OK and Cancel, Cancel drawn as the way out (outlined on the dialog's face), not filled like OK.
+QDialogButtonBox* okCancelButtons(QDialog& dialog)
+{
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+    cancel->setProperty("outlined", true);
+    // The box has already sized its buttons, which styled them: styled again with the mark.
+    cancel->style()->unpolish(cancel);
+    cancel->style()->polish(cancel);
+    return buttons;
 }
 
 class DesktopPickerDialogs : public PickerDialogs
@@ -71,7 +85,7 @@ public:
         calendar->setDateRange(first, last);
         calendar->setSelectedDate(initial);
         layout->addWidget(calendar);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        auto* buttons = okCancelButtons(dialog);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         layout->addWidget(buttons);
@@ -100,7 +114,7 @@ public:
         calendar->setDateRange(first, last);
         calendar->setSelectedDate(initial ? initial->start : current);
         layout->addWidget(calendar);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        auto* buttons = okCancelButtons(dialog);
         layout->addWidget(buttons);
         // Calendar mode: the first tap picks the start, the second the end; OK takes what is chosen.
         std::optional<QDate> start;
@@ -143,7 +157,7 @@ public:
         large.setPointSizeF(large.pointSizeF() * 1.8);
         shell::setOwnFont(field, large);
         layout->addWidget(field);
-        auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+        auto* buttons = okCancelButtons(dialog);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
         QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
         layout->addWidget(buttons);

@@ -1,6 +1,8 @@
 #include "shell/ui/provider_button.h"
 
 #include "shell/ui/animation_clock.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/real_time_ticker.h"
 
 #include <QHBoxLayout>
@@ -76,6 +78,7 @@ ProviderButton::ProviderButton(const QString& label, const QIcon& icon, bool bus
     row->addWidget(m_iconLabel);
     m_textLabel = new QLabel(label, m_content);
     m_textLabel->setObjectName(QStringLiteral("providerButtonLabel"));
+    m_textLabel->setStyleSheet(QStringLiteral("color: %1;").arg(ink().name()));
     row->addWidget(m_textLabel);
     outer->addStretch(1);
     outer->addWidget(m_content);
@@ -92,6 +95,11 @@ ProviderButton::ProviderButton(const QString& label, const QIcon& icon, bool bus
     });
     m_busy = !busy;
     setBusy(busy);
+}
+
+QColor ProviderButton::ink()
+{
+    return readableTextOn(palette::primary);
 }
 
 QString ProviderButton::label() const

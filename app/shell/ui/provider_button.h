@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIcon>
 #include <QPointer>
 #include <QPushButton>
@@ -25,6 +26,10 @@ public:
     static constexpr int kGap = 10;
     static constexpr int kSpinnerSize = 18;
     static constexpr qint64 kSpinMs = 1000;
+
+    // The colour its words, and the icon its caller gives it, read in on the theme's button face (the
+    // theme's light words read at 2.6 : 1 on its orange).
+    static QColor ink();
 
     // ticker: drives the spinner; null for the view's own wall clock.
     ProviderButton(const QString& label, const QIcon& icon, bool busy, std::function<void()> onPressed,

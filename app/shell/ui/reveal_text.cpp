@@ -1,6 +1,8 @@
 #include "shell/ui/reveal_text.h"
 
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/frame_ticker.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/real_time_ticker.h"
 
 #include <QHBoxLayout>
@@ -18,7 +20,12 @@ namespace
 {
 
 const QColor kIconColour { 255, 255, 255, 61 };
-const QColor kTextColour { 0x6E, 0x76, 0x81 };
+// The dim grey taken as light as it takes to read on the rows and cards the address stands on (the
+// lighter of them, the theme's border grey: the grey itself read at 3.4 : 1 there).
+QColor textColour()
+{
+    return readableInkOn(QColor(0x6E, 0x76, 0x81), palette::border);
+}
 
 class EyeIcon : public QWidget
 {
@@ -73,7 +80,7 @@ RevealText::RevealText(const QString& text, double iconSize, FrameTicker* ticker
     font.setPixelSize(std::max(1, int(std::lround(iconSize - 2))));
     m_label->setFont(font);
     m_label->setStyleSheet(QStringLiteral("color: %1; font-size: %2px;")
-                               .arg(kTextColour.name())
+                               .arg(textColour().name())
                                .arg(std::max(1, int(std::lround(iconSize - 2)))));
     m_label->setVisible(false);
     row->addWidget(m_label);

@@ -46,6 +46,9 @@ ShotTable::ShotTable(Inputs inputs, QWidget* parent)
     header->setObjectName(kHeader);
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(2, 2, 2, 2);
+    // The stretches between the cells spread them; a spacing of the style's on top leaves a compact
+    // table with its focus column less room than its cells take.
+    headerRow->setSpacing(0);
     for (const Column& c : columns()) {
         QLabel* label = styledLabel(c.header, 11 * s, 600, soloColours::text, header);
         label->setFixedWidth(qRound(c.width * s));
@@ -184,6 +187,7 @@ QWidget* ShotTable::buildRow(int i, QWidget* parent)
             .arg(i % 2 == 1 ? QStringLiteral("#21262D") : QStringLiteral("#161B22")));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(2, 2, 2, 2);
+    layout->setSpacing(0);
     const auto cell
         = [&](const QString& text, double width, int weight, const QColor& colour, const QString& name) {
               QLabel* label = styledLabel(text, 11 * s, weight, colour, row, name);

@@ -1,6 +1,7 @@
 #include "solo/views/skip_sighting_dialog.h"
 
 #include "shell/ui/button_text.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
 #include "solo/views/rifle_position_style.h"
@@ -43,7 +44,9 @@ SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::
 
     auto* actions = new QHBoxLayout;
     actions->addStretch();
-    auto* cancel = dialogAction(QStringLiteral("Cancel"), QStringLiteral("skipSightingCancel"), false, this);
+    // The way back is a grey text button beside the position's filled answer.
+    auto* cancel = dialogAction(QStringLiteral("Cancel"), QStringLiteral("skipSightingCancel"), false, this,
+        shell::palette::textMuted);
     auto* confirm = new QPushButton(shell::literalButtonText(QStringLiteral("Skip & Start Match")), this);
     confirm->setObjectName(QStringLiteral("skipSightingConfirm"));
     // The position's colour with the words that read on it: white read at 2.5 : 1 on the green.

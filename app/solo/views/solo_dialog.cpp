@@ -28,7 +28,8 @@ shell::ModalOverlay* openSoloDialog(
     return overlay;
 }
 
-QPushButton* dialogAction(const QString& text, const QString& objectName, bool filled, QWidget* parent)
+QPushButton* dialogAction(const QString& text, const QString& objectName, bool filled, QWidget* parent,
+    const std::optional<QColor>& ink)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
@@ -36,8 +37,9 @@ QPushButton* dialogAction(const QString& text, const QString& objectName, bool f
     button->setStyleSheet(filled
             ? QStringLiteral("QPushButton { background: #21262D; color: white; border: 1px solid #30363D; "
                              "border-radius: 8px; padding: 6px 16px; font-weight: 700; }")
-            : QStringLiteral("QPushButton { background: transparent; color: #58A6FF; border: none; "
-                             "padding: 6px 12px; font-weight: 600; }"));
+            : QStringLiteral("QPushButton { background: transparent; color: %1; border: none; "
+                             "padding: 6px 12px; font-weight: 600; }")
+                  .arg(ink.value_or(QColor(0x58, 0xA6, 0xFF)).name()));
     return button;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class QPushButton;
 class QWidget;
@@ -23,7 +25,9 @@ using SoloDialogBuilder = std::function<QWidget*(shell::ModalOverlay* overlay)>;
 shell::ModalOverlay* openSoloDialog(
     QWidget* context, const SoloDialogBuilder& build, const QString& objectName, bool barrierDismissible);
 
-// A dialog action: a flat text button, or the filled one of the main action.
-QPushButton* dialogAction(const QString& text, const QString& objectName, bool filled, QWidget* parent);
+// A dialog action: a flat text button (in the accent blue, or in ink when given), or the filled one
+// of the main action.
+QPushButton* dialogAction(const QString& text, const QString& objectName, bool filled, QWidget* parent,
+    const std::optional<QColor>& ink = std::nullopt);
 
 } // namespace tarvex::solo

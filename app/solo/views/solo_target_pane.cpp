@@ -101,6 +101,9 @@ target::TargetDisplay::Inputs SoloTargetPane::targetInputs(bool fullscreen)
     inputs.shotTable = [this](const QList<Shot>& shots, bool spreadMode, bool showFocus) {
         return buildShotTable(shots, spreadMode, showFocus);
     };
+    // A table built while the screen had another size (before its window placed it) keeps that
+    // size's widths and compact summary until the screen's size class changes it.
+    inputs.shotTableLook = shotTableLook();
     if (fullscreen) {
         inputs.pageController = m_modes.fullscreenPager() ? m_modes.fullscreenPager() : m_modes.seriesPager();
         inputs.onSeriesChanged = [this](int index) { m_modes.syncSeriesFromFullscreen(index); };
@@ -120,9 +123,24 @@ target::TargetDisplay::Inputs SoloTargetPane::targetInputs(bool fullscreen)
     return inputs;
 }
 
-QWidget* SoloTargetPane::buildShotTable(const QList<Shot>& shots, bool spreadMode, bool showFocus)
+bool SoloTargetPane::compactShotTable() const
 {
     const QSize size = m_screen.size();
+    return std::min(size.width(), size.height()) < 600;
+}
+
+double SoloTargetPane::shotTableScale() const
+{
+    return shell::ResponsiveMetrics::of(QSizeF(m_screen.size())).scaleFactor();
+}
+
+QString SoloTargetPane::shotTableLook() const
+{
+    return QStringLiteral("%1 %2").arg(compactShotTable()).arg(shotTableScale());
+}
+
+QWidget* SoloTargetPane::buildShotTable(const QList<Shot>& shots, bool spreadMode, bool showFocus)
+{
     ShotTable::Inputs inputs;
     inputs.shots = shots;
     inputs.spreadMode = spreadMode;
@@ -130,8 +148,8 @@ QWidget* SoloTargetPane::buildShotTable(const QList<Shot>& shots, bool spreadMod
     for (const Shot& shot : shots) {
         inputs.focusLevels.append(shot.focusLevel);
     }
-    inputs.compact = std::min(size.width(), size.height()) < 600;
-    inputs.scale = shell::ResponsiveMetrics::of(QSizeF(size)).scaleFactor();
+    inputs.compact = compactShotTable();
+    inputs.scale = shotTableScale();
     return new ShotTable(inputs);
 }
 

@@ -42,6 +42,10 @@ public:
 private:
     void showRapidFire();
     QWidget* buildShotTable(const QList<training::Shot>& shots, bool spreadMode, bool showFocus);
+    // The shot table follows the screen's size class and scale.
+    bool compactShotTable() const;
+    double shotTableScale() const;
+    QString shotTableLook() const;
 
     HomeScreenController& m_controller;
     DisplayModes& m_modes;

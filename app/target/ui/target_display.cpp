@@ -283,7 +283,7 @@ void TargetDisplay::rebuildPanel()
         shots = m_inputs.series[m_inputs.currentSeriesIndex].shots;
     }
     const std::pair<bool, bool> flags { !m_inputs.showRings, showFocus(shots) };
-    if (m_panelContent && m_panelFlags == flags) {
+    if (m_panelContent && m_panelFlags == flags && m_panelLook == m_inputs.shotTableLook) {
         if (m_panelShots == shots) {
             return;
         }
@@ -301,6 +301,7 @@ void TargetDisplay::rebuildPanel()
     }
     m_panelShots = shots;
     m_panelFlags = flags;
+    m_panelLook = m_inputs.shotTableLook;
 }
 
 void TargetDisplay::rebuildPages()

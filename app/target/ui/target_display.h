@@ -77,6 +77,9 @@ public:
         // The headband reports itself connected: the shot table shows focus.
         bool headbandConnected = false;
         ShotTableFactory shotTable {};
+        // What the factory's table takes from its owner besides the shots and the two flags (the
+        // screen's size class and scale): a change builds the table again.
+        QString shotTableLook {};
     };
 
     // Animations and delays run on ticker (a real-time one when none is given).
@@ -132,6 +135,7 @@ private:
     QWidget* m_panelContent = nullptr;
     QList<training::Shot> m_panelShots;
     std::optional<std::pair<bool, bool>> m_panelFlags;
+    QString m_panelLook;
     QWidget* m_handle;
     QLabel* m_chevron;
     QWidget* m_header;

@@ -12,6 +12,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "tests/support/clear_text.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
@@ -311,6 +312,38 @@ private Q_SLOTS:
         QCOMPARE(above.left(), box.left());
     }
 
+    // The chosen part of Edit Profile Info's gender and hand toggles is filled with its words in
+    // white, reading there (white on the theme's light blue read at 2.5 : 1); a tap moves the fill.
+    void theChosenToggleReadsInWhite()
+    {
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Omar"), EventType::airPistol10m);
+        player.isMale = true;
+        player.isRightHanded = false;
+        player = f.store(player);
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QTest::mouseClick(
+            profile->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return f.inOverlay<QPushButton>(QStringLiteral("editGender_Male")) != nullptr; }));
+        tarvex::test::spinFor(50);
+        const auto chosenReads = [&](const QString& name) {
+            auto* part = f.inOverlay<QPushButton>(name);
+            const QImage picture = part->grab().toImage();
+            const QRect words = part->rect().adjusted(4, 4, -4, -4);
+            return part->isChecked()
+                && tarvex::test::pictureInkWithin(picture, words).rgb() == QColor(Qt::white).rgb()
+                && tarvex::test::pictureContrastWithin(picture, words) >= 4.5;
+        };
+        QVERIFY(chosenReads(QStringLiteral("editGender_Male")));
+        QVERIFY(chosenReads(QStringLiteral("editHand_Left")));
+        QVERIFY(!f.inOverlay<QPushButton>(QStringLiteral("editHand_Right"))->isChecked());
+        QTest::mouseClick(f.inOverlay<QPushButton>(QStringLiteral("editGender_Female")), Qt::LeftButton);
+        QVERIFY(chosenReads(QStringLiteral("editGender_Female")));
+        QVERIFY(!f.inOverlay<QPushButton>(QStringLiteral("editGender_Male"))->isChecked());
+    }
+
     void addEventListsTheOthersInOrderAndShowsAFreshRow()
     {
         ProfileHomeFixture f;
@@ -394,6 +427,12 @@ private Q_SLOTS:
         QVERIFY(profile);
         auto* pinButton = profile->findChild<QAbstractButton*>(QStringLiteral("changePinButton"));
         QCOMPARE(pinButton->toolTip(), QStringLiteral("Change PIN"));
+        // Its shield, a sign, reads at 3 : 1 on the bar it stands on, as the window draws it.
+        {
+            const QRect box(pinButton->mapTo(&f.window, QPoint(0, 0)), pinButton->size());
+            const double ratio = tarvex::test::pictureContrastWithin(f.window.grab().toImage(), box);
+            QVERIFY2(ratio >= 3.0, qPrintable(QString::number(ratio)));
+        }
 
         // A wrong current PIN: the notice and no second dialog.
         pinButton->click();

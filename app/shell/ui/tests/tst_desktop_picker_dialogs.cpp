@@ -1,9 +1,12 @@
 #include "shell/system_actions.h"
 #include "shell/ui/desktop_picker_dialogs.h"
+#include "tests/support/drawn_contrast.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QDialog>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeEdit>
 #include <QTimer>
@@ -116,6 +119,62 @@ private Q_SLOTS:
         QCOMPARE(makeDesktopSystemActions()->pickDateRange(first, last, last, initial), answer);
         QCOMPARE(minimum, first);
         QCOMPARE(maximum, last);
+    }
+
+    void theWayOutIsNotFilledLikeOk_data()
+    {
+        QTest::addColumn<QString>("dialogName");
+        QTest::newRow("date") << QStringLiteral("datePickerDialog");
+        QTest::newRow("date range") << QStringLiteral("dateRangePickerDialog");
+        QTest::newRow("time") << QStringLiteral("timePickerDialog");
+    }
+
+    // Cancel is drawn as a way out, outlined on the dialog's face, and OK filled beside it: both were
+    // filled alike in the theme's orange.
+    void theWayOutIsNotFilledLikeOk()
+    {
+        QFETCH(QString, dialogName);
+        QColor okFace;
+        QColor cancelFace;
+        QColor dialogFace;
+        double cancelContrast = 0.0;
+        auto* poll = new QTimer;
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog = qobject_cast<QDialog*>(top);
+                if (dialog && dialog->isVisible() && dialog->objectName() == dialogName) {
+                    poll->deleteLater();
+                    poll->stop();
+                    auto* buttons = dialog->findChild<QDialogButtonBox*>();
+                    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+                    QPushButton* cancel = buttons->button(QDialogButtonBox::Cancel);
+                    const QImage picture = dialog->grab().toImage();
+                    const auto boxOf
+                        = [dialog](QWidget* w) { return QRect(w->mapTo(dialog, QPoint(0, 0)), w->size()); };
+                    okFace = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(picture, boxOf(ok)));
+                    cancelFace
+                        = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(picture, boxOf(cancel)));
+                    dialogFace = picture.pixelColor(1, 1);
+                    cancelContrast = tarvex::test::pictureContrastWithin(picture, boxOf(cancel));
+                    dialog->reject();
+                    return;
+                }
+            }
+        });
+        poll->start(5);
+        const auto actions = makeDesktopSystemActions();
+        const QDate day(2026, 3, 4);
+        if (dialogName == QStringLiteral("datePickerDialog")) {
+            QVERIFY(!actions->pickDate(QStringLiteral("Date of birth"), day.addYears(-5), day, day));
+        } else if (dialogName == QStringLiteral("dateRangePickerDialog")) {
+            QVERIFY(!actions->pickDateRange(day.addYears(-1), day, day, std::nullopt));
+        } else {
+            QVERIFY(!actions->pickTime(QStringLiteral("Start"), QTime(8, 30)));
+        }
+        QVERIFY(okFace.isValid() && cancelFace.isValid());
+        QVERIFY2(okFace != cancelFace, qPrintable(okFace.name()));
+        QCOMPARE(cancelFace.name(), dialogFace.name());
+        QVERIFY(cancelContrast >= 4.5);
     }
 
     void aCancelledTimePickerAnswersNothing()

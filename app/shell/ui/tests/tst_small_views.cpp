@@ -4,6 +4,7 @@
 #include "shell/ui/provider_button.h"
 #include "shell/ui/pulse_dot.h"
 #include "shell/ui/reveal_text.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_home.h"
 
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@ private Q_SLOTS:
     void revealTextHidesAfterThreeSeconds();
     void secondTapHidesAndCancelsTheTimer();
     void removedRevealTextDropsItsTimer();
+    void revealedTextReadsOnTheFacesItStandsOn_data();
+    void revealedTextReadsOnTheFacesItStandsOn();
 
     void pulseDotBreathesWhileActive_data();
     void pulseDotBreathesWhileActive();
@@ -79,6 +82,32 @@ void tst_SmallViews::revealTextHidesAfterThreeSeconds()
     m_ticker->advance(100);
     QVERIFY(!reveal->isRevealed());
     QVERIFY(!label->isVisible());
+}
+
+void tst_SmallViews::revealedTextReadsOnTheFacesItStandsOn_data()
+{
+    QTest::addColumn<QColor>("face");
+    // The TV displays' rows and the relay wizard's cards.
+    QTest::newRow("row") << QColor(0x21, 0x26, 0x2D);
+    QTest::newRow("card") << QColor(0x16, 0x1B, 0x22);
+}
+
+// The address, once revealed, reads at 4.5 : 1 where the panels put it: the dim grey it was drawn in
+// read at 3.4 : 1 on a row.
+void tst_SmallViews::revealedTextReadsOnTheFacesItStandsOn()
+{
+    QFETCH(QColor, face);
+    m_window->setStyleSheet(QStringLiteral("background: %1;").arg(face.name()));
+    auto* reveal = new RevealText(QStringLiteral("192.168.0.20"), 14, m_ticker.get(), m_window.get());
+    m_window->show();
+    QTest::mouseClick(reveal, Qt::LeftButton);
+    auto* label = reveal->findChild<QLabel*>(QStringLiteral("revealTextLabel"));
+    QVERIFY(label->isVisible());
+    const QImage picture = m_window->grab().toImage();
+    const QRect words(label->mapTo(m_window.get(), QPoint(0, 0)), label->size());
+    QCOMPARE(tarvex::test::faceOf(tarvex::test::pictureColoursWithin(picture, words)).name(), face.name());
+    const double ratio = tarvex::test::pictureContrastWithin(picture, words);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
 void tst_SmallViews::secondTapHidesAndCancelsTheTimer()
@@ -177,6 +206,12 @@ void tst_SmallViews::providerButtonRunsItsAction()
     QVERIFY(!button->findChild<QWidget*>(QStringLiteral("providerButtonSpinner"))->isVisible());
     QTest::mouseClick(button, Qt::LeftButton);
     QCOMPARE(presses, 1);
+    // Its words read on its face in the application's theme.
+    button->resize(button->sizeHint());
+    const QImage picture = button->grab().toImage();
+    const QRect words(label->mapTo(button, QPoint(0, 0)), label->size());
+    const double ratio = tarvex::test::pictureContrastWithin(picture, words);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
 void tst_SmallViews::busyProviderButtonShowsOnlyTheSpinner()

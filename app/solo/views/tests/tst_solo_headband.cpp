@@ -2,12 +2,16 @@
 #include "biometrics/ui/panels/live_headband_panel.h"
 #include "biometrics/ui/panels/shot_review_panel.h"
 #include "biometrics/ui/panels/shot_review_replay_area.h"
-#include "solo/screen/solo_training_aids.h"
 #include "home_screen_test_screen.h"
 #include "platform/ble/band_signal_synth.h"
+#include "shell/ui/bundled_fonts.h"
 #include "solo/screen/solo_service_hooks.h"
+#include "solo/screen/solo_training_aids.h"
+#include "solo/views/shot_table.h"
 #include "tests/support/simulated_headband.h"
+#include "tests/support/square_pills.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -46,6 +50,9 @@ class tst_SoloHeadband : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The program's own faces: the pills' heights follow them.
+    void initTestCase() { tarvex::shell::registerBundledFonts(); }
+
     void aShotOnTheSoloScreenGetsItsWindowsAndReadings()
     {
         tarvex::test::SimulatedHeadband band;
@@ -191,6 +198,70 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return (review = s.screen->findChild<ShotReviewPanel*>()) != nullptr; }));
         QCOMPARE(review->geometry(), QRect(500, 140, 330, 360));
         QCOMPARE(s.preferences.getStringList(ShotReviewPanel::kLayoutKey), layout);
+    }
+
+    // The screen is made before its window places it: the shot table with the focus column takes
+    // the window's size class, not the compact widths of the size the screen had while being made.
+    void theShotTableTakesTheWidthsOfTheWindowItIsShownIn()
+    {
+        tarvex::test::SimulatedHeadband band;
+        QVERIFY(band.connect());
+        Screen s(tarvex::training::MatchMode::practice, QSize(1280, 800), band.service.get());
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        auto* table = s.screen->findChild<tarvex::solo::ShotTable*>();
+        QVERIFY(table);
+        QCOMPARE(table->columnHeaders().last(), QStringLiteral("Fo"));
+        // Scale 0.9 at 1280 by 800: 170 units and 28 for the focus column.
+        QCOMPARE(table->width(), qRound(0.9 * (170 + 28)));
+        s.target.sendShot(1.0, 1.0);
+        QVERIFY(tarvex::test::waitUntil([&] { return matchShots(s).size() == 1; }));
+        table = s.screen->findChild<tarvex::solo::ShotTable*>();
+        QVERIFY(table);
+        QCOMPARE(table->width(), qRound(0.9 * (170 + 28)));
+    }
+
+    // Every pill and chip of the solo screen, the headband's status button among them, is drawn
+    // rounded: a style sheet radius over half the height is dropped and the pill drawn square.
+    void theSoloScreensPillsAreDrawnRound_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("linked");
+        for (const QSize size : { QSize(1280, 800), QSize(1024, 768), QSize(800, 1280), QSize(900, 560) }) {
+            const QByteArray name
+                = QByteArray::number(size.width()) + 'x' + QByteArray::number(size.height());
+            QTest::newRow(name + ", band linked") << size << true;
+            QTest::newRow(name + ", band not linked") << size << false;
+        }
+    }
+
+    // Every pill and chip of the solo screen, the headband's status button among them (SCAN, the
+    // band's readings, RECONNECTING), is drawn rounded: a style sheet radius over half the height is
+    // dropped and the pill drawn square.
+    void theSoloScreensPillsAreDrawnRound()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, linked);
+        tarvex::test::SimulatedHeadband band;
+        if (linked) {
+            QVERIFY(band.connect());
+        }
+        Screen s(tarvex::training::MatchMode::practice, size, band.service.get());
+        QVERIFY(tarvex::test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        QWidget& window = *s.screen->window();
+        tarvex::test::spinFor(50);
+        const QString button
+            = linked ? QStringLiteral("headbandConnectedView") : QStringLiteral("headbandStatusButton");
+        QVERIFY(window.findChild<QWidget*>(button) != nullptr);
+        QCOMPARE(tarvex::test::squarePills(window), QStringList());
+        if (linked) {
+            band.band->dropLink();
+            QVERIFY(tarvex::test::waitUntil([&] { return !band.service->isBandConnected(); }, 4000));
+            QVERIFY(tarvex::test::waitUntil(
+                [&] { return window.findChild<QWidget*>(QStringLiteral("headbandStatusButton")) != nullptr; },
+                4000));
+            tarvex::test::spinFor(50);
+            QCOMPARE(tarvex::test::squarePills(window), QStringList());
+        }
     }
 
     void withoutABandAShotCarriesNoReadings()

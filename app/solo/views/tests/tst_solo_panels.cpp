@@ -174,10 +174,15 @@ void tst_SoloPanels::theHeadersStandOverTheirColumns_data()
     QTest::addColumn<bool>("spreadMode");
     QTest::addColumn<bool>("showFocus");
     QTest::addColumn<double>("scale");
-    QTest::newRow("scores") << false << false << 1.0;
-    QTest::newRow("scores and focus") << false << true << 1.0;
-    QTest::newRow("spread and focus") << true << true << 1.0;
-    QTest::newRow("scores and focus, large screen") << false << true << 1.5;
+    QTest::addColumn<bool>("compact");
+    QTest::newRow("scores") << false << false << 1.0 << false;
+    QTest::newRow("scores and focus") << false << true << 1.0 << false;
+    QTest::newRow("spread and focus") << true << true << 1.0 << false;
+    QTest::newRow("scores and focus, large screen") << false << true << 1.5 << false;
+    QTest::newRow("scores and focus, small screen") << false << true << 0.9 << false;
+    // Its cells take all but 28 units of its width.
+    QTest::newRow("scores and focus, compact") << false << true << 0.9 << true;
+    QTest::newRow("spread and focus, compact") << true << true << 0.9 << true;
 }
 
 // Each header is as wide as its column's cells and stands over them, the focus column's too.
@@ -186,8 +191,9 @@ void tst_SoloPanels::theHeadersStandOverTheirColumns()
     QFETCH(bool, spreadMode);
     QFETCH(bool, showFocus);
     QFETCH(double, scale);
+    QFETCH(bool, compact);
     ShotTable table({ { panelShotAt(1, 0, 10.2), panelShotAt(0, 1, 9.1) }, spreadMode, showFocus,
-        { 70.0, 81.0 }, false, scale });
+        { 70.0, 81.0 }, compact, scale });
     table.resize(table.width(), 400);
     table.show();
     QVERIFY(QTest::qWaitForWindowExposed(&table));
@@ -203,6 +209,23 @@ void tst_SoloPanels::theHeadersStandOverTheirColumns()
     };
     const QList<QRect> headers = cellsOf(QStringLiteral("shotTableHeader"));
     QCOMPARE(headers.size(), table.columnHeaders().size());
+    // Every cell whole inside its row: the last one was cut by the style's spacing on top of the
+    // stretches in a compact table.
+    for (const QString& name : { QStringLiteral("shotTableHeader"), QStringLiteral("shotTableRow_0"),
+             QStringLiteral("shotTableRow_1") }) {
+        auto* row = table.findChild<QWidget*>(name);
+        QVERIFY(row);
+        for (int i = 0; i < row->layout()->count(); ++i) {
+            if (QWidget* cell = row->layout()->itemAt(i)->widget()) {
+                QVERIFY2(row->rect().contains(cell->geometry()),
+                    qPrintable(QStringLiteral("%1: a cell at %2..%3 in %4 px")
+                                   .arg(name)
+                                   .arg(cell->x())
+                                   .arg(cell->geometry().right())
+                                   .arg(row->width())));
+            }
+        }
+    }
     for (const QString& row : { QStringLiteral("shotTableRow_0"), QStringLiteral("shotTableRow_1") }) {
         const QList<QRect> cells = cellsOf(row);
         QCOMPARE(cells.size(), headers.size());
