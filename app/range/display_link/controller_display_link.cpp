@@ -71,6 +71,11 @@ void ControllerDisplayLink::attach(ControllerService& controller)
     m_controller = &controller;
     m_scoreboard = std::make_unique<Scoreboard>(m_lanes, controller.competitionContext(), *m_server);
     QPointer<ControllerService> service(&controller);
+    m_scoreboard->setPositionRelay([service](int lane, int rank, int totalShooters) {
+        if (service) {
+            service->laneCommands().sendRelayMessage(lane, buildPositionUpdateMessage(lane, rank, totalShooters));
+        }
+    });
     m_server->setStatusProvider([service] {
         DiscoveryStatus status;
         if (service) {

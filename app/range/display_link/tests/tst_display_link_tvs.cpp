@@ -1210,6 +1210,22 @@ private Q_SLOTS:
         QCOMPARE(laneOneShots.last(), std::size_t(1));
     }
 
+    // The POSITION_UPDATE lines the controller wrote on the lane's target link, their data in order.
+    static QList<Json> positionUpdatesAt(const tarvex::test::FakeTarget& target)
+    {
+        QList<Json> updates;
+        for (const QString& line : target.receivedLines()) {
+            if (!line.startsWith(QLatin1Char('>'))) {
+                continue;
+            }
+            const Json message = Json::parse(line.mid(1).toStdString(), nullptr, false);
+            if (message.is_object() && message.value("type", std::string()) == "POSITION_UPDATE") {
+                updates.append(message["data"]);
+            }
+        }
+        return updates;
+    }
+
     void positionsGoAtMostEveryTwoSeconds()
     {
         DisplayLinkFixture f;
@@ -1237,6 +1253,18 @@ private Q_SLOTS:
         f.link->scoreboard()->refreshScoreboard();
         tarvex::test::spinFor(100);
         QCOMPARE(tablet->countOfType(QStringLiteral("lane_position")), 2);
+        // A display behind the lane's target hears the same positions over the target link.
+        QVERIFY(waitUntil([&] { return positionUpdatesAt(f.target(2)).size() == 2; }));
+        QVERIFY(waitUntil([&] { return positionUpdatesAt(f.target(1)).size() == 2; }));
+        tarvex::test::spinFor(100);
+        const QList<Json> laneTwo = positionUpdatesAt(f.target(2));
+        QCOMPARE(laneTwo.size(), qsizetype(2));
+        QCOMPARE(laneTwo[0].dump(), std::string(R"({"rank":2,"totalShooters":2})"));
+        QCOMPARE(laneTwo[1].dump(), std::string(R"({"rank":1,"totalShooters":2})"));
+        const QList<Json> laneOne = positionUpdatesAt(f.target(1));
+        QCOMPARE(laneOne.size(), qsizetype(2));
+        QCOMPARE(laneOne[0].dump(), std::string(R"({"rank":1,"totalShooters":2})"));
+        QCOMPARE(laneOne[1].dump(), std::string(R"({"rank":2,"totalShooters":2})"));
     }
 
     void shotsReachTheTvsWithTheirRank()
