@@ -73,7 +73,8 @@ void ControllerDisplayLink::attach(ControllerService& controller)
     QPointer<ControllerService> service(&controller);
     m_scoreboard->setPositionRelay([service](int lane, int rank, int totalShooters) {
         if (service) {
-            service->laneCommands().sendRelayMessage(lane, buildPositionUpdateMessage(lane, rank, totalShooters));
+            service->laneCommands().sendRelayMessage(
+                lane, buildPositionUpdateMessage(lane, rank, totalShooters));
         }
     });
     m_server->setStatusProvider([service] {
@@ -616,7 +617,8 @@ void ControllerDisplayLink::restoreTvRoles()
         const auto filter = entry->find("filter");
         m_server->tvSessions().assignTvRole(tv->tvId, restored,
             filter != entry->end() && filter->is_object() ? std::optional<Json>(*filter) : std::nullopt);
-        linkLog(QStringLiteral("Restored TV %1 role: %2").arg(tv->name, display_protocol::tvRoleName(restored)));
+        linkLog(
+            QStringLiteral("Restored TV %1 role: %2").arg(tv->name, display_protocol::tvRoleName(restored)));
     }
 }
 

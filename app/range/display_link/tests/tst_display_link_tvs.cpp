@@ -1233,10 +1233,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("role");
         QTest::addColumn<bool>("restored");
         QTest::newRow("the saved role and lane") << R"({"role":"singleLane","filter":{"lane":2}})"
-                                                 << "top8" << "singleLane" << true;
-        QTest::newRow("a role name no role has") << R"({"role":"bigScreen"})" << "top8" << "leaderboard" << true;
-        QTest::newRow("a role that is no text") << R"({"role":5})" << "top8" << "top8" << false;
-        QTest::newRow("the role it has") << R"({"role":"top8"})" << "top8" << "top8" << false;
+                                                 << "top8"
+                                                 << "singleLane" << true;
+        QTest::newRow("a role name no role has") << R"({"role":"bigScreen"})"
+                                                 << "top8"
+                                                 << "leaderboard" << true;
+        QTest::newRow("a role that is no text") << R"({"role":5})"
+                                                << "top8"
+                                                << "top8" << false;
+        QTest::newRow("the role it has") << R"({"role":"top8"})"
+                                         << "top8"
+                                         << "top8" << false;
     }
     void savedTvRolesComeBackOnce()
     {
@@ -1249,18 +1256,21 @@ private Q_SLOTS:
         Json entry = Json::parse(saved.toStdString());
         entry["name"] = "Screen tv-a";
         // Only the first entry of a name counts.
-        f.controller->setSavedTvConfigs(Json::array({ Json { { "name", "Screen tv-b" }, { "role", "operations" } },
-            entry, Json { { "name", "Screen tv-a" }, { "role", "operations" } } }));
+        f.controller->setSavedTvConfigs(
+            Json::array({ Json { { "name", "Screen tv-b" }, { "role", "operations" } }, entry,
+                Json { { "name", "Screen tv-a" }, { "role", "operations" } } }));
         tarvex::test::LogCapture log;
         auto tv = connectTv(f, QStringLiteral("tv-a"), 0, hello);
         QVERIFY(tv);
         const auto roleOnServer = [&f] {
-            return tarvex::display_protocol::tvRoleName(f.link->server().tvById(QStringLiteral("tv-a"))->role);
+            return tarvex::display_protocol::tvRoleName(
+                f.link->server().tvById(QStringLiteral("tv-a"))->role);
         };
         QVERIFY(waitUntil([&] { return roleOnServer() == role; }));
         tarvex::test::spinFor(150);
         QCOMPARE(roleOnServer(), role);
-        QCOMPARE(log.contains(QStringLiteral("[ControllerService] Restored TV Screen tv-a role: ") + role), restored);
+        QCOMPARE(log.contains(QStringLiteral("[ControllerService] Restored TV Screen tv-a role: ") + role),
+            restored);
         // The screen is told what it now shows.
         QVERIFY(waitUntil([&] {
             const QList<Json> assigned = tv->framesOfType(QStringLiteral("role_assigned"));
