@@ -479,14 +479,18 @@ int ControllerShotIntake::seriesSizeForCompetition(int lane) const
 
 int ControllerShotIntake::innerTensOf(const LaneState& lane)
 {
+    // An assignment's inner tens are its match shots of 10.2 or more: the results and every recount
+    // of the stored shots count them so, and a running count by the target's flag changed its value
+    // at the next void or resume.
+    const auto counts = [](const training::Shot& shot) { return shot.decimalScore >= 10.2 ? 1 : 0; };
     InnerTenCount& counted = m_innerTens[static_cast<int>(lane.lane)];
     const ShotList& shots = lane.matchShots;
     if (counted.backing == shots.backingId() && counted.size + 1 == shots.size()) {
-        counted.count += shots.back().isInnerTen ? 1 : 0;
+        counted.count += counts(shots.back());
     } else if (counted.backing != shots.backingId() || counted.size != shots.size()) {
         counted.count = 0;
         for (const training::Shot& shot : shots) {
-            counted.count += shot.isInnerTen ? 1 : 0;
+            counted.count += counts(shot);
         }
     }
     counted.backing = shots.backingId();

@@ -77,6 +77,15 @@ target::RelayMessage buildSessionStopMessage(
     return message;
 }
 
+target::RelayMessage buildPositionUpdateMessage(int lane, int rank, int totalShooters)
+{
+    target::RelayMessage message;
+    message.type = target::RelayMessageType::positionUpdate;
+    message.lane = lane;
+    message.data = Json { { "rank", rank }, { "totalShooters", totalShooters } };
+    return message;
+}
+
 LaneCommands::LaneCommands(LaneManager& lanes, ReliableRelay& relay, DisplayFanOut& displays,
     const CompetitionContext& competition, QObject* parent)
     : QObject(parent)

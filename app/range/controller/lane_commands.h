@@ -99,5 +99,7 @@ target::RelayMessage buildPhaseChangeMessage(int lane, const QString& phase);
 target::RelayMessage buildSessionStartMessage(int lane, const QString& phase);
 target::RelayMessage buildSessionStopMessage(
     int lane, const QString& reason, qint64 totalShots, double totalScore);
+// POSITION_UPDATE {rank, totalShooters}: where the lane's shooter stands in the relay.
+target::RelayMessage buildPositionUpdateMessage(int lane, int rank, int totalShooters);
 
 } // namespace tarvex::range

@@ -71,6 +71,12 @@ void ControllerDisplayLink::attach(ControllerService& controller)
     m_controller = &controller;
     m_scoreboard = std::make_unique<Scoreboard>(m_lanes, controller.competitionContext(), *m_server);
     QPointer<ControllerService> service(&controller);
+    m_scoreboard->setPositionRelay([service](int lane, int rank, int totalShooters) {
+        if (service) {
+            service->laneCommands().sendRelayMessage(
+                lane, buildPositionUpdateMessage(lane, rank, totalShooters));
+        }
+    });
     m_server->setStatusProvider([service] {
         DiscoveryStatus status;
         if (service) {
@@ -563,9 +569,56 @@ void ControllerDisplayLink::pushStateToTvs()
         m_opsLog.addOpsEvent(event);
     }
     if (!m_lanes.laneNumbers().isEmpty() && m_scoreboard) {
+        restoreTvRoles();
         m_scoreboard->sendConfigUpdate();
         m_scoreboard->refreshScoreboard();
         linkLog(QStringLiteral("Pushed current state to TV clients"));
+    }
+}
+
+void ControllerDisplayLink::restoreTvRoles()
+{
+    if (!m_controller) {
+        return;
+    }
+    const Json& saved = m_controller->savedTvConfigs();
+    if (!saved.is_array() || saved.empty()) {
+        return;
+    }
+    if (saved != m_restoredFrom) {
+        m_restoredFrom = saved;
+        m_restoredTvs.clear();
+    }
+    for (const TvClientPtr& tv : m_server->tvClients()) {
+        // Every role request of a TV brings its screens up to date again: restoring then would undo
+        // the choice the TV (or the operator) just made.
+        if (m_restoredTvs.contains(tv->tvId)) {
+            continue;
+        }
+        const auto entry = std::find_if(saved.begin(), saved.end(), [&tv](const Json& one) {
+            const auto name = one.is_object() ? one.find("name") : one.end();
+            return one.is_object() && name != one.end() && name->is_string()
+                && QString::fromStdString(name->get<std::string>()) == tv->name;
+        });
+        if (entry == saved.end()) {
+            continue;
+        }
+        const auto role = entry->find("role");
+        if (role == entry->end() || !role->is_string()) {
+            continue;
+        }
+        m_restoredTvs.insert(tv->tvId);
+        const display_protocol::TvRole restored
+            = display_protocol::tvRoleFromName(QString::fromStdString(role->get<std::string>()))
+                  .value_or(display_protocol::TvRole::leaderboard);
+        if (restored == tv->role) {
+            continue;
+        }
+        const auto filter = entry->find("filter");
+        m_server->tvSessions().assignTvRole(tv->tvId, restored,
+            filter != entry->end() && filter->is_object() ? std::optional<Json>(*filter) : std::nullopt);
+        linkLog(
+            QStringLiteral("Restored TV %1 role: %2").arg(tv->name, display_protocol::tvRoleName(restored)));
     }
 }
 

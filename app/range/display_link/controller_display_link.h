@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QStringList>
 
 #include <memory>
@@ -93,6 +94,9 @@ public:
     // The lanes whose tablets are shown the stored state of that relay or final.
     QList<int> storedLanesOf(const QString& source) const;
     void pushStateToTvs();
+    // A TV that comes back under a name the resumed range saved gets the role (and lanes) it had,
+    // once: what the TV or the operator picks afterwards holds.
+    void restoreTvRoles();
     void dispose();
 
     // A simulated lane's latest match shot, which no target sent and nothing stores: the lane's
@@ -135,6 +139,9 @@ private:
     CompetitionContext m_noCompetition;
     // Lanes of an interrupted relay or final, until they are resumed.
     QHash<int, std::shared_ptr<const StoredLanePreview>> m_storedLanes;
+    // The saved TV settings the roles were last restored from, and the TVs given theirs.
+    Json m_restoredFrom;
+    QSet<QString> m_restoredTvs;
     bool m_finalsShooting = false;
     bool m_disposed = false;
     bool m_holdingTvWrites = false;

@@ -181,13 +181,15 @@ void Scoreboard::updateLanePositions()
             continue;
         }
         m_lastPositionText.insert(lane, text);
-        if (registry == nullptr || m_server.journal() == nullptr) {
-            continue;
+        if (registry != nullptr && m_server.journal() != nullptr) {
+            const Json message
+                = display_protocol::lanePositionToJson({ lane, j + 1, total, std::nullopt, std::nullopt });
+            for (const LaneDisplayClientPtr& client : registry->clientsForLane(lane)) {
+                client->send(message);
+            }
         }
-        const Json message
-            = display_protocol::lanePositionToJson({ lane, j + 1, total, std::nullopt, std::nullopt });
-        for (const LaneDisplayClientPtr& client : registry->clientsForLane(lane)) {
-            client->send(message);
+        if (m_positionRelay) {
+            m_positionRelay(lane, j + 1, total);
         }
     }
 }

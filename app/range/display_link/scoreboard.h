@@ -69,6 +69,10 @@ public:
     // Ranks by the integer totals instead of the decimal ones, for a field that is ranked that way
     // (a simulated event scored in whole rings); off again when that field leaves the range.
     void setRankByIntegerTotal(bool on) { m_rankByIntegerTotal = on; }
+    // How a lane's new position also reaches its display over the lane's target link (a tablet
+    // that is not on this link's WebSocket hears it only there).
+    using PositionRelay = std::function<void(int lane, int rank, int totalShooters)>;
+    void setPositionRelay(PositionRelay relay) { m_positionRelay = std::move(relay); }
 
 private:
     struct RowKey {
@@ -164,6 +168,7 @@ private:
     const LaneBiometricsHub* m_hub = nullptr;
     bool m_finalsShooting = false;
     bool m_rankByIntegerTotal = false;
+    PositionRelay m_positionRelay;
     QTimer m_sliceTimer;
     QTimer m_paceTimer;
     QElapsedTimer m_sinceSlicedRefresh;

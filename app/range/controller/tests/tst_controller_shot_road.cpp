@@ -614,6 +614,29 @@ private Q_SLOTS:
             const QList<Assignment> stored = QCoro::waitFor(competition.getAssignmentsForRelay(relay.id));
             return !stored.isEmpty() && stored[0].shotsFired == 11;
         }));
+        // The assignment's inner tens are its match shots of 10.2 or more, as the results count them
+        // afresh from the shots, whatever the target's inner-ten flag said.
+        for (const double decimal : { 10.2, 10.3 }) {
+            tarvex::training::Shot shot;
+            shot.x = decimal - 10.0;
+            shot.y = 0.05;
+            shot.score = 10;
+            shot.decimalScore = decimal;
+            shot.isInnerTen = false;
+            shot.timestamp = QDateTime::fromMSecsSinceEpoch(kBaseMs + 9000000 + qint64(decimal * 10));
+            intake.addShotToLane(7, shot, Json::object(), false);
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return intake.pendingCommits() == 0; }));
+        int expected = 0;
+        for (const tarvex::training::Shot& shot : lanes.getLane(7)->matchShots) {
+            expected += shot.decimalScore >= 10.2 ? 1 : 0;
+        }
+        QVERIFY(expected >= 2);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            const QList<Assignment> stored = QCoro::waitFor(competition.getAssignmentsForRelay(relay.id));
+            return !stored.isEmpty() && stored[0].shotsFired == 13;
+        }));
+        QCOMPARE(QCoro::waitFor(competition.getAssignmentsForRelay(relay.id))[0].innerTens, expected);
     }
 };
 

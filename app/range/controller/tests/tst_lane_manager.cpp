@@ -189,6 +189,78 @@ private Q_SLOTS:
         QCOMPARE(lanes.getLane(2)->phaseDuration, qint64(0));
     }
 
+    // A new session leaves the end time of the one before in place; only its own completion moves it.
+    void aNewSessionKeepsTheEndOfTheLastOne()
+    {
+        LaneManager lanes;
+        configured(lanes, 2, SessionType::match60);
+        lanes.startLaneSession(2, MatchPhase::sighting, qint64(1000));
+        lanes.completeLaneSession(2);
+        const std::optional<qint64> ended = lanes.getLane(2)->sessionEndedAt;
+        QVERIFY(ended);
+        lanes.startLaneSession(2, MatchPhase::sighting, qint64(2000));
+        const LaneState lane = *lanes.getLane(2);
+        QCOMPARE(lane.sessionEndedAt, ended);
+        QCOMPARE(lane.sessionStartedAt, std::optional<qint64>(2000));
+        QCOMPARE(lane.timerStartedAt, std::optional<qint64>(2000));
+        QVERIFY(lane.isSessionActive);
+    }
+
+    void restoringTheClock_data()
+    {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("running") << false;
+        QTest::newRow("paused") << true;
+    }
+    void restoringTheClock()
+    {
+        QFETCH(bool, paused);
+        tarvex::test::LogCapture log;
+        LaneManager lanes;
+        configured(lanes, 3, SessionType::match60);
+        lanes.startLaneSession(3, MatchPhase::sighting);
+        const qint64 duration = lanes.getLane(3)->phaseDuration;
+        const qint64 elapsed = qint64(125) * 1000000;
+        const qint64 before = nowMicros();
+        lanes.restoreLaneTimer(3, elapsed, MatchPhase::match, paused);
+        const qint64 after = nowMicros();
+        const LaneState lane = *lanes.getLane(3);
+        QCOMPARE(lane.phase, MatchPhase::match);
+        QCOMPARE(lane.isPaused, paused);
+        // The phase time is the restored session's own: restoring does not re-time it.
+        QCOMPARE(lane.phaseDuration, duration);
+        QCOMPARE(lane.accumulatedElapsed, paused ? elapsed : qint64(0));
+        const qint64 startedAt = *lane.timerStartedAt;
+        const qint64 shift = paused ? 0 : elapsed;
+        QVERIFY(startedAt >= before - shift && startedAt <= after - shift);
+        QVERIFY(lane.elapsedTime(after) >= elapsed);
+        QVERIFY(lane.elapsedTime(after) <= elapsed + (paused ? 0 : after - before));
+        QVERIFY(log.contains(QStringLiteral("[LaneManager] Timer restored on lane 3: match, 125s, paused=%1")
+                                 .arg(paused ? QStringLiteral("true") : QStringLiteral("false"))));
+    }
+
+    // Connecting keeps what the handshake proved; losing the link forgets it.
+    void settingConnectedKeepsIdentificationOnlyWhileConnected()
+    {
+        LaneManager lanes;
+        configured(lanes, 6, SessionType::match60);
+        lanes.updateLane(6, [](const LaneState& s) {
+            LaneChanges c;
+            c.targetIdentified = true;
+            c.statusMessage = QStringLiteral("ok");
+            return s.with(c);
+        });
+        lanes.setLaneConnected(6, true);
+        QVERIFY(lanes.getLane(6)->targetIdentified);
+        lanes.setLaneConnected(6, false);
+        QVERIFY(!lanes.getLane(6)->connected);
+        QVERIFY(!lanes.getLane(6)->targetIdentified);
+        QCOMPARE(lanes.getLane(6)->statusMessage, std::optional<QString>(QStringLiteral("ok")));
+        lanes.setLaneConnected(6, true);
+        QVERIFY(lanes.getLane(6)->connected);
+        QVERIFY(!lanes.getLane(6)->targetIdentified);
+    }
+
     void missingLaneOperationsJournalAndCallBackNothing()
     {
         tarvex::test::LogCapture log;

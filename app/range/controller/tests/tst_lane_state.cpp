@@ -238,6 +238,91 @@ private Q_SLOTS:
         QVERIFY(!untimed.isTimeUp(100 * kSecond));
     }
 
+    void shotLimitReachedOnlyForCountedSessions_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<bool>("reached");
+        QTest::newRow("40-shot at 39") << 1 << 39 << false;
+        QTest::newRow("40-shot at 40") << 1 << 40 << true;
+        QTest::newRow("60-shot at 40") << 2 << 40 << false;
+        QTest::newRow("60-shot at 61") << 2 << 61 << true;
+        QTest::newRow("finals at 200") << 3 << 200 << false;
+        QTest::newRow("unlimited at 500") << 0 << 500 << false;
+        QTest::newRow("no session type at 100") << -1 << 100 << false;
+    }
+    void shotLimitReachedOnlyForCountedSessions()
+    {
+        QFETCH(int, type);
+        QFETCH(int, shots);
+        LaneState lane = laneWithShots(SessionType::unlimited, 0);
+        lane.sessionType = type < 0 ? std::nullopt : std::optional(static_cast<SessionType>(type));
+        lane.matchShotCount = shots;
+        QTEST(lane.shotLimitReached(), "reached");
+    }
+
+    // An unlimited lane in sighting runs without a phase time: nothing remains and time is never up.
+    void untimedSightingIsNeverTimeUp()
+    {
+        LaneState lane = laneWithShots(SessionType::unlimited, 0);
+        lane.isSessionActive = true;
+        lane.phase = MatchPhase::sighting;
+        lane.phaseDuration = 0;
+        lane.timerStartedAt = 0;
+        QVERIFY(!lane.isTimedSession());
+        QCOMPARE(lane.remainingTime(100 * kSecond), qint64(0));
+        QVERIFY(!lane.isTimeUp(100 * kSecond));
+        lane.sessionType.reset();
+        QVERIFY(!lane.isTimedSession());
+    }
+
+    // Pausing holds the clock; resuming (accumulated time kept, new stretch) continues from there.
+    void pausedClockHoldsAndResumeContinues()
+    {
+        LaneState lane = laneWithShots(SessionType::match60, 0);
+        lane.isSessionActive = true;
+        lane.phaseDuration = 60 * kSecond;
+        lane.timerStartedAt = 0;
+        const qint64 atPause = lane.elapsedTime(20 * kSecond);
+        lane = lane.with({ .isPaused = true, .accumulatedElapsed = atPause });
+        QCOMPARE(lane.elapsedTime(25 * kSecond), 20 * kSecond);
+        QCOMPARE(lane.elapsedTime(90 * kSecond), 20 * kSecond);
+        lane = lane.with({ .isPaused = false, .timerStartedAt = 90 * kSecond });
+        QCOMPARE(lane.elapsedTime(95 * kSecond), 25 * kSecond);
+        QCOMPARE(lane.remainingTime(95 * kSecond), 35 * kSecond);
+        QCOMPARE(lane.remainingTime(500 * kSecond), qint64(0));
+    }
+
+    void currentSeriesAtTheBoundary_data()
+    {
+        QTest::addColumn<int>("shots");
+        QTest::addColumn<bool>("withEvent");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<int>("inSeries");
+        QTest::newRow("no shots") << 0 << true << 1 << 0;
+        QTest::newRow("10 shots") << 10 << true << 1 << 10;
+        QTest::newRow("11 shots") << 11 << true << 2 << 1;
+        QTest::newRow("no event, 11 shots") << 11 << false << 2 << 1;
+    }
+    void currentSeriesAtTheBoundary()
+    {
+        QFETCH(int, shots);
+        QFETCH(bool, withEvent);
+        LaneState lane = laneWithShots(SessionType::match60, shots);
+        if (!withEvent) {
+            lane.eventType.reset();
+        }
+        QCOMPARE(lane.seriesSize(), 10);
+        QTEST(lane.currentSeriesNumber(), "number");
+        QTEST(static_cast<int>(lane.currentSeriesShots().size()), "inSeries");
+        if (shots == 11) {
+            std::vector<Shot> list = lane.matchShots.toVector();
+            list.back().decimalScore = 7.5;
+            lane.matchShots = ShotList(list);
+            QCOMPARE(lane.currentSeriesShots().front().decimalScore, 7.5);
+        }
+    }
+
     void seriesSizeIgnoresFinals_data()
     {
         QTest::addColumn<int>("type");

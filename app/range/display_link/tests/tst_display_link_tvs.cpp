@@ -65,6 +65,22 @@ tarvex::training::Shot shotAt(double x, double y)
     return shot;
 }
 
+// The POSITION_UPDATE lines the controller wrote on the lane's target link, their data in order.
+QList<Json> positionUpdatesAt(const tarvex::test::FakeTarget& target)
+{
+    QList<Json> updates;
+    for (const QString& line : target.receivedLines()) {
+        if (!line.startsWith(QLatin1Char('>'))) {
+            continue;
+        }
+        const Json message = Json::parse(line.mid(1).toStdString(), nullptr, false);
+        if (message.is_object() && message.value("type", std::string()) == "POSITION_UPDATE") {
+            updates.append(message["data"]);
+        }
+    }
+    return updates;
+}
+
 std::unique_ptr<TvTestClient> connectTv(DisplayLinkFixture& f, const QString& id, int number = 0,
     const QString& role = QStringLiteral("auto"), const Json& filter = nullptr)
 {
@@ -1210,6 +1226,66 @@ private Q_SLOTS:
         QCOMPARE(laneOneShots.last(), std::size_t(1));
     }
 
+    void savedTvRolesComeBackOnce_data()
+    {
+        QTest::addColumn<QString>("saved");
+        QTest::addColumn<QString>("hello");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<bool>("restored");
+        QTest::newRow("the saved role and lane") << R"({"role":"singleLane","filter":{"lane":2}})"
+                                                 << "top8"
+                                                 << "singleLane" << true;
+        QTest::newRow("a role name no role has") << R"({"role":"bigScreen"})"
+                                                 << "top8"
+                                                 << "leaderboard" << true;
+        QTest::newRow("a role that is no text") << R"({"role":5})"
+                                                << "top8"
+                                                << "top8" << false;
+        QTest::newRow("the role it has") << R"({"role":"top8"})"
+                                         << "top8"
+                                         << "top8" << false;
+    }
+    void savedTvRolesComeBackOnce()
+    {
+        QFETCH(QString, saved);
+        QFETCH(QString, hello);
+        QFETCH(QString, role);
+        QFETCH(bool, restored);
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        Json entry = Json::parse(saved.toStdString());
+        entry["name"] = "Screen tv-a";
+        // Only the first entry of a name counts.
+        f.controller->setSavedTvConfigs(
+            Json::array({ Json { { "name", "Screen tv-b" }, { "role", "operations" } }, entry,
+                Json { { "name", "Screen tv-a" }, { "role", "operations" } } }));
+        tarvex::test::LogCapture log;
+        auto tv = connectTv(f, QStringLiteral("tv-a"), 0, hello);
+        QVERIFY(tv);
+        const auto roleOnServer = [&f] {
+            return tarvex::display_protocol::tvRoleName(
+                f.link->server().tvById(QStringLiteral("tv-a"))->role);
+        };
+        QVERIFY(waitUntil([&] { return roleOnServer() == role; }));
+        tarvex::test::spinFor(150);
+        QCOMPARE(roleOnServer(), role);
+        QCOMPARE(log.contains(QStringLiteral("[ControllerService] Restored TV Screen tv-a role: ") + role),
+            restored);
+        // The screen is told what it now shows.
+        QVERIFY(waitUntil([&] {
+            const QList<Json> assigned = tv->framesOfType(QStringLiteral("role_assigned"));
+            return !assigned.isEmpty() && assigned.last().value("role", std::string()) == role.toStdString();
+        }));
+        if (role == QStringLiteral("singleLane")) {
+            QCOMPARE(f.link->server().tvById(QStringLiteral("tv-a"))->filter->value("lane", -1), 2);
+        }
+        // What the TV picks afterwards holds.
+        tv->requestRole(QStringLiteral("multiLane"));
+        QVERIFY(waitUntil([&] { return roleOnServer() == QStringLiteral("multiLane"); }));
+        tarvex::test::spinFor(150);
+        QCOMPARE(roleOnServer(), QStringLiteral("multiLane"));
+    }
+
     void positionsGoAtMostEveryTwoSeconds()
     {
         DisplayLinkFixture f;
@@ -1237,6 +1313,18 @@ private Q_SLOTS:
         f.link->scoreboard()->refreshScoreboard();
         tarvex::test::spinFor(100);
         QCOMPARE(tablet->countOfType(QStringLiteral("lane_position")), 2);
+        // A display behind the lane's target hears the same positions over the target link.
+        QVERIFY(waitUntil([&] { return positionUpdatesAt(f.target(2)).size() == 2; }));
+        QVERIFY(waitUntil([&] { return positionUpdatesAt(f.target(1)).size() == 2; }));
+        tarvex::test::spinFor(100);
+        const QList<Json> laneTwo = positionUpdatesAt(f.target(2));
+        QCOMPARE(laneTwo.size(), qsizetype(2));
+        QCOMPARE(laneTwo[0].dump(), std::string(R"({"rank":2,"totalShooters":2})"));
+        QCOMPARE(laneTwo[1].dump(), std::string(R"({"rank":1,"totalShooters":2})"));
+        const QList<Json> laneOne = positionUpdatesAt(f.target(1));
+        QCOMPARE(laneOne.size(), qsizetype(2));
+        QCOMPARE(laneOne[0].dump(), std::string(R"({"rank":1,"totalShooters":2})"));
+        QCOMPARE(laneOne[1].dump(), std::string(R"({"rank":2,"totalShooters":2})"));
     }
 
     void shotsReachTheTvsWithTheirRank()
