@@ -5,6 +5,7 @@
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_main.h"
 #include "tv/ui/tv_setup_screen.h"
+#include "tv/ui/tv_ui_kit.h"
 #include "tv/ui/tv_view_chooser.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(rig.view->cellColour(0, "rank"), QColor(0xFF, 0xD7, 0x00));
         QCOMPARE(rig.view->cellColour(1, "rank"), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(rig.view->cellColour(2, "rank"), QColor(0xCD, 0x7F, 0x32));
-        QCOMPARE(rig.view->cellColour(3, "rank").alphaF(), 0.54f);
+        QCOMPARE(rig.view->cellColour(3, "rank").alphaF(), static_cast<float>(tv_shades::muted));
         QCOMPARE(rig.view->cellColour(3, "total"), QColor(0xFF, 0x6B, 0x35));
         QCOMPARE(rig.view->cell(1, "s1"), QStringLiteral("104"));
         QCOMPARE(rig.view->cell(1, "s3"), QStringLiteral("-"));
