@@ -1,4 +1,5 @@
 #include "tv/tv_ws_client.h"
+#include "tv/ui/tv_finals_board.h"
 #include "tv/ui/tv_lane_grid_view.h"
 #include "tv/ui/tv_lane_group_pager.h"
 #include "tv/ui/tv_lane_group_tile.h"
@@ -132,7 +133,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("view");
         for (const char* view : { "leaderboard column heads", "leaderboard lane, club and missing series",
                  "final's series durations", "lane grid waiting", "lane group page caption",
-                 "top 8 shot numbers", "top 8 empty shot list", "top 8 shot count" }) {
+                 "top 8 shot numbers", "top 8 empty shot list", "top 8 shot count",
+                 "standings' eliminated finalist" }) {
             QTest::newRow(view) << QString::fromLatin1(view);
         }
     }
@@ -174,6 +176,30 @@ private Q_SLOTS:
                 }
                 return all;
             };
+        } else if (view.startsWith(QLatin1String("standings"))) {
+            TvFinalsBoard::Inputs inputs;
+            inputs.client = m_link.get();
+            TvFinalsState state;
+            state.stage = QStringLiteral("running");
+            state.shotNumber = 14;
+            for (int i = 0; i < 4; ++i) {
+                TvFinalsEntry entry;
+                entry.name = QStringLiteral("Finalist %1").arg(i + 1);
+                entry.lane = i + 1;
+                entry.club = QStringLiteral("SK Riga");
+                entry.cumulative = 150.0 - i;
+                entry.eliminated = i == 3;
+                if (entry.eliminated) {
+                    entry.finalRank = 4;
+                }
+                state.ranking.append(entry);
+            }
+            inputs.state = state;
+            auto* rig = new tarvex::tv::test::TvViewWindow<TvFinalsBoard>(QSize(1920, 1080), inputs);
+            rigHeld.reset(rig);
+            window = &rig->window;
+            // The eliminated finalist's name is drawn in the dim shade, struck through.
+            texts = [window] { return labelsSaying(*window, QStringLiteral("Finalist 4")); };
         } else if (view.startsWith(QLatin1String("lane"))) {
             TvLaneGridView::Inputs inputs;
             TvGridData grid;
