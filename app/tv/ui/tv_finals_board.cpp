@@ -13,6 +13,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -317,6 +318,17 @@ void TvFinalsBoard::clearPage(QWidget* page)
 {
     delete page->layout();
     qDeleteAll(page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
+}
+
+void TvFinalsBoard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The standings and the results size their rows from the board's height: a board laid out after
+    // its state came, or put full screen, fits them again at once rather than at the next message.
+    if (event->size().height() != event->oldSize().height()
+        && (m_screen == FinalsScreen::standings || m_screen == FinalsScreen::results)) {
+        rebuild();
+    }
 }
 
 void TvFinalsBoard::rebuild()

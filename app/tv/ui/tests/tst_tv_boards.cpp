@@ -563,6 +563,31 @@ private Q_SLOTS:
         QVERIFY(TvBioChip(std::nullopt, 14).figures().isEmpty());
     }
 
+    // The standings fill the board as it is laid out: a board that had its state before it was shown
+    // full size, or that is made smaller, fits its rows at once, not at the next message.
+    void theStandingsFitTheBoardAsItIsSized()
+    {
+        TvFinalsBoard::Inputs inputs;
+        TvFinalsState state;
+        state.stage = QStringLiteral("running");
+        state.shotNumber = 14;
+        for (int i = 0; i < 4; ++i) {
+            TvFinalsEntry entry;
+            entry.name = QStringLiteral("Finalist %1").arg(i + 1);
+            entry.lane = i + 1;
+            entry.club = QStringLiteral("SK Riga");
+            entry.cumulative = 150.0 - i;
+            state.ranking.append(entry);
+        }
+        inputs.state = state;
+        tarvex::tv::test::TvViewWindow<TvFinalsBoard> rig(QSize(1920, 1080), inputs);
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        QVERIFY(rig.view->shownTexts().contains(QStringLiteral("L4 · SK Riga")));
+        // So low that the rows shrink under the scale that keeps the lane and club lines.
+        rig.window.resize(1920, 360);
+        QVERIFY(waitUntil([&] { return !rig.view->shownTexts().contains(QStringLiteral("L4 · SK Riga")); }));
+    }
+
     void hostOfAddressDropsSchemeAndPort()
     {
         QCOMPARE(hostOfAddress(QStringLiteral("ws://192.168.1.50:12000")), QStringLiteral("192.168.1.50"));

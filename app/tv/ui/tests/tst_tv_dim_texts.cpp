@@ -198,8 +198,13 @@ private Q_SLOTS:
             auto* rig = new tarvex::tv::test::TvViewWindow<TvFinalsBoard>(QSize(1920, 1080), inputs);
             rigHeld.reset(rig);
             window = &rig->window;
-            // The eliminated finalist's name is drawn in the dim shade, struck through.
-            texts = [window] { return labelsSaying(*window, QStringLiteral("Finalist 4")); };
+            // The eliminated finalist's name is drawn in the dim shade, struck through, over its lane
+            // and club line.
+            texts = [window] {
+                QList<DrawnText> all = labelsSaying(*window, QStringLiteral("Finalist 4"));
+                all += labelsSaying(*window, QStringLiteral("L4 · SK Riga"));
+                return all.size() == 2 ? all : QList<DrawnText> {};
+            };
         } else if (view.startsWith(QLatin1String("lane"))) {
             TvLaneGridView::Inputs inputs;
             TvGridData grid;
