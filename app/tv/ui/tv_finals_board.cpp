@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -93,7 +94,7 @@ QWidget* finalsDuelTile(const display_protocol::TvFinalsEntry* entry, const QCol
     name->setWordWrap(true);
     who->addWidget(name);
     who->addWidget(tvLabel(QStringLiteral("Lane %1 · %2/24").arg(entry->lane).arg(entry->shotsFired),
-        tvFaded(Qt::white, 0.54), tvTextFont(m.bodyFontSize()), {}, tile));
+        tvFaded(Qt::white, tv_shades::muted), tvTextFont(m.bodyFontSize()), {}, tile));
     (void)bio;
     row->addLayout(who, 1);
     auto* totals = new QVBoxLayout;
@@ -169,8 +170,9 @@ TvFinalsBoard::TvFinalsBoard(Inputs inputs, QWidget* parent)
         = tvLabel(QStringLiteral("🏆"), tv_colours::gold, tvTextFont(m.largeIconSize() * 3), {}, m_waiting);
     trophy->setAlignment(Qt::AlignCenter);
     waitColumn->addWidget(trophy);
-    QLabel* waitText = tvLabel(QStringLiteral("Waiting for the final to begin…"), tvFaded(Qt::white, 0.54),
-        tvTextFont(m.displaySize()), QStringLiteral("tv_finals_waiting"), m_waiting);
+    QLabel* waitText
+        = tvLabel(QStringLiteral("Waiting for the final to begin…"), tvFaded(Qt::white, tv_shades::muted),
+            tvTextFont(m.displaySize()), QStringLiteral("tv_finals_waiting"), m_waiting);
     waitText->setAlignment(Qt::AlignCenter);
     waitColumn->addWidget(waitText);
     waitColumn->addWidget(tvFlatButton(
@@ -199,7 +201,7 @@ TvFinalsBoard::TvFinalsBoard(Inputs inputs, QWidget* parent)
     headerColumn->setContentsMargins(pad, pad / 2, pad + 48, pad / 2);
     auto* top = new QHBoxLayout;
     top->addWidget(tvFlatButton(
-        QStringLiteral("←"), tvFaded(Qt::white, 0.38), [this] { pressBack(); },
+        QStringLiteral("←"), tvFaded(Qt::white, tv_shades::dim), [this] { pressBack(); },
         QStringLiteral("tv_finals_back"), header));
     m_titleSlot = new QWidget(header);
     new QHBoxLayout(m_titleSlot);
@@ -318,6 +320,17 @@ void TvFinalsBoard::clearPage(QWidget* page)
     qDeleteAll(page->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly));
 }
 
+void TvFinalsBoard::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // The standings and the results size their rows from the board's height: a board laid out after
+    // its state came, or put full screen, fits them again at once rather than at the next message.
+    if (event->size().height() != event->oldSize().height()
+        && (m_screen == FinalsScreen::standings || m_screen == FinalsScreen::results)) {
+        rebuild();
+    }
+}
+
 void TvFinalsBoard::rebuild()
 {
     m_screen = finalsScreenFor(m_inputs.state, m_inputs.hold.has_value());
@@ -402,7 +415,7 @@ void TvFinalsBoard::rebuildStandings()
         const bool eliminated = i >= active.size();
         const int rank = i + 1;
         const QColor main = eliminated
-            ? tvFaded(Qt::white, 0.38)
+            ? tvFaded(Qt::white, tv_shades::dim)
             : (rank == 1 ? tv_colours::gold : (rank == 2 ? tv_colours::silver : QColor(Qt::white)));
         auto* row = new QWidget(m_standings);
         row->setObjectName(QStringLiteral("tv_standings_row"));
@@ -433,7 +446,7 @@ void TvFinalsBoard::rebuildStandings()
             if (entry.club && !entry.club->isEmpty()) {
                 lane += QStringLiteral(" · ") + *entry.club;
             }
-            who->addWidget(tvLabel(lane, tvFaded(Qt::white, 0.38),
+            who->addWidget(tvLabel(lane, tvFaded(Qt::white, tv_shades::dim),
                 tvTextFont(std::min(m.captionFontSize(), rowHeight * 0.3)), {}, row));
         }
         line->addLayout(who, 1);
@@ -445,8 +458,8 @@ void TvFinalsBoard::rebuildStandings()
             if (entry.s2) {
                 series += QStringLiteral("   S2 ") + QString::number(*entry.s2, 'f', 1);
             }
-            line->addWidget(tvLabel(
-                series, tvFaded(Qt::white, 0.54), tvFiguresFont(m.bodyFontSize() * scale, false), {}, row));
+            line->addWidget(tvLabel(series, tvFaded(Qt::white, tv_shades::muted),
+                tvFiguresFont(m.bodyFontSize() * scale, false), {}, row));
         }
         line->addWidget(finalsTotalBox(entry.cumulative, m.displaySize() * scale, row));
         if (const auto so = lastShootOff(entry)) {
@@ -554,8 +567,8 @@ void TvFinalsBoard::rebuildResults()
                             QStringLiteral("tv_results_name"), row),
             1);
         if (entry.club && !entry.club->isEmpty()) {
-            line->addWidget(tvLabel(
-                *entry.club, tvFaded(Qt::white, 0.38), tvTextFont(m.bodyFontSize() * textScale), {}, row));
+            line->addWidget(tvLabel(*entry.club, tvFaded(Qt::white, tv_shades::dim),
+                tvTextFont(m.bodyFontSize() * textScale), {}, row));
         }
         line->addWidget(finalsTotalBox(entry.cumulative, m.displaySize() * scale, row));
         auto* badge = new TvMedalBadge(place, scale, row);
@@ -583,7 +596,7 @@ void TvFinalsBoard::rebuildReveal()
     headerRow->setContentsMargins(12, 6, 60, 6);
     headerRow->addWidget(buildTitle(header, false), 1);
     QPushButton* back = tvFlatButton(
-        QStringLiteral("←"), tvFaded(Qt::white, 0.38), [this] { pressBack(); },
+        QStringLiteral("←"), tvFaded(Qt::white, tv_shades::dim), [this] { pressBack(); },
         QStringLiteral("tv_reveal_back"), header);
     back->setToolTip(QStringLiteral("Back"));
     headerRow->addWidget(back);

@@ -55,6 +55,9 @@ public:
     // The back button of the live board: asks first while the final runs.
     void pressBack();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void rebuild();
     QWidget* buildTitle(QWidget* parent, bool spaced) const;

@@ -172,8 +172,8 @@ TvFinalsLaneTile::TvFinalsLaneTile(QWidget* parent)
     m_total = new TvLabelBox(QStringLiteral("0.0"), QStringLiteral("TOTAL"), tv_colours::purple, this);
     m_name = tvLabel(QString(), Qt::white, tvTextFont(16, QFont::Bold), QStringLiteral("tv_tile_name"), this);
     m_name->setWordWrap(true);
-    m_lane
-        = tvLabel(QString(), tvFaded(Qt::white, 0.54), tvTextFont(12), QStringLiteral("tv_tile_lane"), this);
+    m_lane = tvLabel(QString(), tvFaded(Qt::white, tv_shades::muted), tvTextFont(12),
+        QStringLiteral("tv_tile_lane"), this);
     m_lane->setWordWrap(true);
     m_count = tvLabel(
         QString(), tvFaded(Qt::white, 0.70), tvFiguresFont(12, false), QStringLiteral("tv_tile_count"), this);

@@ -139,7 +139,7 @@ TvLaneGridView::TvLaneGridView(Inputs inputs, int pagePeriodMs, QWidget* parent)
     column->addWidget(header);
 
     m_body = new QStackedWidget(this);
-    m_waiting = tvLabel(QStringLiteral("Waiting for lane data..."), tvFaded(Qt::white, 0.38),
+    m_waiting = tvLabel(QStringLiteral("Waiting for lane data..."), tvFaded(Qt::white, tv_shades::dim),
         tvTextFont(m.titleFontSize()), QStringLiteral("tv_grid_waiting"), m_body);
     m_waiting->setAlignment(Qt::AlignCenter);
     m_body->addWidget(m_waiting);

@@ -149,7 +149,7 @@ void TvLaneGroupPager::paintEvent(QPaintEvent*)
     QPainter p(this);
     const QFont font = tvTextFont(std::max(10.0, m_spacing * 1.2));
     p.setFont(font);
-    p.setPen(tvFaded(Qt::white, 0.38));
+    p.setPen(tvFaded(Qt::white, tv_shades::dim));
     p.drawText(QRectF(0, height() - QFontMetricsF(font).height(), width(), QFontMetricsF(font).height()),
         Qt::AlignCenter, caption);
 }

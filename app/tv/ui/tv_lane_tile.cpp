@@ -77,7 +77,7 @@ QColor tileStatusMarkColour(TileStatusMark mark)
     case TileStatusMark::waiting:
         break;
     }
-    return tvFaded(Qt::white, 0.38);
+    return tvFaded(Qt::white, tv_shades::dim);
 }
 
 std::optional<QString> laneTileStatusLine(const display_protocol::TvGridLane& lane)
@@ -115,7 +115,7 @@ std::optional<QString> laneTileLastShot(const display_protocol::TvGridLane& lane
 
 QColor laneTileLastShotColour(const display_protocol::TvGridLane& lane)
 {
-    return lane.lastShot >= 10.0 ? tv_colours::green : tvFaded(Qt::white, 0.54);
+    return lane.lastShot >= 10.0 ? tv_colours::green : tvFaded(Qt::white, tv_shades::muted);
 }
 
 void paintLaneTileFrame(QPainter& p, const QRect& rect, bool shooting)
@@ -297,8 +297,8 @@ void TvLaneTile::paintTile(QPainter& p) const
         p.drawText(QRectF(m_column.left(), m_statusTop, w, QFontMetricsF(font).height()),
             Qt::AlignLeft | Qt::AlignVCenter, QFontMetricsF(font).elidedText(*status, Qt::ElideRight, w));
     }
-    laneTileDrawLines(p, m_seriesLines, tvTextFont(m_unit * 0.75), tvFaded(Qt::white, 0.54), m_column.left(),
-        m_seriesTop, w);
+    laneTileDrawLines(p, m_seriesLines, tvTextFont(m_unit * 0.75), tvFaded(Qt::white, tv_shades::muted),
+        m_column.left(), m_seriesTop, w);
 
     // The score row sits at the bottom and shrinks rather than wraps.
     const QString score = scoreText();

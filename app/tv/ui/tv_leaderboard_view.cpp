@@ -192,13 +192,13 @@ TvLeaderboardView::TvLeaderboardView(Inputs inputs, TvAutoScrollTiming timing, Q
     m_waiting = new QWidget(m_body);
     auto* waitColumn = new QVBoxLayout(m_waiting);
     waitColumn->setAlignment(Qt::AlignCenter);
-    auto* glass = tvLabel(
-        QStringLiteral("⌛"), tvFaded(Qt::white, 0.24), tvTextFont(m.largeIconSize() * 3), {}, m_waiting);
+    auto* glass = tvLabel(QStringLiteral("⌛"), tvFaded(Qt::white, tv_shades::faintest),
+        tvTextFont(m.largeIconSize() * 3), {}, m_waiting);
     glass->setAlignment(Qt::AlignCenter);
     waitColumn->addWidget(glass);
     m_waitFirst = tvLabel(QString(), Qt::white, tvTextFont(m.titleFontSize(), QFont::DemiBold),
         QStringLiteral("tv_wait_first"), m_waiting);
-    m_waitSecond = tvLabel(QString(), tvFaded(Qt::white, 0.54), tvTextFont(m.bodyFontSize()),
+    m_waitSecond = tvLabel(QString(), tvFaded(Qt::white, tv_shades::muted), tvTextFont(m.bodyFontSize()),
         QStringLiteral("tv_wait_second"), m_waiting);
     m_waitFirst->setAlignment(Qt::AlignCenter);
     m_waitSecond->setAlignment(Qt::AlignCenter);
@@ -210,8 +210,8 @@ TvLeaderboardView::TvLeaderboardView(Inputs inputs, TvAutoScrollTiming timing, Q
     auto* tableColumn = new QVBoxLayout(m_tablePage);
     tableColumn->setContentsMargins(pad, pad, pad, 0);
     tableColumn->setSpacing(qRound(m.spacing() / 2));
-    m_relay = tvLabel(QString(), tvFaded(Qt::white, 0.54), tvTextFont(m.bodyFontSize(), QFont::DemiBold),
-        QStringLiteral("tv_relay_heading"), m_tablePage);
+    m_relay = tvLabel(QString(), tvFaded(Qt::white, tv_shades::muted),
+        tvTextFont(m.bodyFontSize(), QFont::DemiBold), QStringLiteral("tv_relay_heading"), m_tablePage);
     tableColumn->addWidget(m_relay);
     m_columns = new QWidget(m_tablePage);
     tableColumn->addWidget(m_columns);
@@ -355,7 +355,7 @@ void TvLeaderboardView::rebuildHeader(int series, bool extra)
     auto* head = new QHBoxLayout(m_columns);
     head->setContentsMargins(0, 0, 0, 0);
     const QFont headFont = tvTextFont(m.captionFontSize(), QFont::Bold);
-    const QColor headColour = tvFaded(Qt::white, 0.38);
+    const QColor headColour = tvFaded(Qt::white, tv_shades::dim);
     for (const QString& label : labels) {
         int width = w.series;
         Qt::Alignment align = Qt::AlignHCenter;
@@ -496,8 +496,8 @@ void TvLeaderboardView::buildRow(
     cells.insert(QStringLiteral("rank"),
         boardCell(QStringLiteral("#%1").arg(rank), rankColour, figures, w.rank, Qt::AlignLeft, widget));
     cells.insert(QStringLiteral("lane"),
-        boardCell(QStringLiteral("L%1").arg(row.lane), tvFaded(Qt::white, 0.38), tvTextFont(m.bodyFontSize()),
-            w.lane, Qt::AlignLeft, widget));
+        boardCell(QStringLiteral("L%1").arg(row.lane), tvFaded(Qt::white, tv_shades::dim),
+            tvTextFont(m.bodyFontSize()), w.lane, Qt::AlignLeft, widget));
     line->addWidget(cells.value(QStringLiteral("rank")));
     line->addWidget(cells.value(QStringLiteral("lane")));
     if (row.bibNumber) {
@@ -515,8 +515,8 @@ void TvLeaderboardView::buildRow(
     shooterColumn->addWidget(name);
     cells.insert(QStringLiteral("name"), name);
     if (row.club && !row.club->isEmpty()) {
-        QLabel* club
-            = tvLabel(*row.club, tvFaded(Qt::white, 0.38), tvTextFont(m.captionFontSize()), {}, shooter);
+        QLabel* club = tvLabel(
+            *row.club, tvFaded(Qt::white, tv_shades::dim), tvTextFont(m.captionFontSize()), {}, shooter);
         shooterColumn->addWidget(club);
         cells.insert(QStringLiteral("club"), club);
     }
@@ -533,13 +533,15 @@ void TvLeaderboardView::buildRow(
         auto* cellColumn = new QVBoxLayout(cellBox);
         cellColumn->setContentsMargins(0, 0, 0, 0);
         cellColumn->setSpacing(0);
-        QLabel* cell = boardCell(tvSeriesText(row, j), tvFaded(Qt::white, present ? 0.70 : 0.24),
-            tvFiguresFont(m.bodyFontSize(), false), 0, Qt::AlignHCenter, cellBox);
+        QLabel* cell
+            = boardCell(tvSeriesText(row, j), tvFaded(Qt::white, present ? 0.70 : tv_shades::faintest),
+                tvFiguresFont(m.bodyFontSize(), false), 0, Qt::AlignHCenter, cellBox);
         cellColumn->addWidget(cell);
         cells.insert(QStringLiteral("s%1").arg(j + 1), cell);
         if (slot.shape.durations.at(j)) {
-            QLabel* time = boardCell(*tvSeriesDuration(row.seriesScores.at(j)), tvFaded(Qt::white, 0.30),
-                tvTextFont(m.captionFontSize() * 0.8), 0, Qt::AlignHCenter, cellBox);
+            QLabel* time
+                = boardCell(*tvSeriesDuration(row.seriesScores.at(j)), tvFaded(Qt::white, tv_shades::faint),
+                    tvTextFont(m.captionFontSize() * 0.8), 0, Qt::AlignHCenter, cellBox);
             cellColumn->addWidget(time);
             cells.insert(QStringLiteral("t%1").arg(j + 1), time);
         }
@@ -550,7 +552,7 @@ void TvLeaderboardView::buildRow(
     cells.insert(QStringLiteral("total"), total);
     line->addWidget(total);
     if (extra) {
-        QLabel* more = boardCell(tvExtraText(data, index), tvFaded(Qt::white, 0.54),
+        QLabel* more = boardCell(tvExtraText(data, index), tvFaded(Qt::white, tv_shades::muted),
             tvTextFont(m.bodyFontSize()), w.extra, Qt::AlignRight, widget);
         cells.insert(QStringLiteral("extra"), more);
         line->addWidget(more);
@@ -585,8 +587,8 @@ void TvLeaderboardView::updateRow(Row& slot, int index, int series)
     for (int j = 0; j < series; ++j) {
         const bool present = j < row.seriesScores.size();
         const QString column = QStringLiteral("s%1").arg(j + 1);
-        setBoardCell(
-            slot.cells.value(column), tvSeriesText(row, j), tvFaded(Qt::white, present ? 0.70 : 0.24));
+        setBoardCell(slot.cells.value(column), tvSeriesText(row, j),
+            tvFaded(Qt::white, present ? 0.70 : tv_shades::faintest));
         if (slot.shape.durations.at(j)) {
             setBoardCell(slot.cells.value(QStringLiteral("t%1").arg(j + 1)),
                 *tvSeriesDuration(row.seriesScores.at(j)));

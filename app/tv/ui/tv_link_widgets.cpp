@@ -126,16 +126,14 @@ TvReconnectOverlay::TvReconnectOverlay(TvWsClient* client, std::function<void()>
     column->addWidget(tvLabel(QStringLiteral("Reconnecting..."), Qt::white,
                           tvTextFont(m.titleFontSize(), QFont::Bold), {}, card),
         0, Qt::AlignHCenter);
-    // The two dimmer lines and the way out keep their order of brightness, but no fainter than reads
-    // on the card (white at 38 % and 24 % read 3.4 and 2.2 : 1 on it).
-    column->addWidget(tvLabel(QStringLiteral("Lost connection to Range Controller"), tvFaded(Qt::white, 0.62),
-                          tvTextFont(m.bodyFontSize()), {}, card),
+    column->addWidget(tvLabel(QStringLiteral("Lost connection to Range Controller"),
+                          tvFaded(Qt::white, tv_shades::dim), tvTextFont(m.bodyFontSize()), {}, card),
         0, Qt::AlignHCenter);
-    column->addWidget(tvLabel(QStringLiteral("Retrying every 5 seconds..."), tvFaded(Qt::white, 0.5),
-                          tvTextFont(m.captionFontSize()), {}, card),
+    column->addWidget(tvLabel(QStringLiteral("Retrying every 5 seconds..."),
+                          tvFaded(Qt::white, tv_shades::faintest), tvTextFont(m.captionFontSize()), {}, card),
         0, Qt::AlignHCenter);
     m_mainMenu = tvFlatButton(
-        QStringLiteral("⌂  Back to Main Menu"), tvFaded(Qt::white, 0.62),
+        QStringLiteral("⌂  Back to Main Menu"), tvFaded(Qt::white, tv_shades::dim),
         [this] {
             if (m_action) {
                 const auto action = m_action;
@@ -207,8 +205,8 @@ TvConnectionStatus::TvConnectionStatus(TvWsClient* client, QWidget* parent)
     column->setContentsMargins(0, 0, 0, 0);
     m_state = tvLabel(
         QString(), Qt::white, tvTextFont(15, QFont::DemiBold), QStringLiteral("tv_status_state"), this);
-    m_role = tvLabel(
-        QString(), tvFaded(Qt::white, 0.54), tvTextFont(13), QStringLiteral("tv_status_role"), this);
+    m_role = tvLabel(QString(), tvFaded(Qt::white, tv_shades::muted), tvTextFont(13),
+        QStringLiteral("tv_status_role"), this);
     column->addWidget(m_state);
     column->addWidget(m_role);
     if (client != nullptr) {

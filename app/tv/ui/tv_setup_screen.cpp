@@ -124,7 +124,7 @@ void TvSetupScreen::buildContent()
         tvTextFont(m.titleFontSize() * 1.3, QFont::Bold), QStringLiteral("tv_setup_title"), m_card);
     title->setAlignment(Qt::AlignCenter);
     card->addWidget(title);
-    card->addWidget(tvLabel(QStringLiteral("SELECT TV NUMBER"), tvFaded(Qt::white, 0.54),
+    card->addWidget(tvLabel(QStringLiteral("SELECT TV NUMBER"), tvFaded(Qt::white, tv_shades::muted),
         tvTextFont(m.captionFontSize(), QFont::Bold), {}, m_card));
 
     m_perRow = m.isLargeDisplay() ? 10 : 6;
@@ -160,20 +160,21 @@ void TvSetupScreen::buildContent()
     card->addWidget(m_picker);
 
     m_previously = tvLabel(QStringLiteral("Previously connected — will auto-connect on restart"),
-        tvFaded(Qt::white, 0.54), tvTextFont(m.captionFontSize()), QStringLiteral("tv_previously_connected"),
-        m_card);
+        tvFaded(Qt::white, tv_shades::muted), tvTextFont(m.captionFontSize()),
+        QStringLiteral("tv_previously_connected"), m_card);
     m_previously->setAlignment(Qt::AlignCenter);
     m_previously->setVisible(m_settings.serverIp && !m_settings.serverIp->isEmpty());
     card->addWidget(m_previously);
-    card->addWidget(tvFlatButton(
-                        QStringLiteral("Switch to Controller / Lane Display"), tvFaded(Qt::white, 0.54),
-                        [this] {
-                            if (m_inputs.leaveTvRole) {
-                                const auto leave = m_inputs.leaveTvRole;
-                                leave();
-                            }
-                        },
-                        QStringLiteral("tv_switch_role"), m_card),
+    card->addWidget(
+        tvFlatButton(
+            QStringLiteral("Switch to Controller / Lane Display"), tvFaded(Qt::white, tv_shades::muted),
+            [this] {
+                if (m_inputs.leaveTvRole) {
+                    const auto leave = m_inputs.leaveTvRole;
+                    leave();
+                }
+            },
+            QStringLiteral("tv_switch_role"), m_card),
         0, Qt::AlignHCenter);
 
     auto* holder = new QWidget;

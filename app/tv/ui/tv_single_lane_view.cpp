@@ -239,7 +239,7 @@ TvSingleLaneView::TvSingleLaneView(Inputs inputs, QWidget* parent)
     , m_inputs(std::move(inputs))
     , m_state(m_inputs.data)
 {
-    const QColor dim = tvFaded(Qt::white, 0.54);
+    const QColor dim = tvFaded(Qt::white, tv_shades::muted);
     const TvViewFrame frame
         = tvViewFrame(this, QStringLiteral("tv_single_lane_view"), QStringLiteral("tv_board_header"),
             m_inputs.back, QStringLiteral("#tv_single_card { background: #161B22; border-radius: 12px; }"));

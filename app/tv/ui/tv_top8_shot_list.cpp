@@ -116,7 +116,7 @@ void TvTop8ShotList::paintEvent(QPaintEvent*)
     box.addRoundedRect(QRectF(rect()), 8, 8);
     p.fillPath(box, tv_colours::panel);
     p.setFont(tvFiguresFont(rowHeight() * 0.7, false));
-    p.setPen(tvFaded(Qt::white, 0.24));
+    p.setPen(tvFaded(Qt::white, tv_shades::faintest));
     p.drawText(rect(), Qt::AlignCenter, QStringLiteral("—"));
 }
 

@@ -58,7 +58,7 @@ void TvShotListRow::paintEvent(QPaintEvent*)
     const double size = height() * 0.62;
     const double numberColumn = size * 1.8;
     p.setFont(tvFiguresFont(size * 0.75, false));
-    p.setPen(tvFaded(Qt::white, 0.38));
+    p.setPen(tvFaded(Qt::white, tv_shades::dim));
     p.drawText(
         QRectF(4, 0, numberColumn, height()), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_number));
     QFont font = tvFiguresFont(size, m_highlighted);

@@ -244,7 +244,7 @@ void TvTop8Tile::paintEvent(QPaintEvent*)
             p.setPen(tvFaded(Qt::white, 0.70));
             p.drawText(chip, Qt::AlignCenter, footer.at(i));
         } else {
-            p.setPen(tvFaded(Qt::white, 0.38));
+            p.setPen(tvFaded(Qt::white, tv_shades::dim));
             p.drawText(chip, Qt::AlignLeft | Qt::AlignVCenter, footer.at(i));
         }
     }

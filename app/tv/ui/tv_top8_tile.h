@@ -43,6 +43,8 @@ public:
     QColor rankColour() const { return top8RankColour(m_rank); }
     // The series chips, or the "<n> shots" line when there are none.
     QStringList footerTexts() const;
+    // Where each of them is drawn, in the tile's own coordinates.
+    const QList<QRectF>& footerRects() const { return m_chipRects; }
     QColor backgroundColour() const;
     QColor frameColour() const;
     double frameWidth() const { return m_rank <= 3 ? 2.0 : 1.0; }

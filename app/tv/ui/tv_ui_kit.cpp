@@ -76,7 +76,7 @@ QColor tvRankColour(int rank)
     case 3:
         return tv_colours::bronze;
     default:
-        return tvFaded(Qt::white, 0.54);
+        return tvFaded(Qt::white, tv_shades::muted);
     }
 }
 
@@ -217,7 +217,7 @@ TvViewFrame tvViewFrame(QWidget* view, const QString& viewName, const QString& h
     frame.header->setStyleSheet(QStringLiteral("#%1 { background: #21262D; }").arg(headerName));
     frame.headerRow = new QHBoxLayout(frame.header);
     frame.headerRow->addWidget(tvFlatButton(
-        QStringLiteral("←"), tvFaded(Qt::white, 0.54),
+        QStringLiteral("←"), tvFaded(Qt::white, tv_shades::muted),
         [&back] {
             // A copy: going back may delete the view and its inputs.
             if (back) {

@@ -59,6 +59,20 @@ inline const QColor orange { 0xFF, 0x98, 0x00 };
 inline const QColor purple { 0x5B, 0x2D, 0x8E };
 } // namespace tv_colours
 
+// White's opacities for the TV's dimmer texts and signs, brighter first, all under the 70 % of its
+// series figures. Each reads at 4.5 : 1 from across the room on the faces it is drawn on (the page,
+// the cards, the podium rows' and the shooting tiles' tints), at the small sizes of the finals'
+// series times and the top 8 tiles' footers too; they keep their order so a fainter text stays
+// fainter (white at 38 %, 30 % and 24 % read 3.4, 2.6 and 2.0 : 1, and the 38 % had to rise past
+// the 54 % of the places and headings, so those rose above it).
+namespace tv_shades
+{
+inline constexpr double muted = 0.62;
+inline constexpr double dim = 0.58;
+inline constexpr double faint = 0.56;
+inline constexpr double faintest = 0.50;
+} // namespace tv_shades
+
 // The colours of places 1 to 3, gold, silver and bronze, and dim white for every other place.
 QColor tvRankColour(int rank);
 // White (or any colour) at an opacity, for style sheets.

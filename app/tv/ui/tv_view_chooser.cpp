@@ -147,8 +147,8 @@ TvViewChooser::TvViewChooser(Inputs inputs, QWidget* parent)
             = tvLabel(entry.title, Qt::white, tvTextFont(m.bodyFontSize() * 1.1, QFont::Bold), {}, card);
         title->setWordWrap(true);
         inner->addWidget(title);
-        QLabel* subtitle
-            = tvLabel(entry.subtitle, tvFaded(Qt::white, 0.54), tvTextFont(m.captionFontSize()), {}, card);
+        QLabel* subtitle = tvLabel(
+            entry.subtitle, tvFaded(Qt::white, tv_shades::muted), tvTextFont(m.captionFontSize()), {}, card);
         subtitle->setWordWrap(true);
         inner->addWidget(subtitle);
         inner->addStretch(1);

@@ -165,16 +165,7 @@ QCoro::Task<> ShadowFinalsTrackRecordScreen::read()
 
 QString ShadowFinalsTrackRecordScreen::stageLabel(int stageIndex)
 {
-    if (stageIndex <= 1) {
-        return mode_records::stageLabel(stageIndex);
-    }
-    if (stageIndex == 7) {
-        return QStringLiteral("Bronze S8");
-    }
-    if (stageIndex == 8) {
-        return QStringLiteral("Gold S9");
-    }
-    return QStringLiteral("Elim S") + QString::number(stageIndex + 1);
+    return mode_records::stageLabel(stageIndex);
 }
 
 void ShadowFinalsTrackRecordScreen::rebuild()

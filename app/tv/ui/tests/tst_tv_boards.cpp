@@ -5,6 +5,7 @@
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_main.h"
 #include "tv/ui/tv_setup_screen.h"
+#include "tv/ui/tv_ui_kit.h"
 #include "tv/ui/tv_view_chooser.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
@@ -145,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(rig.view->cellColour(0, "rank"), QColor(0xFF, 0xD7, 0x00));
         QCOMPARE(rig.view->cellColour(1, "rank"), QColor(0xC0, 0xC0, 0xC0));
         QCOMPARE(rig.view->cellColour(2, "rank"), QColor(0xCD, 0x7F, 0x32));
-        QCOMPARE(rig.view->cellColour(3, "rank").alphaF(), 0.54f);
+        QCOMPARE(rig.view->cellColour(3, "rank").alphaF(), static_cast<float>(tv_shades::muted));
         QCOMPARE(rig.view->cellColour(3, "total"), QColor(0xFF, 0x6B, 0x35));
         QCOMPARE(rig.view->cell(1, "s1"), QStringLiteral("104"));
         QCOMPARE(rig.view->cell(1, "s3"), QStringLiteral("-"));
@@ -560,6 +561,31 @@ private Q_SLOTS:
         QCOMPARE(TvBioChip(LaneBioStatus { 101, std::nullopt, true, std::nullopt }, 14).figures(),
             (QStringList { "101" }));
         QVERIFY(TvBioChip(std::nullopt, 14).figures().isEmpty());
+    }
+
+    // The standings fill the board as it is laid out: a board that had its state before it was shown
+    // full size, or that is made smaller, fits its rows at once, not at the next message.
+    void theStandingsFitTheBoardAsItIsSized()
+    {
+        TvFinalsBoard::Inputs inputs;
+        TvFinalsState state;
+        state.stage = QStringLiteral("running");
+        state.shotNumber = 14;
+        for (int i = 0; i < 4; ++i) {
+            TvFinalsEntry entry;
+            entry.name = QStringLiteral("Finalist %1").arg(i + 1);
+            entry.lane = i + 1;
+            entry.club = QStringLiteral("SK Riga");
+            entry.cumulative = 150.0 - i;
+            state.ranking.append(entry);
+        }
+        inputs.state = state;
+        tarvex::tv::test::TvViewWindow<TvFinalsBoard> rig(QSize(1920, 1080), inputs);
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        QVERIFY(rig.view->shownTexts().contains(QStringLiteral("L4 · SK Riga")));
+        // So low that the rows shrink under the scale that keeps the lane and club lines.
+        rig.window.resize(1920, 360);
+        QVERIFY(waitUntil([&] { return !rig.view->shownTexts().contains(QStringLiteral("L4 · SK Riga")); }));
     }
 
     void hostOfAddressDropsSchemeAndPort()
