@@ -7,6 +7,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/progress_spinner.h"
 #include "shell/ui/readable_text.h"
 
 #include <QEasingCurve>
@@ -25,6 +26,8 @@ namespace tarvex::biometrics
 
 namespace
 {
+
+constexpr int kSpinnerSize = 12;
 
 struct StatusLook {
     QString label;
@@ -136,6 +139,13 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     m_pulse.setDuration(3000);
     m_pulse.setLoopCount(-1);
     m_pulse.setEasingCurve(QEasingCurve::Linear);
+    m_spin.setStartValue(0.0);
+    m_spin.setEndValue(1.0);
+    m_spin.setDuration(int(shell::ProgressSpinner::kTurnMs));
+    m_spin.setLoopCount(-1);
+    connect(&m_spin, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& turn) { drawSpinner(turn.toDouble()); });
+    m_button->setIconSize(QSize(kSpinnerSize, kSpinnerSize));
     // The pulse fades the button through an opacity effect: its style sheet is set once per state.
     auto* fade = new QGraphicsOpacityEffect(m_button);
     fade->setOpacity(1.0);
@@ -164,12 +174,18 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
 
 HeadbandPanel::~HeadbandPanel()
 {
+    m_spin.stop();
     m_pulse.stop();
 }
 
 QString HeadbandPanel::statusLabel() const
 {
     return m_button->text();
+}
+
+bool HeadbandPanel::isShowingSpinner() const
+{
+    return m_spin.state() == QAbstractAnimation::Running && !m_button->icon().isNull();
 }
 
 void HeadbandPanel::rebuild()
@@ -184,15 +200,38 @@ void HeadbandPanel::rebuild()
         m_pulse.stop();
         m_pulse.setCurrentTime(0);
     }
+    showSpinner(look.pulsing, look.text);
     if (state == VelorinConnectionState::connected) {
         m_button->setObjectName(QStringLiteral("headbandConnectedView"));
         refreshConnectedView();
         return;
     }
     m_button->setObjectName(QStringLiteral("headbandStatusButton"));
-    m_button->setText(look.pulsing ? QStringLiteral("◌ ") + look.label : look.label);
+    m_button->setText(look.label);
     m_button->setStyleSheet(buttonStyle(look.background, look.text, look.pulsing ? 2 : 1));
     updateCaption();
+}
+
+void HeadbandPanel::showSpinner(bool shown, const QColor& colour)
+{
+    if (!shown) {
+        m_spin.stop();
+        m_button->setIcon(QIcon());
+        return;
+    }
+    m_spinColour = colour;
+    // Drawn at once in the state's label colour (scanning's white may pass
+    // straight to reconnecting's black), then turned by the animation.
+    drawSpinner(m_spin.state() == QAbstractAnimation::Running ? m_spin.currentValue().toDouble() : 0.0);
+    if (m_spin.state() != QAbstractAnimation::Running) {
+        m_spin.start();
+    }
+}
+
+void HeadbandPanel::drawSpinner(double turn)
+{
+    const shell::ProgressSpinner::Look look { .size = kSpinnerSize, .colour = m_spinColour, .stroke = 1.0 };
+    m_button->setIcon(QIcon(shell::ProgressSpinner::picture(look, turn, devicePixelRatioF())));
 }
 
 void HeadbandPanel::refreshConnectedView()

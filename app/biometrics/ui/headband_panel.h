@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCoroTask>
 #include <QPushButton>
 #include <QTimer>
@@ -63,6 +64,9 @@ public:
 
     bool isPulsing() const { return m_pulse.state() == QAbstractAnimation::Running; }
     QString statusLabel() const;
+    // The small turning indicator beside a pulsing label, in the label's colour.
+    bool isShowingSpinner() const;
+    QColor spinnerColour() const { return m_spinColour; }
     QMenu* menu() const { return m_menu; }
 
 protected:
@@ -74,10 +78,15 @@ private:
     void refreshConnectedView();
     void openMenu();
     void updateCaption();
+    void showSpinner(bool shown, const QColor& colour);
+    void drawSpinner(double turn);
 
     VelorinBandService& m_service;
     HeadbandPanelInputs m_inputs;
     QVariantAnimation m_pulse;
+    // Turns the small progress indicator drawn as the status button's icon while pulsing.
+    QVariantAnimation m_spin;
+    QColor m_spinColour;
     HoldButton* m_button;
     QLabel* m_caption;
     QMenu* m_menu = nullptr;

@@ -10,9 +10,8 @@ class QLabel;
 namespace tarvex::shell
 {
 
-class AnimationClock;
 class FrameTicker;
-class RealTimeTicker;
+class ProgressSpinner;
 
 // A raised sign-in button ("Continue with Google"): icon, 10-pixel gap and
 // label, centred. While busy it is disabled and shows only a white spinner.
@@ -24,7 +23,6 @@ public:
     static constexpr int kIconSize = 20;
     static constexpr int kGap = 10;
     static constexpr int kSpinnerSize = 18;
-    static constexpr qint64 kSpinMs = 1000;
 
     // ticker: drives the spinner; null for the view's own wall clock.
     ProviderButton(const QString& label, const QIcon& icon, bool busy, std::function<void()> onPressed,
@@ -36,19 +34,13 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     std::function<void()> m_onPressed;
     bool m_busy = false;
     QWidget* m_content;
     QLabel* m_iconLabel;
     QLabel* m_textLabel;
-    QWidget* m_spinner;
-    RealTimeTicker* m_ownTicker = nullptr;
-    AnimationClock* m_spin;
+    ProgressSpinner* m_spinner;
 };
 
 } // namespace tarvex::shell
