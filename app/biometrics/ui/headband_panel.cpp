@@ -28,6 +28,9 @@ namespace
 {
 
 constexpr int kSpinnerSize = 12;
+constexpr int kEyeSize = 14;
+// The connected view's eye and blink count: white at 80 %.
+const QColor kDimWhite(255, 255, 255, 204);
 
 struct StatusLook {
     QString label;
@@ -91,6 +94,16 @@ HoldButton::HoldButton(QWidget* parent)
     });
 }
 
+QSize HoldButton::sizeHint() const
+{
+    const QSize base = QPushButton::sizeHint();
+    if (layout() == nullptr || text().isEmpty() == false) {
+        return base;
+    }
+    const QSize content = layout()->sizeHint();
+    return QSize(std::max(base.width(), content.width()), std::max(base.height(), content.height()));
+}
+
 void HoldButton::mousePressEvent(QMouseEvent* event)
 {
     m_held = false;
@@ -112,6 +125,10 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     , m_service(service)
     , m_inputs(std::move(inputs))
     , m_button(new HoldButton(this))
+    , m_connectedRow(new QWidget(m_button))
+    , m_focusLabel(new QLabel(m_connectedRow))
+    , m_eyeLabel(new QLabel(m_connectedRow))
+    , m_blinkLabel(new QLabel(m_connectedRow))
     , m_caption(new QLabel(QStringLiteral("Velorin"), this))
 {
     auto* column = new QVBoxLayout(this);
@@ -123,6 +140,7 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     font.setBold(true);
     m_button->setFont(font);
     column->addWidget(m_button);
+    buildConnectedRow(font);
     m_caption->setObjectName(QStringLiteral("headbandCaption"));
     m_caption->setAlignment(Qt::AlignHCenter);
     QFont captionFont = m_caption->font();
@@ -180,7 +198,41 @@ HeadbandPanel::~HeadbandPanel()
 
 QString HeadbandPanel::statusLabel() const
 {
+    if (m_connectedRow->isVisibleTo(m_button)) {
+        return m_focusLabel->text() + QStringLiteral("  ") + m_blinkLabel->text();
+    }
     return m_button->text();
+}
+
+void HeadbandPanel::buildConnectedRow(const QFont& font)
+{
+    auto* frame = new QHBoxLayout(m_button);
+    frame->setContentsMargins(10, 2, 10, 2);
+    frame->addWidget(m_connectedRow, 0, Qt::AlignCenter);
+    m_connectedRow->setObjectName(QStringLiteral("headbandConnectedRow"));
+    // Taps and long presses belong to the button under it.
+    m_connectedRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_connectedRow->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* row = new QHBoxLayout(m_connectedRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_focusLabel->setObjectName(QStringLiteral("headbandFocus"));
+    shell::setOwnFont(m_focusLabel, font);
+    m_focusLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    row->addWidget(m_focusLabel);
+    row->addSpacing(4);
+    m_eyeLabel->setObjectName(QStringLiteral("headbandBlinkSign"));
+    m_eyeLabel->setPixmap(
+        shell::kitIcon(shell::KitIcon::eye, kDimWhite, kEyeSize).pixmap(kEyeSize, kEyeSize));
+    m_eyeLabel->setFixedSize(kEyeSize, kEyeSize);
+    m_eyeLabel->setStyleSheet(QStringLiteral("background: transparent;"));
+    row->addWidget(m_eyeLabel);
+    m_blinkLabel->setObjectName(QStringLiteral("headbandBlinks"));
+    shell::setOwnFont(m_blinkLabel, font);
+    m_blinkLabel->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(kDimWhite.name(QColor::HexArgb)));
+    row->addWidget(m_blinkLabel);
+    m_connectedRow->hide();
 }
 
 bool HeadbandPanel::isShowingSpinner() const
@@ -203,9 +255,13 @@ void HeadbandPanel::rebuild()
     showSpinner(look.pulsing, look.text);
     if (state == VelorinConnectionState::connected) {
         m_button->setObjectName(QStringLiteral("headbandConnectedView"));
+        m_button->setText(QString());
+        m_connectedRow->show();
         refreshConnectedView();
         return;
     }
+    m_connectedRow->hide();
+    m_button->setAccessibleName(QString());
     m_button->setObjectName(QStringLiteral("headbandStatusButton"));
     m_button->setText(look.label);
     m_button->setStyleSheet(buttonStyle(look.background, look.text, look.pulsing ? 2 : 1));
@@ -240,9 +296,11 @@ void HeadbandPanel::refreshConnectedView()
         return;
     }
     const StatusLook look = lookOf(VelorinConnectionState::connected);
-    m_button->setText(QString::number(std::lround(m_service.focus.value())) + QStringLiteral("%  👁 ")
-        + QString::number(m_service.blinkCount.value()));
+    m_focusLabel->setText(QString::number(std::lround(m_service.focus.value())) + QStringLiteral("%"));
+    m_blinkLabel->setText(QString::number(m_service.blinkCount.value()));
+    m_button->setAccessibleName(statusLabel());
     m_button->setStyleSheet(buttonStyle(look.background, look.text, 1));
+    m_button->updateGeometry();
 }
 
 void HeadbandPanel::updateCaption()

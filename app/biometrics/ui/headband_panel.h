@@ -9,6 +9,7 @@
 
 #include <functional>
 
+class QFont;
 class QLabel;
 class QMenu;
 
@@ -32,6 +33,9 @@ class HoldButton : public QPushButton
 
 public:
     explicit HoldButton(QWidget* parent = nullptr);
+
+    // Room for a content row of its own (the connected view) as well as its text.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void tapped();
@@ -63,6 +67,7 @@ public:
     void confirmDisconnect();
 
     bool isPulsing() const { return m_pulse.state() == QAbstractAnimation::Running; }
+    // The status label, or in the connected view its focus and blink count ("72%  5").
     QString statusLabel() const;
     // The small turning indicator beside a pulsing label, in the label's colour.
     bool isShowingSpinner() const;
@@ -78,6 +83,7 @@ private:
     void refreshConnectedView();
     void openMenu();
     void updateCaption();
+    void buildConnectedRow(const QFont& font);
     void showSpinner(bool shown, const QColor& colour);
     void drawSpinner(double turn);
 
@@ -88,6 +94,11 @@ private:
     QVariantAnimation m_spin;
     QColor m_spinColour;
     HoldButton* m_button;
+    // The connected view: focus, a painted eye and the blink count, inside the button.
+    QWidget* m_connectedRow;
+    QLabel* m_focusLabel;
+    QLabel* m_eyeLabel;
+    QLabel* m_blinkLabel;
     QLabel* m_caption;
     QMenu* m_menu = nullptr;
 };

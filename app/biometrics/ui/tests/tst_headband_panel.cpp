@@ -91,7 +91,29 @@ private Q_SLOTS:
         QCOMPARE(rig.headband.band->controlWrites(), QStringList({ QStringLiteral("CH1_ON"), QStringLiteral("CH2_ON") }));
         QVERIFY(!rig.panel->isPulsing());
         QVERIFY(!rig.panel->isShowingSpinner());
-        QVERIFY(rig.panel->statusLabel().endsWith(QStringLiteral("%  👁 ") + QString::number(rig.headband.service->blinkCount.value())));
+        QVERIFY(rig.panel->statusLabel().endsWith(
+            QStringLiteral("%  ") + QString::number(rig.headband.service->blinkCount.value())));
+        // The eye between the focus and the blink count is painted white at 80 %, as is the count: a
+        // colour emoji kept its own colours.
+        auto* eye = rig.panel->findChild<QLabel*>(QStringLiteral("headbandBlinkSign"));
+        QVERIFY(eye != nullptr && eye->isVisible());
+        QCOMPARE(eye->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::eye, QColor(255, 255, 255, 204), 14).pixmap(14, 14).toImage());
+        auto* focus = rig.panel->findChild<QLabel*>(QStringLiteral("headbandFocus"));
+        auto* blinks = rig.panel->findChild<QLabel*>(QStringLiteral("headbandBlinks"));
+        QVERIFY(focus->text().endsWith(QLatin1Char('%')));
+        QCOMPARE(focus->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(blinks->palette().color(QPalette::WindowText), QColor(255, 255, 255, 204));
+        // The three sit side by side inside the green button, none cut.
+        auto* view = rig.panel->findChild<HoldButton*>();
+        for (QWidget* part :
+            { static_cast<QWidget*>(focus), static_cast<QWidget*>(eye), static_cast<QWidget*>(blinks) }) {
+            const QRect inButton(part->mapTo(view, QPoint(0, 0)), part->size());
+            QVERIFY2(view->rect().contains(inButton), qPrintable(part->objectName()));
+        }
+        QVERIFY(focus->width() >= focus->sizeHint().width());
+        QVERIFY(focus->mapTo(view, QPoint()).x() < eye->mapTo(view, QPoint()).x());
+        QVERIFY(eye->mapTo(view, QPoint()).x() < blinks->mapTo(view, QPoint()).x());
     }
 
     void aTapWhileScanningOrConnectingDoesNothing()
