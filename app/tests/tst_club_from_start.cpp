@@ -4,6 +4,12 @@
 
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/coach_service.h"
+#include "accounts/clubs/ui/club_admin_panel.h"
+#include "accounts/clubs/ui/club_sharing_list.h"
+#include "shell/ui/icon_kit.h"
+
+#include <QLabel>
+#include <QPushButton>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -245,6 +251,22 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return run.switcher() != nullptr; }, 10000));
         QCOMPARE(run.switcher()->entryTexts(), QStringList { QStringLiteral("You (personal)") });
         QVERIFY(!run.panel());
+        // "Acting as" leads with a painted groups sign, and each door carries its own painted sign
+        // beside its text: emoji and glyphs inside the texts kept their own colours.
+        QCOMPARE(run.switcher()->findChild<QLabel*>(QStringLiteral("workspaceHeading"))->text(),
+            QStringLiteral("Acting as"));
+        QCOMPARE(run.switcher()->findChild<QLabel*>(QStringLiteral("workspaceSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::groups, QColor(0xE5, 0xE7, 0xEB), 18).pixmap(18, 18).toImage());
+        const QList<QPair<QString, QString>> doors { { QStringLiteral("workspaceCreateClub"),
+                                                         QStringLiteral("Create a club") },
+            { QStringLiteral("workspaceJoin"), QStringLiteral("Join with a code") },
+            { QStringLiteral("workspaceClaim"), QStringLiteral("Claim a profile") } };
+        for (const auto& [name, text] : doors) {
+            auto* door = run.switcher()->findChild<QPushButton*>(name);
+            QVERIFY(door);
+            QCOMPARE(door->text(), text);
+            QVERIFY(!door->icon().isNull());
+        }
 
         // A club of the account: current at once, its owner's profile carries its name.
         // The dialog asks for the admin PIN twice and stays open until both agree.
@@ -273,6 +295,21 @@ private Q_SLOTS:
             QStringLiteral("Riverside Air Club"));
         QVERIFY(test::waitUntil([&] { return run.panel() && !run.panel()->isLoading(); }));
         QCOMPARE(run.panel()->clubId(), clubId);
+        // The panel's heading and its two actions carry painted signs (admin shield, key, person-add)
+        // beside texts of their own: emoji inside the texts kept their own colours.
+        QCOMPARE(run.panel()->findChild<QLabel*>(QStringLiteral("clubCardHeading"))->text(),
+            QStringLiteral("Manage club"));
+        QCOMPARE(run.panel()->findChild<QLabel*>(QStringLiteral("clubCardSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::shield, QColor(0xE5, 0xE7, 0xEB), 18).pixmap(18, 18).toImage());
+        const QList<QPair<QString, QString>> actions { { QStringLiteral("adminCreateInvite"),
+                                                           QStringLiteral("Create invite code") },
+            { QStringLiteral("adminAddManaged"), QStringLiteral("Add managed shooter") } };
+        for (const auto& [name, text] : actions) {
+            auto* action = run.panel()->findChild<QPushButton*>(name);
+            QVERIFY(action);
+            QCOMPARE(action->text(), text);
+            QVERIFY(!action->icon().isNull());
+        }
 
         // An invite code, shown and listed.
         QVERIFY(run.clickPastSnack(QStringLiteral("adminCreateInvite")));
@@ -396,6 +433,18 @@ private Q_SLOTS:
         };
         QVERIFY(test::waitUntil(
             [&] { return sharingTexts() == QStringList { QStringLiteral("Riverside Air Club") }; }));
+        auto* sharingList = run.shownChild<clubs::ClubSharingList>(QStringLiteral("clubSharingList"));
+        QCOMPARE(sharingList->findChild<QLabel*>(QStringLiteral("clubCardHeading"))->text(),
+            QStringLiteral("Sharing"));
+        QCOMPARE(sharingList->findChild<QLabel*>(QStringLiteral("clubCardSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::share, QColor(0xE5, 0xE7, 0xEB), 18).pixmap(18, 18).toImage());
+        // The list's rows stand on the card's own face, not on a darker band.
+        auto* sharingBody = sharingList->findChild<QWidget*>(QStringLiteral("clubCardBody"));
+        QWidget* shownWindow = sharingList->window();
+        const QPoint blank
+            = sharingBody->mapTo(shownWindow, QPoint(sharingBody->width() - 4, sharingBody->height() / 2));
+        QCOMPARE(shownWindow->grab(QRect(blank, QSize(1, 1))).toImage().pixelColor(0, 0),
+            QColor(0x1B, 0x1F, 0x27));
         QVERIFY(run.clickPastSnack(QStringLiteral("sharingLeave_") + clubId));
         QVERIFY(test::waitUntil([&] { return sharingTexts().isEmpty(); }));
         QCOMPARE(run.sql(QStringLiteral("SELECT status FROM club_memberships WHERE profileId = '") + bo

@@ -69,7 +69,10 @@ private Q_SLOTS:
 
         QVERIFY(tarvex::test::waitUntil([&] { return band->isBandConnected(); }, 5000));
         QVERIFY(tarvex::test::waitUntil([&] { return status->objectName() == QStringLiteral("headbandConnectedView"); }));
-        QVERIFY(tarvex::test::waitUntil([&] { return status->text().contains(QStringLiteral("%  👁 ")); }));
+        auto* panel = solo->findChild<tarvex::biometrics::HeadbandPanel*>();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return panel->statusLabel().contains(QStringLiteral("%  ")); }));
+        QVERIFY(status->findChild<QLabel*>(QStringLiteral("headbandBlinkSign"))->isVisible());
         QCOMPARE(simulated->controlWrites(), QStringList({ QStringLiteral("CH1_ON"), QStringLiteral("CH2_ON") }));
         const tarvex::PreferenceStore preferences;
         QCOMPARE(preferences.getString(QStringLiteral("vl_last_device_id")), simulated->options().id);

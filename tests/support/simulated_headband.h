@@ -14,19 +14,21 @@ namespace tarvex::test
 {
 
 // A headband service on the simulated band, its link's waits a hundredth of
-// their length, with a preference file of its own. Header-only, so only the
+// their length (or the given share), with a preference file of its own. Header-only, so only the
 // tests that use the headband link it.
 struct SimulatedHeadband {
-    explicit SimulatedHeadband(ble::SimulatedBandOptions options = {}, PreferenceStore* preferences = nullptr)
-        : ownPreferences(preferences == nullptr ? std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("band.ini")))
-                                                : nullptr)
+    explicit SimulatedHeadband(
+        ble::SimulatedBandOptions options = {}, PreferenceStore* preferences = nullptr, double timing = 0.01)
+        : ownPreferences(preferences == nullptr
+                ? std::make_unique<PreferenceStore>(dir.filePath(QStringLiteral("band.ini")))
+                : nullptr)
         , preferences(preferences != nullptr ? preferences : ownPreferences.get())
     {
         options.advertiseAfterMs = 5;
         auto central = std::make_unique<ble::SimulatedBandCentral>(options);
         band = central.get();
         service = std::make_unique<biometrics::VelorinBandService>(
-            std::move(central), this->preferences, biometrics::VelorinBandTiming { 0.01 });
+            std::move(central), this->preferences, biometrics::VelorinBandTiming { timing });
     }
 
     bool scan()

@@ -7,6 +7,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/progress_spinner.h"
 #include "shell/ui/readable_text.h"
 
 #include <QEasingCurve>
@@ -25,6 +26,11 @@ namespace tarvex::biometrics
 
 namespace
 {
+
+constexpr int kSpinnerSize = 12;
+constexpr int kEyeSize = 14;
+// The connected view's eye and blink count: white at 80 %.
+const QColor kDimWhite(255, 255, 255, 204);
 
 struct StatusLook {
     QString label;
@@ -88,6 +94,16 @@ HoldButton::HoldButton(QWidget* parent)
     });
 }
 
+QSize HoldButton::sizeHint() const
+{
+    const QSize base = QPushButton::sizeHint();
+    if (layout() == nullptr || text().isEmpty() == false) {
+        return base;
+    }
+    const QSize content = layout()->sizeHint();
+    return QSize(std::max(base.width(), content.width()), std::max(base.height(), content.height()));
+}
+
 void HoldButton::mousePressEvent(QMouseEvent* event)
 {
     m_held = false;
@@ -109,6 +125,10 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     , m_service(service)
     , m_inputs(std::move(inputs))
     , m_button(new HoldButton(this))
+    , m_connectedRow(new QWidget(m_button))
+    , m_focusLabel(new QLabel(m_connectedRow))
+    , m_eyeLabel(new QLabel(m_connectedRow))
+    , m_blinkLabel(new QLabel(m_connectedRow))
     , m_caption(new QLabel(QStringLiteral("Velorin"), this))
 {
     auto* column = new QVBoxLayout(this);
@@ -120,6 +140,7 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     font.setBold(true);
     m_button->setFont(font);
     column->addWidget(m_button);
+    buildConnectedRow(font);
     m_caption->setObjectName(QStringLiteral("headbandCaption"));
     m_caption->setAlignment(Qt::AlignHCenter);
     QFont captionFont = m_caption->font();
@@ -136,6 +157,13 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     m_pulse.setDuration(3000);
     m_pulse.setLoopCount(-1);
     m_pulse.setEasingCurve(QEasingCurve::Linear);
+    m_spin.setStartValue(0.0);
+    m_spin.setEndValue(1.0);
+    m_spin.setDuration(int(shell::ProgressSpinner::kTurnMs));
+    m_spin.setLoopCount(-1);
+    connect(&m_spin, &QVariantAnimation::valueChanged, this,
+        [this](const QVariant& turn) { drawSpinner(turn.toDouble()); });
+    m_button->setIconSize(QSize(kSpinnerSize, kSpinnerSize));
     // The pulse fades the button through an opacity effect: its style sheet is set once per state.
     auto* fade = new QGraphicsOpacityEffect(m_button);
     fade->setOpacity(1.0);
@@ -164,12 +192,52 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
 
 HeadbandPanel::~HeadbandPanel()
 {
+    m_spin.stop();
     m_pulse.stop();
 }
 
 QString HeadbandPanel::statusLabel() const
 {
+    if (m_connectedRow->isVisibleTo(m_button)) {
+        return m_focusLabel->text() + QStringLiteral("  ") + m_blinkLabel->text();
+    }
     return m_button->text();
+}
+
+void HeadbandPanel::buildConnectedRow(const QFont& font)
+{
+    auto* frame = new QHBoxLayout(m_button);
+    frame->setContentsMargins(10, 2, 10, 2);
+    frame->addWidget(m_connectedRow, 0, Qt::AlignCenter);
+    m_connectedRow->setObjectName(QStringLiteral("headbandConnectedRow"));
+    // Taps and long presses belong to the button under it.
+    m_connectedRow->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_connectedRow->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* row = new QHBoxLayout(m_connectedRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    m_focusLabel->setObjectName(QStringLiteral("headbandFocus"));
+    shell::setOwnFont(m_focusLabel, font);
+    m_focusLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    row->addWidget(m_focusLabel);
+    row->addSpacing(4);
+    m_eyeLabel->setObjectName(QStringLiteral("headbandBlinkSign"));
+    m_eyeLabel->setPixmap(
+        shell::kitIcon(shell::KitIcon::eye, kDimWhite, kEyeSize).pixmap(kEyeSize, kEyeSize));
+    m_eyeLabel->setFixedSize(kEyeSize, kEyeSize);
+    m_eyeLabel->setStyleSheet(QStringLiteral("background: transparent;"));
+    row->addWidget(m_eyeLabel);
+    m_blinkLabel->setObjectName(QStringLiteral("headbandBlinks"));
+    shell::setOwnFont(m_blinkLabel, font);
+    m_blinkLabel->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent;").arg(kDimWhite.name(QColor::HexArgb)));
+    row->addWidget(m_blinkLabel);
+    m_connectedRow->hide();
+}
+
+bool HeadbandPanel::isShowingSpinner() const
+{
+    return m_spin.state() == QAbstractAnimation::Running && !m_button->icon().isNull();
 }
 
 void HeadbandPanel::rebuild()
@@ -184,15 +252,42 @@ void HeadbandPanel::rebuild()
         m_pulse.stop();
         m_pulse.setCurrentTime(0);
     }
+    showSpinner(look.pulsing, look.text);
     if (state == VelorinConnectionState::connected) {
         m_button->setObjectName(QStringLiteral("headbandConnectedView"));
+        m_button->setText(QString());
+        m_connectedRow->show();
         refreshConnectedView();
         return;
     }
+    m_connectedRow->hide();
+    m_button->setAccessibleName(QString());
     m_button->setObjectName(QStringLiteral("headbandStatusButton"));
-    m_button->setText(look.pulsing ? QStringLiteral("◌ ") + look.label : look.label);
+    m_button->setText(look.label);
     m_button->setStyleSheet(buttonStyle(look.background, look.text, look.pulsing ? 2 : 1));
     updateCaption();
+}
+
+void HeadbandPanel::showSpinner(bool shown, const QColor& colour)
+{
+    if (!shown) {
+        m_spin.stop();
+        m_button->setIcon(QIcon());
+        return;
+    }
+    m_spinColour = colour;
+    // Drawn at once in the state's label colour (scanning's white may pass
+    // straight to reconnecting's black), then turned by the animation.
+    drawSpinner(m_spin.state() == QAbstractAnimation::Running ? m_spin.currentValue().toDouble() : 0.0);
+    if (m_spin.state() != QAbstractAnimation::Running) {
+        m_spin.start();
+    }
+}
+
+void HeadbandPanel::drawSpinner(double turn)
+{
+    const shell::ProgressSpinner::Look look { .size = kSpinnerSize, .colour = m_spinColour, .stroke = 1.0 };
+    m_button->setIcon(QIcon(shell::ProgressSpinner::picture(look, turn, devicePixelRatioF())));
 }
 
 void HeadbandPanel::refreshConnectedView()
@@ -201,9 +296,11 @@ void HeadbandPanel::refreshConnectedView()
         return;
     }
     const StatusLook look = lookOf(VelorinConnectionState::connected);
-    m_button->setText(QString::number(std::lround(m_service.focus.value())) + QStringLiteral("%  👁 ")
-        + QString::number(m_service.blinkCount.value()));
+    m_focusLabel->setText(QString::number(std::lround(m_service.focus.value())) + QStringLiteral("%"));
+    m_blinkLabel->setText(QString::number(m_service.blinkCount.value()));
+    m_button->setAccessibleName(statusLabel());
     m_button->setStyleSheet(buttonStyle(look.background, look.text, 1));
+    m_button->updateGeometry();
 }
 
 void HeadbandPanel::updateCaption()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCoroTask>
 #include <QPushButton>
 #include <QTimer>
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class QFont;
 class QLabel;
 class QMenu;
 
@@ -31,6 +33,9 @@ class HoldButton : public QPushButton
 
 public:
     explicit HoldButton(QWidget* parent = nullptr);
+
+    // Room for a content row of its own (the connected view) as well as its text.
+    QSize sizeHint() const override;
 
 Q_SIGNALS:
     void tapped();
@@ -62,7 +67,11 @@ public:
     void confirmDisconnect();
 
     bool isPulsing() const { return m_pulse.state() == QAbstractAnimation::Running; }
+    // The status label, or in the connected view its focus and blink count ("72%  5").
     QString statusLabel() const;
+    // The small turning indicator beside a pulsing label, in the label's colour.
+    bool isShowingSpinner() const;
+    QColor spinnerColour() const { return m_spinColour; }
     QMenu* menu() const { return m_menu; }
 
 protected:
@@ -74,11 +83,22 @@ private:
     void refreshConnectedView();
     void openMenu();
     void updateCaption();
+    void buildConnectedRow(const QFont& font);
+    void showSpinner(bool shown, const QColor& colour);
+    void drawSpinner(double turn);
 
     VelorinBandService& m_service;
     HeadbandPanelInputs m_inputs;
     QVariantAnimation m_pulse;
+    // Turns the small progress indicator drawn as the status button's icon while pulsing.
+    QVariantAnimation m_spin;
+    QColor m_spinColour;
     HoldButton* m_button;
+    // The connected view: focus, a painted eye and the blink count, inside the button.
+    QWidget* m_connectedRow;
+    QLabel* m_focusLabel;
+    QLabel* m_eyeLabel;
+    QLabel* m_blinkLabel;
     QLabel* m_caption;
     QMenu* m_menu = nullptr;
 };

@@ -7,6 +7,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/progress_spinner.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -268,7 +269,8 @@ QWidget* HeadbandScanDialog::bandList()
         text->addLayout(signalRow);
         row->addLayout(text, 1);
         if (m_connectingId && *m_connectingId == device.id) {
-            auto* spinner = textLabel(QStringLiteral("◌"), 18, kGreen, card);
+            auto* spinner = new shell::ProgressSpinner(
+                shell::ProgressSpinner::Look { .size = 20, .colour = kGreen, .stroke = 2.0 }, nullptr, card);
             spinner->setObjectName(QStringLiteral("headbandBandConnecting"));
             row->addWidget(spinner);
         } else {

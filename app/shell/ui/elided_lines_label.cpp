@@ -3,6 +3,7 @@
 #include "shell/ui/elided_lines.h"
 
 #include <QEvent>
+#include <QLayout>
 #include <QResizeEvent>
 
 #include <algorithm>

@@ -800,6 +800,26 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawRect(QRectF(8, 4, 7, 5));
         p.drawRect(QRectF(7, 13, 10, 7));
         break;
+    case KitIcon::share:
+        // Three nodes, the first joined to the other two.
+        p.drawEllipse(QPointF(18, 5), 2.5, 2.5);
+        p.drawEllipse(QPointF(6, 12), 2.5, 2.5);
+        p.drawEllipse(QPointF(18, 19), 2.5, 2.5);
+        p.drawLine(QPointF(8.2, 10.8), QPointF(15.8, 6.2));
+        p.drawLine(QPointF(8.2, 13.2), QPointF(15.8, 17.8));
+        break;
+    case KitIcon::key:
+        p.drawEllipse(QPointF(7, 12), 4, 4);
+        p.drawLine(QPointF(11, 12), QPointF(21, 12));
+        p.drawLine(QPointF(17, 12), QPointF(17, 15.5));
+        p.drawLine(QPointF(20, 12), QPointF(20, 15));
+        break;
+    case KitIcon::personCheck:
+        p.drawEllipse(QPointF(9, 8), 4, 4);
+        p.drawArc(QRectF(1, 14, 16, 14), 0, 180 * 16);
+        p.drawLine(QPointF(15.5, 10), QPointF(18, 12.5));
+        p.drawLine(QPointF(18, 12.5), QPointF(23, 7));
+        break;
     default:
         break;
     }

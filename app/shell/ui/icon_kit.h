@@ -130,6 +130,10 @@ enum class KitIcon {
     // The match report's Match Video action.
     film,
     save,
+    // The account's club cards: sharing with clubs, invite codes, claiming a profile.
+    share,
+    key,
+    personCheck,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

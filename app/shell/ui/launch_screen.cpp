@@ -7,6 +7,7 @@
 #include "shell/ui/launch_router.h"
 #include "shell/ui/logo_mark.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/progress_spinner.h"
 #include "shell/ui/settings_access.h"
 #include "shell/ui/text_styles.h"
 
@@ -32,40 +33,6 @@ QColor blend(const QColor& from, const QColor& to, double amount)
         static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * amount),
         static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * amount));
 }
-
-// An indeterminate spinner: a quarter arc turning while it is shown.
-class Spinner : public QWidget
-{
-public:
-    explicit Spinner(QWidget* parent)
-        : QWidget(parent)
-    {
-        setObjectName(QStringLiteral("launchSpinner"));
-        setFixedSize(32, 32);
-        m_timer.setInterval(16);
-        connect(&m_timer, &QTimer::timeout, this, [this] {
-            m_angle = (m_angle + 6) % 360;
-            update();
-        });
-    }
-
-protected:
-    void showEvent(QShowEvent*) override { m_timer.start(); }
-    void hideEvent(QHideEvent*) override { m_timer.stop(); }
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        QPen pen(palette::primary, 2);
-        pen.setCapStyle(Qt::RoundCap);
-        painter.setPen(pen);
-        painter.drawArc(QRectF(rect()).adjusted(3, 3, -3, -3), -m_angle * 16, 100 * 16);
-    }
-
-private:
-    QTimer m_timer;
-    int m_angle = 0;
-};
 
 } // namespace
 
@@ -94,7 +61,11 @@ LaunchScreen::LaunchScreen(Options options, QWidget* parent)
     mark->setFont(font);
     layout->addWidget(mark);
     layout->addSpacing(24);
-    layout->addWidget(new Spinner(this), 0, Qt::AlignHCenter);
+    auto* spinner = new ProgressSpinner(
+        ProgressSpinner::Look { .size = 32, .colour = palette::primary, .spanDegrees = 100, .inset = 3.0 },
+        nullptr, this);
+    spinner->setObjectName(QStringLiteral("launchSpinner"));
+    layout->addWidget(spinner, 0, Qt::AlignHCenter);
     layout->addStretch();
 
     QTimer::singleShot(std::max(0, m_options.delayMs), this, [this] { runLaunchStep(); });

@@ -11,9 +11,8 @@ class QLabel;
 namespace tarvex::shell
 {
 
-class AnimationClock;
 class FrameTicker;
-class RealTimeTicker;
+class ProgressSpinner;
 
 // A raised sign-in button ("Continue with Google"): icon, 10-pixel gap and
 // label, centred. While busy it is disabled and shows only a white spinner.
@@ -25,7 +24,6 @@ public:
     static constexpr int kIconSize = 20;
     static constexpr int kGap = 10;
     static constexpr int kSpinnerSize = 18;
-    static constexpr qint64 kSpinMs = 1000;
 
     // The colour its words, and the icon its caller gives it, read in on the theme's button face (the
     // theme's light words read at 2.6 : 1 on its orange).
@@ -41,19 +39,13 @@ public:
 
     QSize sizeHint() const override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void hideEvent(QHideEvent* event) override;
-
 private:
     std::function<void()> m_onPressed;
     bool m_busy = false;
     QWidget* m_content;
     QLabel* m_iconLabel;
     QLabel* m_textLabel;
-    QWidget* m_spinner;
-    RealTimeTicker* m_ownTicker = nullptr;
-    AnimationClock* m_spin;
+    ProgressSpinner* m_spinner;
 };
 
 } // namespace tarvex::shell

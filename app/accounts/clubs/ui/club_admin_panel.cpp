@@ -21,6 +21,8 @@ namespace tarvex::clubs
 namespace
 {
 
+constexpr int kActionSignSize = 18;
+
 QLabel* adminSectionTitle(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -45,7 +47,8 @@ QLabel* adminRowText(const QString& text, QWidget* parent)
 
 ClubAdminPanel::ClubAdminPanel(
     QString clubId, ClubSectionServices services, std::function<void()> onChanged, QWidget* parent)
-    : ClubCardPanel(QStringLiteral("\U0001F6E1  Manage club"), QStringLiteral("clubAdminPanel"), parent)
+    : ClubCardPanel(
+        shell::KitIcon::shield, QStringLiteral("Manage club"), QStringLiteral("clubAdminPanel"), parent)
     , m_clubId(std::move(clubId))
     , m_services(std::move(services))
     , m_onChanged(std::move(onChanged))
@@ -118,10 +121,14 @@ void ClubAdminPanel::rebuild()
     layout->addSpacing(8);
     auto* actions = new QHBoxLayout;
     actions->setSpacing(8);
-    auto* invite = new QPushButton(QStringLiteral("\U0001F511  Create invite code"), body);
+    // The buttons' signs are painted in the button ink: emoji kept their own colours.
+    const QColor ink(0x0D, 0x11, 0x17);
+    auto* invite = new QPushButton(QStringLiteral("Create invite code"), body);
     invite->setObjectName(QStringLiteral("adminCreateInvite"));
-    auto* managedButton = new QPushButton(QStringLiteral("\U0001F464+  Add managed shooter"), body);
+    invite->setIcon(shell::kitIcon(shell::KitIcon::key, ink, kActionSignSize));
+    auto* managedButton = new QPushButton(QStringLiteral("Add managed shooter"), body);
     managedButton->setObjectName(QStringLiteral("adminAddManaged"));
+    managedButton->setIcon(shell::kitIcon(shell::KitIcon::personAdd, ink, kActionSignSize));
     connect(invite, &QPushButton::clicked, this, [this] { createInviteCode(); });
     connect(managedButton, &QPushButton::clicked, this, [this] { addManagedShooter(); });
     actions->addWidget(invite);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QWidget>
 
 class QVBoxLayout;
@@ -7,13 +9,15 @@ class QVBoxLayout;
 namespace tarvex::clubs
 {
 
-// A card of the account's club block: its heading, then a body that is drawn anew on every load.
+// A card of the account's club block: its sign and heading, then a body that is drawn anew on every load.
 class ClubCardPanel : public QWidget
 {
     Q_OBJECT
 
 protected:
-    ClubCardPanel(const QString& heading, const QString& name, QWidget* parent);
+    static constexpr int kSignSize = 18;
+
+    ClubCardPanel(shell::KitIcon sign, const QString& heading, const QString& name, QWidget* parent);
 
     // An empty body in place of the shown one; its layout.
     QVBoxLayout* freshBody();

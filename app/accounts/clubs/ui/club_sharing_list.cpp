@@ -17,7 +17,8 @@ namespace tarvex::clubs
 
 ClubSharingList::ClubSharingList(
     QString profileId, ClubSectionServices services, std::function<void()> onChanged, QWidget* parent)
-    : ClubCardPanel(QStringLiteral("\U0001F517  Sharing"), QStringLiteral("clubSharingList"), parent)
+    : ClubCardPanel(
+        shell::KitIcon::share, QStringLiteral("Sharing"), QStringLiteral("clubSharingList"), parent)
     , m_profileId(std::move(profileId))
     , m_services(std::move(services))
     , m_onChanged(std::move(onChanged))

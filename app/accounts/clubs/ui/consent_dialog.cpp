@@ -39,11 +39,18 @@ ConsentDialog::ConsentDialog(shell::ModalOverlay* overlay, bool minor, const QSt
     title->setObjectName(QStringLiteral("consentTitle"));
     styleClubTitle(title);
     layout->addWidget(title);
-    auto* body = new QLabel(name
-            + QStringLiteral("'s training sessions, shot data and biometric training data (heart rate, focus) will be "
-                             "visible to the club and their coach, and synced to Tarvex cloud so it can be viewed from "
-                             "other devices. Sharing can be switched off any time from this profile."),
+    const QString text = name
+        + QStringLiteral(
+            "'s training sessions, shot data and biometric training data (heart rate, focus) will be "
+            "visible to the club and their coach, and synced to Tarvex cloud so it can be viewed from "
+            "other devices. Sharing can be switched off any time from this profile.");
+    // Rich text only for the line spacing of 1.4; the player's name is shown as typed, never as markup.
+    auto* body = new QLabel(QStringLiteral("<div style=\"line-height: 140%;\">") + text.toHtmlEscaped()
+            + QStringLiteral("</div>"),
         this);
+    body->setObjectName(QStringLiteral("consentBody"));
+    body->setTextFormat(Qt::RichText);
+    body->setAccessibleName(text);
     body->setWordWrap(true);
     layout->addWidget(body);
     if (minor) {

@@ -8,6 +8,7 @@
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -21,6 +22,8 @@ namespace tarvex::clubs
 
 namespace
 {
+
+constexpr int kSignSize = 18;
 
 // The code's redemptions: coroutines that hold their service getter in their own frame.
 QCoro::Task<QString> joinByCode(
@@ -71,21 +74,37 @@ WorkspaceSwitcher::WorkspaceSwitcher(ClubScreenServices services, std::shared_pt
     setObjectName(QStringLiteral("workspaceSwitcher"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(12, 12, 12, 12);
-    layout->addWidget(new QLabel(QStringLiteral("\U0001F465  Acting as"), this));
+    // The heading's and the doors' signs are painted in the card's text colour: emoji kept their own.
+    const QColor ink(0xE5, 0xE7, 0xEB);
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto* sign = new QLabel(this);
+    sign->setObjectName(QStringLiteral("workspaceSign"));
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::groups, ink, kSignSize).pixmap(kSignSize, kSignSize));
+    sign->setFixedSize(kSignSize, kSignSize);
+    heading->addWidget(sign);
+    auto* title = new QLabel(QStringLiteral("Acting as"), this);
+    title->setObjectName(QStringLiteral("workspaceHeading"));
+    heading->addWidget(title, 1);
+    layout->addLayout(heading);
     m_choice = new QComboBox(this);
     m_choice->setObjectName(QStringLiteral("workspaceChoice"));
     layout->addWidget(m_choice);
     auto* doors = new QHBoxLayout;
-    const auto door = [this, doors](const QString& text, const QString& name) {
+    const auto door = [this, doors, ink](const QString& text, const QString& name, shell::KitIcon icon) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(name);
+        button->setIcon(shell::kitIcon(icon, ink, kSignSize));
         button->setFlat(true);
         doors->addWidget(button);
         return button;
     };
-    QPushButton* create = door(QStringLiteral("+  Create a club"), QStringLiteral("workspaceCreateClub"));
-    QPushButton* join = door(QStringLiteral("\U0001F511  Join with a code"), QStringLiteral("workspaceJoin"));
-    QPushButton* claim = door(QStringLiteral("\u2714  Claim a profile"), QStringLiteral("workspaceClaim"));
+    QPushButton* create
+        = door(QStringLiteral("Create a club"), QStringLiteral("workspaceCreateClub"), shell::KitIcon::plus);
+    QPushButton* join
+        = door(QStringLiteral("Join with a code"), QStringLiteral("workspaceJoin"), shell::KitIcon::key);
+    QPushButton* claim = door(
+        QStringLiteral("Claim a profile"), QStringLiteral("workspaceClaim"), shell::KitIcon::personCheck);
     doors->addStretch();
     layout->addLayout(doors);
     connect(create, &QPushButton::clicked, this, [this] { createClub(); });

@@ -4,6 +4,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/progress_spinner.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -27,8 +28,9 @@ namespace
 
 // A window with the headband panel at its top, on the simulated band.
 struct PanelRig {
-    explicit PanelRig(QSize size = { 1280, 800 }, ble::SimulatedBandOptions options = {})
-        : headband(options)
+    explicit PanelRig(
+        QSize size = { 1280, 800 }, ble::SimulatedBandOptions options = {}, double timing = 0.01)
+        : headband(options, nullptr, timing)
     {
         inputs.onConnected = [this] { calls << QStringLiteral("connected"); };
         inputs.onDisconnected = [this] {
@@ -88,7 +90,30 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return rig.dialog() == nullptr || !rig.dialog()->isVisible(); }));
         QCOMPARE(rig.headband.band->controlWrites(), QStringList({ QStringLiteral("CH1_ON"), QStringLiteral("CH2_ON") }));
         QVERIFY(!rig.panel->isPulsing());
-        QVERIFY(rig.panel->statusLabel().endsWith(QStringLiteral("%  👁 ") + QString::number(rig.headband.service->blinkCount.value())));
+        QVERIFY(!rig.panel->isShowingSpinner());
+        QVERIFY(rig.panel->statusLabel().endsWith(
+            QStringLiteral("%  ") + QString::number(rig.headband.service->blinkCount.value())));
+        // The eye between the focus and the blink count is painted white at 80 %, as is the count: a
+        // colour emoji kept its own colours.
+        auto* eye = rig.panel->findChild<QLabel*>(QStringLiteral("headbandBlinkSign"));
+        QVERIFY(eye != nullptr && eye->isVisible());
+        QCOMPARE(eye->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::eye, QColor(255, 255, 255, 204), 14).pixmap(14, 14).toImage());
+        auto* focus = rig.panel->findChild<QLabel*>(QStringLiteral("headbandFocus"));
+        auto* blinks = rig.panel->findChild<QLabel*>(QStringLiteral("headbandBlinks"));
+        QVERIFY(focus->text().endsWith(QLatin1Char('%')));
+        QCOMPARE(focus->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(blinks->palette().color(QPalette::WindowText), QColor(255, 255, 255, 204));
+        // The three sit side by side inside the green button, none cut.
+        auto* view = rig.panel->findChild<HoldButton*>();
+        for (QWidget* part :
+            { static_cast<QWidget*>(focus), static_cast<QWidget*>(eye), static_cast<QWidget*>(blinks) }) {
+            const QRect inButton(part->mapTo(view, QPoint(0, 0)), part->size());
+            QVERIFY2(view->rect().contains(inButton), qPrintable(part->objectName()));
+        }
+        QVERIFY(focus->width() >= focus->sizeHint().width());
+        QVERIFY(focus->mapTo(view, QPoint()).x() < eye->mapTo(view, QPoint()).x());
+        QVERIFY(eye->mapTo(view, QPoint()).x() < blinks->mapTo(view, QPoint()).x());
     }
 
     void aTapWhileScanningOrConnectingDoesNothing()
@@ -96,7 +121,10 @@ private Q_SLOTS:
         PanelRig rig;
         QCoro::waitFor(rig.headband.service->startBandScan(60000));
         rig.headband.band->options().advertiseAfterMs = 60000;
-        QCOMPARE(rig.panel->statusLabel(), QStringLiteral("◌ SCANNING..."));
+        // The label alone, with a small white indicator turning beside it.
+        QCOMPARE(rig.panel->statusLabel(), QStringLiteral("SCANNING..."));
+        QVERIFY(rig.panel->isShowingSpinner());
+        QCOMPARE(rig.panel->spinnerColour(), QColor(Qt::white));
         rig.tap();
         test::spinFor(50);
         QVERIFY(rig.dialog() == nullptr);
@@ -165,7 +193,10 @@ private Q_SLOTS:
         QVERIFY(rig.headband.connect());
         rig.headband.band->dropLink();
         QVERIFY(waitUntil([&] { return rig.headband.service->connectionState.value() == VelorinConnectionState::reconnecting; }));
-        QVERIFY(rig.panel->statusLabel().contains(QStringLiteral("RECONNECTING...")));
+        QCOMPARE(rig.panel->statusLabel(), QStringLiteral("RECONNECTING..."));
+        // On amber the indicator takes the black label colour.
+        QVERIFY(rig.panel->isShowingSpinner());
+        QCOMPARE(rig.panel->spinnerColour(), QColor(Qt::black));
         rig.tap();
         QVERIFY(waitUntil([&] { return rig.dialog() != nullptr; }));
         QVERIFY(!rig.headband.service->reconnectArmed());
@@ -173,6 +204,34 @@ private Q_SLOTS:
         test::spinFor(400);
         QVERIFY(!rig.headband.service->reconnectArmed());
         QVERIFY(rig.calls.isEmpty());
+    }
+
+    void theConnectingBandShowsATurningIndicator()
+    {
+        // Real waits, so the connect stays pending while the user looks at it.
+        PanelRig rig({ 1280, 800 }, {}, 1.0);
+        rig.tap();
+        QVERIFY(waitUntil([&] { return rig.button(QStringLiteral("headbandConnect_0")) != nullptr; }));
+        rig.headband.band->options().connectTimesOut = true;
+        QTest::mouseClick(rig.button(QStringLiteral("headbandConnect_0")), Qt::LeftButton);
+        shell::ProgressSpinner* spinner = nullptr;
+        QVERIFY(waitUntil([&] {
+            spinner
+                = rig.dialog()->findChild<shell::ProgressSpinner*>(QStringLiteral("headbandBandConnecting"));
+            return spinner != nullptr && spinner->isVisible();
+        }));
+        // In place of the band's Connect button (the old one only waits to be deleted).
+        QPushButton* connectButton = rig.button(QStringLiteral("headbandConnect_0"));
+        QVERIFY(connectButton == nullptr || !connectButton->isVisible());
+        QCOMPARE(spinner->look().colour, QColor(0x4C, 0xAF, 0x50));
+        QCOMPARE(spinner->look().stroke, 2.0);
+        QVERIFY(spinner->isSpinning());
+        const double first = spinner->turn();
+        QVERIFY(waitUntil([&] { return spinner->turn() != first; }));
+        // Once the scan has settled the link itself is connecting.
+        QVERIFY(waitUntil([&] { return rig.panel->statusLabel() == QStringLiteral("CONNECTING..."); }));
+        QVERIFY(rig.panel->isShowingSpinner());
+        QCOMPARE(rig.panel->spinnerColour(), QColor(Qt::white));
     }
 
     void aFailedConnectSaysSoAndKeepsTheList()

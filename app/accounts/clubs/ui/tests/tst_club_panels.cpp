@@ -5,19 +5,24 @@
 #include "accounts/clubs/club_pin_verifier.h"
 #include "accounts/clubs/club_repository.h"
 #include "accounts/clubs/club_service.h"
+#include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/club_players_screen.h"
 #include "accounts/clubs/ui/code_panel.h"
+#include "accounts/clubs/ui/consent_dialog.h"
 #include "accounts/clubs/ui/workspace_switcher.h"
 #include "accounts/clubs/workspace_model.h"
 #include "players/player_repository.h"
 #include "shell/attempt_guard.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 
 #include "tests/support/test_runner.h"
 
@@ -120,6 +125,43 @@ private Q_SLOTS:
         QVERIFY(!panel.qrImage().isNull());
         QVERIFY(panel.qrImage().width() >= 21);
         QVERIFY(qrCodeImage(code + QString(60, QLatin1Char('x'))).width() > panel.qrImage().width());
+    }
+
+    void theConsentTextReadsAtItsLineSpacingWithTheNameAsTyped()
+    {
+        WorkspaceRig rig;
+        SyncConsentService consents(rig.repository);
+        QWidget window;
+        window.resize(1280, 800);
+        window.show();
+        const QString name = QStringLiteral("<b>Ana</b> & Bo");
+        bool answer = true;
+        bool done = false;
+        [&]() -> QCoro::Task<> {
+            answer = co_await showConsentDialog(&window, false, name, QStringLiteral("p1"), consents);
+            done = true;
+        }();
+        QLabel* body = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            body = window.findChild<QLabel*>(QStringLiteral("consentBody"));
+            return body != nullptr && body->isVisible();
+        }));
+        // The name is text, not markup: the reader sees the brackets and the ampersand.
+        QTextDocument shown;
+        shown.setHtml(body->text());
+        QVERIFY2(shown.toPlainText().startsWith(name + QStringLiteral("'s training sessions")),
+            qPrintable(shown.toPlainText()));
+        // Lines stand 1.4 apart: a plain label of the same text and width is about a third shorter.
+        QLabel plain(shown.toPlainText());
+        plain.setFont(body->font());
+        plain.setWordWrap(true);
+        const int width = body->width();
+        QVERIFY(width > 0);
+        const double ratio = double(body->heightForWidth(width)) / plain.heightForWidth(width);
+        QVERIFY2(ratio > 1.25 && ratio < 1.55, qPrintable(QString::number(ratio)));
+        QTest::mouseClick(window.findChild<QPushButton*>(QStringLiteral("consentNotNow")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return done; }));
+        QVERIFY(!answer);
     }
 
     void choosingTheCurrentWorkspaceDoesNotNotify()
