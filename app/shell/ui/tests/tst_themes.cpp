@@ -441,6 +441,20 @@ QWidget* themedText(ThemedText kind, QWidget* parent)
     return nullptr;
 }
 
+// The text shown alone in frame, as drawn: its ratio against the face it lies on; 0 when the frame
+// could not be shown.
+double shownTextRatio(ThemedText kind, QWidget& frame)
+{
+    auto* layout = new QVBoxLayout(&frame);
+    QWidget* text = themedText(kind, &frame);
+    layout->addWidget(text);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame)) {
+        return 0.0;
+    }
+    return tarvex::test::drawnContrastWithin(*text, text->rect().adjusted(2, 2, -2, -2));
+}
+
 } // namespace
 
 void tst_Themes::themedTextsRead_data()
@@ -476,12 +490,7 @@ void tst_Themes::themedTextsRead()
     QWidget frame;
     frame.setObjectName(QStringLiteral("textFrame"));
     frame.setStyleSheet(QStringLiteral("QWidget#textFrame { background: %1; }").arg(surface.name()));
-    auto* layout = new QVBoxLayout(&frame);
-    QWidget* text = themedText(static_cast<ThemedText>(kind), &frame);
-    layout->addWidget(text);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    const double ratio = tarvex::test::drawnContrastWithin(*text, text->rect().adjusted(2, 2, -2, -2));
+    const double ratio = shownTextRatio(static_cast<ThemedText>(kind), frame);
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
@@ -516,12 +525,7 @@ void tst_Themes::textsOfTheKitReadInTheLightAndTheDarkParts()
     } else {
         frame.setStyleSheet(QStringLiteral("QWidget#textFrame { background: %1; }").arg(surface.name()));
     }
-    auto* layout = new QVBoxLayout(&frame);
-    QWidget* text = themedText(static_cast<ThemedText>(kind), &frame);
-    layout->addWidget(text);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    const double ratio = tarvex::test::drawnContrastWithin(*text, text->rect().adjusted(2, 2, -2, -2));
+    const double ratio = shownTextRatio(static_cast<ThemedText>(kind), frame);
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
