@@ -971,15 +971,16 @@ void runShots(LineChild& targets, Ledger& ledger, double rate, int seconds, qint
 // MATCH"), as an operator does lane by lane, then the match shots; a tablet on every lane the range
 // takes tablets for.
 // Measured at 256 lanes x 1/s, 5 sighters and 60 shots, 150 tablets and a TV of every role (Release, a
-// shared machine): the controller at 11-15 % of a core in every 10 s, p99 at most 8.4 ms to tablet,
-// 6.3 ms to TV, 6.9 ms to the database and 25 ms to the card, its memory flat over the match; the
-// largest boards 179 KB (leaderboard), 39 KB (Top 8), 1.0 MB (lane grid), 47 KB (lane group) and 9 KB
-// (single lane), p99 from a shot to a board showing it 0.77, 0.99, 1.67, 1.40 and 0.54 s. Before the
-// TV panel stopped rebuilding its rows for every tablet's answer, the 30 s sync check held the loop
-// for half a second and put p99 at 300-600 ms on every road. The 5-minute run at 256 x 4/s with a TV
-// of every role, the same day: 18-20 % of a core, p99 at most 19.5 ms to tablet and TV and 48 ms to
-// the card, 1,168 bytes a held shot; its lane grid, whose unlimited lanes' tiles draw every shot, 21 MB
-// a board after 5 minutes and 64 s old at p99.
+// shared machine, three runs): the controller at 11-18 % of a core in every 10 s, p99 at most 9 ms to
+// tablet, 7 ms to TV, 8 ms to the database and 23 ms to the card in the two quiet runs, its memory flat;
+// the largest boards 160 KB (leaderboard), 38 KB (Top 8), 1.2 MB (lane grid, every lane complete),
+// 46 KB (lane group) and 9 KB (single lane), p99 from a shot to a board showing it 0.52-0.56 s on every
+// screen. With each screen given its boards at its own phase of a 750 ms interval, and a board of many
+// bytes less often still, the lane group's p99 was 1.4 s and the lane grid's 1.7 s. The 5-minute run
+// at 256 x 4/s with a TV of every role: 17-21 % of a core, p99 at most 10-25 ms to tablet, 11-18 ms to
+// TV, 11-16 ms to the database and 23-40 ms to the card in the last 100 s, 633-640 bytes a held shot,
+// p99 board ages 0.64-0.98 s; the lane grid 1.2 MB, its unlimited lanes' tiles drawing their open
+// series (every shot before, 21 MB a board after 5 minutes and 64 s old at p99).
 struct MatchPlan {
     int sighters = 5;
     int shots = 60;
@@ -1616,6 +1617,8 @@ void printLongRun(const RunResult& run, const QString& title)
         "CPU <= 25 % of a core in every window");
     line(every([](const RunResult::Window& w) { return w.tablet.p99 <= 20.0 && w.tv.p99 <= 20.0; }),
         "p99 <= 20 ms to tablet and TV in every window");
+    line(every([](const RunResult::Window& w) { return w.stored.p99 <= 20.0; }),
+        "p99 <= 20 ms to the database in every window");
     line(every([](const RunResult::Window& w) { return w.painted.p99 <= 50.0; }),
         "p99 <= 50 ms to the card in every window");
     line(flat([](const RunResult::Window& w) { return w.tablet; }) && flat([](const RunResult::Window& w) {

@@ -311,13 +311,17 @@ if(TARVEX_SANITIZE)
     "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/support/lsan.supp:print_suppressions=0")
 endif()
 
-# tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI] [NULL_SINK] [ENVIRONMENT VAR=value ...] [NEEDS target ...])
+# tarvex_add_test(NAME SOURCES ... [DEPENDS ...] [GUI] [NULL_SINK] [BOTH_SIZES] [ENVIRONMENT VAR=value ...]
+#   [NEEDS target ...])
 # One QTest class, registered with ctest under NAME. The classes of one folder
 # share one runner executable (built at the end of the folder); NAME selects the
 # class. The first source holds the class and ends in TARVEX_TEST_MAIN or one of
 # its variants (tests/support/test_runner.h). Tests find their data folder and
 # the source tree through TARVEX_TEST_DATA_DIR and TARVEX_SOURCE_DIR. NULL_SINK runs the test beside
-# a sound server of its own with only a null sink (tests/support/with_null_sink.sh).
+# a sound server of its own with only a null sink (tests/support/with_null_sink.sh). BOTH_SIZES, for a
+# road of the real executable: it runs a second time as NAME_1920x1080, the window of every start at
+# that size (TARVEX_TEST_WINDOW_SIZE, tests/support/app_process.h), so that the layout watch the
+# program runs judges its screens at both desktop sizes, as the in-process roads do.
 # Whether this machine gives a test a network namespace of its own (tests/support/own_network.sh
 # asks the same). Where it does not, the tests share the machine's one loopback, with its fixed
 # discovery ports and addresses, so they take turns: one network at a time is still a network
@@ -353,7 +357,7 @@ endif()
 function(tarvex_add_test name)
   # TIMEOUT lives here, with the test it belongs to: a tree with the tests off
   # defines none, and properties set outside this call would name a test that is not there.
-  cmake_parse_arguments(ARG "GUI;NULL_SINK" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;NEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;NULL_SINK;BOTH_SIZES" "TIMEOUT" "SOURCES;DEPENDS;ENVIRONMENT;NEEDS" ${ARGN})
   if(NOT TARVEX_BUILD_TESTS)
     return()
   endif()
@@ -422,20 +426,33 @@ function(tarvex_add_test name)
       list(APPEND ARG_ENVIRONMENT "ASAN_OPTIONS=fast_unwind_on_malloc=0:malloc_context_size=10")
     endif()
   endif()
-  add_test(NAME ${name} COMMAND /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/own_network.sh" ${sound_server}
-    $<TARGET_FILE:${runner}> ${name})
-  set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT}"
-    TIMEOUT ${ARG_TIMEOUT})
-  get_property(cost GLOBAL PROPERTY TARVEX_TEST_COSTS)
-  list(FILTER cost INCLUDE REGEX "^${name} ")
-  if(cost)
-    string(REPLACE "${name} " "" cost "${cost}")
-    set_tests_properties(${name} PROPERTIES COST ${cost})
+  set(registrations "${name}|")
+  if(ARG_BOTH_SIZES)
+    list(APPEND registrations "${name}_1920x1080|TARVEX_TEST_WINDOW_SIZE=1920x1080")
   endif()
-  if(NOT TARVEX_OWN_NETWORK_AVAILABLE)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK tarvex_shared_loopback)
-  endif()
+  foreach(registration ${registrations})
+    string(REPLACE "|" ";" registration "${registration}")
+    list(GET registration 0 test_name)
+    list(LENGTH registration fields)
+    set(size_environment)
+    if(fields GREATER 1)
+      list(GET registration 1 size_environment)
+    endif()
+    add_test(NAME ${test_name} COMMAND /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/own_network.sh" ${sound_server}
+      $<TARGET_FILE:${runner}> ${name})
+    set_tests_properties(${test_name} PROPERTIES
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT};${size_environment}"
+      TIMEOUT ${ARG_TIMEOUT})
+    get_property(cost GLOBAL PROPERTY TARVEX_TEST_COSTS)
+    list(FILTER cost INCLUDE REGEX "^${name} ")
+    if(cost)
+      string(REPLACE "${name} " "" cost "${cost}")
+      set_tests_properties(${test_name} PROPERTIES COST ${cost})
+    endif()
+    if(NOT TARVEX_OWN_NETWORK_AVAILABLE)
+      set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK tarvex_shared_loopback)
+    endif()
+  endforeach()
 endfunction()
 
 # Deferred to the end of a folder that registered tests: its runner executable.

@@ -8,9 +8,8 @@
 #include "host/termination_signal_watcher.h"
 #include "host/time_zone_once.h"
 #ifdef TARVEX_WITH_TEST_DRIVER
-#ifdef TARVEX_WITH_TEST_DRIVER
 #include "host/test_driver.h"
-#endif
+#include "tests/support/layout_watch.h"
 #endif
 
 #include <QApplication>
@@ -76,6 +75,13 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    // Before the application builds its screens: every dialog and sheet it shows is looked at.
+    std::unique_ptr<test::LayoutWatch> layoutWatch;
+    if (qEnvironmentVariableIsSet("TARVEX_TEST_DRIVER")
+        && qEnvironmentVariableIsSet("TARVEX_TEST_LAYOUT_WATCH")) {
+        layoutWatch = std::make_unique<test::LayoutWatch>(test::knownLayoutFaults());
+        app.installEventFilter(layoutWatch.get());
+    }
 #endif
     host::AppLibrary library;
     const QString libraryPath = host::AppLibrary::defaultPath();
@@ -95,7 +101,7 @@ int main(int argc, char** argv)
 #ifdef TARVEX_WITH_TEST_DRIVER
     std::unique_ptr<host::TestDriver> driver;
     if (qEnvironmentVariableIsSet("TARVEX_TEST_DRIVER")) {
-        driver = std::make_unique<host::TestDriver>(driverName, &window);
+        driver = std::make_unique<host::TestDriver>(driverName, &window, layoutWatch.get());
         if (!driver->isListening()) {
             std::fprintf(stderr, "tarvex: the test driver cannot listen on %s: %s\n", qPrintable(driverName),
                 qPrintable(driver->errorString()));

@@ -1,5 +1,7 @@
 #include "host/test_driver.h"
 
+#include "tests/support/layout_watch.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -8,6 +10,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QLocalSocket>
@@ -48,10 +52,21 @@ void sendKey(QObject* receiver, int key, Qt::KeyboardModifiers modifiers, const 
 
 } // namespace
 
-TestDriver::TestDriver(QString socketName, QWidget* window, QObject* parent)
+TestDriver::TestDriver(QString socketName, QWidget* window, test::LayoutWatch* layoutWatch, QObject* parent)
     : QObject(parent)
     , m_window(window)
+    , m_layoutWatch(layoutWatch)
 {
+    if (m_layoutWatch) {
+        connect(m_layoutWatch, &test::LayoutWatch::faultNoted, this, [this](const QString& key) {
+            m_faultStreams.removeIf([](const QPointer<QLocalSocket>& stream) { return stream.isNull(); });
+            const QByteArray line = faultLine(key);
+            for (const QPointer<QLocalSocket>& stream : std::as_const(m_faultStreams)) {
+                stream->write(line);
+                stream->flush();
+            }
+        });
+    }
     m_server.setSocketOptions(QLocalServer::UserAccessOption);
     QLocalServer::removeServer(socketName);
     connect(&m_server, &QLocalServer::newConnection, this, &TestDriver::onConnection);
@@ -100,6 +115,21 @@ void TestDriver::onConnection()
                     socket->flush();
                     continue;
                 }
+                if (words.value(0) == QLatin1String("faults") && words.size() == 1) {
+                    if (!m_layoutWatch) {
+                        socket->write("error no layout watch\n");
+                        socket->flush();
+                        continue;
+                    }
+                    // What was found before the test asked comes first.
+                    socket->write("ok\n");
+                    for (const QString& key : m_layoutWatch->faultKeys()) {
+                        socket->write(faultLine(key));
+                    }
+                    socket->flush();
+                    m_faultStreams.append(socket);
+                    continue;
+                }
                 const QString reply = run(line);
                 socket->write(reply.toUtf8() + '\n');
                 socket->flush();
@@ -129,6 +159,14 @@ bool TestDriver::eventFilter(QObject* watched, QEvent* event)
         qApp->removeEventFilter(this);
     }
     return false;
+}
+
+QByteArray TestDriver::faultLine(const QString& key) const
+{
+    const QJsonObject fault { { QStringLiteral("key"), key },
+        { QStringLiteral("detail"), m_layoutWatch->faultDetail(key) },
+        { QStringLiteral("known"), m_layoutWatch->isKnown(key) } };
+    return "fault " + QJsonDocument(fault).toJson(QJsonDocument::Compact) + '\n';
 }
 
 QWidget* TestDriver::shownWidget(const QString& name)
@@ -165,6 +203,13 @@ QString TestDriver::run(const QString& line)
         }
         sendKey(m_window->windowHandle(), *key, Qt::NoModifier);
         return QStringLiteral("ok");
+    }
+    if (command == QLatin1String("look")) {
+        if (!m_layoutWatch) {
+            return QStringLiteral("error no layout watch");
+        }
+        m_layoutWatch->lookAtShownWindows();
+        return QStringLiteral("ok %1").arg(m_layoutWatch->faultKeys().size());
     }
     if (command == QLatin1String("find")) {
         return shownWidget(name) ? QStringLiteral("ok 1") : QStringLiteral("ok 0");

@@ -8,6 +8,11 @@
 class QLocalSocket;
 class QWidget;
 
+namespace tarvex::test
+{
+class LayoutWatch;
+}
+
 namespace tarvex::host
 {
 
@@ -36,7 +41,9 @@ class TestDriver : public QObject
     Q_OBJECT
 
 public:
-    TestDriver(QString socketName, QWidget* window, QObject* parent = nullptr);
+    // layoutWatch: the watch a road test asked for, or none; it is the caller's and outlives the driver.
+    TestDriver(QString socketName, QWidget* window, test::LayoutWatch* layoutWatch = nullptr,
+        QObject* parent = nullptr);
     ~TestDriver() override;
 
     // Why the system could not bind a local socket of that name (a bare name lives in the temporary
@@ -61,10 +68,14 @@ private:
 
     void onConnection();
     static QWidget* shownWidget(const QString& name);
+    // One line of the fault stream.
+    QByteArray faultLine(const QString& key) const;
 
     QLocalServer m_server;
     QPointer<QWidget> m_window;
     QList<PaintStream> m_paintStreams;
+    QPointer<test::LayoutWatch> m_layoutWatch;
+    QList<QPointer<QLocalSocket>> m_faultStreams;
 };
 
 } // namespace tarvex::host

@@ -51,14 +51,15 @@ template <typename T> std::shared_ptr<T> alias(const std::shared_ptr<CloudClient
     return std::shared_ptr<T>(clients, value);
 }
 
-QCoro::Task<std::optional<bool>> removeTiedPlayer(shell::ServiceLocator* registry, QString playerId)
+// The signed-in user's uid when the player is the one tied to that account.
+QCoro::Task<std::optional<QString>> tiedAccountOf(shell::ServiceLocator* registry, QString playerId)
 {
     shell::ServiceLocator& locator = *registry;
-    if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
+    if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountLinkService>()) {
         co_return std::nullopt;
     }
     const AuthState state = locator.lookup<AuthService>()->state();
-    if (!state.signedIn()) {
+    if (!state.signedIn() || state.user->uid.isEmpty()) {
         co_return std::nullopt;
     }
     const QString uid = state.user->uid;
@@ -66,7 +67,19 @@ QCoro::Task<std::optional<bool>> removeTiedPlayer(shell::ServiceLocator* registr
     if (!tied || *tied != playerId) {
         co_return std::nullopt;
     }
-    co_return co_await locator.lookup<AccountSyncCoordinator>()->pushThenRemoveLocal(uid);
+    co_return uid;
+}
+
+QCoro::Task<std::optional<bool>> removeTiedPlayer(shell::ServiceLocator* registry, QString playerId)
+{
+    if (!registry->isRegistered<AccountSyncCoordinator>()) {
+        co_return std::nullopt;
+    }
+    const std::optional<QString> uid = co_await tiedAccountOf(registry, std::move(playerId));
+    if (!uid) {
+        co_return std::nullopt;
+    }
+    co_return co_await registry->lookup<AccountSyncCoordinator>()->pushThenRemoveLocal(*uid);
 }
 
 void registerCloudSide(
@@ -111,11 +124,10 @@ void registerCloudSide(
     debugPrint(QStringLiteral("[ServiceLocator] AccountSyncCoordinator registered"));
 
     hooks.accountSessionPush = [&locator](const QString& sessionId, const QString& playerId) {
-        if (!locator.isRegistered<AccountSyncCoordinator>()) {
-            return;
+        if (std::shared_ptr<AccountSyncCoordinator> coordinator
+            = shell::registeredOrNull<AccountSyncCoordinator>(locator)) {
+            AccountSyncCoordinator::startPushCompletedSession(std::move(coordinator), sessionId, playerId);
         }
-        AccountSyncCoordinator::startPushCompletedSession(
-            locator.lookup<AccountSyncCoordinator>(), sessionId, playerId);
     };
     hooks.startupAccountSync = [&locator] {
         if (!locator.isRegistered<AuthService>() || !locator.isRegistered<AccountSyncCoordinator>()) {
@@ -130,6 +142,9 @@ void registerCloudSide(
     // replaced while it waits.
     hooks.tiedPlayerRemoval
         = [&locator](QString playerId) { return removeTiedPlayer(&locator, std::move(playerId)); };
+    hooks.isTiedPlayer = [&locator](QString playerId) -> QCoro::Task<bool> {
+        co_return (co_await tiedAccountOf(&locator, std::move(playerId))).has_value();
+    };
     // The kept session is checked in the background: the cached user is signed in meanwhile.
     [](std::shared_ptr<CloudClients> held) -> QCoro::Task<> { co_await held->gateway->restoreSession(); }(
                                                clients);
@@ -166,6 +181,7 @@ void registerAccountCloudServices(shell::ServiceLocator& locator, shell::Process
     hooks.accountSessionPush = {};
     hooks.startupAccountSync = {};
     hooks.tiedPlayerRemoval = {};
+    hooks.isTiedPlayer = {};
     const std::optional<shell::CloudOptions> options = shell::CloudBackend::options();
     if (!options) {
         return;

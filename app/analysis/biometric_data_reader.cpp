@@ -18,6 +18,16 @@ QCoro::Task<std::optional<TriggerSummary>> BiometricDataReader::triggerSummary(Q
     co_return std::nullopt;
 }
 
+QCoro::Task<bool> BiometricDataReader::hasBlinkEvents(QString)
+{
+    co_return false;
+}
+
+QCoro::Task<int> BiometricDataReader::blinkEventCount(QString)
+{
+    co_return 0;
+}
+
 QCoro::Task<std::optional<BiometricVerdictBundle>> BiometricDataReader::verdictBundle(
     bool, QString, QList<ShotTimeScore>)
 {

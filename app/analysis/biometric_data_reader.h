@@ -66,6 +66,9 @@ public:
     virtual QCoro::Task<std::optional<Json>> focusSummary(QString recordingKey);
     virtual QCoro::Task<std::optional<HeartSummary>> heartSummary(QString recordingKey);
     virtual QCoro::Task<std::optional<TriggerSummary>> triggerSummary(QString recordingKey);
+    // Whether the recording stored this player's blink events, and how many.
+    virtual QCoro::Task<bool> hasBlinkEvents(QString recordingKey);
+    virtual QCoro::Task<int> blinkEventCount(QString recordingKey);
     virtual QCoro::Task<std::optional<BiometricVerdictBundle>> verdictBundle(
         bool rifle, QString recordingKey, QList<ShotTimeScore> shots);
     // The session with the stored per-shot focus and blink values on its shots; as given here.

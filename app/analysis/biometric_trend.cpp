@@ -12,6 +12,56 @@
 namespace tarvex::analysis
 {
 
+namespace
+{
+
+bool isRifle(training::EventType event)
+{
+    return event == training::EventType::airRifle10m || event == training::EventType::rifleProne50m
+        || event == training::EventType::rifle3P50m;
+}
+
+// One recording's averages, dated by the earliest session of it.
+QCoro::Task<BiometricTrendPoint> trendRow(BiometricDataReader& reader, QString key, qint64 startMs)
+{
+    BiometricTrendPoint row;
+    row.sessionStart = startMs / 1000;
+    if (const std::optional<Json> summary = co_await reader.focusSummary(key)) {
+        if (summary->is_object() && summary->contains("avg_focus") && (*summary)["avg_focus"].is_number()) {
+            row.avgFocus = (*summary)["avg_focus"].get<double>();
+        }
+    }
+    if (const std::optional<HeartSummary> heart = co_await reader.heartSummary(key)) {
+        if (heart->beatCount >= 1) {
+            row.heartRateBpm = heart->meanBpm;
+        }
+        if (heart->hrvAvailable) {
+            row.hrvMs = heart->hrvMs;
+        }
+    }
+    if (const std::optional<TriggerSummary> trigger = co_await reader.triggerSummary(key)) {
+        if (trigger->valid) {
+            // In percent, as every other place shows the session's consistency: the share
+            // itself, with no decimal places, read 0 or 1.
+            row.triggerConsistency = trigger->consistency * 100.0;
+        }
+    }
+    co_return row;
+}
+
+QList<ShotTimeScore> matchShotsOf(const training::Session& session)
+{
+    QList<ShotTimeScore> shots;
+    for (const training::Series& series : session.series) {
+        for (const training::Shot& shot : series.shots) {
+            shots.append({ shot.timestamp.toMSecsSinceEpoch(), shot.decimalScore });
+        }
+    }
+    return shots;
+}
+
+} // namespace
+
 std::optional<double> trendValue(const BiometricTrendPoint& row, BiometricTrendSeries series)
 {
     switch (series) {
@@ -47,6 +97,17 @@ bool hasBiometricContent(const QList<BiometricTrendPoint>& rows, const std::opti
     return bundle && bundleHasData(*bundle);
 }
 
+QStringList verdictTexts(const std::optional<BiometricVerdictBundle>& bundle)
+{
+    QStringList texts;
+    if (bundle) {
+        for (const ShotReleaseVerdict& verdict : bundle->verdicts) {
+            texts.append(verdict.sentence);
+        }
+    }
+    return texts;
+}
+
 QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, QString playerId,
     training::EventType event, SessionLookup readSession, std::shared_ptr<BiometricSources> sources)
 {
@@ -74,29 +135,7 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, 
         }
         QList<BiometricTrendPoint> rows;
         for (const QString& key : std::as_const(keys)) {
-            BiometricTrendPoint row;
-            row.sessionStart = startOf.value(key) / 1000;
-            if (const std::optional<Json> summary = co_await pair.reader->focusSummary(key)) {
-                if (summary->is_object() && summary->contains("avg_focus") && (*summary)["avg_focus"].is_number()) {
-                    row.avgFocus = (*summary)["avg_focus"].get<double>();
-                }
-            }
-            if (const std::optional<HeartSummary> heart = co_await pair.reader->heartSummary(key)) {
-                if (heart->beatCount >= 1) {
-                    row.heartRateBpm = heart->meanBpm;
-                }
-                if (heart->hrvAvailable) {
-                    row.hrvMs = heart->hrvMs;
-                }
-            }
-            if (const std::optional<TriggerSummary> trigger = co_await pair.reader->triggerSummary(key)) {
-                if (trigger->valid) {
-                    // In percent, as every other place shows the session's consistency: the share
-                    // itself, with no decimal places, read 0 or 1.
-                    row.triggerConsistency = trigger->consistency * 100.0;
-                }
-            }
-            rows.append(row);
+            rows.append(co_await trendRow(*pair.reader, key, startOf.value(key)));
         }
         trend.rows = rows;
         if (!hasBiometricContent(rows)) {
@@ -109,25 +148,94 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, 
         if (!session) {
             co_return trend;
         }
-        QList<ShotTimeScore> shots;
-        for (const training::Series& series : session->series) {
-            for (const training::Shot& shot : series.shots) {
-                shots.append({ shot.timestamp.toMSecsSinceEpoch(), shot.decimalScore });
-            }
-        }
+        const QList<ShotTimeScore> shots = matchShotsOf(*session);
         if (shots.isEmpty()) {
             co_return trend;
         }
-        const bool rifle = event == training::EventType::airRifle10m || event == training::EventType::rifleProne50m
-            || event == training::EventType::rifle3P50m;
-        trend.bundle
-            = co_await pair.reader->verdictBundle(rifle, keyOfSession.value(newest.sessionId), shots);
+        trend.bundle = co_await pair.reader->verdictBundle(
+            isRifle(event), keyOfSession.value(newest.sessionId), shots);
         trend.dateLabel = QLocale(QLocale::English).toString(newest.startTime.date(), QStringLiteral("MMM d"));
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("Biometrics load error: %1").arg(QString::fromUtf8(error.what())));
         co_return BiometricTrend {};
     }
     co_return trend;
+}
+
+QCoro::Task<PlayerBiometrics> loadPlayerBiometrics(QList<SessionAnalysis> analyses, QString playerId,
+    training::EventType event, SessionLookup readSession, std::shared_ptr<BiometricSources> sources)
+{
+    PlayerBiometrics loaded;
+    if (analyses.isEmpty()) {
+        co_return loaded;
+    }
+    try {
+        const BiometricSources::Pair pair = BiometricSources::forPlayerOf(sources, playerId);
+        // Only sessions the headband recorded count here; sessions of one recording share a row.
+        QStringList keys;
+        QHash<QString, qint64> startOf;
+        QHash<QString, QString> keyOfSession;
+        for (const SessionAnalysis& analysis : std::as_const(analyses)) {
+            const std::optional<QString> key = co_await pair.focus->recordingKeyFor(analysis.sessionId);
+            if (!key) {
+                continue;
+            }
+            keyOfSession.insert(analysis.sessionId, *key);
+            const qint64 startMs = analysis.startTime.toMSecsSinceEpoch();
+            if (!startOf.contains(*key)) {
+                keys.append(*key);
+                startOf.insert(*key, startMs);
+            } else {
+                startOf[*key] = std::min(startOf[*key], startMs);
+            }
+        }
+        if (keys.isEmpty()) {
+            co_return loaded;
+        }
+        for (const QString& key : std::as_const(keys)) {
+            loaded.rows.append(co_await trendRow(*pair.reader, key, startOf.value(key)));
+        }
+        for (const QString& key : std::as_const(keys)) {
+            if (co_await pair.reader->hasBlinkEvents(key)) {
+                loaded.blinks.total += co_await pair.reader->blinkEventCount(key);
+                continue;
+            }
+            loaded.blinks.exact = false;
+            const std::optional<Json> summary = co_await pair.reader->focusSummary(key);
+            if (summary && summary->is_object() && summary->contains("total_blinks")
+                && summary->at("total_blinks").is_number()) {
+                loaded.blinks.total += static_cast<int>(summary->at("total_blinks").get<double>());
+            }
+        }
+        if (!hasBiometricContent(loaded.rows)) {
+            co_return loaded;
+        }
+        // The verdicts are the newest recorded session's that has shots to judge.
+        QList<SessionAnalysis> newestFirst = analyses;
+        std::stable_sort(newestFirst.begin(), newestFirst.end(),
+            [](const SessionAnalysis& a, const SessionAnalysis& b) { return a.startTime > b.startTime; });
+        for (const SessionAnalysis& analysis : std::as_const(newestFirst)) {
+            if (!keyOfSession.contains(analysis.sessionId) || !readSession) {
+                continue;
+            }
+            const std::optional<training::Session> session = co_await readSession(analysis.sessionId);
+            if (!session) {
+                continue;
+            }
+            const QList<ShotTimeScore> shots = matchShotsOf(*session);
+            if (shots.isEmpty()) {
+                continue;
+            }
+            loaded.bundle = co_await pair.reader->verdictBundle(
+                isRifle(event), keyOfSession.value(analysis.sessionId), shots);
+            break;
+        }
+    } catch (const std::exception& error) {
+        debugPrint(QStringLiteral("Analysis dashboard: biometrics load failed - %1")
+                       .arg(QString::fromUtf8(error.what())));
+        co_return PlayerBiometrics {};
+    }
+    co_return loaded;
 }
 
 } // namespace tarvex::analysis

@@ -7,6 +7,7 @@
 #include "display_protocol/lane_finals_messages.h"
 #include "display_protocol/lane_link_fields.h"
 #include "display_protocol/lane_session_messages.h"
+#include "display_protocol/lane_snapshot_message.h"
 #include "display_protocol/message_types.h"
 #include "lane_display/lane_display_cache.h"
 #include "lane_display/service_log.h"
@@ -242,22 +243,23 @@ void DisplayConnection::hydrateFromSnapshot(const Json& snapshot)
                         timer != nullptr && !timer->is_null() ? QStringLiteral("true")
                                                               : QStringLiteral("false")));
     try {
+        const display_protocol::LaneSnapshotParts parts
+            = display_protocol::laneSnapshotPartsFromJson(snapshot);
         if (m_hooks.onResetForSnapshot) {
             m_hooks.onResetForSnapshot();
         }
         hydrateDiag(QStringLiteral("_hydrateFromSnapshot: reset done"));
-        if (config != nullptr && config->is_object()) {
-            applyMode2Config(*config);
+        if (parts.sessionConfig) {
+            applyMode2Config(*parts.sessionConfig);
             hydrateDiag(QStringLiteral("_hydrateFromSnapshot: config applied"));
         }
-        if (const Json* phase = mode2Member(snapshot, "phase"); phase != nullptr && phase->is_string()) {
-            applyMode2Phase(Json { { "phase", *phase } });
-            hydrateDiag(QStringLiteral("_hydrateFromSnapshot: phase=%1 applied").arg(valueText(*phase)));
+        if (parts.phase) {
+            applyMode2Phase(Json { { "phase", *parts.phase } });
+            hydrateDiag(QStringLiteral("_hydrateFromSnapshot: phase=%1 applied").arg(*parts.phase));
         }
-        const auto shotList = [this, &snapshot](const char* key, bool sighting, const QString& name,
+        const auto shotList = [this](const std::optional<Json>& list, bool sighting, const QString& name,
                                   const QString& closing) {
-            const Json* list = mode2Member(snapshot, key);
-            if (list == nullptr || !list->is_array()) {
+            if (!list) {
                 return;
             }
             for (std::size_t i = 0; i < list->size(); ++i) {
@@ -276,53 +278,23 @@ void DisplayConnection::hydrateFromSnapshot(const Json& snapshot)
             }
             hydrateDiag(QStringLiteral("_hydrateFromSnapshot: %1 %2 applied").arg(list->size()).arg(closing));
         };
-        shotList("shots", false, QStringLiteral("shot"), QStringLiteral("shots"));
-        shotList("sighting_shots", true, QStringLiteral("sighter"), QStringLiteral("sighters"));
-        if (timer != nullptr && timer->is_object()) {
-            applyMode2Timer(*timer);
+        shotList(parts.shots, false, QStringLiteral("shot"), QStringLiteral("shots"));
+        shotList(parts.sightingShots, true, QStringLiteral("sighter"), QStringLiteral("sighters"));
+        if (parts.timerState) {
+            applyMode2Timer(*parts.timerState);
             hydrateDiag(QStringLiteral("_hydrateFromSnapshot: timer applied"));
         }
-        const Json lane = mode2Value(snapshot, "lane");
-        if (const Json* review = mode2Member(snapshot, "active_review");
-            review != nullptr && review->is_object()) {
-            applyMode2ReviewHold(Json { { "type", display_protocol::kLaneReviewHold }, { "lane", lane },
-                { "shotNum", mode2Value(*review, "shotNum") },
-                { "isSighting", mode2Value(*review, "isSighting") } });
+        if (parts.reviewHold) {
+            applyMode2ReviewHold(*parts.reviewHold);
             hydrateDiag(QStringLiteral("_hydrateFromSnapshot: active_review restored shotNum=%1")
-                            .arg(valueText(mode2Value(*review, "shotNum"))));
+                            .arg(valueText(mode2Value(*parts.reviewHold, "shotNum"))));
         }
-        if (const Json* standings = mode2Member(snapshot, "finals_standings");
-            standings != nullptr && standings->is_object()) {
-            Json message { { "type", display_protocol::kLaneFinalsStandings }, { "lane", lane } };
-            for (auto it = standings->begin(); it != standings->end(); ++it) {
-                message[it.key()] = it.value();
-            }
-            applyMode2Standings(message);
+        if (parts.finalsStandings) {
+            applyMode2Standings(*parts.finalsStandings);
             hydrateDiag(QStringLiteral("_hydrateFromSnapshot: finals_standings restored"));
         }
-        if (const Json* shootOffs = mode2Member(snapshot, "finals_shootoffs");
-            shootOffs != nullptr && shootOffs->is_array()) {
-            QList<Json> rows;
-            for (const Json& element : *shootOffs) {
-                if (!element.is_object()) {
-                    continue;
-                }
-                Json row = Json::object();
-                for (const char* key : { "afterShot", "round" }) {
-                    if (const Json* value = mode2Member(element, key)) {
-                        row[key] = mode2Whole(*value, key);
-                    }
-                }
-                for (const char* key : { "score", "x", "y" }) {
-                    if (const Json* value = mode2Member(element, key)) {
-                        if (!value->is_number()) {
-                            throw std::invalid_argument(std::string(key) + " is not a number");
-                        }
-                        row[key] = value->get<double>();
-                    }
-                }
-                rows.append(std::move(row));
-            }
+        if (parts.finalsShootoffs) {
+            QList<Json> rows = display_protocol::laneSnapshotShootOffRows(*parts.finalsShootoffs);
             if (!rows.isEmpty()) {
                 const qsizetype count = rows.size();
                 if (m_hooks.onShootOffs) {

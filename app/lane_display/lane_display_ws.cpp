@@ -2,6 +2,7 @@
 
 #include "display_protocol/lane_link_fields.h"
 #include "display_protocol/lane_link_messages.h"
+#include "display_protocol/lane_snapshot_message.h"
 #include "display_protocol/link_message_bounds.h"
 #include "display_protocol/message_types.h"
 #include "lane_display/lane_display_cache.h"
@@ -625,8 +626,9 @@ QCoro::Task<> LaneDisplayWS::acceptSnapshot(Json message)
 {
     QPointer<LaneDisplayWS> self(this);
     storeApplied();
-    const qint64 seq = lane_link_fields::whole(message, "seq", 0);
-    const std::optional<QString> named = lane_link_fields::text(message, "session_id");
+    const display_protocol::LaneSnapshotStamp stamp = display_protocol::laneSnapshotStampFromJson(message);
+    const qint64 seq = stamp.seq;
+    const std::optional<QString>& named = stamp.sessionId;
     const int lane = m_lane;
     if (named && !named->isEmpty()) {
         m_sessionId = *named;

@@ -101,9 +101,11 @@ int playerAge(const Player& player, const QDate& today)
 
 QString playerCategoryLabel(const Player& player, const QDate& today)
 {
-    const QString code = player.eventType
-        ? eventShortCode(*player.eventType)
-        : (player.isAirPistol ? QStringLiteral("AP") : QStringLiteral("AR"));
+    // The same event as the class title beside it: the one chosen for the session, else the stored one.
+    const std::optional<training::EventType> shot
+        = player.selectedEventType ? player.selectedEventType : player.eventType;
+    const QString code
+        = shot ? eventShortCode(*shot) : (player.isAirPistol ? QStringLiteral("AP") : QStringLiteral("AR"));
     const QString category = ageCategory(player, today);
     return code + (player.isMale ? QStringLiteral("M") : QStringLiteral("W"))
         + (category == kSeniorCategory ? QString() : category);
@@ -111,7 +113,7 @@ QString playerCategoryLabel(const Player& player, const QDate& today)
 
 QString eventFullName(const Player& player, const QDate& today)
 {
-    // The event chosen for the coming session names the class, as the session shoots it.
+    // The event chosen for the coming session names the class, as the session shoots it (the label too).
     const std::optional<training::EventType> shot = player.selectedEventType ? player.selectedEventType : player.eventType;
     const QString event = shot
         ? eventTypeDisplayName(*shot)

@@ -20,6 +20,8 @@ using AccountSessionPush = std::function<void(const QString& sessionId, const QS
 // is not the tied one (the caller deletes it as usual), false when the push failed and the player
 // stays, true when it is gone.
 using TiedPlayerRemoval = std::function<QCoro::Task<std::optional<bool>>(const QString& playerId)>;
+// Whether a player is the one tied to the signed-in account (its cloud copy outlives a removal here).
+using TiedPlayerCheck = std::function<QCoro::Task<bool>(const QString& playerId)>;
 
 // What the modules above the shell do at moments the shell and the modules below them see. The
 // composition root owns one, the registries of the modules that bring them fill it, and the
@@ -35,6 +37,7 @@ struct ProcessHooks {
     // The start-up routing's account sync step, started without waiting.
     std::function<void()> startupAccountSync;
     TiedPlayerRemoval tiedPlayerRemoval;
+    TiedPlayerCheck isTiedPlayer;
 };
 
 // Marks the range controller role active; when it was not, runs the hooks' onControllerActivated

@@ -3,7 +3,7 @@
 #include "platform/exported_file.h"
 
 #include "shell/app_version.h"
-#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 
 #include "platform/debug_log.h"
 #include "platform/paths.h"
@@ -236,10 +236,7 @@ const std::shared_ptr<SystemActions>& desktopSystemActions()
 
 std::shared_ptr<SystemActions> registeredSystemActions(ServiceLocator& locator)
 {
-    if (locator.isRegistered<SystemActions>()) {
-        return locator.lookup<SystemActions>();
-    }
-    return desktopSystemActions();
+    return orDesktopSystemActions(registeredOrNull<SystemActions>(locator));
 }
 
 std::shared_ptr<SystemActions> orDesktopSystemActions(std::shared_ptr<SystemActions> actions)

@@ -114,6 +114,10 @@ private Q_SLOTS:
         }
         auto* box = visibleChild<QCheckBox>(window, QStringLiteral("academyTourDontShowAgain"));
         QVERIFY(box);
+        // Its words on one line beside the box.
+        auto* words = visibleChild<QLabel>(window, QStringLiteral("academyTourDontShowAgainText"));
+        QVERIFY(words);
+        QVERIFY2(words->height() < 2 * words->fontMetrics().lineSpacing(), qPrintable(QString::number(words->height())));
         box->click();
         QVERIFY(tour->dontShowAgain());
         QVERIFY(trainer.clickWhenShown(QStringLiteral("academy_tour_close")));

@@ -113,6 +113,43 @@ QString shownLabel(QWidget* root, const QString& key)
     return found.size() == 1 ? found.first()->text() : QStringLiteral("<%1 shown>").arg(found.size());
 }
 
+// Presses the gold-medalist picker's sort chips in turn, Most Recent and back to Highest Score; the
+// texts of the sheet cut or unreadable on the way (the chosen chip is drawn differently), empty when
+// every state reads whole.
+QStringList sortChipFaults(tarvex::test::SoloTrainerApp& trainer)
+{
+    QStringList faults;
+    QWidget* sheet = nullptr;
+    // The sheet shown now: an earlier one may linger, hidden, until it is deleted.
+    tarvex::test::waitUntil([&] {
+        const QList<QWidget*> shown = historical::test::shownChildren<QWidget>(
+            &trainer.shown(), QStringLiteral("goldMedalistPicker"));
+        sheet = shown.size() == 1 ? shown.first() : nullptr;
+        return sheet != nullptr;
+    });
+    if (sheet == nullptr) {
+        return { QStringLiteral("no picker") };
+    }
+    for (const QString& chip :
+        { QString(), QStringLiteral("medalist_sort_recent"), QStringLiteral("medalist_sort_score") }) {
+        if (!chip.isEmpty()) {
+            auto* button = sheet->findChild<QPushButton*>(chip);
+            if (button == nullptr) {
+                return { QStringLiteral("no ") + chip };
+            }
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        tarvex::test::spinFor(100);
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(trainer.shown())) {
+            if (fault.widget && sheet->isAncestorOf(fault.widget)) {
+                faults << (chip.isEmpty() ? QStringLiteral("opened") : chip) + QStringLiteral(": ")
+                        + fault.key + QStringLiteral(" ") + fault.detail;
+            }
+        }
+    }
+    return faults;
+}
+
 // Stars the first row of the open browser sheet, waits for the lobby's set to show it and closes the
 // sheet; the starred name, empty when any step failed.
 QString starFirstRow(tarvex::test::SoloTrainerApp& trainer, const QSet<QString>& favourites,
@@ -373,6 +410,28 @@ private Q_SLOTS:
                 qPrintable(inkMatch.captured(1) + QStringLiteral(" on ") + face.name()));
         }
 
+        // The competition picker opens on its own dark face: its title, headings and entries read on it
+        // (under the light theme they lay white and amber on a white page).
+        {
+            trainer.shown().resize(1280, 800);
+            tarvex::test::spinFor(300);
+            const QList<QPushButton*> field
+                = historical::test::shownChildren<QPushButton>(lobby, QStringLiteral("championshipSimCompetition"));
+            QCOMPARE(field.size(), 1);
+            QTest::mouseClick(field.first(), Qt::LeftButton);
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return !historical::test::shownChildren<QPushButton>(&trainer.shown(), QStringLiteral("competitionPickerEntry"))
+                            .isEmpty();
+            }));
+            tarvex::test::spinFor(400);
+            QStringList unreadable;
+            for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(trainer.shown())) {
+                unreadable << fault.detail;
+            }
+            QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+            tarvex::test::openOverlay(trainer.shown())->dismiss();
+            QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+        }
         QTest::mouseClick(lobby->startButton(), Qt::LeftButton);
         QVERIFY(
             tarvex::test::waitUntil([&] { return qobject_cast<NotAvailablePage*>(nav->top()) != nullptr; }));
@@ -524,6 +583,19 @@ private Q_SLOTS:
         const QString starred = starFirstRow(trainer, lobby->favouriteNames(), QStringLiteral("medalistRow"),
             QStringLiteral("medalist_row_name"), QStringLiteral("medalist_row_star"));
         QVERIFY(!starred.isEmpty());
+        // Opened again from the rebuilt lobby, its sort chips read whole in either order.
+        QList<QPushButton*> browse;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            browse = historical::test::shownChildren<QPushButton>(
+                lobby, QStringLiteral("shadowFinalsLobbyBrowse"));
+            return browse.size() == 1;
+        }));
+        QTest::mouseClick(browse.first(), Qt::LeftButton);
+        const QString cut = sortChipFaults(trainer).join(QLatin1Char('\n'));
+        QVERIFY2(cut.isEmpty(), qPrintable(cut));
+        tarvex::test::openOverlay(trainer.shown())->dismiss();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
         QCOMPARE(favouriteRows(database),
             starred + QStringLiteral("|APM|shadow_finals:") + historical::toStoredName(tier));
 

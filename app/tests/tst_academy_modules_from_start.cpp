@@ -4,6 +4,7 @@
 #include "modes/academy/ui/academy_mode_grid.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/academy/ui/catch_me_page.h"
+#include "modes/academy/ui/module_page_frame.h"
 #include "modes/academy/ui/module_stage_card_view.h"
 #include "modes/academy/ui/tx_challenger_page.h"
 #include "modes/academy/ui/tx_spread_page.h"
@@ -30,6 +31,7 @@
 #include "storage/database_helper.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/file_type.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/sqlite_tool.h"
 #include "training/shot_group_stats.h"
 
@@ -424,6 +426,132 @@ private Q_SLOTS:
         QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
         QVERIFY(
             tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
+    }
+
+    // Each module page at the desktop sizes: its ladder's names, tags and lines read on their cards,
+    // the locked ones' grey and the stage-coloured tags included, and the certificate cards hold
+    // their titles whole, in the share of the view they are given; the spread page at Champion
+    // shows every stage unlocked, its purple one among them.
+    void theModulePagesReadOnTheirCards_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("seed");
+        QTest::newRow("VE Divodavodo at Amateur") << QStringLiteral("challenger") << 0;
+        QTest::newRow("DI Vedevu at Champion") << QStringLiteral("spread") << 1;
+        QTest::newRow("Zirav Ov at Beginner") << QStringLiteral("catchMe") << 2;
+    }
+    void theModulePagesReadOnTheirCards()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, seed);
+        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
+        QVERIFY(trainer.openSoloHome([seed] {
+            if (seed == 0) {
+                seedAmateurGuest();
+            } else if (seed == 1) {
+                seedSpreadChampion(3);
+            } else {
+                tarvex::test::storeGuestAs(false, QStringLiteral("airPistol10m"));
+            }
+        }));
+        QVERIFY(enterAcademy(trainer));
+        auto* page = openModulePage<academy::ModulePageFrame>(trainer.nav, key);
+        QVERIFY(page);
+        QVERIFY(stageCard(page, 3));
+        if (key == QLatin1String("spread")) {
+            // The Champion card's Olympic Grouper block: a medal and its title on one line.
+            QCOMPARE(textIn(stageCard(page, 3), QStringLiteral("academyOlympicIcon")), QStringLiteral("\U0001F3C5"));
+            auto* title = stageCard(page, 3)->findChild<QLabel*>(QStringLiteral("academyOlympicTitle"));
+            QVERIFY(title);
+            QCOMPARE(title->text(), QStringLiteral("Olympic Grouper Challenge"));
+            tarvex::test::spinFor(100);
+            QVERIFY2(title->height() < 2 * title->fontMetrics().lineSpacing(), qPrintable(QString::number(title->height())));
+            // Its goal line above the bar, the count under it.
+            auto* intro = stageCard(page, 3)->findChild<QLabel*>(QStringLiteral("academyOlympicIntro"));
+            auto* bar = stageCard(page, 3)->findChild<QWidget*>(QStringLiteral("academyOlympicBar"));
+            auto* count = stageCard(page, 3)->findChild<QLabel*>(QStringLiteral("academyOlympicLine"));
+            QVERIFY(intro && bar && count);
+            QCOMPARE(count->text(), QStringLiteral("3 / 10 consecutive wins"));
+            QVERIFY(title->y() < intro->y() && intro->y() < bar->y() && bar->y() < count->y());
+        }
+        QStringList unreadable;
+        for (const QSize& size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            trainer.shown().resize(size);
+            // Past the content's entrance (a fade of 0.8 s and a slide of 1 s).
+            tarvex::test::spinFor(1500);
+            for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(trainer.shown())
+                    + tarvex::test::layoutFaults(trainer.shown())) {
+                unreadable << fault.detail;
+            }
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+    }
+
+    // VE Divodavodo → a certificate of the achievements strip: its full screen reads whole on the
+    // light card for every stage colour, the badge, the event chip, the figures' signs, the journey's
+    // ticks and the filled "Review Session" among them.
+    void theCertificateScreenReadsOnItsCard_data()
+    {
+        QTest::addColumn<int>("stage");
+        QTest::addColumn<int>("type");
+        QTest::newRow("Beginner, green")
+            << int(modes::TXTrainerStage::beginner) << int(modes::TXTrainerCertificateType::stageCompletion);
+        QTest::newRow("Amateur, orange")
+            << int(modes::TXTrainerStage::amateur) << int(modes::TXTrainerCertificateType::stageCompletion);
+        QTest::newRow("Pro, blue")
+            << int(modes::TXTrainerStage::pro) << int(modes::TXTrainerCertificateType::stageCompletion);
+        QTest::newRow("Champion Olympic, purple")
+            << int(modes::TXTrainerStage::champion) << int(modes::TXTrainerCertificateType::olympicCompletion);
+    }
+    void theCertificateScreenReadsOnItsCard()
+    {
+        QFETCH(int, stage);
+        QFETCH(int, type);
+        tarvex::test::SoloTrainerApp trainer(QSize(1280, 800));
+        modes::registerSoloModes(tarvex::test::registry(), trainer.engines, trainer.challengePresenters);
+        lane_display::LaneModeViews laneViews;
+        academy::registerAcademyScreens(tarvex::test::registry(), laneViews, trainer.pages);
+        QVERIFY(trainer.openSoloHome([stage, type] {
+            tarvex::test::storeGuestAs(true, QStringLiteral("airRifle10m"));
+            modes::TXTrainerCertificate certificate;
+            certificate.playerId = QStringLiteral("builtin-guest");
+            certificate.eventType = training::EventType::airRifle10m;
+            certificate.certificateType = static_cast<modes::TXTrainerCertificateType>(type);
+            certificate.stage = static_cast<modes::TXTrainerStage>(stage);
+            certificate.currentStreak = 3;
+            certificate.requiredStreak = 3;
+            certificate.totalShots = 60;
+            certificate.achievementDate = QDateTime(QDate(2026, 3, 5), QTime(10, 0));
+            // Every level's tick, each in its own colour.
+            certificate.journeyDates = modes::JourneyDates { certificate.achievementDate,
+                certificate.achievementDate, certificate.achievementDate, certificate.achievementDate };
+            certificate.id = modes::trainerCertificateId(certificate.playerId, certificate.eventType,
+                certificate.certificateType, certificate.stage, certificate.achievementDate.toMSecsSinceEpoch());
+            QCoro::waitFor(tarvex::test::registry().lookup<storage::DatabaseHelper>()->insertTrainerCertificate(
+                modes::certificateToMap(certificate)));
+        }));
+        QVERIFY(enterAcademy(trainer));
+        auto* page = openModulePage<TxChallengerPage>(trainer.nav, QStringLiteral("challenger"));
+        QVERIFY(page);
+        auto* row = page->findChild<QPushButton*>(QStringLiteral("academyCertificateRow"));
+        QVERIFY(row);
+        QTest::mouseClick(row, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<academy::AcademyCertificateScreen*>(trainer.nav->top()) != nullptr; }));
+        QCOMPARE(trainer.nav->top()->findChildren<QLabel*>(QStringLiteral("certificate_journey_row")).size(), 4);
+        QStringList unreadable;
+        for (const QSize& size : { QSize(1280, 800), QSize(1920, 1080) }) {
+            trainer.shown().resize(size);
+            tarvex::test::spinFor(300);
+            for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(trainer.shown())
+                    + tarvex::test::layoutFaults(trainer.shown())) {
+                unreadable << fault.detail;
+            }
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
     }
 
     // The other two module tiles open their pages for a new player: DI Vedevu without statistics,

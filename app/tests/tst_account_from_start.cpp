@@ -25,6 +25,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
@@ -343,6 +344,24 @@ private Q_SLOTS:
                 QStringLiteral("Office PC | last seen yesterday"),
                 QStringLiteral("Android | last seen ") + QString::fromLatin1(months[old.date().month() - 1])
                     + QLatin1Char(' ') + QString::number(old.date().day()) }));
+        // Each row's sign by its platform, painted in the cards' grey: this Linux machine the generic
+        // devices sign, the phones a phone, Windows a desktop.
+        const QList<shell::KitIcon> signs { shell::KitIcon::devices, shell::KitIcon::phone,
+            shell::KitIcon::desktop, shell::KitIcon::phone };
+        const QList<QLabel*> rowSigns = screen->findChildren<QLabel*>(QStringLiteral("accountDeviceIcon"));
+        QCOMPARE(rowSigns.size(), signs.size());
+        for (qsizetype i = 0; i < signs.size(); ++i) {
+            QCOMPARE(rowSigns[i]->pixmap().toImage(),
+                shell::kitIcon(signs[i], QColor(0xE5, 0xE7, 0xEB), 20).pixmap(20, 20).toImage());
+        }
+        for (const char* name : { "accountLinkIcon", "accountDevicesIcon" }) {
+            QVERIFY(!screen->findChild<QLabel*>(QString::fromLatin1(name))->pixmap().isNull());
+        }
+        for (const char* name : { "accountSignOut", "accountExport", "accountDelete" }) {
+            QVERIFY(!screen->findChild<QPushButton*>(QString::fromLatin1(name))->icon().isNull());
+        }
+        // A divider above Sign out and one above Export my data and Delete account.
+        QCOMPARE(screen->findChildren<QFrame*>(QStringLiteral("accountDivider")).size(), 2);
 
         // "Change" asks again even though a shooter is tied; skipping keeps the tie.
         QVERIFY(run.click(QStringLiteral("accountLinkAction")));
@@ -473,6 +492,22 @@ private Q_SLOTS:
                 if (!run.click(QStringLiteral("pinPromptVerify"))) {
                     return false;
                 }
+            }
+            // The tied shooter's question says that only this machine's copy goes.
+            QLabel* message = nullptr;
+            if (!test::waitUntil(
+                    [&] {
+                        return (message = run.app->window.findChild<QLabel*>(
+                                    QStringLiteral("deletePlayerMessage")))
+                            && message->isVisible();
+                    },
+                    2000)
+                || message->text()
+                    != QStringLiteral(
+                        "This shooter is synced to your account. Deleting removes it from THIS device "
+                        "only — your cloud copy is kept, and you can restore it anytime from the "
+                        "shooter picker.")) {
+                return false;
             }
             return run.click(QStringLiteral("deletePlayerConfirm"));
         };

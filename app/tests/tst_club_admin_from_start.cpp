@@ -27,6 +27,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/attempt_guard.h"
 #include "shell/controller_pin.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/training_door.h"
 #include "storage/storage_settings.h"
 #include "tests/support/clear_text.h"
@@ -442,6 +443,12 @@ private Q_SLOTS:
         auto* consentLine = run.waitShown<QPushButton>(QStringLiteral("rosterConsent_") + ana);
         QVERIFY(consentLine);
         QVERIFY(orangeShare(consentLine) < 0.05);
+        // Each athlete's card leads with a painted person sign, not an emoji inside the name.
+        auto* anaCard = run.waitShown<QWidget>(QStringLiteral("rosterAthlete_") + ana);
+        QVERIFY(anaCard);
+        QCOMPARE(anaCard->findChild<QLabel*>(QStringLiteral("rosterSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::person, QColor(0xF0, 0xF6, 0xFC), 18).pixmap(18, 18).toImage());
+        QVERIFY(!anaCard->findChild<QLabel*>(QStringLiteral("rosterName"))->text().startsWith(QChar(0xD83D)));
         QVERIFY(run.click(QStringLiteral("rosterConsent_") + ana));
         QVERIFY(run.click(QStringLiteral("consentChooserOption1")));
         QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Guardian consent"));
@@ -793,6 +800,10 @@ private Q_SLOTS:
         session.totalScore = 97.26;
         QCoro::waitFor(
             tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(session));
+        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("coachOpenAthlete_") + ana)->icon().isNull());
+        QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("coachOpenAthlete_") + ana)
+                    ->text()
+                    .endsWith(QStringLiteral("  ›")));
         QVERIFY(run.click(QStringLiteral("coachOpenAthlete_") + ana));
         auto* sessions = run.waitForTop<clubs::CoachAthleteSessionsScreen>();
         QVERIFY(sessions);
@@ -935,7 +946,10 @@ private Q_SLOTS:
         run.nav()->pop();
         card = openCard(mia);
         QVERIFY(card);
-        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
+        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("Riverside Air Club"));
+        // The club's group sign, painted; the name carries no emoji.
+        QCOMPARE(run.shownChild<QLabel>(QStringLiteral("athleteCardClubSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::groups, QColor(0xF0, 0xF6, 0xFC), 18).pixmap(18, 18).toImage());
         QVERIFY(run.click(QStringLiteral("athleteCardJoin")));
         QCOMPARE(run.text(QStringLiteral("consentTitle")), QStringLiteral("Guardian consent"));
         QVERIFY(run.click(QStringLiteral("consentCheck")));
@@ -1152,6 +1166,10 @@ private Q_SLOTS:
         QCOMPARE(shown->code(), coachCode);
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
         before = screen->loadsDone();
+        QVERIFY(
+            run.shownChild<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId)->text().isEmpty());
+        QVERIFY(
+            !run.shownChild<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId)->icon().isNull());
         QVERIFY(run.click(QStringLiteral("pendingRevoke_") + inviteId));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_invites")),
@@ -1289,7 +1307,7 @@ private Q_SLOTS:
                 return card && !card->isLoading();
             },
             10000));
-        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("👥  Riverside Air Club"));
+        QCOMPARE(run.text(QStringLiteral("athleteCardClub")), QStringLiteral("Riverside Air Club"));
 
         // JOIN there writes the membership, the grant and the consent.
         QVERIFY(run.click(QStringLiteral("athleteCardJoin")));

@@ -730,6 +730,53 @@ private Q_SLOTS:
         test::spinFor(200);
     }
 
+    // Beside a running final on a 1280-pixel window the three side columns open together and the
+    // window keeps its size, every column inside it; the lane displays column is headed once, and
+    // its one close button closes it.
+    void theSideColumnsOpenTogetherInsideTheWindow()
+    {
+        const QSize size(1280, 800);
+        test::TestHome appHome;
+        test::AppWindow app(size);
+        FinalsRange range(m_desk, app.routes.roles, true);
+        range::finals_ui::FinalsLiveControlScreen* live = range.openSeriesOne(app);
+        QVERIFY(live != nullptr);
+        auto session = tarvex::test::registry().lookup<finals::FinalsSessionService>();
+        QTest::mouseClick(live->findChild<QToolButton*>(QStringLiteral("tvDisplaysButton")), Qt::LeftButton);
+        QTest::mouseClick(
+            live->findChild<QToolButton*>(QStringLiteral("laneDisplaysButton")), Qt::LeftButton);
+        QTest::mouseClick(live->findChild<QWidget*>(QStringLiteral("opsButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return live->sidePanels().size() == 3; }));
+        test::spinFor(300);
+        QCOMPARE(app.window.size(), size);
+        for (QWidget* panel : live->sidePanels()) {
+            const QRect area(panel->mapTo(&app.window, QPoint(0, 0)), panel->size());
+            QVERIFY2(app.window.rect().contains(area), qPrintable(panel->objectName()));
+        }
+
+        QWidget* column = live->findChild<QWidget*>(QStringLiteral("laneDisplaysColumn"));
+        QVERIFY(column != nullptr);
+        QStringList heads;
+        QList<QToolButton*> closes;
+        for (auto* label : column->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->text() == QStringLiteral("Lane Displays")) {
+                heads << label->objectName();
+            }
+        }
+        for (auto* button : column->findChildren<QToolButton*>()) {
+            if (button->isVisible() && button->text() == QStringLiteral("\u2715")) {
+                closes << button;
+            }
+        }
+        QCOMPARE(heads.size(), 1);
+        QCOMPARE(closes.size(), 1);
+        QTest::mouseClick(closes.first(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return !live->laneDisplaysPanelOpen(); }));
+        QVERIFY(live->tvPanelOpen() && live->operationsPanelOpen());
+        session->closeFinal();
+        test::spinFor(200);
+    }
+
     // Two misses in series 1: the review card of the first grows a waiting row for the second, and
     // its dialog grows with it, so the sensor tiles keep their whole text.
     void theZeroReviewCardGrowsWithItsWaitingLanes()

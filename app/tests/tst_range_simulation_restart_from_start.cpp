@@ -165,7 +165,13 @@ private Q_SLOTS:
             qPrintable(logTail(again)));
 
         // Settings → Switch Mode leads back to the range-use choice and leaves the session as it is.
-        QCOMPARE(again.call({ QStringLiteral("trigger"), QStringLiteral("settings") }), QStringLiteral("ok"));
+        // A wide window shows Settings on the bar; a narrower one keeps it in the bar's menu.
+        if (again.shown(QStringLiteral("settingsButton"))) {
+            QVERIFY(again.click(QStringLiteral("settingsButton")));
+        } else {
+            QCOMPARE(
+                again.call({ QStringLiteral("trigger"), QStringLiteral("settings") }), QStringLiteral("ok"));
+        }
         QVERIFY2(again.waitShown(QStringLiteral("switchModeRow")), qPrintable(logTail(again)));
         QVERIFY(again.click(QStringLiteral("switchModeRow")));
         QVERIFY2(again.waitShown(QStringLiteral("rangeUseChooser")), qPrintable(logTail(again)));

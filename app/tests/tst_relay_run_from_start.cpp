@@ -216,6 +216,12 @@ private Q_SLOTS:
         QCOMPARE(ranked,
             (QStringList { QStringLiteral("Shooter 01"), QStringLiteral("Shooter 02"),
                 QStringLiteral("Shooter 03"), QStringLiteral("Shooter 04") }));
+        // Each lane ended short of its shots: its row says so on a red chip of its own.
+        QStringList chips;
+        for (QLabel* chip : results->findChildren<QLabel*>(QStringLiteral("statusChip"))) {
+            chips.append(chip->text());
+        }
+        QCOMPARE(chips, QStringList(4, QStringLiteral("DNF")));
         QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 1"));
 
         // The results screen prints the same scoresheets again and hands them to the share sheet.

@@ -65,7 +65,9 @@ private Q_SLOTS:
             }
         }
         QVERIFY(taken != nullptr);
-        QVERIFY(std::any_of(targets->findChildren<QLabel*>().begin(), targets->findChildren<QLabel*>().end(),
+        // One list walked from its begin to its own end (two calls give two lists).
+        const QList<QLabel*> notes = targets->findChildren<QLabel*>();
+        QVERIFY(std::any_of(notes.begin(), notes.end(),
             [](QLabel* l) { return l->text() == QStringLiteral("Already assigned to another real lane."); }));
         app.window.findChild<ModalOverlay*>()->close(QVariant());
         QVERIFY(pickFinalsTarget(app, lineup, 2, 4));

@@ -3,12 +3,15 @@
 // TARVEX_FAKE_APP_LIFECYCLE says: "answer" (default), "never", "none" (no
 // handler) or "fail" (the entry point reports a failed start). With TARVEX_FAKE_APP_FILM set to a path
 // it also writes a film of three 64 × 48 frames there, and finishes it when TARVEX_FAKE_APP_FILM_FINISH
-// is set.
+// is set. With TARVEX_FAKE_APP_CLIPPED set, its window shows a button far too narrow for its words,
+// for the layout watch the host runs for a road test.
 
 #include "channel/host_interface.h"
 #include "channel/method_channel.h"
 
 #include <QByteArray>
+#include <QPushButton>
+#include <QWidget>
 #include <cstdio>
 
 namespace
@@ -88,6 +91,12 @@ extern "C" __attribute__((visibility("default"))) int tarvex_app_start(
             }
             sendFilmFrames(encoder, 3, finish);
         });
+    }
+    if (qEnvironmentVariableIsSet("TARVEX_FAKE_APP_CLIPPED")) {
+        auto* button
+            = new QPushButton(QStringLiteral("A button far too narrow for its words"), host->contentArea);
+        button->setObjectName(QStringLiteral("fakeNarrowButton"));
+        button->setGeometry(40, 40, 60, 32);
     }
     say(QStringLiteral("fake app ready"));
     return 0;

@@ -1,3 +1,4 @@
+#include "tests/support/app_process.h"
 #include "tests/support/driver_socket.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
@@ -356,6 +357,30 @@ private slots:
         QVERIFY2(run.terminateAndWait() >= 0, qPrintable(run.output()));
         QCOMPARE(run.process().exitStatus(), QProcess::NormalExit);
         QVERIFY2(run.process().exitCode() == 0, qPrintable(run.output()));
+    }
+
+    // A road test's program judges its own windows and tells the test each fault as it finds it;
+    // a fault the test has taken is no longer the case's to fail on.
+    void theProgramTellsTheTestWhatItsLayoutWatchFinds()
+    {
+        QProcessEnvironment extra;
+        extra.insert(QStringLiteral("TARVEX_APP_LIBRARY"), qEnvironmentVariable("TARVEX_FAKE_APP_LIBRARY"));
+        extra.insert(QStringLiteral("TARVEX_FAKE_APP_LIFECYCLE"), QStringLiteral("answer"));
+        extra.insert(QStringLiteral("TARVEX_FAKE_APP_CLIPPED"), QStringLiteral("1"));
+        tarvex::test::AppProcess app(m_home->path(),
+            QStringLiteral("tarvex-watch-") + QUuid::createUuid().toString(QUuid::Id128), extra);
+        QVERIFY(app.connectDriver());
+        QVERIFY(app.waitShown(QStringLiteral("fakeNarrowButton")));
+        QStringList found;
+        QVERIFY(waitUntil([&] { return !(found += app.takeLayoutFaults()).isEmpty(); }, 15000));
+        QCOMPARE(found.size(), 1);
+        QVERIFY2(found.constFirst().contains(QStringLiteral("QPushButton#fakeNarrowButton clipped: ")),
+            qPrintable(found.constFirst()));
+        QVERIFY2(found.constFirst().contains(QStringLiteral("in a 1280x800 window")),
+            qPrintable(found.constFirst()));
+        // The last look before closing finds nothing new: each fault is told once.
+        QVERIFY(app.closeAndWait());
+        QVERIFY(app.takeLayoutFaults().isEmpty());
     }
 
 private:

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 
 #include <functional>
 #include <optional>
@@ -21,7 +22,11 @@ QProcessEnvironment appEnvironment(const QString& home, const QString& driver);
 
 // The real tarvex executable (TARVEX_HOST_EXECUTABLE) in a given home, offscreen and
 // loopback-only, driven through its window by the host's test driver. What it prints on its error
-// channel is kept, so a test reads its log from outside.
+// channel is kept, so a test reads its log from outside. The program runs the tests' layout watch
+// over every window, dialog and sheet it shows and streams what it finds; once it is closed,
+// killed or let go, those faults are the test case's, printed and failing it as the runner's own
+// watch does (tests/support/layout_watch.h). With TARVEX_TEST_WINDOW_SIZE ("1920x1080") set, every
+// start opens its window at that size.
 class AppProcess
 {
 public:
@@ -39,6 +44,10 @@ public:
     ~AppProcess();
 
     bool connectDriver();
+    // The layout faults the program's watch has sent so far, each as "key: detail", the known ones
+    // (tests/support/layout_offenders.txt) left out; they are the caller's from then on, for a
+    // test of the watch itself that shows them on purpose.
+    QStringList takeLayoutFaults();
     // The local socket path its test driver listens on.
     const QString& driverName() const { return m_driver; }
     QString call(const QStringList& words);
@@ -65,6 +74,18 @@ public:
 
 private:
     void readLog();
+    void openFaultStream();
+    void readFaults();
+    // The program is about to close its window: its watch looks at what it shows a last time.
+    void lookBeforeClosing();
+    // Hands what the program's watch found to the test case, once the program is gone.
+    void handOverFaults();
+
+    struct Fault {
+        QString key;
+        QString detail;
+        bool known = false;
+    };
 
     DriverSocket m_driverSocket;
     QString m_driver;
@@ -72,6 +93,13 @@ private:
     QLocalSocket m_socket;
     QByteArray m_pending;
     QStringList m_lines;
+    // The offscreen platform's screen, as large as the window.
+    QTemporaryDir m_screenFolder;
+    QLocalSocket m_faultSocket;
+    QByteArray m_faultPending;
+    QList<Fault> m_faults;
+    // Every fault the stream has brought, taken or not.
+    qsizetype m_faultsReceived = 0;
 };
 
 } // namespace tarvex::test

@@ -6,11 +6,14 @@
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGlyphRun>
+#include <QHash>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -28,6 +31,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace tarvex::test
 {
@@ -186,6 +190,13 @@ std::optional<Need> buttonNeed(QAbstractButton& button)
     if (auto* push = qobject_cast<QPushButton*>(&button)) {
         QStyleOptionButton option;
         option.initFrom(push);
+        // The style sheet's rule for a chosen chip is the one that lays it out while it is chosen.
+        if (push->isChecked()) {
+            option.state |= QStyle::State_On;
+        }
+        if (push->isDown()) {
+            option.state |= QStyle::State_Sunken;
+        }
         option.text = push->text();
         option.icon = push->icon();
         option.iconSize = push->iconSize();
@@ -483,6 +494,89 @@ QList<LayoutFault> layoutFaults(QWidget& window)
                         .arg(seen.height()));
             }
         }
+    }
+    return faults;
+}
+
+namespace
+{
+
+// The font the application's own sheet gives a plain widget of this one's kind. Qt sets such a font
+// back on some widgets itself as it polishes them, which marks it as the widget's own.
+QFont applicationSheetFont(const QWidget& widget)
+{
+    static QString sheetSeen;
+    static QHash<QByteArray, QFont> fonts;
+    if (qApp->styleSheet() != sheetSeen) {
+        sheetSeen = qApp->styleSheet();
+        fonts.clear();
+    }
+    std::unique_ptr<QWidget> probe;
+    QByteArray kind;
+    if (qobject_cast<const QPushButton*>(&widget) != nullptr) {
+        kind = "QPushButton";
+        probe = std::make_unique<QPushButton>();
+    } else if (qobject_cast<const QToolButton*>(&widget) != nullptr) {
+        kind = "QToolButton";
+        probe = std::make_unique<QToolButton>();
+    } else if (qobject_cast<const QLabel*>(&widget) != nullptr) {
+        kind = "QLabel";
+        probe = std::make_unique<QLabel>();
+    } else if (qobject_cast<const QLineEdit*>(&widget) != nullptr) {
+        kind = "QLineEdit";
+        probe = std::make_unique<QLineEdit>();
+    } else {
+        kind = "QWidget";
+        probe = std::make_unique<QWidget>();
+    }
+    const auto found = fonts.constFind(kind);
+    if (found != fonts.constEnd()) {
+        return *found;
+    }
+    probe->ensurePolished();
+    fonts.insert(kind, probe->font());
+    return probe->font();
+}
+
+} // namespace
+
+QList<LayoutFault> beatenFontFaults(QWidget& window)
+{
+    QList<LayoutFault> faults;
+    for (QWidget* widget : window.findChildren<QWidget*>()) {
+        // A font set in code marks the widget; one that only an earlier sheet gave it does not.
+        if (!widget->isVisible() || widget->window() != &window || !widget->testAttribute(Qt::WA_SetFont)) {
+            continue;
+        }
+        // Where the widget is polished under a style sheet, Qt keeps the font the code gave it; a
+        // size in it that the sheet's own then replaced is not drawn.
+        const QVariant kept = widget->property("_q_styleSheetWidgetFont");
+        if (!kept.canConvert<QFont>()) {
+            continue;
+        }
+        const QFont own = kept.value<QFont>();
+        if ((own.resolveMask() & QFont::SizeResolved) == 0) {
+            continue;
+        }
+        const int wanted = QFontInfo(own).pixelSize();
+        const int drawn = QFontInfo(widget->font()).pixelSize();
+        const QFont sheetFont = applicationSheetFont(*widget);
+        if (wanted == drawn
+            || (wanted == QFontInfo(sheetFont).pixelSize() && own.weight() == sheetFont.weight())) {
+            continue;
+        }
+        const auto* label = qobject_cast<const QLabel*>(widget);
+        const auto* button = qobject_cast<const QAbstractButton*>(widget);
+        const QString text = label != nullptr ? label->text()
+            : button != nullptr               ? button->text()
+                                              : QString();
+        const QString where = screenName(*widget) + QLatin1Char(' ') + widgetName(*widget, text);
+        faults.append(LayoutFault { QStringLiteral("font"), where + QStringLiteral(" font"),
+            QStringLiteral("%1 \"%2\" given %3 px in code, drawn at %4 px")
+                .arg(where, text)
+                .arg(wanted)
+                .arg(drawn),
+            widget });
     }
     return faults;
 }

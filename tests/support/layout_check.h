@@ -13,7 +13,7 @@ namespace tarvex::test
 // character that no font has, drawn as an empty box; a sign in a text field that draws nothing.
 struct LayoutFault {
     QString kind; // "clipped", "outside", "mnemonic", "glyph", "blank icon", "contrast", "looks enabled",
-                  // "focus"
+                  // "focus", "font"
     QString key; // screen, widget and kind; stable across runs, so it can be listed as known
     QString detail; // the text and the sizes, for the report
     QPointer<QWidget> widget; // the button or label
@@ -34,6 +34,10 @@ QList<LayoutFault> readabilityFaults(QWidget& window);
 // whatever theme the application has. It may be going away (it gets its hide event): it is judged
 // as it was last shown.
 QList<LayoutFault> dialogReadabilityFaults(QWidget& dialog);
+
+// The widgets of the window whose font was given a size in code that the application's style sheet
+// replaced with its own ("font"): a title or a figure drawn at the body size.
+QList<LayoutFault> beatenFontFaults(QWidget& window);
 
 // Whether a button text holds a single '&', which the style draws as an underlined shortcut.
 bool showsMnemonic(const QString& text);

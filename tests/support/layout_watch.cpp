@@ -1,7 +1,6 @@
 #include "tests/support/layout_watch.h"
 
 #include "tests/support/layout_check.h"
-#include "tests/support/test_runner.h"
 
 #include <QAbstractAnimation>
 #include <QApplication>
@@ -25,28 +24,6 @@ namespace tarvex::test
 
 namespace
 {
-
-QStringList knownOffenders()
-{
-    QStringList keys;
-    const QString root = qEnvironmentVariable("TARVEX_SOURCE_DIR");
-    if (root.isEmpty()) {
-        return keys;
-    }
-    QFile file(root + QStringLiteral("/tests/support/layout_offenders.txt"));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        return keys;
-    }
-    while (!file.atEnd()) {
-        const QString line = QString::fromUtf8(file.readLine()).trimmed();
-        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
-            keys.append(line);
-        }
-    }
-    return keys;
-}
-
-QPointer<LayoutWatch> layoutWatch;
 
 // A popup menu that does not lie inside the window it was opened from: its key and what it shows.
 std::optional<std::pair<QString, QString>> menuPastItsWindow(const QMenu& menu)
@@ -82,12 +59,27 @@ std::optional<std::pair<QString, QString>> menuPastItsWindow(const QMenu& menu)
                   .arg(area.height()) };
 }
 
-int reportLayoutFaults()
-{
-    return layoutWatch.isNull() ? 0 : layoutWatch->report();
-}
-
 } // namespace
+
+QStringList knownLayoutFaults()
+{
+    QStringList keys;
+    const QString root = qEnvironmentVariable("TARVEX_SOURCE_DIR");
+    if (root.isEmpty()) {
+        return keys;
+    }
+    QFile file(root + QStringLiteral("/tests/support/layout_offenders.txt"));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        return keys;
+    }
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (!line.isEmpty() && !line.startsWith(QLatin1Char('#'))) {
+            keys.append(line);
+        }
+    }
+    return keys;
+}
 
 LayoutWatch::LayoutWatch(QStringList known, QObject* parent, Windows windows)
     : QObject(parent)
@@ -204,9 +196,8 @@ bool LayoutWatch::eventFilter(QObject* watched, QEvent* event)
             if (menu.isNull()) {
                 return;
             }
-            if (const auto fault = menuPastItsWindow(*menu); fault && !m_details.contains(fault->first)) {
-                m_keys.append(fault->first);
-                m_details.insert(fault->first, fault->second);
+            if (const auto fault = menuPastItsWindow(*menu)) {
+                noteFault(fault->first, fault->second);
             }
         });
     } else if (event->type() == QEvent::Hide && watched->isWidgetType()
@@ -312,6 +303,7 @@ void LayoutWatch::noteFault(const QString& key, const QString& detail)
     const char* function = QTest::currentTestFunction();
     m_details.insert(key,
         function != nullptr ? detail + QStringLiteral(" (in %1)").arg(QString::fromLatin1(function)) : detail);
+    Q_EMIT faultNoted(key);
 }
 
 void LayoutWatch::schedule(QWidget* window, int delayMs)
@@ -399,6 +391,8 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
     if (showsTheApplication(window)) {
         faults += readabilityFaults(window);
     }
+    // Only a style sheet replaces a size given in code, so a window drawn without one has nothing here.
+    faults += beatenFontFaults(window);
     for (const LayoutFault& fault : std::as_const(faults)) {
         if (closing != nullptr
             && (fault.widget.isNull() || (fault.widget != closing && !closing->isAncestorOf(fault.widget)))) {
@@ -429,12 +423,7 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
             : final                             ? now - seen.first >= kSettledAtEndMs && seen.looks > 1
                                                 : seen.ripe && now - seen.first >= kSettledMs;
         if (settled) {
-            m_keys.append(fault.key);
-            const char* function = QTest::currentTestFunction();
-            m_details.insert(fault.key,
-                function != nullptr
-                    ? fault.detail + QStringLiteral(" (in %1)").arg(QString::fromLatin1(function))
-                    : fault.detail);
+            noteFault(fault.key, fault.detail);
         } else if (!final && now - seen.first >= kSettledMs) {
             seen.ripe = true;
             pending = Pending::confirming;
@@ -462,6 +451,17 @@ LayoutWatch::Pending LayoutWatch::record(QWidget& window, bool final, const QWid
     return pending;
 }
 
+void LayoutWatch::lookAtShownWindows()
+{
+    const QList<QWidget*> windows = QApplication::topLevelWidgets();
+    for (QWidget* window : windows) {
+        if (window->isVisible() && watches(*window) && !animating(*window)) {
+            record(*window, true);
+        }
+    }
+    lookAtUnseenDialogs();
+}
+
 int LayoutWatch::report() const
 {
     int unknown = 0;
@@ -476,18 +476,6 @@ int LayoutWatch::report() const
     }
     return unknown;
 }
-
-void installLayoutWatch()
-{
-    if (!layoutWatch.isNull() || qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
-        return;
-    }
-    layoutWatch = new LayoutWatch(knownOffenders(), QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(layoutWatch);
-    setAfterTestCheck(&reportLayoutFaults);
-}
-
-Q_COREAPP_STARTUP_FUNCTION(installLayoutWatch)
 
 } // namespace tarvex::test
 

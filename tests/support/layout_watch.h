@@ -19,7 +19,9 @@ namespace tarvex::test
 // looked at once, whatever it opens from: on its first whole frame out of an animation, or, when a
 // test answers it before that, as it goes away; its texts are judged where the application's theme
 // is in force (a road test, a unit test that sets the theme up). A runner that links widgets installs one
-// for the whole run, so every screen a test opens is looked at without the test asking.
+// for the whole run, so every screen a test opens is looked at without the test asking; the test tree's
+// application runs one too when a test that starts it asks (host/test_driver.h), and hands on what
+// it finds.
 class LayoutWatch : public QObject
 {
     Q_OBJECT
@@ -35,6 +37,13 @@ public:
 
     // The keys of the faults found, in the order they were found.
     QStringList faultKeys() const { return m_keys; }
+    // What a fault's key stands for as found: the texts, their ratios and the window's size.
+    QString faultDetail(const QString& key) const { return m_details.value(key); }
+    bool isKnown(const QString& key) const { return m_known.contains(key); }
+
+    // Every shown window looked at as if it were going away now: what has stood long enough counts.
+    // For a program about to be closed from outside, whose windows get no more looks of their own.
+    void lookAtShownWindows();
 
     // Prints what was found; the number of faults that are not known.
     int report() const;
@@ -50,6 +59,10 @@ public:
     bool watches(const QWidget& window) const;
     // A dialog (a QDialog window) or a sheet or dialog the application draws inside its window.
     static bool isDialog(const QWidget& widget);
+
+Q_SIGNALS:
+    // A fault not found before; its key.
+    void faultNoted(const QString& key);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -120,8 +133,11 @@ private:
     QHash<QString, QString> m_details;
 };
 
-// Installs the watch when the application object has widgets; the known faults come from
-// tests/support/layout_offenders.txt under TARVEX_SOURCE_DIR.
+// The keys of the faults known today (tests/support/layout_offenders.txt under TARVEX_SOURCE_DIR):
+// reported, not failing a run.
+QStringList knownLayoutFaults();
+
+// Installs the watch when the application object has widgets, with the known faults.
 void installLayoutWatch();
 
 } // namespace tarvex::test

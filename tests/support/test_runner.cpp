@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -21,22 +22,29 @@ std::map<std::string, TestBody>& testCases()
     return cases;
 }
 
-AfterTestCheck& afterTestCheck()
+std::vector<AfterTestCheck>& afterTestChecks()
 {
-    static AfterTestCheck check = nullptr;
-    return check;
+    static std::vector<AfterTestCheck> checks;
+    return checks;
 }
 
 } // namespace
 
-void setAfterTestCheck(AfterTestCheck check)
+void addAfterTestCheck(AfterTestCheck check)
 {
-    afterTestCheck() = check;
+    auto& checks = afterTestChecks();
+    if (std::find(checks.cbegin(), checks.cend(), check) == checks.cend()) {
+        checks.push_back(check);
+    }
 }
 
 int runAfterTestCheck()
 {
-    return afterTestCheck() != nullptr ? afterTestCheck()() : 0;
+    int faults = 0;
+    for (const AfterTestCheck check : afterTestChecks()) {
+        faults += check();
+    }
+    return faults;
 }
 
 std::string testNameOfSource(const char* path)

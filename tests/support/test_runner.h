@@ -28,9 +28,11 @@ int runRegisteredTest(int argc, char** argv);
 void finishPendingWork();
 
 // A check over the whole test case, run once its test functions are done (the layout watch of
-// runners with widgets); it returns the number of faults it found, which fail the case.
+// runners with widgets, the faults the started applications' own watches found); it returns the
+// number of faults it found, which fail the case. Each check is added once.
 using AfterTestCheck = int (*)();
-void setAfterTestCheck(AfterTestCheck check);
+void addAfterTestCheck(AfterTestCheck check);
+// The faults of every check added.
 int runAfterTestCheck();
 
 } // namespace tarvex::test

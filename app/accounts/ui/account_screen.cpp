@@ -13,6 +13,7 @@
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
 #include "shell/ui/shell_icon.h"
@@ -49,6 +50,31 @@ QFrame* card(QWidget* parent, const QString& name)
 QLabel* named(QLabel* label, const QString& name)
 {
     label->setObjectName(name);
+    return label;
+}
+
+// A thin line between the page's groups, in the cards' border grey.
+QFrame* divider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("accountDivider"));
+    line->setFixedHeight(1);
+    line->setStyleSheet(QStringLiteral("QFrame#accountDivider { background: #2D3340; border: none; }"));
+    return line;
+}
+
+// The ink of the theme's orange buttons.
+const QColor kButtonInk(0x0D, 0x11, 0x17);
+constexpr int kActionSignSize = 18;
+constexpr int kCardSignSize = 20;
+
+// A card line's leading sign, painted in the cards' text grey.
+QLabel* cardSign(shell::KitIcon sign, const QString& name, QWidget* parent)
+{
+    auto* label = named(new QLabel(parent), name);
+    label->setPixmap(
+        shell::kitIcon(sign, QColor(0xE5, 0xE7, 0xEB), kCardSignSize).pixmap(kCardSignSize, kCardSignSize));
+    label->setFixedSize(kCardSignSize, kCardSignSize);
     return label;
 }
 
@@ -203,12 +229,18 @@ void AccountScreen::rebuild()
     }
     auto* signOutButton = new QPushButton(QStringLiteral("Sign out"), m_body);
     signOutButton->setObjectName(QStringLiteral("accountSignOut"));
+    // The signs take the buttons' own ink: dark on the orange, red on the outlined delete.
+    signOutButton->setIcon(shell::kitIcon(shell::KitIcon::logOut, kButtonInk, kActionSignSize));
     connect(signOutButton, &QPushButton::clicked, this, [this] { signOut(); });
+    layout->addWidget(divider(m_body));
     layout->addWidget(signOutButton);
+    layout->addWidget(divider(m_body));
     auto* exportButton = new QPushButton(QStringLiteral("Export my data"), m_body);
     exportButton->setObjectName(QStringLiteral("accountExport"));
+    exportButton->setIcon(shell::kitIcon(shell::KitIcon::download, kButtonInk, kActionSignSize));
     auto* deleteButton = new QPushButton(QStringLiteral("Delete account"), m_body);
     deleteButton->setObjectName(QStringLiteral("accountDelete"));
+    deleteButton->setIcon(shell::kitIcon(shell::KitIcon::bin, QColor(0xEF, 0x44, 0x44), kActionSignSize));
     // Red on the theme's orange reads as neither: an outlined red button.
     deleteButton->setStyleSheet(
         QStringLiteral("QPushButton#accountDelete { background: transparent; color: #EF4444;"
@@ -238,6 +270,7 @@ QWidget* AccountScreen::linkCard()
     } else {
         text = QStringLiteral("Synced profile: <b>") + m_linkedName->toHtmlEscaped() + QStringLiteral("</b>");
     }
+    top->addWidget(cardSign(shell::KitIcon::person, QStringLiteral("accountLinkIcon"), frame));
     auto* label = named(new QLabel(text, frame), QStringLiteral("accountLinkedShooter"));
     top->addWidget(label, 1);
     if (!m_linkLoading) {
@@ -277,7 +310,10 @@ QWidget* AccountScreen::devicesCard()
 {
     QFrame* frame = card(m_body, QStringLiteral("accountDevicesCard"));
     auto* layout = new QVBoxLayout(frame);
-    layout->addWidget(new QLabel(QStringLiteral("Devices"), frame));
+    auto* heading = new QHBoxLayout;
+    heading->addWidget(cardSign(shell::KitIcon::devices, QStringLiteral("accountDevicesIcon"), frame));
+    heading->addWidget(new QLabel(QStringLiteral("Devices"), frame), 1);
+    layout->addLayout(heading);
     if (m_devicesLoading) {
         layout->addWidget(
             named(new QLabel(QStringLiteral("Loading…"), frame), QStringLiteral("accountDevicesLoading")));
@@ -311,11 +347,12 @@ QWidget* AccountScreen::deviceRow(const Json& device, QWidget* parent) const
     auto* layout = new QVBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     auto* top = new QHBoxLayout;
-    static const QHash<QString, QString> icons { { QStringLiteral("macOS"), QStringLiteral("💻") },
-        { QStringLiteral("iOS"), QStringLiteral("📱") }, { QStringLiteral("Android"), QStringLiteral("📱") },
-        { QStringLiteral("Windows"), QStringLiteral("🖥") } };
-    // Any other platform gets the desktop glyph: the bundled emoji face has no network-computer sign.
-    top->addWidget(new QLabel(icons.value(platform, QStringLiteral("🖥")), row));
+    static const QHash<QString, shell::KitIcon> icons { { QStringLiteral("macOS"), shell::KitIcon::laptop },
+        { QStringLiteral("iOS"), shell::KitIcon::phone },
+        { QStringLiteral("Android"), shell::KitIcon::phone },
+        { QStringLiteral("Windows"), shell::KitIcon::desktop } };
+    top->addWidget(
+        cardSign(icons.value(platform, shell::KitIcon::devices), QStringLiteral("accountDeviceIcon"), row));
     auto* title = named(new QLabel(row), QStringLiteral("accountDeviceTitle"));
     title->setText(title->fontMetrics().elidedText(name, Qt::ElideRight, 360));
     title->setProperty("fullText", name);

@@ -18,6 +18,8 @@ struct Recordings {
     QHash<QString, Json> focus;
     QHash<QString, HeartSummary> heart;
     QHash<QString, TriggerSummary> trigger;
+    // Stored blink events by recording; a recording absent here has none.
+    QHash<QString, int> blinkEvents;
     std::optional<BiometricVerdictBundle> bundle;
     bool fail = false;
     struct VerdictRequest {
@@ -78,6 +80,11 @@ public:
         }
         co_return std::nullopt;
     }
+    QCoro::Task<bool> hasBlinkEvents(QString key) override
+    {
+        co_return m_recordings->blinkEvents.contains(key);
+    }
+    QCoro::Task<int> blinkEventCount(QString key) override { co_return m_recordings->blinkEvents.value(key); }
     QCoro::Task<std::optional<BiometricVerdictBundle>> verdictBundle(
         bool rifle, QString key, QList<ShotTimeScore> shots) override
     {

@@ -1,8 +1,9 @@
 #include "analysis/biometric_sources.h"
-#include "analysis/tests/scripted_biometrics.h"
 #include "analysis/biometric_trend.h"
 #include "analysis/biometric_trend_chart.h"
+#include "analysis/tests/scripted_biometrics.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "tests/support/log_capture.h"
 
 #include <QCoroTask>
@@ -26,7 +27,7 @@ namespace
 std::shared_ptr<BiometricSources> registeredSources()
 {
     shell::ServiceLocator& locator = tarvex::test::registry();
-    return locator.isRegistered<BiometricSources>() ? locator.lookup<BiometricSources>() : nullptr;
+    return shell::registeredOrNull<BiometricSources>(locator);
 }
 
 SessionAnalysis analysed(const QString& id, const QDateTime& start)
@@ -203,6 +204,106 @@ private Q_SLOTS:
         QVERIFY(trend.rows.isEmpty());
         QVERIFY(!trend.bundle);
         QVERIFY(log.contains(QStringLiteral("Biometrics load error: headband table locked")));
+    }
+
+    void thePlayerReportReadsOnlyRecordedSessions_data()
+    {
+        QTest::addColumn<QList<int>>("events");
+        QTest::addColumn<QList<int>>("summaryBlinks");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<bool>("exact");
+        // Per recording rec1, rec2: stored blink events (-1: none stored) and the summary's count (-1: none).
+        QTest::newRow("both with events") << QList<int> { 4, 3 } << QList<int> { 40, 30 } << 7 << true;
+        QTest::newRow("one counted from its summary")
+            << QList<int> { 4, -1 } << QList<int> { 40, 12 } << 16 << false;
+        QTest::newRow("one with no summary count")
+            << QList<int> { -1, 3 } << QList<int> { -1, 30 } << 3 << false;
+    }
+
+    void thePlayerReportReadsOnlyRecordedSessions()
+    {
+        QFETCH(QList<int>, events);
+        QFETCH(QList<int>, summaryBlinks);
+        QFETCH(int, total);
+        QFETCH(bool, exact);
+        auto recordings = std::make_shared<Recordings>();
+        // a and b were one recording, c its own; d was not recorded and gives no row.
+        recordings->keyOfSession = { { QStringLiteral("a"), QStringLiteral("rec1") },
+            { QStringLiteral("b"), QStringLiteral("rec1") },
+            { QStringLiteral("c"), QStringLiteral("rec2") } };
+        const QStringList keys { QStringLiteral("rec1"), QStringLiteral("rec2") };
+        for (int i = 0; i < 2; ++i) {
+            Json summary = Json::object({ { "avg_focus", 60.0 + i } });
+            if (summaryBlinks[i] >= 0) {
+                summary["total_blinks"] = summaryBlinks[i];
+            }
+            recordings->focus.insert(keys[i], summary);
+            if (events[i] >= 0) {
+                recordings->blinkEvents.insert(keys[i], events[i]);
+            }
+        }
+        recordings->bundle = BiometricVerdictBundle { std::nullopt, std::nullopt, std::nullopt,
+            { ShotReleaseVerdict { ShotReleaseFactor::blinkTiming, true, 10.3, 9.9,
+                QStringLiteral("mid-blink"), QStringLiteral("Shots after a blink scored higher") } } };
+        tarvex::test::registry().registerLazySingleton<BiometricSources>(
+            [recordings] { return std::make_shared<ScriptedSources>(recordings); });
+        const QDateTime start(QDate(2026, 3, 4), QTime(9, 0));
+        QStringList read;
+        const PlayerBiometrics loaded = QCoro::waitFor(loadPlayerBiometrics(
+            { analysed(QStringLiteral("b"), start.addSecs(600)), analysed(QStringLiteral("a"), start),
+                analysed(QStringLiteral("c"), start.addDays(2)),
+                analysed(QStringLiteral("d"), start.addDays(3)) },
+            QStringLiteral("p1"), training::EventType::airPistol10m,
+            [&read](QString id) -> QCoro::Task<std::optional<training::Session>> {
+                read << id;
+                // The newest recorded session c kept no shot: the verdicts fall to the one before it.
+                co_return storedWithShots(id, id == QStringLiteral("c") ? 0 : 2);
+            },
+            registeredSources()));
+        QCOMPARE(loaded.rows.size(), 2);
+        QCOMPARE(loaded.rows[0].sessionStart, start.toSecsSinceEpoch());
+        QCOMPARE(loaded.rows[1].avgFocus, std::optional<double>(61.0));
+        QCOMPARE(loaded.blinks.total, total);
+        QCOMPARE(loaded.blinks.exact, exact);
+        // d has no recording and is never read; c has no shot, so b (of rec1) gives the verdicts.
+        QCOMPARE(read, (QStringList { QStringLiteral("c"), QStringLiteral("b") }));
+        QCOMPARE(recordings->verdictRequests.size(), 1);
+        QCOMPARE(recordings->verdictRequests.first().key, QStringLiteral("rec1"));
+        QVERIFY(!recordings->verdictRequests.first().rifle);
+        QCOMPARE(
+            verdictTexts(loaded.bundle), QStringList { QStringLiteral("Shots after a blink scored higher") });
+    }
+
+    void thePlayerReportWithoutRecordingsOrWithAFailingReadHasNoHeadband_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("no session recorded") << false;
+        QTest::newRow("a failing read") << true;
+    }
+
+    void thePlayerReportWithoutRecordingsOrWithAFailingReadHasNoHeadband()
+    {
+        QFETCH(bool, fail);
+        auto recordings = std::make_shared<Recordings>();
+        recordings->fail = fail;
+        if (fail) {
+            recordings->keyOfSession.insert(QStringLiteral("a"), QStringLiteral("rec1"));
+            recordings->blinkEvents.insert(QStringLiteral("rec1"), 5);
+        }
+        tarvex::test::registry().registerLazySingleton<BiometricSources>(
+            [recordings] { return std::make_shared<ScriptedSources>(recordings); });
+        test::LogCapture log;
+        const PlayerBiometrics loaded = QCoro::waitFor(
+            loadPlayerBiometrics({ analysed(QStringLiteral("a"), QDateTime::currentDateTime()) },
+                QStringLiteral("p1"), training::EventType::airRifle10m, {}, registeredSources()));
+        QVERIFY(loaded.rows.isEmpty());
+        QVERIFY(!loaded.bundle);
+        QCOMPARE(loaded.blinks.total, 0);
+        QVERIFY(loaded.blinks.exact);
+        QCOMPARE(log.contains(
+                     QStringLiteral("Analysis dashboard: biometrics load failed - headband table locked")),
+            fail);
+        QVERIFY(recordings->verdictRequests.isEmpty());
     }
 
     void trendChartJoinsAcrossGaps()

@@ -10,6 +10,7 @@
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/section_card.h"
 #include "training/session.h"
+#include "training/session_repository.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -21,6 +22,20 @@
 
 namespace tarvex::analysis
 {
+
+namespace
+{
+
+// The services live in the coroutine's own frame.
+QCoro::Task<std::optional<training::Session>> readStoredSession(AnalysisScreenServices services, QString id)
+{
+    if (!services.hasSessions || !services.hasSessions()) {
+        co_return std::nullopt;
+    }
+    co_return co_await services.sessions()->getSession(id);
+}
+
+} // namespace
 
 AnalysisScreen::AnalysisScreen(
     const players::Player& player, AnalysisScreenServices services, QWidget* parent)
@@ -165,10 +180,10 @@ void AnalysisScreen::addFilterBars(QVBoxLayout* column)
         m_services.actions ? m_services.actions() : nullptr);
 }
 
-QWidget* AnalysisScreen::compareSessionsCard(QWidget* parent)
+QWidget* AnalysisScreen::compareSessionsCard(QWidget* parent, shell::KitIcon icon)
 {
     QPointer<AnalysisScreen> self(this);
-    return new shell::SectionCard(QStringLiteral("Compare Sessions"), QIcon(),
+    return new shell::SectionCard(QStringLiteral("Compare Sessions"), analysisSectionIcon(icon),
         new CompareSessionsPanel(
             m_sessions, players::primaryEventType(m_player), decimalDisplay(), m_compareSelection,
             [self](const QList<SessionAnalysis>& chosen) {
@@ -193,6 +208,11 @@ AnalysisPdfInputs AnalysisScreen::reportInputs(const QString& eventCode, bool us
     inputs.positions = m_positions;
     inputs.groupSizeTrendImage = groupSizeTrendImage(m_sessions);
     return inputs;
+}
+
+SessionLookup AnalysisScreen::storedSessionLookup() const
+{
+    return [services = m_services](QString id) { return readStoredSession(services, std::move(id)); };
 }
 
 players::ui::MatchReportRequest AnalysisScreen::matchReportRequest(const training::Session& session)

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "analysis/analysis_documents.h"
+#include "analysis/biometric_trend.h"
 #include "analysis/session_analysis.h"
 #include "analysis/ui/analysis_screen_services.h"
 #include "players/player.h"
 #include "players/ui/match_report_slot.h"
 #include "shell/system_actions.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QSet>
 #include <QString>
@@ -79,13 +81,15 @@ protected:
     // The period and mode filter bars, each choice reloading the screen.
     void addFilterBars(QVBoxLayout* column);
     // The card that picks sessions of the list and exports their comparison.
-    QWidget* compareSessionsCard(QWidget* parent);
+    QWidget* compareSessionsCard(QWidget* parent, shell::KitIcon icon);
     // What every analysis report names: the player, the event under `eventCode`, the scoring and
     // the sessions with their series figures and group-size trend.
     AnalysisPdfInputs reportInputs(const QString& eventCode, bool useDecimal) const;
     // The report of a stored session as every analysis screen opens it; the caller names the
     // generation, the player, the event, the target and the scoring.
     static players::ui::MatchReportRequest matchReportRequest(const training::Session& session);
+    // A stored session by id for the headband loads; none without training records.
+    SessionLookup storedSessionLookup() const;
 
     players::Player m_player;
     AnalysisScreenServices m_services;

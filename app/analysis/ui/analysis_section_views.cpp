@@ -53,6 +53,11 @@ QVBoxLayout* sectionBody(QWidget* box, const QString& name)
     return column;
 }
 
+QIcon analysisSectionIcon(shell::KitIcon icon)
+{
+    return shell::kitIcon(icon, shell::darkPalette.mutedText, 20);
+}
+
 QLabel* analysisText(const QString& text, const QString& name, const QColor& colour, int pointSize, bool bold,
     QWidget* parent)
 {
@@ -300,9 +305,20 @@ QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions, Secti
         row->addWidget(gapTile);
         column->addLayout(row);
         if (drops) {
-            column->addWidget(analysisText(
-                QStringLiteral("🧠 Performance drops in competition  -  consider mental game training"),
-                QStringLiteral("pvcNotice"), QColor(0xD2, 0x99, 0x22), 10, false, box));
+            // The psychology sign painted in the notice's orange: the brain emoji kept its own colours.
+            const QColor orange(0xD2, 0x99, 0x22);
+            auto* notice = new QHBoxLayout;
+            auto* sign = new QLabel(box);
+            sign->setObjectName(QStringLiteral("pvcNoticeSign"));
+            sign->setPixmap(shell::kitIcon(shell::KitIcon::psychology, orange, 16).pixmap(16, 16));
+            notice->addWidget(sign, 0, Qt::AlignTop);
+            // Wrapped and centred in the room beside the sign, on a narrow window too.
+            notice->addWidget(
+                analysisText(
+                    QStringLiteral("Performance drops in competition  -  consider mental game training"),
+                    QStringLiteral("pvcNotice"), orange, 10, false, box),
+                1);
+            column->addLayout(notice);
         }
         addChartTitle(column, QStringLiteral("Group Size & Timing"));
         auto* pair = new QHBoxLayout;

@@ -3,6 +3,7 @@
 #include "analysis/coaching/coaching_input.h"
 #include "analysis/session_analysis.h"
 #include "shell/system_actions.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 #include <QList>
@@ -28,6 +29,8 @@ QLabel* analysisText(const QString& text, const QString& name, const QColor& col
 // Takes every widget out of the layout at once and deletes it later: the control that asked for the
 // rebuild may be among them.
 void clearAnalysisLayout(QLayout* layout);
+// The sign of a section card's header, in the header's quieter grey.
+QIcon analysisSectionIcon(shell::KitIcon icon);
 QWidget* notEnoughDataView(QWidget* parent = nullptr);
 // A chart's bold grey title, left-aligned.
 void addChartTitle(QVBoxLayout* column, const QString& text);

@@ -5,6 +5,7 @@
 #include "analysis/ui/analysis_section_views.h"
 #include "platform/decimal_text.h"
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -80,17 +81,18 @@ QWidget* biometricsTable(QList<BiometricTrendPoint> rows, QWidget* parent)
     return scroll;
 }
 
-QString verdictIcon(ShotReleaseFactor factor)
+// Painted, so that the sign takes the verdict's green or grey: the eye and hand emoji kept their own colours.
+shell::KitIcon verdictSign(ShotReleaseFactor factor)
 {
     switch (factor) {
     case ShotReleaseFactor::blinkTiming:
-        return QStringLiteral("👁");
+        return shell::KitIcon::eyeWide;
     case ShotReleaseFactor::cardiacPhase:
-        return QStringLiteral("♥");
+        return shell::KitIcon::heart;
     case ShotReleaseFactor::emgSmoothness:
-        return QStringLiteral("✋");
+        break;
     }
-    return QString();
+    return shell::KitIcon::touch;
 }
 
 QWidget* verdictCard(const ShotReleaseVerdict& verdict, int index, QWidget* parent)
@@ -107,7 +109,10 @@ QWidget* verdictCard(const ShotReleaseVerdict& verdict, int index, QWidget* pare
                             .arg(tint.blue())
                             .arg(tint.name()));
     auto* row = new QHBoxLayout(card);
-    row->addWidget(analysisText(verdictIcon(verdict.factor), QStringLiteral("verdictIcon"), tint, 14, false, card));
+    auto* sign = new QLabel(card);
+    sign->setObjectName(QStringLiteral("verdictIcon"));
+    sign->setPixmap(shell::kitIcon(verdictSign(verdict.factor), tint, 18).pixmap(18, 18));
+    row->addWidget(sign);
     auto* lines = new QVBoxLayout;
     auto* sentence = analysisText(
         verdict.sentence, QStringLiteral("verdictSentence"), verdict.supported ? shell::darkPalette.text : tint, 10,

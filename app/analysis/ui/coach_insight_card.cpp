@@ -1,6 +1,8 @@
 #include "analysis/ui/coach_insight_card.h"
 
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/own_font.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -52,7 +54,7 @@ QLabel* cardText(const QString& text, const QString& name, const QColor& colour,
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
@@ -71,7 +73,7 @@ public:
         QFont chipFont = font();
         chipFont.setPixelSize(11);
         chipFont.setWeight(QFont::DemiBold);
-        setFont(chipFont);
+        shell::setOwnFont(this, chipFont);
         QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         policy.setHeightForWidth(true);
         setSizePolicy(policy);
@@ -222,8 +224,10 @@ void CoachInsightCard::rebuild()
     auto* headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(0, 0, 0, 0);
     headerRow->setSpacing(6);
-    auto* icon = cardText(QStringLiteral("\u25C9"), QStringLiteral("coachCardIcon"), kCoachAccent, 16,
-        QFont::Bold, 1.0, header);
+    // The brain sign, painted in the accent: a text dot read as no sign at all.
+    auto* icon = new QLabel(header);
+    icon->setObjectName(QStringLiteral("coachCardIcon"));
+    icon->setPixmap(shell::kitIcon(shell::KitIcon::psychology, kCoachAccent, 18).pixmap(18, 18));
     auto* name = cardText(QStringLiteral("Mentorix"), QStringLiteral("coachCardName"), kCoachAccent, 13,
         QFont::Bold, 1.0, header);
     auto* badge = new QLabel(QStringLiteral("INSTANT"), header);
@@ -262,7 +266,7 @@ void CoachInsightCard::rebuild()
                 QFont::Bold, 1.0, tile);
             QFont titleFont = title->font();
             titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
-            title->setFont(titleFont);
+            shell::setOwnFont(title, titleFont);
             column->addWidget(title);
             column->addWidget(
                 cardText(text, QStringLiteral("coachSectionText"), grey, 12, QFont::Normal, 1.5, tile));

@@ -45,22 +45,14 @@ namespace tarvex::analysis
 namespace
 {
 
+constexpr int kEmptyIconSize = 48;
+
 constexpr int kOverviewRows = 20;
 
 QString usDate(const QDateTime& time)
 {
     const QDate day = time.date();
     return QStringLiteral("%1/%2/%3").arg(day.month()).arg(day.day()).arg(day.year());
-}
-
-// A stored session for the headband trend; none without training records. The services live in the
-// coroutine's own frame.
-QCoro::Task<std::optional<training::Session>> readStoredSession(AnalysisScreenServices services, QString id)
-{
-    if (!services.hasSessions || !services.hasSessions()) {
-        co_return std::nullopt;
-    }
-    co_return co_await services.sessions()->getSession(id);
 }
 
 } // namespace
@@ -106,10 +98,9 @@ QCoro::Task<std::function<void()>> MatchAnalysisScreen::analyse(
     m_clock = clockDistribution(sessions);
     m_extremes = findSeriesExtremes(sessions, useDecimal);
     m_biometrics = {};
-    BiometricTrend biometrics = co_await loadBiometricTrend(
-        sessions, m_player.id, players::primaryEventType(m_player),
-        [services = m_services](QString id) { return readStoredSession(services, std::move(id)); },
-        m_services.biometrics ? m_services.biometrics() : nullptr);
+    BiometricTrend biometrics
+        = co_await loadBiometricTrend(sessions, m_player.id, players::primaryEventType(m_player),
+            storedSessionLookup(), m_services.biometrics ? m_services.biometrics() : nullptr);
     co_return [this, trend = std::move(biometrics)]() mutable { m_biometrics = std::move(trend); };
 }
 
@@ -142,8 +133,13 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
 
     if (m_sessions.isEmpty()) {
         column->addSpacing(40);
-        column->addWidget(analysisText(QStringLiteral("📊"), QStringLiteral("emptyIcon"), shell::darkPalette.mutedText,
-            28, false, parent));
+        // A painted sign: a colour emoji would not take the grey.
+        auto* icon = new QLabel(parent);
+        icon->setObjectName(QStringLiteral("emptyIcon"));
+        icon->setPixmap(shell::kitIcon(shell::KitIcon::chart, shell::darkPalette.mutedText, kEmptyIconSize)
+                            .pixmap(kEmptyIconSize, kEmptyIconSize));
+        icon->setAlignment(Qt::AlignCenter);
+        column->addWidget(icon);
         column->addWidget(analysisText(QStringLiteral("No sessions found"), QStringLiteral("emptyTitle"),
             shell::darkPalette.text, 13, true, parent));
         column->addWidget(analysisText(QStringLiteral("Complete some matches to see analysis"),
@@ -152,24 +148,30 @@ void MatchAnalysisScreen::buildContent(QVBoxLayout* column)
     }
     buildSummaryCards(column);
     const SectionStyle matchSections { true, decimalDisplay() };
-    column->addWidget(new shell::SectionCard(QStringLiteral("Session Overview (%1)").arg(m_sessions.size()), QIcon(),
-        buildOverview(), true, parent));
-    column->addWidget(new shell::SectionCard(
-        QStringLiteral("Score Trends"), QIcon(), scoreTrendsView(m_sessions, m_rings, 5, matchSections), false, parent));
-    column->addWidget(new shell::SectionCard(QStringLiteral("Shot Placement"), QIcon(),
+    column->addWidget(new shell::SectionCard(QStringLiteral("Session Overview (%1)").arg(m_sessions.size()),
+        analysisSectionIcon(shell::KitIcon::list), buildOverview(), true, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Score Trends"),
+        analysisSectionIcon(shell::KitIcon::trendingUp),
+        scoreTrendsView(m_sessions, m_rings, 5, matchSections), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Shot Placement"),
+        analysisSectionIcon(shell::KitIcon::targetCross),
         matchShotPlacementView(m_sessions, m_clock, players::primaryEventType(m_player)), false, parent));
     column->addWidget(
-        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions, matchSections), false, parent));
-    column->addWidget(
-        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions, m_extremes, matchSections), false, parent));
+        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), analysisSectionIcon(shell::KitIcon::timer),
+            timingRhythmView(m_sessions, matchSections), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Series & Fatigue"),
+        analysisSectionIcon(shell::KitIcon::batteryLow),
+        seriesFatigueView(m_positions, m_extremes, matchSections), false, parent));
     if (m_modeFilter == AnalysisModeFilter::all) {
-        column->addWidget(new shell::SectionCard(
-            QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions, matchSections), false, parent));
+        column->addWidget(new shell::SectionCard(QStringLiteral("Practice vs Competition"),
+            analysisSectionIcon(shell::KitIcon::whistle),
+            practiceVsCompetitionView(m_sessions, matchSections), false, parent));
     }
     if (QWidget* biometrics = biometricsSectionView(m_biometrics)) {
-        column->addWidget(new shell::SectionCard(QStringLiteral("Velorin Biometrics"), QIcon(), biometrics, false, parent));
+        column->addWidget(new shell::SectionCard(QStringLiteral("Velorin Biometrics"),
+            analysisSectionIcon(shell::KitIcon::psychology), biometrics, false, parent));
     }
-    column->addWidget(compareSessionsCard(parent));
+    column->addWidget(compareSessionsCard(parent, shell::KitIcon::compareArrows));
 }
 
 void MatchAnalysisScreen::buildSummaryCards(QVBoxLayout* column)
@@ -356,6 +358,7 @@ QCoro::Task<> MatchAnalysisScreen::exportReport()
     }
     inputs.biometricSummary = analysisBiometricSummary(inputs.analyses, blinks);
     inputs.biometricRows = m_biometrics.rows;
+    inputs.biometricVerdicts = verdictTexts(m_biometrics.bundle);
     co_await exportAnalysisDocument(this, m_services.documents, std::move(inputs));
 }
 

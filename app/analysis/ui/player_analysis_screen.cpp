@@ -136,20 +136,26 @@ void PlayerAnalysisScreen::buildContent(QVBoxLayout* column)
         return;
     }
     column->addWidget(buildSummaryGrid());
-    column->addWidget(new shell::SectionCard(QStringLiteral("Sessions"), QIcon(), buildSessionGroups(), true, parent));
-    column->addWidget(new shell::SectionCard(QStringLiteral("Score Trends"), QIcon(),
-        scoreTrendsView(m_sessions, ringDistribution(m_sessions), 3), false, parent));
-    column->addWidget(new shell::SectionCard(QStringLiteral("Shot Placement"), QIcon(),
-        shotPlacementView(m_sessions, clockDistribution(m_sessions), players::primaryEventType(m_player)), false,
+    column->addWidget(new shell::SectionCard(QStringLiteral("Sessions"),
+        analysisSectionIcon(shell::KitIcon::list), buildSessionGroups(), true, parent));
+    column->addWidget(
+        new shell::SectionCard(QStringLiteral("Score Trends"), analysisSectionIcon(shell::KitIcon::chart),
+            scoreTrendsView(m_sessions, ringDistribution(m_sessions), 3), false, parent));
+    column->addWidget(
+        new shell::SectionCard(QStringLiteral("Shot Placement"), analysisSectionIcon(shell::KitIcon::grain),
+            shotPlacementView(m_sessions, clockDistribution(m_sessions), players::primaryEventType(m_player)),
+            false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Timing & Rhythm"),
+        analysisSectionIcon(shell::KitIcon::timer), timingRhythmView(m_sessions), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Series & Fatigue"),
+        analysisSectionIcon(shell::KitIcon::batteryLow),
+        seriesFatigueView(m_positions, findSeriesExtremes(m_sessions, decimalDisplay())), false, parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Practice vs Competition"),
+        analysisSectionIcon(shell::KitIcon::compareArrows), practiceVsCompetitionView(m_sessions), false,
         parent));
-    column->addWidget(
-        new shell::SectionCard(QStringLiteral("Timing & Rhythm"), QIcon(), timingRhythmView(m_sessions), false, parent));
-    column->addWidget(
-        new shell::SectionCard(QStringLiteral("Series & Fatigue"), QIcon(), seriesFatigueView(m_positions, findSeriesExtremes(m_sessions, decimalDisplay())), false, parent));
-    column->addWidget(new shell::SectionCard(
-        QStringLiteral("Practice vs Competition"), QIcon(), practiceVsCompetitionView(m_sessions), false, parent));
-    column->addWidget(new shell::SectionCard(QStringLiteral("Coach"), QIcon(), coachSectionView(m_coach), false, parent));
-    column->addWidget(compareSessionsCard(parent));
+    column->addWidget(new shell::SectionCard(QStringLiteral("Coach"),
+        analysisSectionIcon(shell::KitIcon::psychology), coachSectionView(m_coach), false, parent));
+    column->addWidget(compareSessionsCard(parent, shell::KitIcon::compare));
 }
 
 QWidget* PlayerAnalysisScreen::buildSummaryGrid()
@@ -272,7 +278,14 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     if (!m_summary) {
         co_return;
     }
+    QPointer<PlayerAnalysisScreen> self(this);
     const training::EventType event = players::primaryEventType(m_player);
+    const PlayerBiometrics biometrics = co_await loadPlayerBiometrics(m_sessions, m_player.id, event,
+        storedSessionLookup(), m_services.biometrics ? m_services.biometrics() : nullptr);
+    // A reload meanwhile may have cleared the figures.
+    if (!self || !m_summary) {
+        co_return;
+    }
     const bool useDecimal = decimalDisplay();
     AnalysisPdfInputs inputs = reportInputs(players::eventTypeDisplayName(event), useDecimal);
     inputs.summary = *m_summary;
@@ -281,8 +294,9 @@ QCoro::Task<> PlayerAnalysisScreen::exportReport()
     inputs.extremes = findSeriesExtremes(m_sessions, useDecimal);
     inputs.clockImage = clockChartImage(inputs.clock);
     inputs.coach = m_coach;
-    // Without a headband recording source there are no trend rows and no blink events to count.
-    inputs.biometricSummary = analysisBiometricSummary(m_sessions, BlinkTotal {});
+    inputs.biometricSummary = analysisBiometricSummary(m_sessions, biometrics.blinks);
+    inputs.biometricRows = biometrics.rows;
+    inputs.biometricVerdicts = verdictTexts(biometrics.bundle);
     co_await exportAnalysisReportPdf(
         this, m_services.documents, std::move(inputs), m_services.actions ? m_services.actions() : nullptr);
 }

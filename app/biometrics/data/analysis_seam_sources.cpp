@@ -98,6 +98,16 @@ public:
         co_return seamTrigger(summarizeTriggerWindows(activations));
     }
 
+    QCoro::Task<bool> hasBlinkEvents(QString recordingKey) override
+    {
+        co_return co_await m_reader->reader().hasPlayerBlinkEvents(recordingKey);
+    }
+
+    QCoro::Task<int> blinkEventCount(QString recordingKey) override
+    {
+        co_return static_cast<int>((co_await m_reader->reader().playerBlinkEvents(recordingKey)).size());
+    }
+
     QCoro::Task<std::optional<analysis::BiometricVerdictBundle>> verdictBundle(
         bool rifle, QString recordingKey, QList<analysis::ShotTimeScore> shots) override
     {

@@ -4,6 +4,7 @@
 #include "biometrics/ui/headband_scan_dialog.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
 #include "shell/ui/readable_text.h"
@@ -254,11 +255,18 @@ void HeadbandPanel::openMenu()
     }
     m_menu = new QMenu(this);
     m_menu->setObjectName(QStringLiteral("headbandMenu"));
-    QAction* live = m_menu->addAction(QStringLiteral("👁  Live Widget"));
+    // Painted signs in the entries' colours, the texts the entries' own: an emoji before the text
+    // kept its own colours.
+    const QColor blue(0x21, 0x96, 0xF3);
+    QAction* live
+        = m_menu->addAction(shell::kitIcon(shell::KitIcon::eyeWide, blue, 20), QStringLiteral("Live Widget"));
     live->setObjectName(QStringLiteral("headbandMenuLive"));
-    QAction* review = m_menu->addAction(QStringLiteral("▤  Shot Review"));
+    QAction* review
+        = m_menu->addAction(shell::kitIcon(shell::KitIcon::list, blue, 20), QStringLiteral("Shot Review"));
     review->setObjectName(QStringLiteral("headbandMenuReview"));
-    QAction* disconnect = m_menu->addAction(QStringLiteral("⊘  Disconnect"));
+    QAction* disconnect
+        = m_menu->addAction(shell::kitIcon(shell::KitIcon::bluetoothOff, QColor(0xF4, 0x43, 0x36), 20),
+            QStringLiteral("Disconnect"));
     disconnect->setObjectName(QStringLiteral("headbandMenuDisconnect"));
     connect(live, &QAction::triggered, this, [this] {
         if (m_inputs.onToggleLivePanel) {

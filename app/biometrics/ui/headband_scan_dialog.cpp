@@ -4,6 +4,7 @@
 #include "shell/responsive_metrics.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
 
@@ -49,6 +50,15 @@ QLabel* textLabel(const QString& text, int pixelSize, const QColor& colour, QWid
     return label;
 }
 
+// A painted sign of the side in the colour, centred in its label.
+QLabel* signLabel(shell::KitIcon sign, int side, const QColor& colour, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(shell::kitIcon(sign, colour, side).pixmap(side, side));
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
 // The pulsing circle of the scanning view.
 class PulseCircle : public QWidget
 {
@@ -69,11 +79,9 @@ protected:
         painter.setPen(QPen(withAlpha(kBlue, 0.3 + 0.3 * p), 2));
         painter.setBrush(withAlpha(kBlue, 0.1 + 0.1 * p));
         painter.drawEllipse(QRectF(rect()).adjusted(1, 1, -1, -1));
-        painter.setPen(kBlue);
-        QFont font = painter.font();
-        font.setPixelSize(height() / 2);
-        painter.setFont(font);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("📶"));
+        const double side = height() / 2.0;
+        shell::paintKitIcon(painter, shell::KitIcon::bluetooth,
+            QRectF((width() - side) / 2, (height() - side) / 2, side, side), kBlue);
     }
 
 private:
@@ -129,8 +137,9 @@ HeadbandScanDialog::HeadbandScanDialog(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 16, 16, 16);
     auto* header = new QHBoxLayout;
-    auto* badge = textLabel(QStringLiteral("📶"), 22, kBlue, this, true);
-    badge->setAlignment(Qt::AlignCenter);
+    // Painted signs, not emoji: a colour emoji keeps its own colours.
+    auto* badge = signLabel(shell::KitIcon::bluetooth, 22, kBlue, this);
+    badge->setObjectName(QStringLiteral("headbandScanBadge"));
     badge->setFixedSize(40, 40);
     badge->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px;")
                              .arg(css(kBlue), css(withAlpha(kBlue, 0.1))));
@@ -212,7 +221,8 @@ QWidget* HeadbandScanDialog::emptyView()
     auto* view = new QWidget(m_body);
     view->setObjectName(QStringLiteral("headbandEmptyView"));
     auto* column = new QVBoxLayout(view);
-    auto* icon = textLabel(QStringLiteral("⊘"), 36, kGrey, view);
+    auto* icon = signLabel(shell::KitIcon::bluetoothOff, 36, kGrey, view);
+    icon->setObjectName(QStringLiteral("headbandEmptyIcon"));
     column->addWidget(icon, 0, Qt::AlignHCenter);
     auto* title = textLabel(QStringLiteral("No Velorin devices found"), 15, Qt::white, view, true);
     title->setObjectName(QStringLiteral("headbandEmptyTitle"));
@@ -237,8 +247,8 @@ QWidget* HeadbandScanDialog::bandList()
         auto* card = new QFrame(list);
         card->setObjectName(QStringLiteral("headbandBand_%1").arg(i));
         auto* row = new QHBoxLayout(card);
-        auto* icon = textLabel(QStringLiteral("🎧"), 18, kGreen, card);
-        icon->setAlignment(Qt::AlignCenter);
+        auto* icon = signLabel(shell::KitIcon::headset, 18, kGreen, card);
+        icon->setObjectName(QStringLiteral("headbandBandIcon"));
         icon->setFixedSize(36, 36);
         icon->setStyleSheet(QStringLiteral("color: %1; background: %2; border-radius: 8px;")
                                 .arg(css(kGreen), css(withAlpha(kGreen, 0.1))));

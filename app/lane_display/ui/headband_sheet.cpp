@@ -3,6 +3,7 @@
 #include "biometrics/band/velorin_band_service.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/readable_text.h"
 
 #include <QCheckBox>
@@ -32,7 +33,7 @@ HeadbandSheet::HeadbandSheet(
     auto* icon = new QLabel(QStringLiteral("🧠"), this);
     QFont iconFont = icon->font();
     iconFont.setPixelSize(28);
-    icon->setFont(iconFont);
+    shell::setOwnFont(icon, iconFont);
     header->addWidget(icon);
     auto* names = new QVBoxLayout;
     auto* name = new QLabel(m_band.connectedDeviceName.value().value_or(QStringLiteral("Velorin")), this);
@@ -40,7 +41,7 @@ HeadbandSheet::HeadbandSheet(
     QFont nameFont = name->font();
     nameFont.setBold(true);
     nameFont.setPixelSize(17);
-    name->setFont(nameFont);
+    shell::setOwnFont(name, nameFont);
     names->addWidget(name);
     m_battery->setObjectName(QStringLiteral("headbandSheetBattery"));
     names->addWidget(m_battery);

@@ -56,9 +56,10 @@ PracticeProfileSources PracticeProfileSources::standalone()
 PracticeProfileSources PracticeProfileSources::fromRegistry(shell::ServiceLocator& locator)
 {
     PracticeProfileSources sources;
-    sources.store = locator.isRegistered<players::TabletPlayerStore>()
-        ? locator.lookup<players::TabletPlayerStore>()
-        : std::make_shared<players::TabletPlayerStore>();
+    sources.store = shell::registeredOrNull<players::TabletPlayerStore>(locator);
+    if (!sources.store) {
+        sources.store = std::make_shared<players::TabletPlayerStore>();
+    }
     sources.players = shell::registeredOrNull<players::PlayerRepository>(locator);
     sources.database = shell::registeredOrNull<storage::DatabaseHelper>(locator);
     return sources;

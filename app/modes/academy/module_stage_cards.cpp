@@ -98,6 +98,7 @@ QList<ModuleStageCard> challengerStageCards(
             const int streak = progress->currentStreak;
             OlympicBlock block;
             block.reached = streak >= kOlympicStreak;
+            block.icon = block.reached ? QStringLiteral("\U0001F3C5") : QStringLiteral("\u2B50");
             block.title = block.reached ? QStringLiteral("\U0001F3C6 OLYMPIC LEVEL UNLOCKED!")
                                         : QStringLiteral("Olympic Level Progress");
             block.count = QStringLiteral("%1/%2").arg(streak).arg(kOlympicStreak);
@@ -124,11 +125,11 @@ QList<ModuleStageCard> spreadStageCards(
             const int streak = progress->currentStreak;
             OlympicBlock block;
             block.reached = streak >= kOlympicStreak;
+            block.icon = QStringLiteral("\U0001F3C5");
             block.title = QStringLiteral("Olympic Grouper Challenge");
             block.fill = clampedFill(streak, kOlympicStreak);
-            block.lines
-                = { QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status"),
-                      QStringLiteral("%1 / 10 consecutive wins").arg(streak) };
+            block.intro = QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status");
+            block.lines = { QStringLiteral("%1 / 10 consecutive wins").arg(streak) };
             card.olympic = block;
         });
 }

@@ -26,11 +26,16 @@ struct PersonalBestRow {
 
 // The VE Divodavodo Olympic block, or DI Vedevu's Olympic Grouper block.
 struct OlympicBlock {
+    // The sign before the title: a medal, or a star while the Olympic level is still ahead.
+    QString icon;
     QString title;
     bool reached = false;
     // "12/10" (VE Divodavodo only).
     std::optional<QString> count;
     double fill = 0.0;
+    // Between the title and the bar (DI Vedevu's goal line).
+    std::optional<QString> intro;
+    // Under the bar.
     QStringList lines;
 };
 

@@ -1,8 +1,10 @@
 #include "modes/finals_3p_controller.h"
 #include "modes/rifle_3p_controller.h"
 #include "modes/tests/solo_screen_home.h"
+#include "shell/ui/bundled_fonts.h"
 #include "solo/screen/phase_timer.h"
 
+#include <QPushButton>
 #include <QTest>
 
 #include "tests/support/test_runner.h"
@@ -22,7 +24,31 @@ class tst_Rifle3PScreen : public QObject
         return dynamic_cast<Rifle3PController*>(screen->controller().rifle3PController());
     }
 
+    // The shown widget of that name in the window, if any.
+    template <typename T = QWidget> static T* shown(QWidget& window, const QString& name)
+    {
+        for (T* widget : window.findChildren<T*>(name)) {
+            if (widget->isVisible()) {
+                return widget;
+            }
+        }
+        return nullptr;
+    }
+
+    // A rounded chip, badge or button: its corner is not filled, the middle of its top edge is.
+    static bool drawnRounded(QWidget* widget, const QColor& fill)
+    {
+        // Seen in its parent: its own picture fills its whole box with its background first.
+        const QImage image = widget->parentWidget()->grab(widget->geometry()).toImage();
+        const QColor corner = image.pixelColor(0, 0);
+        const QColor edge = image.pixelColor(image.width() / 2, 1);
+        return edge.rgb() == fill.rgb() && (corner.alpha() < 128 || corner.rgb() != fill.rgb());
+    }
+
 private Q_SLOTS:
+    // The program's own faces: the chips' heights follow them.
+    void initTestCase() { shell::registerBundledFonts(); }
+
     // The screen's time left follows the 3-position final's clock while it is shown, and no longer
     // once it is not.
     void theTimeLeftFollowsTheFinalWhileTheScreenIsShown()
@@ -45,6 +71,67 @@ private Q_SLOTS:
         QVERIFY(final3P->remaining() != shown);
         QCOMPARE(controller.state.timeLeft, shown);
         controller.match().setShown(true);
+    }
+
+    // The end of the kneeling shots stops the shooter on the change card; Skip Sighting asks first and
+    // Cancel leaves the sighting on; Start Sighting shows the prone sighting with its Start Match
+    // button, which starts the prone match. The chip, the card's badges and the button are drawn
+    // rounded (a radius over half their height was dropped and drew them square).
+    void aChangeOfPositionIsAnsweredOnItsCard()
+    {
+        SoloScreenHome h(training::EventType::rifle3P50m);
+        Json echo = tarvex::test::FakeTarget::defaultEchoReply();
+        echo["MODEL"] = 3;
+        h.target.setEchoReply(echo);
+        solo::HomeScreen* screen = h.startMatch(MatchMode::match40);
+        QVERIFY(screen);
+        solo::HomeScreenController& controller = screen->controller();
+        Rifle3PController* rifle = rifleOf(screen);
+        QVERIFY(rifle);
+        if (controller.state.phase == training::MatchPhase::sighting) {
+            controller.phaseTimer().skipPhase();
+        } else {
+            rifle->endInitialSighting();
+        }
+        const QColor green(0x3F, 0xB9, 0x50);
+        QVERIFY(
+            QTest::qWaitFor([&] { return shown(h.window, QStringLiteral("riflePositionChip")) != nullptr; }));
+        for (int shot = 0; shot < rifle->targetFor(RiflePosition::kneeling); ++shot) {
+            QVERIFY(h.fire(screen));
+        }
+        QVERIFY(QTest::qWaitFor(
+            [&] { return shown(h.window, QStringLiteral("positionChangeCard")) != nullptr; }));
+        QVERIFY(drawnRounded(shown(h.window, QStringLiteral("timerRunningBadge")), QColor(0xFF, 0x98, 0x00)));
+        QVERIFY(drawnRounded(shown(h.window, QStringLiteral("completedBadge")), green));
+        QVERIFY(drawnRounded(shown(h.window, QStringLiteral("riflePositionChip")), green));
+
+        shown<QPushButton>(h.window, QStringLiteral("skipSightingButton"))->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return shown(h.window, QStringLiteral("skipSightingCancel")) != nullptr; }));
+        shown<QPushButton>(h.window, QStringLiteral("skipSightingCancel"))->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return shown(h.window, QStringLiteral("skipSightingCancel")) == nullptr; }));
+        QVERIFY(rifle->isSightingPhase());
+        QVERIFY(shown(h.window, QStringLiteral("positionChangeCard")) != nullptr);
+
+        shown<QPushButton>(h.window, QStringLiteral("startSightingButton"))->click();
+        QVERIFY(QTest::qWaitFor(
+            [&] { return shown(h.window, QStringLiteral("positionChangeCard")) == nullptr; }));
+        QVERIFY(rifle->isSightingPhase());
+        QVERIFY(
+            QTest::qWaitFor([&] { return shown(h.window, QStringLiteral("startMatchButton")) != nullptr; }));
+        auto* startMatch = shown<QPushButton>(h.window, QStringLiteral("startMatchButton"));
+        QVERIFY(drawnRounded(startMatch, green));
+        const QRect onWindow(startMatch->mapTo(&h.window, QPoint(0, 0)), startMatch->size());
+        QCOMPARE(h.window.width() - onWindow.right() - 1, 16);
+        QCOMPARE(h.window.height() - onWindow.bottom() - 1, 16);
+        startMatch->click();
+        QVERIFY(
+            QTest::qWaitFor([&] { return shown(h.window, QStringLiteral("startMatchButton")) == nullptr; }));
+        QVERIFY(!rifle->isSightingPhase());
+        const int before = SoloScreenHome::matchShots(screen);
+        QVERIFY(h.fire(screen));
+        QCOMPARE(SoloScreenHome::matchShots(screen), before + 1);
     }
 
     void aThreePositionsMatchFromTheMatchSelection_data()

@@ -31,8 +31,12 @@ namespace tarvex::players
 namespace
 {
 
+// The fields are light boxes on the dark page: their ink is dark, not the program's light text.
+const QColor kFieldInk(0x1F, 0x23, 0x28);
+const QColor kFieldHint(0x5F, 0x63, 0x68);
 const QString kFieldStyle = QStringLiteral(
-    "QLineEdit { background: #EEF0F3; border: none; border-radius: 10px; padding: 8px 10px; }");
+    "QLineEdit { background: #EEF0F3; color: %1; border: none; border-radius: 10px; padding: 8px 10px; }")
+                                .arg(kFieldInk.name());
 
 QString optionStyle()
 {
@@ -248,6 +252,7 @@ QLineEdit* AddPlayerScreen::textField(
     auto* field = new QLineEdit(value, parent);
     field->setObjectName(name);
     field->setPlaceholderText(hint);
+    // Its hint is drawn in the style sheet's ink at half strength.
     field->setStyleSheet(kFieldStyle);
     return field;
 }
@@ -375,10 +380,10 @@ void AddPlayerScreen::redraw()
 {
     if (m_dob) {
         m_dobText->setText(birthDateRowText(*m_dob));
-        m_dobText->setStyleSheet(QString());
+        m_dobText->setStyleSheet(QStringLiteral("color: %1;").arg(kFieldInk.name()));
     } else {
         m_dobText->setText(QStringLiteral("Select date of birth"));
-        m_dobText->setStyleSheet(QStringLiteral("color: #8B949E;"));
+        m_dobText->setStyleSheet(QStringLiteral("color: %1;").arg(kFieldHint.name()));
     }
     m_male->setChecked(m_isMale);
     m_female->setChecked(!m_isMale);

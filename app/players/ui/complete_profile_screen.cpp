@@ -1,5 +1,7 @@
 #include "players/ui/complete_profile_screen.h"
 
+#include "players/ui/player_dialog_frame.h"
+
 #include "platform/error_text.h"
 #include "players/player_form_rules.h"
 #include "players/player_labels.h"
@@ -85,7 +87,7 @@ CompleteProfileScreen::CompleteProfileScreen(
     column->addWidget(dobField);
 
     const auto place = [&](QLineEdit* field, QLabel** error) {
-        column->addWidget(field);
+        column->addLayout(captionedField(field, content));
         if (error != nullptr) {
             *error = new QLabel(content);
             (*error)->setObjectName(field->objectName() + QStringLiteral("Error"));
@@ -108,8 +110,8 @@ CompleteProfileScreen::CompleteProfileScreen(
     auto* location = new QHBoxLayout;
     m_state = addField(QStringLiteral("completeState"), QStringLiteral("State"), m_player.state);
     m_country = addField(QStringLiteral("completeCountry"), QStringLiteral("Country"), m_player.country);
-    location->addWidget(m_state);
-    location->addWidget(m_country);
+    location->addLayout(captionedField(m_state, content));
+    location->addLayout(captionedField(m_country, content));
     column->addLayout(location);
 
     auto* eventsTitle = new QLabel(QStringLiteral("Play other events?"), content);

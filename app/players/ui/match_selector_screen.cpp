@@ -19,6 +19,7 @@
 #include "shell/ui/home_icon.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/resume_offer_dialog.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/shell_routes.h"
@@ -424,16 +425,16 @@ void MatchSelectorScreen::applyMetrics()
     QFont name = m_playerName->font();
     name.setBold(true);
     name.setPixelSize(int(metrics.bodyFontSize()));
-    m_playerName->setFont(name);
+    shell::setOwnFont(m_playerName, name);
     QFont category = m_playerCategory->font();
     category.setPixelSize(int(metrics.captionFontSize()));
-    m_playerCategory->setFont(category);
     m_playerCategory->setStyleSheet(QStringLiteral("color: %1;").arg(kMutedInk.name()));
+    shell::setOwnFont(m_playerCategory, category);
 
     QFont title = m_titleText->font();
     title.setBold(true);
     title.setPixelSize(int(metrics.titleFontSize()));
-    m_titleText->setFont(title);
+    shell::setOwnFont(m_titleText, title);
     m_titleText->setMaximumHeight(QFontMetrics(title).lineSpacing() * 2);
     const int logo = int(metrics.largeIconSize());
     shell::DoorIllustration::loadLogo();

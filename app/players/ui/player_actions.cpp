@@ -32,12 +32,6 @@ bool screenShown(const QPointer<PlayerManagementScreen>& screen)
     return screen && screen->isShown();
 }
 
-// Synced to the signed-in account; always false until accounts exist on this machine.
-bool isSyncedToAccount(const Player&)
-{
-    return false;
-}
-
 } // namespace
 
 QCoro::Task<> saveNewPlayer(QPointer<PlayerManagementScreen> screen)
@@ -133,7 +127,12 @@ QCoro::Task<> deletePlayerFlow(QPointer<PlayerManagementScreen> screen, Player p
     if (!verified || !screenShown(screen)) {
         co_return;
     }
-    const bool synced = isSyncedToAccount(player);
+    const std::shared_ptr<const shell::ProcessHooks> hooks = screen->services().processHooks;
+    // The account's tied shooter keeps its cloud copy: the question says so instead of a loss.
+    const bool synced = hooks && hooks->isTiedPlayer && co_await hooks->isTiedPlayer(player.id);
+    if (!screenShown(screen)) {
+        co_return;
+    }
     const QString message = synced
         ? QStringLiteral("This shooter is synced to your account. Deleting removes it from THIS device only — your "
                          "cloud copy is kept, and you can restore it anytime from the shooter picker.")
@@ -143,7 +142,6 @@ QCoro::Task<> deletePlayerFlow(QPointer<PlayerManagementScreen> screen, Player p
     if (!confirmed || !screenShown(screen)) {
         co_return;
     }
-    const std::shared_ptr<const shell::ProcessHooks> hooks = screen->services().processHooks;
     if (const shell::TiedPlayerRemoval removal = hooks ? hooks->tiedPlayerRemoval : shell::TiedPlayerRemoval()) {
         // The account's tied shooter leaves only after its last push reached the cloud.
         const std::optional<bool> removed = co_await removal(player.id);
@@ -152,6 +150,7 @@ QCoro::Task<> deletePlayerFlow(QPointer<PlayerManagementScreen> screen, Player p
         }
         if (removed && !*removed) {
             screen->showErrorBar(QStringLiteral("Couldn't remove — sync failed, try again when online."));
+            co_await screen->reloadPlayerList();
             co_return;
         }
         if (removed) {

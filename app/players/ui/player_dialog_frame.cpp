@@ -1,12 +1,14 @@
 #include "players/ui/player_dialog_frame.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 namespace tarvex::players
 {
@@ -75,6 +77,18 @@ QPushButton* playerDialogButton(const QString& text, const QString& objectName, 
     button->setProperty("flat", flat);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QVBoxLayout* captionedField(QLineEdit* field, QWidget* parent)
+{
+    auto* caption = new QLabel(field->placeholderText(), parent);
+    caption->setObjectName(field->objectName() + QStringLiteral("Label"));
+    caption->setStyleSheet(QStringLiteral("font-size: 12px;"));
+    auto* pair = new QVBoxLayout;
+    pair->setSpacing(2);
+    pair->addWidget(caption);
+    pair->addWidget(field);
+    return pair;
 }
 
 } // namespace tarvex::players

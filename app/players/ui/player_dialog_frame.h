@@ -11,9 +11,11 @@
 class QHBoxLayout;
 class QIcon;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QToolButton;
+class QVBoxLayout;
 
 namespace tarvex::players
 {
@@ -44,6 +46,10 @@ private:
 
 // A borderless icon button with its tooltip, for app bars and cards.
 QToolButton* playerIconButton(const QString& tip, const QString& objectName, const QIcon& icon, QWidget* parent);
+
+// The field under a caption of its hint's words, named after the field with "Label": a hint alone
+// goes once the field holds a value, and a stored value would open unnamed.
+QVBoxLayout* captionedField(QLineEdit* field, QWidget* parent);
 
 // A button of a dialog's button row; flat ones are text buttons.
 QPushButton* playerDialogButton(const QString& text, const QString& objectName, bool flat, QWidget* parent);

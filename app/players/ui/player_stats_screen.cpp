@@ -193,6 +193,16 @@ QCoro::Task<> PlayerStatsScreen::loadProfileSessions()
     }
 }
 
+void PlayerStatsScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Built before the screen was placed, the picture took the screen's own first width.
+    const int screenWidth = window() ? window()->width() : width();
+    if (!m_loading && m_pictureSide > 0.0 && profilePictureSize(screenWidth) != m_pictureSide) {
+        rebuild();
+    }
+}
+
 void PlayerStatsScreen::setPlayer(Player player)
 {
     m_player = std::move(player);
@@ -319,8 +329,9 @@ QWidget* PlayerStatsScreen::buildHeader()
     auto* row = new QHBoxLayout(card);
     QPointer<PlayerStatsScreen> self(this);
     const int screenWidth = window() ? window()->width() : width();
+    m_pictureSide = profilePictureSize(screenWidth);
     row->addWidget(new ProfileHeaderPicture(
-        m_player, m_photo->pendingPhotoPath(), profilePictureSize(screenWidth),
+        m_player, m_photo->pendingPhotoPath(), m_pictureSide,
         [self] {
             if (self) {
                 self->m_photo->openUpdatePhotoDialog(self, self->m_player);

@@ -43,6 +43,9 @@ public:
     QCoro::Task<> changePin();
     void confirmExit();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void setPlayer(Player player);
     void rebuild();
@@ -58,6 +61,8 @@ private:
     ProfilePhotoEditor* m_photo;
     QVBoxLayout* m_bodyLayout;
     QPointer<QWidget> m_body;
+    // The header picture's side as last built: the window it is placed in decides it.
+    double m_pictureSide = 0.0;
 };
 
 } // namespace tarvex::players

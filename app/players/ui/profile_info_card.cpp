@@ -1,5 +1,6 @@
 #include "players/ui/profile_info_card.h"
 
+#include "players/ui/player_dialog_frame.h"
 #include "shell/ui/readable_text.h"
 
 #include "players/player_labels.h"
@@ -167,11 +168,11 @@ QCoro::Task<> ProfileInfoCard::editProfileInfo()
         form->country
             = editInfoField(QStringLiteral("editCountry"), QStringLiteral("Country"), player.country, body);
         for (QLineEdit* field : { form->mobile, form->email, form->club, form->coach }) {
-            column->addWidget(field);
+            column->addLayout(captionedField(field, body));
         }
         auto* location = new QHBoxLayout;
-        location->addWidget(form->state);
-        location->addWidget(form->country);
+        location->addLayout(captionedField(form->state, body));
+        location->addLayout(captionedField(form->country, body));
         column->addLayout(location);
         column->addWidget(new QLabel(QStringLiteral("Gender"), body));
         column->addWidget(editInfoToggle(

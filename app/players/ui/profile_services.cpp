@@ -22,8 +22,8 @@ ProfileServices ProfileServices::registered(shell::ServiceLocator& locator)
     ProfileServices services;
     services.helper = shell::registeredOrNull<storage::DatabaseHelper>(locator);
     services.players = shell::registeredOrNull<PlayerRepository>(locator);
-    if (locator.isRegistered<training::SessionRepository>()) {
-        std::shared_ptr<training::SessionRepository> sessions = locator.lookup<training::SessionRepository>();
+    if (std::shared_ptr<training::SessionRepository> sessions
+        = shell::registeredOrNull<training::SessionRepository>(locator)) {
         services.sessionsForPlayer
             = [sessions](QString playerId) { return sessions->getSessionsForPlayer(std::move(playerId)); };
     }

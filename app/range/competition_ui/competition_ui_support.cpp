@@ -14,6 +14,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -190,8 +191,13 @@ QCoro::Task<bool> askQuestion(QWidget* context, ConfirmQuestion question)
 CompetitionTitleBar::CompetitionTitleBar(const QString& title, QWidget* parent)
     : QWidget(parent)
     , m_back(new QToolButton(this))
-    , m_title(makeLabel(QStringLiteral("screenTitle"), title, this, 18, true))
+    , m_title(new shell::ElidedLinesLabel(title, 1, this))
 {
+    m_title->setObjectName(QStringLiteral("screenTitle"));
+    QFont font = m_title->font();
+    font.setPixelSize(18);
+    font.setBold(true);
+    shell::setOwnFont(m_title, font);
     setObjectName(QStringLiteral("competitionTitleBar"));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(8, 8, 8, 8);
@@ -205,12 +211,12 @@ CompetitionTitleBar::CompetitionTitleBar(const QString& title, QWidget* parent)
 
 void CompetitionTitleBar::setTitle(const QString& title)
 {
-    m_title->setText(title);
+    m_title->setFullText(title);
 }
 
 QString CompetitionTitleBar::title() const
 {
-    return m_title->text();
+    return m_title->fullText();
 }
 
 QToolButton* CompetitionTitleBar::addAction(
@@ -286,10 +292,10 @@ QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* paren
         font.setPixelSize(pointSize);
     }
     font.setBold(bold);
-    label->setFont(font);
     if (colour.isValid()) {
         label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
     }
+    shell::setOwnFont(label, font);
     return label;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "competition/competition_records.h"
+#include "shell/ui/elided_lines_label.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -148,7 +149,9 @@ Q_SIGNALS:
 
 private:
     QToolButton* m_back;
-    QLabel* m_title;
+    // Shortened to the bar's room, whole in its tooltip: a long title at its size would push the
+    // bar's actions, and the window, wider.
+    shell::ElidedLinesLabel* m_title;
 };
 
 // A card that runs its action when tapped and, when given one, another after a long press.

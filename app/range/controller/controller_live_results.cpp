@@ -3,6 +3,7 @@
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/lane_series.h"
+#include "training/decimal_score.h"
 #include "training/match_mode_titles.h"
 
 #include <QSet>
@@ -68,7 +69,7 @@ LaneState laneAsOfShot(const LaneState& lane, const training::Shot& shot, bool i
         total += one.decimalScore;
         integer += one.score;
     }
-    state.totalScore = total;
+    state.totalScore = training::decimalTotalInTenths(total);
     state.totalScoreInt = integer;
     state.matchShotCount = static_cast<qint64>(upTo.size());
     state.series = rebuildSeries(upTo, lane.eventType, lane.sessionType);

@@ -6,6 +6,7 @@
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"
 #include "range/controller/lane_series.h"
+#include "training/decimal_score.h"
 
 #include <algorithm>
 #include <bit>
@@ -48,7 +49,7 @@ LaneState withMatchShots(const LaneState& state, std::vector<training::Shot> sho
     c.series = rebuildSeries(shots, state.eventType, state.sessionType);
     c.currentSeriesIndex = c.series->empty() ? 0 : static_cast<qint64>(c.series->size()) - 1;
     c.matchShotCount = static_cast<qint64>(shots.size());
-    c.totalScore = total;
+    c.totalScore = training::decimalTotalInTenths(total);
     c.totalScoreInt = totalInt;
     c.matchShots = ShotList(std::move(shots));
     return state.with(c);
@@ -716,8 +717,10 @@ LaneState LaneManager::addShotTo(Entry& entry, const training::Shot& shot, bool 
     }
 
     c.matchShots = grown;
-    // Added in list order, so the sum equals a full re-sum of the list.
-    c.totalScore = state.totalScore + shot.decimalScore;
+    // Added in list order and kept in tenths, so the sum equals a full re-sum of the list; a drifted
+    // sum (20.299999999999997 for 10.1 + 10.2) ranked a lane below an equal total of 20.3 without
+    // looking at its inner tens.
+    c.totalScore = training::decimalTotalInTenths(state.totalScore + shot.decimalScore);
     c.totalScoreInt = state.totalScoreInt + shot.score;
     SeriesList series = state.series;
     if (series.empty()) {

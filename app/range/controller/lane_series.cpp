@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/debug_log_switch.h"
+#include "training/decimal_score.h"
 #include "training/event_rules.h"
 
 namespace tarvex::range
@@ -42,7 +43,9 @@ void addShotToSeries(training::Series& series, const training::Shot& shot, bool 
     target.append(copy);
     if (!isSighting) {
         series.totalScore += shot.score;
-        series.decimalTotalScore += shot.decimalScore;
+        // Kept in tenths: a drifted sum is what every board and store would carry.
+        series.decimalTotalScore
+            = training::decimalTotalInTenths(series.decimalTotalScore + shot.decimalScore);
         if (logging) {
             debugPrint(QStringLiteral("Series %1 updated: totalScore=%2, shots=%3")
                            .arg(series.id)

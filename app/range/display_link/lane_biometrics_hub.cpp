@@ -12,37 +12,6 @@ namespace tarvex::range
 namespace
 {
 
-std::optional<int> numericLane(const Json& message)
-{
-    const auto lane = message.find("lane");
-    if (lane == message.end() || !lane->is_number()) {
-        return std::nullopt;
-    }
-    const double value = std::trunc(lane->get<double>());
-    if (value < 0 || value > 1e6) {
-        return std::nullopt;
-    }
-    return static_cast<int>(value);
-}
-
-double realOr(const Json& message, const char* key, double fallback)
-{
-    const auto found = message.find(key);
-    if (found == message.end() || found->is_null()) {
-        return fallback;
-    }
-    if (!found->is_number()) {
-        throw std::runtime_error(std::string(key) + " is not a number");
-    }
-    return found->get<double>();
-}
-
-qint64 intOr(const Json& message, const char* key, qint64 fallback)
-{
-    const double value = realOr(message, key, static_cast<double>(fallback));
-    return static_cast<qint64>(std::clamp(std::trunc(value), -9e15, 9e15));
-}
-
 // Readings no headband gives: a heart beyond the fastest a person's can beat, a focus far outside its
 // percent scale (a little over or under it is the device's rounding and is kept).
 constexpr double kMostBpm = 300.0;
@@ -60,52 +29,19 @@ std::optional<QString> impossibleReading(const LaneBiometricSample& sample)
     return std::nullopt;
 }
 
-bool isTrue(const Json& message, const char* key)
-{
-    const auto found = message.find(key);
-    return found != message.end() && found->is_boolean() && found->get<bool>();
-}
-
 } // namespace
 
 std::optional<LaneBiometricSample> LaneBiometricSample::fromMessage(const Json& message, QDateTime receivedAt)
 {
-    if (!message.is_object()) {
+    std::optional<display_protocol::LaneBiometrics> live = display_protocol::laneBiometricsFromJson(message);
+    if (!live) {
         return std::nullopt;
     }
-    const std::optional<int> lane = numericLane(message);
-    if (!lane) {
-        return std::nullopt;
-    }
-    try {
-        LaneBiometricSample sample;
-        sample.lane = *lane;
-        const auto tablet = message.find("tablet_id");
-        if (tablet != message.end() && !tablet->is_string() && !tablet->is_null()) {
-            return std::nullopt;
-        }
-        const auto device = message.find("device");
-        if (device != message.end() && device->is_string()) {
-            sample.device = QString::fromStdString(device->get<std::string>());
-        }
-        sample.sentAt = intOr(message, "sent_at", 0);
-        sample.focus = realOr(message, "focus", 0);
-        sample.distraction = realOr(message, "distraction", 0);
-        sample.blinks = intOr(message, "blinks", 0);
-        sample.battery = intOr(message, "battery", -1);
-        sample.ecgOn = isTrue(message, "ecg_on");
-        sample.bpm = realOr(message, "bpm", 0);
-        sample.ecgQuality = realOr(message, "ecg_q", 0);
-        sample.hrvReady = isTrue(message, "hrv_ready");
-        sample.emgOn = isTrue(message, "emg_on");
-        sample.emgEnvelope = realOr(message, "emg_env", 0);
-        sample.emgQuality = realOr(message, "emg_q", 0);
-        sample.receivedAt = receivedAt;
-        sample.raw = message;
-        return sample;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    LaneBiometricSample sample;
+    static_cast<display_protocol::LaneBiometrics&>(sample) = std::move(*live);
+    sample.receivedAt = std::move(receivedAt);
+    sample.raw = message;
+    return sample;
 }
 
 LaneBiometricsHub::LaneBiometricsHub(QObject* parent)
@@ -150,18 +86,17 @@ void LaneBiometricsHub::onLaneBiometrics(const Json& message, QDateTime received
 
 void LaneBiometricsHub::onLaneBiometricWindow(const Json& message)
 {
-    const std::optional<int> lane = numericLane(message);
-    // A shot time that is not a number is as good as none.
-    const auto shotTs = message.find("shot_ts");
-    if (!lane || shotTs == message.end() || !shotTs->is_number()) {
+    const std::optional<display_protocol::LaneBiometricWindow> window
+        = display_protocol::laneBiometricWindowFromJson(message);
+    if (!window) {
         return;
     }
-    std::deque<Json>& windows = m_windows[*lane];
+    std::deque<Json>& windows = m_windows[window->lane];
     windows.push_back(message);
     while (windows.size() > static_cast<std::size_t>(kWindowsKept)) {
         windows.pop_front();
     }
-    m_windowCount[*lane] += 1;
+    m_windowCount[window->lane] += 1;
     if (onWindow) {
         onWindow(message);
     }
@@ -170,24 +105,17 @@ void LaneBiometricsHub::onLaneBiometricWindow(const Json& message)
 
 void LaneBiometricsHub::onLaneBiometricPairing(const Json& message, QDateTime receivedAt)
 {
-    const std::optional<int> lane = numericLane(message);
-    const auto state = message.find("state");
-    if (!lane || state == message.end() || !state->is_string()) {
-        return;
-    }
-    const auto battery = message.find("battery");
-    if (battery != message.end() && !battery->is_number()) {
+    const std::optional<display_protocol::LaneBiometricPairing> read
+        = display_protocol::laneBiometricPairingFromJson(message);
+    if (!read) {
         return;
     }
     LanePairingState pairing;
-    pairing.lane = *lane;
-    pairing.state = QString::fromStdString(state->get<std::string>());
-    const auto device = message.find("device");
-    if (device != message.end() && device->is_string()) {
-        pairing.device = QString::fromStdString(device->get<std::string>());
-    }
+    pairing.lane = read->lane;
+    pairing.state = read->state;
+    pairing.device = read->device;
     pairing.at = receivedAt;
-    m_pairing.insert(*lane, pairing);
+    m_pairing.insert(read->lane, pairing);
     if (onPairing) {
         onPairing(pairing);
     }
@@ -196,7 +124,7 @@ void LaneBiometricsHub::onLaneBiometricPairing(const Json& message, QDateTime re
 
 void LaneBiometricsHub::onLaneBiometricStream(const Json& message)
 {
-    if (!numericLane(message)) {
+    if (!display_protocol::laneBiometricStreamFromJson(message)) {
         return;
     }
     if (onStream) {

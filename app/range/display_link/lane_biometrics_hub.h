@@ -1,5 +1,6 @@
 #pragma once
 
+#include "display_protocol/lane_biometric_messages.h"
 #include "platform/json.h"
 
 #include <QDateTime>
@@ -15,21 +16,9 @@
 namespace tarvex::range
 {
 
-struct LaneBiometricSample {
-    int lane = 0;
-    std::optional<QString> device;
-    qint64 sentAt = 0;
-    double focus = 0.0;
-    double distraction = 0.0;
-    qint64 blinks = 0;
-    qint64 battery = -1;
-    bool ecgOn = false;
-    double bpm = 0.0;
-    double ecgQuality = 0.0;
-    bool hrvReady = false;
-    bool emgOn = false;
-    double emgEnvelope = 0.0;
-    double emgQuality = 0.0;
+// A lane's live values as the controller read them, with when they came and the message itself (which
+// the lane's snapshot hands on).
+struct LaneBiometricSample : display_protocol::LaneBiometrics {
     QDateTime receivedAt;
     Json raw;
 

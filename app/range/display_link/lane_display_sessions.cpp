@@ -1,6 +1,7 @@
 #include "range/display_link/lane_display_sessions.h"
 
 #include "display_protocol/lane_link_messages.h"
+#include "display_protocol/lane_snapshot_message.h"
 #include "display_protocol/message_types.h"
 #include "platform/bool_text.h"
 #include "platform/debug_log.h"
@@ -197,24 +198,20 @@ void LaneDisplaySessions::sendLaneSnapshot(const LaneDisplayClientPtr& client, i
                                         : QStringLiteral("null"))
                  .arg(boolText(value("session_config").is_object())));
     try {
-        Json snapshot = Json::object();
-        snapshot["type"] = display_protocol::kLaneSnapshot;
-        snapshot["lane"] = lane;
-        snapshot["seq"] = journal->releasedSeq(lane);
-        snapshot["session_id"] = m_server.sessionId();
-        snapshot["session_config"] = value("session_config");
-        snapshot["shots"] = shots;
-        snapshot["sighting_shots"] = sighters;
-        snapshot["phase"] = phase;
-        snapshot["timer_state"] = value("timer_state");
-        snapshot["active_review"] = value("active_review");
-        snapshot["finals_standings"] = value("finals_standings");
-        snapshot["biometrics"] = value("biometrics");
-        const auto shootoffs = built.find("finals_shootoffs");
-        if (shootoffs != built.end() && shootoffs->is_array() && !shootoffs->empty()) {
-            snapshot["finals_shootoffs"] = *shootoffs;
-        }
-        client->send(snapshot);
+        display_protocol::LaneSnapshot snapshot;
+        snapshot.lane = lane;
+        snapshot.seq = journal->releasedSeq(lane);
+        snapshot.sessionId = m_server.sessionId();
+        snapshot.sessionConfig = value("session_config");
+        snapshot.shots = shots;
+        snapshot.sightingShots = sighters;
+        snapshot.phase = phase;
+        snapshot.timerState = value("timer_state");
+        snapshot.activeReview = value("active_review");
+        snapshot.finalsStandings = value("finals_standings");
+        snapshot.biometrics = value("biometrics");
+        snapshot.finalsShootoffs = list("finals_shootoffs");
+        client->send(display_protocol::laneSnapshotToJson(snapshot));
     } catch (const std::exception& e) {
         laneDiag(QStringLiteral("!! _sendLaneSnapshot.send THREW lane=%1: %2").arg(lane).arg(errorText(e)));
     }

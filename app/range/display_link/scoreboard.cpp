@@ -267,10 +267,12 @@ const QByteArray& Scoreboard::shotTexts(int lane, const ShotList& shots)
 std::size_t Scoreboard::tileDrawnShots(const LaneState& lane) const
 {
     const ShotList& shown = shownShots(lane);
-    // The tile's rule: a sighting or an unlimited lane, a complete one and one without an open series
-    // draw every shot; otherwise the open series' shots, the last of the list.
-    if (showsSighting(lane) || lane.sessionType == SessionType::unlimited
-        || lane.phase == training::MatchPhase::complete || lane.matchShots.empty()) {
+    // The tile's rule: a lane in sighting, a complete one and one without an open series draw every
+    // shot; otherwise the open series' shots, the last of the list. An unlimited lane's tile draws its
+    // open series too, as the range's own lane card does: its session has no end, and a tile of every
+    // shot it fired grew the grid board by every shot of the range, 21 MB after five minutes of a
+    // full range, reaching its screen ever more seconds late for a face of a thousand marks.
+    if (showsSighting(lane) || lane.phase == training::MatchPhase::complete || lane.matchShots.empty()) {
         return shown.size();
     }
     const std::size_t from = std::min(lane.matchShots.size(),

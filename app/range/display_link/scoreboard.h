@@ -40,8 +40,8 @@ public:
     // date a slice of lanes per pass of the loop, so the shots keep moving between the slices, and
     // the refresh that follows writes again only the rows of lanes that changed meanwhile. Requests
     // while the slices run join that refresh. While screens are connected one starts at most once per
-    // board pace interval, and not before a screen takes new boards (one that had a board of many
-    // bytes takes the next later), the requests in between joining the next.
+    // board pace interval, and not before a screen takes new boards, the requests in between joining
+    // the next.
     void refreshInSlices();
     void updateLanePositions();
     // 1-based rank among the configured lanes in the leaderboard's order, 0 when not configured.
@@ -131,9 +131,10 @@ private:
     const ShotList& shownShots(const LaneState& lane) const;
     const QByteArray& shotTexts(int lane, const ShotList& shots);
     // The shots a lane tile of the grid and of the lane groups draws, as shotTexts writes them: in the
-    // match its open series only (the tile numbers them on from the lane's shot count), else every
-    // shown shot. A full range's grid carried every match shot of every lane, a board that grew all
-    // relay long and was sent ever less often, for tiles that draw ten of them.
+    // match, a timed or an unlimited one, its open series only (a timed lane's tile numbers them on
+    // from the lane's shot count), else every shown shot. A full range's grid carried every match shot of
+    // every lane, a board that grew all relay long and was sent ever less often, for tiles that draw ten of
+    // them.
     const QByteArray& gridShotTexts(const LaneState& lane);
     // How many of the last shown shots a lane tile draws.
     std::size_t tileDrawnShots(const LaneState& lane) const;

@@ -30,13 +30,11 @@ struct TvClient {
     // socket; they leave once it has, and a newer refresh replaces them.
     std::vector<OutgoingText> heldBoards;
     // The boards last given to the screen and when: the same boards again show nothing new, and a
-    // screen takes at most one set per pace interval (longer after boards of many bytes), the newest
-    // waiting in `pacedBoards`.
+    // screen takes at most one set per pace interval, the newest waiting in `pacedBoards`.
     std::vector<OutgoingText> lastBoards;
     std::optional<qint64> lastBoardsMs;
     std::vector<OutgoingText> pacedBoards;
-    // When `pacedBoards` leave: a pace interval after the last set, and no sooner than the screen's
-    // own phase of the refresh that made them.
+    // When `pacedBoards` leave: a pace interval after the last set.
     std::optional<qint64> boardsDueMs;
 };
 

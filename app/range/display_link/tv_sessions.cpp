@@ -57,7 +57,7 @@ void giveRole(TvClient& tv, display_protocol::TvRole role)
 // The soonest a screen that has had boards may take the next.
 qint64 boardsAllowedAt(const TvClient& tv)
 {
-    return *tv.lastBoardsMs + TvSessions::paceAfter(tv.lastBoards);
+    return *tv.lastBoardsMs + TvSessions::kBoardPaceMs;
 }
 
 bool showsBoards(display_protocol::TvRole role)
@@ -571,15 +571,6 @@ bool TvSessions::sendBoards(TvClient& tv, std::vector<OutgoingText> boards)
     return true;
 }
 
-qint64 TvSessions::paceAfter(const std::vector<OutgoingText>& boards)
-{
-    qint64 bytes = 0;
-    for (const OutgoingText& text : boards) {
-        bytes += text.isNull() ? 0 : text.utf8().size();
-    }
-    return std::max(kBoardPaceMs, bytes * 1000 / kBoardBytesPerSecond);
-}
-
 void TvSessions::armPaceTimer()
 {
     std::optional<qint64> due;
@@ -671,16 +662,11 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
     m_queuedBoards.clear();
     bool written = everyScreenLater;
     const qint64 now = m_server.nowMs();
-    // Each screen that shows boards takes them at its own phase of the pace interval, the first at
-    // the refresh itself: a board of a full range is megabytes, which every screen then reads at
-    // once while the lanes' shots wait behind it on each socket, and a screen's reading time
-    // would line up with all the others' every interval.
+    // Every screen takes the boards of a refresh in the passes right after it, one screen a pass: a
+    // screen given its boards at its own phase of the interval showed a shot up to an interval later
+    // than the first screen did.
     const QList<TvClientPtr> screens = m_server.tvClients();
-    const qint64 boardScreens = std::count_if(
-        screens.begin(), screens.end(), [](const TvClientPtr& tv) { return showsBoards(tv->role); });
-    qint64 slot = 0;
     const auto send = [&](const TvClientPtr& tv, std::vector<OutgoingText> boards) {
-        const qint64 phase = boardScreens > 0 ? slot++ * kBoardPaceMs / boardScreens : 0;
         // The screen shows these already, or has what is newer on its way.
         if (boards == tv->lastBoards) {
             tv->pacedBoards.clear();
@@ -690,7 +676,7 @@ void TvSessions::routeScoreRows(const ScoreRowTexts& rows, const QString& event,
         // A screen's first boards go at once; later ones keep the time they were given when they
         // first had to wait, the newest boards replacing what waits.
         if (tv->lastBoardsMs) {
-            const qint64 due = tv->boardsDueMs.value_or(std::max(now + phase, boardsAllowedAt(*tv)));
+            const qint64 due = tv->boardsDueMs.value_or(boardsAllowedAt(*tv));
             if (due > now) {
                 tv->pacedBoards = std::move(boards);
                 tv->boardsDueMs = due;

@@ -92,25 +92,19 @@ public:
     // Top 8 tiles, also inside a custom rotation), and whether any shows the lanes' grid.
     std::size_t rankingsWithShots() const;
     bool showsGrid() const;
-    // How long until a connected screen takes new boards: none sooner than its last boards' pace
-    // allows. 0 while a screen has had none yet, or takes from a refresh more than boards. A screen
+    // How long until a connected screen takes new boards: none sooner than a pace interval after its
+    // last. 0 while a screen has had none yet, or takes from a refresh more than boards. A screen
     // whose boards already wait for their time is counted only when every screen's do: the boards
     // of the refresh before go to it then.
     qint64 msUntilBoardsWanted() const;
-    // The least time between two sets of boards to one screen: a board replaces the screen's whole
-    // view, which then redraws, and the Top 8 tiles flash 0.75 s for a new shot, so a board no sooner
-    // than that lets each flash end. At a second, with the refresh's wait after a shot and each
-    // screen's own phase of the interval, a shot took more than a second to reach a screen.
-    static constexpr qint64 kBoardPaceMs = 750;
-    // A screen reads a board, and redraws from it, in time that grows with its bytes, and the lanes'
-    // shot messages wait behind it on the socket meanwhile: past this many bytes a second a screen
-    // takes boards less often than once per pace interval, the newest waiting as between any two.
-    // A screen that reads a 2 MB board in 20-60 ms held one shot in fifty back at a megabyte a
-    // second, and still more than one in a hundred at half of that; a range's usual boards, up to a
-    // quarter of a megabyte, still go once a second.
-    static constexpr qint64 kBoardBytesPerSecond = 250'000;
-    // The least time after `boards` before a screen is given the next.
-    static qint64 paceAfter(const std::vector<OutgoingText>& boards);
+    // The least time between two sets of boards to one screen, and between two of the shot road's
+    // refreshes: it keeps a busy range's refreshes, which rank every lane and write every screen's
+    // boards, to two a second, while a shot reaches every screen's board within a second (the
+    // refresh's wait after a shot, at most one interval, then the boards' passes of the loop). At
+    // 750 ms, with each screen taking its boards at its own phase of the interval and a screen of a
+    // board of many bytes less often still, a real match's lane group and lane grid showed a shot
+    // 1.4 and 1.7 s after it was fired at p99.
+    static constexpr qint64 kBoardPaceMs = 500;
 
 private:
     QCoro::Task<> requestPlaylists(QWebSocket* socket);

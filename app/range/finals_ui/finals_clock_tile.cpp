@@ -2,6 +2,7 @@
 
 #include "range/finals_ui/finals_restyle.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/own_font.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -133,7 +134,7 @@ void FinalsClockTile::fitFigures()
     }
     m_figureSize = size;
     if (m_figures->font() != font) {
-        m_figures->setFont(font);
+        shell::setOwnFont(m_figures, font);
     }
 }
 

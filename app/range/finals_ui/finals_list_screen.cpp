@@ -61,8 +61,9 @@ FinalsListServices FinalsListServices::registered(shell::ServiceLocator& locator
     services.screens = screens;
     services.repository = locator.lookup<finals::FinalsRepository>();
     services.session = shell::registeredOrNull<finals::FinalsSessionService>(locator);
-    if (locator.isRegistered<range::ControllerService>()) {
-        std::weak_ptr<range::ControllerService> controller = locator.lookup<range::ControllerService>();
+    if (const std::shared_ptr<range::ControllerService> registered
+        = shell::registeredOrNull<range::ControllerService>(locator)) {
+        std::weak_ptr<range::ControllerService> controller = registered;
         services.connectedLanes = [controller] {
             QList<int> lanes;
             if (const auto service = controller.lock()) {
@@ -458,9 +459,9 @@ void registerFinalsScreens(shell::RoleScreens& roles, shell::ServiceLocator& loc
               std::optional<finals::Final> existing) -> QCoro::Task<std::optional<finals::Final>> {
         auto* screen = new FinalsSetupScreen(locator.lookup<competition::CompetitionRepository>(),
             locator.lookup<finals::FinalsRepository>(), std::move(competition), event, std::move(existing));
-        if (locator.isRegistered<competition::FirebaseFinalsSyncService>()) {
-            std::weak_ptr<competition::FirebaseFinalsSyncService> sync
-                = locator.lookup<competition::FirebaseFinalsSyncService>();
+        if (const std::shared_ptr<competition::FirebaseFinalsSyncService> registered
+            = shell::registeredOrNull<competition::FirebaseFinalsSyncService>(locator)) {
+            std::weak_ptr<competition::FirebaseFinalsSyncService> sync = registered;
             screen->setCreatedAnnouncement([sync](competition::Competition competition, finals::Final final,
                                                QList<finals::FinalsEntry> entries) {
                 if (const auto service = sync.lock()) {

@@ -46,6 +46,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -108,8 +109,9 @@ FinalsLiveControlServices FinalsLiveControlServices::registered(shell::ServiceLo
     services.displayLink = range::runningDisplayLink();
     services.settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
     services.fanout = shell::registeredOrNull<finals::FinalsTvFanout>(locator);
-    if (locator.isRegistered<range::CompSession>()) {
-        std::weak_ptr<range::CompSession> session = locator.lookup<range::CompSession>();
+    if (const std::shared_ptr<range::CompSession> registered
+        = shell::registeredOrNull<range::CompSession>(locator)) {
+        std::weak_ptr<range::CompSession> session = registered;
         services.manualSync = [session] { return syncThroughCompSession(session); };
     }
     services.leaveCompetitionMode = [&locator] { return range::leaveCompetitionMode(locator); };
@@ -161,7 +163,16 @@ FinalsLiveControlScreen::FinalsLiveControlScreen(
     m_noFinal->setAlignment(Qt::AlignCenter);
     m_noFinal->setStyleSheet(QStringLiteral("color: #8B949E;"));
     m_stack->addWidget(m_noFinal);
-    m_body->addWidget(m_stack, 1);
+    // With every side panel open a small window has less room than the console needs: the console
+    // scrolls sideways there, and the window keeps its size with every panel on it.
+    m_consoleArea = new QScrollArea(this);
+    m_consoleArea->setObjectName(QStringLiteral("finalsConsoleArea"));
+    m_consoleArea->setFrameShape(QFrame::NoFrame);
+    m_consoleArea->setWidgetResizable(true);
+    m_consoleArea->setWidget(m_stack);
+    m_consoleArea->viewport()->setAutoFillBackground(false);
+    m_stack->setAutoFillBackground(false);
+    m_body->addWidget(m_consoleArea, 1);
     buildTitleBar();
     if (m_services.session) {
         connect(m_services.session.get(), &finals::FinalsSessionService::changed, this,
@@ -366,7 +377,7 @@ QList<QWidget*> FinalsLiveControlScreen::sidePanels() const
     QList<QWidget*> panels;
     for (int i = 0; i < m_body->count(); ++i) {
         QWidget* each = m_body->itemAt(i)->widget();
-        if (each != nullptr && each != m_stack) {
+        if (each != nullptr && each != m_consoleArea) {
             panels.append(each);
         }
     }
@@ -405,31 +416,35 @@ void FinalsLiveControlScreen::toggleLaneDisplaysPanel()
         m_laneColumn->setFixedWidth(kLaneColumnWidth);
         auto* column = new QVBoxLayout(m_laneColumn);
         column->setContentsMargins(0, 0, 0, 0);
-        auto* head = new QHBoxLayout;
-        auto* title = new QLabel(QStringLiteral("Lane Displays"), m_laneColumn);
-        title->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
-        auto* close = new QToolButton(m_laneColumn);
-        close->setObjectName(QStringLiteral("closeLaneDisplays"));
-        close->setText(QStringLiteral("\u2715"));
-        connect(close, &QToolButton::clicked, this, [this] {
+        // Closed from the event loop: the press that closes it comes from a button inside it.
+        const auto closeLater = [this] {
             QTimer::singleShot(0, this, [this] {
                 if (m_laneColumn) {
                     toggleLaneDisplaysPanel();
                 }
             });
-        });
-        head->addWidget(title, 1);
-        head->addWidget(close);
-        column->addLayout(head);
+        };
         range::ControllerDisplayLink* link = m_services.displayLink.data();
         if (link == nullptr || link->registry() == nullptr || link->journal() == nullptr) {
+            auto* head = new QHBoxLayout;
+            auto* title = new QLabel(QStringLiteral("Lane Displays"), m_laneColumn);
+            title->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+            auto* close = new QToolButton(m_laneColumn);
+            close->setObjectName(QStringLiteral("closeLaneDisplays"));
+            close->setText(QStringLiteral("\u2715"));
+            connect(close, &QToolButton::clicked, this, closeLater);
+            head->addWidget(title, 1);
+            head->addWidget(close);
+            column->addLayout(head);
             auto* notReady = new QLabel(QStringLiteral("Lane Display service not ready."), m_laneColumn);
             notReady->setObjectName(QStringLiteral("laneDisplaysNotReady"));
             notReady->setAlignment(Qt::AlignCenter);
             notReady->setStyleSheet(QStringLiteral("color: #8B949E;"));
             column->addWidget(notReady, 1);
         } else {
+            // The panel heads the column with its own "Lane Displays" and close button.
             range::LaneDisplaysPanelInputs inputs;
+            inputs.onClose = closeLater;
             inputs.registry = link->registry();
             inputs.syncChecker = link->syncChecker();
             inputs.biometrics = link->biometricsHub();

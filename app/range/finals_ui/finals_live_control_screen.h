@@ -16,6 +16,7 @@
 
 class QHBoxLayout;
 class QLabel;
+class QScrollArea;
 class QStackedWidget;
 class QToolButton;
 
@@ -124,6 +125,7 @@ private:
 
     FinalsLiveControlServices m_services;
     range::contest::CompetitionTitleBar* m_bar;
+    QScrollArea* m_consoleArea = nullptr;
     QStackedWidget* m_stack;
     QLabel* m_noFinal;
     FinalsConsole* m_console = nullptr;

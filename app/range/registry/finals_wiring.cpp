@@ -184,10 +184,13 @@ finals::FinalsSessionHooks rangeHooks(shell::ServiceLocator& locator, std::share
     // lane's new live shots wait until then, as a resumed relay's do.
     hooks.onLanesResumed = [where, controller](const QList<int>& lanes) {
         auto service = controller();
-        if (!service || !where->isRegistered<CompSession>()) {
+        if (!service) {
             return;
         }
-        const std::shared_ptr<CompSession> session = where->lookup<CompSession>();
+        const std::shared_ptr<CompSession> session = shell::registeredOrNull<CompSession>(*where);
+        if (!session) {
+            return;
+        }
         // The lanes' displays and the TVs get the resumed final's lanes at once, not when a display
         // happens to connect again; the lanes of its finalists already out stop waiting too.
         QList<int> shown = lanes;

@@ -125,8 +125,10 @@ constexpr const char* kFirebaseTokenKey = "firebase_auth_token";
 // The secret store the locator holds, else the system's.
 std::shared_ptr<SecretStore> registeredSecretStore(shell::ServiceLocator& locator)
 {
-    return locator.isRegistered<SecretStore>() ? locator.lookup<SecretStore>()
-                                               : std::make_shared<target::KeychainSecretStore>();
+    if (std::shared_ptr<SecretStore> registered = shell::registeredOrNull<SecretStore>(locator)) {
+        return registered;
+    }
+    return std::make_shared<target::KeychainSecretStore>();
 }
 
 // The store is not held here: its owner's end ends the read (with no token), so a program that
@@ -375,10 +377,10 @@ void registerRangeServices(shell::ServiceLocator& locator)
 
 std::shared_ptr<ControllerService> startControllerService(shell::ServiceLocator& locator)
 {
-    if (!locator.isRegistered<ControllerService>()) {
+    std::shared_ptr<ControllerService> service = shell::registeredOrNull<ControllerService>(locator);
+    if (!service) {
         return nullptr;
     }
-    std::shared_ptr<ControllerService> service = locator.lookup<ControllerService>();
     runningSlot() = service;
     return service;
 }

@@ -2,6 +2,7 @@
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,7 +37,7 @@ void showSavedFileDialog(QWidget* context, const SavedFileDialogNames& names, co
             file->setWordWrap(true);
             QFont small = file->font();
             small.setPixelSize(12);
-            file->setFont(small);
+            shell::setOwnFont(file, small);
             column->addWidget(file);
             auto* ok = new QPushButton(QStringLiteral("OK"), content);
             ok->setObjectName(names.ok);

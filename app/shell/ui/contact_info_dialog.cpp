@@ -6,6 +6,7 @@
 #include "shell/ui/contact_rows.h"
 #include "shell/ui/door_illustration.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -48,8 +49,8 @@ ContactInfoDialog::ContactInfoDialog(ModalOverlay* overlay, std::shared_ptr<Syst
     display.setFamilies({ kDisplayFamily });
     display.setBold(true);
     display.setPixelSize(m_compact ? 22 : 30);
-    product->setFont(display);
     product->setStyleSheet(QStringLiteral("color: #FFFFFF;"));
+    shell::setOwnFont(product, display);
     auto* subtitle = new QLabel(tr("Contact Information"), this);
     subtitle->setObjectName(QStringLiteral("contactInfoTitle"));
     subtitle->setStyleSheet(QStringLiteral("font-size: %1px;").arg(m_compact ? 13 : 16));

@@ -15,7 +15,9 @@ namespace tarvex::shell
 // darker than the window: on these surfaces they all but vanish, so they get their own outline and
 // fill. Text on the brand orange is the dark background colour: white reads at 2.8 : 1 there. A
 // flat button shows the surface behind it, so its text is the light one; of a row of checkable
-// chips only the chosen one is filled.
+// chips only the chosen one is filled. The chosen chip keeps the outline's width in its own fill, so
+// a chip is one size whichever state it is in: a chip laid out chosen and then left would otherwise
+// lose two pixels of its text's room.
 QString darkStyleSheet()
 {
     return QStringLiteral(R"(
@@ -41,6 +43,7 @@ QPushButton { background-color: #FF6B35; color: #0D1117; font-size: 16px; font-w
 QPushButton:disabled { background-color: #21262D; color: #6E7681; }
 QPushButton[flat="true"] { background-color: transparent; color: #F0F6FC; }
 QPushButton[flat="true"]:disabled { background-color: transparent; color: #6E7681; }
+QPushButton[checkable="true"]:checked { border: 1px solid transparent; }
 QPushButton[checkable="true"]:!checked { background-color: transparent; color: #F0F6FC; border: 1px solid #30363D; }
 QPushButton[checkable="true"]:!checked:disabled { color: #6E7681; }
 QPushButton[outlined="true"] { background-color: transparent; color: #F0F6FC; border: 1px solid #21262D; }

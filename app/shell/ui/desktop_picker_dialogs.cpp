@@ -2,6 +2,7 @@
 
 #include "shell/system_actions.h"
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/own_font.h"
 
 #include <QApplication>
 #include <QCalendarWidget>
@@ -140,7 +141,7 @@ public:
         field->setDisplayFormat(QStringLiteral("HH:mm"));
         QFont large = field->font();
         large.setPointSizeF(large.pointSizeF() * 1.8);
-        field->setFont(large);
+        shell::setOwnFont(field, large);
         layout->addWidget(field);
         auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
         QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);

@@ -22,6 +22,15 @@ ElidedLinesLabel::ElidedLinesLabel(QString text, int maxLines, QWidget* parent)
     setText(m_full);
 }
 
+void ElidedLinesLabel::setFullText(QString text)
+{
+    m_full = std::move(text);
+    setAccessibleName(m_full);
+    setText(m_full);
+    m_fittedWidth = -1;
+    fit();
+}
+
 QSize ElidedLinesLabel::sizeHint() const
 {
     // As many lines as the fitted text holds, at most maxLines; before the first fit, one line.

@@ -20,6 +20,8 @@ public:
     ElidedLinesLabel(QString text, int maxLines, QWidget* parent = nullptr);
 
     const QString& fullText() const { return m_full; }
+    // A new whole text, fitted to the label's width at once.
+    void setFullText(QString text);
     bool isCut() const { return m_cut; }
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

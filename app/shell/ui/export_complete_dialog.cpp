@@ -3,6 +3,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,7 +35,7 @@ QCoro::Task<> showExportCompleteDialog(
             QFont bold = title->font();
             bold.setBold(true);
             bold.setPointSize(bold.pointSize() + 3);
-            title->setFont(bold);
+            shell::setOwnFont(title, bold);
             column->addWidget(title);
             auto* file = new QLabel(QStringLiteral("File:  ") + fileName, content);
             file->setObjectName(QStringLiteral("exportCompleteFile"));

@@ -654,6 +654,152 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(12, 13.5), QPointF(12, 9));
         p.drawLine(QPointF(18.5, 5.5), QPointF(20, 7));
         break;
+    case KitIcon::trendingUp:
+        p.drawPolyline(QPolygonF({ QPointF(3, 17), QPointF(9, 11), QPointF(13, 15), QPointF(21, 7) }));
+        p.drawPolyline(QPolygonF({ QPointF(15.5, 7), QPointF(21, 7), QPointF(21, 12.5) }));
+        break;
+    case KitIcon::grain:
+        for (const QPointF& grain :
+            { QPointF(6, 6), QPointF(12, 6), QPointF(9, 10), QPointF(15, 10), QPointF(6, 14), QPointF(12, 14),
+                QPointF(18, 14), QPointF(9, 18), QPointF(15, 18), QPointF(18, 6) }) {
+            p.drawEllipse(grain, 1.3, 1.3);
+        }
+        break;
+    case KitIcon::batteryLow:
+        p.drawRoundedRect(QRectF(7, 4, 10, 18), 1.5, 1.5);
+        p.drawLine(QPointF(10, 2.5), QPointF(14, 2.5));
+        p.fillRect(QRectF(9, 17, 6, 3), inkOf(p));
+        break;
+    case KitIcon::whistle:
+        p.drawEllipse(QPointF(9, 14), 5.5, 5.5);
+        p.drawPolyline(QPolygonF({ QPointF(9, 8.5), QPointF(21, 8.5), QPointF(21, 12), QPointF(14, 12) }));
+        p.drawLine(QPointF(13, 5), QPointF(13, 8.5));
+        p.drawEllipse(QPointF(9, 14), 1.2, 1.2);
+        break;
+    case KitIcon::compareArrows:
+        p.drawLine(QPointF(3, 8), QPointF(20, 8));
+        arrowHead(p, QPointF(20, 8), 3.5, 0);
+        p.drawLine(QPointF(21, 16), QPointF(4, 16));
+        arrowHead(p, QPointF(4, 16), -3.5, 0);
+        break;
+    case KitIcon::compare:
+        p.drawRoundedRect(QRectF(4, 5, 16, 14), 1.5, 1.5);
+        p.fillRect(QRectF(4, 5, 8, 14), inkOf(p));
+        p.drawLine(QPointF(12, 2), QPointF(12, 22));
+        break;
+    case KitIcon::psychology: {
+        QPainterPath head;
+        head.moveTo(8, 21);
+        head.lineTo(8, 16.5);
+        head.cubicTo(5, 14.5, 4.5, 11, 5.5, 8.5);
+        head.cubicTo(7, 4.5, 11, 3, 14, 3.5);
+        head.cubicTo(17.5, 4, 20, 7, 19.5, 10.5);
+        head.lineTo(21, 14);
+        head.lineTo(19, 14.5);
+        head.lineTo(19, 17.5);
+        head.cubicTo(19, 18.5, 18, 19, 17, 19);
+        head.lineTo(15, 19);
+        head.lineTo(15, 21);
+        p.drawPath(head);
+        p.drawEllipse(QPointF(12.5, 10), 2.5, 2.5);
+        break;
+    }
+    case KitIcon::meditation:
+        p.drawEllipse(QPointF(12, 4.5), 2, 2);
+        p.drawLine(QPointF(12, 7), QPointF(12, 13));
+        p.drawPolyline(QPolygonF({ QPointF(5, 12), QPointF(9, 9.5), QPointF(15, 9.5), QPointF(19, 12) }));
+        p.drawPolyline(QPolygonF({ QPointF(5, 18), QPointF(12, 14.5), QPointF(19, 18) }));
+        p.drawLine(QPointF(6, 20.5), QPointF(18, 20.5));
+        break;
+    case KitIcon::equaliser:
+        for (const double x : { 6.0, 12.0, 18.0 }) {
+            p.drawLine(QPointF(x, 4), QPointF(x, 20));
+        }
+        p.drawLine(QPointF(4, 15), QPointF(8, 15));
+        p.drawLine(QPointF(10, 8), QPointF(14, 8));
+        p.drawLine(QPointF(16, 13), QPointF(20, 13));
+        break;
+    case KitIcon::lightning:
+        p.drawPolygon(QPolygonF({ QPointF(13, 2), QPointF(5, 13), QPointF(11, 13), QPointF(10, 22),
+            QPointF(19, 10), QPointF(13, 10) }));
+        break;
+    case KitIcon::lightbulb:
+        p.drawArc(QRectF(6, 3, 12, 12), -50 * 16, 280 * 16);
+        p.drawLine(QPointF(9.5, 13.5), QPointF(9.5, 16.5));
+        p.drawLine(QPointF(14.5, 13.5), QPointF(14.5, 16.5));
+        p.drawLine(QPointF(9.5, 16.5), QPointF(14.5, 16.5));
+        p.drawLine(QPointF(10, 19), QPointF(14, 19));
+        p.drawLine(QPointF(11, 21.5), QPointF(13, 21.5));
+        break;
+    case KitIcon::checklist:
+        for (const double y : { 6.0, 12.0, 18.0 }) {
+            p.drawPolyline(QPolygonF({ QPointF(3, y), QPointF(5, y + 2), QPointF(8.5, y - 2) }));
+            p.drawLine(QPointF(11.5, y), QPointF(21, y));
+        }
+        break;
+    case KitIcon::scatterPlot:
+        p.drawPolyline(QPolygonF({ QPointF(3, 3), QPointF(3, 21), QPointF(21, 21) }));
+        for (const QPointF& dot : { QPointF(8, 15), QPointF(11, 10), QPointF(15, 13), QPointF(18, 6) }) {
+            p.drawEllipse(dot, 1.6, 1.6);
+        }
+        break;
+    case KitIcon::speedometer:
+        p.drawArc(QRectF(3, 6, 18, 18), 0, 180 * 16);
+        p.drawLine(QPointF(3, 15), QPointF(21, 15));
+        p.drawLine(QPointF(12, 15), QPointF(16.5, 9.5));
+        p.drawEllipse(QPointF(12, 15), 1.3, 1.3);
+        break;
+    case KitIcon::timeline:
+        p.drawPolyline(QPolygonF({ QPointF(3, 17), QPointF(8, 11), QPointF(14, 14), QPointF(21, 6) }));
+        for (const QPointF& dot : { QPointF(3, 17), QPointF(8, 11), QPointF(14, 14), QPointF(21, 6) }) {
+            p.drawEllipse(dot, 1.8, 1.8);
+        }
+        break;
+    case KitIcon::bluetooth:
+        p.drawPolyline(QPolygonF({ QPointF(7, 7), QPointF(17, 17), QPointF(12, 21.5), QPointF(12, 2.5),
+            QPointF(17, 7), QPointF(7, 17) }));
+        break;
+    case KitIcon::bluetoothOff:
+        p.drawPolyline(QPolygonF({ QPointF(7, 7), QPointF(17, 17), QPointF(12, 21.5), QPointF(12, 2.5),
+            QPointF(17, 7), QPointF(7, 17) }));
+        p.drawLine(QPointF(3, 3), QPointF(21, 21));
+        break;
+    case KitIcon::headset:
+        p.drawArc(QRectF(4, 3, 16, 16), 0, 180 * 16);
+        p.drawLine(QPointF(4, 11), QPointF(4, 15));
+        p.drawLine(QPointF(20, 11), QPointF(20, 15));
+        p.drawRoundedRect(QRectF(3.5, 13, 4, 7), 1.5, 1.5);
+        p.drawRoundedRect(QRectF(16.5, 13, 4, 7), 1.5, 1.5);
+        break;
+    case KitIcon::laptop:
+        p.drawRoundedRect(QRectF(5, 5, 14, 10), 1, 1);
+        p.drawLine(QPointF(2, 18.5), QPointF(22, 18.5));
+        break;
+    case KitIcon::desktop:
+        p.drawRoundedRect(QRectF(3, 4, 18, 12), 1, 1);
+        p.drawLine(QPointF(12, 16), QPointF(12, 19.5));
+        p.drawLine(QPointF(8, 20), QPointF(16, 20));
+        break;
+    case KitIcon::download:
+        p.drawLine(QPointF(12, 3), QPointF(12, 15));
+        p.drawPolyline(QPolygonF({ QPointF(7, 10), QPointF(12, 15), QPointF(17, 10) }));
+        p.drawLine(QPointF(5, 20), QPointF(19, 20));
+        break;
+    case KitIcon::film:
+        p.drawRoundedRect(QRectF(3, 4, 18, 16), 1.5, 1.5);
+        p.drawLine(QPointF(7, 4), QPointF(7, 20));
+        p.drawLine(QPointF(17, 4), QPointF(17, 20));
+        for (const double y : { 8.0, 12.0, 16.0 }) {
+            p.drawLine(QPointF(3, y), QPointF(7, y));
+            p.drawLine(QPointF(17, y), QPointF(21, y));
+        }
+        break;
+    case KitIcon::save:
+        p.drawPolygon(
+            QPolygonF({ QPointF(4, 4), QPointF(17, 4), QPointF(20, 7), QPointF(20, 20), QPointF(4, 20) }));
+        p.drawRect(QRectF(8, 4, 7, 5));
+        p.drawRect(QRectF(7, 13, 10, 7));
+        break;
     default:
         break;
     }

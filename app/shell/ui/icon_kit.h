@@ -103,6 +103,33 @@ enum class KitIcon {
     bin,
     hourglass,
     timer,
+    // The analysis screens' section headers.
+    trendingUp,
+    grain,
+    batteryLow,
+    whistle,
+    compareArrows,
+    compare,
+    psychology,
+    // The headband analysis screen's sections and its promotion.
+    meditation,
+    equaliser,
+    lightning,
+    lightbulb,
+    checklist,
+    scatterPlot,
+    speedometer,
+    timeline,
+    bluetooth,
+    bluetoothOff,
+    headset,
+    // The account screen's device rows and actions.
+    laptop,
+    desktop,
+    download,
+    // The match report's Match Video action.
+    film,
+    save,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

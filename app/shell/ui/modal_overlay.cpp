@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace tarvex::shell
 {
@@ -75,6 +76,20 @@ void ModalOverlay::setContent(QWidget* content)
         m_surface->layout()->addWidget(content);
     }
     place();
+}
+
+void ModalOverlay::setSheetHeightShares(double minimum, double start, double maximum)
+{
+    m_shares = HeightShares { minimum, maximum, std::clamp(start, minimum, maximum), 0.0 };
+    place();
+}
+
+std::optional<double> ModalOverlay::sheetHeightShare() const
+{
+    if (!m_shares) {
+        return std::nullopt;
+    }
+    return m_shares->now;
 }
 
 void ModalOverlay::open()
@@ -168,7 +183,8 @@ void ModalOverlay::place()
         return;
     }
     const int width = std::min(kSheetMaxWidth, area.width());
-    const int wanted = std::max(m_surface->sizeHint().height(), m_surface->heightForWidth(width));
+    const int wanted = m_shares ? static_cast<int>(std::lround(m_shares->now * area.height()))
+                                : std::max(m_surface->sizeHint().height(), m_surface->heightForWidth(width));
     const int height = std::min(wanted, area.height());
     m_surface->setGeometry(
         QRect(area.center().x() - width / 2, area.bottom() + 1 - height + int(m_dragOffset), width, height));
@@ -191,6 +207,9 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
             if (mouse->button() == Qt::LeftButton) {
                 m_dragStartY = mouse->globalPosition().y();
                 m_dragOffset = 0.0;
+                if (m_shares) {
+                    m_shares->atPress = m_shares->now;
+                }
                 return true;
             }
             break;
@@ -198,7 +217,17 @@ bool ModalOverlay::eventFilter(QObject* watched, QEvent* event)
         case QEvent::MouseMove:
             if (m_dragStartY) {
                 auto* mouse = static_cast<QMouseEvent*>(event);
-                m_dragOffset = std::max(0.0, mouse->globalPosition().y() - *m_dragStartY);
+                const double moved = mouse->globalPosition().y() - *m_dragStartY;
+                if (m_shares) {
+                    // Up makes it taller as far as its maximum; down shorter as far as its minimum,
+                    // and below that the sheet itself goes down.
+                    const double window = std::max(1, height());
+                    const double share = m_shares->atPress - moved / window;
+                    m_shares->now = std::clamp(share, m_shares->minimum, m_shares->maximum);
+                    m_dragOffset = std::max(0.0, (m_shares->minimum - share) * window);
+                } else {
+                    m_dragOffset = std::max(0.0, moved);
+                }
                 place();
                 return true;
             }

@@ -37,6 +37,13 @@ public:
     void setBarrierDismissible(bool dismissible) { m_barrierDismissible = dismissible; }
     bool isFinished() const { return m_finished; }
 
+    // A sheet the user drags taller or shorter: its height is a share of the window, kept between
+    // minimum and maximum and starting at start, whatever its content would ask. Dragged down past
+    // its minimum it still follows the finger and closes as any sheet does.
+    void setSheetHeightShares(double minimum, double start, double maximum);
+    // The share of the window the sheet now takes; none for a sheet sized by its content.
+    std::optional<double> sheetHeightShare() const;
+
     void open();
     // The one editable text field of a dialog's content that has only one; null otherwise.
     static QWidget* loneTextField(QWidget* content);
@@ -74,6 +81,13 @@ private:
     bool m_pressOnBarrier = false;
     std::optional<double> m_dragStartY;
     double m_dragOffset = 0.0;
+    struct HeightShares {
+        double minimum;
+        double maximum;
+        double now;
+        double atPress;
+    };
+    std::optional<HeightShares> m_shares;
 };
 
 } // namespace tarvex::shell

@@ -41,6 +41,7 @@ SectionCard::SectionCard(const QString& title, const QIcon& icon, QWidget* body,
     row->setContentsMargins(14, 10, 14, 10);
     row->setSpacing(10);
     auto* iconLabel = new QLabel(m_header);
+    iconLabel->setObjectName(QStringLiteral("sectionCardIcon"));
     iconLabel->setPixmap(icon.pixmap(20, 20));
     iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* titleLabel = new QLabel(title, m_header);

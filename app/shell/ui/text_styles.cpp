@@ -1,6 +1,7 @@
 #include "shell/ui/text_styles.h"
 
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/own_font.h"
 
 #include <QPalette>
 #include <QWidget>
@@ -38,7 +39,8 @@ void TextStyle::applyTo(QWidget* widget) const
     if (widget == nullptr) {
         return;
     }
-    widget->setFont(font(widget->font()));
+    // Kept as the widget's own size, so that a sheet set on it later (a frame, a new colour) keeps it.
+    setOwnFont(widget, font(widget->font()));
     widget->setStyleSheet(styleSheet());
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, color);

@@ -88,7 +88,8 @@ void AdvancedUnlockHold::onRecognised()
 void AdvancedUnlockHold::onTick()
 {
     // The quarter pulses of a phone's haptic engine have no counterpart on a desktop.
-    m_progress = std::min(1.0, static_cast<double>(m_held.elapsed()) / kHoldMs);
+    m_heldMs = std::min<qint64>(m_held.elapsed(), kHoldMs);
+    m_progress = static_cast<double>(m_heldMs) / kHoldMs;
     if (m_control) {
         m_control->setToolTip(m_progress > 0.1 ? QStringLiteral("%1%").arg(std::lround(m_progress * 100.0)) : QString());
     }
@@ -108,22 +109,36 @@ void AdvancedUnlockHold::endHold(bool cancelled)
         return;
     }
     m_ticker.stop();
-    const double progress = m_progress;
+    const qint64 heldMs = m_heldMs;
     m_holding = false;
     m_progress = 0.0;
+    m_heldMs = 0;
     if (m_control) {
         m_control->setToolTip({});
     }
-    if (cancelled || progress <= 0.3 || progress >= 1.0 || !m_screen) {
+    if (cancelled || !m_screen) {
         return;
     }
-    const int left = static_cast<int>((1.0 - progress) * 10.0);
-    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(m_screen)) {
-        messenger->showSnackBar(QStringLiteral("Hold for %1 more second%2 to unlock advanced features...")
-                                    .arg(left)
-                                    .arg(left == 1 ? QString() : QStringLiteral("s")),
-            QColor(0xFF, 0xB3, 0x00), 2000);
+    const std::optional<QString> notice = releaseNotice(heldMs);
+    if (!notice) {
+        return;
     }
+    if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(m_screen)) {
+        messenger->showSnackBar(*notice, QColor(0xFF, 0xB3, 0x00), 2000);
+    }
+}
+
+std::optional<QString> AdvancedUnlockHold::releaseNotice(qint64 heldMs)
+{
+    // In whole milliseconds: (1 - p) x 10 in floating point reads 1.999… at p = 0.8 and truncates a
+    // second too few.
+    if (heldMs * 10 <= kHoldMs * 3 || heldMs >= kHoldMs) {
+        return std::nullopt;
+    }
+    const qint64 left = (kHoldMs - heldMs) / 1000;
+    return QStringLiteral("Hold for %1 more second%2 to unlock advanced features...")
+        .arg(left)
+        .arg(left == 1 ? QString() : QStringLiteral("s"));
 }
 
 } // namespace tarvex::solo

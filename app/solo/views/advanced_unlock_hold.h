@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class QWidget;
@@ -34,6 +35,10 @@ public:
     AdvancedUnlockHold(QAbstractButton* control, QWidget* screen, std::function<void()> action,
         shell::AdvancedFeaturesService* service);
 
+    // What a lift after heldMs of the hold says: "Hold for q more second(s) …", q the whole seconds
+    // left; nothing at 30 % of the hold or less, or once it is full.
+    static std::optional<QString> releaseNotice(qint64 heldMs);
+
     // 0 … 1 while a hold runs; a finished hold stays at 1 until the finger is lifted.
     double progress() const { return m_progress; }
     // A hold towards the unlock runs (from the recognised long press until it is lifted).
@@ -57,6 +62,8 @@ private:
     bool m_longPress = false;
     bool m_holding = false;
     double m_progress = 0.0;
+    // The hold's milliseconds at the last tick, which the progress shows.
+    qint64 m_heldMs = 0;
 };
 
 } // namespace tarvex::solo

@@ -93,8 +93,9 @@ QPushButton* ControlBar::toolbarButton(const QString& icon, const QString& label
 {
     auto* button = new QPushButton(this);
     button->setObjectName(label.toLower() + QStringLiteral("Button"));
-    button->setProperty("icon", icon);
-    button->setProperty("label", label);
+    // Not "icon": that is the button's own QIcon property, which a text does not survive.
+    button->setProperty("sign", icon);
+    button->setProperty("caption", label);
     button->setCursor(Qt::PointingHandCursor);
     return button;
 }
@@ -102,8 +103,8 @@ QPushButton* ControlBar::toolbarButton(const QString& icon, const QString& label
 void ControlBar::setInputs(const Inputs& inputs)
 {
     for (QPushButton* button : m_buttons) {
-        const QString icon = button->property("icon").toString();
-        const QString label = button->property("label").toString();
+        const QString icon = button->property("sign").toString();
+        const QString label = button->property("caption").toString();
         button->setText(inputs.compact ? icon : icon + QLatin1Char('\n') + label);
         button->setToolTip(label);
         button->setStyleSheet(kToolButton.arg(inputs.compact ? 16 : 12));
@@ -119,7 +120,7 @@ void ControlBar::setInputs(const Inputs& inputs)
 QPushButton* ControlBar::button(const QString& label) const
 {
     for (QPushButton* button : m_buttons) {
-        if (button->property("label").toString() == label) {
+        if (button->property("caption").toString() == label) {
             return button;
         }
     }

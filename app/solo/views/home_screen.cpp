@@ -19,10 +19,12 @@
 #include "shell/responsive_metrics.h"
 #include "shell/ui/animated_value.h"
 #include "shell/ui/contact_info_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/real_time_ticker.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/shell_routes.h"
@@ -171,9 +173,18 @@ void HomeScreen::buildPage()
     m_competitionBanner->setVisible(false);
     auto* bannerRow = new QHBoxLayout(m_competitionBanner);
     bannerRow->setContentsMargins(12, 4, 12, 4);
+    bannerRow->addWidget(new QLabel(QStringLiteral("\U0001F6E1\uFE0F"), m_competitionBanner));
     m_competitionBannerText = new QLabel(m_competitionBanner);
     m_competitionBannerText->setObjectName(QStringLiteral("competitionBannerText"));
     bannerRow->addWidget(m_competitionBannerText, 1);
+    // The controller's pause of the lane, in red beside the lane.
+    m_competitionBannerPaused = new QLabel(QStringLiteral("PAUSED"), m_competitionBanner);
+    m_competitionBannerPaused->setObjectName(QStringLiteral("competitionBannerPaused"));
+    m_competitionBannerPaused->setStyleSheet(
+        QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 8px; font-weight: 700;")
+            .arg(shell::palette::error.name(), shell::readableTextOn(shell::palette::error).name()));
+    m_competitionBannerPaused->hide();
+    bannerRow->addWidget(m_competitionBannerPaused);
     headerColumn->addWidget(m_competitionBanner);
     m_controlBar = new ControlBar(m_headerInner);
     headerColumn->addWidget(m_controlBar);
@@ -477,8 +488,9 @@ void HomeScreen::refreshPage()
     const bool competition = state.competitionLaneState.active;
     m_competitionBanner->setProperty(kHeaderRowWanted, competition);
     m_competitionBannerText->setText(competition
-            ? QStringLiteral("COMPETITION MODE  -  Lane %1").arg(state.competitionLaneState.laneNumber)
+            ? QStringLiteral("COMPETITION  -  Lane %1").arg(state.competitionLaneState.laneNumber)
             : QString());
+    m_competitionBannerPaused->setVisible(competition && state.competitionLaneState.isPaused);
     m_titleBar->setInputs({ competition, state.networkMode, state.isConnected, targetName, compact,
         m_connectionMenu->statusInputs() });
     const bool is25m = m_controller.event() && training::is25mEvent(*m_controller.event());

@@ -169,6 +169,7 @@ private:
     TitleBar* m_titleBar = nullptr;
     QWidget* m_competitionBanner = nullptr;
     QLabel* m_competitionBannerText = nullptr;
+    QLabel* m_competitionBannerPaused = nullptr;
     ControlBar* m_controlBar = nullptr;
     FocusStrip* m_focusStrip = nullptr;
     QWidget* m_content = nullptr;

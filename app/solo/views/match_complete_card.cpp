@@ -2,6 +2,7 @@
 
 #include "shell/ui/animated_value.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/real_time_ticker.h"
 #include "solo/views/overlay_texts.h"
 #include "solo/views/panel_style.h"
@@ -57,8 +58,8 @@ MatchCompleteCard::MatchCompleteCard(const std::optional<QString>& playerName, c
     titleFont.setPixelSize(30);
     titleFont.setBold(true);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
-    title->setFont(titleFont);
     title->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    shell::setOwnFont(title, titleFont);
     title->setAlignment(Qt::AlignCenter);
     column->addWidget(title);
 

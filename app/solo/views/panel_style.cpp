@@ -1,5 +1,7 @@
 #include "solo/views/panel_style.h"
 
+#include "shell/ui/own_font.h"
+
 #include <QLabel>
 #include <QSlider>
 
@@ -36,7 +38,7 @@ void styleLabel(QLabel* label, double pixelSize, int weight, const QColor& colou
     font.setPixelSize(std::max(1, qRound(pixelSize)));
     font.setWeight(static_cast<QFont::Weight>(weight));
     font.setItalic(italic);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     label->setStyleSheet(
         QStringLiteral("color: %1; background: transparent; font-size: %2px; font-weight: %3;%4")
             .arg(cssColour(colour))

@@ -15,6 +15,8 @@ using training::RiflePosition;
 namespace
 {
 
+constexpr int kBadgeRadius = 10;
+
 QString iceland(int pixelSize, bool bold)
 {
     return QStringLiteral("font-family: \"Iceland\"; font-size: %1px; font-weight: %2;")
@@ -26,7 +28,11 @@ QLabel* badge(const QString& text, const QColor& colour, QWidget* parent, const 
 {
     QLabel* label = icelandLabel(text, 13, true, Qt::white, parent, name);
     label->setStyleSheet(label->styleSheet()
-        + QStringLiteral(" background: %1; border-radius: 10px; padding: 3px 10px;").arg(colour.name()));
+        + QStringLiteral(" background: %1; border-radius: %2px; padding: 3px 10px;")
+              .arg(colour.name())
+              .arg(kBadgeRadius));
+    // A style sheet radius above half the height is dropped: the badge would be drawn square.
+    label->setMinimumHeight(2 * kBadgeRadius);
     return label;
 }
 

@@ -1,5 +1,6 @@
 #include "solo/views/rifle_3p_progress_panel.h"
 
+#include "shell/font_families.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/rifle_position_style.h"
 
@@ -23,6 +24,10 @@ const QColor kProgressGrey(0x8B, 0x94, 0x9E);
 const QColor kProgressTrack(0xE1, 0xE4, 0xE8);
 const QColor kProgressDone(0x4C, 0xAF, 0x50);
 constexpr int kBarHeight = 6;
+// The letters and counts stand as tall as 14 and 12 pixel text: the digital face draws its figures
+// and capitals at under half its size.
+constexpr int kLetterPixels = 14;
+constexpr int kCountPixels = 12;
 
 } // namespace
 
@@ -54,7 +59,8 @@ QList<Rifle3PProgressPanel::Column> Rifle3PProgressPanel::columnsFor(const Input
 
 Rifle3PProgressPanel::Rifle3PProgressPanel(const Inputs& inputs, QWidget* parent)
     : QWidget(parent)
-    , m_total(icelandLabel({}, 12, false, kProgressGrey, this, QStringLiteral("progressTotal")))
+    , m_total(icelandLabel({}, shell::digitalFiguresPixels(kCountPixels), false, kProgressGrey, this,
+          QStringLiteral("progressTotal")))
 {
     setObjectName(QStringLiteral("rifle3PProgressPanel"));
     auto* column = new QVBoxLayout(this);
@@ -63,8 +69,10 @@ Rifle3PProgressPanel::Rifle3PProgressPanel(const Inputs& inputs, QWidget* parent
     auto* grid = new QGridLayout;
     grid->setVerticalSpacing(kBarHeight + 6);
     for (int i = 0; i < 3; ++i) {
-        QLabel* letter = icelandLabel({}, 14, false, kProgressGrey, this, QStringLiteral("progressLetter%1").arg(i));
-        QLabel* count = icelandLabel({}, 12, false, kProgressGrey, this, QStringLiteral("progressCount%1").arg(i));
+        QLabel* letter = icelandLabel({}, shell::digitalFiguresPixels(kLetterPixels), false, kProgressGrey,
+            this, QStringLiteral("progressLetter%1").arg(i));
+        QLabel* count = icelandLabel({}, shell::digitalFiguresPixels(kCountPixels), false, kProgressGrey,
+            this, QStringLiteral("progressCount%1").arg(i));
         letter->setAlignment(Qt::AlignCenter);
         count->setAlignment(Qt::AlignCenter);
         grid->addWidget(letter, 0, i);
@@ -88,13 +96,16 @@ void Rifle3PProgressPanel::setInputs(const Inputs& inputs)
         const RiflePosition position = kProgressOrder[i];
         const QColor letterColour = c.active ? riflePositionColour(position) : kProgressGrey;
         m_letters[i]->setText(riflePositionLetter(position) + (c.done ? QStringLiteral(" \u2713") : QString()));
-        m_letters[i]->setStyleSheet(QStringLiteral("font-family: \"Iceland\"; font-size: 14px; font-weight: %1; "
-                                                   "color: %2; background: transparent;")
-                                        .arg(c.active ? 700 : 400)
-                                        .arg(letterColour.name()));
+        m_letters[i]->setStyleSheet(
+            QStringLiteral("font-family: \"Iceland\"; font-size: %1px; font-weight: %2; "
+                           "color: %3; background: transparent;")
+                .arg(shell::digitalFiguresPixels(kLetterPixels))
+                .arg(c.active ? 700 : 400)
+                .arg(letterColour.name()));
         m_counts[i]->setText(QStringLiteral("%1/%2").arg(c.shots).arg(n));
-        m_counts[i]->setStyleSheet(QStringLiteral("font-family: \"Iceland\"; font-size: 12px; color: %1; "
+        m_counts[i]->setStyleSheet(QStringLiteral("font-family: \"Iceland\"; font-size: %1px; color: %2; "
                                                   "background: transparent;")
+                                       .arg(shell::digitalFiguresPixels(kCountPixels))
                                        .arg(c.active ? QStringLiteral("#1F2328") : kProgressGrey.name()));
     }
     m_total->setText(QStringLiteral("%1 / %2 shots").arg(inputs.totalMatchShots).arg(3 * n));

@@ -9,6 +9,13 @@
 namespace tarvex::solo
 {
 
+namespace
+{
+
+constexpr int kChipRadius = 12;
+
+} // namespace
+
 RiflePositionChip::RiflePositionChip(const Inputs& inputs, QWidget* parent)
     : QWidget(parent)
     , m_label(icelandLabel({}, 14, true, Qt::white, this, QStringLiteral("positionChipLabel")))
@@ -16,6 +23,8 @@ RiflePositionChip::RiflePositionChip(const Inputs& inputs, QWidget* parent)
 {
     setObjectName(QStringLiteral("riflePositionChip"));
     setAttribute(Qt::WA_StyledBackground);
+    // A style sheet radius above half the height is dropped: the chip would be drawn square.
+    setMinimumHeight(2 * kChipRadius);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(10, 4, 10, 4);
     row->setSpacing(6);
@@ -34,7 +43,9 @@ void RiflePositionChip::setInputs(const Inputs& inputs)
     m_count->setText(counted ? QStringLiteral("%1/%2").arg(inputs.shots).arg(inputs.perPosition) : QString());
     m_count->setVisible(counted);
     m_background = inputs.initialSighting ? QColor(0x21, 0x26, 0x2D) : riflePositionColour(inputs.position);
-    setStyleSheet(QStringLiteral("#riflePositionChip { background: %1; border-radius: 12px; }").arg(m_background.name()));
+    setStyleSheet(QStringLiteral("#riflePositionChip { background: %1; border-radius: %2px; }")
+                      .arg(m_background.name())
+                      .arg(kChipRadius));
 }
 
 QString RiflePositionChip::labelText() const

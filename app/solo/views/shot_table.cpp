@@ -152,7 +152,7 @@ QList<ShotTable::Column> ShotTable::columns() const
     }
     list.append({ QStringLiteral("Dir"), 24 });
     if (m_inputs.showFocus) {
-        list.append({ QStringLiteral("Fo"), 24 });
+        list.append({ QStringLiteral("Fo"), 28 });
     }
     return list;
 }

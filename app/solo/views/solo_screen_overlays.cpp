@@ -301,7 +301,7 @@ void SoloScreenOverlays::place()
             const int top = qRound(metrics.headlineSize());
             overlay->setGeometry(16, top, m_screen.width() - 32, overlay->sizeHint().height());
         } else if (overlay == m_startMatch) {
-            const QSize size = overlay->sizeHint();
+            const QSize size = overlay->sizeHint().expandedTo(overlay->minimumSize());
             overlay->setGeometry(m_screen.width() - 16 - size.width(), m_screen.height() - 16 - size.height(),
                 size.width(), size.height());
         } else {

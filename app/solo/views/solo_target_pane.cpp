@@ -2,6 +2,7 @@
 
 #include "shell/responsive_metrics.h"
 #include "shell/ui/frame_ticker.h"
+#include "solo/screen/course_25m_flow.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_mode_hooks.h"
@@ -77,6 +78,11 @@ target::TargetDisplay::Inputs SoloTargetPane::targetInputs(bool fullscreen)
     }
     inputs.fallbackSize = fullscreen ? size.height() * 0.95
                                      : (metrics.isLandscape ? size.height() * 0.85 : size.width() * 0.85);
+    // The sports pistol's rapid stage is shot on the rapid-fire face, its precision stage on the
+    // precision one: the face follows the course's stage.
+    if (const Course25mFlow* course = m_controller.course25mFlow(); course && course->is25mEvent()) {
+        inputs.courseStage = course->course().stage;
+    }
     inputs.showRings = !state.isTxSpread;
     if (state.isTxSpread) {
         const auto run = m_controller.modeHooks().txSpreadState(m_controller);

@@ -3,6 +3,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/cubic.h"
 #include "shell/ui/frame_ticker.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/real_time_ticker.h"
 #include "solo/views/header_clock.h"
 #include "solo/views/panel_style.h"
@@ -117,7 +118,8 @@ QPushButton* TitleBar::framedButton(const QString& icon, const QString& caption,
     auto* button = new QPushButton(caption.isEmpty() ? icon : icon + QLatin1Char(' ') + caption, this);
     button->setObjectName(name);
     button->setProperty("caption", caption);
-    button->setProperty("icon", icon);
+    // Not "icon": that is the button's own QIcon property, which a text does not survive.
+    button->setProperty("sign", icon);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(kFramed);
     return button;
@@ -126,8 +128,8 @@ QPushButton* TitleBar::framedButton(const QString& icon, const QString& caption,
 void TitleBar::setInputs(const Inputs& inputs)
 {
     m_mode->setEnabled(!inputs.competitionActive);
-    m_help->setText(inputs.compact ? m_help->property("icon").toString()
-                                   : m_help->property("icon").toString() + QStringLiteral(" Help"));
+    m_help->setText(inputs.compact ? m_help->property("sign").toString()
+                                   : m_help->property("sign").toString() + QStringLiteral(" Help"));
     m_connection->setInputs(inputs.link);
     m_logoBaseSize = inputs.compact ? 16.0 : 22.0;
     m_logoScale = 0.0;
@@ -164,7 +166,7 @@ void TitleBar::pulse()
     m_logoScale = scale;
     QFont font(shell::kDisplayFamily);
     font.setPixelSize(std::max(1, qRound(m_logoBaseSize * m_logoScale)));
-    m_logo->setFont(font);
+    shell::setOwnFont(m_logo, font);
     const int icon = qRound(m_logoBaseSize * 1.3 * m_logoScale);
     m_logo->setIconSize(QSize(icon, icon));
 }

@@ -1,9 +1,10 @@
 #include "target/ui/rapid_fire_series_panel.h"
 
 #include "shell/responsive_metrics.h"
+#include "shell/ui/own_font.h"
+#include "shell/ui/paint_helpers.h"
 #include "target/ui/faces/overlay_target_painter.h"
 #include "target/ui/target_face_view.h"
-#include "shell/ui/paint_helpers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -123,8 +124,8 @@ QLabel* label(const QString& text, double size, int weight, QColor colour, QWidg
     QFont font = l->font();
     font.setPixelSize(std::max(1, qRound(size)));
     font.setWeight(static_cast<QFont::Weight>(weight));
-    l->setFont(font);
     l->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name(QColor::HexArgb)));
+    shell::setOwnFont(l, font);
     return l;
 }
 

@@ -1,9 +1,10 @@
 #include "target/ui/series_grid.h"
 
-#include "training/shot_group_stats.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/palette_notifier.h"
 #include "shell/ui/real_time_ticker.h"
+#include "training/shot_group_stats.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -261,11 +262,11 @@ QLabel* makeLabel(const QString& text, double size, int weight, QColor colour, Q
 {
     auto* label = new QLabel(text, parent);
     label->setAlignment(Qt::AlignCenter);
-    label->setFont(fontOf(size, weight));
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
     label->setPalette(palette);
     label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(colour.name()));
+    shell::setOwnFont(label, fontOf(size, weight));
     return label;
 }
 

@@ -246,8 +246,10 @@ void TargetDisplay::rebuild()
     if (titleFont != m_title->font()) {
         m_title->setFont(titleFont);
     }
-    const QString titleStyle
-        = QStringLiteral("color: white; background: #161B22; border-radius: 8px; padding: 4px 14px;");
+    // The size is the sheet's own too: the application's sheet would draw the title at the body size.
+    const QString titleStyle = QStringLiteral(
+        "color: white; background: #161B22; border-radius: 8px; padding: 4px 14px; font-size: %1px;")
+                                   .arg(titleFont.pixelSize());
     if (m_title->styleSheet() != titleStyle) {
         m_title->setStyleSheet(titleStyle);
     }

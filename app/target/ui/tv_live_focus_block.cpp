@@ -1,6 +1,7 @@
 #include "target/ui/tv_live_focus_block.h"
 
 #include "shell/ui/animated_value.h"
+#include "shell/ui/own_font.h"
 #include "target/ui/tv_bio_colours.h"
 #include "target/ui/tv_bio_mark.h"
 
@@ -86,13 +87,13 @@ void TvLiveFocusBlock::setInputs(const Inputs& inputs)
 void TvLiveFocusBlock::applyInputs()
 {
     const double unit = m_inputs.unit;
-    m_focusValue->setFont(figureFont(2.2 * unit));
+    shell::setOwnFont(m_focusValue, figureFont(2.2 * unit));
     m_focusValue->setText(focusText());
     QFont labelFont;
     labelFont.setPixelSize(std::max(1, static_cast<int>(std::lround(0.75 * unit))));
     labelFont.setBold(true);
     labelFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.1 * unit);
-    m_focusLabel->setFont(labelFont);
+    shell::setOwnFont(m_focusLabel, labelFont);
 
     const int markSide = std::max(1, static_cast<int>(std::lround(1.6 * unit)));
     m_eye->setFixedSize(markSide, markSide);
@@ -108,7 +109,7 @@ void TvLiveFocusBlock::applyInputs()
     m_heart->setLook(
         TvBioMark::Kind::heart, hasBpm ? tv_bio::kHeartRed : faded(Qt::white, 0.3), m_inputs.heartPulse);
     m_bpm->setVisible(hasBpm);
-    m_bpm->setFont(figureFont(1.1 * unit));
+    shell::setOwnFont(m_bpm, figureFont(1.1 * unit));
     m_bpm->setText(hasBpm ? QString::number(*m_inputs.live.bpm) : QString());
 }
 

@@ -1,5 +1,6 @@
 #include "target/ui/tv_shot_bio_row.h"
 
+#include "shell/ui/own_font.h"
 #include "target/ui/tv_bio_colours.h"
 #include "target/ui/tv_bio_mark.h"
 
@@ -57,7 +58,7 @@ void showRowFigure(QLabel* label, TvBioMark* mark, const std::optional<QString>&
     mark->setVisible(text.has_value());
     label->setText(text.value_or(QString()));
     const QFont font = rowFigureFont(base);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     label->setFixedWidth(rowFigureWidth(font, label->text()));
     const int side = std::max(1, static_cast<int>(std::lround(base)));
     mark->setFixedSize(side, side);

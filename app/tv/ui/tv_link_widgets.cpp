@@ -126,14 +126,16 @@ TvReconnectOverlay::TvReconnectOverlay(TvWsClient* client, std::function<void()>
     column->addWidget(tvLabel(QStringLiteral("Reconnecting..."), Qt::white,
                           tvTextFont(m.titleFontSize(), QFont::Bold), {}, card),
         0, Qt::AlignHCenter);
-    column->addWidget(tvLabel(QStringLiteral("Lost connection to Range Controller"), tvFaded(Qt::white, 0.38),
+    // The two dimmer lines and the way out keep their order of brightness, but no fainter than reads
+    // on the card (white at 38 % and 24 % read 3.4 and 2.2 : 1 on it).
+    column->addWidget(tvLabel(QStringLiteral("Lost connection to Range Controller"), tvFaded(Qt::white, 0.62),
                           tvTextFont(m.bodyFontSize()), {}, card),
         0, Qt::AlignHCenter);
-    column->addWidget(tvLabel(QStringLiteral("Retrying every 5 seconds..."), tvFaded(Qt::white, 0.24),
+    column->addWidget(tvLabel(QStringLiteral("Retrying every 5 seconds..."), tvFaded(Qt::white, 0.5),
                           tvTextFont(m.captionFontSize()), {}, card),
         0, Qt::AlignHCenter);
     m_mainMenu = tvFlatButton(
-        QStringLiteral("⌂  Back to Main Menu"), tvFaded(Qt::white, 0.38),
+        QStringLiteral("⌂  Back to Main Menu"), tvFaded(Qt::white, 0.62),
         [this] {
             if (m_action) {
                 const auto action = m_action;

@@ -2,6 +2,7 @@
 
 #include "shell/responsive_metrics.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QDateTime>
@@ -17,7 +18,9 @@ namespace tarvex::tv
 namespace
 {
 
-const QColor kOpsGrey { 0x6E, 0x76, 0x81 };
+// The quiet grey of the cards' titles, names and idle counts, as light as it takes to read on the
+// cards' face: the theme's #6E7681 read there at 3.3 : 1.
+const QColor kOpsGrey = shell::readableInkOn(QColor(0x6E, 0x76, 0x81), tv_colours::surface);
 const QColor kOpsGreyBlue { 0x8B, 0x94, 0x9E };
 const QColor kOpsNearWhite { 0xF0, 0xF6, 0xFC };
 const QColor kOpsGreen { 0x3F, 0xB9, 0x50 };

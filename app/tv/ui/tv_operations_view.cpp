@@ -1,6 +1,7 @@
 #include "tv/ui/tv_operations_view.h"
 
 #include "shell/responsive_metrics.h"
+#include "shell/ui/readable_text.h"
 #include "tv/tv_ws_client.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_operations_monitor.h"
@@ -47,8 +48,10 @@ TvOperationsView::TvOperationsView(Inputs inputs, QWidget* parent)
         tvOpsSymbolWidget(TvOpsGlyph::heartMonitor, 64, tvFaded(tv_colours::blue, 0.5), m_waiting), 0,
         Qt::AlignHCenter);
     waitColumn->addSpacing(qRound(m.spacing()));
-    m_waitingText = tvLabel(QStringLiteral("Waiting for operations data..."), QColor(0x6E, 0x76, 0x81),
-        tvTextFont(m.bodyFontSize()), QStringLiteral("tv_ops_waiting"), m_waiting);
+    // The theme's quiet grey read at 4.1 : 1 on the TV's face.
+    m_waitingText = tvLabel(QStringLiteral("Waiting for operations data..."),
+        shell::readableInkOn(QColor(0x6E, 0x76, 0x81), tv_colours::background), tvTextFont(m.bodyFontSize()),
+        QStringLiteral("tv_ops_waiting"), m_waiting);
     m_waitingText->setAlignment(Qt::AlignCenter);
     waitColumn->addWidget(m_waitingText);
     m_body->addWidget(m_waiting);

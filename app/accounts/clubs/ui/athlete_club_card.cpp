@@ -12,6 +12,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/player_repository.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -23,6 +24,24 @@
 
 namespace tarvex::clubs
 {
+
+namespace
+{
+
+constexpr int kCardSignSize = 18;
+
+// A row's leading sign in the theme's light text colour.
+QLabel* cardSign(shell::KitIcon sign, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(
+        shell::kitIcon(sign, QColor(0xF0, 0xF6, 0xFC), kCardSignSize).pixmap(kCardSignSize, kCardSignSize));
+    label->setFixedSize(kCardSignSize, kCardSignSize);
+    return label;
+}
+
+} // namespace
 
 AthleteClubCard::AthleteClubCard(ClubScreenServices services, QString profileId, QString name, QString pin,
     std::optional<QDate> dateOfBirth, QWidget* parent)
@@ -134,7 +153,9 @@ void AthleteClubCard::rebuild()
     title->setFont(font);
     column->addWidget(title);
     auto* clubRow = new QHBoxLayout;
-    auto* clubName = new QLabel(QStringLiteral("👥  ") + m_club->name, frame);
+    // Painted signs in the card's ink: the colour emoji kept their own colours.
+    clubRow->addWidget(cardSign(shell::KitIcon::groups, QStringLiteral("athleteCardClubSign"), frame));
+    auto* clubName = new QLabel(m_club->name, frame);
     clubName->setObjectName(QStringLiteral("athleteCardClub"));
     clubRow->addWidget(clubName, 1);
     if (m_isMember) {
@@ -164,9 +185,10 @@ void AthleteClubCard::rebuild()
         }
         for (const Membership& coach : std::as_const(m_coaches)) {
             auto* row = new QHBoxLayout;
+            row->addWidget(cardSign(shell::KitIcon::whistle, QStringLiteral("athleteCardCoachSign"), frame));
             auto* name = new QLabel(frame);
             const QString shown = m_names.value(coach.profileId, coach.profileId);
-            name->setText(name->fontMetrics().elidedText(QStringLiteral("🏅  ") + shown, Qt::ElideRight, 240));
+            name->setText(name->fontMetrics().elidedText(shown, Qt::ElideRight, 240));
             row->addWidget(name, 1);
             const auto linked = std::find_if(m_links.cbegin(), m_links.cend(),
                 [&coach](const CoachLink& link) { return link.coachProfileId == coach.profileId; });

@@ -32,6 +32,7 @@
 #include "players/player_transfer_service.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 
 #include <QCheckBox>
@@ -80,6 +81,10 @@ QLabel* rowLine(const QString& text, const QString& name, QWidget* parent)
     label->setWordWrap(true);
     return label;
 }
+
+// The flat buttons' light ink, for the painted signs of the rows.
+const QColor kRowInk(0xF0, 0xF6, 0xFC);
+constexpr int kRowSignSize = 18;
 
 QPushButton* rowButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -359,8 +364,14 @@ QWidget* ClubAdminScreen::rosterPage()
     for (const players::Player& player : shown) {
         QHBoxLayout* row = cardRow(column, QStringLiteral("rosterAthlete_") + player.id);
         QWidget* card = row->parentWidget();
+        // Painted signs: the colour emoji kept their own colours on the card.
+        auto* sign = new QLabel(card);
+        sign->setObjectName(QStringLiteral("rosterSign"));
+        sign->setPixmap(
+            shell::kitIcon(shell::KitIcon::person, kRowInk, kRowSignSize).pixmap(kRowSignSize, kRowSignSize));
+        row->addWidget(sign, 0, Qt::AlignTop);
         auto* texts = new QVBoxLayout;
-        texts->addWidget(rowLine(QStringLiteral("👤  ") + player.name, QStringLiteral("rosterName"), card));
+        texts->addWidget(rowLine(player.name, QStringLiteral("rosterName"), card));
         const QString consent = consentLine(m_data.consentByProfile.value(player.id, ConsentStatus::none));
         if (!consent.isEmpty()) {
             QPushButton* line = rowButton(consent, QStringLiteral("rosterConsent_") + player.id, card);
@@ -466,7 +477,8 @@ QWidget* ClubAdminScreen::pendingPage()
         texts->addWidget(code);
         row->addLayout(texts, 1);
         auto* qr = rowButton(QStringLiteral("QR"), QStringLiteral("pendingInviteQr_") + invite.id, card);
-        auto* revoke = rowButton(QStringLiteral("🗑"), QStringLiteral("pendingRevoke_") + invite.id, card);
+        auto* revoke = rowButton(QString(), QStringLiteral("pendingRevoke_") + invite.id, card);
+        revoke->setIcon(shell::kitIcon(shell::KitIcon::bin, kRowInk, kRowSignSize));
         connect(qr, &QPushButton::clicked, this, [this, invite] { showInviteCode(invite); });
         connect(revoke, &QPushButton::clicked, this, [this, id = invite.id] { revokeInvite(id); });
         row->addWidget(qr);

@@ -211,8 +211,10 @@ void CoachWorkspaceScreen::rebuild()
         card->setObjectName(QStringLiteral("coachAthlete_") + athlete.id);
         card->setFrameShape(QFrame::StyledPanel);
         auto* row = new QHBoxLayout(card);
-        auto* open = coachDoorButton(QStringLiteral("👤  ") + athlete.name + QStringLiteral("  ›"),
-            QStringLiteral("coachOpenAthlete_") + athlete.id, card);
+        auto* open = coachDoorButton(
+            athlete.name + QStringLiteral("  ›"), QStringLiteral("coachOpenAthlete_") + athlete.id, card);
+        // A painted person sign in the flat button's ink: the emoji kept its own colours.
+        open->setIcon(shell::kitIcon(shell::KitIcon::person, QColor(0xF0, 0xF6, 0xFC), 18));
         open->setFlat(true);
         open->setStyleSheet(QStringLiteral("text-align: left;"));
         connect(open, &QPushButton::clicked, this, [this, athlete] { openAthlete(athlete); });

@@ -3,6 +3,7 @@
 #include "players/player_repository.h"
 #include "players/ui/tests/player_screen_fixture.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "training/session_repository.h"
 
 #include <QCheckBox>
@@ -75,11 +76,8 @@ struct PracticeFixture : players::test::PlayerScreenFixture {
     PracticeSessionsScreen* open()
     {
         shell::ServiceLocator& locator = tarvex::test::registry();
-        auto* screen = new PracticeSessionsScreen(
-            locator.isRegistered<SessionRepository>() ? locator.lookup<SessionRepository>() : nullptr,
-            locator.isRegistered<players::PlayerRepository>() ? locator.lookup<players::PlayerRepository>()
-                                                              : nullptr,
-            actions);
+        auto* screen = new PracticeSessionsScreen(shell::registeredOrNull<SessionRepository>(locator),
+            shell::registeredOrNull<players::PlayerRepository>(locator), actions);
         nav->push(screen);
         return tarvex::test::waitUntil([&] { return !screen->isLoading(); }) ? screen : nullptr;
     }

@@ -1,5 +1,6 @@
 #include "analysis/ui/coach_insight_card.h"
 #include "analysis/ui/report_pager.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 
 #include <QKeyEvent>
@@ -102,6 +103,11 @@ private Q_SLOTS:
         CoachInsightCard card(cardAnalysis());
         card.resize(420, 300);
         card.show();
+        // The header's brain sign, painted in the accent.
+        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("coachCardIcon"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::psychology, QColor(0x58, 0xA6, 0xFF), 18)
+                .pixmap(18, 18)
+                .toImage());
         QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardSummary")),
             QStringList { QStringLiteral("A steady match with a small group.") });
         QCOMPARE(cardShownTexts(card, QStringLiteral("coachCardToggleText")),

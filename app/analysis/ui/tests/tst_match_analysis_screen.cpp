@@ -1,22 +1,25 @@
 #include "analysis/analysis_documents.h"
 #include "analysis/analysis_service.h"
-#include "platform/download_files.h"
-#include "shell/ui/modal_overlay.h"
-#include "shell/tests/recording_system_actions.h"
-#include "shell/ui/section_card.h"
+#include "analysis/tests/scripted_biometrics.h"
+#include "analysis/ui/analysis_section_views.h"
+#include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/biometrics_section_view.h"
-#include "analysis/ui/analysis_section_views.h"
-#include "analysis/tests/scripted_biometrics.h"
-#include "shell/ui/snack_bar_messenger.h"
-#include "tests/support/app_window.h"
-#include "tests/support/test_home.h"
-#include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/match_analysis_screen.h"
+#include "analysis/ui/tests/recording_documents.h"
+#include "analysis/ui/tests/section_signs.h"
+#include "platform/download_files.h"
 #include "players/player.h"
 #include "shell/service_locator.h"
+#include "shell/tests/recording_system_actions.h"
+#include "shell/ui/dark_palette.h"
+#include "shell/ui/modal_overlay.h"
+#include "shell/ui/section_card.h"
+#include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/test_home.h"
 
 #include <QDir>
 #include <QImage>
@@ -128,31 +131,6 @@ void registerFeed(const std::shared_ptr<SessionFeed>& feed)
         return std::make_shared<AnalysisService>([feed](QString) { return feedSessions(feed); });
     });
 }
-
-// Keeps what the export hands over; raises when asked to.
-class RecordingDocuments : public AnalysisDocuments
-{
-public:
-    QByteArray buildAnalysisPdf(const AnalysisPdfInputs& inputs) override
-    {
-        received.append(inputs);
-        if (fail) {
-            throw std::runtime_error("no fonts");
-        }
-        return QByteArrayLiteral("%PDF-1.4 recorded");
-    }
-
-    QByteArray buildComparisonPdf(const ComparisonPdfInputs& inputs) override
-    {
-        compared.append(inputs);
-        return QByteArrayLiteral("%PDF-1.4 compared");
-    }
-
-    QList<ComparisonPdfInputs> compared;
-
-    QList<AnalysisPdfInputs> received;
-    bool fail = false;
-};
 
 QStringList downloadedFiles()
 {
@@ -347,6 +325,42 @@ private Q_SLOTS:
         QCOMPARE(screen.period(), AnalysisPeriod::custom);
     }
 
+    void everySectionCarriesItsSign_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<shell::KitIcon>("sign");
+        QTest::newRow("overview") << QStringLiteral("Session Overview (2)") << shell::KitIcon::list;
+        QTest::newRow("trends") << QStringLiteral("Score Trends") << shell::KitIcon::trendingUp;
+        QTest::newRow("placement") << QStringLiteral("Shot Placement") << shell::KitIcon::targetCross;
+        QTest::newRow("timing") << QStringLiteral("Timing & Rhythm") << shell::KitIcon::timer;
+        QTest::newRow("fatigue") << QStringLiteral("Series & Fatigue") << shell::KitIcon::batteryLow;
+        QTest::newRow("practice") << QStringLiteral("Practice vs Competition") << shell::KitIcon::whistle;
+        QTest::newRow("headband") << QStringLiteral("Velorin Biometrics") << shell::KitIcon::psychology;
+        QTest::newRow("compare") << QStringLiteral("Compare Sessions") << shell::KitIcon::compareArrows;
+    }
+
+    void everySectionCarriesItsSign()
+    {
+        QFETCH(QString, title);
+        QFETCH(shell::KitIcon, sign);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 30),
+            storedSession(MatchMode::practice, 90, 10, 2) };
+        registerFeed(feed);
+        auto recordings = std::make_shared<analysis_test::Recordings>();
+        recordings->focus.insert(feed->sessions.first().id, Json::object({ { "avg_focus", 66.4 } }));
+        tarvex::test::registry().registerLazySingleton<BiometricSources>(
+            [recordings] { return std::make_shared<analysis_test::ScriptedSources>(recordings); });
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        const QImage drawn = analysis_test::sectionSign(&screen, title);
+        QVERIFY(analysis_test::inked(drawn));
+        QCOMPARE(drawn, analysisSectionIcon(sign).pixmap(20, 20).toImage());
+    }
+
     void biometricsSectionOnlyWithHeadbandData_data()
     {
         QTest::addColumn<bool>("recorded");
@@ -443,6 +457,16 @@ private Q_SLOTS:
         QCOMPARE(details.size(), 1);
         QCOMPARE(details.first()->text(), QStringLiteral("10.4 vs 10.1 avg (less smooth trigger)"));
         QVERIFY(details.first()->font().italic());
+        // Each factor's sign takes its verdict's tint: the supported trigger verdict green, the blink one
+        // grey.
+        const auto signs = view->findChildren<QLabel*>(QStringLiteral("verdictIcon"));
+        QCOMPARE(signs.size(), 2);
+        QCOMPARE(signs[0]->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::touch, QColor(0x3F, 0xB9, 0x50), 18).pixmap(18, 18).toImage());
+        QCOMPARE(signs[1]->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::eyeWide, shell::darkPalette.mutedText, 18)
+                .pixmap(18, 18)
+                .toImage());
 
         // Only variabilities: no section; an empty verdict list: no verdict header.
         BiometricTrend variability;
@@ -509,7 +533,9 @@ private Q_SLOTS:
         auto* shown = view->findChild<QLabel*>(QStringLiteral("pvcNotice"));
         QCOMPARE(shown != nullptr, notice);
         if (notice) {
-            QVERIFY(shown->text().endsWith(QStringLiteral("Performance drops in competition  -  consider mental game training")));
+            QCOMPARE(shown->text(),
+                QStringLiteral("Performance drops in competition  -  consider mental game training"));
+            QVERIFY(!view->findChild<QLabel*>(QStringLiteral("pvcNoticeSign"))->pixmap().isNull());
         }
     }
 
@@ -624,7 +650,7 @@ private Q_SLOTS:
         auto feed = std::make_shared<SessionFeed>();
         feed->sessions = { storedSession(MatchMode::match60, 590, 60, 5), storedSession(MatchMode::match60, 592, 60, 2) };
         registerFeed(feed);
-        auto documents = std::make_shared<RecordingDocuments>();
+        auto documents = std::make_shared<analysis_test::RecordingDocuments>();
         tarvex::test::registry().registerLazySingleton<AnalysisDocuments>([documents] { return documents; });
         test::AppWindow app;
         players::Player player = shooter();

@@ -1,9 +1,13 @@
 #include "analysis/analysis_service.h"
 #include "analysis/coaching/baseline_repository.h"
 #include "analysis/coaching/mentorix_service.h"
+#include "analysis/tests/scripted_biometrics.h"
 #include "analysis/ui/analysis_screen_registration.h"
+#include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/player_analysis_screen.h"
+#include "analysis/ui/tests/recording_documents.h"
+#include "analysis/ui/tests/section_signs.h"
 #include "platform/download_files.h"
 #include "players/player.h"
 #include "players/ui/player_pages.h"
@@ -14,6 +18,7 @@
 #include "shell/ui/section_card.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
 
@@ -70,7 +75,14 @@ players::Player analysisShooter()
 struct ProfileFeed {
     QList<training::Session> sessions;
     bool fail = false;
+    // The headband's focus rows by session.
+    QHash<QString, QList<Json>> focusRows;
 };
+
+QCoro::Task<QList<Json>> feedFocusRows(std::shared_ptr<ProfileFeed> feed, QString sessionId)
+{
+    co_return feed->focusRows.value(sessionId);
+}
 
 QCoro::Task<QList<training::Session>> feedProfileSessions(std::shared_ptr<ProfileFeed> feed)
 {
@@ -84,7 +96,8 @@ void registerProfileServices(const std::shared_ptr<ProfileFeed>& feed, bool with
 {
     auto& locator = tarvex::test::registry();
     locator.registerFactory<AnalysisService>([feed] {
-        return std::make_shared<AnalysisService>([feed](QString) { return feedProfileSessions(feed); });
+        return std::make_shared<AnalysisService>([feed](QString) { return feedProfileSessions(feed); },
+            [feed](QString id) { return feedFocusRows(feed, std::move(id)); });
     });
     locator.registerLazySingleton<BaselineRepository>([withPack] {
         return withPack ? std::make_shared<BaselineRepository>()
@@ -270,6 +283,99 @@ private Q_SLOTS:
         QVERIFY(!probe.containing(QStringLiteral("Scores Improving")).isEmpty());
         // Nothing is saved into Downloads on this route.
         QVERIFY(QDir(downloadsDirectory()).entryList(QDir::Files).isEmpty());
+    }
+
+    void everySectionCarriesItsSign_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<shell::KitIcon>("sign");
+        QTest::newRow("sessions") << QStringLiteral("Sessions") << shell::KitIcon::list;
+        QTest::newRow("trends") << QStringLiteral("Score Trends") << shell::KitIcon::chart;
+        QTest::newRow("placement") << QStringLiteral("Shot Placement") << shell::KitIcon::grain;
+        QTest::newRow("timing") << QStringLiteral("Timing & Rhythm") << shell::KitIcon::timer;
+        QTest::newRow("fatigue") << QStringLiteral("Series & Fatigue") << shell::KitIcon::batteryLow;
+        QTest::newRow("practice") << QStringLiteral("Practice vs Competition")
+                                  << shell::KitIcon::compareArrows;
+        QTest::newRow("coach") << QStringLiteral("Coach") << shell::KitIcon::psychology;
+        QTest::newRow("compare") << QStringLiteral("Compare Sessions") << shell::KitIcon::compare;
+    }
+
+    void everySectionCarriesItsSign()
+    {
+        QFETCH(QString, title);
+        QFETCH(shell::KitIcon, sign);
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(3);
+        registerProfileServices(feed, true);
+        Opened opened(1000);
+        QVERIFY(opened.loaded());
+        const QImage drawn = analysis_test::sectionSign(opened.screen, title);
+        QVERIFY(analysis_test::inked(drawn));
+        QCOMPARE(drawn, analysisSectionIcon(sign).pixmap(20, 20).toImage());
+    }
+
+    void exportPdfCarriesTheHeadbandRecordings_data()
+    {
+        QTest::addColumn<bool>("fail");
+        QTest::newRow("recordings read") << false;
+        QTest::newRow("headband read fails") << true;
+    }
+
+    void exportPdfCarriesTheHeadbandRecordings()
+    {
+        QFETCH(bool, fail);
+        test::TestHome home;
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(3);
+        for (int i = 0; i < feed->sessions.size(); ++i) {
+            training::Session& session = feed->sessions[i];
+            session.id = QStringLiteral("s%1").arg(i);
+            // A focus of 72 at every shot.
+            for (const training::Shot& shot : session.series.first().shots) {
+                feed->focusRows[session.id] << Json::object(
+                    { { "timestamp", shot.timestamp.toMSecsSinceEpoch() }, { "focus", 72.0 } });
+            }
+        }
+        registerProfileServices(feed, true);
+        auto recordings = std::make_shared<analysis_test::Recordings>();
+        // s0 and s1 were one recording, s2 its own; only rec1 kept its blink events.
+        recordings->keyOfSession = { { QStringLiteral("s0"), QStringLiteral("rec1") },
+            { QStringLiteral("s1"), QStringLiteral("rec1") },
+            { QStringLiteral("s2"), QStringLiteral("rec2") } };
+        recordings->focus.insert(
+            QStringLiteral("rec1"), Json::object({ { "avg_focus", 70.5 }, { "total_blinks", 90 } }));
+        recordings->focus.insert(
+            QStringLiteral("rec2"), Json::object({ { "avg_focus", 74.0 }, { "total_blinks", 11 } }));
+        recordings->blinkEvents.insert(QStringLiteral("rec1"), 6);
+        recordings->fail = fail;
+        auto& locator = tarvex::test::registry();
+        locator.registerLazySingleton<BiometricSources>(
+            [recordings] { return std::make_shared<analysis_test::ScriptedSources>(recordings); });
+        auto documents = std::make_shared<analysis_test::RecordingDocuments>();
+        locator.registerLazySingleton<AnalysisDocuments>([documents] { return documents; });
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        locator.registerLazySingleton<shell::SystemActions>([actions] { return actions; });
+        Opened opened(1000);
+        QVERIFY(opened.loaded());
+        test::LogCapture log;
+        QTest::mouseClick(
+            opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisExport")), Qt::LeftButton);
+        // The report is made whether or not the headband could be read.
+        QVERIFY(test::waitUntil([&] { return !actions->shared.isEmpty(); }));
+        QCOMPARE(documents->received.size(), 1);
+        const AnalysisPdfInputs& inputs = documents->received.first();
+        QCOMPARE(log.contains(
+                     QStringLiteral("Analysis dashboard: biometrics load failed - headband table locked")),
+            fail);
+        QCOMPARE(inputs.biometricRows.size(), fail ? 0 : 2);
+        QVERIFY(inputs.biometricSummary);
+        // rec1's six stored events and rec2's summary count; the summary's count makes the total inexact.
+        QCOMPARE((*inputs.biometricSummary)["total_blinks"].get<int>(), fail ? 0 : 17);
+        QCOMPARE((*inputs.biometricSummary)["blinks_exact"].get<bool>(), fail);
+        QCOMPARE((*inputs.biometricSummary)["total_samples"].get<int>(), 10 * 180);
+        if (!fail) {
+            QCOMPARE(inputs.biometricRows[1].avgFocus, std::optional<double>(74.0));
+        }
     }
 
     void aFailedLoadShowsTheErrorWithRetry()

@@ -1,3 +1,4 @@
+#include "biometrics/data/analysis_seam_sources.h"
 #include "biometrics/data/biometric_data_reader.h"
 #include "biometrics/data/biometric_queries.h"
 #include "storage/database.h"
@@ -103,6 +104,28 @@ private Q_SLOTS:
         QCOMPARE(run(fresh.playerHeartRows(ctrl))->value->size(), 4);
         BiometricDataReader nobody(f.helper.get(), QString());
         QVERIFY(run(nobody.playerFocusRows(ctrl))->value->isEmpty());
+    }
+
+    void theAnalysisReaderCountsOnlyTheShootersOwnBlinkEvents()
+    {
+        ReaderFixture f;
+        const QString ctrl = QStringLiteral("ctrl_1");
+        f.sample(ctrl, QStringLiteral("p1"), 3, kStart, 60.0, 0);
+        for (int i = 0; i < 4; ++i) {
+            f.db->execute(QStringLiteral("INSERT INTO blink_events (session_id, timestamp) VALUES (?, ?)"),
+                { Json(ctrl), Json(kStart + i * 700) });
+        }
+        HeadbandAnalysisSources sources(f.helper.get());
+        const auto reader = sources.forPlayer(QStringLiteral("p1")).reader;
+        QVERIFY(*run(reader->hasBlinkEvents(ctrl))->value);
+        QCOMPARE(*run(reader->blinkEventCount(ctrl))->value, 4);
+        QVERIFY(!*run(reader->hasBlinkEvents(QStringLiteral("ctrl_2")))->value);
+        QCOMPARE(*run(reader->blinkEventCount(QStringLiteral("ctrl_2")))->value, 0);
+        // Once a second shooter shares the recording its blink events are nobody's.
+        f.sample(ctrl, QStringLiteral("p2"), 5, kStart, 40.0, 1);
+        const auto shared = HeadbandAnalysisSources(f.helper.get()).forPlayer(QStringLiteral("p1")).reader;
+        QVERIFY(!*run(shared->hasBlinkEvents(ctrl))->value);
+        QCOMPARE(*run(shared->blinkEventCount(ctrl))->value, 0);
     }
 
     void windowsAreRebuiltIntoRows()

@@ -8,23 +8,36 @@
 namespace tarvex::biometrics
 {
 
-QString analysisIconGlyph(const QString& icon)
+// Painted signs, not emoji: a colour emoji keeps its own colours and would not take the section's
+// accent, and a desktop without an emoji font draws empty boxes.
+std::optional<shell::KitIcon> analysisIconSign(const QString& icon)
 {
-    static const QHash<QString, QString> glyphs {
-        { QStringLiteral("blink"), QStringLiteral("🙈") },
-        { QStringLiteral("recovery"), QStringLiteral("🧘") },
-        { QStringLiteral("consistency"), QStringLiteral("🎚") },
-        { QStringLiteral("heartMonitor"), QStringLiteral("📈") },
-        { QStringLiteral("heart"), QStringLiteral("♥") },
-        { QStringLiteral("table"), QStringLiteral("☰") },
-        { QStringLiteral("focus"), QStringLiteral("🧠") },
-        { QStringLiteral("trigger"), QStringLiteral("☝") },
-        { QStringLiteral("insight"), QStringLiteral("💡") },
-        { QStringLiteral("verdict"), QStringLiteral("✔") },
-        { QStringLiteral("chart"), QStringLiteral("📊") },
-        { QStringLiteral("touch"), QStringLiteral("👆") },
+    using shell::KitIcon;
+    static const QHash<QString, KitIcon> signs {
+        { QStringLiteral("blink"), KitIcon::eyeShut },
+        { QStringLiteral("recovery"), KitIcon::meditation },
+        { QStringLiteral("consistency"), KitIcon::equaliser },
+        { QStringLiteral("heartMonitor"), KitIcon::heartMonitor },
+        { QStringLiteral("heart"), KitIcon::heart },
+        { QStringLiteral("table"), KitIcon::table },
+        { QStringLiteral("focus"), KitIcon::head },
+        { QStringLiteral("trigger"), KitIcon::lightning },
+        { QStringLiteral("insight"), KitIcon::lightbulb },
+        { QStringLiteral("insights"), KitIcon::stars },
+        { QStringLiteral("verdict"), KitIcon::checklist },
+        { QStringLiteral("chart"), KitIcon::scatterPlot },
+        { QStringLiteral("touch"), KitIcon::touch },
     };
-    return glyphs.value(icon, QStringLiteral("•"));
+    if (const auto found = signs.constFind(icon); found != signs.cend()) {
+        return *found;
+    }
+    return std::nullopt;
+}
+
+QPixmap analysisIconPixmap(const QString& icon, const QColor& colour, int side)
+{
+    const std::optional<shell::KitIcon> sign = analysisIconSign(icon);
+    return sign ? shell::kitIcon(*sign, colour, side).pixmap(side, side) : QPixmap();
 }
 
 AnalysisSectionFrame::AnalysisSectionFrame(const QString& title, const QString& icon, const QColor& accent,
@@ -41,8 +54,9 @@ AnalysisSectionFrame::AnalysisSectionFrame(const QString& title, const QString& 
     column->setSpacing(pad);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    auto* glyph = new QLabel(analysisIconGlyph(icon), this);
-    glyph->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(accent.name()));
+    auto* glyph = new QLabel(this);
+    glyph->setObjectName(QStringLiteral("velorinSectionIcon"));
+    glyph->setPixmap(analysisIconPixmap(icon, accent, 20));
     auto* heading = new QLabel(title, this);
     heading->setObjectName(QStringLiteral("velorinSectionTitle"));
     heading->setStyleSheet(

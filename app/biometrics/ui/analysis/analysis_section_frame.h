@@ -1,8 +1,13 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 #include <QFrame>
+#include <QPixmap>
 #include <QString>
+
+#include <optional>
 
 class QVBoxLayout;
 
@@ -26,7 +31,9 @@ private:
     QVBoxLayout* m_content = nullptr;
 };
 
-// The glyph drawn for one icon key of the analysis cards.
-QString analysisIconGlyph(const QString& icon);
+// The sign drawn for one icon key of the analysis cards; none for a key it does not know.
+std::optional<shell::KitIcon> analysisIconSign(const QString& icon);
+// The key's sign painted in the colour, a square of the side; empty for an unknown key.
+QPixmap analysisIconPixmap(const QString& icon, const QColor& colour, int side);
 
 } // namespace tarvex::biometrics

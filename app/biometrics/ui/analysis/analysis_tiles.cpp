@@ -49,6 +49,25 @@ InsightTile::InsightTile(const QString& icon, const QString& title, const QStrin
     double padding, double bodyFontSize, double captionFontSize, QWidget* parent)
     : QFrame(parent)
 {
+    auto* glyph = new QLabel(icon, this);
+    glyph->setStyleSheet(QStringLiteral("font-size: 18px; border: none; color: %1;").arg(colour.name()));
+    build(glyph, title, text, colour, padding, bodyFontSize, captionFontSize);
+}
+
+InsightTile::InsightTile(const QPixmap& sign, const QString& title, const QString& text, const QColor& colour,
+    double padding, double bodyFontSize, double captionFontSize, QWidget* parent)
+    : QFrame(parent)
+{
+    auto* glyph = new QLabel(this);
+    glyph->setObjectName(QStringLiteral("insightSign"));
+    glyph->setPixmap(sign);
+    glyph->setStyleSheet(QStringLiteral("border: none;"));
+    build(glyph, title, text, colour, padding, bodyFontSize, captionFontSize);
+}
+
+void InsightTile::build(QLabel* glyph, const QString& title, const QString& text, const QColor& colour,
+    double padding, double bodyFontSize, double captionFontSize)
+{
     setObjectName(QStringLiteral("insightTile"));
     setProperty("insightTitle", title);
     setStyleSheet(QStringLiteral("#insightTile { background: %1; border: 1px solid %2; border-radius: 8px; }")
@@ -57,8 +76,6 @@ InsightTile::InsightTile(const QString& icon, const QString& title, const QStrin
     const int pad = qRound(padding);
     row->setContentsMargins(pad, pad, pad, pad);
     row->setSpacing(8);
-    auto* glyph = new QLabel(icon, this);
-    glyph->setStyleSheet(QStringLiteral("font-size: 18px; border: none; color: %1;").arg(colour.name()));
     glyph->setAlignment(Qt::AlignTop);
     row->addWidget(glyph);
     auto* column = new QVBoxLayout;

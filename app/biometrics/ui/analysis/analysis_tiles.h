@@ -2,7 +2,10 @@
 
 #include <QColor>
 #include <QFrame>
+#include <QPixmap>
 #include <QString>
+
+class QLabel;
 
 namespace tarvex::biometrics
 {
@@ -25,6 +28,13 @@ class InsightTile : public QFrame
 public:
     InsightTile(const QString& icon, const QString& title, const QString& text, const QColor& colour, double padding,
         double bodyFontSize, double captionFontSize, QWidget* parent = nullptr);
+    // The same tile led by a painted sign.
+    InsightTile(const QPixmap& sign, const QString& title, const QString& text, const QColor& colour,
+        double padding, double bodyFontSize, double captionFontSize, QWidget* parent = nullptr);
+
+private:
+    void build(QLabel* glyph, const QString& title, const QString& text, const QColor& colour, double padding,
+        double bodyFontSize, double captionFontSize);
 };
 
 } // namespace tarvex::biometrics

@@ -4,6 +4,7 @@
 #include "biometrics/ui/analysis/analysis_page_parts.h"
 #include "platform/debug_log.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/text_styles.h"
 #include "training/stored_names.h"
@@ -169,9 +170,18 @@ void FocusHistoryScreen::rebuild()
         inner->addWidget(basedLabel);
         column->addWidget(card);
         column->addSpacing(qRound(metrics.headlineSize()));
-        auto* heading = new QLabel(QStringLiteral("🕘  Session History"), body);
+        // A painted light-indigo sign: the clock emoji kept its own colours.
+        auto* headingRow = new QHBoxLayout;
+        headingRow->setSpacing(8);
+        auto* sign = new QLabel(body);
+        sign->setObjectName(QStringLiteral("focusHistorySessionsIcon"));
+        sign->setPixmap(shell::kitIcon(shell::KitIcon::history, QColor(0x9F, 0xA8, 0xDA), 18).pixmap(18, 18));
+        headingRow->addWidget(sign);
+        auto* heading = new QLabel(QStringLiteral("Session History"), body);
+        heading->setObjectName(QStringLiteral("focusHistorySessionsTitle"));
         heading->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: %1px;").arg(qRound(metrics.bodyFontSize())));
-        column->addWidget(heading);
+        headingRow->addWidget(heading, 1);
+        column->addLayout(headingRow);
         column->addSpacing(pad);
         for (qsizetype i = m_history.size() - 1; i >= 0; --i) {
             const FocusHistoryEntry& entry = m_history[i];

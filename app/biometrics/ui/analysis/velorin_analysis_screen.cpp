@@ -193,24 +193,26 @@ void VelorinAnalysisScreen::buildPromotion()
     const int pad = qRound(metrics.cardPadding());
     column->setContentsMargins(pad, pad, pad, pad);
     column->setSpacing(pad);
-    auto* badge = new QLabel(QStringLiteral("🧠"), body);
+    auto* badge = new QLabel(body);
     badge->setObjectName(QStringLiteral("velorinBadge"));
     badge->setFixedSize(120, 120);
     badge->setAlignment(Qt::AlignCenter);
-    badge->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #5C6BC0, stop:1 #8E24AA);"
-                                        " border-radius: 60px; color: white; font-size: 64px;"));
+    badge->setPixmap(shell::kitIcon(shell::KitIcon::psychology, Qt::white, 64).pixmap(64, 64));
+    badge->setStyleSheet(
+        QStringLiteral("background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 #5C6BC0, stop:1 #8E24AA);"
+                       " border-radius: 60px;"));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     auto* heading = new QLabel(QStringLiteral("EEG Focus Tracking\nfor Competitive Shooters"), body);
     heading->setObjectName(QStringLiteral("velorinPromotionHeading"));
     heading->setAlignment(Qt::AlignCenter);
     heading->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: %1px;").arg(qRound(metrics.displaySize())));
     column->addWidget(heading);
-    const QList<QPair<QString, QString>> features {
-        { QStringLiteral("⏱"), QStringLiteral("Real-time focus % at every shot") },
-        { QStringLiteral("📉"), QStringLiteral("Full series timeline graphs with shot markers") },
-        { QStringLiteral("🔍"), QStringLiteral("Pre-shot focus buildup analysis (10s window)") },
-        { QStringLiteral("🙈"), QStringLiteral("Blink detection at critical moments") },
-        { QStringLiteral("💡"), QStringLiteral("Focus-score correlation insights") },
+    const QList<QPair<shell::KitIcon, QString>> features {
+        { shell::KitIcon::speedometer, QStringLiteral("Real-time focus % at every shot") },
+        { shell::KitIcon::timeline, QStringLiteral("Full series timeline graphs with shot markers") },
+        { shell::KitIcon::search, QStringLiteral("Pre-shot focus buildup analysis (10s window)") },
+        { shell::KitIcon::eyeShut, QStringLiteral("Blink detection at critical moments") },
+        { shell::KitIcon::stars, QStringLiteral("Focus-score correlation insights") },
     };
     for (const auto& [icon, text] : features) {
         auto* row = new QFrame(body);
@@ -218,8 +220,10 @@ void VelorinAnalysisScreen::buildPromotion()
         row->setStyleSheet(QStringLiteral("#velorinFeatureRow { background: #1E1E24; border: 1px solid %1; border-radius: 12px; }")
                                .arg(kIndigo.name()));
         auto* line = new QHBoxLayout(row);
-        auto* glyph = new QLabel(icon, row);
-        glyph->setStyleSheet(QStringLiteral("color: %1; font-size: 24px; border: none;").arg(kLightIndigo.name()));
+        auto* glyph = new QLabel(row);
+        glyph->setObjectName(QStringLiteral("velorinFeatureIcon"));
+        glyph->setPixmap(shell::kitIcon(icon, kLightIndigo, 24).pixmap(24, 24));
+        glyph->setStyleSheet(QStringLiteral("border: none;"));
         auto* label = new QLabel(text, row);
         label->setObjectName(QStringLiteral("velorinFeatureText"));
         label->setStyleSheet(QStringLiteral("color: rgba(255,255,255,178); border: none; font-size: %1px;")
@@ -234,8 +238,10 @@ void VelorinAnalysisScreen::buildPromotion()
     notice->setStyleSheet(QStringLiteral("#velorinNotice { background: rgba(92,107,192,25); border: 1px solid %1; border-radius: 12px; }")
                               .arg(kIndigo.name()));
     auto* noticeRow = new QHBoxLayout(notice);
-    auto* bluetooth = new QLabel(QStringLiteral("\U0001F4F6"), notice);
-    bluetooth->setStyleSheet(QStringLiteral("color: %1; font-size: 24px; border: none;").arg(kIndigo.name()));
+    auto* bluetooth = new QLabel(notice);
+    bluetooth->setObjectName(QStringLiteral("velorinNoticeIcon"));
+    bluetooth->setPixmap(shell::kitIcon(shell::KitIcon::bluetooth, kIndigo, 24).pixmap(24, 24));
+    bluetooth->setStyleSheet(QStringLiteral("border: none;"));
     auto* noticeText = new QLabel(QStringLiteral("Connect a Velorin headband to unlock this analysis"), notice);
     noticeText->setObjectName(QStringLiteral("velorinNoticeText"));
     noticeText->setWordWrap(true);
@@ -376,7 +382,8 @@ void VelorinAnalysisScreen::rebuildBody()
         ghostCard(title, icon, colour, earlier, ghosts.last().values, ghosts.last().breakIndex, text);
     };
     const std::optional<ReleasePatterns>& patterns = m_state.releasePatterns;
-    addSection(QStringLiteral("Session Summary"), QStringLiteral("chart"), kLightIndigo, tileGrid(sessionSummaryTiles(m_state)));
+    addSection(QStringLiteral("Session Summary"), QStringLiteral("insights"), kLightIndigo,
+        tileGrid(sessionSummaryTiles(m_state)));
     if (patterns && patterns->focusSummary && m_state.focusGhosts.size() >= 2) {
         curveGhosts(QStringLiteral("Focus Pre-Shot Ghosts"), QStringLiteral("focus"), kIndigo, m_state.focusGhosts,
             QStringLiteral("Faint = earlier shots, bold = most recent — focus from 10s before to 5s after the break."));
@@ -424,10 +431,11 @@ void VelorinAnalysisScreen::rebuildBody()
         rows->setSpacing(pad / 2);
         for (const ShotReleaseInsight& verdict : patterns->insights) {
             const QColor colour = verdict.significant ? QColor(0x26, 0xA6, 0x9A) : QColor(0x9E, 0x9E, 0x9E);
-            const QString icon = verdict.factor == BiometricMetric::blinkTiming ? QStringLiteral("🙈")
-                : verdict.factor == BiometricMetric::cardiacPhase              ? QStringLiteral("♥")
-                                                                               : QStringLiteral("⚡");
-            auto* tile = new InsightTile(icon, QString(), verdict.text, colour, metrics.cardPadding(), metrics.bodyFontSize(), caption, list);
+            const QString icon = verdict.factor == BiometricMetric::blinkTiming ? QStringLiteral("blink")
+                : verdict.factor == BiometricMetric::cardiacPhase               ? QStringLiteral("heart")
+                                                                                : QStringLiteral("trigger");
+            auto* tile = new InsightTile(analysisIconPixmap(icon, colour, 18), QString(), verdict.text,
+                colour, metrics.cardPadding(), metrics.bodyFontSize(), caption, list);
             tile->setProperty("holds", verdict.significant);
             rows->addWidget(tile);
         }
@@ -490,8 +498,9 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
         rows->setContentsMargins(pad, pad, pad, pad);
         rows->setSpacing(pad);
         auto* head = new QHBoxLayout;
-        auto* icon = new QLabel(analysisIconGlyph(QStringLiteral("focus")), card);
-        icon->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(kIndigo.name()));
+        auto* icon = new QLabel(card);
+        icon->setObjectName(QStringLiteral("seriesCardIcon"));
+        icon->setPixmap(analysisIconPixmap(QStringLiteral("focus"), kIndigo, 20));
         auto* title = new QLabel(QStringLiteral("Series ") + QString::number(series.index + 1), card);
         title->setObjectName(QStringLiteral("seriesCardTitle"));
         title->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: %1px;").arg(qRound(titleSize)));

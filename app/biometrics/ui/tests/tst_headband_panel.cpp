@@ -2,6 +2,7 @@
 #include "biometrics/ui/headband_scan_dialog.h"
 #include "biometrics/ui/pulsing_status_icon.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QApplication>
@@ -71,6 +72,12 @@ private Q_SLOTS:
         QCOMPARE(scanning->text(), QStringLiteral("Scanning for Velorin devices..."));
         QVERIFY(rig.panel->isPulsing());
         QVERIFY(waitUntil([&] { return rig.button(QStringLiteral("headbandConnect_0")) != nullptr; }));
+        // The header's Bluetooth sign in blue and the band's headset in green, painted: colour emoji
+        // kept their own colours.
+        QCOMPARE(rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandScanBadge"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::bluetooth, QColor(0x21, 0x96, 0xF3), 22).pixmap(22, 22).toImage());
+        QCOMPARE(rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandBandIcon"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::headset, QColor(0x4C, 0xAF, 0x50), 18).pixmap(18, 18).toImage());
         auto* bars = rig.dialog()->findChild<SignalBars*>(QStringLiteral("headbandBandSignal"));
         QCOMPARE(bars->bars(), 4);
         QCOMPARE(bars->colour(), QColor(0x4C, 0xAF, 0x50));
@@ -102,6 +109,15 @@ private Q_SLOTS:
         rig.tap();
         QMenu* menu = rig.panel->menu();
         QVERIFY(menu);
+        // The entries' own texts, each after its painted sign.
+        QStringList texts;
+        for (const QAction* entry : menu->actions()) {
+            texts << entry->text();
+            QVERIFY(!entry->icon().isNull());
+        }
+        QCOMPARE(texts,
+            QStringList({ QStringLiteral("Live Widget"), QStringLiteral("Shot Review"),
+                QStringLiteral("Disconnect") }));
         menu->findChild<QAction*>(QStringLiteral("headbandMenuLive"))->trigger();
         menu->findChild<QAction*>(QStringLiteral("headbandMenuReview"))->trigger();
         menu->findChild<QAction*>(QStringLiteral("headbandMenuDisconnect"))->trigger();

@@ -1,5 +1,6 @@
 #include "biometrics/analysis/pattern_table_cards.h"
 #include "biometrics/data/biometric_data_reader.h"
+#include "biometrics/ui/analysis/analysis_section_frame.h"
 #include "biometrics/ui/analysis/focus_history_screen.h"
 #include "biometrics/ui/analysis/pattern_table_view.h"
 #include "biometrics/ui/analysis/velorin_analysis_route.h"
@@ -86,6 +87,29 @@ struct ScreenFixture {
     training::Series series;
 };
 
+// Whether the picture is drawn in one colour alone (its blended edges within a few steps of it): a
+// colour emoji is not.
+bool inOneColour(const QImage& picture)
+{
+    const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+    std::optional<QColor> ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (pixel.alpha() < 128) {
+                continue;
+            }
+            if (!ink) {
+                ink = pixel;
+            } else if (std::abs(ink->red() - pixel.red()) > 8 || std::abs(ink->green() - pixel.green()) > 8
+                || std::abs(ink->blue() - pixel.blue()) > 8) {
+                return false;
+            }
+        }
+    }
+    return ink.has_value();
+}
+
 } // namespace
 
 class TestVelorinAnalysisScreen : public QObject
@@ -114,6 +138,63 @@ private Q_SLOTS:
         QTest::mouseClick(screen.findChild<QPushButton*>(QStringLiteral("velorinViewTrimmed")), Qt::LeftButton);
         QVERIFY(!screen.viewFull());
         QCOMPARE(screen.sectionTitles(), sections);
+    }
+
+    void sectionSignsArePaintedInTheirAccent_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QColor>("accent");
+        QTest::newRow("summary") << QStringLiteral("Session Summary") << QStringLiteral("insights")
+                                 << QColor(0x9F, 0xA8, 0xDA);
+        QTest::newRow("every shot") << QStringLiteral("Every Shot, Every Measure") << QStringLiteral("table")
+                                    << QColor(0x9F, 0xA8, 0xDA);
+        QTest::newRow("focus ghosts")
+            << QStringLiteral("Focus Pre-Shot Ghosts") << QStringLiteral("focus") << QColor(0x5C, 0x6B, 0xC0);
+    }
+
+    void sectionSignsArePaintedInTheirAccent()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, key);
+        QFETCH(QColor, accent);
+        ScreenFixture f(0);
+        VelorinAnalysisScreen screen(f.args(true));
+        screen.resize(800, 900);
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        const AnalysisSectionFrame* section = nullptr;
+        for (const auto* frame : screen.findChildren<AnalysisSectionFrame*>()) {
+            section = frame->title() == title ? frame : section;
+        }
+        QVERIFY2(section, qPrintable(screen.sectionTitles().join(u',')));
+        const QImage sign
+            = section->findChild<QLabel*>(QStringLiteral("velorinSectionIcon"))->pixmap().toImage();
+        QVERIFY(inOneColour(sign));
+        QCOMPARE(sign, analysisIconPixmap(key, accent, 20).toImage());
+        // Every section and series card leads with a painted one-colour sign.
+        for (const auto* frame : screen.findChildren<AnalysisSectionFrame*>()) {
+            QVERIFY2(inOneColour(
+                         frame->findChild<QLabel*>(QStringLiteral("velorinSectionIcon"))->pixmap().toImage()),
+                qPrintable(frame->title()));
+        }
+        for (const auto* icon : screen.findChildren<QLabel*>(QStringLiteral("seriesCardIcon"))) {
+            QVERIFY(inOneColour(icon->pixmap().toImage()));
+        }
+    }
+
+    void thePromotionsSignsArePainted()
+    {
+        ScreenFixture f(0);
+        VelorinAnalysisScreen screen(f.args(true, false));
+        QList<QLabel*> signs = screen.findChildren<QLabel*>(QStringLiteral("velorinFeatureIcon"));
+        QCOMPARE(signs.size(), 5);
+        signs << screen.findChild<QLabel*>(QStringLiteral("velorinBadge"))
+              << screen.findChild<QLabel*>(QStringLiteral("velorinNoticeIcon"));
+        for (const QLabel* sign : std::as_const(signs)) {
+            QVERIFY(sign != nullptr);
+            QVERIFY(sign->text().isEmpty());
+            QVERIFY(inOneColour(sign->pixmap().toImage()));
+        }
     }
 
     void seriesCardsShowReviewFramesOrWhyNot_data()
@@ -351,6 +432,10 @@ private Q_SLOTS:
         }
         QCOMPARE(order, QStringList({ QStringLiteral("rec"), QStringLiteral("old_1"), QStringLiteral("old_2") }));
         QCOMPARE(highlighted, QStringList { QStringLiteral("rec") });
+        QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("focusHistorySessionsTitle"))->text(),
+            QStringLiteral("Session History"));
+        QVERIFY(inOneColour(
+            screen.findChild<QLabel*>(QStringLiteral("focusHistorySessionsIcon"))->pixmap().toImage()));
         // The score overlay is switched from the header.
         auto* scores = screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"));
         QCOMPARE(scores->toolTip(), QStringLiteral("Show score overlay"));

@@ -330,24 +330,26 @@ private Q_SLOTS:
     void olympicBlocks_data()
     {
         QTest::addColumn<int>("streak");
+        QTest::addColumn<QString>("icon");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("count");
         QTest::addColumn<double>("fill");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("grouperLine");
         QTest::newRow("12 of 10")
-            << 12 << "\U0001F3C6 OLYMPIC LEVEL UNLOCKED!"
+            << 12 << "\U0001F3C5" << "\U0001F3C6 OLYMPIC LEVEL UNLOCKED!"
             << "12/10" << 1.0
             << "You've achieved the highest level! Complete 10 more wins to earn another "
                "Olympic certificate."
             << "12 / 10 consecutive wins";
-        QTest::newRow("7 of 10") << 7 << "Olympic Level Progress"
+        QTest::newRow("7 of 10") << 7 << "\u2B50" << "Olympic Level Progress"
                                  << "7/10" << 0.7 << "3 more consecutive wins needed for Olympic Level"
                                  << "7 / 10 consecutive wins";
     }
     void olympicBlocks()
     {
         QFETCH(int, streak);
+        QFETCH(QString, icon);
         QFETCH(QString, title);
         QFETCH(QString, count);
         QFETCH(double, fill);
@@ -362,6 +364,7 @@ private Q_SLOTS:
         const ModuleStageCard card = challengerStageCards(progress, EventType::airRifle10m, kNow).at(3);
         QCOMPARE(card.progressLine.value_or(QString()), QStringLiteral("Progress: %1/10 wins").arg(streak));
         QVERIFY(card.olympic);
+        QCOMPARE(card.olympic->icon, icon);
         QCOMPARE(card.olympic->title, title);
         QCOMPARE(card.olympic->count.value_or(QString()), count);
         QCOMPARE(card.olympic->fill, fill);
@@ -370,8 +373,14 @@ private Q_SLOTS:
             modes::TXSpreadProgress::fromMap(progress.toMap()), EventType::airRifle10m, kNow)
                                             .at(3);
         QVERIFY(grouper.olympic);
+        // A medal whatever the streak.
+        QCOMPARE(grouper.olympic->icon, QStringLiteral("\U0001F3C5"));
         QCOMPARE(grouper.olympic->title, QStringLiteral("Olympic Grouper Challenge"));
-        QCOMPARE(grouper.olympic->lines.last(), grouperLine);
+        // The goal above the bar, the count under it.
+        QCOMPARE(grouper.olympic->intro.value_or(QString()),
+            QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status"));
+        QCOMPARE(grouper.olympic->lines, QStringList { grouperLine });
+        QVERIFY(!card.olympic->intro);
         QCOMPARE(grouper.olympic->fill, fill);
         // No block below the champion stage.
         QVERIFY(!challengerStageCards(progress, EventType::airRifle10m, kNow).at(2).olympic);

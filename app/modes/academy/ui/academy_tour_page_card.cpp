@@ -35,9 +35,11 @@ public:
         m_box->setChecked(value);
         m_box->setEnabled(enabled);
         row->addWidget(m_box);
-        row->addWidget(academyLabel(
-            QStringLiteral("Don't show this popup again"), QStringLiteral("color: #C9CED6;"), this));
-        row->addStretch();
+        // The text takes the row's room: wrapped beside a stretch it broke after three words.
+        auto* text = academyLabel(
+            QStringLiteral("Don't show this popup again"), QStringLiteral("color: #C9CED6;"), this);
+        text->setObjectName(QStringLiteral("academyTourDontShowAgainText"));
+        row->addWidget(text, 1);
         setEnabled(enabled);
         connect(m_box, &QCheckBox::toggled, this, [this](bool on) {
             if (m_changed) {

@@ -1,6 +1,7 @@
 #include "modes/academy/ui/certificate_card.h"
 
 #include "modes/academy/certificate_texts.h"
+#include "shell/ui/readable_text.h"
 #include "training/event_type.h"
 
 #include <QFrame>
@@ -56,7 +57,7 @@ QWidget* certificateFigure(const QString& glyph, const QString& caption, const Q
     auto* figure = new QWidget(parent);
     auto* column = new QVBoxLayout(figure);
     column->setContentsMargins(4, 0, 4, 0);
-    column->addWidget(certificateLabel(glyph, QStringLiteral("font-size: 16px;"), figure, {}));
+    column->addWidget(certificateLabel(glyph, QStringLiteral("font-size: 16px; color: %1;").arg(text), figure, {}));
     column->addWidget(certificateLabel(
         value, QStringLiteral("font-weight: bold; font-size: 16px; color: %1;").arg(text), figure, name));
     column->addWidget(
@@ -115,15 +116,19 @@ void CertificateCard::build(
     const QString text = full ? QStringLiteral("#1F2937") : QStringLiteral("#F3F4F6");
     const QString muted = full ? QStringLiteral("#4B5563") : QStringLiteral("#D1D5DB");
     const QString colour = m_colour.name();
+    // The stage colour as words and signs on the card's own face: on the light card a green or an
+    // orange reads under 3 : 1, so they take its hue darkened (lightened on the dark card) until they
+    // read; outlines and stripes keep the colour itself.
+    const QString ink = shell::readableInkOn(m_colour, cardFace()).name();
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
 
     auto* badge = certificateLabel(certificateIconGlyph(certificateIcon(certificate.certificateType)),
         QStringLiteral(
-            "font-size: 30px; color: %1; border: 3px solid %1; border-radius: 32px; min-width: 64px; "
+            "font-size: 30px; color: %1; border: 3px solid %2; border-radius: 32px; min-width: 64px; "
             "min-height: 64px; max-width: 64px; max-height: 64px;")
-            .arg(colour),
+            .arg(ink, colour),
         this, QStringLiteral("certificate_badge"));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addWidget(certificateLabel(certificateTitle(certificate),
@@ -136,16 +141,16 @@ void CertificateCard::build(
     }
     column->addWidget(
         certificateLabel(training::eventFullName(certificate.eventType),
-            QStringLiteral("font-size: 12px; color: %1; border: 1px solid %1; border-radius: 10px; "
+            QStringLiteral("font-size: 12px; color: %1; border: 1px solid %2; border-radius: 10px; "
                            "padding: 2px 10px;")
-                .arg(colour),
+                .arg(ink, colour),
             this, QStringLiteral("certificate_event")),
         0, Qt::AlignHCenter);
 
     auto* divider = new QHBoxLayout;
     divider->addWidget(certificateRule(this, false, m_colour), 1);
     divider->addWidget(
-        certificateLabel(QStringLiteral("★"), QStringLiteral("color: %1;").arg(colour), this, {}));
+        certificateLabel(QStringLiteral("★"), QStringLiteral("color: %1;").arg(ink), this, {}));
     divider->addWidget(certificateRule(this, false, m_colour), 1);
     column->addLayout(divider);
 
@@ -211,8 +216,9 @@ void CertificateCard::build(
             auto* line = new QHBoxLayout;
             line->addWidget(certificateLabel(QStringLiteral("✔"),
                 QStringLiteral(
-                    "color: white; background: %1; border-radius: 9px; min-width: 18px; max-width: 18px;")
-                    .arg(certificateStageColour(row.stage).name()),
+                    "color: %2; background: %1; border-radius: 9px; min-width: 18px; max-width: 18px;")
+                    .arg(certificateStageColour(row.stage).name(),
+                        shell::readableTextOn(certificateStageColour(row.stage), cardFace()).name()),
                 this, {}));
             auto* name = certificateLabel(row.name, QStringLiteral("font-size: 13px; color: %1;").arg(text),
                 this, QStringLiteral("certificate_journey_row"));
@@ -227,6 +233,11 @@ void CertificateCard::build(
     }
 }
 
+QColor CertificateCard::cardFace() const
+{
+    return m_layout == Layout::full ? QColor(QStringLiteral("#FFFFFF")) : QColor(QStringLiteral("#111827"));
+}
+
 void CertificateCard::paintEvent(QPaintEvent* event)
 {
     QWidget::paintEvent(event);
@@ -234,8 +245,7 @@ void CertificateCard::paintEvent(QPaintEvent* event)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
     painter.setPen(QPen(m_colour, 2));
-    painter.setBrush(
-        m_layout == Layout::full ? QColor(QStringLiteral("#FFFFFF")) : QColor(QStringLiteral("#111827")));
+    painter.setBrush(cardFace());
     painter.drawRoundedRect(box, 16, 16);
     QLinearGradient stripe(box.topLeft(), box.topRight());
     stripe.setColorAt(0, m_colour.lighter(130));

@@ -32,6 +32,8 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // White for the full layout, the dark grey of the compact one.
+    QColor cardFace() const;
     void build(const modes::TXTrainerCertificate& certificate, const std::optional<QString>& subtitle);
 
     Layout m_layout;

@@ -1,6 +1,7 @@
 #include "modes/academy/ui/certificate_full_view.h"
 
 #include "modes/academy/ui/certificate_card.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLinearGradient>
@@ -65,8 +66,8 @@ FullCertificateView::FullCertificateView(const modes::TXTrainerCertificate& cert
     const QString outlined
         = QStringLiteral("color: white; border: 1px solid white; border-radius: 8px; padding: 10px;");
     inner->addWidget(fullViewButton(QStringLiteral("📊 Review Session"),
-        QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 12px; font-weight: bold;")
-            .arg(colour),
+        QStringLiteral("color: %2; background: %1; border-radius: 8px; padding: 12px; font-weight: bold;")
+            .arg(colour, shell::readableTextOn(certificateStageColour(certificate.stage)).name()),
         body, QStringLiteral("certificate_review"), std::move(review)));
     auto* row = new QHBoxLayout;
     m_share = fullViewButton(

@@ -16,6 +16,8 @@ namespace
 {
 
 const QColor kLockedGrey(0x6E, 0x76, 0x81);
+// A locked stage's name: the frame's grey reads only 4.1 : 1 as text on the page.
+const QColor kLockedText(0x8B, 0x94, 0x9E);
 const QColor kAmber(0xF5, 0xA6, 0x23);
 
 QLabel* cardLabel(const QString& text, const QString& name, QWidget* parent, const QString& style = {})
@@ -78,7 +80,7 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
     row->addLayout(column, 1);
     auto* title = new QHBoxLayout;
     title->addWidget(cardLabel(card.name, QStringLiteral("academyStageName"), this,
-        colourStyle(card.unlocked ? QColor(Qt::white) : kLockedGrey, QStringLiteral("font-weight: bold;"))));
+        colourStyle(card.unlocked ? QColor(Qt::white) : kLockedText, QStringLiteral("font-weight: bold;"))));
     if (card.active) {
         title->addWidget(cardLabel(QStringLiteral("ACTIVE"), QStringLiteral("academyStageActive"), this,
             QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 1px 6px;")
@@ -119,13 +121,20 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
     column->addWidget(cardLabel(card.description, QStringLiteral("academyStageDescription"), this));
     if (card.olympic) {
         auto* head = new QHBoxLayout;
+        head->addWidget(cardLabel(card.olympic->icon, QStringLiteral("academyOlympicIcon"), this));
+        // The title takes the row's room: wrapped beside a stretch it broke after a word or two.
         head->addWidget(cardLabel(card.olympic->title, QStringLiteral("academyOlympicTitle"), this,
-            card.olympic->reached ? colourStyle(kAmber, QStringLiteral("font-weight: bold;")) : QString()));
-        head->addStretch();
+                            card.olympic->reached ? colourStyle(kAmber, QStringLiteral("font-weight: bold;"))
+                                                  : QString()),
+            1);
         if (card.olympic->count) {
             head->addWidget(cardLabel(*card.olympic->count, QStringLiteral("academyOlympicCount"), this));
         }
         column->addLayout(head);
+        if (card.olympic->intro) {
+            column->addWidget(cardLabel(*card.olympic->intro, QStringLiteral("academyOlympicIntro"), this,
+                QStringLiteral("font-style: italic;")));
+        }
         column->addWidget(fillBar(card.olympic->fill, QStringLiteral("academyOlympicBar"), kAmber, this));
         for (const QString& line : card.olympic->lines) {
             column->addWidget(cardLabel(
@@ -148,8 +157,8 @@ ModuleStageCardView::ModuleStageCardView(const CatchMeLevelCard& card, QWidget* 
     auto* column = new QVBoxLayout(this);
     auto* title = new QHBoxLayout;
     title->addWidget(cardLabel(card.name, QStringLiteral("academyStageName"), this,
-        QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 1px 6px;")
-            .arg(colour.name())));
+        QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 1px 6px;")
+            .arg(colour.name(), shell::readableTextOn(colour).name())));
     title->addStretch();
     if (card.current) {
         title->addWidget(cardLabel(QStringLiteral("CURRENT"), QStringLiteral("academyStageCurrent"), this,

@@ -44,9 +44,42 @@ void TxChallengerPage::load()
         });
 }
 
+void TxChallengerPage::resizeEvent(QResizeEvent* event)
+{
+    ModulePageFrame::resizeEvent(event);
+    sizeAchievements();
+}
+
+void TxChallengerPage::sizeAchievements()
+{
+    if (!m_strip) {
+        return;
+    }
+    // A fifth of the view high and a third of it wide per card, within their bounds; built before
+    // the page has its final size, they follow it from then on.
+    const int cardWidth = std::clamp(qRound(width() * 0.35), 240, 400);
+    for (const CertificateCard& each : std::as_const(m_cards)) {
+        if (!each.card || !each.title) {
+            continue;
+        }
+        each.card->setFixedWidth(cardWidth);
+        // Measured in the font the title is drawn in (its style sheet's), at most two lines: a
+        // longer title ends in an ellipsis.
+        each.title->ensurePolished();
+        const QFontMetrics metrics(each.title->font());
+        each.title->setText(metrics.elidedText(
+            each.fullTitle, Qt::ElideRight, 2 * (cardWidth - 20) - 3 * metrics.averageCharWidth()));
+        each.title->setMaximumHeight(2 * metrics.lineSpacing() + 2);
+        each.card->setMinimumHeight(each.card->layout()->sizeHint().height());
+    }
+    m_strip->setFixedHeight(std::clamp(qRound(height() * 0.2), 140, 280));
+}
+
 void TxChallengerPage::build()
 {
     const training::EventType event = players::primaryEventType(m_player);
+    m_strip = nullptr;
+    m_cards.clear();
     QVBoxLayout* content = beginContent();
     QWidget* host = content->parentWidget();
     addHeader(content, QStringLiteral("\U0001F9E0 VE Divodavodo  PRO"),
@@ -78,8 +111,6 @@ void TxChallengerPage::build()
             auto* card = new QPushButton(row);
             card->setObjectName(QStringLiteral("academyCertificateRow"));
             const QColor colour = modes::challengeStageColour(static_cast<std::size_t>(certificate.stage));
-            const int cardWidth = std::clamp(qRound(width() * 0.35), 240, 400);
-            card->setFixedWidth(cardWidth);
             // The card draws on a face of its own: the style's orange button face would swallow the
             // stage colours and the date.
             card->setStyleSheet(
@@ -119,15 +150,10 @@ void TxChallengerPage::build()
             QLabel* title = line({}, QStringLiteral("academyCertificateTitle"),
                 QStringLiteral("color: #F0F6FC; font-weight: bold;"));
             title->setWordWrap(true);
-            // At most two lines: a longer title ends in an ellipsis.
-            const QFontMetrics metrics(title->font());
-            title->setText(metrics.elidedText(certificateTitle(certificate), Qt::ElideRight,
-                2 * (cardWidth - 20) - 3 * metrics.averageCharWidth()));
-            title->setMaximumHeight(2 * metrics.lineSpacing() + 2);
+            m_cards.append(CertificateCard { card, title, certificateTitle(certificate) });
             line(english.toString(certificate.achievementDate.date(), QStringLiteral("MMM d, yyyy"))
                     + QStringLiteral("  \u203A"),
                 QStringLiteral("academyCertificateDate"), QStringLiteral("color: #C9D1D9;"));
-            card->setMinimumHeight(lines->sizeHint().height());
             connect(card, &QPushButton::clicked, this, [this, certificate] {
                 if (shell::Navigator* navigator = shell::Navigator::of(this)) {
                     openAcademyCertificate(*navigator, certificate, m_actions);
@@ -137,8 +163,8 @@ void TxChallengerPage::build()
         }
         rowLayout->addStretch();
         strip->setWidget(row);
-        // A fifth of the view high and a third of it wide per card, within their bounds.
-        strip->setFixedHeight(std::clamp(qRound(height() * 0.2), 140, 280));
+        m_strip = strip;
+        sizeAchievements();
         content->addWidget(strip);
     }
 

@@ -6,6 +6,11 @@
 #include "players/player.h"
 
 #include <QList>
+#include <QPointer>
+
+class QLabel;
+class QPushButton;
+class QScrollArea;
 
 #include <memory>
 #include <optional>
@@ -39,10 +44,21 @@ public:
     const std::optional<modes::TXTrainerProgress>& progress() const { return m_progress; }
     const QList<modes::TXTrainerCertificate>& certificates() const { return m_certificates; }
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void load();
     void build();
     void start();
+    // The certificate strip and its cards take their share of the view as it is now.
+    void sizeAchievements();
+
+    struct CertificateCard {
+        QPointer<QPushButton> card;
+        QPointer<QLabel> title;
+        QString fullTitle;
+    };
 
     players::Player m_player;
     std::shared_ptr<modes::TXTrainerService> m_service;
@@ -50,6 +66,8 @@ private:
     ModulePageClock m_clock;
     std::optional<modes::TXTrainerProgress> m_progress;
     QList<modes::TXTrainerCertificate> m_certificates;
+    QPointer<QScrollArea> m_strip;
+    QList<CertificateCard> m_cards;
 };
 
 } // namespace tarvex::academy

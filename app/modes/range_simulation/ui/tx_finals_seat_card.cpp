@@ -1,13 +1,14 @@
 #include "modes/range_simulation/ui/tx_finals_seat_card.h"
 
-#include "range/finals_ui/finals_restyle.h"
-#include "range/finals_ui/stage_pips.h"
 #include "modes/range_simulation/finals_clock_schedule.h"
 #include "modes/range_simulation/finals_window_shots.h"
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/records/elapsed_text.h"
 #include "range/display_link/ui/lane_biometrics_panel.h"
 #include "range/display_link/ui/lane_headband_chip.h"
+#include "range/finals_ui/finals_restyle.h"
+#include "range/finals_ui/stage_pips.h"
+#include "shell/ui/own_font.h"
 #include "target/ui/faces/auto_zoom.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/target_face_view.h"
@@ -86,8 +87,8 @@ TxFinalsSeatCard::TxFinalsSeatCard(bool large, QWidget* parent)
     QFont nameFont = m_name->font();
     nameFont.setBold(true);
     nameFont.setPixelSize(large ? 24 : 15);
-    m_name->setFont(nameFont);
     m_name->setStyleSheet(seatColourCss(Qt::white));
+    shell::setOwnFont(m_name, nameFont);
     m_name->installEventFilter(this);
     names->addWidget(m_name);
     m_nation = new QLabel(this);
@@ -126,8 +127,8 @@ TxFinalsSeatCard::TxFinalsSeatCard(bool large, QWidget* parent)
     QFont totalFont = m_total->font();
     totalFont.setBold(true);
     totalFont.setPixelSize(large ? 28 : 16);
-    m_total->setFont(totalFont);
     m_total->setStyleSheet(seatColourCss(Qt::white));
+    shell::setOwnFont(m_total, totalFont);
     bottom->addWidget(m_total);
     column->addLayout(bottom);
 

@@ -8,7 +8,10 @@
 #include "platform/app_logger.h"
 #include "players/shadow_finals_tally.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
+#include "shell/ui/elided_lines_label.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/share_sheet.h"
 #include "training/record_values.h"
 
 #include <QFrame>
@@ -264,18 +267,38 @@ void ShadowFinalsHistoryScreen::rebuild()
         const QString word = outcome == Outcome::win ? QStringLiteral("WIN")
             : outcome == Outcome::tie                ? QStringLiteral("TIE")
                                                      : QStringLiteral("LOSS");
-        lines->addWidget(historyLabel(word + QStringLiteral("  ") + textOf(race, "opponentName")
-                + QStringLiteral("  ") + textOf(race, "opponentNation"),
-            QStringLiteral("shadowHistoryRaceHead"), colour(tint, true)));
+        // The outcome badge on a faint fill of its colour, the name cut to the room it has, the nation.
+        auto* head = new QHBoxLayout;
+        QColor faint = tint;
+        faint.setAlpha(40);
+        head->addWidget(historyLabel(word, QStringLiteral("shadowHistoryRaceBadge"),
+            QStringLiteral("color: %1; background: %2; border-radius: 4px; padding: 1px 6px; font-weight: bold;")
+                .arg(tint.name(), faint.name(QColor::HexArgb))));
+        auto* name = new shell::ElidedLinesLabel(textOf(race, "opponentName"), 1);
+        name->setObjectName(QStringLiteral("shadowHistoryRaceName"));
+        name->setStyleSheet(QStringLiteral("font-weight: bold;"));
+        head->addWidget(name, 1);
+        head->addWidget(historyLabel(textOf(race, "opponentNation"), QStringLiteral("shadowHistoryRaceNation")));
+        lines->addLayout(head);
+        // The two totals in the colours of who won, the margin at the right end in the outcome's.
         const double margin = numberOf(race, "margin");
-        lines->addWidget(historyLabel(rounded(numberOf(race, "userTotal"), 1) + QStringLiteral("  vs  ")
-                + rounded(numberOf(race, "opponentTotal"), 1) + QStringLiteral("   ")
-                + (margin >= 0 ? QStringLiteral("+") : QString()) + rounded(margin, 1),
-            QStringLiteral("shadowHistoryRaceScore")));
-        auto* where = historyLabel(
-            competitionLine(race), QStringLiteral("shadowHistoryRaceWhere"), colour(kHistoryGrey));
-        where->setWordWrap(true);
+        auto* score = new QHBoxLayout;
+        score->addWidget(historyLabel(rounded(numberOf(race, "userTotal"), 1),
+            QStringLiteral("shadowHistoryRaceUser"),
+            colour(outcome == Outcome::win ? kHistoryGreen : kHistoryGrey)));
+        score->addWidget(historyLabel(QStringLiteral("  vs  "), {}, colour(kHistoryGrey)));
+        score->addWidget(historyLabel(rounded(numberOf(race, "opponentTotal"), 1),
+            QStringLiteral("shadowHistoryRaceOpponent"),
+            colour(outcome == Outcome::loss ? kHistoryRed : kHistoryGrey)));
+        score->addStretch(1);
+        score->addWidget(historyLabel((margin >= 0 ? QStringLiteral("+") : QString()) + rounded(margin, 1),
+            QStringLiteral("shadowHistoryRaceMargin"), colour(tint, true)));
+        lines->addLayout(score);
+        auto* where = new shell::ElidedLinesLabel(competitionLine(race), 2);
+        where->setObjectName(QStringLiteral("shadowHistoryRaceWhere"));
+        where->setStyleSheet(colour(kHistoryGrey));
         lines->addWidget(where);
+        raceCard->setProperty(shell::kRowBaseHeight, 0);
         raceCard->setMinimumHeight(lines->sizeHint().height() + 8);
         connect(raceCard, &QPushButton::clicked, this, [this, i] { openRace(i); });
         m_body->addWidget(raceCard);
@@ -288,22 +311,38 @@ void ShadowFinalsHistoryScreen::openRace(int visibleIndex)
     if (visibleIndex < 0 || visibleIndex >= m_visible.size()) {
         return;
     }
-    delete m_sheet;
+    if (m_sheet) {
+        m_sheet->dismiss();
+    }
     const Json race = m_visible[visibleIndex];
-    auto* sheet = new QFrame(this);
-    m_sheet = sheet;
+    // The window's own bottom sheet: modal over the page, 70 % of its height, dragged between 40 % and
+    // 95 %; a tap outside or a drag to the bottom closes it.
+    [](QPointer<ShadowFinalsHistoryScreen> self, Json race) -> QCoro::Task<> {
+        co_await shell::showShareSheet(
+            self,
+            [self, race](shell::ModalOverlay* overlay) -> QWidget* {
+                if (self) {
+                    self->m_sheet = overlay;
+                }
+                return raceSheet(race);
+            },
+            shell::SheetShares { 0.7, 0.4, 0.95 });
+    }(this, race);
+}
+
+QWidget* ShadowFinalsHistoryScreen::raceSheet(const Json& race)
+{
+    auto* sheet = new QFrame;
     sheet->setObjectName(QStringLiteral("shadowHistorySheet"));
-    sheet->setStyleSheet(
-        QStringLiteral("QFrame#shadowHistorySheet { background: #1E1E1E; border-top-left-radius: 16px; "
-                       "border-top-right-radius: 16px; }"));
-    const int height = static_cast<int>(this->height() * 0.7);
-    sheet->setGeometry(0, this->height() - height, width(), height);
-    auto* column = new QVBoxLayout(sheet);
-    auto* close = new QToolButton;
-    close->setObjectName(QStringLiteral("shadowHistorySheetHandle"));
-    close->setText(QStringLiteral("—"));
-    connect(close, &QToolButton::clicked, sheet, &QWidget::deleteLater);
-    column->addWidget(close, 0, Qt::AlignHCenter);
+    auto* scroll = new QScrollArea(sheet);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* holder = new QVBoxLayout(sheet);
+    holder->setContentsMargins(0, 0, 0, 0);
+    holder->addWidget(scroll);
+    auto* content = new QWidget;
+    scroll->setWidget(content);
+    auto* column = new QVBoxLayout(content);
     column->addWidget(historyLabel(QStringLiteral("vs ") + textOf(race, "opponentName") + QStringLiteral(" (")
                               + textOf(race, "opponentNation") + QLatin1Char(')'),
                           QStringLiteral("shadowHistorySheetTitle"), QStringLiteral("font-weight: bold;")),
@@ -313,11 +352,19 @@ void ShadowFinalsHistoryScreen::openRace(int visibleIndex)
     column->addWidget(historyLabel(textOf(race, "competitionCity") + QStringLiteral("  ·  ")
                           + textOf(race, "competitionDate")),
         0, Qt::AlignHCenter);
+    // Each total in the colour of who won it: the user's green on a win, the opponent's red on a loss.
     const Outcome outcome = outcomeOf(race);
-    column->addWidget(historyLabel(rounded(numberOf(race, "userTotal"), 1) + QStringLiteral("  vs  ")
-                              + rounded(numberOf(race, "opponentTotal"), 1),
-                          QStringLiteral("shadowHistorySheetTotals"), colour(colourOf(outcome), true)),
-        0, Qt::AlignHCenter);
+    auto* totals = new QHBoxLayout;
+    totals->addStretch(1);
+    totals->addWidget(historyLabel(rounded(numberOf(race, "userTotal"), 1),
+        QStringLiteral("shadowHistorySheetUser"),
+        colour(outcome == Outcome::win ? kHistoryGreen : QColor(Qt::white), true)));
+    totals->addWidget(historyLabel(QStringLiteral("vs"), {}, colour(Qt::white)));
+    totals->addWidget(historyLabel(rounded(numberOf(race, "opponentTotal"), 1),
+        QStringLiteral("shadowHistorySheetOpponent"),
+        colour(outcome == Outcome::loss ? kHistoryRed : QColor(Qt::white), true)));
+    totals->addStretch(1);
+    column->addLayout(totals);
     const Json stored = training::member(race, "stageResultsJson");
     const std::optional<QList<mode_records::ShadowFinalsStageResult>> stages
         = mode_records::shadowStageResultsFromJson(
@@ -343,8 +390,7 @@ void ShadowFinalsHistoryScreen::openRace(int visibleIndex)
         column->addWidget(table);
     }
     column->addStretch(1);
-    sheet->show();
-    sheet->raise();
+    return sheet;
 }
 
 } // namespace tarvex::shadow

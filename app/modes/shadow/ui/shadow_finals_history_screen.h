@@ -3,6 +3,7 @@
 #include "platform/json.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -12,6 +13,11 @@
 #include <optional>
 
 class QVBoxLayout;
+
+namespace tarvex::shell
+{
+class ModalOverlay;
+} // namespace tarvex::shell
 
 namespace tarvex::storage
 {
@@ -44,6 +50,7 @@ public:
     static QString sheetStageLabel(int stageIndex);
 
 private:
+    static QWidget* raceSheet(const Json& race);
     QCoro::Task<> load();
     void rebuild();
     void applyFilters();
@@ -58,7 +65,7 @@ private:
     ResultFilter m_result = ResultFilter::all;
     std::optional<QString> m_event;
     QVBoxLayout* m_body = nullptr;
-    QWidget* m_sheet = nullptr;
+    QPointer<shell::ModalOverlay> m_sheet;
 };
 
 } // namespace tarvex::shadow

@@ -1,6 +1,7 @@
 #include "modes/ui/historical/picker_parts.h"
 
 #include "shell/responsive_metrics.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -38,7 +39,14 @@ QLineEdit* pickerSearchField(const QString& hint, int pixelSize, QWidget* parent
         QStringLiteral("QLineEdit { background: #1E1E1E; color: white; border: 1px solid #333; "
                        "border-radius: 8px; padding: 8px; font-size: %1px; }")
             .arg(pixelSize));
+    addSearchSign(field);
     return field;
+}
+
+void addSearchSign(QLineEdit* field)
+{
+    field->addAction(shell::kitIcon(shell::KitIcon::search, QColor(0x9E, 0x9E, 0x9E), 18),
+        QLineEdit::LeadingPosition);
 }
 
 } // namespace tarvex::historical

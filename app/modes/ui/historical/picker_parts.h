@@ -28,6 +28,8 @@ inline constexpr double kPickerHeightShare = 0.85;
 
 QLabel* pickerLabel(
     const QString& text, int pixelSize, const QString& colour, QWidget* parent, bool bold = false);
+// A search field of the sheets: its hint, a magnifier at its start.
 QLineEdit* pickerSearchField(const QString& hint, int pixelSize, QWidget* parent);
+void addSearchSign(QLineEdit* field);
 
 } // namespace tarvex::historical

@@ -6,12 +6,18 @@
 #include "players/ui/add_player_screen.h"
 #include "players/ui/pin_prompt_dialog.h"
 #include "players/ui/player_profile_screen.h"
+#include "shell/ui/dark_theme.h"
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/event_loop.h"
 #include "training/session.h"
 
 #include "players/ui/player_pages.h"
+#include <QApplication>
 #include <QCheckBox>
 #include <QFile>
 #include <QLabel>
+#include <QScopeGuard>
+#include <QStyle>
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -484,6 +490,69 @@ private Q_SLOTS:
             [&] { return f.nav->top() == screen && screen->player().name == QStringLiteral("Esha Nair"); }));
         QCOMPARE(textOf(screen, QStringLiteral("screenTitle")), QStringLiteral("Esha Nair"));
         QCOMPARE(textOf(screen, QStringLiteral("profileName")), QStringLiteral("Esha Nair"));
+    }
+
+    void theFieldsReadUnderTheDarkProgram_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        // A field's hint is drawn at half its ink (the style sheet's rule); 3:1 reads as a hint.
+        QTest::addColumn<double>("least");
+        QTest::newRow("name typed") << false << "addPlayerName"
+                                    << "Ana Lima" << 4.5;
+        QTest::newRow("name hint") << false << "addPlayerName" << QString() << 3.0;
+        QTest::newRow("PIN typed") << false << "addPlayerPin"
+                                   << "2468" << 4.5;
+        QTest::newRow("PIN hint") << false << "addPlayerPin" << QString() << 3.0;
+        QTest::newRow("country as opened") << false << "addPlayerCountry" << QString() << 4.5;
+        QTest::newRow("date row hint") << false << "addPlayerDobText" << QString() << 4.5;
+        QTest::newRow("date row with a date") << true << "addPlayerDobText" << QString() << 4.5;
+        QTest::newRow("name as opened") << true << "addPlayerName" << QString() << 4.5;
+    }
+
+    // The form's fields are light boxes on the dark page: what is typed, the hints and the date row
+    // read on them under the program's dark theme; they drew the program's light text on the box.
+    void theFieldsReadUnderTheDarkProgram()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(double, least);
+        const QString programSheet = qApp->styleSheet();
+        const QPalette programPalette = qApp->palette();
+        const QString programStyle = qApp->style()->name();
+        shell::applyDarkTheme(*qApp);
+        const auto restore = qScopeGuard([&] {
+            qApp->setStyleSheet(programSheet);
+            QApplication::setStyle(programStyle);
+            qApp->setPalette(programPalette);
+        });
+        ClubScreensFixture f;
+        Player stored
+            = tarvex::players::test::screenShooter(QStringLiteral("Ana Lima"), EventType::airPistol10m);
+        stored.dob = QDate(2009, 3, 14);
+        if (editing) {
+            stored = f.store(stored);
+        }
+        AddPlayerScreen* screen = f.openForm(editing ? std::optional<Player>(stored) : std::nullopt);
+        QWidget* shown = screen->findChild<QWidget*>(field);
+        QVERIFY(shown);
+        if (!typed.isEmpty()) {
+            auto* line = qobject_cast<QLineEdit*>(shown);
+            QVERIFY(line);
+            line->setFocus();
+            QTest::keyClicks(line, typed);
+            // Judged without the blinking text cursor, which is drawn in the box's own dark ink.
+            line->clearFocus();
+        }
+        tarvex::test::spinFor(50);
+        // Inside the box's rounded corners, where the page shows through.
+        QWidget* box = qobject_cast<QLineEdit*>(shown) ? shown : shown->parentWidget();
+        const QRect inside = box->rect().adjusted(12, 4, -12, -4);
+        const double contrast = tarvex::test::drawnContrastWithin(*box, inside);
+        QVERIFY2(contrast >= least,
+            qPrintable(QStringLiteral("%1 reads at %2:1").arg(field).arg(contrast, 0, 'f', 2)));
     }
 };
 

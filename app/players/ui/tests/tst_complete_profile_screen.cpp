@@ -1,6 +1,7 @@
 #include "player_screen_fixture.h"
 #include "players/ui/complete_profile_screen.h"
 #include "players/ui/date_of_birth_field.h"
+#include "shell/service_lookup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -8,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/event_loop.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
@@ -38,9 +40,8 @@ struct OpenedCompletion {
 OpenedCompletion openCompletion(PlayerScreenFixture& f, const Player& player)
 {
     shell::ServiceLocator& locator = tarvex::test::registry();
-    auto* screen = new CompleteProfileScreen(player,
-        locator.isRegistered<storage::DatabaseHelper>() ? locator.lookup<storage::DatabaseHelper>() : nullptr,
-        f.actions);
+    auto* screen = new CompleteProfileScreen(
+        player, shell::registeredOrNull<storage::DatabaseHelper>(locator), f.actions);
     return { screen, pushForPlayer(*f.nav, screen) };
 }
 
@@ -69,6 +70,52 @@ private Q_SLOTS:
             QStringList({ QStringLiteral("lastActive"), QStringLiteral("profileVersion") }));
         QVERIFY(after["profileVersion"] == Json(1));
         QCOMPARE(f.nav->depth(), 1);
+    }
+
+    void theFieldsKeepTheirNamesWhenFilled_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mobile") << "completeMobile"
+                                << "Mobile Number";
+        QTest::newRow("email") << "completeEmail"
+                               << "Email";
+        QTest::newRow("club") << "completeClub"
+                              << "Club Name";
+        QTest::newRow("coach") << "completeCoach"
+                               << "Coach Name (optional)";
+        QTest::newRow("state") << "completeState"
+                               << "State";
+        QTest::newRow("country") << "completeCountry"
+                                 << "Country";
+    }
+
+    // Every field shows its name above it while it holds the player's stored value: the names were
+    // only hints, so the form opened with unnamed texts.
+    void theFieldsKeepTheirNamesWhenFilled()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        PlayerScreenFixture f;
+        Player player = incompleteShooter();
+        player.email = QStringLiteral("ravi@example.com");
+        player.club = QStringLiteral("Pune Rifles");
+        player.state = QStringLiteral("Maharashtra");
+        player.country = QStringLiteral("India");
+        player = f.store(player);
+        OpenedCompletion opened = openCompletion(f, player);
+        CompleteProfileScreen* screen = opened.screen;
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->isVisible(); }));
+        auto* line = screen->findChild<QLineEdit*>(field);
+        QVERIFY(line && !line->text().isEmpty());
+        auto* caption = screen->findChild<QLabel*>(field + QStringLiteral("Label"));
+        QVERIFY(caption && caption->isVisible());
+        QCOMPARE(caption->text(), name);
+        const QRect above(caption->mapTo(screen, QPoint(0, 0)), caption->size());
+        const QRect box(line->mapTo(screen, QPoint(0, 0)), line->size());
+        QVERIFY(above.bottom() < box.top() && box.top() - above.bottom() <= 8);
+        QCOMPARE(above.left(), box.left());
+        f.nav->pop();
     }
 
     void primaryEventIsNotOfferedAndEventsAreAddedOnce()

@@ -136,6 +136,63 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    void theClassLineAndLabelNameOneEvent_data()
+    {
+        QTest::addColumn<std::optional<EventType>>("chosen");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("the stored event")
+            << std::optional<EventType>() << "Men Senior 10m Air Rifle - AR 10mM";
+        QTest::newRow("another event chosen at login")
+            << std::optional<EventType>(EventType::airPistol10m) << "Men Senior 10m Air Pistol - AP 10mM";
+    }
+
+    // The home and the profile name the shooter's class by one event, the one chosen for the session
+    // when there is one: the line named the chosen pistol event and the label the stored rifle one.
+    void theClassLineAndLabelNameOneEvent()
+    {
+        QFETCH(std::optional<EventType>, chosen);
+        QFETCH(QString, line);
+        ProfileHomeFixture f;
+        Player player = f.store(profileShooter(QStringLiteral("Kiran"), EventType::airRifle10m));
+        player.selectedEventType = chosen;
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QCOMPARE(profileLabel(profile, QStringLiteral("profileCategory")), line);
+        f.nav->pop();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return qobject_cast<players::ui::MatchSelectorScreen*>(f.nav->top()); }));
+        QCOMPARE(profileLabel(f.nav->top(), QStringLiteral("playerCategory")),
+            QString(line).replace(QStringLiteral(" - "), QStringLiteral(" \u2022 ")));
+    }
+
+    void theHeaderPictureFollowsTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<int>("side");
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << 150;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << 150;
+        QTest::newRow("800 x 600") << QSize(800, 600) << 120;
+        QTest::newRow("500 x 800") << QSize(500, 800) << 80;
+    }
+
+    // The round picture is 15 % of the window's width, from 80 to 150: it was worked out from the
+    // screen's own width before the screen was placed in the window, 96 at every window size.
+    void theHeaderPictureFollowsTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(int, side);
+        ProfileHomeFixture f;
+        f.window.resize(size);
+        f.nav->resize(size);
+        const Player player = f.store(profileShooter(QStringLiteral("Kiran"), EventType::airRifle10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            auto* picture = profile->findChild<QWidget*>(QStringLiteral("profilePicture"));
+            return picture && picture->isVisible() && picture->width() == side;
+        }));
+    }
+
     void bestScoreShowsWholeOrOneDecimal_data()
     {
         QTest::addColumn<double>("best");
@@ -202,6 +259,56 @@ private Q_SLOTS:
             return card && card->valueOf(QStringLiteral("Mobile")) == QStringLiteral("Not set");
         }));
         QCOMPARE(profile->player().mobile, std::optional<QString>());
+    }
+
+    void theEditFieldsKeepTheirNamesWhenFilled_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("mobile") << "editMobile"
+                                << "Mobile";
+        QTest::newRow("email") << "editEmail"
+                               << "Email";
+        QTest::newRow("club") << "editClub"
+                              << "Club";
+        QTest::newRow("coach") << "editCoach"
+                               << "Coach Name";
+        QTest::newRow("state") << "editState"
+                               << "State";
+        QTest::newRow("country") << "editCountry"
+                                 << "Country";
+    }
+
+    // Every field of Edit Profile Info shows its name above it while it holds a value: the names were
+    // only hints, so a stored mobile number or club opened as an unnamed text.
+    void theEditFieldsKeepTheirNamesWhenFilled()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, name);
+        ProfileHomeFixture f;
+        Player player = profileShooter(QStringLiteral("Omar"), EventType::airPistol10m);
+        player.mobile = QStringLiteral("98765 43210");
+        player.email = QStringLiteral("omar@example.com");
+        player.club = QStringLiteral("Riverside");
+        player.coachName = QStringLiteral("Vera");
+        player.state = QStringLiteral("Kerala");
+        player.country = QStringLiteral("India");
+        player = f.store(player);
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        QTest::mouseClick(
+            profile->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] { return f.inOverlay<QLineEdit>(field) != nullptr; }));
+        tarvex::test::spinFor(50);
+        auto* line = f.inOverlay<QLineEdit>(field);
+        QVERIFY(!line->text().isEmpty());
+        auto* caption = f.inOverlay<QLabel>(field + QStringLiteral("Label"));
+        QVERIFY(caption && caption->isVisible());
+        QCOMPARE(caption->text(), name);
+        const QRect above(caption->mapTo(&f.window, QPoint(0, 0)), caption->size());
+        const QRect box(line->mapTo(&f.window, QPoint(0, 0)), line->size());
+        QVERIFY(above.bottom() < box.top() && box.top() - above.bottom() <= 8);
+        QCOMPARE(above.left(), box.left());
     }
 
     void addEventListsTheOthersInOrderAndShowsAFreshRow()

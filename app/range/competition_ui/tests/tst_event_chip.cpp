@@ -2,7 +2,9 @@
 #include "range/competition_ui/event_chip.h"
 #include "range/competition_ui/relay_results_share.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/dark_theme.h"
 #include "storage/tests/task_runner.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
 
 #include <QLabel>
@@ -57,6 +59,49 @@ private Q_SLOTS:
         EventChip chip(type);
         QCOMPARE(chip.text(), text);
         QCOMPARE(chip.colour(), colour);
+    }
+
+    // The chip's words read on the sheet or screen it sits on: a rifle's blue and a pistol's orange
+    // on a light themed sheet (whose theme may come after the row was built) and on the dark screen.
+    void chipWordsReadOnTheirFace_data()
+    {
+        QTest::addColumn<training::EventType>("type");
+        QTest::addColumn<bool>("light");
+        QTest::addColumn<bool>("themedLater");
+        QTest::newRow("rifle, light sheet") << training::EventType::airRifle10m << true << false;
+        QTest::newRow("pistol, light sheet") << training::EventType::airPistol10m << true << false;
+        QTest::newRow("rifle, sheet themed after") << training::EventType::airRifle10m << true << true;
+        QTest::newRow("rifle, dark screen") << training::EventType::airRifle10m << false << false;
+        QTest::newRow("pistol, dark screen") << training::EventType::airPistol10m << false << false;
+    }
+
+    void chipWordsReadOnTheirFace()
+    {
+        QFETCH(training::EventType, type);
+        QFETCH(bool, light);
+        QFETCH(bool, themedLater);
+        QWidget sheet;
+        sheet.resize(200, 60);
+        if (!light) {
+            sheet.setStyleSheet(QStringLiteral("background: %1;").arg(shell::palette::background.name()));
+        } else if (!themedLater) {
+            shell::appThemeData(&sheet);
+        }
+        auto* row = new QWidget(&sheet);
+        row->resize(200, 60);
+        auto* chip = new EventChip(type, row);
+        chip->move(10, 10);
+        // A row measured before its sheet is put under the theme is polished early.
+        chip->ensurePolished();
+        if (themedLater) {
+            shell::appThemeData(&sheet);
+        }
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        const QRect area(chip->mapTo(&sheet, QPoint(0, 0)), chip->size());
+        const QImage drawn = sheet.grab(area.adjusted(2, 2, -2, -2)).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 
     void filterRowHoldsTheCallersChips()

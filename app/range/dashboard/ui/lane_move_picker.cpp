@@ -3,11 +3,13 @@
 #include "range/dashboard/lane_move_options.h"
 #include "shell/ui/modal_overlay.h"
 
+#include <QFrame>
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace tarvex::range
@@ -17,7 +19,10 @@ namespace
 {
 
 constexpr int kMoveGridColumns = 5;
+// The sheet's height as a share of the window: dragged between these, opening at the middle one.
+constexpr double kMoveSheetLeastShare = 0.4;
 constexpr double kMoveSheetStartShare = 0.6;
+constexpr double kMoveSheetMostShare = 0.9;
 constexpr double kMoveDisabledOpacity = 0.45;
 
 QString moveStatusColour(LaneMoveStatus status)
@@ -35,17 +40,24 @@ QString moveStatusColour(LaneMoveStatus status)
     return QStringLiteral("#8B949E");
 }
 
-QWidget* moveSheetContent(shell::ModalOverlay* overlay, int currentLane, const QString& label,
-    const QList<LaneMoveOption>& options, int startHeight)
+QWidget* moveSheetContent(
+    shell::ModalOverlay* overlay, const QString& label, const QList<LaneMoveOption>& options)
 {
     auto* content = new QWidget;
     content->setObjectName(QStringLiteral("moveLaneDisplaySheet"));
     content->setAttribute(Qt::WA_StyledBackground, true);
     content->setStyleSheet(
-        QStringLiteral("#moveLaneDisplaySheet { background: #161B22; } QLabel { color: #E6EDF3; }"));
-    content->setMinimumHeight(startHeight);
+        QStringLiteral("#moveLaneDisplaySheet { background: #161B22; } QLabel { color: #E6EDF3; }"
+                       " #laneMoveTiles, #laneMoveTiles > QWidget > QWidget { background: transparent; }"));
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(20, 16, 20, 16);
+    column->setContentsMargins(20, 8, 20, 16);
+    // The handle says the sheet can be dragged taller or shorter.
+    auto* handle = new QFrame(content);
+    handle->setObjectName(QStringLiteral("laneMoveHandle"));
+    handle->setFixedSize(40, 4);
+    handle->setStyleSheet(QStringLiteral("background: #484F58; border-radius: 2px;"));
+    column->addWidget(handle, 0, Qt::AlignHCenter);
+    column->addSpacing(8);
     auto* title = new QLabel(QStringLiteral("Move ") + label + QStringLiteral(" to:"), content);
     title->setObjectName(QStringLiteral("laneMoveTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: 600;"));
@@ -61,11 +73,19 @@ QWidget* moveSheetContent(shell::ModalOverlay* overlay, int currentLane, const Q
         + dot(LaneMoveStatus::offline, QStringLiteral("offline")) + QStringLiteral("&nbsp;&nbsp;&nbsp;")
         + dot(LaneMoveStatus::current, QStringLiteral("current")));
     column->addWidget(legend);
-    auto* grid = new QGridLayout;
+    // A short sheet scrolls its tiles rather than cutting them.
+    auto* scroll = new QScrollArea(content);
+    scroll->setObjectName(QStringLiteral("laneMoveTiles"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* tiles = new QWidget(scroll);
+    auto* grid = new QGridLayout(tiles);
+    grid->setContentsMargins(0, 0, 0, 0);
     grid->setSpacing(8);
     for (qsizetype i = 0; i < options.size(); ++i) {
         const LaneMoveOption option = options[i];
-        auto* tile = new QPushButton(content);
+        auto* tile = new QPushButton(tiles);
         tile->setObjectName(QStringLiteral("laneMoveTile%1").arg(option.lane));
         tile->setText(laneMoveTileLabel(option.lane) + QStringLiteral("\n●"));
         tile->setProperty("laneMoveStatus", static_cast<int>(option.status));
@@ -83,14 +103,14 @@ QWidget* moveSheetContent(shell::ModalOverlay* overlay, int currentLane, const Q
         }
         grid->addWidget(tile, static_cast<int>(i / kMoveGridColumns), static_cast<int>(i % kMoveGridColumns));
     }
-    column->addLayout(grid);
-    column->addStretch(1);
+    grid->setRowStretch(grid->rowCount(), 1);
+    scroll->setWidget(tiles);
+    column->addWidget(scroll, 1);
     auto* cancel = new QPushButton(QStringLiteral("Cancel"), content);
     cancel->setObjectName(QStringLiteral("laneMoveCancel"));
     cancel->setFlat(true);
     QObject::connect(cancel, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
     column->addWidget(cancel, 0, Qt::AlignRight);
-    Q_UNUSED(currentLane);
     return content;
 }
 
@@ -103,11 +123,10 @@ QCoro::Task<std::optional<int>> showMoveLaneDisplaySheet(
         co_return std::nullopt;
     }
     const QList<LaneMoveOption> options = laneMoveOptions(currentLane, lanes);
-    QWidget* window = context->window();
-    const int startHeight = static_cast<int>(window->height() * kMoveSheetStartShare);
     QPointer<shell::ModalOverlay> overlay
-        = new shell::ModalOverlay(window, shell::ModalOverlay::Kind::bottomSheet);
-    overlay->setContent(moveSheetContent(overlay, currentLane, tabletLabel, options, startHeight));
+        = new shell::ModalOverlay(context->window(), shell::ModalOverlay::Kind::bottomSheet);
+    overlay->setSheetHeightShares(kMoveSheetLeastShare, kMoveSheetStartShare, kMoveSheetMostShare);
+    overlay->setContent(moveSheetContent(overlay, tabletLabel, options));
     overlay->open();
     const std::optional<QVariant> chosen = co_await overlay->result();
     if (!chosen || !chosen->canConvert<int>() || chosen->toInt() == currentLane) {

@@ -2,6 +2,8 @@
 
 #include "range/ops/ops_log.h"
 #include "range/ops/ops_monitor_model.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFontDatabase>
 #include <QGridLayout>
@@ -10,6 +12,8 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvex::range
 {
@@ -20,6 +24,18 @@ namespace
 constexpr int kOpsNoticeMs = 4000;
 const QColor kOpsExportGreen(0x3F, 0xB9, 0x50);
 const QColor kOpsExportRed(0xF8, 0x51, 0x49);
+
+// A colour of the log as it is drawn on the panel's dark list: its own hue, lightened as far as it
+// takes to read there (the log's grey alone reads at 4.1 : 1 on it).
+QString opsInk(const QColor& colour)
+{
+    return shell::readableInkOn(colour, shell::palette::background).name();
+}
+
+QString opsGreyStyle(const QString& more = {})
+{
+    return QStringLiteral("color: %1;").arg(opsInk(opsColours::neutral)) + more;
+}
 
 QFont opsMonospace()
 {
@@ -51,7 +67,7 @@ QWidget* countersRow(const OpsSummary& figures, QWidget* parent)
             QStringLiteral("color: white; font-size: 20px; font-weight: bold;"), row,
             QStringLiteral("opsCounter_") + QString(label).remove(u' '));
         number->setAlignment(Qt::AlignCenter);
-        auto* name = opsLabel(label, QStringLiteral("color: #6E7681; font-size: 11px;"), row);
+        auto* name = opsLabel(label, opsGreyStyle(QStringLiteral(" font-size: 11px;")), row);
         name->setAlignment(Qt::AlignCenter);
         cell->addWidget(number);
         cell->addWidget(name);
@@ -88,7 +104,7 @@ QWidget* healthSection(const OpsSummary& figures, QWidget* parent)
     section->setObjectName(QStringLiteral("opsHealth"));
     auto* column = new QVBoxLayout(section);
     column->addWidget(
-        opsLabel(QStringLiteral("HEALTH"), QStringLiteral("color: #6E7681; font-weight: bold;"), section));
+        opsLabel(QStringLiteral("HEALTH"), opsGreyStyle(QStringLiteral(" font-weight: bold;")), section));
     const struct {
         QString label;
         QString icon;
@@ -101,7 +117,7 @@ QWidget* healthSection(const OpsSummary& figures, QWidget* parent)
     for (const auto& entry : rows) {
         const OpsHealthCell cell = opsHealthCell(entry.connected, entry.total);
         auto* line = new QHBoxLayout;
-        const QString tone = QStringLiteral("color: %1;").arg(cell.colour.name());
+        const QString tone = QStringLiteral("color: %1;").arg(opsInk(cell.colour));
         line->addWidget(
             opsLabel(entry.icon, entry.total == 0 ? tone : QStringLiteral("color: #C9D1D9;"), section));
         line->addWidget(opsLabel(entry.label, QStringLiteral("color: #C9D1D9;"), section));
@@ -127,10 +143,11 @@ QWidget* eventRow(const OpsEvent& event, QWidget* parent)
     row->setObjectName(QStringLiteral("opsEventRow"));
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(8, 1, 8, 1);
-    const QString colour = severityColour(event.severity).name();
-    auto* time = opsLabel(eventTimeLabel(event), QStringLiteral("color: #6E7681;"), row);
+    const QString colour = opsInk(severityColour(event.severity));
+    auto* time = opsLabel(eventTimeLabel(event), opsGreyStyle(), row);
     time->setFont(opsMonospace());
-    time->setFixedWidth(64);
+    // The column is as wide as a whole time in this font: a fixed 64 pixels cut the last digit.
+    time->setFixedWidth(std::max(64, time->sizeHint().width()));
     line->addWidget(time);
     line->addWidget(
         opsLabel(QStringLiteral("●"), QStringLiteral("color: %1; font-size: 8px;").arg(colour), row));
@@ -240,14 +257,14 @@ void OpsMonitorPanel::rebuild()
     auto* header = new QHBoxLayout(headerRow);
     header->setContentsMargins(8, 4, 8, 0);
     header->addWidget(opsLabel(
-        QStringLiteral("EVENT LOG"), QStringLiteral("color: #6E7681; font-weight: bold;"), headerRow));
-    header->addWidget(opsLabel(eventLogCount(static_cast<int>(all.size())), QStringLiteral("color: #6E7681;"),
-        headerRow, QStringLiteral("opsEventCount")));
+        QStringLiteral("EVENT LOG"), opsGreyStyle(QStringLiteral(" font-weight: bold;")), headerRow));
+    header->addWidget(opsLabel(eventLogCount(static_cast<int>(all.size())), opsGreyStyle(), headerRow,
+        QStringLiteral("opsEventCount")));
     header->addStretch(1);
     m_rows->addWidget(headerRow);
     if (all.isEmpty()) {
-        m_rows->addWidget(opsLabel(QStringLiteral("No events yet"), QStringLiteral("color: #6E7681;"), m_list,
-            QStringLiteral("opsNoEvents")));
+        m_rows->addWidget(
+            opsLabel(QStringLiteral("No events yet"), opsGreyStyle(), m_list, QStringLiteral("opsNoEvents")));
     }
     auto* events = new QWidget(m_list);
     events->setObjectName(QStringLiteral("opsEventList"));

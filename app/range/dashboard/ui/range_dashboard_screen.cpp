@@ -10,6 +10,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/practice_black_boxes.h"
 #include "range/controller/relay_resume.h"
+#include "range/dashboard/dashboard_layout.h"
 #include "range/dashboard/ui/dashboard_app_bar.h"
 #include "range/dashboard/ui/dashboard_finish_flows.h"
 #include "range/dashboard/ui/dashboard_operations.h"
@@ -477,13 +478,27 @@ void RangeDashboardScreen::buildLayout()
     root->setContentsMargins(0, 0, 0, 0);
     root->setSpacing(0);
     root->addWidget(m_appBar);
-    auto* body = new QHBoxLayout;
+    // The side panels have fixed widths: with several open on a small window the row needs more room
+    // than the window has, and scrolls sideways instead of growing the window off the screen.
+    auto* bodyArea = new QScrollArea(this);
+    bodyArea->setObjectName(QStringLiteral("dashboardBody"));
+    bodyArea->setFrameShape(QFrame::NoFrame);
+    bodyArea->setWidgetResizable(true);
+    auto* bodyRow = new QWidget(bodyArea);
+    bodyRow->setObjectName(QStringLiteral("dashboardBodyRow"));
+    auto* body = new QHBoxLayout(bodyRow);
     body->setContentsMargins(0, 0, 0, 0);
     body->setSpacing(0);
-    root->addLayout(body, 1);
+    bodyArea->setWidget(bodyRow);
+    // The screen's own face shows through, as it did before the row could scroll.
+    bodyArea->viewport()->setAutoFillBackground(false);
+    bodyRow->setAutoFillBackground(false);
+    root->addWidget(bodyArea, 1);
 
     auto* laneColumn = new QWidget(this);
     laneColumn->setObjectName(QStringLiteral("laneColumn"));
+    // Two of the smallest cards side by side: squeezed below that, a card's words run into each other.
+    laneColumn->setMinimumWidth(2 * laneCardWidth(0) + kLaneGridSpacing + 2 * kLaneGridMargin);
     m_laneColumn = new QVBoxLayout(laneColumn);
     m_laneColumn->setContentsMargins(0, 0, 0, 0);
     m_laneColumn->setSpacing(0);

@@ -32,6 +32,8 @@ const QColor kStatusBlue(0x58, 0xA6, 0xFF);
 const QColor kStatusGreen(0x3F, 0xB9, 0x50);
 const QColor kStatusOrange(0xFF, 0x6B, 0x35);
 
+constexpr int kClockPixels = 28;
+
 QString colourStyle(const QColor& colour, int pixels, bool bold)
 {
     return QStringLiteral("color: %1; font-size: %2px; %3")
@@ -69,10 +71,13 @@ RelayClockHeader::RelayClockHeader(ObservableValue<RelayClockState>& clock, QStr
     for (QPushButton* button : { m_pause, m_resume }) {
         button->setStyleSheet(shell::primaryButtonTextStyle());
     }
+    m_time->setObjectName(QStringLiteral("relayClockTime"));
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
-    mono.setPixelSize(28);
+    mono.setPixelSize(kClockPixels);
     mono.setBold(true);
+    // The size and weight are also the clock's own sheet, set with its colour at every change: the
+    // application's sheet would draw it at the body size.
     m_time->setFont(mono);
     connect(m_pause, &QPushButton::clicked, this, [onPause] {
         if (onPause) {
@@ -112,7 +117,7 @@ void RelayClockHeader::show(const RelayClockState& state)
         m_phase->setText(QStringLiteral("⌛ READY"));
         m_phase->setStyleSheet(colourStyle(Qt::white, 14, true));
         m_time->setText(relayClockText(state.remaining.count()) + QStringLiteral("  starts with first lane"));
-        m_time->setStyleSheet(QStringLiteral("color: #8B949E;"));
+        m_time->setStyleSheet(colourStyle(QColor(0x8B, 0x94, 0x9E), kClockPixels, true));
         m_paused->hide();
         m_pause->hide();
         m_resume->hide();
@@ -124,7 +129,7 @@ void RelayClockHeader::show(const RelayClockState& state)
     m_phase->setText(phaseText());
     m_phase->setStyleSheet(colourStyle(phaseColour, 14, true));
     m_time->setText(clockText());
-    m_time->setStyleSheet(QStringLiteral("color: %1;").arg(clockColour().name()));
+    m_time->setStyleSheet(colourStyle(clockColour(), kClockPixels, true));
     m_paused->setVisible(state.isPaused);
     m_pause->setVisible(!state.isPaused);
     m_resume->setVisible(state.isPaused);

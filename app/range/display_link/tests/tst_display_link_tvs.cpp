@@ -197,13 +197,13 @@ private:
 
 // A screen of the whole leaderboard, once it has had its first board, on a link whose clock reads
 // `now`. Its three lanes' shooters have names long enough (each twice in a row) that a board of
-// them is over two pace intervals' bytes.
+// them is over a megabyte, as a full range's lane grid is at the end of a match.
 std::unique_ptr<TvTestClient> connectScreenOfABigBoard(DisplayLinkFixture& f, const qint64& now)
 {
-    const qint64 nameBytes = TvSessions::kBoardBytesPerSecond * 3 / 8;
+    constexpr qsizetype nameBytes = 200'000;
     for (int lane = 1; lane <= 3; ++lane) {
         tarvex::players::Player shooter = DisplayLinkFixture::shooterFor(lane);
-        shooter.name = QString(static_cast<qsizetype>(nameBytes), QChar(u'a' + lane));
+        shooter.name = QString(nameBytes, QChar(u'a' + lane));
         f.lanes.configureLane(lane, shooter, tarvex::training::EventType::airRifle10m, SessionType::unlimited,
             RuleSet::issf, true);
     }
@@ -453,6 +453,45 @@ private Q_SLOTS:
         QVERIFY(!position.contains("seq"));
     }
 
+    // Totals of one-decimal scores are kept as the tenths they are, however their doubles add up: two
+    // lanes of 20.3 rank by their inner tens, and the boards carry 20.3, not 20.299999999999997.
+    void equalTotalsOfTenthsRankByInnerTensHoweverTheirSumsDrift_data()
+    {
+        QTest::addColumn<bool>("oneByOne");
+        QTest::newRow("shot by shot") << true;
+        QTest::newRow("restored") << false;
+    }
+
+    void equalTotalsOfTenthsRankByInnerTensHoweverTheirSumsDrift()
+    {
+        QFETCH(bool, oneByOne);
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        // As doubles 10.3 + 10.0 is 20.3, and 10.1 + 10.2 is 20.299999999999997.
+        const QList<tarvex::training::Shot> plain { scoredShot(10.3, false, 1), scoredShot(10.0, false, 2) };
+        const QList<tarvex::training::Shot> inner { scoredShot(10.1, true, 3), scoredShot(10.2, true, 4) };
+        if (oneByOne) {
+            for (const tarvex::training::Shot& shot : plain) {
+                QVERIFY(f.lanes.addShot(1, shot));
+            }
+            for (const tarvex::training::Shot& shot : inner) {
+                QVERIFY(f.lanes.addShot(2, shot));
+            }
+        } else {
+            f.lanes.restoreLaneState(1, plain, {});
+            f.lanes.restoreLaneState(2, inner, {});
+        }
+        auto board = connectTv(f, QStringLiteral("tv-tenths"));
+        QVERIFY(board);
+        QVERIFY(board->waitForType(QStringLiteral("leaderboard_data")) >= 0);
+        const Json rankings = board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"];
+        QCOMPARE(lanesOf(rankings), QList<int>({ 2, 1 }));
+        for (const Json& row : rankings) {
+            QCOMPARE(row["score"].dump(), std::string("20.3"));
+            QCOMPARE(row["seriesScores"][0]["score"].dump(), std::string("20.3"));
+        }
+    }
+
     void theGridListsTheLanesInLaneOrderWhateverOrderTheyCameIn()
     {
         DisplayLinkFixture f;
@@ -486,9 +525,10 @@ private Q_SLOTS:
         QCOMPARE(ranked.mid(0, 2), QList<int>({ 8, 2 }));
     }
 
-    // A grid tile draws the lane's open series in the match and numbers it on from the lane's shot
-    // count, and every shown shot otherwise: the grid's rows carry those shots, not a list that grows
-    // all match long (a 256-lane grid of 60-shot matches was a board of megabytes).
+    // A grid tile draws the lane's open series in the match, a timed or an unlimited one, and a timed
+    // lane's numbers it on from the lane's shot count; every shown shot otherwise: the grid's rows
+    // carry those shots, not a list that grows all match long (a 256-lane grid of 60-shot matches was
+    // a board of megabytes, and of unlimited lanes one that grew by every shot of the range).
     void theGridCarriesTheShotsItsTilesDraw_data()
     {
         QTest::addColumn<int>("sessionType");
@@ -506,8 +546,11 @@ private Q_SLOTS:
         QTest::newRow("the first of series 2 alone") << match60 << match << 11 << 0 << false << 11 << 1;
         QTest::newRow("sighting: every sighter") << match60 << sighting << 0 << 14 << false << 1 << 14;
         QTest::newRow("complete: every match shot") << match60 << match << 60 << 0 << true << 1 << 60;
-        QTest::newRow("unlimited: every shot") << static_cast<int>(SessionType::unlimited) << match << 23 << 0
-                                               << false << 1 << 23;
+        // An unlimited session never ends: its tile draws the open series, as the range's lane card does.
+        const int unlimited = static_cast<int>(SessionType::unlimited);
+        QTest::newRow("unlimited: its open series' 3") << unlimited << match << 23 << 0 << false << 21 << 3;
+        QTest::newRow("unlimited, 1,205 shots: the last 5")
+            << unlimited << match << 1205 << 0 << false << 1201 << 5;
     }
 
     void theGridCarriesTheShotsItsTilesDraw()
@@ -914,14 +957,11 @@ private Q_SLOTS:
         QCOMPARE(boards(), 2);
     }
 
-    // A board of many bytes keeps a screen reading it, and the lanes' shots waiting behind it on
-    // its socket, for longer: the next follows no sooner than its bytes allow at the screen's board
-    // rate, never sooner than the pace interval.
-    void aScreenTakesBoardsOfManyBytesLessOften()
+    // A board of many bytes is paced as any other: the next follows a pace interval later, so that
+    // a full range's lane grid, a megabyte at the end of a match, shows a shot as soon as the
+    // leaderboard does (paced by its bytes, it showed the range's shots seconds late).
+    void aBoardOfManyBytesIsPacedAsAnyOther()
     {
-        QCOMPARE(TvSessions::paceAfter({}), TvSessions::kBoardPaceMs);
-        QCOMPARE(TvSessions::paceAfter({ OutgoingText::fromUtf8(QByteArray(1000, 'x')) }),
-            TvSessions::kBoardPaceMs);
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(3));
         qint64 now = QDateTime::currentMSecsSinceEpoch();
@@ -929,28 +969,24 @@ private Q_SLOTS:
         QVERIFY(board);
         const auto boards = [&] { return board->countOfType(QStringLiteral("leaderboard_data")); };
         const int before = boards();
-        const qint64 bytes = static_cast<qint64>(
-            board->framesOfType(QStringLiteral("leaderboard_data")).last().dump().size());
-        QVERIFY(bytes > 2 * TvSessions::kBoardBytesPerSecond);
-        const qint64 pace = TvSessions::paceAfter({ OutgoingText::fromUtf8(QByteArray(bytes, 'x')) });
-        QVERIFY(pace > 2 * TvSessions::kBoardPaceMs);
-        // A change a pace interval later waits; once the board's own time is over, it goes.
-        now += TvSessions::kBoardPaceMs;
+        QVERIFY(board->framesOfType(QStringLiteral("leaderboard_data")).last().dump().size() > 1'000'000);
+        // A change within the interval waits for its end, then goes.
         f.lanes.restoreLaneState(1, { scoredShot(9.5, false, 1) }, {});
         f.link->scoreboard()->refreshScoreboard();
-        tarvex::test::spinFor(TvSessions::kBoardPaceMs + 300);
+        tarvex::test::spinFor(300);
         QCOMPARE(boards(), before);
-        now += pace - TvSessions::kBoardPaceMs;
-        QVERIFY(waitUntil([&] { return boards() == before + 1; }, 2 * static_cast<int>(pace)));
+        now += TvSessions::kBoardPaceMs;
+        QVERIFY(waitUntil(
+            [&] { return boards() == before + 1; }, 3 * static_cast<int>(TvSessions::kBoardPaceMs)));
         QCOMPARE(
             lanesOf(board->framesOfType(QStringLiteral("leaderboard_data")).last()["rankings"]).first(), 1);
     }
 
-    // While the screens wait out a board of many bytes, the refreshes the lanes' shots ask for wait
+    // While the screens wait out their pace interval, the refreshes the lanes' shots ask for wait
     // with them: the board a screen then takes is made when it goes, with the newest standings, and
     // none is made before only to be dropped. A screen that has had no boards, or takes more than
     // boards from a refresh, wants one at once.
-    void aRefreshWaitsWithTheScreensThatWaitOutABoardOfManyBytes()
+    void aRefreshWaitsWithTheScreensThatWaitOutTheirInterval()
     {
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(3));
@@ -961,12 +997,11 @@ private Q_SLOTS:
         QVERIFY(board);
         const auto boards = [&] { return board->countOfType(QStringLiteral("leaderboard_data")); };
         const int before = boards();
-        const qint64 pace = TvSessions::paceAfter({ OutgoingText::fromUtf8(QByteArray::fromStdString(
-            board->framesOfType(QStringLiteral("leaderboard_data")).last().dump())) });
-        QVERIFY(pace > 2 * TvSessions::kBoardPaceMs);
+        // A board of a megabyte is waited out as any other.
+        constexpr qint64 pace = TvSessions::kBoardPaceMs;
         QCOMPARE(sessions.msUntilBoardsWanted(), pace);
-        now += TvSessions::kBoardPaceMs;
-        QCOMPARE(sessions.msUntilBoardsWanted(), pace - TvSessions::kBoardPaceMs);
+        now += pace / 2;
+        QCOMPARE(sessions.msUntilBoardsWanted(), pace - pace / 2);
         const int rankBefore = f.link->scoreboard()->lastRank(3);
         QVERIFY(rankBefore != 1);
         f.lanes.restoreLaneState(3, { scoredShot(10.9, true, 1) }, {});
@@ -974,7 +1009,7 @@ private Q_SLOTS:
         tarvex::test::spinFor(TvSessions::kBoardPaceMs + 300);
         QCOMPARE(f.link->scoreboard()->lastRank(3), rankBefore);
         QCOMPARE(boards(), before);
-        now += pace - TvSessions::kBoardPaceMs;
+        now += pace - pace / 2;
         QVERIFY(waitUntil(
             [&] { return boards() == before + 1; }, 4 * static_cast<int>(TvSessions::kBoardPaceMs)));
         QCOMPARE(f.link->scoreboard()->lastRank(3), 1);
@@ -987,10 +1022,10 @@ private Q_SLOTS:
         QCOMPARE(sessions.msUntilBoardsWanted(), 0);
     }
 
-    // Screens that show boards take them each at its own phase of the pace interval, so that no two
-    // read a range's megabytes in the same moment; the lanes' shot messages do not wait for a board
-    // still to come, a board replaced while it waits is never sent, and each phase keeps its time.
-    void eachScreenTakesItsBoardsAtItsOwnPhaseAndEveryShotOnceBeforeThem()
+    // Every screen that shows boards takes a refresh's boards at once, none waiting for a phase of
+    // its own; the lanes' shot messages do not wait for a board still to come, and a board replaced
+    // while it waits for the interval's end is never sent.
+    void everyScreenTakesARefreshsBoardsAtOnceAndEveryShotOnceBeforeThem()
     {
         DisplayLinkFixture f;
         QVERIFY(f.startLanes(3));
@@ -1083,38 +1118,28 @@ private Q_SLOTS:
         for (auto& read : reads) {
             read.clear();
         }
-        // A refresh a pace interval after the screens' first boards: the first screen's go at once,
-        // the second's a third of the interval later, the third's two thirds.
+        // A refresh a pace interval after the screens' first boards: every screen's go at once, the
+        // same board, holding the shot.
         now = start + pace;
         QVERIFY(shootAndRefresh(1, 0));
-        QVERIFY(waitBoards(0, 1));
-        QVERIFY(stillBoards(1, 0));
-        QVERIFY(stillBoards(2, 0));
-        now = start + pace + pace / 3;
-        QVERIFY(waitBoards(1, 1));
-        QVERIFY(stillBoards(2, 0));
-        // The first two read the same board, holding the shot.
-        QVERIFY(sameRows(boardsOf(1).first(), boardsOf(0).first()));
+        for (int screen = 0; screen < 3; ++screen) {
+            QVERIFY(waitBoards(screen, 1));
+            QVERIFY(sameRows(boardsOf(screen).first(), boardsOf(0).first()));
+        }
         QCOMPARE(shotCountOn(boardsOf(0).first(), 1), 1);
-        // A newer refresh while the third screen still waits: its board is replaced by the newer one,
-        // which leaves at the third's own time all the same, and only it.
+        // Two newer refreshes within the interval wait for its end, and only the newest goes, to
+        // every screen.
         QVERIFY(shootAndRefresh(2, 0));
-        QVERIFY(stillBoards(2, 0));
-        now = start + pace + 2 * pace / 3;
-        QVERIFY(waitBoards(2, 1));
-        QVERIFY(stillBoards(2, 1));
-        const QString third = boardsOf(2).first();
-        QCOMPARE(shotCountOn(third, 1), 1);
-        QCOMPARE(shotCountOn(third, 2), 1);
-        // The first screen takes the same newest board a pace interval after its last, the second
-        // at its own phase after that.
+        QVERIFY(shootAndRefresh(3, 0));
+        QVERIFY(stillBoards(0, 1));
+        QVERIFY(boardsOf(1).size() == 1 && boardsOf(2).size() == 1);
         now = start + 2 * pace;
-        QVERIFY(waitBoards(0, 2));
-        QVERIFY(sameRows(boardsOf(0).last(), third));
-        QVERIFY(stillBoards(1, 1));
-        now = start + 2 * pace + pace / 3;
-        QVERIFY(waitBoards(1, 2));
-        QVERIFY(sameRows(boardsOf(1).last(), third));
+        for (int screen = 0; screen < 3; ++screen) {
+            QVERIFY(waitBoards(screen, 2));
+            QCOMPARE(shotCountOn(boardsOf(screen).last(), 2), 1);
+            QCOMPARE(shotCountOn(boardsOf(screen).last(), 3), 1);
+        }
+        QVERIFY(stillBoards(0, 2));
         // Every screen read every shot once, in the order fired, and each before the board it is in.
         for (int screen = 0; screen < 3; ++screen) {
             QCOMPARE(shotsOf(screen), fired);
@@ -1123,8 +1148,7 @@ private Q_SLOTS:
                 = std::find_if(order.begin(), order.end(), [](const Read& r) { return !r.board.isEmpty(); });
             QVERIFY(firstBoard != order.end());
             QCOMPARE(
-                std::count_if(order.begin(), firstBoard, [](const Read& r) { return r.board.isEmpty(); }),
-                screen == 2 ? 2 : 1);
+                std::count_if(order.begin(), firstBoard, [](const Read& r) { return r.board.isEmpty(); }), 1);
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "range/display_link/lane_biometrics_hub.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QHBoxLayout>
@@ -63,9 +64,17 @@ LaneBiometricsPanel::LaneBiometricsPanel(
     m_title->setObjectName(QStringLiteral("laneBiometricsTitle"));
     m_title->setText(titleText());
     m_title->setStyleSheet(QStringLiteral("font-weight: bold;"));
-    m_title->setMaximumWidth(300);
-    m_title->setText(m_title->fontMetrics().elidedText(titleText(), Qt::ElideRight, 300));
-    layout->addWidget(m_title);
+    m_title->setMaximumWidth(280);
+    m_title->setText(m_title->fontMetrics().elidedText(titleText(), Qt::ElideRight, 280));
+    // The brain sign painted in cyan beside the title: the emoji kept its own colours.
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(4);
+    auto* sign = new QLabel(this);
+    sign->setObjectName(QStringLiteral("laneBiometricsSign"));
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::psychology, QColor(0x18, 0xFF, 0xFF), 16).pixmap(16, 16));
+    heading->addWidget(sign);
+    heading->addWidget(m_title, 1);
+    layout->addLayout(heading);
     m_body->setFixedWidth(300);
     m_rows->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_body);
@@ -84,7 +93,8 @@ LaneBiometricsPanel::LaneBiometricsPanel(
 
 QString LaneBiometricsPanel::titleText() const
 {
-    return QStringLiteral("🧠 Lane %1").arg(m_lane) + (m_shooter ? QStringLiteral(" — ") + *m_shooter : QString());
+    return QStringLiteral("Lane %1").arg(m_lane)
+        + (m_shooter ? QStringLiteral(" — ") + *m_shooter : QString());
 }
 
 QStringList LaneBiometricsPanel::rowTexts() const

@@ -2,6 +2,7 @@
 
 #include "range/display_link/lane_biometric_status.h"
 #include "range/display_link/lane_biometrics_hub.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -52,9 +53,16 @@ LaneHeadbandChip::LaneHeadbandChip(LaneBiometricsHub& hub, int lane, QWidget* pa
     auto* row = new QHBoxLayout(m_row);
     row->setContentsMargins(4, 1, 4, 1);
     row->setSpacing(3);
+    // Painted signs in the chip's cyan and orange: the brain and low-battery emoji kept their own colours.
+    auto* focusSign = chipLabel(QStringLiteral("vl_chip_focus_sign_%1").arg(lane), m_row);
+    focusSign->setPixmap(
+        shell::kitIcon(shell::KitIcon::psychology, QColor(0x18, 0xFF, 0xFF), 16).pixmap(16, 16));
+    row->addWidget(focusSign);
     m_focus = chipLabel(QStringLiteral("vl_chip_focus_%1").arg(lane), m_row);
     m_heart = chipLabel(QStringLiteral("vl_chip_heart_%1").arg(lane), m_row);
     m_battery = chipLabel(QStringLiteral("vl_chip_battery_%1").arg(lane), m_row);
+    m_battery->setPixmap(
+        shell::kitIcon(shell::KitIcon::batteryLow, QColor(0xFF, 0xAB, 0x40), 15).pixmap(15, 15));
     row->addWidget(m_focus);
     row->addWidget(m_heart);
     row->addWidget(m_battery);
@@ -97,7 +105,7 @@ void LaneHeadbandChip::refresh()
     const std::optional<LanePairingState> pairing = m_hub->laneBiometricsStatus(m_lane);
     m_dimmed = (pairing && pairing->state == QLatin1String("disconnected"))
         || isLiveEntryStale(*entry, QDateTime::currentDateTime());
-    paintLabel(m_focus, QStringLiteral("🧠 %1%").arg(std::lround(entry->focus)), "#18FFFF", 11, true);
+    paintLabel(m_focus, QStringLiteral("%1%").arg(std::lround(entry->focus)), "#18FFFF", 11, true);
     if (entry->ecgOn) {
         const bool trusted = entry->bpm > 0 && entry->ecgQuality > 0.4;
         paintLabel(m_heart, trusted ? QStringLiteral("♥ %1").arg(std::lround(entry->bpm)) : QStringLiteral("♥ --"),
@@ -107,7 +115,6 @@ void LaneHeadbandChip::refresh()
         m_heart->hide();
     }
     const bool low = entry->battery >= 0 && entry->battery < 20;
-    paintLabel(m_battery, QStringLiteral("🪫"), "#FFAB40", 10, false);
     m_battery->setVisible(low);
     m_opacity->setOpacity(m_dimmed ? 0.4 : 1.0);
     show();

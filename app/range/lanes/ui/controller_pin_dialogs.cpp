@@ -5,6 +5,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -49,7 +50,7 @@ QLabel* pinDialogText(
     QFont font = label->font();
     font.setPointSize(pointSize);
     font.setBold(bold);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     return label;
 }
 
@@ -118,7 +119,7 @@ QLineEdit* controllerPinField(const QString& hint, const QString& objectName, QW
     QFont font = field->font();
     font.setPointSize(18);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 8);
-    field->setFont(font);
+    shell::setOwnFont(field, font);
     QObject::connect(field, &QLineEdit::textChanged, field, [field](const QString& text) {
         const QString digits = pinDigitsOnly(text);
         if (digits != text) {

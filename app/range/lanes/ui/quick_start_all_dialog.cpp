@@ -6,6 +6,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QComboBox>
@@ -30,7 +31,7 @@ QLabel* quickStartHeading(const QString& text, QWidget* parent)
     auto* label = new QLabel(text, parent);
     QFont font = label->font();
     font.setBold(true);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     return label;
 }
 
@@ -75,7 +76,7 @@ QuickStartAllDialog::QuickStartAllDialog(int laneCount, shell::RangeType range,
     QFont titleFont = title->font();
     titleFont.setPointSize(15);
     titleFont.setBold(true);
-    title->setFont(titleFont);
+    shell::setOwnFont(title, titleFont);
     layout->addWidget(title);
 
     layout->addWidget(quickStartHeading(QStringLiteral("Player"), this));

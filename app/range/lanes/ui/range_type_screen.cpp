@@ -13,6 +13,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/range_use_chooser.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/shell_routes.h"
@@ -41,7 +42,7 @@ QLabel* rangeCardLabel(const QString& text, int pointSize, bool bold, const QCol
     QFont font = label->font();
     font.setPointSize(pointSize);
     font.setBold(bold);
-    label->setFont(font);
+    shell::setOwnFont(label, font);
     label->setAlignment(Qt::AlignHCenter);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, colour);
@@ -219,7 +220,7 @@ RangeTypeScreen::RangeTypeScreen(std::shared_ptr<ControllerService> controller,
     QFont questionFont = question->font();
     questionFont.setPointSize(20);
     questionFont.setBold(true);
-    question->setFont(questionFont);
+    shell::setOwnFont(question, questionFont);
     QPalette questionPalette = question->palette();
     questionPalette.setColor(QPalette::WindowText, shell::palette::text);
     question->setPalette(questionPalette);

@@ -1,7 +1,5 @@
 #include "range/relay_run/ui/relay_results_screen.h"
 
-#include "shell/ui/elided_lines_label.h"
-
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
@@ -10,10 +8,12 @@
 #include "range/controller/controller_service.h"
 #include "range/registry/range_registry.h"
 #include "range/relay_run/ui/comp_setup_screen.h"
+#include "range/relay_run/ui/relay_result_row.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
@@ -35,31 +35,11 @@ namespace tarvex::range::contest
 namespace
 {
 
-// The name's lines in its cell, the club's line included.
-constexpr int kNameLines = 3;
-
-const QColor kResultsGold { 0xFF, 0xD7, 0x00 };
-const QColor kResultsSilver { 0xC0, 0xC0, 0xC0 };
-const QColor kResultsBronze { 0xCD, 0x7F, 0x32 };
 const QColor kResultsRed { 0xF8, 0x51, 0x49 };
 
 QString resultText(const Json& row, const char* key)
 {
     return competition::rowText(row, key);
-}
-
-QColor rankColour(int rank)
-{
-    switch (rank) {
-    case 1:
-        return kResultsGold;
-    case 2:
-        return kResultsSilver;
-    case 3:
-        return kResultsBronze;
-    default:
-        return QColor(Qt::white);
-    }
 }
 
 QCoro::Task<> showResultsNotice(QWidget* context, QString title, QString text)
@@ -269,7 +249,11 @@ void RelayResultsScreen::redraw()
                 if (m_flow->totalRelays() <= 10 || current) {
                     text += QStringLiteral("\n%1").arg(k);
                 }
-                QLabel* dot = makeLabel(QStringLiteral("relayDot"), text, body, 0, current);
+                // The relay just shot in the accent, the ones shot before it dimmed, those to come green.
+                const QColor colour = current ? shell::palette::primary
+                    : done                    ? shell::palette::textMuted
+                                              : shell::palette::success;
+                QLabel* dot = makeLabel(QStringLiteral("relayDot"), text, body, 0, current, colour);
                 dot->setAlignment(Qt::AlignCenter);
                 strip->addWidget(dot);
             }
@@ -356,64 +340,7 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
     const bool decimal = m_flow->decimalDisplay();
     int rank = 0;
     for (const Json& row : rows) {
-        ++rank;
-        auto* line = new QWidget(list);
-        line->setObjectName(QStringLiteral("resultRow"));
-        auto* cells = new QHBoxLayout(line);
-        cells->setContentsMargins(0, 0, 0, 0);
-        const QString status = resultText(row, "status");
-        cells->addWidget(makeLabel(QStringLiteral("rankCell"), QStringLiteral("#%1").arg(rank), line, 0, true,
-                             rankColour(rank)),
-            1);
-        const std::optional<int> bib = competition::rowHas(row, "bibNumber")
-            ? std::optional(static_cast<int>(competition::rowNumber(row, "bibNumber")))
-            : std::nullopt;
-        cells->addWidget(makeLabel(QStringLiteral("bibCell"), paddedBib(bib), line), 1);
-        QString name = resultText(row, "name");
-        if (name.isEmpty()) {
-            name = QStringLiteral("Unknown");
-        }
-        if (mixed) {
-            if (const auto type
-                = training::tryFromValueName<training::EventType>(resultText(row, "eventType"))) {
-                name += QStringLiteral(" [%1]").arg(competition::eventTypeShortCode(*type));
-            }
-        }
-        if (status == QStringLiteral("dns") || status == QStringLiteral("dnf")) {
-            name += QStringLiteral(" %1").arg(status.toUpper());
-        }
-        const QString club = resultText(row, "club");
-        if (!club.isEmpty()) {
-            name += QStringLiteral("\n") + club;
-        }
-        // A long name is wrapped and shortened to its cell, whole in the tooltip, so that it never
-        // pushes the score columns out of the window.
-        auto* nameCell = new shell::ElidedLinesLabel(name, kNameLines, line);
-        nameCell->setObjectName(QStringLiteral("nameCell"));
-        if (status == QStringLiteral("dns")) {
-            QFont font = nameCell->font();
-            font.setStrikeOut(true);
-            nameCell->setFont(font);
-        }
-        cells->addWidget(nameCell, 1);
-        if (combined) {
-            cells->addWidget(
-                makeLabel(QStringLiteral("relayCell"),
-                    QStringLiteral("R%1").arg(static_cast<int>(competition::rowNumber(row, "relayNumber"))), line),
-                1);
-        }
-        cells->addWidget(makeLabel(QStringLiteral("shotsCell"),
-                             QString::number(static_cast<int>(competition::rowNumber(row, "shotsFired"))), line),
-            1);
-        cells->addWidget(
-            makeLabel(QStringLiteral("scoreCell"),
-                formatResultScore(competition::rowNumber(row, "totalScore"), competition::rowNumber(row, "totalDecimalScore"), decimal),
-                line),
-            1);
-        cells->addWidget(makeLabel(QStringLiteral("xCell"),
-                             QStringLiteral("%1x").arg(static_cast<int>(competition::rowNumber(row, "innerTens"))), line),
-            1);
-        column->addWidget(line);
+        column->addWidget(buildRelayResultRow({ row, ++rank, combined, mixed, decimal }, list));
     }
     column->addStretch(1);
     auto* scroll = new QScrollArea;

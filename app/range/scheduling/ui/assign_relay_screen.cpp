@@ -1,10 +1,12 @@
 #include "range/scheduling/ui/assign_relay_screen.h"
 
 #include "competition/competition_repository.h"
+#include "range/competition_ui/event_chip.h"
 #include "range/scheduling/relay_editor.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
-#include "range/competition_ui/event_chip.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -195,7 +197,8 @@ void AssignRelayScreen::redraw()
             auto* clear = new QToolButton(tile);
             clear->setObjectName(QStringLiteral("clearLaneButton"));
             clear->setToolTip(QStringLiteral("Clear lane"));
-            clear->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+            clear->setIcon(shell::iconInColour(
+                style()->standardIcon(QStyle::SP_TitleBarCloseButton), shell::palette::text));
             clear->setAutoRaise(true);
             connect(clear, &QToolButton::clicked, this, [this, lane] { clearLane(lane); });
             top->addWidget(clear);

@@ -1,10 +1,10 @@
 #include "range/scheduling/ui/dashboard_relay_pages.h"
 
 #include "competition/competition_repository.h"
+#include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/scheduling/ui/next_relay_sheet.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
-#include "range/dashboard/ui/competition_dashboard_pages.h"
-#include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 
 namespace tarvex::range::contest
 {
@@ -30,11 +30,13 @@ void registerDashboardRelayPages(shell::ServiceLocator& locator, range::Competit
 {
     // The view's factory: the repository is registered after the pages are put in.
     pages.nextRelayView = [&locator](const QString& relayGroupId, const QList<int>& activeLanes) -> QWidget* {
-        if (!locator.isRegistered<competition::CompetitionRepository>()) {
+        const std::shared_ptr<competition::CompetitionRepository> repository
+            = shell::registeredOrNull<competition::CompetitionRepository>(locator);
+        if (!repository) {
             return nullptr;
         }
         // The registry keeps the repository for the application's lifetime.
-        return new NextRelaySheet(*locator.lookup<competition::CompetitionRepository>(), relayGroupId, activeLanes);
+        return new NextRelaySheet(*repository, relayGroupId, activeLanes);
     };
     pages.shooterPicker = &pickForDashboard;
 }

@@ -1,11 +1,14 @@
 #include "range/scheduling/ui/relay_editor_screen.h"
 
+#include "range/competition_ui/event_chip.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
-#include "range/competition_ui/event_chip.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -111,13 +114,17 @@ RelayEditorScreen::RelayEditorScreen(CompetitionUiServices services, competition
     m_save = new QPushButton(relay ? QStringLiteral("SAVE") : QStringLiteral("SAVE RELAY"), this);
     m_save->setObjectName(QStringLiteral("saveRelayButton"));
     m_save->setFlat(true);
-    m_save->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kEditorGreen.name()));
+    // Green says it saves; while a save runs it is disabled and must not look pressable.
+    m_save->setStyleSheet(
+        QStringLiteral("QPushButton { font-weight: bold; } QPushButton:enabled { color: %1; }"
+                       " QPushButton:disabled { color: %2; }")
+            .arg(kEditorGreen.name(), shell::palette::textFaint.name()));
     connect(m_save, &QPushButton::clicked, this, [this] { saveRelay(); });
     frame.bar->addWidget(m_save);
 
     m_add = new QPushButton(QStringLiteral("Add shooter"), this);
     m_add->setObjectName(QStringLiteral("addShooterButton"));
-    m_add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+    m_add->setIcon(shell::kitIcon(shell::KitIcon::personAdd, shell::palette::text, 18));
     m_add->hide();
     connect(m_add, &QPushButton::clicked, this, [this] { addShooter(); });
     qobject_cast<QVBoxLayout*>(layout())->addWidget(m_add, 0, Qt::AlignRight);
@@ -151,10 +158,10 @@ void RelayEditorScreen::rebuild()
     auto* segments = new QHBoxLayout;
     auto* offline = new QRadioButton(QStringLiteral("Offline"), header);
     offline->setObjectName(QStringLiteral("offlineSegment"));
-    offline->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    offline->setIcon(shell::kitIcon(shell::KitIcon::wifiOff, shell::palette::text, 18));
     auto* online = new QRadioButton(QStringLiteral("Online"), header);
     online->setObjectName(QStringLiteral("onlineSegment"));
-    online->setIcon(style()->standardIcon(QStyle::SP_DriveNetIcon));
+    online->setIcon(shell::kitIcon(shell::KitIcon::wifi, shell::palette::text, 18));
     auto* group = new QButtonGroup(header);
     group->addButton(offline);
     group->addButton(online);
@@ -228,7 +235,7 @@ void RelayEditorScreen::rebuild()
         row->addLayout(texts, 1);
         auto* remove = new QToolButton(card);
         remove->setObjectName(QStringLiteral("removeEntryButton"));
-        remove->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+        remove->setIcon(shell::kitIcon(shell::KitIcon::close, shell::palette::text, 16));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [this, index] { m_editor->removeEntry(index); });
         row->addWidget(remove);

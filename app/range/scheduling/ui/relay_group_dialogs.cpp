@@ -4,6 +4,7 @@
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/own_font.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -33,7 +34,7 @@ QLineEdit* relayDialogField(const QString& text, const QString& name, QWidget* p
         field->setAlignment(Qt::AlignCenter);
         QFont font = field->font();
         font.setPointSizeF(font.pointSizeF() * 1.6);
-        field->setFont(font);
+        shell::setOwnFont(field, font);
     }
     return field;
 }

@@ -1,19 +1,20 @@
 #include "range/scheduling/ui/relay_group_screen.h"
 
+#include "analysis/sessions/stored_session_dialogs.h"
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
-#include "range/scheduling/ui/relay_group_dialogs.h"
-#include "range/scheduling/ui/schedule_dialogs.h"
+#include "platform/error_text.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/relay_results_share.h"
-#include "platform/error_text.h"
+#include "range/scheduling/ui/relay_group_dialogs.h"
+#include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/stored_names.h"
-#include "analysis/sessions/stored_session_dialogs.h"
 
 #include <QDropEvent>
 #include <QFrame>
@@ -157,7 +158,9 @@ RelayGroupScreen::RelayGroupScreen(
           };
     m_cancelSwap = barButton(
         QStringLiteral("Cancel swap"), QStringLiteral("cancelSwapButton"), QStyle::SP_DialogCloseButton);
-    m_cancelSwap->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::error.name()));
+    // The way out of a swap is red: the icon itself, as a text colour does not reach a drawing.
+    m_cancelSwap->setIcon(
+        shell::iconInColour(style()->standardIcon(QStyle::SP_DialogCloseButton), shell::palette::error));
     m_cancelSwap->hide();
     connect(m_cancelSwap, &QToolButton::clicked, this, [this] { m_board->cancelSwap(); });
     connect(barButton(QStringLiteral("Renumber all relays"), QStringLiteral("renumberButton"),
@@ -550,7 +553,9 @@ QWidget* RelayGroupScreen::laneRow(const competition::Relay& relay, const compet
     } else {
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("removeLaneButton"));
-        remove->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
+        // The stock drawing is dark grey: on the card's dark face only its outline would show.
+        remove->setIcon(shell::iconInColour(
+            style()->standardIcon(QStyle::SP_DialogCloseButton), shell::palette::textMuted));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this,
             [this, relay, assignment] { removeAssignmentFromRelay(relay, assignment); });

@@ -1,14 +1,15 @@
 #include "range/scheduling/ui/relay_list_screen.h"
 
 #include "competition/competition_repository.h"
-#include "range/scheduling/ui/relay_editor_screen.h"
-#include "range/scheduling/ui/schedule_dialogs.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/event_chip.h"
+#include "range/scheduling/ui/relay_editor_screen.h"
+#include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -232,8 +233,9 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
         auto* remove = new QToolButton(card);
         remove->setObjectName(QStringLiteral("deleteRelayButton"));
         remove->setToolTip(QStringLiteral("Delete relay"));
-        remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
-        remove->setStyleSheet(listColour(shell::palette::error));
+        // Red, in the drawing itself: the stock trash is dark grey and a text colour does not reach it.
+        remove->setIcon(
+            shell::iconInColour(style()->standardIcon(QStyle::SP_TrashIcon), shell::palette::error));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [this, row] { deleteRelayWithReason(row); });
         actions->addStretch(1);

@@ -210,7 +210,7 @@ QWidget* RelaySetupScreen::groupCard(const competition::RelayGroup& group)
     auto* remove = new QToolButton(card);
     remove->setObjectName(QStringLiteral("deleteGroupButton"));
     remove->setToolTip(QStringLiteral("Delete relay group"));
-    remove->setIcon(style()->standardIcon(QStyle::SP_TrashIcon));
+    remove->setIcon(shell::iconInColour(style()->standardIcon(QStyle::SP_TrashIcon), shell::palette::error));
     remove->setAutoRaise(true);
     connect(remove, &QToolButton::clicked, this, [this, group] { confirmDeleteRelayGroup(group); });
     top->addWidget(remove);

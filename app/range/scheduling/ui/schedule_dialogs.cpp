@@ -5,6 +5,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -387,7 +388,7 @@ QCoro::Task<std::optional<int>> askRelaySlotCount(QWidget* context)
         count->setAlignment(Qt::AlignCenter);
         QFont large = count->font();
         large.setPointSizeF(large.pointSizeF() * 1.6);
-        count->setFont(large);
+        shell::setOwnFont(count, large);
         layout->addWidget(count);
         const ScheduleDialogButtons buttons = scheduleDialogButtons(layout, QStringLiteral("Cancel"),
             QStringLiteral("cancelButton"), QStringLiteral("Add"), QStringLiteral("addButton"));

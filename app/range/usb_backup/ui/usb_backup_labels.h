@@ -25,10 +25,8 @@ inline QLabel* usbBackupLabel(const QString& objectName, const QString& text, QW
         // The application's style sheet gives every label the body size; a size of its own is
         // written as its rule, after its colour.
         font.setPointSize(pointSize);
-        shell::setOwnFont(label, font);
-    } else {
-        label->setFont(font);
     }
+    shell::setOwnFont(label, font);
     return label;
 }
 

@@ -7,6 +7,7 @@
 #include "reports/match_report/ui/report_app_bar.h"
 #include "reports/match_report/ui/report_share.h"
 #include "shell/system_actions.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -49,6 +50,24 @@ QLabel* certificateLine(const QString& text, QWidget* parent, double scale = 1.0
     font.setBold(bold);
     shell::setOwnFont(label, font);
     return label;
+}
+
+// A footer row: the painted sign before the text, both centred. An emoji globe drew in its own
+// colours on the card, or as an empty box without an emoji face, and it goes into the saved picture.
+QWidget* contactLine(shell::KitIcon sign, const QString& text, const QString& name, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(name);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch(1);
+    auto* icon = new QLabel(line);
+    icon->setObjectName(QStringLiteral("certificateContactSign"));
+    icon->setPixmap(shell::kitIcon(sign, QColor(0x1F, 0x29, 0x37), 16).pixmap(16, 16));
+    row->addWidget(icon);
+    row->addWidget(certificateLine(text, line, 0.9));
+    row->addStretch(1);
+    return line;
 }
 
 void certificateLog(const QString& line)
@@ -118,12 +137,12 @@ QWidget* certificateCard(const players::ui::CertificateRequest& request, QWidget
     column->addWidget(rule);
     column->addWidget(certificateLine(QStringLiteral("Stay Connected"), card, 1.0, true));
     PreferenceStore preferences;
-    column->addWidget(certificateLine(
-        QStringLiteral("🌐 ") + preferences.getString(kWebAddressKey, QStringLiteral("www.tarvex.example")),
-        card, 0.9));
-    column->addWidget(certificateLine(QStringLiteral("✉ ")
-            + preferences.getString(kEmailAddressKey, QStringLiteral("hello@tarvex.example")),
-        card, 0.9));
+    column->addWidget(contactLine(shell::KitIcon::globe,
+        preferences.getString(kWebAddressKey, QStringLiteral("www.tarvex.example")),
+        QStringLiteral("certificateWeb"), card));
+    column->addWidget(contactLine(shell::KitIcon::mail,
+        preferences.getString(kEmailAddressKey, QStringLiteral("hello@tarvex.example")),
+        QStringLiteral("certificateMail"), card));
     return card;
 }
 
@@ -154,8 +173,10 @@ CertificatePage::CertificatePage(
     column->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;
-    m_save = new QPushButton(QStringLiteral("💾  Save"), this);
+    m_save = new QPushButton(QStringLiteral("Save"), this);
     m_save->setObjectName(QStringLiteral("certificateSave"));
+    // The theme's orange buttons write in dark ink; the save sign takes it.
+    m_save->setIcon(shell::kitIcon(shell::KitIcon::save, QColor(0x0D, 0x11, 0x17), 18));
     m_share = new QPushButton(QStringLiteral("⇪  Share"), this);
     m_share->setObjectName(QStringLiteral("certificateShare"));
     buttons->addStretch(1);

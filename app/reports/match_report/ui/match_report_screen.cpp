@@ -13,6 +13,7 @@
 #include "reports/match_report/ui/report_share.h"
 #include "reports/match_report/ui/report_summary_page.h"
 #include "shell/system_actions.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "target/ui/faces/auto_zoom.h"
@@ -278,7 +279,10 @@ void MatchReportScreen::buildAppBar(QHBoxLayout* bar)
         addAction(bar, QStringLiteral("velorin"),
             focus ? QStringLiteral("Velorin Analysis") : QStringLiteral("Velorin EEG Headband"),
             focus ? QStringLiteral("◉") : QStringLiteral("◎"));
-        addAction(bar, QStringLiteral("matchVideo"), QStringLiteral("Match Video"), QStringLiteral("🎞"));
+        // A painted film sign: the film emoji drew an empty box where no emoji face is installed.
+        QToolButton* video
+            = addAction(bar, QStringLiteral("matchVideo"), QStringLiteral("Match Video"), QString());
+        video->setIcon(shell::kitIcon(shell::KitIcon::film, QColor(0xE5, 0xE7, 0xEB), 20));
         addAction(bar, QStringLiteral("shareReport"), QStringLiteral("Share Report"), QStringLiteral("⇪"));
         QToolButton* pdf = addAction(
             bar, QStringLiteral("pdfExport"), QStringLiteral("PDF / Export"), QStringLiteral("PDF"));

@@ -59,10 +59,12 @@ const QString kDimmed = QStringLiteral("color: #4B5563;");
 QString rhythmStyle(ShotRhythm rhythm, bool firstGeneration)
 {
     switch (rhythm) {
+    // The light report's deep orange and dark slate read on white; on the dark report they read at
+    // 3.6 : 1 and 2.1 : 1, so the dark one takes their light shades.
     case ShotRhythm::fast:
-        return QStringLiteral("color: #C2410C;");
+        return firstGeneration ? QStringLiteral("color: #C2410C;") : QStringLiteral("color: #FB923C;");
     case ShotRhythm::slow:
-        return QStringLiteral("color: #2F4F4F;");
+        return firstGeneration ? QStringLiteral("color: #2F4F4F;") : QStringLiteral("color: #7C98B3;");
     case ShotRhythm::even:
         // The light report's grey is deep enough to read on white, small as the cells are.
         return firstGeneration ? QStringLiteral("color: #4B5563;") : QStringLiteral("color: #9CA3AF;");

@@ -7,11 +7,13 @@
 #include "reports/match_report/ui/report_section_card.h"
 #include "shell/avatar_asset.h"
 #include "shell/shared_formatters.h"
+#include "shell/ui/icon_kit.h"
 #include "training/match_span.h"
 #include "training/stored_names.h"
 
 #include <QBoxLayout>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 
 namespace tarvex::match_report
@@ -128,8 +130,18 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
             QStringLiteral(":/") + shell::avatarAssetFor(request.player->avatarId, request.player->id))
                               .scaled(56, 56, Qt::KeepAspectRatio, Qt::SmoothTransformation));
     } else {
-        avatar->setText(QStringLiteral("👤"));
-        avatar->setAlignment(Qt::AlignCenter);
+        // A round person sign, painted: the emoji drew an empty box where no emoji face is installed.
+        QPixmap round(56, 56);
+        round.fill(Qt::transparent);
+        QPainter painter(&round);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(0x37, 0x41, 0x51));
+        painter.drawEllipse(QRectF(0, 0, 56, 56));
+        shell::paintKitIcon(
+            painter, shell::KitIcon::person, QRectF(14, 14, 28, 28), QColor(0xE5, 0xE7, 0xEB));
+        painter.end();
+        avatar->setPixmap(round);
     }
     header->addWidget(avatar);
     auto* names = new QVBoxLayout;

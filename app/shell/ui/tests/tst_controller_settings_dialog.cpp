@@ -3,6 +3,7 @@
 #include "shell/live_publishing_control.h"
 #include "shell/practice_settings_cache.h"
 #include "shell/service_locator.h"
+#include "shell/service_lookup.h"
 #include "shell/tests/fake_live_publishing.h"
 #include "shell/ui/controller_settings_dialog.h"
 #include "shell/ui/dark_theme.h"
@@ -120,8 +121,7 @@ QCoro::Task<void> tst_ControllerSettingsDialog::runDialog(std::shared_ptr<AppSet
     };
     ServiceLocator& locator = tarvex::test::registry();
     co_await showControllerSettingsDialog(m_window.get(), std::move(repository),
-        locator.isRegistered<LivePublishingControl>() ? locator.lookup<LivePublishingControl>() : nullptr,
-        locator.isRegistered<PracticeSettingsCache>() ? locator.lookup<PracticeSettingsCache>() : nullptr,
+        registeredOrNull<LivePublishingControl>(locator), registeredOrNull<PracticeSettingsCache>(locator),
         std::move(onSwitchMode), std::move(onRangeType));
     m_closed = true;
     m_events << QStringLiteral("closed");

@@ -15,7 +15,10 @@
 #include "solo/views/solo_view_hooks.h"
 #include "solo/views/stage_complete_dialog.h"
 #include "target/course_25m.h"
+#include "target/ui/faces/overlay_target_painter.h"
 #include "target/ui/rapid_fire_series_panel.h"
+#include "target/ui/target_display.h"
+#include "target/ui/target_page_view.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/layout_check.h"
@@ -462,6 +465,52 @@ private Q_SLOTS:
         QCOMPARE(textOf(dialog, QStringLiteral("courseStartConfirm")), QStringLiteral("START S8"));
         press(dialog, QStringLiteral("courseStartCancel"));
         QVERIFY(test::waitUntil([&] { return s.dialog(QStringLiteral("courseStartDialog")) == nullptr; }));
+    }
+
+    void theFaceFollowsTheCourseStage_data()
+    {
+        QTest::addColumn<int>("restoredSeries");
+        QTest::addColumn<bool>("endStage");
+        QTest::addColumn<bool>("rapidFace");
+        QTest::newRow("precision stage") << 0 << false << false;
+        QTest::newRow("restored into the rapid stage") << 7 << false << true;
+        QTest::newRow("precision stage ended") << 0 << true << true;
+    }
+
+    // The sports pistol match is shot on the precision face in its precision stage and on the
+    // rapid-fire face in its rapid stage, on every page of the target panel.
+    void theFaceFollowsTheCourseStage()
+    {
+        QFETCH(int, restoredSeries);
+        QFETCH(bool, endStage);
+        QFETCH(bool, rapidFace);
+        CourseScreen s(EventType::sportsPistol25m, MatchMode::match60,
+            restoredSeries > 0 ? std::optional(sportMatch60After(restoredSeries)) : std::nullopt);
+        if (endStage) {
+            s.course().seriesNumber = 6;
+            s.flow().complete25mStage();
+            QVERIFY(s.waitForDialog(QStringLiteral("stageCompleteDialog")));
+        }
+        QCOMPARE(s.course().stage == StageType25m::rapid3s, rapidFace);
+        const auto faceIsRapid = [&] {
+            auto* display = s.screen->findChild<target::TargetDisplay*>();
+            if (display == nullptr || display->pageCount() == 0) {
+                return false;
+            }
+            for (int i = 0; i < display->pageCount(); ++i) {
+                const bool rapid = dynamic_cast<const target::overlay::RapidFireTargetPainter*>(
+                                       display->page(i)->facePainter())
+                    != nullptr;
+                const bool precision = dynamic_cast<const target::overlay::PrecisionTargetPainter*>(
+                                           display->page(i)->facePainter())
+                    != nullptr;
+                if (rapid != rapidFace || precision == rapidFace) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        QVERIFY(test::waitUntil(faceIsRapid));
     }
 
     void courseSignsAreDrawnByTheProgram_data()

@@ -593,7 +593,8 @@ private Q_SLOTS:
         QWidget* banner = s.find(QStringLiteral("competitionBanner"));
         QVERIFY(test::waitUntil([&] { return banner->isVisible(); }, 2000));
         QCOMPARE(s.find<QLabel>(QStringLiteral("competitionBannerText"))->text(),
-            QStringLiteral("COMPETITION MODE  -  Lane 5"));
+            QStringLiteral("COMPETITION  -  Lane 5"));
+        QVERIFY(!s.find<QLabel>(QStringLiteral("competitionBannerPaused"))->isVisible());
 
         // Another lane's start changes nothing here, but is acknowledged for its own lane.
         s.target.sendJson(Json {
@@ -614,6 +615,10 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return linesWith({ "\"type\":\"DISPLAY_ACK\"", "m-3" }) == 1; }, 3000));
         QCOMPARE(linesWith({ "DISPLAY_ACK", "m-2" }), 0);
         QVERIFY(s.state().isPaused);
+        // The controller's pause reads on the banner, in red.
+        QVERIFY(test::waitUntil(
+            [&] { return s.find<QLabel>(QStringLiteral("competitionBannerPaused"))->isVisible(); }, 2000));
+        QCOMPARE(s.find<QLabel>(QStringLiteral("competitionBannerPaused"))->text(), QStringLiteral("PAUSED"));
         QCOMPARE(s.controller->targetLink().competitionMirror()->state().shooterName,
             std::optional<QString>(QStringLiteral("Ada")));
 

@@ -8,6 +8,7 @@
 #include "tests/support/test_runner.h"
 
 #include <QCoreApplication>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
@@ -29,6 +30,8 @@ private Q_SLOTS:
     void aRefreshLeavesEveryTextWhole();
     void theZoomSliderShowsItsHandle_data();
     void theZoomSliderShowsItsHandle();
+    void theControlButtonsShowTheirSigns_data();
+    void theControlButtonsShowTheirSigns();
 };
 
 namespace
@@ -280,6 +283,54 @@ void tst_HomeScreenLayout::theZoomSliderShowsItsHandle()
     }
     // About a 12-pixel disc at the least.
     QVERIFY2(blue >= 60, qPrintable(QString::number(blue)));
+}
+
+void tst_HomeScreenLayout::theControlButtonsShowTheirSigns_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("text");
+    for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+        const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
+        QTest::newRow(qPrintable(at + QStringLiteral("System"))) << size << "systemButton"
+                                                                 << "\u2699\nSystem";
+        QTest::newRow(qPrintable(at + QStringLiteral("LED"))) << size << "ledButton"
+                                                              << "\u2600\nLED";
+        QTest::newRow(qPrintable(at + QStringLiteral("Paper"))) << size << "paperButton"
+                                                                << "\u25A4\nPaper";
+        QTest::newRow(qPrintable(at + QStringLiteral("Training"))) << size << "trainingButton"
+                                                                   << "\u25CE\nTraining";
+        QTest::newRow(qPrintable(at + QStringLiteral("Review"))) << size << "reviewButton"
+                                                                 << "\u2630\nReview";
+        QTest::newRow(qPrintable(at + QStringLiteral("Help"))) << size << "helpButton"
+                                                               << "? Help";
+    }
+    // A compact window keeps the signs alone.
+    QTest::newRow("1000x599 System") << QSize(1000, 599) << "systemButton"
+                                     << "\u2699";
+    QTest::newRow("1000x599 Help") << QSize(1000, 599) << "helpButton"
+                                   << "?";
+}
+
+// Each button of the control bar shows its sign above its caption, and Help its sign before its
+// word: the signs were kept in a property named like the button's own icon, which turned them into
+// empty icons, so the buttons read as captions under an empty line and a compact window's Help and
+// control buttons as blank.
+void tst_HomeScreenLayout::theControlButtonsShowTheirSigns()
+{
+    QFETCH(QSize, window);
+    QFETCH(QString, button);
+    QFETCH(QString, text);
+    Screen s(MatchMode::practice, window);
+    QTest::qWait(0);
+    auto* shown = s.screen->findChild<QPushButton*>(button);
+    QVERIFY(shown && shown->isVisible());
+    QCOMPARE(shown->text(), text);
+    // Both lines fit the button.
+    QVERIFY2(shown->height() >= shown->fontMetrics().size(0, text).height(),
+        qPrintable(QStringLiteral("%1 px for %2 px of text")
+                       .arg(shown->height())
+                       .arg(shown->fontMetrics().size(0, text).height())));
 }
 
 #include "tst_home_screen_layout.moc"

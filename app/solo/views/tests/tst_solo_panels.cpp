@@ -7,14 +7,16 @@
 #include "solo/views/score_panel.h"
 #include "solo/views/shot_info_panel.h"
 #include "solo/views/shot_table.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QAbstractButton>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::solo;
 using tarvex::training::EventType;
@@ -55,6 +57,10 @@ private Q_SLOTS:
     void shotInfoPanelAfterShot();
     void shotInfoPanelMinimumAndSpread();
     void shotTableRowsAndFocus();
+    void theFinalsCallReadsOverTheFace_data();
+    void theFinalsCallReadsOverTheFace();
+    void theHeadersStandOverTheirColumns_data();
+    void theHeadersStandOverTheirColumns();
     void rapidFirePanelRows();
     void scorePanelShowsShotsAndTotal();
     void scorePanelSpreadAndFollowThrough();
@@ -161,6 +167,56 @@ void tst_SoloPanels::shotTableRowsAndFocus()
     QCOMPARE(spread.rowTexts(1), (QStringList { "#2", "5.0mm", "-" }));
     QCOMPARE(spread.summaryValue(QStringLiteral("Avg Focus")), QString());
     QCOMPARE(spread.summaryValue(QStringLiteral("Shots")), QStringLiteral("2"));
+}
+
+void tst_SoloPanels::theHeadersStandOverTheirColumns_data()
+{
+    QTest::addColumn<bool>("spreadMode");
+    QTest::addColumn<bool>("showFocus");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("scores") << false << false << 1.0;
+    QTest::newRow("scores and focus") << false << true << 1.0;
+    QTest::newRow("spread and focus") << true << true << 1.0;
+    QTest::newRow("scores and focus, large screen") << false << true << 1.5;
+}
+
+// Each header is as wide as its column's cells and stands over them, the focus column's too.
+void tst_SoloPanels::theHeadersStandOverTheirColumns()
+{
+    QFETCH(bool, spreadMode);
+    QFETCH(bool, showFocus);
+    QFETCH(double, scale);
+    ShotTable table({ { panelShotAt(1, 0, 10.2), panelShotAt(0, 1, 9.1) }, spreadMode, showFocus,
+        { 70.0, 81.0 }, false, scale });
+    table.resize(table.width(), 400);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const auto cellsOf = [&](const QString& name) {
+        QList<QRect> cells;
+        auto* row = table.findChild<QWidget*>(name);
+        for (int i = 0; row && i < row->layout()->count(); ++i) {
+            if (QWidget* cell = row->layout()->itemAt(i)->widget()) {
+                cells.append(QRect(cell->mapTo(&table, QPoint(0, 0)), cell->size()));
+            }
+        }
+        return cells;
+    };
+    const QList<QRect> headers = cellsOf(QStringLiteral("shotTableHeader"));
+    QCOMPARE(headers.size(), table.columnHeaders().size());
+    for (const QString& row : { QStringLiteral("shotTableRow_0"), QStringLiteral("shotTableRow_1") }) {
+        const QList<QRect> cells = cellsOf(row);
+        QCOMPARE(cells.size(), headers.size());
+        for (qsizetype i = 0; i < headers.size(); ++i) {
+            QVERIFY2(cells[i].width() == headers[i].width()
+                    && qAbs(cells[i].center().x() - headers[i].center().x()) <= 1,
+                qPrintable(QStringLiteral("%1: header %2 px at %3, cells %4 px at %5")
+                               .arg(table.columnHeaders()[i])
+                               .arg(headers[i].width())
+                               .arg(headers[i].center().x())
+                               .arg(cells[i].width())
+                               .arg(cells[i].center().x())));
+        }
+    }
 }
 
 void tst_SoloPanels::rapidFirePanelRows()
@@ -355,6 +411,41 @@ void tst_SoloPanels::finalsBannerAndBadge()
     QCOMPARE(badge.text(), QStringLiteral("START"));
     badge.setInputs({ true, false, true });
     QVERIFY(badge.isHidden());
+}
+
+void tst_SoloPanels::theFinalsCallReadsOverTheFace_data()
+{
+    QTest::addColumn<bool>("load");
+    QTest::addColumn<QColor>("behind");
+    QTest::newRow("LOAD over the paper") << true << QColor(Qt::white);
+    QTest::newRow("LOAD over the black") << true << QColor(Qt::black);
+    QTest::newRow("START over the paper") << false << QColor(Qt::white);
+    QTest::newRow("START over the black") << false << QColor(Qt::black);
+}
+
+// The LOAD and START calls of a final read on their see-through pills over the target's white
+// paper and its black: white read at 1.9 : 1 on the amber.
+void tst_SoloPanels::theFinalsCallReadsOverTheFace()
+{
+    QFETCH(bool, load);
+    QFETCH(QColor, behind);
+    QWidget face;
+    face.setAutoFillBackground(true);
+    QPalette colours = face.palette();
+    colours.setColor(QPalette::Window, behind);
+    face.setPalette(colours);
+    face.resize(300, 120);
+    auto* badge = new FinalsCommandBadge(&face);
+    badge->setInputs({ load, !load, false });
+    badge->move(40, 30);
+    face.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&face));
+    const QImage picture = face.grab().toImage();
+    // Inside the pill's rounded corners.
+    const QRect pill = badge->geometry().adjusted(6, 3, -6, -3);
+    const double contrast = tarvex::test::pictureContrastWithin(picture, pill);
+    QVERIFY2(contrast >= 4.5,
+        qPrintable(QStringLiteral("%1 reads at %2 : 1").arg(badge->text()).arg(contrast, 0, 'f', 2)));
 }
 
 void tst_SoloPanels::matchCompleteCardCountsDown()

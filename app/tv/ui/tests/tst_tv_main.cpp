@@ -5,6 +5,7 @@
 #include "range/display_link/ws_server.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -17,6 +18,7 @@
 #include "tv/ui/tv_view_chooser.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -306,6 +308,24 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return board->overlay()->showing(); }));
         QCOMPARE(board->badge()->word(), QStringLiteral("OFFLINE"));
         QVERIFY(!board->overlay()->mainMenuButton()->isHidden());
+        // Every line of the card reads on it from across the room, the dimmer ones included.
+        auto* card = board->overlay()->findChild<QWidget*>(QStringLiteral("tv_reconnect_card"));
+        QVERIFY(card);
+        const QImage drawn = card->grab().toImage();
+        int lines = 0;
+        for (QWidget* line : card->findChildren<QWidget*>()) {
+            auto* label = qobject_cast<QLabel*>(line);
+            auto* button = qobject_cast<QPushButton*>(line);
+            if ((label == nullptr || label->text().isEmpty()) && button == nullptr) {
+                continue;
+            }
+            ++lines;
+            const QRect where(line->mapTo(card, QPoint(0, 0)), line->size());
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, where);
+            QVERIFY2(contrast >= 4.5,
+                qPrintable((label ? label->text() : button->text()) + QStringLiteral(": ") + QString::number(contrast)));
+        }
+        QCOMPARE(lines, 4);
 
         server = std::make_unique<tarvex::range::WsServer>(tarvex::tv::test::tvLoopbackServer(port));
         server->startWsServer();

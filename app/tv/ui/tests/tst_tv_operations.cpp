@@ -8,8 +8,11 @@
 #include "range/display_link/tv_client.h"
 #include "range/display_link/ws_server.h"
 #include "range/ops/ops_log.h"
+#include "shell/ui/readable_text.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
+#include "tests/support/window_contrast.h"
+#include "tv/ui/tv_ui_kit.h"
 
 #include <QDateTime>
 #include <QPushButton>
@@ -28,7 +31,8 @@ namespace
 
 const QColor kOpsGreen(0x3F, 0xB9, 0x50);
 const QColor kOpsAmber(0xD2, 0x99, 0x22);
-const QColor kOpsGrey(0x6E, 0x76, 0x81);
+// The quiet grey, lifted to read on the cards.
+const QColor kOpsGrey = tarvex::shell::readableInkOn(QColor(0x6E, 0x76, 0x81), tv_colours::surface);
 const QColor kOpsRed(0xF8, 0x51, 0x49);
 const QColor kOpsOrange(0xFF, 0x98, 0x00);
 
@@ -149,6 +153,19 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).count, QStringLiteral("3/4"));
         QCOMPARE(rows.at(2).label, QStringLiteral("TV Displays"));
         QCOMPARE(rows.at(2).count, QStringLiteral("0/0"));
+    }
+
+    // Every text of the monitor, its quiet grey titles, names and "No events yet" too, reads at
+    // 4.5 : 1 on its cards at both desktop sizes, and the waiting line on the TV's face.
+    void theMonitorsTextsReadOnItsCards()
+    {
+        OperationsTv tv;
+        QVERIFY(tv.open());
+        const QStringList waiting = tarvex::test::lowContrastTextsAtDesktopSizes(tv.window);
+        QVERIFY2(waiting.isEmpty(), qPrintable(waiting.join(QLatin1Char('\n'))));
+        QVERIFY(tv.push(Json { { "summary", Json::object() } }));
+        const QStringList shown = tarvex::test::lowContrastTextsAtDesktopSizes(tv.window);
+        QVERIFY2(shown.isEmpty(), qPrintable(shown.join(QLatin1Char('\n'))));
     }
 
     void aDeviceRowTakesTheColourOfItsCount_data()

@@ -1,4 +1,5 @@
 #include "modes/academy/ui/advanced_features_hold_gauge.h"
+#include "solo/views/advanced_unlock_hold.h"
 
 #include <QColor>
 #include <QTest>
@@ -40,6 +41,31 @@ private Q_SLOTS:
         QFETCH(double, progress);
         QTEST(AdvancedFeaturesHoldGauge::ringColour(progress).name(), "colour");
         QTEST(AdvancedFeaturesHoldGauge::percentText(progress), "percent");
+    }
+
+    // The lift's notice: the whole seconds left of the ten, truncated; nothing at 30 % or less and
+    // nothing once the ring is full.
+    void aLiftSaysTheWholeSecondsLeft_data()
+    {
+        QTest::addColumn<int>("heldMs");
+        QTest::addColumn<QString>("notice");
+        const QString none = QStringLiteral("<none>");
+        QTest::newRow("30 %") << 3000 << none;
+        QTest::newRow("just past 30 %") << 3001 << "Hold for 6 more seconds to unlock advanced features...";
+        QTest::newRow("65 %") << 6500 << "Hold for 3 more seconds to unlock advanced features...";
+        QTest::newRow("70 %") << 7000 << "Hold for 3 more seconds to unlock advanced features...";
+        QTest::newRow("80 %, two whole seconds left")
+            << 8000 << "Hold for 2 more seconds to unlock advanced features...";
+        QTest::newRow("85 %") << 8500 << "Hold for 1 more second to unlock advanced features...";
+        QTest::newRow("90 %") << 9000 << "Hold for 1 more second to unlock advanced features...";
+        QTest::newRow("95 %") << 9500 << "Hold for 0 more seconds to unlock advanced features...";
+        QTest::newRow("full") << 10000 << none;
+    }
+    void aLiftSaysTheWholeSecondsLeft()
+    {
+        QFETCH(int, heldMs);
+        QTEST(tarvex::solo::AdvancedUnlockHold::releaseNotice(heldMs).value_or(QStringLiteral("<none>")),
+            "notice");
     }
 };
 

@@ -1,7 +1,10 @@
 #include "modes/shadow/tests/shadow_store_home.h"
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
+#include "modes/shadow/ui/shadow_record_parts.h"
+#include "shell/ui/modal_overlay.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/share_sheet.h"
 
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
@@ -150,6 +153,80 @@ private Q_SLOTS:
                         ->text()
                 == QStringLiteral("S8 🥉"));
         }
+    }
+
+    // A race card, tapped: its totals in the colours of who won (on the card and in its sheet), the
+    // margin in the outcome's colour at the right end, the sheet modal over the page at 70 % of its
+    // height, and a tap outside it closing it.
+    void aRaceCardAndItsSheetColourWhoWon_data()
+    {
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<QColor>("user");
+        QTest::addColumn<QColor>("opponent");
+        QTest::addColumn<QColor>("marginColour");
+        QTest::addColumn<QColor>("sheetUser");
+        QTest::addColumn<QColor>("sheetOpponent");
+        QTest::newRow("win") << 2.4 << "WIN" << kHistoryGreen << kHistoryGrey << kHistoryGreen << kHistoryGreen
+                             << QColor(Qt::white);
+        QTest::newRow("tie") << 0.0 << "TIE" << kHistoryGrey << kHistoryGrey << kHistoryAmber
+                             << QColor(Qt::white) << QColor(Qt::white);
+        QTest::newRow("loss") << -0.3 << "LOSS" << kHistoryGrey << kHistoryRed << kHistoryRed << QColor(Qt::white)
+                              << kHistoryRed;
+    }
+    void aRaceCardAndItsSheetColourWhoWon()
+    {
+        QFETCH(double, margin);
+        QFETCH(QString, badge);
+        QFETCH(QColor, user);
+        QFETCH(QColor, opponent);
+        QFETCH(QColor, marginColour);
+        QFETCH(QColor, sheetUser);
+        QFETCH(QColor, sheetOpponent);
+        ShadowStoreHome h;
+        h.addPlayer(QStringLiteral("p1"));
+        h.fileRace(QStringLiteral("p1"), QStringLiteral("s1"), margin);
+        ShadowFinalsHistoryScreen screen(QStringLiteral("p1"), held(h.helper));
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(loaded(screen));
+        const auto ink = [&](const QString& name) {
+            for (QLabel* label : screen.findChildren<QLabel*>(name)) {
+                if (!label->isHidden()) {
+                    label->ensurePolished();
+                    return label->palette().color(QPalette::WindowText);
+                }
+            }
+            return QColor();
+        };
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryRaceBadge")), badge);
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryRaceName")), QStringLiteral("Ana Berg"));
+        QCOMPARE(ink(QStringLiteral("shadowHistoryRaceUser")), user);
+        QCOMPARE(ink(QStringLiteral("shadowHistoryRaceOpponent")), opponent);
+        QCOMPARE(ink(QStringLiteral("shadowHistoryRaceMargin")), marginColour);
+        auto* card = screen.findChild<QPushButton*>(QStringLiteral("shadowHistoryRace_0"));
+        QVERIFY(card);
+        QTest::mouseClick(card, Qt::LeftButton);
+        shell::ModalOverlay* overlay = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (shell::ModalOverlay* each : screen.findChildren<shell::ModalOverlay*>()) {
+                if (each->isVisible() && !each->isFinished()) {
+                    overlay = each;
+                }
+            }
+            return overlay != nullptr;
+        }));
+        auto* sheet = overlay->findChild<QWidget*>(QStringLiteral("shadowHistorySheet"));
+        QVERIFY(sheet);
+        QCOMPARE(ink(QStringLiteral("shadowHistorySheetUser")), sheetUser);
+        QCOMPARE(ink(QStringLiteral("shadowHistorySheetOpponent")), sheetOpponent);
+        auto* bottom = overlay->findChild<shell::ShareSheet*>();
+        QVERIFY(bottom);
+        QCOMPARE(bottom->heightShare(), 0.7);
+        // Over the record at the top, outside the sheet: the sheet goes, the page stays.
+        QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(overlay->width() / 2, 10));
+        QVERIFY(tarvex::test::waitUntil([&] { return overlay == nullptr || overlay->isFinished(); }));
+        QCOMPARE(screen.visibleRaces().size(), 1);
     }
 
     void aLobbyWithoutAHistoryPageKeepsTheNotAvailablePage()

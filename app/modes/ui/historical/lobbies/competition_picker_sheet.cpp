@@ -1,10 +1,13 @@
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 
+#include "modes/ui/historical/picker_parts.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/share_sheet.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -23,6 +26,10 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     , m_height(new shell::SheetHeightShare(this, { kOpenShare, kMinShare, kMaxShare }, overlay))
 {
     setObjectName(QStringLiteral("competitionPickerSheet"));
+    // Its own dark panel face with rounded top corners: the sheet it lies on is see-through.
+    setAttribute(Qt::WA_StyledBackground, true);
+    setStyleSheet(QStringLiteral("#competitionPickerSheet { background: #161B22; border-top-left-radius: 16px; "
+                                 "border-top-right-radius: 16px; }"));
     auto* column = new QVBoxLayout(this);
     auto* handle = new QFrame;
     handle->setObjectName(QStringLiteral("competitionPickerHandle"));
@@ -31,7 +38,7 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     column->addWidget(handle, 0, Qt::AlignHCenter);
     auto* title = new QLabel(QStringLiteral("Select Competition"));
     title->setObjectName(QStringLiteral("competitionPickerTitle"));
-    title->setStyleSheet(QStringLiteral("font-weight: bold;"));
+    title->setStyleSheet(QStringLiteral("color: #F0F6FC; font-weight: bold;"));
     column->addWidget(title);
     // The handle and the title size the sheet; a drag there never reaches the overlay's own.
     m_height->addDragArea(handle);
@@ -39,6 +46,7 @@ CompetitionPickerSheet::CompetitionPickerSheet(
     m_search = new QLineEdit;
     m_search->setObjectName(QStringLiteral("competitionPickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search competitions..."));
+    addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     column->addWidget(m_search);
     auto* scroll = new QScrollArea;
@@ -99,14 +107,40 @@ void CompetitionPickerSheet::rebuild()
             m_list->addWidget(heading);
         }
         const QColor accent = entry.accent.isValid() ? entry.accent : m_accent;
-        auto* row = new QPushButton((QStringList { entry.title } + entry.details).join(QLatin1Char('\n'))
-            + (entry.selected ? QStringLiteral("  ✓") : QString()));
+        // The title in semi-bold over its detail lines in a lighter grey, the chosen entry's check
+        // mark at the right in the accent colour.
+        auto* row = new QPushButton;
         row->setObjectName(QStringLiteral("competitionPickerEntry"));
+        row->setAccessibleName(entry.title);
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(12, 8, 12, 8);
+        auto* texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        const auto rowLabel = [row](const QString& text, const QString& name, const QString& style) {
+            auto* label = new QLabel(text, row);
+            label->setObjectName(name);
+            label->setStyleSheet(style);
+            label->setAttribute(Qt::WA_TransparentForMouseEvents);
+            return label;
+        };
+        texts->addWidget(rowLabel(entry.title, QStringLiteral("competitionPickerEntryTitle"),
+            QStringLiteral("color: #F0F6FC; font-weight: 600;")));
+        for (const QString& detail : entry.details) {
+            texts->addWidget(rowLabel(detail, QStringLiteral("competitionPickerEntryDetail"),
+                QStringLiteral("color: #C9D1D9; font-weight: normal;")));
+        }
+        line->addLayout(texts, 1);
+        if (entry.selected) {
+            line->addWidget(rowLabel(QStringLiteral("✓"), QStringLiteral("competitionPickerEntryCheck"),
+                QStringLiteral("color: %1; font-weight: bold;")
+                    .arg(shell::readableInkOn(accent, QColor(0x16, 0x1B, 0x22)).name())));
+        }
+        row->setMinimumHeight(line->sizeHint().height());
         QColor tint = entry.selected ? accent : QColor(Qt::white);
         tint.setAlpha(entry.selected ? 30 : 8);
         QColor frame = accent;
         frame.setAlpha(100);
-        row->setStyleSheet(QStringLiteral("text-align: left; background: %1; border: %2;")
+        row->setStyleSheet(QStringLiteral("text-align: left; color: #F0F6FC; background: %1; border: %2;")
                                .arg(tint.name(QColor::HexArgb),
                                    entry.selected ? QStringLiteral("1px solid ") + frame.name(QColor::HexArgb)
                                                   : QStringLiteral("none")));
@@ -123,10 +157,15 @@ void CompetitionPickerSheet::rebuild()
 QCoro::Task<std::optional<int>> pickCompetition(
     QWidget* context, QList<CompetitionPickerEntry> entries, QColor accent)
 {
-    const std::optional<QVariant> answer = co_await shell::showThemedBottomSheet(
-        context, [entries = std::move(entries), accent](shell::ModalOverlay* overlay) -> QWidget* {
-            return new CompetitionPickerSheet(entries, accent, overlay);
-        });
+    if (context == nullptr) {
+        co_return std::nullopt;
+    }
+    // The see-through sheet without the light theme: under it the sheet's light text and amber
+    // headings lay on a white page (1.7 : 1 and less); the sheet draws its own dark face.
+    QPointer<shell::ModalOverlay> overlay = shell::newSeeThroughBottomSheet(context);
+    overlay->setContent(new CompetitionPickerSheet(std::move(entries), accent, overlay));
+    overlay->open();
+    const std::optional<QVariant> answer = co_await overlay->result();
     if (!answer || !answer->isValid()) {
         co_return std::nullopt;
     }

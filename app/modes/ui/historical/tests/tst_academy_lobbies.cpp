@@ -20,6 +20,7 @@
 
 #include <QComboBox>
 #include <QFrame>
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -439,6 +440,25 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return (sheet = screen.window()->findChild<CompetitionPickerSheet*>()) != nullptr; }));
         QCOMPARE(sheet->shownEntries().size(), 3);
+        // An entry: its title in semi-bold over lighter detail lines; the chosen one alone checked.
+        int checks = 0;
+        for (QPushButton* row :
+            historical::test::shownChildren<QPushButton>(sheet, QStringLiteral("competitionPickerEntry"))) {
+            auto* title = row->findChild<QLabel*>(QStringLiteral("competitionPickerEntryTitle"));
+            QVERIFY(title && !title->text().isEmpty());
+            title->ensurePolished();
+            QCOMPARE(title->font().weight(), QFont::DemiBold);
+            const QList<QLabel*> details = row->findChildren<QLabel*>(QStringLiteral("competitionPickerEntryDetail"));
+            QVERIFY(!details.isEmpty() && details.size() <= 2);
+            details.first()->ensurePolished();
+            QCOMPARE(details.first()->font().weight(), QFont::Normal);
+            checks += row->findChild<QLabel*>(QStringLiteral("competitionPickerEntryCheck")) != nullptr ? 1 : 0;
+        }
+        QCOMPARE(checks, screen.selectedCompetition() ? 1 : 0);
+        // The search field leads with its magnifier.
+        const QList<QAction*> signs = sheet->searchField()->actions();
+        QCOMPARE(signs.size(), 1);
+        QVERIFY(!signs.first()->icon().isNull());
         sheet->searchField()->setText(QStringLiteral("HANNOVER"));
         const QList<int> upper = sheet->shownEntries();
         sheet->searchField()->setText(QStringLiteral("hannover"));

@@ -4,6 +4,8 @@
 #include "shell/ui/modal_overlay.h"
 #include "tests/support/event_loop.h"
 
+#include <QAction>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,6 +48,26 @@ QStringList headers(QWidget* root, const QString& name)
         texts << label->text();
     }
     return texts;
+}
+
+// The magnifier at the start of the sheet's search field, drawn.
+bool searchSignDrawn(QWidget* sheet)
+{
+    const QList<QLineEdit*> fields = sheet->findChildren<QLineEdit*>();
+    if (fields.size() != 1) {
+        return false;
+    }
+    for (QAction* action : fields.first()->actions()) {
+        const QImage image = action->icon().pixmap(18, 18).toImage();
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qAlpha(image.pixel(x, y)) > 0) {
+                    return action->isVisible();
+                }
+            }
+        }
+    }
+    return false;
 }
 
 QString moreText(QWidget* root)
@@ -106,6 +128,7 @@ private Q_SLOTS:
             &result);
         auto* picker = sheet.waitForPicker<OpponentPicker>();
         QVERIFY(picker);
+        QVERIFY(searchSignDrawn(picker));
         // The sheet takes 85 % of the window.
         QVERIFY(std::abs(picker->height() - 680) <= 2);
         QCOMPARE(
@@ -214,8 +237,11 @@ private Q_SLOTS:
             &result);
         auto* picker = sheet.waitForPicker<GoldMedalistPicker>();
         QVERIFY(picker);
-        // The lane copy has no stars and no clear button.
-        QVERIFY(picker->findChildren<QToolButton*>().isEmpty());
+        QVERIFY(searchSignDrawn(picker));
+        // The lane copy has no stars and no clear button (the field's magnifier is the field's own).
+        for (QToolButton* button : picker->findChildren<QToolButton*>()) {
+            QVERIFY2(qobject_cast<QLineEdit*>(button->parentWidget()) != nullptr, qPrintable(button->objectName()));
+        }
         const auto names = [picker] {
             QStringList list;
             for (QLabel* label : shown<QLabel>(picker, QStringLiteral("medalist_row_name"))) {

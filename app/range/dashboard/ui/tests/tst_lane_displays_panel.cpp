@@ -329,6 +329,68 @@ private Q_SLOTS:
         QCOMPARE(rig.nameShown(QStringLiteral("other")), QStringLiteral("Lane05"));
     }
 
+    // The lane picker opens at 60 % of the window and is dragged by its handle between 40 % and 90 %;
+    // dragged well below its least it closes with no lane. Each drag is a share of the window, up
+    // negative; the share it ends at, or none when the sheet closed.
+    void theLanePickerIsDraggedBetweenItsLeastAndMostHeight_data()
+    {
+        QTest::addColumn<QList<double>>("drags");
+        QTest::addColumn<double>("share");
+        QTest::newRow("opens at 60 %") << QList<double> {} << 0.6;
+        QTest::newRow("up a little") << QList<double> { -0.1 } << 0.7;
+        QTest::newRow("up stops at 90 %") << QList<double> { -0.5 } << 0.9;
+        QTest::newRow("down stops at 40 %") << QList<double> { 0.3 } << 0.4;
+        QTest::newRow("drags add up") << QList<double> { -0.2, 0.1 } << 0.7;
+        QTest::newRow("down past 40 % closes") << QList<double> { 0.6 } << 0.0;
+    }
+
+    void theLanePickerIsDraggedBetweenItsLeastAndMostHeight()
+    {
+        QFETCH(QList<double>, drags);
+        QFETCH(double, share);
+        TabletPanelRig rig;
+        QVERIFY(rig.openPanel());
+        LaneTabletClient* mover = rig.connect(5, QStringLiteral("mover"));
+        QVERIFY(mover);
+        QVERIFY(waitUntil([&] { return rig.row(QStringLiteral("mover")) != nullptr; }));
+        rig.row(QStringLiteral("mover"))
+            ->findChild<QPushButton*>(QStringLiteral("laneDisplayReassign"))
+            ->click();
+        QPointer<shell::ModalOverlay> sheet;
+        QVERIFY(waitUntil([&] {
+            sheet = rig.overlay();
+            return sheet && sheet->findChild<QWidget*>(QStringLiteral("moveLaneDisplaySheet"));
+        }));
+        const int window = sheet->height();
+        for (const double drag : drags) {
+            auto* handle = sheet->findChild<QWidget*>(QStringLiteral("laneMoveHandle"));
+            QVERIFY(handle && handle->isVisible());
+            const QPoint at = handle->rect().center();
+            const QPoint to = at + QPoint(0, qRound(drag * window));
+            QTest::mousePress(handle, Qt::LeftButton, {}, at);
+            QTest::mouseMove(handle, to);
+            QTest::mouseRelease(handle, Qt::LeftButton, {}, to);
+            tarvex::test::spinFor(30);
+            if (!sheet) {
+                break;
+            }
+        }
+        if (share == 0.0) {
+            QVERIFY(waitUntil([&] { return rig.overlay() == nullptr; }));
+            QCOMPARE(mover->countOfType(QStringLiteral("reassign_lane")), 0);
+            return;
+        }
+        QVERIFY(sheet && sheet->isVisible());
+        QCOMPARE(sheet->surface()->height(), qRound(share * window));
+        QCOMPARE(sheet->surface()->geometry().bottom(), sheet->rect().bottom());
+        // Whatever its height, its lanes still answer.
+        QVERIFY(rig.click(QStringLiteral("laneMoveTile12")));
+        QVERIFY(waitUntil([&] {
+            return rig.overlay()
+                && rig.overlay()->findChild<QWidget*>(QStringLiteral("reassignTabletDialog"));
+        }));
+    }
+
     void reportsTheTabletsThatDrewATestShot()
     {
         // The dashboard's own window: the two answers go out only once both tablets have read the

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -738,6 +739,56 @@ private Q_SLOTS:
                                .arg(shown.width())
                                .arg(shown.height())));
         }
+    }
+
+    // The lane detail, TV, lane displays and operations panels opened together from the app bar: the
+    // window keeps its size, no lane card is squeezed below the smallest card, and every panel is
+    // inside the window or reached by scrolling the row sideways.
+    void everySidePanelOpensInsideTheWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("1280 x 800") << QSize(1280, 800) << true;
+        QTest::newRow("1920 x 1080") << QSize(1920, 1080) << false;
+    }
+    void everySidePanelOpensInsideTheWindow()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, scrolls);
+        DashboardRig rig(size);
+        QVERIFY(rig.connectTargets(4));
+        rig.clickLane(1);
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.screen->laneDetailPanel() != nullptr; }));
+        for (const AppBarControl control :
+            { AppBarControl::tvDisplays, AppBarControl::laneDisplays, AppBarControl::opsButton }) {
+            QWidget* button = rig.screen->appBar()->control(control);
+            QVERIFY2(button != nullptr && button->isVisible(), qPrintable(appBarControlName(control)));
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return rig.screen->findChild<QWidget*>(QStringLiteral("opsMonitorPanel")) != nullptr; }));
+        tarvex::test::spinFor(100);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        QCOMPARE(rig.navigator.size(), size);
+        for (int lane = 1; lane <= 4; ++lane) {
+            QVERIFY2(rig.screen->laneGrid()->card(lane)->width() >= 160,
+                qPrintable(QStringLiteral("lane %1 is %2 wide")
+                               .arg(lane)
+                               .arg(rig.screen->laneGrid()->card(lane)->width())));
+        }
+        auto* body = rig.screen->findChild<QScrollArea*>(QStringLiteral("dashboardBody"));
+        QVERIFY(body != nullptr);
+        QCOMPARE(body->horizontalScrollBar()->maximum() > 0, scrolls);
+        body->horizontalScrollBar()->setValue(body->horizontalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        auto* ops = rig.screen->findChild<QWidget*>(QStringLiteral("opsMonitorPanel"));
+        const QRect place(ops->mapTo(&rig.navigator, QPoint(0, 0)), ops->size());
+        QVERIFY2(rig.navigator.rect().contains(place),
+            qPrintable(QStringLiteral("operations at %1,%2 %3x%4")
+                           .arg(place.x())
+                           .arg(place.y())
+                           .arg(place.width())
+                           .arg(place.height())));
     }
 
     void identityChipNamesTheController()

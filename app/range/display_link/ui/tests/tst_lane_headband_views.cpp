@@ -1,6 +1,7 @@
 #include "range/display_link/lane_biometrics_hub.h"
 #include "range/display_link/ui/lane_biometrics_panel.h"
 #include "range/display_link/ui/lane_headband_chip.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/test_runner.h"
 
 #include <QGraphicsOpacityEffect>
@@ -54,7 +55,16 @@ private Q_SLOTS:
         QVERIFY(!chip.isHidden());
         QVERIFY(chip.findChild<QWidget*>(QStringLiteral("vl_chip_3")));
         QCOMPARE(chip.objectName(), QStringLiteral("vl_chip_opacity_3"));
-        QCOMPARE(chip.findChild<QLabel*>(QStringLiteral("vl_chip_focus_3"))->text(), QStringLiteral("🧠 72%"));
+        QCOMPARE(chip.findChild<QLabel*>(QStringLiteral("vl_chip_focus_3"))->text(), QStringLiteral("72%"));
+        // The brain and battery signs are painted in the chip's cyan and orange.
+        QCOMPARE(chip.findChild<QLabel*>(QStringLiteral("vl_chip_focus_sign_3"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::psychology, QColor(0x18, 0xFF, 0xFF), 16)
+                .pixmap(16, 16)
+                .toImage());
+        QCOMPARE(chip.findChild<QLabel*>(QStringLiteral("vl_chip_battery_3"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::batteryLow, QColor(0xFF, 0xAB, 0x40), 15)
+                .pixmap(15, 15)
+                .toImage());
         QCOMPARE(chip.findChild<QLabel*>(QStringLiteral("vl_chip_heart_3"))->text(), heart);
         QCOMPARE(chip.batteryAlertShown(), alert);
         QVERIFY(!chip.dimmed());
@@ -84,7 +94,8 @@ private Q_SLOTS:
         bool closed = false;
         LaneBiometricsPanel empty(hub, 4, std::nullopt, [&] { closed = true; });
         QCOMPARE(empty.rowTexts(), QStringList({ QStringLiteral("No biometric data for this lane.") }));
-        QCOMPARE(empty.titleText(), QStringLiteral("🧠 Lane 4"));
+        QCOMPARE(empty.titleText(), QStringLiteral("Lane 4"));
+        QVERIFY(!empty.findChild<QLabel*>(QStringLiteral("laneBiometricsSign"))->pixmap().isNull());
         empty.findChild<QWidget*>(QStringLiteral("laneBiometricsClose"))->metaObject();
         QTest::mouseClick(empty.findChild<QPushButton*>(QStringLiteral("laneBiometricsClose")), Qt::LeftButton);
         QVERIFY(closed);
@@ -95,7 +106,7 @@ private Q_SLOTS:
             hub.onLaneBiometricWindow(Json { { "lane", 3 }, { "shot_ts", i } });
         }
         LaneBiometricsPanel panel(hub, 3, QStringLiteral("Anna Berg"), {});
-        QCOMPARE(panel.titleText(), QStringLiteral("🧠 Lane 3 — Anna Berg"));
+        QCOMPARE(panel.titleText(), QStringLiteral("Lane 3 — Anna Berg"));
         QCOMPARE(panel.rowTexts(),
             QStringList({ "Focus: 72%", "Distraction: 12%", "Blinks: 4", "Heart rate: calibrating", "Trigger EMG: 3.3",
                 "Device: Velrin-3", "Battery: 19%", "Pairing: connected", "Shot windows: 30" }));

@@ -3,6 +3,9 @@
 #include "range/scheduling/ui/relay_setup_screen.h"
 #include "scheduling_window.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/dark_theme.h"
+#include "tests/support/drawn_contrast.h"
+#include <QScopeGuard>
 
 #include <QLineEdit>
 #include <QListWidget>
@@ -272,6 +275,46 @@ private Q_SLOTS:
         QCOMPARE(f.read(QStringLiteral(
                      "SELECT playerId || ' ' || laneNumber FROM player_assignments ORDER BY laneNumber")),
             QStringLiteral("%1 2\n%2 6").arg(s[1].id, s[0].id));
+    }
+
+    // On the application's dark face a lane's remove button shows its cross, and the way out of a
+    // swap its red one: the stock drawings are dark grey and all but vanish there.
+    void theLaneSignsReadOnTheDarkCard_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("remove a player") << "removeLaneButton" << false;
+        QTest::newRow("cancel the swap") << "cancelSwapButton" << true;
+    }
+
+    void theLaneSignsReadOnTheDarkCard()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, red);
+        SchedulingFixture f;
+        const QList<CompPlayer> s = f.shooters(2);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        const Relay r = groupScreenRelay(f, g, 1, 1);
+        f.assignment(r, s[0], 2, AssignmentStatus::assigned);
+        f.assignment(r, s[1], 6, AssignmentStatus::assigned);
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        GroupScreenWindow w(f, groupScreenActions(f));
+        w.card(0)->findChild<QToolButton*>(QStringLiteral("expandButton"))->click();
+        // The second row becomes the swap's source; the first keeps its remove button.
+        QTest::mouseClick(w.shown<QWidget>("laneRow").value(1), Qt::LeftButton);
+        QVERIFY(waitUntil([&] { return w.shown<QWidget>("swapMark").size() == 1; }));
+        QList<QToolButton*> shown = w.shown<QToolButton>(button);
+        QVERIFY(!shown.isEmpty());
+        QToolButton* sign = shown.first();
+        const QRect area(sign->mapTo(&w.window, QPoint(0, 0)), sign->size());
+        const QImage drawn = w.window.grab(area).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+        if (red) {
+            const QColor ink = tarvex::test::pictureInkWithin(drawn, drawn.rect());
+            QVERIFY2(ink.red() > 2 * ink.green() && ink.red() > 2 * ink.blue(), qPrintable(ink.name()));
+        }
     }
 
     void playersAreAddedRemovedAndRelaysRescheduledThroughTheirDialogs()

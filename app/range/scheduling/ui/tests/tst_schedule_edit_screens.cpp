@@ -3,6 +3,7 @@
 #include "range/scheduling/ui/next_relay_sheet.h"
 #include "range/scheduling/ui/relay_editor_screen.h"
 #include "range/scheduling/ui/relay_list_screen.h"
+#include "range/scheduling/ui/relay_setup_screen.h"
 #include "range/scheduling/ui/shooter_movement_screen.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
 #include "scheduling_window.h"
@@ -15,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <optional>
 
 #include "tests/support/app_window.h"
 #include "tests/support/drawn_contrast.h"
@@ -190,6 +193,125 @@ private Q_SLOTS:
         QVERIFY(w.find<QPushButton>("saveRelayButton")->isEnabled());
         QCOMPARE(f.read(QStringLiteral("SELECT playerId, laneNumber FROM player_assignments ORDER BY id")),
             before);
+    }
+
+    // SAVE is green while it can be pressed; while its save runs it is disabled and drawn grey, and a
+    // save that fails gives back the green one.
+    void theSaveActionIsGreyWhileItsSaveRuns_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("stored") << false;
+        QTest::newRow("refused") << true;
+    }
+
+    void theSaveActionIsGreyWhileItsSaveRuns()
+    {
+        QFETCH(bool, refused);
+        SchedulingFixture f;
+        const QList<CompPlayer> rifles = f.shooters(2);
+        EditorFromList w(f);
+        RelayEditorScreen* editor = w.openEditor(QStringLiteral("addRelayButton"));
+        QVERIFY(editor);
+        w.place(editor, rifles[0].name, QStringLiteral("1"));
+        w.place(editor, rifles[1].name, QStringLiteral("2"));
+        auto* save = w.find<QPushButton>("saveRelayButton");
+        const auto inkOf = [](QPushButton* button) {
+            const QImage image = button->grab().toImage();
+            return tarvex::test::pictureInkWithin(image, image.rect());
+        };
+        const QColor green = inkOf(save);
+        QVERIFY2(green.hsvSaturation() > 100 && green.green() > green.red(), qPrintable(green.name()));
+        if (refused) {
+            f.db->execute(
+                QStringLiteral("CREATE TRIGGER refuse_two BEFORE INSERT ON player_assignments WHEN "
+                               "NEW.laneNumber = 2 BEGIN SELECT RAISE(ABORT, 'lane two is broken'); END"));
+        }
+        std::optional<QColor> whileSaving;
+        // The screen redraws on the same signal first, so what is grabbed here is what the user sees.
+        connect(&editor->editor(), &RelayEditor::changed, save, [&] {
+            if (editor->editor().isSaving() && !whileSaving) {
+                QVERIFY(!save->isEnabled());
+                whileSaving = inkOf(save);
+            }
+        });
+        save->click();
+        QVERIFY(waitUntil([&] { return whileSaving.has_value(); }));
+        QVERIFY2(whileSaving->hsvSaturation() < 60, qPrintable(whileSaving->name()));
+        if (!refused) {
+            QVERIFY(waitUntil([&] { return w.navigator->top() == w.relays; }));
+            return;
+        }
+        QVERIFY(w.snack().startsWith(QStringLiteral("Save failed: ")));
+        QCOMPARE(w.navigator->top(), editor);
+        QVERIFY(save->isEnabled());
+        QCOMPARE(inkOf(save), green);
+    }
+
+    // The remove, clear and delete signs of the scheduling screens are drawn in a colour that reads
+    // on the application's dark face (the stock drawings are dark grey), the deletes in red.
+    void theRemoveSignsReadOnTheDarkScreens_data()
+    {
+        QTest::addColumn<QString>("screen");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("relay list") << "relays"
+                                    << "deleteRelayButton" << true;
+        QTest::newRow("relay setup") << "setup"
+                                     << "deleteGroupButton" << true;
+        QTest::newRow("relay editor") << "editor"
+                                      << "removeEntryButton" << false;
+        QTest::newRow("lane assignment") << "assign"
+                                         << "clearLaneButton" << false;
+    }
+
+    void theRemoveSignsReadOnTheDarkScreens()
+    {
+        QFETCH(QString, screen);
+        QFETCH(QString, button);
+        QFETCH(bool, red);
+        SchedulingFixture f;
+        const RelayGroup g = f.group(f.comp.id);
+        const Relay one = f.relay(g, 1);
+        const QList<CompPlayer> rifles = f.shooters(2);
+        f.assignment(one, rifles[0], 3, AssignmentStatus::assigned);
+        qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        std::unique_ptr<SchedulingWindow> w;
+        if (screen == QStringLiteral("relays") || screen == QStringLiteral("editor")) {
+            auto list = std::make_unique<EditorFromList>(f);
+            if (screen == QStringLiteral("editor")) {
+                RelayEditorScreen* editor = list->openEditor(QStringLiteral("addRelayButton"));
+                QVERIFY(editor);
+                list->place(editor, rifles[1].name, QStringLiteral("2"));
+            }
+            w = std::move(list);
+        } else if (screen == QStringLiteral("setup")) {
+            w = std::make_unique<SchedulingWindow>(f, &buildRelaySetupScreen);
+        } else {
+            w = std::make_unique<SchedulingWindow>(
+                f, [](const CompetitionScreens*, const Competition&) -> QWidget* {
+                    return new QLabel(QStringLiteral("wizard"));
+                });
+            auto* assign = new AssignRelayScreen(CompetitionUiServices::registered(tarvex::test::registry()),
+                f.comp, g, one, QList<int> { 1, 2, 3 });
+            w->navigator->push(assign);
+            QVERIFY(waitUntil([&] { return !assign->isLoading(); }));
+        }
+        QToolButton* sign = nullptr;
+        QVERIFY(waitUntil([&] {
+            const QList<QToolButton*> shown = w->shown<QToolButton>(button);
+            sign = shown.isEmpty() ? nullptr : shown.first();
+            return sign != nullptr;
+        }));
+        QCoreApplication::processEvents();
+        const QRect area(sign->mapTo(&w->window, QPoint(0, 0)), sign->size());
+        const QImage drawn = w->window.grab(area).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+        if (red) {
+            const QColor ink = tarvex::test::pictureInkWithin(drawn, drawn.rect());
+            QVERIFY2(ink.red() > 2 * ink.green() && ink.red() > 2 * ink.blue(), qPrintable(ink.name()));
+        }
     }
 
     void thePickerAsksTheEventOfAShooterOfTwo()

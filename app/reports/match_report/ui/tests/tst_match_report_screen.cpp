@@ -9,10 +9,12 @@
 #include "reports/session/session_documents.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/dark_palette.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/ui/target_face_view.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -226,6 +229,13 @@ private Q_SLOTS:
         ShownReport report(request, QSize(1280, 800));
         QCOMPARE(report.screen->findChild<QLabel*>(QStringLiteral("reportPlayerName"))->text(),
             QStringLiteral("Guest Player"));
+        // The guest's round person sign and the Match Video film sign are painted, not emoji.
+        auto* avatar = report.screen->findChild<QLabel*>(QStringLiteral("reportAvatar"));
+        QVERIFY(avatar->text().isEmpty());
+        QVERIFY(!avatar->pixmap().isNull());
+        auto* video = report.screen->findChild<QToolButton*>(QStringLiteral("reportAction_matchVideo"));
+        QVERIFY(video->text().isEmpty());
+        QVERIFY(!video->icon().isNull());
         QCOMPARE(report.value(QStringLiteral("Type")), QStringLiteral("60 Shot Match"));
         QCOMPARE(report.value(QStringLiteral("Shots")), QStringLiteral("20/60"));
         QCOMPARE(report.value(QStringLiteral("Average")), QStringLiteral("10.0"));
@@ -317,6 +327,43 @@ private Q_SLOTS:
         const double along = (sx * x + sy * y) / (weight * std::hypot(x, y));
         const double across = std::abs(sx * y - sy * x) / (weight * std::hypot(x, y));
         QVERIFY2(along > 0.5 && across < along, qPrintable(QStringLiteral("%1 %2").arg(along).arg(across)));
+    }
+
+    // Shots 10, 2 and 28 s apart (a 13 s average): an even, a fast and a slow gap, each readable
+    // on the dark report.
+    void theShotRhythmReadsOnTheDarkReport_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("colour");
+        QTest::newRow("even") << 2 << QStringLiteral("#9CA3AF");
+        QTest::newRow("fast") << 3 << QStringLiteral("#FB923C");
+        QTest::newRow("slow") << 4 << QStringLiteral("#7C98B3");
+    }
+    void theShotRhythmReadsOnTheDarkReport()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, colour);
+        players::ui::MatchReportRequest request = guestRequest(1, MatchMode::match60, 4);
+        const int seconds[] = { 0, 10, 12, 40 };
+        for (int i = 0; i < 4; ++i) {
+            request.series[0].shots[i].timestamp = kStart.addSecs(seconds[i]);
+        }
+        ShownReport report(request, QSize(1280, 800));
+        report.screen->goToPage(2);
+        QCoreApplication::processEvents();
+        auto* table = report.screen->currentPageWidget()->findChild<QWidget*>(QStringLiteral("seriesTable1"));
+        QVERIFY(table != nullptr);
+        auto* cell = table->findChild<QLabel*>(QStringLiteral("seriesCell1_%1_time").arg(row));
+        QVERIFY(cell != nullptr);
+        QVERIFY2(cell->styleSheet().contains(colour, Qt::CaseInsensitive), qPrintable(cell->styleSheet()));
+        // On both faces of the dark report: the page and its cards.
+        const double ink = test::relativeLuminance(QColor(colour));
+        for (const QColor& face : { shell::darkPalette.background, shell::darkPalette.surface }) {
+            const double ground = test::relativeLuminance(face);
+            const double contrast = (std::max(ink, ground) + 0.05) / (std::min(ink, ground) + 0.05);
+            QVERIFY2(contrast >= 4.5,
+                qPrintable(QStringLiteral("%1 on %2: %3").arg(colour, face.name()).arg(contrast)));
+        }
     }
 
     void firstGenerationCapsSeriesPages()
@@ -468,6 +515,14 @@ private Q_SLOTS:
         QFile::remove(CertificatePage::certificateFilePath());
         auto* save = page->findChild<QPushButton*>(QStringLiteral("certificateSave"));
         auto* share = page->findChild<QPushButton*>(QStringLiteral("certificateShare"));
+        // Painted signs for the save button and the footer's web and e-mail rows, not emoji.
+        QCOMPARE(save->text(), QStringLiteral("Save"));
+        QVERIFY(!save->icon().isNull());
+        for (const char* row : { "certificateWeb", "certificateMail" }) {
+            auto* line = page->findChild<QWidget*>(QString::fromLatin1(row));
+            QVERIFY(line != nullptr);
+            QVERIFY(!line->findChild<QLabel*>(QStringLiteral("certificateContactSign"))->pixmap().isNull());
+        }
         QTest::mouseClick(save, Qt::LeftButton);
         QVERIFY(!save->isEnabled());
         QVERIFY(!share->isEnabled());
