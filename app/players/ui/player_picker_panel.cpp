@@ -9,6 +9,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
+#include "shell/ui/search_sign.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -135,8 +136,7 @@ PlayerPickerPanel::PlayerPickerPanel(QWidget* anchor, int distance, Callbacks ca
 
     m_search->setObjectName(QStringLiteral("pickerSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search players..."));
-    m_search->addAction(
-        shell::kitIcon(shell::KitIcon::search, shell::palette::textMuted, 18), QLineEdit::LeadingPosition);
+    shell::addSearchSign(m_search);
     // The clear button shows only while the field holds text.
     m_search->setClearButtonEnabled(true);
     m_search->setFocusPolicy(Qt::ClickFocus);

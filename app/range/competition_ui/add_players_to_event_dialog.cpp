@@ -2,6 +2,7 @@
 
 #include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/search_sign.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -26,6 +27,7 @@ AddPlayersToEventDialog::AddPlayersToEventDialog(
     m_searchField = new QLineEdit(this);
     m_searchField->setObjectName(QStringLiteral("searchField"));
     m_searchField->setPlaceholderText(QStringLiteral("Search..."));
+    shell::addSearchSign(m_searchField);
     connect(
         m_searchField, &QLineEdit::textChanged, this, [this](const QString& text) { setSearchText(text); });
     layout->addWidget(m_searchField);

@@ -110,12 +110,8 @@ CompetitionListScreen::CompetitionListScreen(CompetitionUiServices services, QWi
     // The bar's actions are icons in the text colour of the theme; their names are their tooltips.
     const QColor ink = palette().color(QPalette::WindowText);
     const QColor faint = palette().color(QPalette::PlaceholderText);
-    const auto iconAction = [this, ink](const QString& name, shell::KitIcon icon, const QString& toolTip) {
-        QToolButton* button = m_bar->addAction(name, QString(), toolTip);
-        button->setIcon(shell::kitIcon(icon, ink, 24));
-        button->setIconSize(QSize(24, 24));
-        button->setAutoRaise(true);
-        return button;
+    const auto iconAction = [this](const QString& name, shell::KitIcon icon, const QString& toolTip) {
+        return m_bar->addIconAction(name, icon, toolTip);
     };
     QToolButton* restore = iconAction(
         QStringLiteral("restoreFromUsb"), shell::KitIcon::usb, QStringLiteral("Restore from USB"));

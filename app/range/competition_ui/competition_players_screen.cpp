@@ -8,6 +8,7 @@
 #include "range/competition_ui/lazy_card_list.h"
 #include "range/controller/controller_seams.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/search_sign.h"
 #include "training/stored_names.h"
 
 #include <QCheckBox>
@@ -54,28 +55,28 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
         }
     });
     m_closeSelection = m_bar->backButton();
-    m_selectButton = m_bar->addAction(
-        QStringLiteral("selectPlayers"), QStringLiteral("\u2611"), QStringLiteral("Select players"));
+    m_selectButton = m_bar->addIconAction(
+        QStringLiteral("selectPlayers"), shell::KitIcon::checklist, QStringLiteral("Select players"));
     connect(m_selectButton, &QToolButton::clicked, this, [this] { setSelectionMode(true); });
-    m_exportButton
-        = m_bar->addAction(QStringLiteral("exportCsv"), QStringLiteral("CSV"), QStringLiteral("Export CSV"));
+    m_exportButton = m_bar->addIconAction(
+        QStringLiteral("exportCsv"), shell::KitIcon::table, QStringLiteral("Export CSV"));
     connect(m_exportButton, &QToolButton::clicked, this,
         [this] { exportPlayersCsvFlow(this, m_services, m_competition); });
-    m_sampleButton = m_bar->addAction(
-        QStringLiteral("sampleCsv"), QStringLiteral("\u21E9"), QStringLiteral("Download Sample CSV"));
+    m_sampleButton = m_bar->addIconAction(
+        QStringLiteral("sampleCsv"), shell::KitIcon::download, QStringLiteral("Download Sample CSV"));
     connect(m_sampleButton, &QToolButton::clicked, this,
         [this] { saveSampleCsvFlow(this, m_services, m_competition); });
-    m_importButton = m_bar->addAction(
-        QStringLiteral("importFile"), QStringLiteral("\u21EA"), QStringLiteral("Import File"));
+    m_importButton = m_bar->addIconAction(
+        QStringLiteral("importFile"), shell::KitIcon::fileImport, QStringLiteral("Import File"));
     connect(m_importButton, &QToolButton::clicked, this,
         [this] { importEntryFileFlow(this, m_services, m_competition); });
-    m_addButton
-        = m_bar->addAction(QStringLiteral("addPlayer"), QStringLiteral("+"), QStringLiteral("Add Player"));
+    m_addButton = m_bar->addIconAction(
+        QStringLiteral("addPlayer"), shell::KitIcon::personAdd, QStringLiteral("Add Player"));
     connect(m_addButton, &QToolButton::clicked, this, [this] { addCompPlayer(); });
     m_selectAll = m_bar->addAction(QStringLiteral("selectAll"), QStringLiteral("Select All"), QString());
     connect(m_selectAll, &QToolButton::clicked, this, [this] { selectAllOrNone(); });
-    m_deleteSelected = m_bar->addAction(
-        QStringLiteral("deleteSelected"), QStringLiteral("\U0001F5D1"), QStringLiteral("Delete selected"));
+    m_deleteSelected = m_bar->addIconAction(
+        QStringLiteral("deleteSelected"), shell::KitIcon::bin, QStringLiteral("Delete selected"));
     connect(m_deleteSelected, &QToolButton::clicked, this, [this] { deleteSelectedPlayers(); });
 
     m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
@@ -87,6 +88,7 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
     m_search = new QLineEdit(m_body);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Search by name, club, or BIB..."));
+    shell::addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     body->addWidget(m_search);
     auto* banner = new QHBoxLayout;

@@ -230,6 +230,16 @@ QToolButton* CompetitionTitleBar::addAction(
     return button;
 }
 
+QToolButton* CompetitionTitleBar::addIconAction(
+    const QString& objectName, shell::KitIcon icon, const QString& toolTip)
+{
+    QToolButton* button = addAction(objectName, QString(), toolTip);
+    button->setIcon(shell::kitIcon(icon, palette().color(QPalette::WindowText), 24));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    return button;
+}
+
 void CompetitionTitleBar::addWidget(QWidget* widget)
 {
     widget->setParent(this);

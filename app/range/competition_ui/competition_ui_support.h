@@ -2,6 +2,7 @@
 
 #include "competition/competition_records.h"
 #include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 #include <QCoroTask>
@@ -142,6 +143,8 @@ public:
     QToolButton* backButton() const { return m_back; }
     // Adds an action at the right end; the button takes the object name.
     QToolButton* addAction(const QString& objectName, const QString& text, const QString& toolTip);
+    // The same with a kit icon in the bar's text colour in place of a text; its tooltip names it.
+    QToolButton* addIconAction(const QString& objectName, shell::KitIcon icon, const QString& toolTip);
     void addWidget(QWidget* widget);
 
 Q_SIGNALS:

@@ -3,6 +3,8 @@
 #include "competition/competition_labels.h"
 #include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/button_text.h"
+#include "shell/ui/flow_row_layout.h"
 #include "training/stored_names.h"
 
 #include <QCheckBox>
@@ -25,15 +27,16 @@ QWidget* chipRow(const QString& prefix, const QList<E>& values, const std::funct
     const std::function<void(E)>& onTap, QWidget* parent)
 {
     auto* row = new QWidget(parent);
-    auto* layout = new QGridLayout(row);
+    // The chips go on in a further line where the dialog's width ends: a grid of five a line made
+    // the content wider than the dialog, cutting the last chips of every row off at its edge.
+    auto* layout = new shell::FlowRowLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    int index = 0;
+    layout->setRowsFromStart(true);
     for (const E value : values) {
         auto* chip = makeButton(prefix + training::valueName(value), label(value), row);
         chip->setCheckable(true);
         QObject::connect(chip, &QPushButton::clicked, row, [onTap, value] { onTap(value); });
-        layout->addWidget(chip, index / 5, index % 5);
-        ++index;
+        layout->addWidget(chip);
     }
     return row;
 }
@@ -44,6 +47,21 @@ void markChips(QWidget* root, const QString& prefix, const std::function<bool(E)
     for (const E value : training::allValues<E>()) {
         if (auto* chip = root->findChild<QPushButton*>(prefix + training::valueName(value))) {
             chip->setChecked(selected(value));
+        }
+    }
+}
+
+// A row where more than one chip may be chosen: a chosen chip also carries a check mark, so that
+// it reads as ticked and not as the one choice of the row.
+template <typename E>
+void markTickedChips(QWidget* root, const QString& prefix, const std::function<QString(E)>& label,
+    const std::function<bool(E)>& selected)
+{
+    markChips<E>(root, prefix, selected);
+    for (const E value : training::allValues<E>()) {
+        if (auto* chip = root->findChild<QPushButton*>(prefix + training::valueName(value))) {
+            chip->setText(shell::literalButtonText(
+                (selected(value) ? QStringLiteral("\u2713 ") : QString()) + label(value)));
         }
     }
 }
@@ -107,6 +125,7 @@ AddEventsDialog::AddEventsDialog(
     outer->addWidget(makeLabel(QStringLiteral("dialogTitle"), QStringLiteral("Add Events"), this, 18, true));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     scroll->setWidget(content);
@@ -262,9 +281,10 @@ void AddEventsDialog::refresh()
         this, QStringLiteral("rule_"), [this](competition::RuleSet r) { return r == m_ruleSet; });
     markChips<training::MatchMode>(
         this, QStringLiteral("match_"), [this](training::MatchMode m) { return m == m_matchType; });
-    markChips<competition::Gender>(
-        this, QStringLiteral("gender_"), [this](competition::Gender g) { return m_genders.contains(g); });
-    markChips<competition::ParticipantCategory>(this, QStringLiteral("category_"),
+    markTickedChips<competition::Gender>(this, QStringLiteral("gender_"), competition::genderLabel,
+        [this](competition::Gender g) { return m_genders.contains(g); });
+    markTickedChips<competition::ParticipantCategory>(this, QStringLiteral("category_"),
+        competition::categoryLabel,
         [this](competition::ParticipantCategory c) { return m_categories.contains(c); });
     if (auto* sixty = findChild<QPushButton*>(QStringLiteral("match_match60"))) {
         const bool locked = m_ruleSet == competition::RuleSet::nr;
@@ -298,6 +318,7 @@ EditEventDialog::EditEventDialog(competition::CompEvent event, shell::ModalOverl
         QStringLiteral("Edit ") + competition::eventTypeShortCode(m_event.eventType), this, 18, true));
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget;
     auto* layout = new QVBoxLayout(content);
     scroll->setWidget(content);

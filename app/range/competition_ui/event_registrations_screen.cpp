@@ -5,14 +5,15 @@
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
 #include "competition/exchange/results_exports.h"
-#include "range/competition_ui/add_players_to_event_dialog.h"
+#include "competition/file_names.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/competition_ui/add_players_to_event_dialog.h"
 #include "range/controller/controller_seams.h"
-#include "competition/file_names.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/search_sign.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>
@@ -90,14 +91,14 @@ EventRegistrationsScreen::EventRegistrationsScreen(
             nav->pop();
         }
     });
-    m_selectButton = m_bar->addAction(
-        QStringLiteral("selectPlayers"), QStringLiteral("\u2611"), QStringLiteral("Select"));
+    m_selectButton = m_bar->addIconAction(
+        QStringLiteral("selectPlayers"), shell::KitIcon::checklist, QStringLiteral("Select"));
     connect(m_selectButton, &QToolButton::clicked, this, [this] { setSelectionMode(true); });
-    m_addButton
-        = m_bar->addAction(QStringLiteral("addPlayers"), QStringLiteral("+"), QStringLiteral("Add Players"));
+    m_addButton = m_bar->addIconAction(
+        QStringLiteral("addPlayers"), shell::KitIcon::personAdd, QStringLiteral("Add Players"));
     connect(m_addButton, &QToolButton::clicked, this, [this] { addPlayersToEvent(); });
-    m_downloads = m_bar->addAction(
-        QStringLiteral("downloadPrintouts"), QStringLiteral("PDF"), QStringLiteral("Download printouts"));
+    m_downloads = m_bar->addIconAction(
+        QStringLiteral("downloadPrintouts"), shell::KitIcon::page, QStringLiteral("Download printouts"));
     auto* menu = new QMenu(m_downloads);
     for (const PrintoutEntry& entry : kPrintouts) {
         if (QLatin1String(entry.value) == QLatin1String("results_pdf")) {
@@ -113,8 +114,8 @@ EventRegistrationsScreen::EventRegistrationsScreen(
     m_downloads->setPopupMode(QToolButton::InstantPopup);
     m_selectAll = m_bar->addAction(QStringLiteral("selectAll"), QStringLiteral("Select All"), QString());
     connect(m_selectAll, &QToolButton::clicked, this, [this] { selectAllOrNone(); });
-    m_deleteSelected = m_bar->addAction(
-        QStringLiteral("unregisterSelected"), QStringLiteral("\U0001F5D1"), QStringLiteral("Unregister"));
+    m_deleteSelected = m_bar->addIconAction(
+        QStringLiteral("unregisterSelected"), shell::KitIcon::bin, QStringLiteral("Unregister"));
     connect(m_deleteSelected, &QToolButton::clicked, this, [this] { unregisterSelected(); });
 
     m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
@@ -124,6 +125,7 @@ EventRegistrationsScreen::EventRegistrationsScreen(
     m_search = new QLineEdit(m_body);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Search..."));
+    shell::addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     body->addWidget(m_search);
     m_countLine = makeLabel(QStringLiteral("countLine"), QString(), m_body);

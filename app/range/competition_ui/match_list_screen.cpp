@@ -3,13 +3,14 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/exchange/results_exports.h"
+#include "platform/error_text.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/competition_ui/match_results_sheet.h"
 #include "range/competition_ui/results_pdf_export_dialog.h"
-#include "platform/error_text.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/search_sign.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "training/stored_names.h"
@@ -148,18 +149,19 @@ MatchListScreen::MatchListScreen(CompetitionUiServices services, competition::Co
 {
     setObjectName(QStringLiteral("matchListScreen"));
     auto* layout = layOutScreen(this, m_bar);
-    m_csvButton = m_bar->addAction(QStringLiteral("exportAllCsv"), QStringLiteral("\u25A6"),
-        QStringLiteral("Export All Results as CSV"));
+    m_csvButton = m_bar->addIconAction(
+        QStringLiteral("exportAllCsv"), shell::KitIcon::table, QStringLiteral("Export All Results as CSV"));
     connect(m_csvButton, &QToolButton::clicked, this, [this] { exportAllResultsCsv(); });
-    m_pdfButton = m_bar->addAction(
-        QStringLiteral("exportPdfs"), QStringLiteral("PDF"), QStringLiteral("Export Results as PDF"));
+    m_pdfButton = m_bar->addIconAction(
+        QStringLiteral("exportPdfs"), shell::KitIcon::page, QStringLiteral("Export Results as PDF"));
     connect(m_pdfButton, &QToolButton::clicked, this, [this] { exportSelectedResultsPdfs(); });
     auto* reload
-        = m_bar->addAction(QStringLiteral("reload"), QStringLiteral("\u21BB"), QStringLiteral("Reload"));
+        = m_bar->addIconAction(QStringLiteral("reload"), shell::KitIcon::refresh, QStringLiteral("Reload"));
     connect(reload, &QToolButton::clicked, this, [this] { loadMatchList(); });
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Search by match number or event name..."));
+    shell::addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filter.searchText = text;
         rebuild();

@@ -4,13 +4,14 @@
 #include "competition/competition_labels.h"
 #include "competition/competition_publishing.h"
 #include "competition/competition_repository.h"
-#include "range/competition_ui/competition_screens.h"
-#include "range/competition_ui/event_setup_wizard.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/event_setup_wizard.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/search_sign.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
@@ -102,14 +103,14 @@ MatchesScreen::MatchesScreen(CompetitionUiServices services, competition::Compet
     auto* layout = layOutScreen(this, m_bar);
     auto* name = makeLabel(QStringLiteral("competitionName"), m_competition.name, this, 10);
     layout->addWidget(name);
-    auto* add = m_bar->addAction(
-        QStringLiteral("addMoreEvents"), QStringLiteral("+"), QStringLiteral("Add more events"));
+    auto* add = m_bar->addIconAction(
+        QStringLiteral("addMoreEvents"), shell::KitIcon::addCircle, QStringLiteral("Add more events"));
     connect(add, &QToolButton::clicked, this, [this] { addMoreEvents(); });
-    m_bulkButton = m_bar->addAction(QStringLiteral("bulkPdfs"), QStringLiteral("PDF"),
+    m_bulkButton = m_bar->addIconAction(QStringLiteral("bulkPdfs"), shell::KitIcon::page,
         QStringLiteral("Generate Final PDFs for every match"));
     connect(m_bulkButton, &QToolButton::clicked, this, [this] { bulkSaveMatchResults(); });
     m_reloadButton
-        = m_bar->addAction(QStringLiteral("reload"), QStringLiteral("\u21BB"), QStringLiteral("Reload"));
+        = m_bar->addIconAction(QStringLiteral("reload"), shell::KitIcon::refresh, QStringLiteral("Reload"));
     connect(m_reloadButton, &QToolButton::clicked, this, [this] { loadMatches(); });
     m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
     m_spinner->setRange(0, 0);
@@ -118,6 +119,7 @@ MatchesScreen::MatchesScreen(CompetitionUiServices services, competition::Compet
     m_search = new QLineEdit(m_body);
     m_search->setObjectName(QStringLiteral("searchField"));
     m_search->setPlaceholderText(QStringLiteral("Search match number or event..."));
+    shell::addSearchSign(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     body->addWidget(m_search);
     m_chips = new QWidget(m_body);

@@ -10,6 +10,8 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QToolButton>
 
 using namespace tarvex;
@@ -296,6 +298,58 @@ private Q_SLOTS:
             f.publisher->calls, QStringList({ QStringLiteral("pushCompetitionStatus:c1:registration") }));
     }
 
+    // The event dialogs scroll only up and down: their chip rows wrap inside the dialog, so that
+    // "NR", "60 Shot Match", "Women" and the later categories are never cut off at its right edge.
+    void theEventDialogsWrapTheirChipsInsideTheDialog_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("add events") << false;
+        QTest::newRow("edit an event") << true;
+    }
+
+    void theEventDialogsWrapTheirChipsInsideTheDialog()
+    {
+        QFETCH(bool, editing);
+        CompetitionUiFixture f;
+        const Competition c = storedCompetition(f, CompetitionStatus::created);
+        if (editing) {
+            f.event(c.id, training::EventType::airRifle10m);
+        }
+        CompetitionDetailScreen* screen = openDetail(f, c);
+        QWidget* dialog = nullptr;
+        if (editing) {
+            click(button(screen, QStringLiteral("editEvent")));
+            dialog = f.dialogContent<EditEventDialog>();
+        } else {
+            click(button(screen, QStringLiteral("addEventButton")));
+            dialog = f.dialogContent<AddEventsDialog>();
+        }
+        QVERIFY(dialog != nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* scroll = dialog->findChild<QScrollArea*>();
+        QVERIFY(scroll != nullptr);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+        const QRect room(scroll->viewport()->mapTo(&f.window, QPoint(0, 0)), scroll->viewport()->size());
+        int chips = 0;
+        for (QPushButton* chip : scroll->widget()->findChildren<QPushButton*>()) {
+            if (!chip->isCheckable()) {
+                continue;
+            }
+            ++chips;
+            const QRect at(chip->mapTo(&f.window, QPoint(0, 0)), chip->size());
+            QVERIFY2(at.left() >= room.left() && at.right() <= room.right(),
+                qPrintable(QStringLiteral("%1 at %2..%3, room %4..%5")
+                               .arg(chip->text())
+                               .arg(at.left())
+                               .arg(at.right())
+                               .arg(room.left())
+                               .arg(room.right())));
+            QVERIFY2(chip->width() >= chip->fontMetrics().horizontalAdvance(chip->text()),
+                qPrintable(chip->text()));
+        }
+        QVERIFY(chips >= 10);
+    }
+
     void addingThreeEventsInOneGoNumbersTheirIds()
     {
         CompetitionUiFixture f;
@@ -322,6 +376,42 @@ private Q_SLOTS:
         ends.sort();
         QCOMPARE(ends, QStringList({ "0", "1", "2" }));
         QCOMPARE(f.publisher->calls.size(), 3);
+    }
+
+    // Genders and categories are ticked, more than one at a time: a chosen chip carries a check
+    // mark, and the last one chosen keeps it when tapped.
+    void theAddDialogTicksChosenGendersAndCategories_data()
+    {
+        QTest::addColumn<QString>("tap");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("as opened") << QString()
+                                   << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "Junior" };
+        QTest::newRow("women added") << "gender_women"
+                                     << QStringList { "\u2713 Men", "\u2713 Women", "\u2713 Senior",
+                                            "Junior" };
+        QTest::newRow("the only gender kept")
+            << "gender_men" << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "Junior" };
+        QTest::newRow("junior added")
+            << "category_junior" << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "\u2713 Junior" };
+    }
+
+    void theAddDialogTicksChosenGendersAndCategories()
+    {
+        QFETCH(QString, tap);
+        QFETCH(QStringList, shown);
+        CompetitionUiFixture f;
+        CompetitionDetailScreen* screen = openDetail(f, storedCompetition(f, CompetitionStatus::created));
+        click(button(screen, QStringLiteral("addEventButton")));
+        auto* dialog = f.dialogContent<AddEventsDialog>();
+        QVERIFY(dialog != nullptr);
+        if (!tap.isEmpty()) {
+            click(dialog->findChild<QPushButton*>(tap));
+        }
+        QStringList texts;
+        for (const char* name : { "gender_men", "gender_women", "category_open", "category_junior" }) {
+            texts << dialog->findChild<QPushButton*>(QString::fromLatin1(name))->text();
+        }
+        QCOMPARE(texts, shown);
     }
 
     void addDialogLeavesOutExistingCombinationsAndLocksSixtyUnderNr()

@@ -1,25 +1,28 @@
 #include "competition/exchange/tests/exchange_test_support.h"
+#include "competition_ui_fixture.h"
+#include "platform/paths.h"
 #include "range/competition_ui/add_players_to_event_dialog.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/competition_ui_registration.h"
-#include "shell/ui/role_screens.h"
 #include "range/competition_ui/event_leaderboard_screen.h"
 #include "range/competition_ui/event_registrations_screen.h"
 #include "range/competition_ui/match_list_screen.h"
-#include "platform/paths.h"
-#include "reports/competition/report_competition_documents.h"
 #include "range/competition_ui/match_results_sheet.h"
 #include "range/competition_ui/matches_screen.h"
 #include "range/competition_ui/results_pdf_export_dialog.h"
-#include "competition_ui_fixture.h"
+#include "reports/competition/report_competition_documents.h"
 #include "shell/service_locator.h"
+#include "shell/ui/role_screens.h"
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/event_loop.h"
 #include "tests/support/test_runner.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -467,6 +470,117 @@ private Q_SLOTS:
         QCOMPARE(w.snackText(),
             QStringLiteral("Imported: 5 players · 6 regs · 2 groups · 2 relays · 5 assignments"));
         QCOMPARE(w.count(QStringLiteral("player_assignments")), 5);
+    }
+
+    // Every search field of the competition screens shows its magnifier, and the magnifier reads
+    // on the field: the stock drawing was dark on the dark face, and most fields had none.
+    void everySearchFieldShowsAReadableSign_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("match list") << "match list";
+        QTest::newRow("matches") << "matches";
+        QTest::newRow("players") << "players";
+        QTest::newRow("registrations") << "registrations";
+        QTest::newRow("add players") << "add players";
+    }
+
+    void everySearchFieldShowsAReadableSign()
+    {
+        QFETCH(QString, where);
+        ExchangeWindow w;
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        w.player(w.c.id, QStringLiteral("Candidate"), 112);
+        auto* hub = w.openHub();
+        QWidget* holder = nullptr;
+        if (where == QStringLiteral("match list")) {
+            hub->tapStatCard(QStringLiteral("MATCHES"));
+            holder = w.topAs<MatchListScreen>();
+        } else if (where == QStringLiteral("matches")) {
+            click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
+            holder = w.topAs<MatchesScreen>();
+        } else if (where == QStringLiteral("players")) {
+            hub->tapStatCard(QStringLiteral("PLAYERS"));
+            holder = w.topAs<CompetitionPlayersScreen>();
+        } else {
+            click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
+                      ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
+            auto* screen = w.topAs<EventRegistrationsScreen>();
+            QVERIFY(tarvex::test::waitUntil([&] { return screen != nullptr && !screen->isLoading(); }));
+            holder = screen;
+            if (where == QStringLiteral("add players")) {
+                click(screen->findChild<QToolButton*>(QStringLiteral("addPlayers")));
+                holder = w.dialogContent<AddPlayersToEventDialog>();
+            }
+        }
+        QVERIFY(holder != nullptr);
+        QLineEdit* field = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            field = holder->findChild<QLineEdit*>(QStringLiteral("searchField"));
+            return field != nullptr && field->isVisible();
+        }));
+        QVERIFY(field->findChild<QAction*>(QStringLiteral("searchSign")) != nullptr);
+        tarvex::test::spinFor(50);
+        // The sign sits at the field's start, before the hint.
+        const QRect area(field->mapTo(&w.window, QPoint(0, 0)), QSize(field->height(), field->height()));
+        const QImage drawn = w.window.grab(area).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+    }
+
+    // The bars of the players, registrations, match list and Matches screens carry drawn icons in the
+    // theme's ink, named by their tooltips, where glyphs and words ("PDF", "CSV", "+", "☑") stood.
+    void theBarActionsAreReadableIcons_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QStringList>("actions");
+        QTest::newRow("players") << "players"
+                                 << QStringList { "selectPlayers", "exportCsv", "sampleCsv", "importFile",
+                                        "addPlayer" };
+        QTest::newRow("registrations")
+            << "registrations" << QStringList { "selectPlayers", "addPlayers", "downloadPrintouts" };
+        QTest::newRow("match list") << "match list" << QStringList { "exportAllCsv", "exportPdfs", "reload" };
+        QTest::newRow("matches") << "matches" << QStringList { "addMoreEvents", "bulkPdfs", "reload" };
+    }
+
+    void theBarActionsAreReadableIcons()
+    {
+        QFETCH(QString, where);
+        QFETCH(QStringList, actions);
+        ExchangeWindow w;
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        auto* hub = w.openHub();
+        QWidget* screen = nullptr;
+        if (where == QStringLiteral("players")) {
+            hub->tapStatCard(QStringLiteral("PLAYERS"));
+            screen = w.topAs<CompetitionPlayersScreen>();
+        } else if (where == QStringLiteral("registrations")) {
+            click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
+                      ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
+            screen = w.topAs<EventRegistrationsScreen>();
+        } else if (where == QStringLiteral("match list")) {
+            hub->tapStatCard(QStringLiteral("MATCHES"));
+            screen = w.topAs<MatchListScreen>();
+        } else {
+            click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
+            screen = w.topAs<MatchesScreen>();
+        }
+        QVERIFY(screen != nullptr);
+        for (const QString& name : actions) {
+            QToolButton* action = nullptr;
+            QVERIFY2(tarvex::test::waitUntil([&] {
+                action = screen->findChild<QToolButton*>(name);
+                return action != nullptr && action->isVisible();
+            }),
+                qPrintable(name));
+            QVERIFY2(action->text().isEmpty() && !action->icon().isNull(), qPrintable(name));
+            QVERIFY2(!action->toolTip().isEmpty(), qPrintable(name));
+            const QRect area(action->mapTo(&w.window, QPoint(0, 0)), action->size());
+            const QImage drawn = w.window.grab(area).toImage();
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+            QVERIFY2(contrast >= 3.0, qPrintable(name + QStringLiteral(": ") + QString::number(contrast)));
+        }
     }
 
     void registrationsAddPlayersAndDownloadTheList()

@@ -153,7 +153,12 @@ QWidget* eventRow(const OpsEvent& event, QWidget* parent)
         opsLabel(QStringLiteral("●"), QStringLiteral("color: %1; font-size: 8px;").arg(colour), row));
     auto* source = opsLabel(eventSourceLabel(event),
         QStringLiteral("color: %1; font-weight: bold;").arg(colour), row, QStringLiteral("opsEventSource"));
-    source->setFixedWidth(56);
+    // One width for every row, as wide as the longest of the fixed labels, "System", in the bold
+    // face the theme gives it: a fixed 56 pixels cut its last letter.
+    source->ensurePolished();
+    source->setFixedWidth(std::max(56,
+        source->fontMetrics().horizontalAdvance(QStringLiteral("System")) + source->contentsMargins().left()
+            + source->contentsMargins().right() + 2));
     line->addWidget(source);
     auto* message
         = opsLabel(event.message, QStringLiteral("color: #C9D1D9;"), row, QStringLiteral("opsEventMessage"));

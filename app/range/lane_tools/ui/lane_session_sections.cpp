@@ -4,6 +4,7 @@
 #include "players/player_labels.h"
 #include "players/player_repository.h"
 #include "players/ui/add_shooter_dialog.h"
+#include "players/ui/player_avatar.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
@@ -11,7 +12,7 @@
 #include "range/lane_tools/ui/lane_series_grid.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
-#include "players/ui/player_avatar.h"
+#include "shell/ui/search_sign.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCheckBox>
@@ -120,6 +121,7 @@ LaneSessionSections::LaneSessionSections(int lane, LaneManager* lanes, Controlle
     m_search = new QLineEdit(m_shooter);
     m_search->setObjectName(QStringLiteral("shooterSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search shooters..."));
+    shell::addSearchSign(m_search);
     m_shooter->layout()->addWidget(m_search);
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {
         m_filtered = filterPlayers(m_all, text);

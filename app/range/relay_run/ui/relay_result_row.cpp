@@ -7,6 +7,7 @@
 #include "range/relay_run/relay_run_texts.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/elided_lines_label.h"
+#include "shell/ui/own_font.h"
 #include "training/event_type.h"
 
 #include <QHBoxLayout>
@@ -99,13 +100,12 @@ QWidget* nameBlock(const RelayResultRowInputs& inputs, const QString& status, QW
     if (!club.isEmpty()) {
         QLabel* clubLine
             = makeLabel(QStringLiteral("clubLine"), club, block, 0, false, shell::palette::textMuted);
+        // Smaller than the name as the theme draws it: the application's sheet gives every label
+        // the body size, which a font set in code alone does not beat.
+        nameCell->ensurePolished();
         QFont smaller = clubLine->font();
-        if (smaller.pointSizeF() > 0) {
-            smaller.setPointSizeF(smaller.pointSizeF() * kClubShare);
-        } else {
-            smaller.setPixelSize(std::max(1, qRound(smaller.pixelSize() * kClubShare)));
-        }
-        clubLine->setFont(smaller);
+        smaller.setPixelSize(std::max(1, qRound(QFontInfo(nameCell->font()).pixelSize() * kClubShare)));
+        shell::setOwnFont(clubLine, smaller);
         column->addWidget(clubLine);
     }
     return block;
@@ -128,7 +128,7 @@ QWidget* buildRelayResultRow(const RelayResultRowInputs& inputs, QWidget* parent
         ? std::optional(static_cast<int>(competition::rowNumber(row, "bibNumber")))
         : std::nullopt;
     cells->addWidget(makeLabel(QStringLiteral("bibCell"), paddedBib(bib), line), 1);
-    cells->addWidget(nameBlock(inputs, status, line), 1);
+    cells->addWidget(nameBlock(inputs, status, line), kNameStretch);
     if (inputs.combined) {
         cells->addWidget(
             makeLabel(QStringLiteral("relayCell"),

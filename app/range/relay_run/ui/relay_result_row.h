@@ -18,6 +18,10 @@ struct RelayResultRowInputs {
     bool decimal = false;
 };
 
+// The share of the row's width the name column takes against one for each other column: a name,
+// perhaps with its event's chip, is the widest thing in a row. The table's header uses it too.
+inline constexpr int kNameStretch = 2;
+
 // Rank, BIB, the name (dimmed for a DNS or DNF, struck through for a DNS, with the event's chip
 // when the relay is mixed, a red DNS or DNF chip, and the club on a smaller line under it), the
 // relay on the combined table, shots (muted once completed), score and X.

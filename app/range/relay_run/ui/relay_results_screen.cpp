@@ -334,7 +334,8 @@ QWidget* RelayResultsScreen::buildTable(const QList<Json>& rows, bool combined)
     headers << QStringLiteral("Shots") << QStringLiteral("Score") << QStringLiteral("X");
     auto* header = new QHBoxLayout;
     for (const QString& text : headers) {
-        header->addWidget(makeLabel(QStringLiteral("resultsHeaderCell"), text, list, 0, true), 1);
+        header->addWidget(makeLabel(QStringLiteral("resultsHeaderCell"), text, list, 0, true),
+            text == QStringLiteral("Name") ? kNameStretch : 1);
     }
     column->addLayout(header);
     const bool decimal = m_flow->decimalDisplay();

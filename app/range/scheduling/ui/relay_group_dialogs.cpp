@@ -5,6 +5,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/search_sign.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -158,8 +159,7 @@ QCoro::Task<std::optional<competition::CompPlayer>> askSelectPlayer(QWidget* con
         auto* search = new QLineEdit(area);
         search->setObjectName(QStringLiteral("playerSearchField"));
         search->setPlaceholderText(QStringLiteral("Search by name or BIB..."));
-        search->addAction(
-            content->style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+        shell::addSearchSign(search);
         areaLayout->addWidget(search);
         auto* list = new QListWidget(area);
         list->setObjectName(QStringLiteral("playerList"));

@@ -5,6 +5,7 @@
 #include "range/scheduling/ui/relay_group_dialogs.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
+#include "shell/ui/search_sign.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
 #include <QGuiApplication>
@@ -55,7 +56,7 @@ ShooterPicker::ShooterPicker(ShooterPickerInputs inputs, shell::ModalOverlay* ov
     m_search = new QLineEdit(this);
     m_search->setObjectName(QStringLiteral("shooterSearchField"));
     m_search->setPlaceholderText(QStringLiteral("Search by BIB number or name"));
-    m_search->addAction(style()->standardIcon(QStyle::SP_FileDialogContentsView), QLineEdit::LeadingPosition);
+    shell::addSearchSign(m_search);
     m_layout->addWidget(m_search);
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
         ShooterPickerFilter next = m_filter;

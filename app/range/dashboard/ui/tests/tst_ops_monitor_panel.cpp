@@ -123,6 +123,43 @@ private Q_SLOTS:
         QCOMPARE(rig.text(QStringLiteral("opsEventCount")), QStringLiteral("(8)"));
     }
 
+    void anEventRowHoldsItsWholeTimeAndSource_data()
+    {
+        QTest::addColumn<int>("lane"); // 0: none
+        QTest::addColumn<QString>("deviceId");
+        QTest::addColumn<QString>("source");
+        QTest::newRow("a lane") << 8 << QString() << QStringLiteral("L8");
+        QTest::newRow("a two-digit lane") << 12 << QString() << QStringLiteral("L12");
+        QTest::newRow("a device") << 0 << QStringLiteral("TX-3") << QStringLiteral("TX-3");
+        QTest::newRow("the system") << 0 << QString() << QStringLiteral("System");
+    }
+
+    void anEventRowHoldsItsWholeTimeAndSource()
+    {
+        QFETCH(int, lane);
+        QFETCH(QString, deviceId);
+        QFETCH(QString, source);
+        MonitorRig rig;
+        OpsEvent event = monitorEvent(
+            0, OpsEventSeverity::critical, lane > 0 ? std::optional<int>(lane) : std::nullopt, 10);
+        if (!deviceId.isEmpty()) {
+            event.deviceId = deviceId;
+        }
+        rig.log.addOpsEvent(event);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        auto* row = rig.panel.findChild<QWidget*>(QStringLiteral("opsEventRow"));
+        QVERIFY(row != nullptr);
+        auto* sourceLabel = row->findChild<QLabel*>(QStringLiteral("opsEventSource"));
+        QCOMPARE(sourceLabel->text(), source);
+        // Drawn in the theme's own font for labels, as a user sees the list.
+        for (QLabel* label : row->findChildren<QLabel*>()) {
+            label->ensurePolished();
+            QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                qPrintable(
+                    QStringLiteral("\"%1\" is cut to %2 pixels").arg(label->text()).arg(label->width())));
+        }
+    }
+
     void coloursTheHealthRows()
     {
         MonitorRig rig;

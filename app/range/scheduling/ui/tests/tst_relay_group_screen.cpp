@@ -7,6 +7,7 @@
 #include "tests/support/drawn_contrast.h"
 #include <QScopeGuard>
 
+#include <QAction>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -315,6 +316,28 @@ private Q_SLOTS:
             const QColor ink = tarvex::test::pictureInkWithin(drawn, drawn.rect());
             QVERIFY2(ink.red() > 2 * ink.green() && ink.red() > 2 * ink.blue(), qPrintable(ink.name()));
         }
+    }
+
+    // The Select Player dialog's magnifier is the kit's, in an ink that reads on the field: the
+    // stock drawing was dark on the dark face.
+    void theSelectPlayerSearchSignReads()
+    {
+        SchedulingFixture f;
+        const QList<CompPlayer> s = f.shooters(2);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        groupScreenRelay(f, g, 1, 1);
+        GroupScreenWindow w(f, groupScreenActions(f));
+        w.card(0)
+            ->findChild<QMenu*>(QStringLiteral("relayMenu"))
+            ->findChild<QAction*>("add_player")
+            ->trigger();
+        QLineEdit* field = w.find<QLineEdit>("playerSearchField");
+        QVERIFY(field != nullptr);
+        QVERIFY(field->findChild<QAction*>(QStringLiteral("searchSign")) != nullptr);
+        const QRect area(field->mapTo(&w.window, QPoint(0, 0)), QSize(field->height(), field->height()));
+        const QImage drawn = w.window.grab(area).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
     }
 
     void playersAreAddedRemovedAndRelaysRescheduledThroughTheirDialogs()

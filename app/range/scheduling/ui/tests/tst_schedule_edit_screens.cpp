@@ -9,6 +9,7 @@
 #include "scheduling_window.h"
 #include "shell/ui/dark_theme.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -312,6 +313,26 @@ private Q_SLOTS:
             const QColor ink = tarvex::test::pictureInkWithin(drawn, drawn.rect());
             QVERIFY2(ink.red() > 2 * ink.green() && ink.red() > 2 * ink.blue(), qPrintable(ink.name()));
         }
+    }
+
+    // The picker's magnifier is the kit's, in an ink that reads on the field: the stock drawing was
+    // dark on the dark face.
+    void thePickerSearchSignReads()
+    {
+        SchedulingFixture f;
+        f.shooters(1);
+        EditorFromList w(f);
+        QVERIFY(w.openEditor(QStringLiteral("addRelayButton")));
+        QVERIFY(w.click("addShooterButton"));
+        QWidget* picker = editOverlayContent(w, QStringLiteral("shooterPicker"));
+        QVERIFY(picker);
+        auto* field = picker->findChild<QLineEdit*>(QStringLiteral("shooterSearchField"));
+        QVERIFY(field != nullptr);
+        QVERIFY(field->findChild<QAction*>(QStringLiteral("searchSign")) != nullptr);
+        const QRect area(field->mapTo(&w.window, QPoint(0, 0)), QSize(field->height(), field->height()));
+        const QImage drawn = w.window.grab(area).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
     }
 
     void thePickerAsksTheEventOfAShooterOfTwo()

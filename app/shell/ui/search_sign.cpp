@@ -1,0 +1,20 @@
+#include "shell/ui/search_sign.h"
+
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+
+#include <QAction>
+#include <QLineEdit>
+
+namespace tarvex::shell
+{
+
+QAction* addSearchSign(QLineEdit* field)
+{
+    QAction* sign
+        = field->addAction(kitIcon(KitIcon::search, palette::textMuted, 18), QLineEdit::LeadingPosition);
+    sign->setObjectName(QStringLiteral("searchSign"));
+    return sign;
+}
+
+} // namespace tarvex::shell
