@@ -8,6 +8,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "tests/support/sqlite_tool.h"
+#include "tests/support/window_contrast.h"
 
 #include <QAction>
 #include <QDialog>
@@ -15,7 +16,10 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -116,6 +120,17 @@ private Q_SLOTS:
         }
         QVERIFY(test::waitUntil([&] { return panel->selection().size() == 4; }));
         QCOMPARE(textOf(panel, "stressLanesHeader"), QStringLiteral("Target lanes  (4 of 8 connected)"));
+        // Each choice redraws the panel's body: the dialog grows to what the new body needs, every chip
+        // whole and readable, where they were squeezed to their outline in the room of the first body.
+        QVERIFY(test::waitUntil([&] {
+            const auto chips
+                = panel->findChildren<QPushButton*>(QRegularExpression(QStringLiteral("^laneChip\\d$")));
+            return chips.size() == 8
+                && std::all_of(chips.cbegin(), chips.cend(), [](const QPushButton* chip) {
+                       return !chip->isVisible() || chip->height() >= chip->sizeHint().height();
+                   });
+        }));
+        QCOMPARE(test::lowContrastTexts(*panel), QStringList {});
         click(panel, QStringLiteral("stressInterval_15"));
         click(panel, QStringLiteral("stressMax_none"));
         // The chosen chips are filled, the others not.

@@ -47,12 +47,40 @@ inline bool readAsSign(const QString& text)
     return std::none_of(text.cbegin(), text.cend(), [](QChar c) { return c.isLetterOrNumber(); });
 }
 
+// The widget the user sees at point (window coordinates): the topmost shown one there, a label laid
+// on a button's face included. QWidget::childAt passes over a widget that lets the mouse through (the
+// labels a button draws its words with), and would take the button for what is seen.
+inline QWidget* shownWidgetAt(QWidget& window, const QPoint& point)
+{
+    QWidget* found = nullptr;
+    QWidget* within = &window;
+    QPoint at = point;
+    while (true) {
+        QWidget* next = nullptr;
+        const QObjectList& children = within->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it) {
+            auto* child = qobject_cast<QWidget*>(*it);
+            if (child != nullptr && !child->isWindow() && !child->isHidden() && child->geometry().contains(at)
+                && (child->mask().isEmpty() || child->mask().contains(at - child->pos()))) {
+                next = child;
+                break;
+            }
+        }
+        if (next == nullptr) {
+            return found;
+        }
+        at -= next->pos();
+        found = next;
+        within = next;
+    }
+}
+
 // The part of box (window coordinates) around middle that shows the widget itself: another widget drawn
 // over one end of it (a snack bar passing over a row of buttons) is not the face its text is read on.
 inline QRect ownStretchOf(QWidget& window, QWidget& widget, const QRect& box, const QPoint& middle)
 {
     const auto own = [&](int x, int y) {
-        QWidget* at = window.childAt(QPoint(x, y));
+        QWidget* at = shownWidgetAt(window, QPoint(x, y));
         return at == &widget || widget.isAncestorOf(at);
     };
     if (own(box.left(), middle.y()) && own(box.right(), middle.y()) && own(middle.x(), box.top())
@@ -80,8 +108,9 @@ inline QRect ownStretchOf(QWidget& window, QWidget& widget, const QRect& box, co
 
 // The shown buttons and labels of a window whose text reads below minimum (a sign below 3 : 1) against the
 // face it is drawn on, in picture (the window as drawn). A label takes the colour of whatever lies
-// behind it, and a widget under a dialog, scrolled out of its page, disabled or faded (the contrast
-// rule leaves inactive controls out) is not judged. The window may also be a part of one (a sheet
+// behind it (a button's face for the labels a button draws its words with), and a widget under a
+// dialog, scrolled out of its page, disabled or faded (the contrast rule leaves inactive controls
+// out) is not judged. The window may also be a part of one (a sheet
 // over its screens) with picture that part as drawn: only what lies inside it is judged.
 inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& picture, double minimum = 4.5)
 {
@@ -111,7 +140,7 @@ inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& 
         }
         // What the user sees at the widget's middle is the widget itself, not a dialog over it.
         const QPoint middle = widget->mapTo(&window, shown.center());
-        QWidget* top = window.childAt(middle);
+        QWidget* top = shownWidgetAt(window, middle);
         if (top != widget && !widget->isAncestorOf(top)) {
             continue;
         }

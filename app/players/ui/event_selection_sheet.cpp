@@ -52,7 +52,8 @@ QPushButton* eventSheetRow(const QString& name, const QString& title, const QStr
     texts->addWidget(subtitleLabel);
     layout->addLayout(texts, 1);
     auto* chevron = new QLabel(QStringLiteral("\u203A"), row);
-    chevron->setStyleSheet(QStringLiteral("font-size: 20px; color: #9CA3AF;"));
+    // The row's subtitle grey: the lighter one read at 2.4 : 1 on the light sheet.
+    chevron->setStyleSheet(QStringLiteral("font-size: 20px; color: #6B7280;"));
     layout->addWidget(chevron);
     for (QLabel* label : row->findChildren<QLabel*>()) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

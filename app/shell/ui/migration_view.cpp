@@ -3,6 +3,7 @@
 #include "shell/migration_ui_controller.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFontDatabase>
 #include <QLabel>
@@ -61,8 +62,9 @@ QPushButton* migrationButton(const QString& text, const QString& key, bool prima
     button->setEnabled(enabled);
     button->setMinimumHeight(44);
     if (primary) {
-        button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; border-radius: 6px; }")
-                                  .arg(palette::secondary.name()));
+        // The blue with the words that read on it: white read at 2.5 : 1 there.
+        button->setStyleSheet(filledButtonStyle(palette::secondary)
+            + QStringLiteral("QPushButton { font-weight: bold; border-radius: 6px; }"));
     } else {
         // Outlined on the page: the application's style fills every other button in its orange,
         // which drew the second choices louder than TRY AGAIN and CONTINUE.

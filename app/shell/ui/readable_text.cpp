@@ -96,6 +96,12 @@ QString primaryButtonTextStyle()
             light.onPrimary.name(), light.primary.name());
 }
 
+QString quietLabelStyle()
+{
+    return QStringLiteral("QLabel { color: %1; } *[appTheme=\"light\"] QLabel { color: %2; }")
+        .arg(palette::textMuted.name(), appLightScheme().onSurfaceVariant.name());
+}
+
 QIcon iconInColour(const QIcon& icon, const QColor& colour)
 {
     QIcon inColour;

@@ -26,6 +26,11 @@ QColor readableInkOn(const QColor& ink, const QColor& face);
 // there (white reads at 2.8 : 1 on the brand orange); a flat or outlined one keeps the light text.
 QString primaryButtonTextStyle();
 
+// The style sheet of a label's quiet words (a hint, a subtitle, an empty slot): the theme's muted grey
+// on its dark faces and, inside a part drawn in the light theme (appThemeData), that theme's own quiet
+// colour, whichever the label ends up in.
+QString quietLabelStyle();
+
 // The style sheet of a button filled with face (a red destructive answer, an orange retry) in
 // whatever dialog or screen holds it: the face itself and the text that reads on it.
 QString filledButtonStyle(const QColor& face);

@@ -23,7 +23,8 @@ namespace
 {
 
 const QColor kZeroAmber { 0xFF, 0xB3, 0x00 };
-const QColor kZeroDarkAmber { 0xB2, 0x6A, 0x00 };
+// Deep enough that the white words on it read: on #B26A00 white read at 4.2 : 1, its small note at 3.2.
+const QColor kZeroDarkAmber { 0x8F, 0x55, 0x00 };
 const QColor kZeroSightingBlue { 0x58, 0xA6, 0xFF };
 
 std::optional<int> sensorReading(const std::optional<qint64>& value)
@@ -47,8 +48,10 @@ QPushButton* decisionButton(
     auto* first = styledLabel(title, 15, 800, Qt::white, button, name + QStringLiteral("Title"));
     first->setAlignment(Qt::AlignCenter);
     first->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* second
-        = styledLabel(note, 11, 400, QColor(255, 255, 255, 200), button, name + QStringLiteral("Note"));
+    // The note is quieter than the title, but still reads on the button's face.
+    const QColor face = filled ? kZeroDarkAmber : soloColours::background;
+    auto* second = styledLabel(note, 11, 400, shell::readableInkOn(QColor(255, 255, 255, 200), face), button,
+        name + QStringLiteral("Note"));
     second->setAlignment(Qt::AlignCenter);
     second->setAttribute(Qt::WA_TransparentForMouseEvents);
     column->addWidget(first);

@@ -159,8 +159,9 @@ private Q_SLOTS:
     void aLongPressAsksBeforeDisconnecting()
     {
         // Under the application's own style sheet, which gives every widget the body size.
+        // The sheet the runner had, the application's, comes back after.
+        const auto plainSheet = qScopeGuard([before = qApp->styleSheet()] { qApp->setStyleSheet(before); });
         qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
-        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         PanelRig rig;
         QVERIFY(rig.headband.connect());
         rig.headband.service->focus.set(73.6);

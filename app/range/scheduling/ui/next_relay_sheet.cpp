@@ -1,9 +1,10 @@
 #include "range/scheduling/ui/next_relay_sheet.h"
 
-#include "range/scheduling/ui/shooter_picker_sheet.h"
 #include "range/competition_ui/competition_ui_support.h"
 #include "range/competition_ui/event_chip.h"
+#include "range/scheduling/ui/shooter_picker_sheet.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
@@ -163,7 +164,9 @@ void NextRelaySheet::redraw()
         auto* name = new QLabel(player ? player->name : QStringLiteral("Assign shooter"), row);
         name->setObjectName(QStringLiteral("laneShooter"));
         if (!player) {
-            name->setStyleSheet(QStringLiteral("color: grey;"));
+            // Quiet words that read on the sheet's face, light or dark: the plain grey read at 3.8 : 1
+            // on the light one.
+            name->setStyleSheet(shell::quietLabelStyle());
         }
         texts->addWidget(name);
         if (player && player->bibNumber) {

@@ -5,6 +5,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "training/stored_names.h"
 
@@ -109,7 +110,10 @@ private:
                                          .arg(competition::relayGroupDisplayName(entry.group)),
                 row);
             title->setObjectName(QStringLiteral("destinationTitle"));
-            title->setStyleSheet(pending ? QString() : QStringLiteral("color: grey;"));
+            // Quiet words that read on the sheet's face, light or dark: the plain grey read at 3.8 : 1
+            // on the light one.
+            const QString quiet = shell::quietLabelStyle();
+            title->setStyleSheet(pending ? QString() : quiet);
             QString subtitleText = QStringLiteral("%1 \u00B7 %2 lanes used")
                                        .arg(entry.relay.dayLabel.value_or(QString()))
                                        .arg(entry.assignmentCount);
@@ -118,7 +122,7 @@ private:
             }
             auto* subtitle = new QLabel(subtitleText, row);
             subtitle->setObjectName(QStringLiteral("destinationSubtitle"));
-            subtitle->setStyleSheet(QStringLiteral("color: grey;"));
+            subtitle->setStyleSheet(quiet);
             rowLayout->addWidget(title);
             rowLayout->addWidget(subtitle);
             row->setMinimumHeight(52);

@@ -4,6 +4,7 @@
 #include "range/competition_ui/event_chip.h"
 #include "range/scheduling/ui/relay_group_dialogs.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/search_sign.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
@@ -157,7 +158,9 @@ void ShooterPicker::redraw()
     if (visible.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("No shooters match"), m_body);
         none->setObjectName(QStringLiteral("noShootersMatch"));
-        none->setStyleSheet(QStringLiteral("color: grey;"));
+        // Quiet words that read on the sheet's face, light or dark: the plain grey read at 3.8 : 1 on the
+        // light one.
+        none->setStyleSheet(shell::quietLabelStyle());
         none->setAlignment(Qt::AlignCenter);
         column->addWidget(none);
     } else {

@@ -202,6 +202,17 @@ void StressTestPanel::rebuild()
     } else {
         buildSetup(column);
     }
+    // The dialog took its size from the body it first showed; a body that needs more room (the
+    // lanes' chips that came in as their targets connected) gets it at once, up to the dialog's
+    // widest, instead of squeezing its chips until their words are cut away.
+    if (isVisible()) {
+        m_body->show();
+        layout()->activate();
+        const QSize wanted = size().expandedTo(sizeHint()).boundedTo(maximumSize());
+        if (wanted != size()) {
+            resize(wanted);
+        }
+    }
 }
 
 void StressTestPanel::buildHeader(QVBoxLayout* column)

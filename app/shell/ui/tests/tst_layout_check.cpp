@@ -147,6 +147,11 @@ private Q_SLOTS:
             << QStringLiteral("coveredReadable") << QStringList {};
         QTest::newRow("a faint button partly under a bar drawn over it")
             << QStringLiteral("coveredFaint") << QStringList { QStringLiteral("contrast") };
+        // A button that draws its words with labels on its face, letting the mouse through to it.
+        QTest::newRow("a label on a button's face that reads")
+            << QStringLiteral("labelOnFaceReadable") << QStringList {};
+        QTest::newRow("a label on a button's face that does not read")
+            << QStringLiteral("labelOnFaceFaint") << QStringList { QStringLiteral("contrast") };
         QTest::newRow("a dialog's one field, focused") << QStringLiteral("focusedField") << QStringList {};
         QTest::newRow("a dialog's one field, not focused")
             << QStringLiteral("unfocusedField") << QStringList { QStringLiteral("focus") };
@@ -198,6 +203,19 @@ private Q_SLOTS:
         } else if (form == QLatin1String("disabledOrange")) {
             button(
                 QStringLiteral("QPushButton { background: #FF6B35; color: #0D1117; border: none; }"), false);
+        } else if (form.startsWith(QLatin1String("labelOnFace"))) {
+            // Light grey words on the light face of a card-like button: 1.5 : 1; dark ones read.
+            auto* shown = new QPushButton(&window);
+            shown->setStyleSheet(QStringLiteral("QPushButton { background: #E6EDF3; border: none; }"));
+            shown->setFixedSize(300, 60);
+            auto* words = new QLabel(QStringLiteral("PROFILE NEEDED"), shown);
+            words->setObjectName(QStringLiteral("faceWords"));
+            words->setAttribute(Qt::WA_TransparentForMouseEvents);
+            words->setStyleSheet(form == QLatin1String("labelOnFaceReadable")
+                    ? QStringLiteral("QLabel { color: #0D1117; background: transparent; font-size: 14px; }")
+                    : QStringLiteral("QLabel { color: #A8B0B8; background: transparent; font-size: 14px; }"));
+            words->setGeometry(12, 10, 200, 40);
+            layout->addWidget(shown);
         } else if (form.startsWith(QLatin1String("covered"))) {
             auto* shown = new QPushButton(QStringLiteral("Quick Start All"), &window);
             shown->setObjectName(QStringLiteral("coveredButton"));

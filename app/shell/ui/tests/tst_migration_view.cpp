@@ -90,8 +90,9 @@ private Q_SLOTS:
     void eachTitleStandsOverItsText()
     {
         QFETCH(int, stage);
+        // The sheet the runner had, the application's, comes back after.
+        const auto plainSheet = qScopeGuard([before = qApp->styleSheet()] { qApp->setStyleSheet(before); });
         qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
-        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         MigrationUiController controller;
         MigrationView view(controller);
         view.resize(1280, 800);
@@ -136,8 +137,9 @@ private Q_SLOTS:
         QFETCH(bool, quarantine);
         QFETCH(QString, filled);
         QFETCH(QStringList, outlined);
+        // The sheet the runner had, the application's, comes back after.
+        const auto plainSheet = qScopeGuard([before = qApp->styleSheet()] { qApp->setStyleSheet(before); });
         qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
-        const auto plainSheet = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         MigrationUiController controller;
         MigrationView view(controller);
         view.resize(1280, 800);
@@ -155,6 +157,10 @@ private Q_SLOTS:
             tarvex::test::pictureColoursWithin(view.grab().toImage(), QRect(0, 0, 20, 20)));
         QVERIFY(face(filled).isValid());
         QVERIFY2(face(filled) != page, qPrintable(face(filled).name()));
+        // Its words read on its fill.
+        const double filledRatio
+            = tarvex::test::drawnContrast(*shownChild<QPushButton>(view, qPrintable(filled)));
+        QVERIFY2(filledRatio >= 4.5, qPrintable(QString::number(filledRatio)));
         for (const QString& name : outlined) {
             QVERIFY2(face(name) == page, qPrintable(name + QLatin1Char(' ') + face(name).name()));
         }

@@ -13,8 +13,13 @@ class tst_OwnFont : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { qApp->setStyleSheet(QStringLiteral("QWidget { font-size: 14px; }")); }
-    void cleanup() { qApp->setStyleSheet(QString()); }
+    void init()
+    {
+        m_runnerSheet = qApp->styleSheet();
+        qApp->setStyleSheet(QStringLiteral("QWidget { font-size: 14px; }"));
+    }
+    // The sheet the runner had, the application's, comes back after.
+    void cleanup() { qApp->setStyleSheet(m_runnerSheet); }
 
     void theGivenSizeBeatsTheApplicationsBodySize_data()
     {
@@ -137,6 +142,9 @@ private slots:
             QCOMPARE(QFontInfo(label->font()).pixelSize(), 26);
         }
     }
+
+private:
+    QString m_runnerSheet;
 };
 
 TARVEX_TEST_MAIN(tst_OwnFont)

@@ -52,6 +52,8 @@ private Q_SLOTS:
     void readableTextJudgesWhatShowsThroughTheFace();
     void themedTextsRead_data();
     void themedTextsRead();
+    void textsOfTheKitReadInTheLightAndTheDarkParts_data();
+    void textsOfTheKitReadInTheLightAndTheDarkParts();
     void theChosenChipAloneLooksChosen();
     void aDisabledButtonIsNotDrawnOrange();
     void iconInColourKeepsTheDrawing();
@@ -384,6 +386,7 @@ enum class ThemedText {
     chipChosen,
     chipNotChosenUnderThePrimaryTextStyle,
     chipChosenUnderThePrimaryTextStyle,
+    quietLabel,
     titleSmallOnCard,
     bodySmallOnCard
 };
@@ -423,6 +426,11 @@ QWidget* themedText(ThemedText kind, QWidget* parent)
         }
         return chip;
     }
+    case ThemedText::quietLabel: {
+        auto* label = new QLabel(QStringLiteral("Assign shooter"), parent);
+        label->setStyleSheet(quietLabelStyle());
+        return label;
+    }
     case ThemedText::titleSmallOnCard:
     case ThemedText::bodySmallOnCard: {
         auto* label = new QLabel(QStringLiteral("Tap to assign"), parent);
@@ -431,6 +439,20 @@ QWidget* themedText(ThemedText kind, QWidget* parent)
     }
     }
     return nullptr;
+}
+
+// The text shown alone in frame, as drawn: its ratio against the face it lies on; 0 when the frame
+// could not be shown.
+double shownTextRatio(ThemedText kind, QWidget& frame)
+{
+    auto* layout = new QVBoxLayout(&frame);
+    QWidget* text = themedText(kind, &frame);
+    layout->addWidget(text);
+    frame.show();
+    if (!QTest::qWaitForWindowExposed(&frame)) {
+        return 0.0;
+    }
+    return tarvex::test::drawnContrastWithin(*text, text->rect().adjusted(2, 2, -2, -2));
 }
 
 } // namespace
@@ -468,12 +490,42 @@ void tst_Themes::themedTextsRead()
     QWidget frame;
     frame.setObjectName(QStringLiteral("textFrame"));
     frame.setStyleSheet(QStringLiteral("QWidget#textFrame { background: %1; }").arg(surface.name()));
-    auto* layout = new QVBoxLayout(&frame);
-    QWidget* text = themedText(static_cast<ThemedText>(kind), &frame);
-    layout->addWidget(text);
-    frame.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    const double ratio = tarvex::test::drawnContrastWithin(*text, text->rect().adjusted(2, 2, -2, -2));
+    const double ratio = shownTextRatio(static_cast<ThemedText>(kind), frame);
+    QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+}
+
+void tst_Themes::textsOfTheKitReadInTheLightAndTheDarkParts_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<QColor>("surface");
+    const QColor none;
+    QTest::newRow("a filled button under the primary text style, in a light sheet")
+        << int(ThemedText::filledButtonUnderThePrimaryTextStyle) << true << none;
+    QTest::newRow("the chosen chip under the primary text style, in a light sheet")
+        << int(ThemedText::chipChosenUnderThePrimaryTextStyle) << true << none;
+    QTest::newRow("a chip not chosen under the primary text style, in a light sheet")
+        << int(ThemedText::chipNotChosenUnderThePrimaryTextStyle) << true << none;
+    QTest::newRow("quiet words in a light sheet") << int(ThemedText::quietLabel) << true << none;
+    QTest::newRow("quiet words on the dark screen")
+        << int(ThemedText::quietLabel) << false << palette::background;
+    QTest::newRow("quiet words on a card") << int(ThemedText::quietLabel) << false << palette::card;
+}
+
+// The kit's styles follow the part they end up in: a sheet drawn in the light theme has its own faces.
+void tst_Themes::textsOfTheKitReadInTheLightAndTheDarkParts()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, light);
+    QFETCH(QColor, surface);
+    QWidget frame;
+    frame.setObjectName(QStringLiteral("textFrame"));
+    if (light) {
+        appThemeData(&frame);
+    } else {
+        frame.setStyleSheet(QStringLiteral("QWidget#textFrame { background: %1; }").arg(surface.name()));
+    }
+    const double ratio = shownTextRatio(static_cast<ThemedText>(kind), frame);
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 

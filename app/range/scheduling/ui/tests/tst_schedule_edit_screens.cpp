@@ -449,8 +449,9 @@ private Q_SLOTS:
         SchedulingFixture f;
         const RelayGroup g = f.group(f.comp.id);
         f.assignment(f.relay(g, 1), f.shooters(1).first(), 1, AssignmentStatus::assigned);
+        // The sheet the runner had, the application's, comes back after.
+        const auto plain = qScopeGuard([before = qApp->styleSheet()] { qApp->setStyleSheet(before); });
         qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
-        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
         SchedulingWindow w(f, &buildShooterMovementScreen);
         w.find<QLineEdit>("bibField")->setText(QStringLiteral("1"));
         QVERIFY(w.click("findButton"));
