@@ -293,6 +293,9 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }));
         QCOMPARE(labelText(screen, QStringLiteral("accountLinkedShooter")),
             QStringLiteral("Synced profile: <b>Ana</b>"));
+        // Its bold is drawn, not shown as tags.
+        QCOMPARE(
+            screen->findChild<QLabel*>(QStringLiteral("accountLinkedShooter"))->textFormat(), Qt::RichText);
         QCOMPARE(labelText(screen, QStringLiteral("accountSyncLine")),
             QStringLiteral("1 session synced · never synced"));
         QVERIFY(run.click(QStringLiteral("accountBack")));

@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
 #include <QProcess>
 #include <QStandardPaths>
 
@@ -200,7 +201,13 @@ private Q_SLOTS:
         QVERIFY(
             waitUntil([&] { return app.target.countReceived(QStringLiteral(R"({"NAME_ID":12})")) == 1; }));
         QCOMPARE(logCount(*screen, QStringLiteral("Sending NAME_ID command with value: 12")), 1);
-        QVERIFY(test::shownOverlayContent(app.shown(), QStringLiteral("targetNameSent")) != nullptr);
+        QWidget* sent = test::shownOverlayContent(app.shown(), QStringLiteral("targetNameSent"));
+        QVERIFY(sent != nullptr);
+        // Its bold line is drawn bold; the others read as written.
+        for (QLabel* line : sent->findChildren<QLabel*>()) {
+            const bool bold = line->text().startsWith(QStringLiteral("<b>"));
+            QCOMPARE(line->textFormat(), bold ? Qt::RichText : Qt::PlainText);
+        }
         QVERIFY(pressShown(app.shown(), QStringLiteral("targetNameSentOk")));
 
         // Cancelling the final confirmation sends nothing.

@@ -272,6 +272,8 @@ QWidget* AccountScreen::linkCard()
     }
     top->addWidget(cardSign(shell::KitIcon::person, QStringLiteral("accountLinkIcon"), frame));
     auto* label = named(new QLabel(text, frame), QStringLiteral("accountLinkedShooter"));
+    // The linked name is escaped above; only its bold is markup.
+    label->setTextFormat(Qt::RichText);
     top->addWidget(label, 1);
     if (!m_linkLoading) {
         auto* action

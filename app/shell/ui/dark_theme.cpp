@@ -1,6 +1,7 @@
 #include "shell/ui/dark_theme.h"
 
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/plain_label_text.h"
 #include "shell/ui/readable_text.h"
 
 #include <QApplication>
@@ -86,6 +87,7 @@ void applyDarkTheme(QApplication& app)
     p.setColor(QPalette::Disabled, QPalette::ButtonText, palette::textFaint);
     app.setPalette(p);
     app.setStyleSheet(darkStyleSheet());
+    PlainLabelText::installOn(app);
 }
 
 ColorScheme appLightScheme()

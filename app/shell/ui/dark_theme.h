@@ -31,7 +31,8 @@ inline const QColor textFaint { 0x84, 0x8D, 0x97 };
 } // namespace palette
 
 QString darkStyleSheet();
-// Also registers the bundled fonts under the family names the screens ask for.
+// Also registers the bundled fonts under the family names the screens ask for, and has every label
+// left at Qt::AutoText show its text as plain text (see PlainLabelText).
 void applyDarkTheme(QApplication& app);
 
 // The seed of the light theme.

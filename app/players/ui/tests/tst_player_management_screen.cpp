@@ -204,6 +204,51 @@ private Q_SLOTS:
         QVERIFY(!screen->loadState().errorMessage);
     }
 
+    void aNameThatLooksLikeMarkupReadsAsTyped_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("bold") << QStringLiteral("<b>Ana</b>");
+        QTest::newRow("image") << QStringLiteral("<img src=x>");
+        QTest::newRow("entity and italic") << QStringLiteral("Ana &amp; <i>Co</i>");
+    }
+
+    // A name is shown as the user typed it on every screen that shows it, never drawn as markup.
+    void aNameThatLooksLikeMarkupReadsAsTyped()
+    {
+        QFETCH(QString, name);
+        PlayersUiHome h;
+        const Player player = h.addPlayer(name, QStringLiteral("1234"));
+        const auto showsAsTyped = [&name](QWidget* root, const char* where) {
+            int shown = 0;
+            for (QLabel* label : root->findChildren<QLabel*>()) {
+                if (!label->isVisible() || !label->text().contains(name)) {
+                    continue;
+                }
+                ++shown;
+                if (label->textFormat() != Qt::PlainText) {
+                    qWarning("%s: label %s shows the name as markup", where, qPrintable(label->objectName()));
+                    return false;
+                }
+            }
+            if (shown == 0) {
+                qWarning("%s: no label shows the name", where);
+            }
+            return shown > 0;
+        };
+        PlayerManagementScreen* screen = h.openList(10);
+        PlayerCard* card = h.cardOf(screen, player.id);
+        QVERIFY(card);
+        QVERIFY(showsAsTyped(card, "player card"));
+        tap(card);
+        QWidget* prompt = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (prompt = shownWidget(screen, QStringLiteral("pinPromptDialog"))) != nullptr; }));
+        QCOMPARE(prompt->findChild<QLabel*>(QStringLiteral("pinPromptTitle"))->text(),
+            QStringLiteral("Enter PIN for ") + name);
+        QVERIFY(showsAsTyped(prompt, "PIN prompt"));
+        QVERIFY(clickShown(screen, QStringLiteral("pinPromptCancel")));
+    }
+
     void verifyOnAnEmptyFieldKeepsThePromptOpen()
     {
         PlayersUiHome h;

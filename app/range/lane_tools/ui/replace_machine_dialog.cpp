@@ -57,6 +57,8 @@ ReplaceMachineDialog::ReplaceMachineDialog(
           QStringLiteral("replaceMachineTitle"), this, QStringLiteral("font-size: 17px; font-weight: bold;")))
     , m_pages(new QStackedWidget(this))
 {
+    // The title leads with a coloured sign; the swap text after it is escaped.
+    m_title->setTextFormat(Qt::RichText);
     setObjectName(QStringLiteral("replaceMachineDialog"));
     setFixedWidth(420);
     auto* layout = new QVBoxLayout(this);

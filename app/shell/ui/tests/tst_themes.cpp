@@ -2,20 +2,25 @@
 #include "shell/ui/color_scheme.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/palette_notifier.h"
+#include "shell/ui/plain_label_text.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/text_styles.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/test_home.h"
+#include "tests/support/test_paths.h"
 
 #include "tests/support/test_runner.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QDirIterator>
+#include <QFile>
 #include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -57,6 +62,10 @@ private Q_SLOTS:
     void theChosenChipAloneLooksChosen();
     void aDisabledButtonIsNotDrawnOrange();
     void iconInColourKeepsTheDrawing();
+    void labelsShowTheirTextAsPlainUnlessTheyAskForMarkup_data();
+    void labelsShowTheirTextAsPlainUnlessTheyAskForMarkup();
+    void thePlainTextRuleIsInstalledOnce();
+    void everySourceWithLabelMarkupAsksForIt();
 
 private:
     tarvex::test::TestHome m_home;
@@ -594,4 +603,78 @@ void tst_Themes::iconInColourKeepsTheDrawing()
 }
 
 TARVEX_TEST_MAIN(tst_Themes)
+void tst_Themes::labelsShowTheirTextAsPlainUnlessTheyAskForMarkup_data()
+{
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<bool>("textAfterShow");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("left automatic") << int(Qt::AutoText) << false << int(Qt::PlainText);
+    QTest::newRow("left automatic, text set once shown") << int(Qt::AutoText) << true << int(Qt::PlainText);
+    QTest::newRow("asks for markup") << int(Qt::RichText) << false << int(Qt::RichText);
+    QTest::newRow("asks for plain") << int(Qt::PlainText) << false << int(Qt::PlainText);
+}
+
+void tst_Themes::labelsShowTheirTextAsPlainUnlessTheyAskForMarkup()
+{
+    QFETCH(int, asked);
+    QFETCH(bool, textAfterShow);
+    QFETCH(int, shown);
+    const QString name = QStringLiteral("<b>Ana</b>");
+    QWidget window;
+    auto* layout = new QVBoxLayout(&window);
+    auto* label = new QLabel(textAfterShow ? QString() : name, &window);
+    label->setTextFormat(Qt::TextFormat(asked));
+    layout->addWidget(label);
+    window.show();
+    if (textAfterShow) {
+        label->setText(name);
+    }
+    QCOMPARE(int(label->textFormat()), shown);
+    QCOMPARE(label->text(), name);
+    // A plain label is as wide as the tags it shows; drawn as markup they would vanish.
+    QFontMetrics metrics(label->font());
+    if (shown == int(Qt::PlainText)) {
+        QVERIFY(label->sizeHint().width() >= metrics.horizontalAdvance(name));
+    } else {
+        QVERIFY(label->sizeHint().width() < metrics.horizontalAdvance(name));
+    }
+}
+
+void tst_Themes::thePlainTextRuleIsInstalledOnce()
+{
+    applyDarkTheme(*qApp);
+    PlainLabelText::installOn(*qApp);
+    QCOMPARE(qApp->findChildren<PlainLabelText*>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
+}
+
+// Labels are plain unless they ask for markup: a source file that writes markup into a text must
+// ask for Qt::RichText, or its tags would be shown as typed. The operations monitor is a web page
+// served to a browser, not a label.
+void tst_Themes::everySourceWithLabelMarkupAsksForIt()
+{
+    const QString root = tarvex::test::sourcePath(QStringLiteral("app"));
+    const QRegularExpression markup(
+        QStringLiteral(R"re("[^"\n]*(<b>|<br|<span|<div|<font|<i>|<p>|<a |&nbsp;|&amp;))re"));
+    const QStringList notLabels { QStringLiteral("range/display_link/ops_page.cpp") };
+    int withMarkup = 0;
+    QDirIterator files(root, { QStringLiteral("*.cpp") }, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        const QString relative = path.mid(root.size() + 1);
+        if (relative.contains(QStringLiteral("/tests/")) || notLabels.contains(relative)) {
+            continue;
+        }
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        if (!markup.match(text).hasMatch()) {
+            continue;
+        }
+        ++withMarkup;
+        QVERIFY2(text.contains(QStringLiteral("Qt::RichText")), qPrintable(relative));
+    }
+    // The scan saw the screens that show markup.
+    QVERIFY(withMarkup >= 10);
+}
+
 #include "tst_themes.moc"

@@ -52,6 +52,9 @@ QCoro::Task<> showNoticeDialog(
         for (const QString& line : lines) {
             auto* label = new QLabel(line, content);
             label->setWordWrap(true);
+            // A line is plain text (its line breaks and a target's name read as written) unless it
+            // is one of the sheet's own bolded lines.
+            label->setTextFormat(line.startsWith(QLatin1String("<b>")) ? Qt::RichText : Qt::PlainText);
             layout->addWidget(label);
         }
         auto* ok = new QPushButton(QStringLiteral("OK"), content);

@@ -136,6 +136,9 @@ private Q_SLOTS:
         rig.open();
         QVERIFY(rig.dialog);
         QCOMPARE(rig.text("replaceMachineTitle").contains(QStringLiteral("Replace Machine \u2014 ")), true);
+        // Its coloured sign is drawn, not shown as tags.
+        QCOMPARE(rig.dialog->findChild<QLabel*>(QStringLiteral("replaceMachineTitle"))->textFormat(),
+            Qt::RichText);
         QCOMPARE(rig.text("replaceShotCount"), QStringLiteral("15 shots recorded"));
         QCOMPARE(rig.text("replaceShooter"), QStringLiteral("Shooter: Shooter 3"));
         QVERIFY(rig.text("replaceCurrentTarget")
