@@ -800,7 +800,7 @@ private Q_SLOTS:
         session.totalScore = 97.26;
         QCoro::waitFor(
             tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(session));
-        // The saved session may have the list rebuilt: its new row is shown once the rebuild is drawn.
+        // Linking Ana rebuilt the list, whose new rows are shown on a later pass of the event loop.
         QAbstractButton* openAna = run.waitShown<QAbstractButton>(QStringLiteral("coachOpenAthlete_") + ana);
         QVERIFY(openAna);
         QVERIFY(!openAna->icon().isNull());
