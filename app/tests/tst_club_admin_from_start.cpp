@@ -800,10 +800,11 @@ private Q_SLOTS:
         session.totalScore = 97.26;
         QCoro::waitFor(
             tarvex::test::registry().lookup<training::SessionStore>()->saveSessionCritical(session));
-        QVERIFY(!run.shownChild<QAbstractButton>(QStringLiteral("coachOpenAthlete_") + ana)->icon().isNull());
-        QVERIFY(run.shownChild<QAbstractButton>(QStringLiteral("coachOpenAthlete_") + ana)
-                    ->text()
-                    .endsWith(QStringLiteral("  ›")));
+        // Linking Ana rebuilt the list, whose new rows are shown on a later pass of the event loop.
+        QAbstractButton* openAna = run.waitShown<QAbstractButton>(QStringLiteral("coachOpenAthlete_") + ana);
+        QVERIFY(openAna);
+        QVERIFY(!openAna->icon().isNull());
+        QVERIFY(openAna->text().endsWith(QStringLiteral("  ›")));
         QVERIFY(run.click(QStringLiteral("coachOpenAthlete_") + ana));
         auto* sessions = run.waitForTop<clubs::CoachAthleteSessionsScreen>();
         QVERIFY(sessions);
@@ -1166,10 +1167,10 @@ private Q_SLOTS:
         QCOMPARE(shown->code(), coachCode);
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
         before = screen->loadsDone();
-        QVERIFY(
-            run.shownChild<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId)->text().isEmpty());
-        QVERIFY(
-            !run.shownChild<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId)->icon().isNull());
+        QAbstractButton* revoke = run.waitShown<QAbstractButton>(QStringLiteral("pendingRevoke_") + inviteId);
+        QVERIFY(revoke);
+        QVERIFY(revoke->text().isEmpty());
+        QVERIFY(!revoke->icon().isNull());
         QVERIFY(run.click(QStringLiteral("pendingRevoke_") + inviteId));
         QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
         QCOMPARE(run.sql(QStringLiteral("SELECT roles, status FROM club_invites")),

@@ -3,6 +3,7 @@
 #include "range/ops/ops_log.h"
 #include "range/ops/ops_monitor_model.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/own_font.h"
 #include "shell/ui/readable_text.h"
 
 #include <QFontDatabase>
@@ -37,9 +38,11 @@ QString opsGreyStyle(const QString& more = {})
     return QStringLiteral("color: %1;").arg(opsInk(opsColours::neutral)) + more;
 }
 
-QFont opsMonospace()
+// The log's times and lines in the fixed face at its own size: the application's sheet gives every
+// label the body size, which a font set in code does not beat.
+void setOpsMonospace(QLabel* label)
 {
-    return QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    shell::setOwnFont(label, QFontDatabase::systemFont(QFontDatabase::FixedFont));
 }
 
 QLabel* opsLabel(const QString& text, const QString& style, QWidget* parent, const QString& name = {})
@@ -92,7 +95,7 @@ QWidget* alertsBox(const QList<OpsEvent>& alerts, QWidget* parent)
             event.severity == OpsEventSeverity::critical ? QStringLiteral("color: #FF9B94;")
                                                          : QStringLiteral("color: #F0B86E;"),
             box, QStringLiteral("opsAlertLine"));
-        line->setFont(opsMonospace());
+        setOpsMonospace(line);
         column->addWidget(line);
     }
     return box;
@@ -145,8 +148,10 @@ QWidget* eventRow(const OpsEvent& event, QWidget* parent)
     line->setContentsMargins(8, 1, 8, 1);
     const QString colour = opsInk(severityColour(event.severity));
     auto* time = opsLabel(eventTimeLabel(event), opsGreyStyle(), row);
-    time->setFont(opsMonospace());
-    // The column is as wide as a whole time in this font: a fixed 64 pixels cut the last digit.
+    setOpsMonospace(time);
+    // The column is as wide as a whole time in this font (its size is a sheet rule, drawn once the
+    // label is polished): a fixed 64 pixels cut the last digit.
+    time->ensurePolished();
     time->setFixedWidth(std::max(64, time->sizeHint().width()));
     line->addWidget(time);
     line->addWidget(
@@ -251,7 +256,7 @@ void OpsMonitorPanel::rebuild()
         for (auto it = recurring.cbegin(); it != recurring.cend(); ++it) {
             auto* line = opsLabel(recurringIssueLine(it.key(), it.value()), QStringLiteral("color: #FF9B94;"),
                 box, QStringLiteral("opsRecurringLine"));
-            line->setFont(opsMonospace());
+            setOpsMonospace(line);
             column->addWidget(line);
         }
         m_rows->addWidget(box);
