@@ -218,19 +218,24 @@ void HeadbandPanel::buildConnectedRow(const QFont& font)
     row->setSpacing(4);
     m_focusLabel->setObjectName(QStringLiteral("headbandFocus"));
     shell::setOwnFont(m_focusLabel, font);
-    m_focusLabel->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+    // White and white at 80 % on the connected view's green read at 2.8 and 2.3 : 1: each takes the
+    // least darkening that reads there.
+    const QColor green = lookOf(VelorinConnectionState::connected).background;
+    const QColor dimInk = shell::readableInkOn(kDimWhite, green);
+    m_focusLabel->setStyleSheet(QStringLiteral("color: %1; background: transparent;")
+                                    .arg(shell::readableInkOn(Qt::white, green).name()));
     row->addWidget(m_focusLabel);
     row->addSpacing(4);
     m_eyeLabel->setObjectName(QStringLiteral("headbandBlinkSign"));
     m_eyeLabel->setPixmap(
-        shell::kitIcon(shell::KitIcon::eye, kDimWhite, kEyeSize).pixmap(kEyeSize, kEyeSize));
+        shell::kitIcon(shell::KitIcon::eye, dimInk, kEyeSize).pixmap(kEyeSize, kEyeSize));
     m_eyeLabel->setFixedSize(kEyeSize, kEyeSize);
     m_eyeLabel->setStyleSheet(QStringLiteral("background: transparent;"));
     row->addWidget(m_eyeLabel);
     m_blinkLabel->setObjectName(QStringLiteral("headbandBlinks"));
     shell::setOwnFont(m_blinkLabel, font);
     m_blinkLabel->setStyleSheet(
-        QStringLiteral("color: %1; background: transparent;").arg(kDimWhite.name(QColor::HexArgb)));
+        QStringLiteral("color: %1; background: transparent;").arg(dimInk.name(QColor::HexArgb)));
     row->addWidget(m_blinkLabel);
     m_connectedRow->hide();
 }

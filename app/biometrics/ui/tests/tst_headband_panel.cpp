@@ -5,6 +5,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/progress_spinner.h"
+#include "shell/ui/readable_text.h"
 
 #include <QApplication>
 #include <QFontInfo>
@@ -93,17 +94,21 @@ private Q_SLOTS:
         QVERIFY(!rig.panel->isShowingSpinner());
         QVERIFY(rig.panel->statusLabel().endsWith(
             QStringLiteral("%  ") + QString::number(rig.headband.service->blinkCount.value())));
-        // The eye between the focus and the blink count is painted white at 80 %, as is the count: a
-        // colour emoji kept its own colours.
+        // The eye between the focus and the blink count is painted in the count's ink: a colour emoji
+        // kept its own colours. White and white at 80 % read at 2.8 and 2.3 : 1 on the green, so the
+        // focus and the count take the least darkening that reads there.
+        const QColor green(0x4C, 0xAF, 0x50);
+        const QColor dimInk = shell::readableInkOn(QColor(255, 255, 255, 204), green);
         auto* eye = rig.panel->findChild<QLabel*>(QStringLiteral("headbandBlinkSign"));
         QVERIFY(eye != nullptr && eye->isVisible());
         QCOMPARE(eye->pixmap().toImage(),
-            shell::kitIcon(shell::KitIcon::eye, QColor(255, 255, 255, 204), 14).pixmap(14, 14).toImage());
+            shell::kitIcon(shell::KitIcon::eye, dimInk, 14).pixmap(14, 14).toImage());
         auto* focus = rig.panel->findChild<QLabel*>(QStringLiteral("headbandFocus"));
         auto* blinks = rig.panel->findChild<QLabel*>(QStringLiteral("headbandBlinks"));
         QVERIFY(focus->text().endsWith(QLatin1Char('%')));
-        QCOMPARE(focus->palette().color(QPalette::WindowText), QColor(Qt::white));
-        QCOMPARE(blinks->palette().color(QPalette::WindowText), QColor(255, 255, 255, 204));
+        QCOMPARE(focus->palette().color(QPalette::WindowText).rgba(), shell::readableInkOn(Qt::white, green).rgba());
+        QCOMPARE(blinks->palette().color(QPalette::WindowText).rgba(), dimInk.rgba());
+        QVERIFY(blinks->palette().color(QPalette::WindowText).rgba() != QColor(255, 255, 255, 204).rgba());
         // The three sit side by side inside the green button, none cut.
         auto* view = rig.panel->findChild<HoldButton*>();
         for (QWidget* part :
