@@ -12,7 +12,7 @@ namespace tarvex::clubs
 namespace
 {
 
-constexpr int kSignSize = 24;
+constexpr int kOptionSignSize = 24;
 
 } // namespace
 
@@ -29,8 +29,8 @@ ChoiceOption::ChoiceOption(const QString& title, const QString& subtitle, QWidge
     if (!sign.isNull()) {
         m_sign = new QLabel(this);
         m_sign->setObjectName(QStringLiteral("choiceOptionSign"));
-        m_sign->setPixmap(sign.pixmap(kSignSize, kSignSize));
-        m_sign->setFixedSize(kSignSize, kSignSize);
+        m_sign->setPixmap(sign.pixmap(kOptionSignSize, kOptionSignSize));
+        m_sign->setFixedSize(kOptionSignSize, kOptionSignSize);
         m_sign->setAttribute(Qt::WA_TransparentForMouseEvents, true);
         row->addWidget(m_sign, 0, Qt::AlignVCenter);
     }

@@ -23,7 +23,7 @@ namespace tarvex::clubs
 namespace
 {
 
-constexpr int kSignSize = 18;
+constexpr int kSwitcherSignSize = 18;
 
 // The code's redemptions: coroutines that hold their service getter in their own frame.
 QCoro::Task<QString> joinByCode(
@@ -80,8 +80,8 @@ WorkspaceSwitcher::WorkspaceSwitcher(ClubScreenServices services, std::shared_pt
     heading->setSpacing(8);
     auto* sign = new QLabel(this);
     sign->setObjectName(QStringLiteral("workspaceSign"));
-    sign->setPixmap(shell::kitIcon(shell::KitIcon::groups, ink, kSignSize).pixmap(kSignSize, kSignSize));
-    sign->setFixedSize(kSignSize, kSignSize);
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::groups, ink, kSwitcherSignSize).pixmap(kSwitcherSignSize, kSwitcherSignSize));
+    sign->setFixedSize(kSwitcherSignSize, kSwitcherSignSize);
     heading->addWidget(sign);
     auto* title = new QLabel(QStringLiteral("Acting as"), this);
     title->setObjectName(QStringLiteral("workspaceHeading"));
@@ -94,7 +94,7 @@ WorkspaceSwitcher::WorkspaceSwitcher(ClubScreenServices services, std::shared_pt
     const auto door = [this, doors, ink](const QString& text, const QString& name, shell::KitIcon icon) {
         auto* button = new QPushButton(text, this);
         button->setObjectName(name);
-        button->setIcon(shell::kitIcon(icon, ink, kSignSize));
+        button->setIcon(shell::kitIcon(icon, ink, kSwitcherSignSize));
         button->setFlat(true);
         doors->addWidget(button);
         return button;
