@@ -628,7 +628,10 @@ private Q_SLOTS:
         }
         QVERIFY(tarvex::test::waitUntil([&] { return intake.pendingCommits() == 0; }));
         int expected = 0;
-        for (const tarvex::training::Shot& shot : lanes.getLane(7)->matchShots) {
+        // The lane is a copy: kept for the loop, as a range over a temporary's member outlives it.
+        const auto lane = lanes.getLane(7);
+        QVERIFY(lane.has_value());
+        for (const tarvex::training::Shot& shot : lane->matchShots) {
             expected += shot.decimalScore >= 10.2 ? 1 : 0;
         }
         QVERIFY(expected >= 2);

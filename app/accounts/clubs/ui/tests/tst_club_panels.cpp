@@ -137,10 +137,12 @@ private Q_SLOTS:
         const QString name = QStringLiteral("<b>Ana</b> & Bo");
         bool answer = true;
         bool done = false;
-        [&]() -> QCoro::Task<> {
+        // The coroutine's lambda is kept: its captures are read again when the dialog answers.
+        const auto ask = [&]() -> QCoro::Task<> {
             answer = co_await showConsentDialog(&window, false, name, QStringLiteral("p1"), consents);
             done = true;
-        }();
+        };
+        ask();
         QLabel* body = nullptr;
         QVERIFY(test::waitUntil([&] {
             body = window.findChild<QLabel*>(QStringLiteral("consentBody"));
