@@ -49,6 +49,45 @@ QCoro::Task<BiometricTrendPoint> trendRow(BiometricDataReader& reader, QString k
     co_return row;
 }
 
+// Sessions of one recording share a row, dated by the earliest of them. A session without a
+// recording of its own is its own key, or left out when only recorded sessions count.
+struct RecordingGroups {
+    QStringList keys;
+    QHash<QString, qint64> startOf;
+    QHash<QString, QString> keyOfSession;
+};
+
+QCoro::Task<RecordingGroups> groupByRecording(
+    const QList<SessionAnalysis>& analyses, BiometricFocusSource& focus, bool recordedOnly)
+{
+    RecordingGroups groups;
+    for (const SessionAnalysis& analysis : analyses) {
+        std::optional<QString> key = co_await focus.recordingKeyFor(analysis.sessionId);
+        if (!key && recordedOnly) {
+            continue;
+        }
+        const QString shared = key.value_or(analysis.sessionId);
+        groups.keyOfSession.insert(analysis.sessionId, shared);
+        const qint64 startMs = analysis.startTime.toMSecsSinceEpoch();
+        if (!groups.startOf.contains(shared)) {
+            groups.keys.append(shared);
+            groups.startOf.insert(shared, startMs);
+        } else {
+            groups.startOf[shared] = std::min(groups.startOf[shared], startMs);
+        }
+    }
+    co_return groups;
+}
+
+QCoro::Task<QList<BiometricTrendPoint>> trendRows(BiometricDataReader& reader, const RecordingGroups& groups)
+{
+    QList<BiometricTrendPoint> rows;
+    for (const QString& key : groups.keys) {
+        rows.append(co_await trendRow(reader, key, groups.startOf.value(key)));
+    }
+    co_return rows;
+}
+
 QList<ShotTimeScore> matchShotsOf(const training::Session& session)
 {
     QList<ShotTimeScore> shots;
@@ -117,26 +156,8 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, 
     }
     try {
         const BiometricSources::Pair pair = BiometricSources::forPlayerOf(sources, playerId);
-        // Sessions of one recording share a row, dated by the earliest of them.
-        QStringList keys;
-        QHash<QString, qint64> startOf;
-        QHash<QString, QString> keyOfSession;
-        for (const SessionAnalysis& analysis : std::as_const(analyses)) {
-            const QString key
-                = (co_await pair.focus->recordingKeyFor(analysis.sessionId)).value_or(analysis.sessionId);
-            keyOfSession.insert(analysis.sessionId, key);
-            const qint64 startMs = analysis.startTime.toMSecsSinceEpoch();
-            if (!startOf.contains(key)) {
-                keys.append(key);
-                startOf.insert(key, startMs);
-            } else {
-                startOf[key] = std::min(startOf[key], startMs);
-            }
-        }
-        QList<BiometricTrendPoint> rows;
-        for (const QString& key : std::as_const(keys)) {
-            rows.append(co_await trendRow(*pair.reader, key, startOf.value(key)));
-        }
+        const RecordingGroups groups = co_await groupByRecording(analyses, *pair.focus, false);
+        const QList<BiometricTrendPoint> rows = co_await trendRows(*pair.reader, groups);
         trend.rows = rows;
         if (!hasBiometricContent(rows)) {
             co_return trend;
@@ -153,7 +174,7 @@ QCoro::Task<BiometricTrend> loadBiometricTrend(QList<SessionAnalysis> analyses, 
             co_return trend;
         }
         trend.bundle = co_await pair.reader->verdictBundle(
-            isRifle(event), keyOfSession.value(newest.sessionId), shots);
+            isRifle(event), groups.keyOfSession.value(newest.sessionId), shots);
         trend.dateLabel = QLocale(QLocale::English).toString(newest.startTime.date(), QStringLiteral("MMM d"));
     } catch (const std::exception& error) {
         debugPrint(QStringLiteral("Biometrics load error: %1").arg(QString::fromUtf8(error.what())));
@@ -171,31 +192,13 @@ QCoro::Task<PlayerBiometrics> loadPlayerBiometrics(QList<SessionAnalysis> analys
     }
     try {
         const BiometricSources::Pair pair = BiometricSources::forPlayerOf(sources, playerId);
-        // Only sessions the headband recorded count here; sessions of one recording share a row.
-        QStringList keys;
-        QHash<QString, qint64> startOf;
-        QHash<QString, QString> keyOfSession;
-        for (const SessionAnalysis& analysis : std::as_const(analyses)) {
-            const std::optional<QString> key = co_await pair.focus->recordingKeyFor(analysis.sessionId);
-            if (!key) {
-                continue;
-            }
-            keyOfSession.insert(analysis.sessionId, *key);
-            const qint64 startMs = analysis.startTime.toMSecsSinceEpoch();
-            if (!startOf.contains(*key)) {
-                keys.append(*key);
-                startOf.insert(*key, startMs);
-            } else {
-                startOf[*key] = std::min(startOf[*key], startMs);
-            }
-        }
-        if (keys.isEmpty()) {
+        // Only sessions the headband recorded count here.
+        const RecordingGroups groups = co_await groupByRecording(analyses, *pair.focus, true);
+        if (groups.keys.isEmpty()) {
             co_return loaded;
         }
-        for (const QString& key : std::as_const(keys)) {
-            loaded.rows.append(co_await trendRow(*pair.reader, key, startOf.value(key)));
-        }
-        for (const QString& key : std::as_const(keys)) {
+        loaded.rows = co_await trendRows(*pair.reader, groups);
+        for (const QString& key : std::as_const(groups.keys)) {
             if (co_await pair.reader->hasBlinkEvents(key)) {
                 loaded.blinks.total += co_await pair.reader->blinkEventCount(key);
                 continue;
@@ -215,7 +218,7 @@ QCoro::Task<PlayerBiometrics> loadPlayerBiometrics(QList<SessionAnalysis> analys
         std::stable_sort(newestFirst.begin(), newestFirst.end(),
             [](const SessionAnalysis& a, const SessionAnalysis& b) { return a.startTime > b.startTime; });
         for (const SessionAnalysis& analysis : std::as_const(newestFirst)) {
-            if (!keyOfSession.contains(analysis.sessionId) || !readSession) {
+            if (!groups.keyOfSession.contains(analysis.sessionId) || !readSession) {
                 continue;
             }
             const std::optional<training::Session> session = co_await readSession(analysis.sessionId);
@@ -227,7 +230,7 @@ QCoro::Task<PlayerBiometrics> loadPlayerBiometrics(QList<SessionAnalysis> analys
                 continue;
             }
             loaded.bundle = co_await pair.reader->verdictBundle(
-                isRifle(event), keyOfSession.value(analysis.sessionId), shots);
+                isRifle(event), groups.keyOfSession.value(analysis.sessionId), shots);
             break;
         }
     } catch (const std::exception& error) {
