@@ -596,16 +596,13 @@ void tst_HomeScreen::layoutAndReferencePictures()
     }
     QVERIFY(face.width() > 200);
     QCOMPARE(face.width(), face.height());
-    QVERIFY2(pane.contains(face),
-        qPrintable(QStringLiteral("face %1,%2 %3x%4 in pane %5,%6 %7x%8")
-                       .arg(face.x())
-                       .arg(face.y())
-                       .arg(face.width())
-                       .arg(face.height())
-                       .arg(pane.x())
-                       .arg(pane.y())
-                       .arg(pane.width())
-                       .arg(pane.height())));
+    const auto placed = [](const QString& what, const QRect& inner, const QRect& outer) {
+        const auto at = [](const QRect& r) {
+            return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        };
+        return QStringLiteral("%1 %2 in pane %3").arg(what, at(inner), at(outer));
+    };
+    QVERIFY2(pane.contains(face), qPrintable(placed(QStringLiteral("face"), face, pane)));
     QVERIFY2(!panel.intersects(box(QStringLiteral("displayModeButton"))), "Focus is not over the shot panel");
 
     // What changes from run to run: the wall clock and the fake target's port.
@@ -644,15 +641,7 @@ void tst_HomeScreen::layoutAndReferencePictures()
             qPrintable(
                 QStringLiteral("outer ring %1 wide in a face of %2").arg(ring.width()).arg(face.width())));
         QVERIFY2(pane.adjusted(1, 1, -1, -1).contains(ring),
-            qPrintable(QStringLiteral("outer ring %1,%2 %3x%4 in pane %5,%6 %7x%8")
-                           .arg(ring.x())
-                           .arg(ring.y())
-                           .arg(ring.width())
-                           .arg(ring.height())
-                           .arg(pane.x())
-                           .arg(pane.y())
-                           .arg(pane.width())
-                           .arg(pane.height())));
+            qPrintable(placed(QStringLiteral("outer ring"), ring, pane)));
         QVERIFY(std::abs(ring.width() - ring.height()) <= 2);
         QVERIFY(std::abs((ring.left() - face.left()) - (face.right() - ring.right())) <= 2);
     }
