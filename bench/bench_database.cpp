@@ -122,6 +122,9 @@ void BM_WriteSixtyShotSession(benchmark::State& state)
                 Json { { "id", sessionId + QStringLiteral("_meta") }, { "sessionId", sessionId },
                     { "seriesCompleted", 6 }, { "shotsFired", 60 } });
         });
+        // The connection copies its log back on the loop's next turn, as between two saves of the
+        // running program; without the turn the log would only be copied at its bound.
+        QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * 60);
 }
@@ -139,6 +142,8 @@ void BM_BareWriteSixtyShotSession(benchmark::State& state)
     }
     using tarvex::bench::BareConnection;
     BareConnection bare(helper.databasePath());
+    // Its log copied back on the loop's turn after each commit, as the application's connection.
+    bare.deferCheckpointsToLoop();
     sqlite3_stmt* session
         = bare.prepare("INSERT INTO sessions (id, playerId, matchType, targetType, eventType, status, "
                        "startTime, currentPhase, "
@@ -201,6 +206,7 @@ void BM_BareWriteSixtyShotSession(benchmark::State& state)
         sqlite3_bind_int64(metadata, 4, 60);
         BareConnection::run(metadata);
         bare.exec("COMMIT");
+        QCoreApplication::processEvents();
     }
     state.SetItemsProcessed(state.iterations() * 60);
 }
