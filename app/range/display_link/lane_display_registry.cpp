@@ -1,6 +1,7 @@
 #include "range/display_link/lane_display_registry.h"
 
 #include "display_protocol/lane_link_messages.h"
+#include "platform/coalesced_call.h"
 
 #include <algorithm>
 
@@ -10,7 +11,14 @@ namespace tarvex::range
 LaneDisplayRegistry::LaneDisplayRegistry(int capacity, QObject* parent)
     : QObject(parent)
     , m_capacity(capacity)
+    , m_acknowledged(new CoalescedCall(
+          kAcknowledgedMs, [this] { Q_EMIT changed(); }, this))
 {
+}
+
+void LaneDisplayRegistry::noteAcknowledged()
+{
+    m_acknowledged->request();
 }
 
 void LaneDisplayRegistry::eraseEntry(const LaneDisplayClientPtr& client)

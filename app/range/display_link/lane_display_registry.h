@@ -6,8 +6,14 @@
 #include <QList>
 #include <QObject>
 
+#include <chrono>
 #include <functional>
 #include <vector>
+
+namespace tarvex
+{
+class CoalescedCall;
+} // namespace tarvex
 
 namespace tarvex::range
 {
@@ -46,8 +52,10 @@ public:
     {
         m_onReassigned = std::move(callback);
     }
-    // Tells the listeners (a sync_ack changes what the dashboard shows).
-    void notify() { Q_EMIT changed(); }
+    // A tablet confirmed what it holds: the listeners hear of it once for a burst of
+    // acknowledgements (every tablet answers each sync check at once), within kAcknowledgedMs.
+    void noteAcknowledged();
+    static constexpr std::chrono::milliseconds kAcknowledgedMs { 100 };
 
 Q_SIGNALS:
     void changed();
@@ -62,6 +70,7 @@ private:
     QHash<int, QList<LaneDisplayClientPtr>> m_byLane;
     std::function<void(const LaneDisplayClientPtr&)> m_onReassigned;
     int m_capacity = kCapacity;
+    CoalescedCall* m_acknowledged = nullptr;
 };
 
 } // namespace tarvex::range

@@ -280,7 +280,7 @@ void LaneDisplaySessions::dispatch(const LaneDisplayClientPtr& client, const QSt
                      .arg(QString::fromStdString(seqValue.dump()), jsonTypeName(seqValue)));
         client->lastAckedSeq = display_protocol::laneSyncAckFromJson(message).seq;
         if (LaneDisplayRegistry* registry = m_server.registry()) {
-            registry->notify();
+            registry->noteAcknowledged();
         }
     } else if (type == QLatin1String(display_protocol::kSyncRequestSelf)) {
         laneDiag(QStringLiteral("sync_request_self from tablet=%1 lane=%2")

@@ -847,6 +847,24 @@ private Q_SLOTS:
         QVERIFY(checker.isArmed());
     }
 
+    // Every tablet answers a sync check at once: the dashboard, the panels and the finals screen that
+    // listen to the registry redraw once for the burst, not once a tablet.
+    void aBurstOfAcknowledgementsTellsTheListenersOnce()
+    {
+        LaneDisplayRegistry registry;
+        QSignalSpy told(&registry, &LaneDisplayRegistry::changed);
+        for (int tablet = 0; tablet < LaneDisplayRegistry::kCapacity; ++tablet) {
+            registry.noteAcknowledged();
+        }
+        QCOMPARE(told.count(), 0);
+        QVERIFY(told.wait(5000));
+        tarvex::test::spinFor(3 * LaneDisplayRegistry::kAcknowledgedMs.count());
+        QCOMPARE(told.count(), 1);
+        registry.noteAcknowledged();
+        QVERIFY(told.wait(5000));
+        QCOMPARE(told.count(), 2);
+    }
+
     void badTabletFramesLeaveTheValidOnesHandled()
     {
         DisplayLinkFixture f;
