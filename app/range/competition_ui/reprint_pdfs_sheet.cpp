@@ -2,6 +2,7 @@
 
 #include "competition/competition_labels.h"
 #include "range/competition_ui/competition_ui_support.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/elided_lines_label.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
@@ -19,12 +20,12 @@ namespace tarvex::range::contest
 namespace
 {
 
-// A row's sign, drawn by the kit in the row's ink.
+// A row's sign, drawn by the kit in the words' ink of the light theme the sheet is shown in.
 QLabel* signLabel(const QString& objectName, shell::KitIcon icon, QWidget* row)
 {
     auto* label = new QLabel(row);
     label->setObjectName(objectName);
-    label->setPixmap(shell::kitIcon(icon, row->palette().color(QPalette::WindowText), 20).pixmap(20, 20));
+    label->setPixmap(shell::kitIcon(icon, shell::appLightScheme().onSurfaceVariant, 20).pixmap(20, 20));
     return label;
 }
 

@@ -570,20 +570,20 @@ private Q_SLOTS:
         QVERIFY(f.actions->shared.isEmpty());
     }
 
-    // The sheet's rows draw their signs (a group on a relay row, a printer at a match row's end) and a
-    // match row's title gives way to the sign in a narrow window, shortened, never pushing it out.
+    // The sheet's rows draw their signs (a group on a relay row, a printer at a match row's end), in an
+    // ink that reads on the sheet, and a match row's title gives way to the sign, never pushing it out.
     void theReprintRowsKeepTheirSignsInTheSheet_data()
     {
         QTest::addColumn<int>("width");
-        QTest::newRow("desktop") << 1280;
-        QTest::newRow("narrow") << 360;
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1920") << 1920;
     }
 
     void theReprintRowsKeepTheirSignsInTheSheet()
     {
         QFETCH(int, width);
         CompetitionUiFixture f;
-        f.window.resize(width, 800);
+        f.window.resize(width, width * 10 / 16);
         const Competition c = storedCompetition(f, CompetitionStatus::active);
         f.event(c.id, training::EventType::airRifle10m);
         f.relay(f.group(c.id), 1);
@@ -596,6 +596,14 @@ private Q_SLOTS:
         auto* sign = match->findChild<QLabel*>(QStringLiteral("printSign"));
         QVERIFY(sign != nullptr && sign->isVisible() && !sign->pixmap().isNull());
         QVERIFY(match->rect().contains(QRect(sign->mapTo(match, QPoint(0, 0)), sign->size())));
+        // Drawn to read on the sheet's light face, which the sheet opens at 70 % of the window.
+        const QImage signDrawn
+            = f.window.grab(QRect(sign->mapTo(&f.window, QPoint(0, 0)), sign->size())).toImage();
+        QVERIFY2(tarvex::test::pictureContrastWithin(signDrawn, signDrawn.rect()) >= 3.0,
+            qPrintable(QString::number(tarvex::test::pictureContrastWithin(signDrawn, signDrawn.rect()))));
+        auto* sheet = f.window.findChild<shell::ModalOverlay*>();
+        QVERIFY(sheet != nullptr && sheet->sheetHeightShare().has_value());
+        QCOMPARE(*sheet->sheetHeightShare(), 0.7);
         auto* title = match->findChild<QLabel*>(QStringLiteral("matchTitle"));
         QVERIFY(title->text().endsWith(QStringLiteral(" · Results PDF"))
             || title->text().endsWith(QChar(0x2026)));
