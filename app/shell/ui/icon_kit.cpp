@@ -832,6 +832,8 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         break;
     case KitIcon::cloud: {
         QPainterPath puffs;
+        // The puffs make one outline: where they overlap is inside, not a hole.
+        puffs.setFillRule(Qt::WindingFill);
         puffs.addEllipse(QPointF(8.5, 14.5), 4.5, 4.5);
         puffs.addEllipse(QPointF(13.5, 10.5), 6, 6);
         puffs.addEllipse(QPointF(18, 15), 4, 4);
