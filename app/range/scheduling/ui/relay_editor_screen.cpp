@@ -133,12 +133,7 @@ RelayEditorScreen::RelayEditorScreen(CompetitionUiServices services, competition
         shell::kitIcon(shell::KitIcon::personAdd, shell::readableTextOn(shell::palette::primary), 18));
     m_add->hide();
     connect(m_add, &QPushButton::clicked, this, [this] { addShooter(); });
-    // Clear of the window's corner, as a floating button stands.
-    auto* addRow = new QHBoxLayout;
-    addRow->setContentsMargins(0, 0, 16, 16);
-    addRow->addStretch(1);
-    addRow->addWidget(m_add);
-    qobject_cast<QVBoxLayout*>(layout())->addLayout(addRow);
+    addScheduleFloatingButton(this, m_add);
 
     connect(m_editor, &RelayEditor::changed, this, [this] { rebuild(); });
     connect(m_editor, &RelayEditor::stored, this, [this] { finish(); });

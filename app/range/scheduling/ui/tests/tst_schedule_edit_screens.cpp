@@ -162,43 +162,61 @@ private Q_SLOTS:
     }
 
     // On the orange, the tile's number and its "TGT" and the add button's sign take the ink that reads
-    // there, and the add button stands clear of the window's corner, at both window sizes.
-    void theEditorsOrangeSignsReadClearOfTheCorner_data()
+    // there, and the floating action of the editor and of the relay list stands clear of the
+    // window's corner, at both window sizes.
+    void theFloatingActionsReadClearOfTheCorner_data()
     {
+        QTest::addColumn<bool>("editor");
         QTest::addColumn<QSize>("size");
-        QTest::newRow("1280") << QSize(1280, 800);
-        QTest::newRow("1920") << QSize(1920, 1080);
+        QTest::newRow("editor 1280") << true << QSize(1280, 800);
+        QTest::newRow("editor 1920") << true << QSize(1920, 1080);
+        QTest::newRow("relay list 1280") << false << QSize(1280, 800);
+        QTest::newRow("relay list 1920") << false << QSize(1920, 1080);
     }
 
-    void theEditorsOrangeSignsReadClearOfTheCorner()
+    void theFloatingActionsReadClearOfTheCorner()
     {
+        QFETCH(bool, editor);
         QFETCH(QSize, size);
         SchedulingFixture f;
         const QList<CompPlayer> rifles = f.shooters(1);
         EditorFromList w(f);
         w.window.resize(size);
-        RelayEditorScreen* editor = w.openEditor(QStringLiteral("addRelayButton"));
-        QVERIFY(editor);
-        w.place(editor, rifles[0].name, QStringLiteral("4"));
-        QVERIFY(
-            waitUntil([&] { return editor->findChild<QWidget*>(QStringLiteral("targetTile")) != nullptr; }));
-        tarvex::test::spinFor(50);
         const auto drawn = [&](QWidget* part, const QRect& area) {
             return w.window.grab(QRect(part->mapTo(&w.window, area.topLeft()), area.size())).toImage();
         };
-        QWidget* tile = editor->findChild<QWidget*>(QStringLiteral("targetTile"));
-        for (const char* name : { "targetNumber", "targetCaption" }) {
-            auto* label = tile->findChild<QLabel*>(QLatin1String(name));
-            QVERIFY2(label != nullptr, name);
-            // The middle half, where the words stand, away from the tile's rounded corners.
-            const QImage picture
-                = drawn(label, QRect(label->width() / 4, 0, label->width() / 2, label->height()));
-            QVERIFY2(tarvex::test::pictureContrastWithin(picture, picture.rect()) >= 4.5,
-                qPrintable(QStringLiteral("%1: %2")
-                               .arg(QLatin1String(name))
-                               .arg(tarvex::test::pictureContrastWithin(picture, picture.rect()))));
+        QWidget* screen = w.relays;
+        QPushButton* add = nullptr;
+        if (editor) {
+            RelayEditorScreen* opened = w.openEditor(QStringLiteral("addRelayButton"));
+            QVERIFY(opened);
+            w.place(opened, rifles[0].name, QStringLiteral("4"));
+            QVERIFY(waitUntil(
+                [&] { return opened->findChild<QWidget*>(QStringLiteral("targetTile")) != nullptr; }));
+            tarvex::test::spinFor(50);
+            QWidget* tile = opened->findChild<QWidget*>(QStringLiteral("targetTile"));
+            for (const char* name : { "targetNumber", "targetCaption" }) {
+                auto* label = tile->findChild<QLabel*>(QLatin1String(name));
+                QVERIFY2(label != nullptr, name);
+                // The middle half, where the words stand, away from the tile's rounded corners.
+                const QImage picture
+                    = drawn(label, QRect(label->width() / 4, 0, label->width() / 2, label->height()));
+                QVERIFY2(tarvex::test::pictureContrastWithin(picture, picture.rect()) >= 4.5,
+                    qPrintable(QStringLiteral("%1: %2")
+                                   .arg(QLatin1String(name))
+                                   .arg(tarvex::test::pictureContrastWithin(picture, picture.rect()))));
+            }
+            screen = opened;
+            add = opened->findChild<QPushButton*>(QStringLiteral("addShooterButton"));
+            // The sign stands left of the words: the first fifth of the button holds it alone.
+            const QImage sign = drawn(add, QRect(0, 0, add->width() / 5, add->height()));
+            QVERIFY2(tarvex::test::pictureContrastWithin(sign, sign.rect()) >= 3.0,
+                qPrintable(QString::number(tarvex::test::pictureContrastWithin(sign, sign.rect()))));
+        } else {
+            add = screen->findChild<QPushButton*>(QStringLiteral("addRelayButton"));
+            tarvex::test::spinFor(50);
         }
-        auto* add = editor->findChild<QPushButton*>(QStringLiteral("addShooterButton"));
+        QVERIFY(add != nullptr && add->isVisible());
         const QRect shown(add->mapTo(&w.window, QPoint(0, 0)), add->size());
         QVERIFY2(w.window.width() - shown.right() > 8 && w.window.height() - shown.bottom() > 8,
             qPrintable(QStringLiteral("%1,%2 %3x%4")
@@ -206,10 +224,6 @@ private Q_SLOTS:
                            .arg(shown.y())
                            .arg(shown.width())
                            .arg(shown.height())));
-        // The sign stands left of the words: the first fifth of the button holds it alone.
-        const QImage sign = drawn(add, QRect(0, 0, add->width() / 5, add->height()));
-        QVERIFY2(tarvex::test::pictureContrastWithin(sign, sign.rect()) >= 3.0,
-            qPrintable(QString::number(tarvex::test::pictureContrastWithin(sign, sign.rect()))));
     }
 
     void anEditThatCannotBeStoredKeepsTheEditorOpen()
