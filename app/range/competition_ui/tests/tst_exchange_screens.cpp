@@ -319,6 +319,16 @@ private Q_SLOTS:
         QCOMPARE(sheet->categoryFilter(), QStringLiteral("Youth"));
         QCOMPARE(w.shown<QLabel>(QStringLiteral("countLine"))->text(), QStringLiteral("2 shooters (Youth)"));
         QTRY_COMPARE(w.texts(sheet, QStringLiteral("rankCell")), (QStringList { "", "\U0001F3C6 1" }));
+        // The chosen chip alone is filled: on the light sheet every chip was, and the filter could not
+        // be told.
+        const auto face = [&](const QString& name) {
+            auto* chip = w.shown<QPushButton>(name);
+            const QImage drawn = chip->grab().toImage();
+            return tarvex::test::faceOf(
+                tarvex::test::pictureColoursWithin(drawn, drawn.rect().adjusted(3, 3, -3, -3)));
+        };
+        QTRY_VERIFY(face(QStringLiteral("chip_Youth")) != face(QStringLiteral("chip_All")));
+        QCOMPARE(face(QStringLiteral("chip_All")), face(QStringLiteral("chip_Senior")));
     }
 
     void pdfDialogStartsWithEverythingChosen()
