@@ -8,6 +8,7 @@
 #include "range/scheduling/ui/shooter_picker_sheet.h"
 #include "scheduling_window.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -598,6 +599,28 @@ private Q_SLOTS:
         QCOMPARE(w.texts("laneBadge"), (QStringList { "1", "2", "3", "5" }));
         QCOMPARE(w.texts("laneShooter"),
             (QStringList { "Assign shooter", "Assign shooter", "Assign shooter", rifles[0].name }));
+        // An empty lane offers the add-person sign, an assigned one the close sign, both drawn by the
+        // kit to read on the light sheet (a stock new-folder drawing stood for "assign").
+        const auto signOf = [](QToolButton* button) {
+            return button->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        auto* assign = sheet->findChild<QToolButton*>(QStringLiteral("assignLaneButton"));
+        QVERIFY(assign != nullptr);
+        QCOMPARE(signOf(assign),
+            tarvex::shell::kitIcon(
+                tarvex::shell::KitIcon::personAdd, tarvex::shell::appLightScheme().primary, 20)
+                .pixmap(20, 20)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+        for (QToolButton* sign :
+            { assign, sheet->findChild<QToolButton*>(QStringLiteral("clearLaneButton")) }) {
+            QVERIFY(sign != nullptr && sign->isVisible());
+            const QImage drawn
+                = w.window.grab(QRect(sign->mapTo(&w.window, QPoint(0, 0)), sign->size())).toImage();
+            QVERIFY2(tarvex::test::pictureContrastWithin(drawn, drawn.rect()) >= 3.0,
+                qPrintable(sign->objectName() + QStringLiteral(": ")
+                    + QString::number(tarvex::test::pictureContrastWithin(drawn, drawn.rect()))));
+        }
         QVERIFY(clickIn(sheet, QStringLiteral("assignLaneButton"), 0));
         QWidget* picker = editOverlayContent(w, QStringLiteral("shooterPicker"));
         QVERIFY(picker);
