@@ -125,10 +125,13 @@ int usbDrawnSize(QWidget* root, const QString& name)
 }
 
 // Whether the dialog's title sign is the drive sign drawn in that colour.
-// The title bar's USB entry shows the kit's sign, in the bar's ink.
+// The title bar's USB entry shows the kit's sign: a running backup's plug green, the crossed-out one
+// in the bar's ink.
 bool usbEntryShows(QToolButton* entry, shell::KitIcon sign)
 {
-    const QColor ink = entry->parentWidget()->palette().color(QPalette::WindowText);
+    const QColor ink = sign == shell::KitIcon::usb
+        ? QColor(0x3F, 0xB9, 0x50)
+        : entry->parentWidget()->palette().color(QPalette::WindowText);
     return entry->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32)
         == shell::kitIcon(sign, ink, 24).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
 }

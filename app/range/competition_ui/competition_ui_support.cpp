@@ -262,7 +262,9 @@ void CompetitionTitleBar::setActionIcon(QToolButton* button, shell::KitIcon icon
 
 void CompetitionTitleBar::showUsbBackupState(QToolButton* button, bool active) const
 {
-    setActionIcon(button, active ? shell::KitIcon::usb : shell::KitIcon::usbOff);
+    // A running backup's plug is green, as its dialogs draw it.
+    setActionIcon(button, active ? shell::KitIcon::usb : shell::KitIcon::usbOff,
+        active ? shell::palette::success : QColor());
     button->setToolTip(active ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
 }
 

@@ -153,8 +153,8 @@ public:
         const QString& objectName, shell::KitIcon icon, const QString& text, const QColor& face);
     // Draws an action's icon anew, for one whose sign follows a state.
     void setActionIcon(QToolButton* button, shell::KitIcon icon, const QColor& ink = QColor()) const;
-    // The USB backup entry: a plug and "USB Backup Active" while a backup runs, the plug crossed out
-    // and "Setup USB Backup" while none is set up.
+    // The USB backup entry: a green plug and "USB Backup Active" while a backup runs, the plug crossed
+    // out and "Setup USB Backup" while none is set up.
     void showUsbBackupState(QToolButton* button, bool active) const;
     void addWidget(QWidget* widget);
 
