@@ -223,7 +223,10 @@ QCoro::Task<QList<Relay>> CompetitionRepository::createRelaysForGroup(
     if (lanesPerRelay < 1 || playerCount < 1) {
         co_return {};
     }
-    co_await deleteRelays(relayGroupId);
+    // Relays made over old ones that could not be removed would give the group each number twice.
+    if (!co_await deleteRelays(relayGroupId)) {
+        co_return {};
+    }
     QList<Relay> relays;
     const int count = (playerCount + lanesPerRelay - 1) / lanesPerRelay;
     for (int number = 1; number <= count; ++number) {

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
@@ -224,6 +225,15 @@ private Q_SLOTS:
         QCOMPARE(chips, QStringList(4, QStringLiteral("DNF")));
         QCOMPARE(app.textOf(QStringLiteral("relayOfTotal")), QStringLiteral("Relay 1 of 1"));
 
+        // Its two bar actions are signs, in the bar's ink, named by their tooltips.
+        for (const char* name : { "printScoresheetsButton", "exportCsvButton" }) {
+            auto* action = results->titleBar()->findChild<QToolButton*>(QLatin1String(name));
+            QVERIFY2(action->text().isEmpty() && !action->icon().isNull(), name);
+            QWidget* window = action->window();
+            const QImage drawn
+                = window->grab(QRect(action->mapTo(window, QPoint(0, 0)), action->size())).toImage();
+            QVERIFY2(tarvex::test::pictureContrastWithin(drawn, drawn.rect()) >= 3.0, name);
+        }
         // The results screen prints the same scoresheets again and hands them to the share sheet.
         QTest::mouseClick(
             results->titleBar()->findChild<QToolButton*>(QStringLiteral("printScoresheetsButton")),
@@ -768,6 +778,77 @@ private Q_SLOTS:
             refusal == QStringLiteral("shooting") ? QStringLiteral("pending,pending,active")
                                                   : QStringLiteral("pending,pending,pending"));
         controller.reset();
+    }
+
+    // Each roster carries its relay's number in a round badge, the next relay's green; the row picked
+    // for a swap is tinted whole until the swap is done on another row.
+    void theReviewRostersShowTheirRelayAndTheSwapPick()
+    {
+        RelayRunApp app(4);
+        QVERIFY(app.started());
+        QList<comp::Relay> relays;
+        tarvex::range::contest::CompSetupScreen* wizard = app.reviewRelay(1, relays);
+        QVERIFY(wizard != nullptr);
+        const auto cards = [&] { return wizard->findChildren<QWidget*>(QStringLiteral("rosterCard")); };
+        QVERIFY(!cards().isEmpty());
+        for (qsizetype i = 0; i < cards().size(); ++i) {
+            auto* badge = cards()[i]->findChild<QLabel*>(QStringLiteral("rosterBadge"));
+            QVERIFY(badge != nullptr && badge->isVisible());
+            QCOMPARE(badge->text(),
+                cards()[i]
+                    ->findChild<QLabel*>(QStringLiteral("rosterTitle"))
+                    ->text()
+                    .section(QLatin1Char(' '), 1));
+            const QImage drawn = badge->grab().toImage();
+            const QColor face = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(drawn, drawn.rect()));
+            QCOMPARE(face.green() > face.red() + 40 && face.green() > face.blue() + 40, i == 0);
+            QVERIFY(tarvex::test::pictureContrastWithin(drawn, drawn.rect()) >= 4.5);
+        }
+        const auto rowAt = [&](int lane) -> QWidget* {
+            for (QWidget* row : cards().first()->findChildren<QWidget*>(QStringLiteral("rosterRow"))) {
+                if (row->property("lane").toInt() == lane) {
+                    return row;
+                }
+            }
+            return nullptr;
+        };
+        const auto faceOfRow = [&](int lane) {
+            QWidget* row = rowAt(lane);
+            const QImage drawn
+                = app.app.window.grab(QRect(row->mapTo(&app.app.window, QPoint(0, 0)), row->size()))
+                      .toImage();
+            return tarvex::test::faceOf(tarvex::test::pictureColoursWithin(drawn, drawn.rect()));
+        };
+        const QColor plain = faceOfRow(2);
+        QCOMPARE(faceOfRow(1), plain);
+        QTest::mouseClick(
+            rowAt(1)->findChild<QPushButton*>(QStringLiteral("swapLaneButton")), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rowAt(1) != nullptr
+                && rowAt(1)->findChild<QLabel*>(QStringLiteral("tapTargetChip")) != nullptr;
+        }));
+        // The new rows are laid out once the events after the redraw have run.
+        QColor picked;
+        tarvex::test::waitUntil([&] { return (picked = faceOfRow(1)) != plain; });
+        QVERIFY2(picked != plain && picked.red() > plain.red() && picked.red() > picked.blue(),
+            qPrintable(picked.name() + QStringLiteral(" over ") + plain.name()));
+        QCOMPARE(faceOfRow(2), plain);
+
+        const QString first
+            = app.sql(QStringLiteral("SELECT playerId FROM player_assignments WHERE relayId = '%1' "
+                                     "AND laneNumber = 1")
+                          .arg(relays.first().id));
+        QTest::mouseClick(rowAt(2), Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return app.sql(QStringLiteral("SELECT laneNumber FROM player_assignments WHERE playerId = '%1'")
+                               .arg(first))
+                == QStringLiteral("2");
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rowAt(1) != nullptr
+                && rowAt(1)->findChild<QLabel*>(QStringLiteral("tapTargetChip")) == nullptr;
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return faceOfRow(1) == plain; }));
     }
 
     void noLaneStartingStaysOnTheReview()

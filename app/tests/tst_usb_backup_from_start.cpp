@@ -125,6 +125,17 @@ int usbDrawnSize(QWidget* root, const QString& name)
 }
 
 // Whether the dialog's title sign is the drive sign drawn in that colour.
+// The title bar's USB entry shows the kit's sign: a running backup's plug green, the crossed-out one
+// in the bar's ink.
+bool usbEntryShows(QToolButton* entry, shell::KitIcon sign)
+{
+    const QColor ink = sign == shell::KitIcon::usb
+        ? QColor(0x3F, 0xB9, 0x50)
+        : entry->parentWidget()->palette().color(QPalette::WindowText);
+    return entry->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32)
+        == shell::kitIcon(sign, ink, 24).pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
 bool usbTitleSignIs(QWidget* dialog, const QColor& colour)
 {
     auto* sign = dialog ? dialog->findChild<QLabel*>(QStringLiteral("usbIcon")) : nullptr;
@@ -170,6 +181,8 @@ private Q_SLOTS:
 
         auto* usbButton = detail->findChild<QToolButton*>(QStringLiteral("usbBackup"));
         QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
+        QVERIFY(usbButton->text().isEmpty());
+        QVERIFY(usbEntryShows(usbButton, shell::KitIcon::usbOff));
         usbButton->click();
         QWidget* tile = usbOverlayChild(app.window, QStringLiteral("usbDrive_PEN"));
         QVERIFY(tile != nullptr);
@@ -198,6 +211,7 @@ private Q_SLOTS:
         const QString folder = drive + QStringLiteral("/Tarvex/") + id;
         QVERIFY(test::waitUntil(
             [&] { return usbButton->toolTip() == QStringLiteral("USB Backup Active"); }, 10000));
+        QVERIFY(usbEntryShows(usbButton, shell::KitIcon::usb));
         for (const char* file :
             { "sync_meta.json", "firebase_path.json", "live_shots.db", "competition_state.txc" }) {
             QVERIFY2(QFileInfo(folder + QLatin1Char('/') + QLatin1String(file)).isFile(), file);
@@ -233,6 +247,7 @@ private Q_SLOTS:
         QTest::mouseClick(usbOverlayChild(app.window, QStringLiteral("disconnectButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return !seam->isUsbBackupActive(); }));
         QCOMPARE(usbButton->toolTip(), QStringLiteral("Setup USB Backup"));
+        QVERIFY(usbEntryShows(usbButton, shell::KitIcon::usbOff));
     }
 
     void setupWithoutDriveSaysSo()

@@ -465,6 +465,24 @@ private Q_SLOTS:
         QCOMPARE(f.count(QStringLiteral("relays")), 3);
     }
 
+    // When the old relays cannot be removed, no new ones are made beside them: the group would hold
+    // each relay number twice.
+    void aRebuildWhoseRemovalFailsMakesNoRelays()
+    {
+        CompetitionFixture f;
+        f.competition();
+        const RelayGroup group = f.group(QStringLiteral("c1"));
+        f.relay(group, 1);
+        f.relay(group, 2);
+        f.db->execute(QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE DELETE ON relays BEGIN SELECT RAISE(ABORT, 'disk refused'); END"));
+        QCOMPARE(await(f.repo->createRelaysForGroup(25, group.id, 10)).size(), 0);
+        QCOMPARE(f.count(QStringLiteral("relays")), 2);
+        QCOMPARE(
+            f.db->queryValue(QStringLiteral("SELECT COUNT(DISTINCT relayNumber) FROM relays")).get<qint64>(),
+            2);
+    }
+
     void swappedLanesNeverShareARelayLane()
     {
         CompetitionFixture f;

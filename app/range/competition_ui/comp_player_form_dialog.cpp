@@ -4,6 +4,9 @@
 #include "competition/competition_repository.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/flow_row_layout.h"
+#include "shell/ui/readable_text.h"
 #include "training/stored_names.h"
 
 #include <algorithm>
@@ -171,22 +174,30 @@ CompPlayerFormDialog::CompPlayerFormDialog(CompetitionUiServices services, QStri
     for (const int distance : { 10, 25, 50 }) {
         auto* row = new QHBoxLayout;
         row->addWidget(
-            makeLabel(QStringLiteral("distanceLabel"), QStringLiteral("%1m").arg(distance), content));
+            makeLabel(QStringLiteral("distanceLabel"), QStringLiteral("%1m").arg(distance), content), 0,
+            Qt::AlignTop);
+        // The chips go on in a further line where the dialog's width ends: in one line the 10 m
+        // ones made the form wider than the dialog, cutting its fields off at the right.
+        auto* chipRow = new QWidget(content);
+        chipRow->setObjectName(QStringLiteral("eventTypeChips"));
+        auto* chips = new shell::FlowRowLayout(chipRow);
+        chips->setContentsMargins(0, 0, 0, 0);
+        chips->setRowsFromStart(true);
         for (const training::EventType type : training::allValues<training::EventType>()) {
             if (competition::eventDistance(type) != distance) {
                 continue;
             }
-            auto* chip = makeButton(
-                QStringLiteral("eventType_") + training::valueName(type), competition::disciplineLabel(type), content);
+            auto* chip = makeButton(QStringLiteral("eventType_") + training::valueName(type),
+                competition::disciplineLabel(type), chipRow);
             chip->setCheckable(true);
             connect(chip, &QPushButton::clicked, this, [this, type] { toggleEventType(type); });
-            row->addWidget(chip);
+            chips->addWidget(chip);
         }
-        row->addStretch(1);
+        row->addWidget(chipRow, 1);
         column->addLayout(row);
     }
     m_hint = makeLabel(QStringLiteral("categoryHint"), QString(), content);
-    column->addWidget(m_hint);
+    column->addWidget(m_hint, 0, Qt::AlignLeft);
 
     column->addWidget(makeLabel(QStringLiteral("ruleHeading"), QStringLiteral("Rule Set"), content, 0, true));
     auto* rules = new QHBoxLayout;
@@ -214,7 +225,9 @@ CompPlayerFormDialog::CompPlayerFormDialog(CompetitionUiServices services, QStri
     categoryHead->addWidget(m_categoryCount);
     categoryLayout->addLayout(categoryHead);
     m_categoryChips = new QWidget(m_categorySection);
-    new QHBoxLayout(m_categoryChips);
+    auto* categoryFlow = new shell::FlowRowLayout(m_categoryChips);
+    categoryFlow->setContentsMargins(0, 0, 0, 0);
+    categoryFlow->setRowsFromStart(true);
     categoryLayout->addWidget(m_categoryChips);
     m_lockedLine = makeLabel(QStringLiteral("lockedLine"), QString(), m_categorySection);
     categoryLayout->addWidget(m_lockedLine);
@@ -524,6 +537,11 @@ void CompPlayerFormDialog::refresh()
         }
     }
     m_hint->setText(autoCategoryHintText());
+    // With a date of birth the hint is a chip ringed in orange; without one, quiet words.
+    m_hint->setStyleSheet(m_dob
+            ? QStringLiteral("QLabel { border: 1px solid %1; border-radius: 10px; padding: 2px 8px; }")
+                  .arg(shell::palette::primary.name())
+            : shell::quietLabelStyle());
     for (const char* value : { "issf", "nr" }) {
         if (auto* chip = findChild<QPushButton*>(QStringLiteral("rule_") + QString::fromLatin1(value))) {
             chip->setChecked(m_ruleSet == QLatin1String(value));
@@ -548,7 +566,10 @@ void CompPlayerFormDialog::refresh()
         chip->setChecked(m_categories.contains(category));
         const bool locked = m_automatic && category == *m_automatic;
         if (locked) {
-            chip->setStyleSheet(QStringLiteral("QPushButton { color: #FF6B35; font-weight: bold; }"));
+            // Bold on the orange itself, in the words that read there: orange words on the checked
+            // chip's own fill could not be read.
+            chip->setStyleSheet(shell::filledButtonStyle(shell::palette::primary)
+                + QStringLiteral(" QPushButton { font-weight: bold; }"));
             chip->setProperty("locked", true);
         }
         connect(chip, &QPushButton::clicked, this, [this, category] { toggleCategory(category); });

@@ -260,6 +260,8 @@ QCoro::Task<> CompetitionDetailScreen::showReprintSheet()
     }
     const QList<competition::CompEvent> events = m_events;
     shell::ModalBuilder builder = [rows, events](shell::ModalOverlay* overlay) {
+        // Opened at 70 % of the window, dragged between a quarter and nearly all of it.
+        overlay->setSheetHeightShares(0.25, 0.7, 0.95);
         return new ReprintPdfsSheet(rows, events, overlay);
     };
     const std::optional<QVariant> tapped = co_await shell::showThemedBottomSheet(this, std::move(builder));

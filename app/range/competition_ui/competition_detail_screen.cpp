@@ -78,26 +78,26 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     m_usbBackupActive = m_services.usbBackup && m_services.usbBackup->isUsbBackupActive();
     auto* layout = layOutScreen(this, m_bar);
 
-    auto* goLive = m_bar->addAction(
-        QStringLiteral("goLive"), QStringLiteral("\u25B6 GO LIVE"), QStringLiteral("GO LIVE"));
+    auto* goLive = m_bar->addFilledAction(
+        QStringLiteral("goLive"), shell::KitIcon::play, QStringLiteral("GO LIVE"), kGreen);
     connect(goLive, &QToolButton::clicked, this,
         [this] { openAndReload(buildRelaysScreen(m_services.screens, m_competition), true); });
-    auto* finals = m_bar->addAction(
-        QStringLiteral("finals"), QStringLiteral("\U0001F3C6 FINALS"), QStringLiteral("FINALS"));
+    auto* finals = m_bar->addFilledAction(
+        QStringLiteral("finals"), shell::KitIcon::trophy, QStringLiteral("FINALS"), kAmber);
     connect(finals, &QToolButton::clicked, this,
         [this] { openAndReload(buildFinalsScreen(m_services.screens, m_competition), true); });
-    auto* matches = m_bar->addAction(QStringLiteral("matches"), QStringLiteral("\u2630"),
+    auto* matches = m_bar->addIconAction(QStringLiteral("matches"), shell::KitIcon::rankedList,
         QStringLiteral("Matches (all match numbers + PDFs)"));
     connect(matches, &QToolButton::clicked, this,
         [this] { openAndReload(buildMatchesScreen(m_services.screens, m_competition), true); });
-    auto* reprint = m_bar->addAction(QStringLiteral("reprint"), QStringLiteral("\U0001F5A8"),
+    auto* reprint = m_bar->addIconAction(QStringLiteral("reprint"), shell::KitIcon::printer,
         QStringLiteral("Reprint PDFs (relay summaries + match results)"));
     connect(reprint, &QToolButton::clicked, this, [this] { showReprintSheet(); });
-    auto* usb = m_bar->addAction(QStringLiteral("usbBackup"), QStringLiteral("USB"),
-        m_usbBackupActive ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
+    auto* usb = m_bar->addIconAction(QStringLiteral("usbBackup"), shell::KitIcon::usbOff, QString());
+    m_bar->showUsbBackupState(usb, m_usbBackupActive);
     connect(usb, &QToolButton::clicked, this, [this] { toggleUsbBackup(); });
     auto* exportButton
-        = m_bar->addAction(QStringLiteral("export"), QStringLiteral("\u21E9"), QStringLiteral("Export"));
+        = m_bar->addIconAction(QStringLiteral("export"), shell::KitIcon::download, QStringLiteral("Export"));
     auto* exportMenu = new QMenu(exportButton);
     exportMenu->setToolTipsVisible(true);
     const QList<std::tuple<QString, QString, QString>> exportItems {
@@ -117,7 +117,7 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     }
     exportButton->setMenu(exportMenu);
     exportButton->setPopupMode(QToolButton::InstantPopup);
-    auto* reimport = m_bar->addAction(QStringLiteral("reimportSchedule"), QStringLiteral("\u21BB"),
+    auto* reimport = m_bar->addIconAction(QStringLiteral("reimportSchedule"), shell::KitIcon::fileImport,
         QStringLiteral("Re-import relay schedule CSV"));
     connect(reimport, &QToolButton::clicked, this, [this] {
         QPointer<CompetitionDetailScreen> self(this);
@@ -127,12 +127,12 @@ CompetitionDetailScreen::CompetitionDetailScreen(
             }
         });
     });
-    auto* movement = m_bar->addAction(QStringLiteral("shooterMovement"), QStringLiteral("\u21C4"),
+    auto* movement = m_bar->addIconAction(QStringLiteral("shooterMovement"), shell::KitIcon::compareArrows,
         QStringLiteral("Shooter movement (move / swap / DNS)"));
     connect(movement, &QToolButton::clicked, this,
         [this] { openPage(buildShooterMovementScreen(m_services.screens, m_competition)); });
-    auto* web = m_bar->addAction(
-        QStringLiteral("webapp"), QStringLiteral("\u2601"), QStringLiteral("Webapp (Firebase)"));
+    auto* web = m_bar->addIconAction(
+        QStringLiteral("webapp"), shell::KitIcon::cloud, QStringLiteral("Webapp (Firebase)"));
     auto* webMenu = new QMenu(web);
     webMenu->setToolTipsVisible(true);
     // Each entry's line below, as the export menu shows its own.
@@ -157,13 +157,12 @@ CompetitionDetailScreen::CompetitionDetailScreen(
     }
     web->setMenu(webMenu);
     web->setPopupMode(QToolButton::InstantPopup);
-    auto* edit = m_bar->addAction(
-        QStringLiteral("editCompetition"), QStringLiteral("\u270E"), QStringLiteral("Edit"));
+    auto* edit = m_bar->addIconAction(
+        QStringLiteral("editCompetition"), shell::KitIcon::pencil, QStringLiteral("Edit"));
     connect(edit, &QToolButton::clicked, this,
         [this] { openAndReload(new CompetitionFormScreen(m_services, m_competition), false); });
-    auto* remove = m_bar->addAction(
-        QStringLiteral("deleteCompetition"), QStringLiteral("\U0001F5D1"), QStringLiteral("Delete"));
-    remove->setStyleSheet(QStringLiteral("color: #F85149;"));
+    auto* remove = m_bar->addIconAction(QStringLiteral("deleteCompetition"), shell::KitIcon::bin,
+        QStringLiteral("Delete"), shell::palette::error);
     connect(remove, &QToolButton::clicked, this, [this] { deleteCompetitionFromDetail(); });
 
     m_spinner->setObjectName(QStringLiteral("loadingIndicator"));
@@ -571,11 +570,12 @@ QWidget* CompetitionDetailScreen::eventCard(const competition::CompEvent& event,
     }
     if (m_competition.status == competition::CompetitionStatus::created
         || m_competition.status == competition::CompetitionStatus::registration) {
-        auto* edit = makeButton(QStringLiteral("editEvent"), QStringLiteral("\u270E"), card);
+        auto* edit = makeIconButton(QStringLiteral("editEvent"), shell::KitIcon::pencil,
+            QStringLiteral("Edit"), card, card->palette().color(QPalette::WindowText));
         connect(edit, &QPushButton::clicked, this, [this, event] { editEvent(event); });
-        auto* remove = makeButton(QStringLiteral("deleteEvent"), QStringLiteral("\U0001F5D1"), card);
         // The red sign on the card itself: on the orange face it read at 1.6 : 1.
-        remove->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: #F85149; }"));
+        auto* remove = makeIconButton(QStringLiteral("deleteEvent"), shell::KitIcon::bin,
+            QStringLiteral("Delete"), card, shell::palette::error);
         connect(remove, &QPushButton::clicked, this, [this, event] { deleteEvent(event); });
         first->addWidget(edit);
         first->addWidget(remove);
@@ -634,7 +634,7 @@ QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
         const bool taken = co_await range::usb_backup::setUpUsbBackup(this, usb, competition);
         if (self && taken) {
             m_usbBackupActive = true;
-            button->setToolTip(QStringLiteral("USB Backup Active"));
+            m_bar->showUsbBackupState(button, true);
             showSnack(this, QStringLiteral("USB backup enabled"), QColor(0x4C, 0xAF, 0x50));
         }
         co_return;
@@ -642,7 +642,7 @@ QCoro::Task<> CompetitionDetailScreen::toggleUsbBackup()
     const bool stopped = co_await range::usb_backup::disconnectUsbBackup(this, usb);
     if (self && stopped) {
         m_usbBackupActive = false;
-        button->setToolTip(QStringLiteral("Setup USB Backup"));
+        m_bar->showUsbBackupState(button, false);
     }
 }
 

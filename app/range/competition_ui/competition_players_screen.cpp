@@ -7,6 +7,7 @@
 #include "range/competition_ui/competition_file_actions.h"
 #include "range/competition_ui/lazy_card_list.h"
 #include "range/controller/controller_seams.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/search_sign.h"
 #include "training/stored_names.h"
@@ -301,7 +302,8 @@ QWidget* CompetitionPlayersScreen::playerCard(const competition::CompPlayer& pla
     texts->addWidget(
         makeLabel(QStringLiteral("playerSubtitle"), parts.join(QStringLiteral(" | ")), card, 11));
     row->addLayout(texts, 1);
-    auto* remove = makeButton(QStringLiteral("deletePlayer"), QStringLiteral("\U0001F5D1"), card);
+    auto* remove = makeIconButton(QStringLiteral("deletePlayer"), shell::KitIcon::bin,
+        QStringLiteral("Delete"), card, shell::palette::error);
     connect(remove, &QPushButton::clicked, this, [this, player] { deletePlayer(player); });
     row->addWidget(remove);
     return card;

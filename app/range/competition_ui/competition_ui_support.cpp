@@ -231,13 +231,41 @@ QToolButton* CompetitionTitleBar::addAction(
 }
 
 QToolButton* CompetitionTitleBar::addIconAction(
-    const QString& objectName, shell::KitIcon icon, const QString& toolTip)
+    const QString& objectName, shell::KitIcon icon, const QString& toolTip, const QColor& ink)
 {
     QToolButton* button = addAction(objectName, QString(), toolTip);
-    button->setIcon(shell::kitIcon(icon, palette().color(QPalette::WindowText), 24));
+    setActionIcon(button, icon, ink);
     button->setIconSize(QSize(24, 24));
     button->setAutoRaise(true);
     return button;
+}
+
+QToolButton* CompetitionTitleBar::addFilledAction(
+    const QString& objectName, shell::KitIcon icon, const QString& text, const QColor& face)
+{
+    QToolButton* button = addAction(objectName, text, text);
+    const QColor ink = shell::readableTextOn(face);
+    button->setIcon(shell::kitIcon(icon, ink, 18));
+    button->setIconSize(QSize(18, 18));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setStyleSheet(
+        QStringLiteral("QToolButton { background-color: %1; color: %2; border: none; border-radius: 4px;"
+                       " padding: 4px 10px; font-weight: bold; }")
+            .arg(face.name(), ink.name()));
+    return button;
+}
+
+void CompetitionTitleBar::setActionIcon(QToolButton* button, shell::KitIcon icon, const QColor& ink) const
+{
+    button->setIcon(shell::kitIcon(icon, ink.isValid() ? ink : palette().color(QPalette::WindowText), 24));
+}
+
+void CompetitionTitleBar::showUsbBackupState(QToolButton* button, bool active) const
+{
+    // A running backup's plug is green, as its dialogs draw it.
+    setActionIcon(button, active ? shell::KitIcon::usb : shell::KitIcon::usbOff,
+        active ? shell::palette::success : QColor());
+    button->setToolTip(active ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
 }
 
 void CompetitionTitleBar::addWidget(QWidget* widget)
@@ -320,6 +348,21 @@ QPushButton* makeButton(const QString& objectName, const QString& text, QWidget*
     } else {
         button->setStyleSheet(shell::primaryButtonTextStyle());
     }
+    return button;
+}
+
+QPushButton* makeIconButton(const QString& objectName, shell::KitIcon icon, const QString& toolTip,
+    QWidget* parent, const QColor& ink)
+{
+    auto* button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setToolTip(toolTip);
+    button->setIcon(shell::kitIcon(icon, ink, 20));
+    button->setIconSize(QSize(20, 20));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { background: transparent; border: none; padding: 4px; min-width: 0; }"));
     return button;
 }
 

@@ -143,8 +143,19 @@ public:
     QToolButton* backButton() const { return m_back; }
     // Adds an action at the right end; the button takes the object name.
     QToolButton* addAction(const QString& objectName, const QString& text, const QString& toolTip);
-    // The same with a kit icon in the bar's text colour in place of a text; its tooltip names it.
-    QToolButton* addIconAction(const QString& objectName, shell::KitIcon icon, const QString& toolTip);
+    // The same with a kit icon in place of a text, in the bar's text colour unless given an ink of
+    // its own (a red delete); its tooltip names it.
+    QToolButton* addIconAction(
+        const QString& objectName, shell::KitIcon icon, const QString& toolTip, const QColor& ink = QColor());
+    // A worded action on a face of its colour (the green way to the live relays), its icon beside
+    // its words, both in the ink that reads on that face.
+    QToolButton* addFilledAction(
+        const QString& objectName, shell::KitIcon icon, const QString& text, const QColor& face);
+    // Draws an action's icon anew, for one whose sign follows a state.
+    void setActionIcon(QToolButton* button, shell::KitIcon icon, const QColor& ink = QColor()) const;
+    // The USB backup entry: a green plug and "USB Backup Active" while a backup runs, the plug crossed
+    // out and "Setup USB Backup" while none is set up.
+    void showUsbBackupState(QToolButton* button, bool active) const;
     void addWidget(QWidget* widget);
 
 Q_SIGNALS:
@@ -184,6 +195,9 @@ QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* paren
     bool bold = false, const QColor& colour = {});
 QPushButton* makeButton(
     const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {});
+// A small flat button showing a kit icon in ink (a card's edit, its red delete); its tooltip names it.
+QPushButton* makeIconButton(const QString& objectName, shell::KitIcon icon, const QString& toolTip,
+    QWidget* parent, const QColor& ink);
 
 // A scrolling list of rows, a stretch kept last; *list receives the rows' parent. A height of 0
 // lets the list take the column's spare room.

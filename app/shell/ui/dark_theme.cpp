@@ -135,6 +135,9 @@ QPushButton { background-color: %6; color: %7; border: none; border-radius: 20px
 QPushButton:disabled { background-color: %3; color: %5; }
 QPushButton[outlined="true"] { background-color: transparent; color: %6; border: 1px solid %8; }
 QPushButton[flat="true"] { background-color: transparent; color: %6; }
+QPushButton[checkable="true"]:checked { border: 1px solid transparent; }
+QPushButton[checkable="true"]:!checked { background-color: transparent; color: %6; border: 1px solid %8; }
+QPushButton[checkable="true"]:!checked:disabled { color: %5; }
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
     background-color: %3; border: 1px solid %8; border-radius: 8px; padding: 6px; color: %2; }
 QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBox:focus { border: 2px solid %6; }

@@ -500,6 +500,9 @@ void paintConnectionShape(QPainter& p, KitIcon icon)
         p.drawEllipse(QPointF(16, 8), 4, 4);
         p.drawLine(QPointF(4, 4), QPointF(20, 20));
         break;
+    case KitIcon::usbOff:
+        p.drawLine(QPointF(3, 3), QPointF(21, 21));
+        [[fallthrough]];
     case KitIcon::usb:
         // A plug: its head with the two contacts, the body and the cable.
         p.drawRect(QRectF(8.5, 2.5, 7, 6));
@@ -820,6 +823,24 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(15.5, 10), QPointF(18, 12.5));
         p.drawLine(QPointF(18, 12.5), QPointF(23, 7));
         break;
+    case KitIcon::printer:
+        // The sheet going in at the top, the body with its light, the printed sheet out below.
+        p.drawRect(QRectF(7, 3, 10, 5));
+        p.drawRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
+        p.drawRect(QRectF(7, 14, 10, 7));
+        p.drawEllipse(QPointF(17.5, 11), 0.6, 0.6);
+        break;
+    case KitIcon::cloud: {
+        QPainterPath puffs;
+        // The puffs make one outline: where they overlap is inside, not a hole.
+        puffs.setFillRule(Qt::WindingFill);
+        puffs.addEllipse(QPointF(8.5, 14.5), 4.5, 4.5);
+        puffs.addEllipse(QPointF(13.5, 10.5), 6, 6);
+        puffs.addEllipse(QPointF(18, 15), 4, 4);
+        puffs.addRect(QRectF(8.5, 14.5, 9.5, 4.5));
+        p.drawPath(puffs.simplified());
+        break;
+    }
     default:
         break;
     }

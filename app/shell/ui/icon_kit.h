@@ -83,8 +83,9 @@ enum class KitIcon {
     power,
     linkOff,
     tools,
-    // The competitions list's restore, cleanup and import.
+    // The competitions list's restore, cleanup and import; a competition's USB backup not set up.
     usb,
+    usbOff,
     broom,
     fileImport,
     search,
@@ -134,6 +135,9 @@ enum class KitIcon {
     share,
     key,
     personCheck,
+    // A competition's reprint and its web copy.
+    printer,
+    cloud,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

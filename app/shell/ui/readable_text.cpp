@@ -83,14 +83,15 @@ QString primaryButtonTextStyle()
     // Only a filled face is the orange: a flat or outlined button, or a chip left unchecked, shows the
     // surface behind it and keeps the theme's light text.
     // Inside a part drawn in the light theme (appThemeData) the face is that theme's primary, with its
-    // own words; the dark words meant for the orange read at 3.2 : 1 on its blue.
+    // own words; the dark words meant for the orange read at 3.2 : 1 on its blue. There too a chip left
+    // unchosen shows the surface, in the primary's words as an outlined button.
     const ColorScheme light = appLightScheme();
     return QStringLiteral(
         "QPushButton[flat=\"false\"]:enabled { color: %1; }"
         " QPushButton[outlined=\"true\"]:enabled { color: %2; }"
         " QPushButton[checkable=\"true\"]:!checked:enabled { color: %2; }"
         " *[appTheme=\"light\"] QPushButton[flat=\"false\"]:enabled { color: %3; }"
-        " *[appTheme=\"light\"] QPushButton[checkable=\"true\"]:!checked:enabled { color: %3; }"
+        " *[appTheme=\"light\"] QPushButton[checkable=\"true\"]:!checked:enabled { color: %4; }"
         " *[appTheme=\"light\"] QPushButton[outlined=\"true\"]:enabled { color: %4; }")
         .arg(readableTextOn(palette::primary).name(), readableTextOn(Qt::transparent).name(),
             light.onPrimary.name(), light.primary.name());

@@ -4,6 +4,7 @@
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/event_dialogs.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
 
 #include <QLabel>
@@ -522,6 +523,37 @@ private Q_SLOTS:
         QCOMPARE(f.publisher->calls, QStringList({ QStringLiteral("deleteCompetitionFromWeb:c1") }));
     }
 
+    // The two ways on to the range stand out from the bar's signs: worded, with their sign, on a green
+    // and an amber face, and their words read there.
+    void theWaysOnToTheRangeAreFilledButtons_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("words");
+        QTest::addColumn<QColor>("face");
+        QTest::newRow("go live") << "goLive"
+                                 << "GO LIVE" << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("finals") << "finals"
+                                << "FINALS" << QColor(0xFF, 0xC1, 0x07);
+    }
+
+    void theWaysOnToTheRangeAreFilledButtons()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, words);
+        QFETCH(QColor, face);
+        CompetitionUiFixture f;
+        CompetitionDetailScreen* screen = openDetail(f, storedCompetition(f, CompetitionStatus::active));
+        auto* action = screen->titleBar()->findChild<QToolButton*>(name);
+        QVERIFY(action != nullptr && action->isVisible());
+        QCOMPARE(action->text(), words);
+        QVERIFY(!action->icon().isNull());
+        QCOMPARE(action->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        const QImage drawn = action->grab().toImage();
+        QCOMPARE(
+            tarvex::test::faceOf(tarvex::test::pictureColoursWithin(drawn, drawn.rect())).rgb(), face.rgb());
+        QVERIFY2(tarvex::test::pictureContrastWithin(drawn, drawn.rect()) >= 4.5, qPrintable(name));
+    }
+
     void reprintOfAMatchShowsWhyItFailed()
     {
         CompetitionUiFixture f;
@@ -536,6 +568,52 @@ private Q_SLOTS:
         click(match);
         QVERIFY(f.waitForSnack(QStringLiteral("Reprint failed: PDF documents are not available yet.")));
         QVERIFY(f.actions->shared.isEmpty());
+    }
+
+    // The sheet's rows draw their signs (a group on a relay row, a printer at a match row's end), in an
+    // ink that reads on the sheet, and a match row's title gives way to the sign, never pushing it out.
+    void theReprintRowsKeepTheirSignsInTheSheet_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("1280") << 1280;
+        QTest::newRow("1920") << 1920;
+    }
+
+    void theReprintRowsKeepTheirSignsInTheSheet()
+    {
+        QFETCH(int, width);
+        CompetitionUiFixture f;
+        f.window.resize(width, width * 10 / 16);
+        const Competition c = storedCompetition(f, CompetitionStatus::active);
+        f.event(c.id, training::EventType::airRifle10m);
+        f.relay(f.group(c.id), 1);
+        CompetitionDetailScreen* screen = openDetail(f, c);
+        click(screen->titleBar()->findChild<QToolButton*>(QStringLiteral("reprint")));
+        QAbstractButton* match = f.dialogButton(QStringLiteral("matchRow_0"));
+        QVERIFY(match != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return match->isVisible() && match->width() > 0; }));
+        QVERIFY(match->text().isEmpty());
+        auto* sign = match->findChild<QLabel*>(QStringLiteral("printSign"));
+        QVERIFY(sign != nullptr && sign->isVisible() && !sign->pixmap().isNull());
+        QVERIFY(match->rect().contains(QRect(sign->mapTo(match, QPoint(0, 0)), sign->size())));
+        // Drawn to read on the sheet's light face, which the sheet opens at 70 % of the window.
+        const QImage signDrawn
+            = f.window.grab(QRect(sign->mapTo(&f.window, QPoint(0, 0)), sign->size())).toImage();
+        QVERIFY2(tarvex::test::pictureContrastWithin(signDrawn, signDrawn.rect()) >= 3.0,
+            qPrintable(QString::number(tarvex::test::pictureContrastWithin(signDrawn, signDrawn.rect()))));
+        auto* sheet = f.window.findChild<shell::ModalOverlay*>();
+        QVERIFY(sheet != nullptr && sheet->sheetHeightShare().has_value());
+        QCOMPARE(*sheet->sheetHeightShare(), 0.7);
+        auto* title = match->findChild<QLabel*>(QStringLiteral("matchTitle"));
+        QVERIFY(title->text().endsWith(QStringLiteral(" · Results PDF"))
+            || title->text().endsWith(QChar(0x2026)));
+        QVERIFY(title->geometry().right() < sign->geometry().left());
+        QCOMPARE(match->findChild<QLabel*>(QStringLiteral("matchNumber"))->text().isEmpty(), false);
+        QWidget* relayRow = match->window()->findChild<QWidget*>(QStringLiteral("relayRow_0"));
+        QVERIFY(relayRow != nullptr);
+        QCOMPARE(
+            relayRow->findChild<QLabel*>(QStringLiteral("relayName"))->text(), QStringLiteral("Relay 1"));
+        QVERIFY(!relayRow->findChild<QLabel*>(QStringLiteral("relaySign"))->pixmap().isNull());
     }
 
     void playersCardOpensTheEntryList()

@@ -1,6 +1,8 @@
+#include "competition_ui_fixture.h"
 #include "range/competition_ui/comp_player_form_dialog.h"
 #include "range/competition_ui/competition_players_screen.h"
-#include "competition_ui_fixture.h"
+#include "shell/ui/dark_theme.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
 
 #include <QCheckBox>
@@ -229,6 +231,16 @@ private Q_SLOTS:
         QCOMPARE(shown, chips);
         QPushButton* locked = section->findChild<QPushButton*>(chips.first());
         QVERIFY(locked->property("locked").toBool());
+        // The locked chip is bold words on the orange, and they read there; the age's hint above is
+        // a chip ringed in the orange.
+        QVERIFY(tarvex::test::waitUntil([&] { return locked->isVisible() && locked->width() > 0; }));
+        const QImage chip = locked->grab().toImage();
+        QCOMPARE(tarvex::test::faceOf(tarvex::test::pictureColoursWithin(chip, chip.rect())).rgb(),
+            shell::palette::primary.rgb());
+        QVERIFY(tarvex::test::pictureContrastWithin(chip, chip.rect()) >= 4.5);
+        const QImage hint = form->findChild<QLabel*>(QStringLiteral("categoryHint"))->grab().toImage();
+        QVERIFY(
+            tarvex::test::pictureColoursWithin(hint, hint.rect()).value(shell::palette::primary.rgb()) > 20);
         click(locked);
         QCOMPARE(form->chosenCategories().size(), 1);
         QCOMPARE(text(form, QStringLiteral("categoriesCount")), QStringLiteral("1 selected"));
@@ -274,6 +286,54 @@ private Q_SLOTS:
         QTest::mouseClick(last, Qt::LeftButton, {}, QPoint(5, 5));
         auto* form = f.dialogContent<CompPlayerFormDialog>();
         QVERIFY(form != nullptr);
+    }
+
+    // The form fits its dialog at both window sizes, adding or editing: no field runs past the right
+    // edge (the 10 m discipline chips in one line made it wider), BIB and NRAI share the row alike and
+    // the date of birth takes three fifths of its row beside the age.
+    void theFormFitsItsDialog_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<QSize>("window");
+        QTest::newRow("add 1280") << false << QSize(1280, 800);
+        QTest::newRow("add 1920") << false << QSize(1920, 1080);
+        QTest::newRow("edit 1280") << true << QSize(1280, 800);
+        QTest::newRow("edit 1920") << true << QSize(1920, 1080);
+    }
+
+    void theFormFitsItsDialog()
+    {
+        QFETCH(bool, editing);
+        QFETCH(QSize, window);
+        CompetitionUiFixture f;
+        f.window.resize(window);
+        numberedEvent(f, training::EventType::airRifle10m, QStringLiteral("101"));
+        const CompPlayer p = entrant(f, QStringLiteral("Arun"), 1, 1990);
+        CompetitionPlayersScreen* screen = openPlayers(f);
+        CompPlayerFormDialog* form = editing ? openEditForm(f, screen, p) : openAddForm(f, screen);
+        QVERIFY(form != nullptr);
+        auto* scroll = form->findChild<QScrollArea*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return scroll->viewport()->width() > 100; }));
+        tarvex::test::spinFor(50);
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
+        QWidget* viewport = scroll->viewport();
+        for (QLineEdit* field : form->findChildren<QLineEdit*>()) {
+            const QRect shown(field->mapTo(viewport, QPoint(0, 0)), field->size());
+            QVERIFY2(shown.right() < viewport->width(), qPrintable(field->objectName()));
+        }
+        for (QPushButton* chip : form->findChildren<QPushButton*>()) {
+            if (chip->isVisible() && chip->objectName().startsWith(QStringLiteral("eventType_"))) {
+                QVERIFY2(chip->mapTo(viewport, QPoint(chip->width(), 0)).x() <= viewport->width(),
+                    qPrintable(chip->objectName()));
+            }
+        }
+        const int bib = form->findChild<QLineEdit*>(QStringLiteral("bibField"))->width();
+        const int nrai = form->findChild<QLineEdit*>(QStringLiteral("nraiField"))->width();
+        QVERIFY2(std::abs(bib - nrai) <= 8, qPrintable(QStringLiteral("%1 / %2").arg(bib).arg(nrai)));
+        const double dob = form->findChild<QPushButton*>(QStringLiteral("dobBox"))->width();
+        const double age = form->findChild<QLineEdit*>(QStringLiteral("ageField"))->width();
+        QVERIFY2(std::abs(dob / (dob + age) - 0.6) < 0.05,
+            qPrintable(QStringLiteral("%1 / %2").arg(dob).arg(age)));
     }
 
     void addRegistersThroughTheLateRegistration()

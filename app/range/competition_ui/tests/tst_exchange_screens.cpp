@@ -319,6 +319,16 @@ private Q_SLOTS:
         QCOMPARE(sheet->categoryFilter(), QStringLiteral("Youth"));
         QCOMPARE(w.shown<QLabel>(QStringLiteral("countLine"))->text(), QStringLiteral("2 shooters (Youth)"));
         QTRY_COMPARE(w.texts(sheet, QStringLiteral("rankCell")), (QStringList { "", "\U0001F3C6 1" }));
+        // The chosen chip alone is filled: on the light sheet every chip was, and the filter could not
+        // be told.
+        const auto face = [&](const QString& name) {
+            auto* chip = w.shown<QPushButton>(name);
+            const QImage drawn = chip->grab().toImage();
+            return tarvex::test::faceOf(
+                tarvex::test::pictureColoursWithin(drawn, drawn.rect().adjusted(3, 3, -3, -3)));
+        };
+        QTRY_VERIFY(face(QStringLiteral("chip_Youth")) != face(QStringLiteral("chip_All")));
+        QCOMPARE(face(QStringLiteral("chip_All")), face(QStringLiteral("chip_Senior")));
     }
 
     void pdfDialogStartsWithEverythingChosen()
@@ -576,6 +586,10 @@ private Q_SLOTS:
             << "registrations" << QStringList { "selectPlayers", "addPlayers", "downloadPrintouts" };
         QTest::newRow("match list") << "match list" << QStringList { "exportAllCsv", "exportPdfs", "reload" };
         QTest::newRow("matches") << "matches" << QStringList { "addMoreEvents", "bulkPdfs", "reload" };
+        QTest::newRow("detail") << "detail"
+                                << QStringList { "matches", "reprint", "usbBackup", "export",
+                                       "reimportSchedule", "shooterMovement", "webapp", "editCompetition",
+                                       "deleteCompetition" };
     }
 
     void theBarActionsAreReadableIcons()
@@ -597,9 +611,11 @@ private Q_SLOTS:
         } else if (where == QStringLiteral("match list")) {
             hub->tapStatCard(QStringLiteral("MATCHES"));
             screen = w.topAs<MatchListScreen>();
-        } else {
+        } else if (where == QStringLiteral("matches")) {
             click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
             screen = w.topAs<MatchesScreen>();
+        } else {
+            screen = hub;
         }
         QVERIFY(screen != nullptr);
         for (const QString& name : actions) {
@@ -616,6 +632,53 @@ private Q_SLOTS:
             const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
             QVERIFY2(contrast >= 3.0, qPrintable(name + QStringLiteral(": ") + QString::number(contrast)));
         }
+    }
+
+    // A card's own actions are signs too: the event card's edit and its red delete on the hub, a
+    // player card's red delete on the entry list.
+    void theCardActionsAreReadableIcons_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("event edit") << "detail"
+                                    << "editEvent" << false;
+        QTest::newRow("event delete") << "detail"
+                                      << "deleteEvent" << true;
+        QTest::newRow("player delete") << "players"
+                                       << "deletePlayer" << true;
+    }
+
+    void theCardActionsAreReadableIcons()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, name);
+        QFETCH(bool, red);
+        ExchangeWindow w;
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        QWidget* screen = w.openHub();
+        if (where == QStringLiteral("players")) {
+            static_cast<CompetitionDetailScreen*>(screen)->tapStatCard(QStringLiteral("PLAYERS"));
+            screen = w.topAs<CompetitionPlayersScreen>();
+        }
+        QVERIFY(screen != nullptr);
+        QPushButton* action = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            action = screen->findChild<QPushButton*>(name);
+            return action != nullptr && action->isVisible();
+        }));
+        QVERIFY(action->text().isEmpty() && !action->icon().isNull());
+        QVERIFY(!action->toolTip().isEmpty());
+        const QRect area(action->mapTo(&w.window, QPoint(0, 0)), action->size());
+        const QImage drawn = w.window.grab(area).toImage();
+        QVERIFY2(tarvex::test::pictureContrastWithin(drawn, drawn.rect()) >= 3.0, qPrintable(name));
+        // The sign sits on the card's own face, not on a filled button's, and a delete's is red.
+        const QPoint beside = action->mapTo(&w.window, QPoint(-2, action->height() / 2));
+        QCOMPARE(tarvex::test::faceOf(tarvex::test::pictureColoursWithin(drawn, drawn.rect())).rgb(),
+            w.window.grab(QRect(beside, QSize(1, 1))).toImage().pixelColor(0, 0).rgb());
+        const QColor ink = tarvex::test::pictureInkWithin(drawn, drawn.rect());
+        QCOMPARE(ink.red() > 2 * ink.green(), red);
     }
 
     void registrationsAddPlayersAndDownloadTheList()

@@ -1,6 +1,7 @@
 #include "range/relay_run/ui/comp_setup_screen.h"
 
 #include "range/relay_run/ui/comp_setup_dialogs.h"
+#include "range/relay_run/ui/comp_setup_look.h"
 
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
@@ -51,11 +52,6 @@ namespace tarvex::range::contest
 namespace
 {
 
-const QColor kSetupGreen { 0x3F, 0xB9, 0x50 };
-const QColor kSetupBlue { 0x58, 0xA6, 0xFF };
-const QColor kSetupOrange { 0xFF, 0x98, 0x00 };
-const QColor kSetupGrey { 0x8B, 0x94, 0x9E };
-
 QColor setupKindColour(SetupMessageKind kind)
 {
     switch (kind) {
@@ -95,15 +91,6 @@ QString competitionStatusWord(competition::CompetitionStatus status)
         return QStringLiteral("Completed");
     }
     return QStringLiteral("Created");
-}
-
-QWidget* setupScroll(QWidget* content)
-{
-    auto* scroll = new QScrollArea;
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidget(content);
-    return scroll;
 }
 
 QWidget* centredMessage(const QString& objectName, const QStringList& lines)
@@ -191,7 +178,7 @@ CompSetupScreen::CompSetupScreen(CompSetupServices services,
     m_usbBackup = m_competitionUi
         ? std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(m_competitionUi().usbBackup)
         : nullptr;
-    m_usbButton = m_bar->addAction(QStringLiteral("usbBackup"), QStringLiteral("USB"), QString());
+    m_usbButton = m_bar->addIconAction(QStringLiteral("usbBackup"), shell::KitIcon::usbOff, QString());
     connect(m_usbButton, &QToolButton::clicked, this, [this] { toggleUsbBackup(); });
     m_bodyLayout = new QVBoxLayout;
     layout->addLayout(m_bodyLayout, 1);
@@ -384,8 +371,7 @@ void CompSetupScreen::drawBody()
     const CompSetupState& state = m_flow->state();
     m_bar->setTitle(m_flow->title());
     m_usbButton->setVisible(state.selectedCompetition.has_value() && m_usbBackup != nullptr);
-    m_usbButton->setToolTip(
-        usbBackupActive() ? QStringLiteral("USB Backup Active") : QStringLiteral("Setup USB Backup"));
+    m_bar->showUsbBackupState(m_usbButton, usbBackupActive());
     m_stepLabel->setText(m_flow->stepLabel());
     if (m_body != nullptr) {
         retire(m_body);
@@ -794,169 +780,6 @@ QWidget* CompSetupScreen::buildTargetStep()
     connect(next, &QPushButton::clicked, this, [this] { m_flow->continueWithTargets(); });
     column->addWidget(next);
     return page;
-}
-
-QWidget* CompSetupScreen::buildReviewStep()
-{
-    const CompSetupState& state = m_flow->state();
-    auto* page = new QWidget;
-    page->setObjectName(QStringLiteral("reviewStep"));
-    auto* column = new QVBoxLayout(page);
-    const auto addCard = [page, column](const QString& name, const QString& icon, const QString& title,
-                             const QString& subtitle) {
-        auto* card = new QFrame(page);
-        card->setObjectName(name);
-        card->setFrameShape(QFrame::StyledPanel);
-        auto* row = new QHBoxLayout(card);
-        row->addWidget(makeLabel(QString(), icon, card));
-        auto* texts = new QVBoxLayout;
-        texts->addWidget(makeLabel(name + QStringLiteral("Title"), title, card, 0, true));
-        if (!subtitle.isEmpty()) {
-            texts->addWidget(makeLabel(name + QStringLiteral("Subtitle"), subtitle, card));
-        }
-        row->addLayout(texts, 1);
-        row->addWidget(makeLabel(QString(), QStringLiteral("\u2714"), card, 0, true, kSetupGreen));
-        column->addWidget(card);
-    };
-    if (state.selectedCompetition) {
-        addCard(QStringLiteral("competitionSummary"), QStringLiteral("\U0001F3C6"),
-            state.selectedCompetition->name, state.selectedCompetition->venue.value_or(QString()));
-    }
-    const QString groupName = state.selectedGroup ? competition::relayGroupDisplayName(*state.selectedGroup) : QString();
-    const QString mode = state.selectedEvent ? competition::matchTypeLabel(state.selectedEvent->matchType) : QString();
-    if (state.selectedRelay) {
-        const competition::Relay& relay = *state.selectedRelay;
-        addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"),
-            QStringLiteral("Relay %1 · %2").arg(relay.relayNumber).arg(groupName),
-            relayWhenLine(relay, mode));
-    } else {
-        addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"), groupName,
-            QStringLiteral("%1 — %2 players").arg(mode).arg(state.groupPlayers.size()));
-    }
-    const int targets = static_cast<int>(state.connectedTargets.size());
-    addCard(QStringLiteral("targetsSummary"), QStringLiteral("\u2699"),
-        QStringLiteral("%1 Targets Connected").arg(targets),
-        state.selectedRelay ? QStringLiteral("ready to start this relay")
-                            : QStringLiteral("%1 relay%2 created")
-                                  .arg(state.relays.size())
-                                  .arg(state.relays.size() == 1 ? QString() : QStringLiteral("s")));
-    const std::optional<competition::Relay> focus = m_flow->focusRelay();
-    const bool focusHasLanes = focus && !state.assignmentsByRelay.value(focus->id).isEmpty();
-    if (state.selectedRelay && focus) {
-        QPushButton* lanes = makeButton(QStringLiteral("assignLanesButton"),
-            focusHasLanes ? QStringLiteral("EDIT LANES") : QStringLiteral("ASSIGN LANES"), page);
-        const competition::Relay relay = *focus;
-        connect(lanes, &QPushButton::clicked, this, [this, relay] { m_flow->openLaneAssignment(relay); });
-        column->addWidget(lanes);
-    }
-    if (!state.relays.isEmpty()) {
-        QPushButton* start = makeButton(QStringLiteral("startButton"),
-            QStringLiteral("\u25B6 ") + startButtonLabel(state.selectedRelay, state.relays), page,
-            kSetupGreen);
-        start->setEnabled(!state.selectedRelay || focusHasLanes);
-        shell::SnackBarMessenger::keepClearOf(start);
-        connect(start, &QPushButton::clicked, this, [this] { m_flow->start(); });
-        column->addWidget(start);
-    }
-    auto* rosters = new QWidget;
-    auto* rosterColumn = new QVBoxLayout(rosters);
-    for (qsizetype i = 0; i < state.relays.size(); ++i) {
-        rosterColumn->addWidget(buildRosterCard(state.relays[i], static_cast<int>(i)));
-    }
-    rosterColumn->addStretch(1);
-    column->addWidget(setupScroll(rosters), 1);
-    return page;
-}
-
-QWidget* CompSetupScreen::buildRosterCard(const competition::Relay& relay, int index)
-{
-    const CompSetupState& state = m_flow->state();
-    auto* card = new QFrame;
-    card->setObjectName(QStringLiteral("rosterCard"));
-    card->setFrameShape(QFrame::StyledPanel);
-    if (index == 0) {
-        card->setStyleSheet(
-            QStringLiteral("QFrame#rosterCard { border: 1.5px solid %1; }").arg(kSetupGreen.name()));
-    }
-    auto* column = new QVBoxLayout(card);
-    const QList<competition::Assignment> lanes = state.assignmentsByRelay.value(relay.id);
-    auto* header = new QHBoxLayout;
-    header->addWidget(makeLabel(
-        QStringLiteral("rosterTitle"), QStringLiteral("Relay %1").arg(relay.relayNumber), card, 0, true));
-    if (index == 0) {
-        header->addWidget(
-            makeLabel(QStringLiteral("nextChip"), QStringLiteral("NEXT"), card, 0, true, kSetupGreen));
-    }
-    header->addStretch(1);
-    header->addWidget(makeLabel(QStringLiteral("rosterCount"),
-        QStringLiteral("%1 player%2")
-            .arg(lanes.size())
-            .arg(lanes.size() == 1 ? QString() : QStringLiteral("s")),
-        card));
-    column->addLayout(header);
-    if (lanes.isEmpty()) {
-        column->addWidget(
-            makeLabel(QStringLiteral("noRosterPlayers"), QStringLiteral("No players assigned"), card));
-    }
-    for (const competition::Assignment& lane : lanes) {
-        const bool dns = lane.status == competition::AssignmentStatus::dns;
-        const bool source = state.swapSource && state.swapSource->id == lane.id;
-        auto* row = new TapCard([this, lane] { m_flow->tapRosterRow(lane); }, card);
-        row->setObjectName(QStringLiteral("rosterRow"));
-        row->setProperty("lane", lane.laneNumber);
-        row->setProperty("assignmentId", lane.id ? QVariant(*lane.id) : QVariant());
-        auto* line = new QHBoxLayout(row);
-        line->addWidget(makeLabel(QStringLiteral("rosterLane"), QStringLiteral("L%1").arg(lane.laneNumber),
-            row, 0, true, dns ? kSetupGrey : QColor()));
-        const auto player = state.playersById.constFind(lane.playerId);
-        const bool known = player != state.playersById.constEnd();
-        auto* texts = new QVBoxLayout;
-        // Shortened to its cell: Swap Lane and Remove (DNS) stay beside it inside the window.
-        auto* name = new shell::ElidedLinesLabel(known ? player->name : QStringLiteral("Unknown"), 1, row);
-        name->setObjectName(QStringLiteral("rosterName"));
-        if (dns) {
-            name->setStyleSheet(QStringLiteral("color: %1;").arg(kSetupGrey.name()));
-        }
-        if (dns) {
-            QFont font = name->font();
-            font.setStrikeOut(true);
-            name->setFont(font);
-        }
-        texts->addWidget(name);
-        if (known) {
-            QStringList parts;
-            if (player->bibNumber) {
-                parts.append(QStringLiteral("Bib #%1").arg(*player->bibNumber));
-            }
-            if (player->club && !player->club->isEmpty()) {
-                parts.append(*player->club);
-            }
-            if (!parts.isEmpty()) {
-                texts->addWidget(
-                    makeLabel(QStringLiteral("rosterBib"), parts.join(QStringLiteral(" | ")), row));
-            }
-        }
-        line->addLayout(texts, 1);
-        if (dns) {
-            line->addWidget(makeLabel(
-                QStringLiteral("dnsChip"), QStringLiteral("DNS"), row, 0, true, snackColours::failure));
-        } else {
-            if (source) {
-                line->addWidget(makeLabel(QStringLiteral("tapTargetChip"), QStringLiteral("TAP TARGET"), row,
-                    0, true, kSetupOrange));
-            }
-            QPushButton* swap
-                = makeButton(QStringLiteral("swapLaneButton"), QStringLiteral("Swap Lane"), row);
-            connect(swap, &QPushButton::clicked, this, [this, lane] { m_flow->pickSwapSource(lane); });
-            QPushButton* remove
-                = makeButton(QStringLiteral("dnsButton"), QStringLiteral("Remove (DNS)"), row);
-            connect(remove, &QPushButton::clicked, this, [this, lane] { m_flow->markAssignmentDns(lane); });
-            line->addWidget(swap);
-            line->addWidget(remove);
-        }
-        column->addWidget(row);
-    }
-    return card;
 }
 
 QWidget* CompSetupScreen::buildRecoveringView()

@@ -89,11 +89,11 @@ RelayResultsScreen::RelayResultsScreen(
     m_bar = new CompetitionTitleBar(m_flow->title(), this);
     QVBoxLayout* layout = layOutScreen(this, m_bar, false);
     m_bar->backButton()->hide();
-    QToolButton* print = m_bar->addAction(QStringLiteral("printScoresheetsButton"),
-        QStringLiteral("\U0001F5A8"), QStringLiteral("Print Scoresheets (PDF)"));
+    QToolButton* print = m_bar->addIconAction(QStringLiteral("printScoresheetsButton"),
+        shell::KitIcon::printer, QStringLiteral("Print Scoresheets (PDF)"));
     connect(print, &QToolButton::clicked, this, [this] { m_flow->printScoresheets(); });
-    QToolButton* exportButton = m_bar->addAction(
-        QStringLiteral("exportCsvButton"), QStringLiteral("\u21EA"), QStringLiteral("Export CSV"));
+    QToolButton* exportButton = m_bar->addIconAction(
+        QStringLiteral("exportCsvButton"), shell::KitIcon::share, QStringLiteral("Export CSV"));
     connect(
         exportButton, &QToolButton::clicked, this, [this] { m_flow->exportResultsCsv(currentTab() == 1); });
     m_tabs = new QTabBar(this);

@@ -3,6 +3,8 @@
 #include "range/competition_ui/competition_ui_support.h"
 #include "range/competition_ui/event_chip.h"
 #include "range/scheduling/ui/shooter_picker_sheet.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -14,7 +16,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -113,7 +114,7 @@ void NextRelaySheet::redraw()
         column->addWidget(none);
         auto* create = new QPushButton(QStringLiteral("Create Next Relay"), m_body);
         create->setObjectName(QStringLiteral("createNextRelayButton"));
-        create->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+        create->setIcon(shell::kitIcon(shell::KitIcon::plus, shell::appLightScheme().onPrimary, 18));
         create->setEnabled(!m_model->isCreating());
         connect(create, &QPushButton::clicked, this, [this] { createNextRelay(); });
         column->addWidget(create, 0, Qt::AlignCenter);
@@ -179,7 +180,9 @@ void NextRelaySheet::redraw()
             auto* add = new QToolButton(row);
             add->setObjectName(QStringLiteral("assignLaneButton"));
             add->setToolTip(QStringLiteral("Assign shooter"));
-            add->setIcon(style()->standardIcon(QStyle::SP_FileDialogNewFolder));
+            // The kit's signs in the light sheet's inks: the stock new-folder drawing said nothing of
+            // a shooter, and the stock close box all but vanished on the light face.
+            add->setIcon(shell::kitIcon(shell::KitIcon::personAdd, shell::appLightScheme().primary, 20));
             add->setAutoRaise(true);
             connect(add, &QToolButton::clicked, this, [this, lane] { assignNextRelayLane(lane); });
             rowLayout->addWidget(add);
@@ -189,7 +192,8 @@ void NextRelaySheet::redraw()
             }
             auto* clear = new QToolButton(row);
             clear->setObjectName(QStringLiteral("clearLaneButton"));
-            clear->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+            clear->setIcon(
+                shell::kitIcon(shell::KitIcon::close, shell::appLightScheme().onSurfaceVariant, 18));
             clear->setAutoRaise(true);
             connect(clear, &QToolButton::clicked, this, [this, lane] {
                 if (m_acting) {

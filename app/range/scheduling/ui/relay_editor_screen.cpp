@@ -44,13 +44,17 @@ public:
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
         layout->setSpacing(0);
+        // The words take the ink that reads on the tile's orange: the labels' own light ink read
+        // there at 2.6 : 1, the small "TGT" hardly at all.
+        const QString ink = shell::readableTextOn(shell::palette::primary).name();
         auto* figure = new QLabel(QString::number(number), this);
         figure->setObjectName(QStringLiteral("targetNumber"));
         figure->setAlignment(Qt::AlignCenter);
-        figure->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 18px;"));
+        figure->setStyleSheet(QStringLiteral("font-weight: bold; font-size: 18px; color: %1;").arg(ink));
         auto* caption = new QLabel(QStringLiteral("TGT"), this);
+        caption->setObjectName(QStringLiteral("targetCaption"));
         caption->setAlignment(Qt::AlignCenter);
-        caption->setStyleSheet(QStringLiteral("font-size: 9px;"));
+        caption->setStyleSheet(QStringLiteral("font-size: 9px; color: %1;").arg(ink));
         layout->addWidget(figure);
         layout->addWidget(caption);
     }
@@ -124,10 +128,12 @@ RelayEditorScreen::RelayEditorScreen(CompetitionUiServices services, competition
 
     m_add = new QPushButton(QStringLiteral("Add shooter"), this);
     m_add->setObjectName(QStringLiteral("addShooterButton"));
-    m_add->setIcon(shell::kitIcon(shell::KitIcon::personAdd, shell::palette::text, 18));
+    // The sign in the words' ink on the orange, not the theme's light text.
+    m_add->setIcon(
+        shell::kitIcon(shell::KitIcon::personAdd, shell::readableTextOn(shell::palette::primary), 18));
     m_add->hide();
     connect(m_add, &QPushButton::clicked, this, [this] { addShooter(); });
-    qobject_cast<QVBoxLayout*>(layout())->addWidget(m_add, 0, Qt::AlignRight);
+    addScheduleFloatingButton(this, m_add);
 
     connect(m_editor, &RelayEditor::changed, this, [this] { rebuild(); });
     connect(m_editor, &RelayEditor::stored, this, [this] { finish(); });

@@ -11,6 +11,7 @@
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -147,38 +148,40 @@ RelayGroupScreen::RelayGroupScreen(
     m_columnLayout = frame.columnLayout;
 
     const auto barButton
-        = [this, &frame](const QString& tip, const QString& name, QStyle::StandardPixmap icon) {
+        = [this, &frame](const QString& tip, const QString& name, shell::KitIcon icon, const QColor& ink) {
+              // The kit's signs in the bar's ink: the stock drawings were dark on the dark bar, and
+              // shuffling and refreshing shared one.
               auto* button = new QToolButton(this);
               button->setObjectName(name);
               button->setToolTip(tip);
-              button->setIcon(style()->standardIcon(icon));
+              button->setIcon(shell::kitIcon(icon, ink, 20));
               button->setAutoRaise(true);
               frame.bar->addWidget(button);
               return button;
           };
-    m_cancelSwap = barButton(
-        QStringLiteral("Cancel swap"), QStringLiteral("cancelSwapButton"), QStyle::SP_DialogCloseButton);
-    // The way out of a swap is red: the icon itself, as a text colour does not reach a drawing.
-    m_cancelSwap->setIcon(
-        shell::iconInColour(style()->standardIcon(QStyle::SP_DialogCloseButton), shell::palette::error));
+    const QColor ink = shell::palette::text;
+    // The way out of a swap is red.
+    m_cancelSwap = barButton(QStringLiteral("Cancel swap"), QStringLiteral("cancelSwapButton"),
+        shell::KitIcon::close, shell::palette::error);
     m_cancelSwap->hide();
     connect(m_cancelSwap, &QToolButton::clicked, this, [this] { m_board->cancelSwap(); });
     connect(barButton(QStringLiteral("Renumber all relays"), QStringLiteral("renumberButton"),
-                QStyle::SP_ArrowDown),
+                shell::KitIcon::rankedList, ink),
         &QToolButton::clicked, this, [this] { renumberRelays(); });
     connect(barButton(QStringLiteral("Shuffle players (fair distribution)"), QStringLiteral("shuffleButton"),
-                QStyle::SP_BrowserReload),
+                shell::KitIcon::compareArrows, ink),
         &QToolButton::clicked, this, [this] { shuffleRelayPlayers(); });
     connect(barButton(QStringLiteral("Add relay"), QStringLiteral("addRelayButton"),
-                QStyle::SP_FileDialogNewFolder),
+                shell::KitIcon::addCircle, ink),
         &QToolButton::clicked, this, [this] { addRelay(); });
     connect(barButton(QStringLiteral("Auto-assign players"), QStringLiteral("autoAssignButton"),
-                QStyle::SP_DialogApplyButton),
+                shell::KitIcon::checklist, ink),
         &QToolButton::clicked, this, [this] { autoAssignPlayers(); });
     connect(barButton(QStringLiteral("Print combined PDF (all relays ranked together)"),
-                QStringLiteral("combinedPdfButton"), QStyle::SP_FileIcon),
+                QStringLiteral("combinedPdfButton"), shell::KitIcon::page, ink),
         &QToolButton::clicked, this, [this] { printCombinedPdf(); });
-    connect(barButton(QStringLiteral("Refresh"), QStringLiteral("refreshButton"), QStyle::SP_BrowserReload),
+    connect(
+        barButton(QStringLiteral("Refresh"), QStringLiteral("refreshButton"), shell::KitIcon::refresh, ink),
         &QToolButton::clicked, this, [this] { m_board->loadRelayGroupData(); });
 
     m_relaysPage = new QWidget(m_body);

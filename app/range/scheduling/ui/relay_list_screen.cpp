@@ -7,6 +7,7 @@
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
@@ -114,7 +115,7 @@ RelayListScreen::RelayListScreen(CompetitionUiServices services, competition::Co
     m_add->setStyleSheet(QStringLiteral("background: %1;").arg(shell::palette::success.name()));
     m_add->hide();
     connect(m_add, &QPushButton::clicked, this, [this] { openRelayEditor(std::nullopt); });
-    qobject_cast<QVBoxLayout*>(layout())->addWidget(m_add, 0, Qt::AlignRight);
+    addScheduleFloatingButton(this, m_add);
 
     connect(m_list, &RelayList::changed, this, [this] { rebuild(); });
     m_list->loadRelayList();
@@ -233,9 +234,8 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
         auto* remove = new QToolButton(card);
         remove->setObjectName(QStringLiteral("deleteRelayButton"));
         remove->setToolTip(QStringLiteral("Delete relay"));
-        // Red, in the drawing itself: the stock trash is dark grey and a text colour does not reach it.
-        remove->setIcon(
-            shell::iconInColour(style()->standardIcon(QStyle::SP_TrashIcon), shell::palette::error));
+        // The kit's red bin, the delete sign of every competition screen.
+        remove->setIcon(shell::kitIcon(shell::KitIcon::bin, shell::palette::error, 20));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this, [this, row] { deleteRelayWithReason(row); });
         actions->addStretch(1);

@@ -1,15 +1,16 @@
 #include "range/scheduling/ui/relay_setup_screen.h"
 
+#include "analysis/sessions/stored_session_dialogs.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "range/competition_ui/competition_screens.h"
 #include "range/scheduling/ui/relay_group_screen.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
-#include "range/competition_ui/competition_screens.h"
 #include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
-#include "analysis/sessions/stored_session_dialogs.h"
 
 #include <QButtonGroup>
 #include <QFrame>
@@ -210,7 +211,7 @@ QWidget* RelaySetupScreen::groupCard(const competition::RelayGroup& group)
     auto* remove = new QToolButton(card);
     remove->setObjectName(QStringLiteral("deleteGroupButton"));
     remove->setToolTip(QStringLiteral("Delete relay group"));
-    remove->setIcon(shell::iconInColour(style()->standardIcon(QStyle::SP_TrashIcon), shell::palette::error));
+    remove->setIcon(shell::kitIcon(shell::KitIcon::bin, shell::palette::error, 20));
     remove->setAutoRaise(true);
     connect(remove, &QToolButton::clicked, this, [this, group] { confirmDeleteRelayGroup(group); });
     top->addWidget(remove);

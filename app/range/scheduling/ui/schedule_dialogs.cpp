@@ -164,6 +164,16 @@ ScheduleScreenFrame buildScheduleScreenFrame(QWidget* screen, const QString& tit
     return frame;
 }
 
+void addScheduleFloatingButton(QWidget* screen, QPushButton* button)
+{
+    auto* row = new QHBoxLayout;
+    // Flush in the corner it read as cut off at the window's edges.
+    row->setContentsMargins(0, 0, 16, 16);
+    row->addStretch(1);
+    row->addWidget(button);
+    qobject_cast<QVBoxLayout*>(screen->layout())->addLayout(row);
+}
+
 void clearScheduleColumn(QVBoxLayout* columnLayout)
 {
     while (QLayoutItem* item = columnLayout->takeAt(0)) {

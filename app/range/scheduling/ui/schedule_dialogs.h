@@ -53,6 +53,9 @@ struct ScheduleScreenFrame {
     QVBoxLayout* columnLayout = nullptr;
 };
 ScheduleScreenFrame buildScheduleScreenFrame(QWidget* screen, const QString& title, const QString& titleName);
+// Puts a screen's floating action (Add shooter, Add Relay) under its body at the right, clear of the
+// window's corner.
+void addScheduleFloatingButton(QWidget* screen, QPushButton* button);
 // Empties the column for a redraw; the old rows go once the event loop runs.
 void clearScheduleColumn(QVBoxLayout* columnLayout);
 

@@ -162,6 +162,7 @@ private slots:
     void drawsInThePaintersColour();
     void emptyBoxDrawsNothing();
     void noTwoIconsDrawTheSameSign();
+    void theCloudIsOneOutline();
 };
 
 void tst_IconKit::drawsAsTheSetsDrewIt_data()
@@ -258,6 +259,21 @@ void tst_IconKit::noTwoIconsDrawTheSameSign()
                 qPrintable(QStringLiteral("icons %1 and %2 draw the same").arg(names[a], names[b])));
         }
     }
+}
+
+void tst_IconKit::theCloudIsOneOutline()
+{
+    // Its puffs overlap: drawn as one outline, nothing is stroked inside it, where the overlaps are.
+    const QImage drawn = tarvex::shell::kitIcon(KitIcon::cloud, Qt::black, 24)
+                             .pixmap(QSize(48, 48))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    for (const QPoint inside : { QPoint(24, 28), QPoint(17, 29), QPoint(33, 29), QPoint(27, 16) }) {
+        QVERIFY2(qAlpha(drawn.pixel(inside)) == 0,
+            qPrintable(QStringLiteral("%1,%2").arg(inside.x()).arg(inside.y())));
+    }
+    QVERIFY(qAlpha(drawn.pixel(27, 9)) > 0);
+    QVERIFY(qAlpha(drawn.pixel(24, 38)) > 0);
 }
 
 TARVEX_TEST_MAIN(tst_IconKit)

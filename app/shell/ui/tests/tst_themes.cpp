@@ -59,6 +59,7 @@ private Q_SLOTS:
     void themedTextsRead();
     void textsOfTheKitReadInTheLightAndTheDarkParts_data();
     void textsOfTheKitReadInTheLightAndTheDarkParts();
+    void theChosenChipAloneLooksChosen_data();
     void theChosenChipAloneLooksChosen();
     void aDisabledButtonIsNotDrawnOrange();
     void iconInColourKeepsTheDrawing();
@@ -538,14 +539,34 @@ void tst_Themes::textsOfTheKitReadInTheLightAndTheDarkParts()
     QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
 }
 
+void tst_Themes::theChosenChipAloneLooksChosen_data()
+{
+    QTest::addColumn<bool>("light");
+    QTest::addColumn<bool>("primaryTextStyle");
+    QTest::newRow("dark screen") << false << false;
+    // A light sheet's chips (a results sheet's category filter) with the style its buttons are made
+    // with: every chip was filled alike there, the chosen one could not be told.
+    QTest::newRow("light sheet") << true << false;
+    QTest::newRow("light sheet, under the primary text style") << true << true;
+}
+
 // Of a row of filter chips the chosen one alone is drawn filled.
 void tst_Themes::theChosenChipAloneLooksChosen()
 {
+    QFETCH(bool, light);
+    QFETCH(bool, primaryTextStyle);
     QWidget frame;
+    if (light) {
+        appThemeData(&frame);
+    }
     auto* layout = new QHBoxLayout(&frame);
-    auto* all = qobject_cast<QPushButton*>(themedText(ThemedText::chipChosen, &frame));
-    auto* rifle = qobject_cast<QPushButton*>(themedText(ThemedText::chipNotChosen, &frame));
-    auto* pistol = qobject_cast<QPushButton*>(themedText(ThemedText::chipNotChosen, &frame));
+    const ThemedText chosen
+        = primaryTextStyle ? ThemedText::chipChosenUnderThePrimaryTextStyle : ThemedText::chipChosen;
+    const ThemedText left
+        = primaryTextStyle ? ThemedText::chipNotChosenUnderThePrimaryTextStyle : ThemedText::chipNotChosen;
+    auto* all = qobject_cast<QPushButton*>(themedText(chosen, &frame));
+    auto* rifle = qobject_cast<QPushButton*>(themedText(left, &frame));
+    auto* pistol = qobject_cast<QPushButton*>(themedText(left, &frame));
     layout->addWidget(all);
     layout->addWidget(rifle);
     layout->addWidget(pistol);
@@ -555,9 +576,13 @@ void tst_Themes::theChosenChipAloneLooksChosen()
         return tarvex::test::faceOf(
             tarvex::test::pictureColoursWithin(chip->grab().toImage(), chip->rect().adjusted(3, 3, -3, -3)));
     };
-    QCOMPARE(face(all).name(), palette::primary.name());
+    QCOMPARE(face(all).name(), light ? appLightScheme().primary.name() : palette::primary.name());
     QVERIFY2(face(rifle) != face(all), qPrintable(face(rifle).name()));
     QCOMPARE(face(rifle).name(), face(pistol).name());
+    // The chips left unchosen read on the face they show.
+    QVERIFY2(tarvex::test::drawnContrastWithin(*rifle, rifle->rect().adjusted(2, 2, -2, -2)) >= 4.5,
+        qPrintable(QString::number(
+            tarvex::test::drawnContrastWithin(*rifle, rifle->rect().adjusted(2, 2, -2, -2)))));
 }
 
 // A disabled button is drawn as one: not in the orange that says it can be pressed.

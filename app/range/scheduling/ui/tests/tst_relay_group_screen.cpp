@@ -318,6 +318,38 @@ private Q_SLOTS:
         }
     }
 
+    // The bar's actions read on the dark bar and are told apart by their signs: shuffling and
+    // refreshing drew the same stock arrows.
+    void theBarActionsAreDistinctReadableSigns()
+    {
+        SchedulingFixture f;
+        f.shooters(2);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        groupScreenRelay(f, g, 1, 1);
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        GroupScreenWindow w(f, groupScreenActions(f));
+        const QStringList names { "renumberButton", "shuffleButton", "addRelayButton", "autoAssignButton",
+            "combinedPdfButton", "refreshButton" };
+        QList<QImage> signs;
+        for (const QString& name : names) {
+            QList<QToolButton*> shown = w.shown<QToolButton>(name);
+            QVERIFY2(shown.size() == 1, qPrintable(name));
+            QToolButton* action = shown.first();
+            QVERIFY2(!action->toolTip().isEmpty(), qPrintable(name));
+            const QImage drawn
+                = w.window.grab(QRect(action->mapTo(&w.window, QPoint(0, 0)), action->size())).toImage();
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+            QVERIFY2(contrast >= 3.0, qPrintable(name + QStringLiteral(": ") + QString::number(contrast)));
+            signs.append(action->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32));
+        }
+        for (qsizetype a = 0; a < signs.size(); ++a) {
+            for (qsizetype b = a + 1; b < signs.size(); ++b) {
+                QVERIFY2(signs[a] != signs[b], qPrintable(names[a] + QStringLiteral(" / ") + names[b]));
+            }
+        }
+    }
+
     // The Select Player dialog's magnifier is the kit's, in an ink that reads on the field: the
     // stock drawing was dark on the dark face.
     void theSelectPlayerSearchSignReads()

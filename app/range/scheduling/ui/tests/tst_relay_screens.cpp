@@ -1,9 +1,11 @@
 #include "competition/competition_labels.h"
+#include "range/competition_ui/competition_detail_screen.h"
 #include "range/scheduling/ui/day_planner_screen.h"
 #include "range/scheduling/ui/relay_list_screen.h"
 #include "range/scheduling/ui/relay_setup_screen.h"
-#include "range/competition_ui/competition_detail_screen.h"
 #include "scheduling_window.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -71,6 +73,21 @@ struct ListWindow : SchedulingWindow {
 
     RelayListScreen* relays = nullptr;
 };
+
+} // namespace
+
+namespace
+{
+
+// A delete action shows the kit's red bin, the delete sign of every competition screen.
+bool showsTheRedBin(QToolButton* button)
+{
+    const auto picture = [](const QIcon& icon) {
+        return icon.pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+    };
+    return button != nullptr
+        && picture(button->icon()) == picture(shell::kitIcon(shell::KitIcon::bin, shell::palette::error, 20));
+}
 
 } // namespace
 
@@ -159,6 +176,7 @@ private Q_SLOTS:
         f.relay(g, 2, RelayStatus::completed, true);
         SetupWindow w(f);
         QCOMPARE(w.texts("groupProgress"), QStringList { "DONE" });
+        QVERIFY(showsTheRedBin(w.find<QToolButton>("deleteGroupButton")));
         QVERIFY(w.click("deleteGroupButton"));
         QVERIFY(w.find<QLabel>("dialogText")
                     ->text()
@@ -186,6 +204,8 @@ private Q_SLOTS:
             (QStringList { "startButton editButton deleteRelayButton", "openLiveButton",
                 "lockButton deleteRelayButton" }));
         QCOMPARE(w.find<QPushButton>("addRelayButton")->text(), QStringLiteral("+ Add Relay 1"));
+        QVERIFY(
+            showsTheRedBin(w.shown<QWidget>("relayCard")[0]->findChild<QToolButton*>("deleteRelayButton")));
         w.shown<QWidget>("relayCard")[2]->findChild<QPushButton*>("lockButton")->click();
         QCOMPARE(w.snack(), QStringLiteral("Relay 3 locked — protected from deletion"));
         QVERIFY(waitUntil([&] { return w.actions().value(2) == QStringLiteral("Locked unlockButton"); }));

@@ -8,6 +8,7 @@
 #include "range/scheduling/ui/shooter_picker_sheet.h"
 #include "scheduling_window.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -159,6 +160,71 @@ private Q_SLOTS:
         QCOMPARE(f.read(QStringLiteral(
                      "SELECT laneNumber, eventType FROM player_assignments ORDER BY laneNumber")),
             QStringLiteral("2|airPistol10m\n4|airRifle10m\n7|airRifle10m"));
+    }
+
+    // On the orange, the tile's number and its "TGT" and the add button's sign take the ink that reads
+    // there, and the floating action of the editor and of the relay list stands clear of the
+    // window's corner, at both window sizes.
+    void theFloatingActionsReadClearOfTheCorner_data()
+    {
+        QTest::addColumn<bool>("editor");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("editor 1280") << true << QSize(1280, 800);
+        QTest::newRow("editor 1920") << true << QSize(1920, 1080);
+        QTest::newRow("relay list 1280") << false << QSize(1280, 800);
+        QTest::newRow("relay list 1920") << false << QSize(1920, 1080);
+    }
+
+    void theFloatingActionsReadClearOfTheCorner()
+    {
+        QFETCH(bool, editor);
+        QFETCH(QSize, size);
+        SchedulingFixture f;
+        const QList<CompPlayer> rifles = f.shooters(1);
+        EditorFromList w(f);
+        w.window.resize(size);
+        const auto drawn = [&](QWidget* part, const QRect& area) {
+            return w.window.grab(QRect(part->mapTo(&w.window, area.topLeft()), area.size())).toImage();
+        };
+        QWidget* screen = w.relays;
+        QPushButton* add = nullptr;
+        if (editor) {
+            RelayEditorScreen* opened = w.openEditor(QStringLiteral("addRelayButton"));
+            QVERIFY(opened);
+            w.place(opened, rifles[0].name, QStringLiteral("4"));
+            QVERIFY(waitUntil(
+                [&] { return opened->findChild<QWidget*>(QStringLiteral("targetTile")) != nullptr; }));
+            tarvex::test::spinFor(50);
+            QWidget* tile = opened->findChild<QWidget*>(QStringLiteral("targetTile"));
+            for (const char* name : { "targetNumber", "targetCaption" }) {
+                auto* label = tile->findChild<QLabel*>(QLatin1String(name));
+                QVERIFY2(label != nullptr, name);
+                // The middle half, where the words stand, away from the tile's rounded corners.
+                const QImage picture
+                    = drawn(label, QRect(label->width() / 4, 0, label->width() / 2, label->height()));
+                QVERIFY2(tarvex::test::pictureContrastWithin(picture, picture.rect()) >= 4.5,
+                    qPrintable(QStringLiteral("%1: %2")
+                                   .arg(QLatin1String(name))
+                                   .arg(tarvex::test::pictureContrastWithin(picture, picture.rect()))));
+            }
+            screen = opened;
+            add = opened->findChild<QPushButton*>(QStringLiteral("addShooterButton"));
+            // The sign stands left of the words: the first fifth of the button holds it alone.
+            const QImage sign = drawn(add, QRect(0, 0, add->width() / 5, add->height()));
+            QVERIFY2(tarvex::test::pictureContrastWithin(sign, sign.rect()) >= 3.0,
+                qPrintable(QString::number(tarvex::test::pictureContrastWithin(sign, sign.rect()))));
+        } else {
+            add = screen->findChild<QPushButton*>(QStringLiteral("addRelayButton"));
+            tarvex::test::spinFor(50);
+        }
+        QVERIFY(add != nullptr && add->isVisible());
+        const QRect shown(add->mapTo(&w.window, QPoint(0, 0)), add->size());
+        QVERIFY2(w.window.width() - shown.right() > 8 && w.window.height() - shown.bottom() > 8,
+            qPrintable(QStringLiteral("%1,%2 %3x%4")
+                           .arg(shown.x())
+                           .arg(shown.y())
+                           .arg(shown.width())
+                           .arg(shown.height())));
     }
 
     void anEditThatCannotBeStoredKeepsTheEditorOpen()
@@ -533,6 +599,28 @@ private Q_SLOTS:
         QCOMPARE(w.texts("laneBadge"), (QStringList { "1", "2", "3", "5" }));
         QCOMPARE(w.texts("laneShooter"),
             (QStringList { "Assign shooter", "Assign shooter", "Assign shooter", rifles[0].name }));
+        // An empty lane offers the add-person sign, an assigned one the close sign, both drawn by the
+        // kit to read on the light sheet (a stock new-folder drawing stood for "assign").
+        const auto signOf = [](QToolButton* button) {
+            return button->icon().pixmap(20, 20).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        auto* assign = sheet->findChild<QToolButton*>(QStringLiteral("assignLaneButton"));
+        QVERIFY(assign != nullptr);
+        QCOMPARE(signOf(assign),
+            tarvex::shell::kitIcon(
+                tarvex::shell::KitIcon::personAdd, tarvex::shell::appLightScheme().primary, 20)
+                .pixmap(20, 20)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+        for (QToolButton* sign :
+            { assign, sheet->findChild<QToolButton*>(QStringLiteral("clearLaneButton")) }) {
+            QVERIFY(sign != nullptr && sign->isVisible());
+            const QImage drawn
+                = w.window.grab(QRect(sign->mapTo(&w.window, QPoint(0, 0)), sign->size())).toImage();
+            QVERIFY2(tarvex::test::pictureContrastWithin(drawn, drawn.rect()) >= 3.0,
+                qPrintable(sign->objectName() + QStringLiteral(": ")
+                    + QString::number(tarvex::test::pictureContrastWithin(drawn, drawn.rect()))));
+        }
         QVERIFY(clickIn(sheet, QStringLiteral("assignLaneButton"), 0));
         QWidget* picker = editOverlayContent(w, QStringLiteral("shooterPicker"));
         QVERIFY(picker);

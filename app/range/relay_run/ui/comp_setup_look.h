@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QColor>
+
+class QWidget;
+
+namespace tarvex::range::contest
+{
+
+// The relay run wizard's accents, one set for all its steps.
+inline const QColor kSetupGreen { 0x3F, 0xB9, 0x50 };
+inline const QColor kSetupBlue { 0x58, 0xA6, 0xFF };
+inline const QColor kSetupOrange { 0xFF, 0x98, 0x00 };
+inline const QColor kSetupGrey { 0x8B, 0x94, 0x9E };
+
+// A step's list, scrolling inside the step without a frame of its own.
+QWidget* setupScroll(QWidget* content);
+
+} // namespace tarvex::range::contest
