@@ -12,11 +12,13 @@ namespace tarvex::analysis
 {
 
 AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& value, const QString& subtitle,
-    const QString& icon, std::optional<QColor> accent, QWidget* parent)
+    std::optional<shell::KitIcon> icon, std::optional<QColor> accent, QWidget* parent)
     : QWidget(parent)
     , m_label(label)
     , m_value(value)
     , m_subtitle(subtitle)
+    , m_icon(icon)
+    , m_accent(accent)
 {
     setObjectName(QStringLiteral("summaryTile_") + label);
     auto* column = new QVBoxLayout(this);
@@ -35,8 +37,15 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
         shell::setOwnFont(line, font);
         column->addWidget(line);
     };
-    addLine(icon, QStringLiteral("tileIcon"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
-        14, false);
+    if (icon) {
+        // A painted sign in the figure's colour: a glyph in the text drew in whatever face held it,
+        // colour emoji with their own colours among the screens' painted signs.
+        auto* sign = new QLabel(this);
+        sign->setObjectName(QStringLiteral("tileIcon"));
+        sign->setAlignment(Qt::AlignCenter);
+        sign->setPixmap(shell::kitIcon(*icon, iconColour(), kIconSize).pixmap(kIconSize, kIconSize));
+        column->addWidget(sign);
+    }
     addLine(value, QStringLiteral("tileValue"),
         QStringLiteral("color: %1;").arg(accent.value_or(shell::darkPalette.text).name()), 16, true);
     addLine(label, QStringLiteral("tileLabel"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
@@ -47,6 +56,11 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
             QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()), 9, false);
     }
     setMinimumWidth(90);
+}
+
+QColor AnalysisSummaryTile::iconColour() const
+{
+    return m_accent.value_or(shell::darkPalette.mutedText);
 }
 
 void AnalysisSummaryTile::resizeEvent(QResizeEvent* event)

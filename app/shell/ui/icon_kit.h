@@ -134,6 +134,13 @@ enum class KitIcon {
     share,
     key,
     personCheck,
+    // The analysis summary tiles' figures: falling trend, half-on-half arrows, the average and a
+    // neutral dash.
+    trendingDown,
+    arrowUp,
+    arrowDown,
+    average,
+    dash,
     // Headband panels, drawn in fractions of their side.
     head,
     list,
