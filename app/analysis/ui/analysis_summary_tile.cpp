@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvex::analysis
 {
 
@@ -36,6 +38,7 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
         font.setBold(bold);
         shell::setOwnFont(line, font);
         column->addWidget(line);
+        return line;
     };
     if (icon) {
         // A painted sign in the figure's colour: a glyph in the text drew in whatever face held it,
@@ -46,8 +49,9 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
         sign->setPixmap(shell::kitIcon(*icon, iconColour(), kIconSize).pixmap(kIconSize, kIconSize));
         column->addWidget(sign);
     }
-    addLine(value, QStringLiteral("tileValue"),
-        QStringLiteral("color: %1;").arg(accent.value_or(shell::darkPalette.text).name()), 16, true);
+    m_valueLine = addLine(value, QStringLiteral("tileValue"),
+        QStringLiteral("color: %1;").arg(accent.value_or(shell::darkPalette.text).name()), kValuePointSize,
+        true);
     addLine(label, QStringLiteral("tileLabel"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
         10, false);
     if (!subtitle.isEmpty()) {
@@ -67,12 +71,38 @@ void AnalysisSummaryTile::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     setMinimumWidth(static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByWidth(0.14, 90, 130)));
+    fitValue();
+}
+
+void AnalysisSummaryTile::fitValue()
+{
+    const int room
+        = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    if (m_valueLine == nullptr || room <= 0) {
+        return;
+    }
+    QFont font = m_valueLine->font();
+    for (int size = kValuePointSize; size >= kSmallestValuePointSize; --size) {
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& word : m_value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        }
+        if (widest <= room) {
+            break;
+        }
+    }
+    if (font.pointSize() != m_valueLine->font().pointSize()) {
+        shell::setOwnFont(m_valueLine, font);
+    }
 }
 
 void AnalysisSummaryTile::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     setMinimumWidth(static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByWidth(0.14, 90, 130)));
+    fitValue();
 }
 
 void AnalysisSummaryTile::paintEvent(QPaintEvent*)

@@ -8,6 +8,8 @@
 
 #include <optional>
 
+class QLabel;
+
 namespace tarvex::analysis
 {
 
@@ -31,6 +33,8 @@ public:
     QColor iconColour() const;
 
     static constexpr int kIconSize = 20;
+    static constexpr int kValuePointSize = 16;
+    static constexpr int kSmallestValuePointSize = 10;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,6 +42,11 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    // A word of the value wider than the tile (a trend's "Improving" in a narrow tile) makes the
+    // value's type smaller until it fits, never below the smallest size.
+    void fitValue();
+
+    QLabel* m_valueLine = nullptr;
     QString m_label;
     QString m_value;
     QString m_subtitle;

@@ -363,6 +363,50 @@ private Q_SLOTS:
         QCOMPARE(drawn, analysisSectionIcon(sign).pixmap(20, 20).toImage());
     }
 
+    void everyTileValueFitsItsTile_data()
+    {
+        QTest::addColumn<double>("oldestTotal");
+        QTest::addColumn<int>("width");
+        QTest::newRow("improving, 1000 px") << 500.0 << 1000;
+        QTest::newRow("declining, 1000 px") << 680.0 << 1000;
+        QTest::newRow("declining, 1280 px") << 680.0 << 1280;
+    }
+
+    void everyTileValueFitsItsTile()
+    {
+        QFETCH(double, oldestTotal);
+        QFETCH(int, width);
+        auto feed = std::make_shared<SessionFeed>();
+        for (int i = 0; i < 5; ++i) {
+            feed->sessions << storedSession(MatchMode::match60, 590, 60, 2 + i);
+        }
+        feed->sessions << storedSession(MatchMode::match60, oldestTotal, 60, 30);
+        registerFeed(feed);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
+        screen.resize(width, 800);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QTest::qWait(50);
+        const QList<AnalysisSummaryTile*> tiles
+            = screen.findChild<QWidget*>(QStringLiteral("analysisSummaryCards"))
+                  ->findChildren<AnalysisSummaryTile*>();
+        QCOMPARE(tiles.size(), 7);
+        for (const AnalysisSummaryTile* tile : tiles) {
+            // No word of the value is cut at the tile's sides: "Improving" and "Declining" shrink to fit.
+            const auto* value = tile->findChild<QLabel*>(QStringLiteral("tileValue"));
+            const QFontMetrics metrics(value->font());
+            for (const QString& word : tile->value().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                QVERIFY2(metrics.horizontalAdvance(word) <= value->contentsRect().width(),
+                    qPrintable(QStringLiteral("%1: \"%2\" is %3 px in %4")
+                                   .arg(tile->label(), word)
+                                   .arg(metrics.horizontalAdvance(word))
+                                   .arg(value->contentsRect().width())));
+            }
+            QVERIFY(value->font().pointSize() >= AnalysisSummaryTile::kSmallestValuePointSize);
+        }
+    }
+
     void sideScrollingRowsNeverHideTheirLowerEdge_data()
     {
         QTest::addColumn<int>("width");
