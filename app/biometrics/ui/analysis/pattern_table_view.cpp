@@ -187,7 +187,8 @@ EveryShotTableView::EveryShotTableView(const ShotMeasureTable& rows, const Scori
     }
     auto* scroll = new shell::SideScrollArea(this);
     scroll->setObjectName(QStringLiteral("everyShotTableScroll"));
-    // The table keeps its own width; wider than the panel, it scrolls.
+    // The table keeps its own width; wider than the panel, it scrolls. Its cells lie on the card.
+    scroll->setStyleSheet(QStringLiteral("background: transparent;"));
     scroll->setWidgetResizable(false);
     scroll->setRow(table);
     column->addWidget(scroll);
