@@ -450,6 +450,40 @@ private Q_SLOTS:
             summaryScrolls);
     }
 
+    void anOpenSectionRunsItsCardBehindTheBody_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("overview") << QStringLiteral("Session Overview (2)");
+        QTest::newRow("trends") << QStringLiteral("Score Trends");
+        QTest::newRow("timing") << QStringLiteral("Timing & Rhythm");
+        QTest::newRow("practice") << QStringLiteral("Practice vs Competition");
+    }
+
+    void anOpenSectionRunsItsCardBehindTheBody()
+    {
+        QFETCH(QString, title);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 30),
+            storedSession(MatchMode::practice, 90, 10, 2) };
+        registerFeed(feed);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
+        screen.resize(1000, 2400);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        shell::SectionCard* section = sectionTitled(&screen, title);
+        QVERIFY(section);
+        section->setOpen(true);
+        QVERIFY(test::waitUntil([&] {
+            return section->body()->isVisible() && section->body()->maximumHeight() == QWIDGETSIZE_MAX;
+        }));
+        QTest::qWait(50);
+        // Beside the body's content, inside the card's border: the card's face, not the page's dark.
+        QWidget* body = section->body();
+        const QPoint at = body->mapTo(&screen, QPoint(body->width() - 4, body->height() / 2));
+        QCOMPARE(screen.grab().toImage().pixelColor(at), shell::darkPalette.cardBackground);
+    }
+
     void biometricsSectionOnlyWithHeadbandData_data()
     {
         QTest::addColumn<bool>("recorded");
