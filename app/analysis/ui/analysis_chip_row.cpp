@@ -1,10 +1,10 @@
 #include "analysis/ui/analysis_chip_row.h"
 
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/side_scroll_area.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QScrollArea>
 
 namespace tarvex::analysis
 {
@@ -17,12 +17,8 @@ AnalysisChipRow::AnalysisChipRow(const QString& name, const QStringList& labels,
     setObjectName(name);
     auto* outer = new QHBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* scroll = new shell::SideScrollArea(this);
+    scroll->setObjectName(name + QStringLiteral("Scroll"));
     auto* strip = new QWidget(scroll);
     strip->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* row = new QHBoxLayout(strip);
@@ -48,8 +44,7 @@ AnalysisChipRow::AnalysisChipRow(const QString& name, const QStringList& labels,
         m_chips.append(chip);
     }
     row->addStretch(1);
-    scroll->setWidget(strip);
-    scroll->setMinimumHeight(strip->sizeHint().height() + 4);
+    scroll->setRow(strip);
     outer->addWidget(scroll);
 }
 

@@ -236,19 +236,24 @@ QWidget* seriesFatigueView(const SeriesPositionStats& positions, const SeriesExt
     addChartTitle(column, QStringLiteral("First Half vs Second Half"));
     const double c = positions.changePercent;
     auto* row = new QHBoxLayout;
-    row->addWidget(new AnalysisSummaryTile(QStringLiteral("First Half"), fixedDecimalText(positions.firstHalfAvg, 1),
-        {}, QStringLiteral("↑"), kSignalGreen, box));
-    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Second Half"), fixedDecimalText(positions.secondHalfAvg, 1),
-        {}, c >= 0 ? QStringLiteral("↑") : QStringLiteral("↓"), c >= -2 ? kSignalGreen : kSignalRed, box));
-    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Change"), signedText(c, 1) + QStringLiteral("%"), {},
-        c >= 0 ? QStringLiteral("↗") : QStringLiteral("↘"), c < -2 ? kSignalRed : c > 2 ? kSignalGreen : kSignalGrey,
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("First Half"),
+        fixedDecimalText(positions.firstHalfAvg, 1), {}, shell::KitIcon::arrowUp, kSignalGreen, box));
+    row->addWidget(
+        new AnalysisSummaryTile(QStringLiteral("Second Half"), fixedDecimalText(positions.secondHalfAvg, 1),
+            {}, c >= 0 ? shell::KitIcon::arrowUp : shell::KitIcon::arrowDown,
+            c >= -2 ? kSignalGreen : kSignalRed, box));
+    row->addWidget(new AnalysisSummaryTile(QStringLiteral("Change"), signedText(c, 1) + QStringLiteral("%"),
+        {}, c >= 0 ? shell::KitIcon::trendingUp : shell::KitIcon::trendingDown,
+        c < -2      ? kSignalRed
+            : c > 2 ? kSignalGreen
+                    : kSignalGrey,
         box));
     column->addLayout(row);
     if (!extremes.best && !extremes.worst) {
         return box;
     }
     addChartTitle(column, QStringLiteral("Notable Series"));
-    const auto notable = [&](const SeriesExtreme& extreme, const QString& title, const QString& icon,
+    const auto notable = [&](const SeriesExtreme& extreme, const QString& title, shell::KitIcon icon,
                              const QColor& colour, const QString& name) {
         const QString score = fixedDecimalText(extreme.value, style.matchAnalysis && !style.decimal ? 0 : 1);
         const QString line = style.matchAnalysis ? score + QStringLiteral("  -  ") + seriesExtremeLabel(extreme)
@@ -260,11 +265,11 @@ QWidget* seriesFatigueView(const SeriesPositionStats& positions, const SeriesExt
         column->addWidget(card);
     };
     if (extremes.best) {
-        notable(*extremes.best, QStringLiteral("Best Series"), QStringLiteral("🏆"), kSignalGreen,
+        notable(*extremes.best, QStringLiteral("Best Series"), shell::KitIcon::trophy, kSignalGreen,
             QStringLiteral("notableBest"));
     }
     if (extremes.worst) {
-        notable(*extremes.worst, QStringLiteral("Lowest Series"), QStringLiteral("↘"), kSignalRed,
+        notable(*extremes.worst, QStringLiteral("Lowest Series"), shell::KitIcon::trendingDown, kSignalRed,
             QStringLiteral("notableLowest"));
     }
     return box;
@@ -291,16 +296,21 @@ QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions, Secti
         const double gap = competition - practice;
         auto* row = new QHBoxLayout;
         row->addWidget(new AnalysisSummaryTile(QStringLiteral("Practice"), fixedDecimalText(practice, 2), {},
-            QStringLiteral("🏋"), QColor(0x58, 0xA6, 0xFF), box));
-        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Competition"), fixedDecimalText(competition, 2), {},
-            QStringLiteral("🏆"), std::nullopt, box));
+            shell::KitIcon::dumbbell, QColor(0x58, 0xA6, 0xFF), box));
+        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Competition"),
+            fixedDecimalText(competition, 2), {}, shell::KitIcon::trophy, std::nullopt, box));
         // A gap of exactly 0.05 either way is neutral, also when the division leaves a trace beyond it.
         constexpr double kNeutralGap = 0.05 + 1e-9;
         const bool drops = gap < -kNeutralGap;
         const bool gains = gap > kNeutralGap;
         auto* gapTile = new AnalysisSummaryTile(QStringLiteral("Gap"), signedText(gap, 2), {},
-            drops ? QStringLiteral("⚠") : gains ? QStringLiteral("✓") : QStringLiteral("–"),
-            drops ? kSignalRed : gains ? kSignalGreen : kSignalGrey, box);
+            drops       ? shell::KitIcon::warning
+                : gains ? shell::KitIcon::check
+                        : shell::KitIcon::dash,
+            drops       ? kSignalRed
+                : gains ? kSignalGreen
+                        : kSignalGrey,
+            box);
         gapTile->setObjectName(QStringLiteral("pvcGap"));
         row->addWidget(gapTile);
         column->addLayout(row);
@@ -322,10 +332,11 @@ QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions, Secti
         }
         addChartTitle(column, QStringLiteral("Group Size & Timing"));
         auto* pair = new QHBoxLayout;
-        const auto comparison = [box](const QString& title, const QString& practiceText, const QString& compText) {
-            return new AnalysisSummaryTile(title, practiceText + QStringLiteral("  |  ") + compText,
-                QStringLiteral("Practice  |  Comp."), {}, std::nullopt, box);
-        };
+        const auto comparison
+            = [box](const QString& title, const QString& practiceText, const QString& compText) {
+                  return new AnalysisSummaryTile(title, practiceText + QStringLiteral("  |  ") + compText,
+                      QStringLiteral("Practice  |  Comp."), std::nullopt, std::nullopt, box);
+              };
         pair->addWidget(comparison(QStringLiteral("Group Size"),
             fixedDecimalText(value("practiceAvgRadius"), 1) + QStringLiteral("mm"),
             fixedDecimalText(value("competitionAvgRadius"), 1) + QStringLiteral("mm")));
@@ -340,8 +351,10 @@ QWidget* practiceVsCompetitionView(const QList<SessionAnalysis>& sessions, Secti
         auto* name = analysisText(metric, QStringLiteral("pvcMetric"), shell::darkPalette.text, 10, true, box);
         name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         row->addWidget(name, 1);
-        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Practice"), practice, {}, {}, std::nullopt, box));
-        row->addWidget(new AnalysisSummaryTile(QStringLiteral("Competition"), competition, {}, {}, std::nullopt, box));
+        row->addWidget(new AnalysisSummaryTile(
+            QStringLiteral("Practice"), practice, {}, std::nullopt, std::nullopt, box));
+        row->addWidget(new AnalysisSummaryTile(
+            QStringLiteral("Competition"), competition, {}, std::nullopt, std::nullopt, box));
         column->addLayout(row);
     };
     card(QStringLiteral("Avg Score / Shot"), fixedDecimalText(value("practiceAvgPerShot"), 2),

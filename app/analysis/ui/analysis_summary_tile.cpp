@@ -8,15 +8,19 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace tarvex::analysis
 {
 
 AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& value, const QString& subtitle,
-    const QString& icon, std::optional<QColor> accent, QWidget* parent)
+    std::optional<shell::KitIcon> icon, std::optional<QColor> accent, QWidget* parent)
     : QWidget(parent)
     , m_label(label)
     , m_value(value)
     , m_subtitle(subtitle)
+    , m_icon(icon)
+    , m_accent(accent)
 {
     setObjectName(QStringLiteral("summaryTile_") + label);
     auto* column = new QVBoxLayout(this);
@@ -34,11 +38,20 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
         font.setBold(bold);
         shell::setOwnFont(line, font);
         column->addWidget(line);
+        return line;
     };
-    addLine(icon, QStringLiteral("tileIcon"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
-        14, false);
-    addLine(value, QStringLiteral("tileValue"),
-        QStringLiteral("color: %1;").arg(accent.value_or(shell::darkPalette.text).name()), 16, true);
+    if (icon) {
+        // A painted sign in the figure's colour: a glyph in the text drew in whatever face held it,
+        // colour emoji with their own colours among the screens' painted signs.
+        auto* sign = new QLabel(this);
+        sign->setObjectName(QStringLiteral("tileIcon"));
+        sign->setAlignment(Qt::AlignCenter);
+        sign->setPixmap(shell::kitIcon(*icon, iconColour(), kIconSize).pixmap(kIconSize, kIconSize));
+        column->addWidget(sign);
+    }
+    m_valueLine = addLine(value, QStringLiteral("tileValue"),
+        QStringLiteral("color: %1;").arg(accent.value_or(shell::darkPalette.text).name()), kValuePointSize,
+        true);
     addLine(label, QStringLiteral("tileLabel"), QStringLiteral("color: %1;").arg(shell::darkPalette.mutedText.name()),
         10, false);
     if (!subtitle.isEmpty()) {
@@ -49,16 +62,47 @@ AnalysisSummaryTile::AnalysisSummaryTile(const QString& label, const QString& va
     setMinimumWidth(90);
 }
 
+QColor AnalysisSummaryTile::iconColour() const
+{
+    return m_accent.value_or(shell::darkPalette.mutedText);
+}
+
 void AnalysisSummaryTile::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     setMinimumWidth(static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByWidth(0.14, 90, 130)));
+    fitValue();
+}
+
+void AnalysisSummaryTile::fitValue()
+{
+    const int room
+        = contentsRect().width() - layout()->contentsMargins().left() - layout()->contentsMargins().right();
+    if (m_valueLine == nullptr || room <= 0) {
+        return;
+    }
+    QFont font = m_valueLine->font();
+    for (int size = kValuePointSize; size >= kSmallestValuePointSize; --size) {
+        font.setPointSize(size);
+        const QFontMetrics metrics(font);
+        int widest = 0;
+        for (const QString& word : m_value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            widest = std::max(widest, metrics.horizontalAdvance(word));
+        }
+        if (widest <= room) {
+            break;
+        }
+    }
+    if (font.pointSize() != m_valueLine->font().pointSize()) {
+        shell::setOwnFont(m_valueLine, font);
+    }
 }
 
 void AnalysisSummaryTile::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     setMinimumWidth(static_cast<int>(shell::ResponsiveMetrics::of(this).scaleByWidth(0.14, 90, 130)));
+    fitValue();
 }
 
 void AnalysisSummaryTile::paintEvent(QPaintEvent*)

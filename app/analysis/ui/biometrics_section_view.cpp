@@ -6,6 +6,7 @@
 #include "platform/decimal_text.h"
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/side_scroll_area.h"
 
 #include <QDateTime>
 #include <QGridLayout>
@@ -36,11 +37,8 @@ QWidget* biometricsTable(QList<BiometricTrendPoint> rows, QWidget* parent)
 {
     std::stable_sort(rows.begin(), rows.end(),
         [](const BiometricTrendPoint& a, const BiometricTrendPoint& b) { return a.sessionStart > b.sessionStart; });
-    auto* scroll = new QScrollArea(parent);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* scroll = new shell::SideScrollArea(parent);
+    scroll->setObjectName(QStringLiteral("biometricsTableScroll"));
     auto* table = new QWidget(scroll);
     table->setObjectName(QStringLiteral("biometricsTable"));
     table->setStyleSheet(QStringLiteral("#biometricsTable { background: transparent; }"));
@@ -76,8 +74,7 @@ QWidget* biometricsTable(QList<BiometricTrendPoint> rows, QWidget* parent)
         }
         cell(r + 1, 4, wholeOrDash(row.triggerConsistency), grey, false, false);
     }
-    scroll->setWidget(table);
-    scroll->setMinimumHeight(table->sizeHint().height() + 8);
+    scroll->setRow(table);
     return scroll;
 }
 

@@ -177,8 +177,11 @@ CoachInsightCard::CoachInsightCard(InstantAnalysis analysis, QWidget* parent)
     , m_analysis(std::move(analysis))
 {
     setObjectName(QStringLiteral("coachInsightCard"));
+    // The rows that only lay the card out stay clear: the application's look paints plain widgets in
+    // the page's dark, a band across the card's face.
     setStyleSheet(QStringLiteral(
-        "QFrame#coachInsightCard { background: %1; border: 1px solid %2; border-radius: 12px; }")
+        "QFrame#coachInsightCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
+        " QFrame#coachInsightCard .QWidget { background: transparent; }")
                       .arg(kCoachPanel.name(), coachRgbaText(kCoachAccent, 0.25)));
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(14, 12, 14, 12);

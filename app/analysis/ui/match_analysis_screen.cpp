@@ -24,6 +24,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
+#include "shell/ui/side_scroll_area.h"
 #include "storage/database_helper.h"
 #include "training/event_rules.h"
 #include "training/session_repository.h"
@@ -187,52 +188,48 @@ void MatchAnalysisScreen::buildSummaryCards(QVBoxLayout* column)
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     const auto add = [strip, row](const QString& label, const QString& value, const QString& subtitle,
-                         const QString& icon, std::optional<QColor> accent = std::nullopt) {
+                         shell::KitIcon icon, std::optional<QColor> accent = std::nullopt) {
         row->addWidget(new AnalysisSummaryTile(label, value, subtitle, icon, accent, strip), 1);
     };
     add(QStringLiteral("Sessions"), QString::number(s.sessionCount),
         QStringLiteral("%1C %2U %3P").arg(s.completedCount).arg(s.unfinishedCount).arg(s.practiceCount),
-        QStringLiteral("☰"));
+        shell::KitIcon::list);
     if (s.completedCount > 0) {
         add(QStringLiteral("Avg Score"), fixedDecimalText(s.averageScore, decimals),
             s.scoreStdDev > 0 ? QStringLiteral("± ") + fixedDecimalText(s.scoreStdDev, 1) : QString(),
-            QStringLiteral("Ø"));
+            shell::KitIcon::average);
         add(QStringLiteral("Personal Best"), fixedDecimalText(s.bestScore, decimals),
-            s.bestDate ? usDate(*s.bestDate) : QString(), QStringLiteral("🏆"), QColor(0xE3, 0xB3, 0x41));
+            s.bestDate ? usDate(*s.bestDate) : QString(), shell::KitIcon::trophy, QColor(0xE3, 0xB3, 0x41));
         switch (s.trend) {
         case ScoreTrend::improving:
-            add(QStringLiteral("Trend"), QStringLiteral("Improving ↗"), {}, QStringLiteral("↗"),
+            add(QStringLiteral("Trend"), QStringLiteral("Improving ↗"), {}, shell::KitIcon::trendingUp,
                 QColor(0x3F, 0xB9, 0x50));
             break;
         case ScoreTrend::stable:
-            add(QStringLiteral("Trend"), QStringLiteral("Stable →"), {}, QStringLiteral("→"),
+            add(QStringLiteral("Trend"), QStringLiteral("Stable →"), {}, shell::KitIcon::arrowRight,
                 QColor(0x8B, 0x94, 0x9E));
             break;
         case ScoreTrend::declining:
-            add(QStringLiteral("Trend"), QStringLiteral("Declining ↘"), {}, QStringLiteral("↘"),
+            add(QStringLiteral("Trend"), QStringLiteral("Declining ↘"), {}, shell::KitIcon::trendingDown,
                 QColor(0xF8, 0x51, 0x49));
             break;
         }
     }
     add(QStringLiteral("Inner 10 Rate"), fixedDecimalText(s.innerTenRate, 1) + QStringLiteral("%"), {},
-        QStringLiteral("◎"));
-    add(QStringLiteral("Total Shots"), QString::number(s.totalShots), {}, QStringLiteral("•"));
+        shell::KitIcon::targetCross);
+    add(QStringLiteral("Total Shots"), QString::number(s.totalShots), {}, shell::KitIcon::grain);
     if (s.completedCount + s.unfinishedCount > 0) {
         const QColor signal = s.completionRate >= 80 ? QColor(0x3F, 0xB9, 0x50)
             : s.completionRate >= 50                 ? QColor(0xD2, 0x99, 0x22)
                                                      : QColor(0xF8, 0x51, 0x49);
         add(QStringLiteral("Completion"), fixedDecimalText(s.completionRate, 0) + QStringLiteral("%"), {},
-            QStringLiteral("✓"), signal);
+            shell::KitIcon::checkCircle, signal);
     }
     // Narrow windows scroll the row sideways instead of squeezing the cards.
-    auto* scroll = new QScrollArea(column->parentWidget());
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    auto* scroll = new shell::SideScrollArea(column->parentWidget());
+    scroll->setObjectName(QStringLiteral("analysisSummaryScroll"));
     strip->setStyleSheet(QStringLiteral("#analysisSummaryCards { background: transparent; }"));
-    scroll->setWidget(strip);
-    scroll->setMinimumHeight(strip->sizeHint().height() + 16);
+    scroll->setRow(strip);
     column->addWidget(scroll);
 }
 

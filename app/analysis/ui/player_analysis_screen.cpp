@@ -168,35 +168,37 @@ QWidget* PlayerAnalysisScreen::buildSummaryGrid()
     const AnalysisSummary s = m_summary.value_or(AnalysisSummary {});
     const int decimals = decimalDisplay() ? 1 : 0;
     QString trend;
-    QString trendIcon;
+    shell::KitIcon trendIcon = shell::KitIcon::arrowRight;
     switch (s.trend) {
     case ScoreTrend::improving:
         trend = QStringLiteral("Improving ↗");
-        trendIcon = QStringLiteral("↗");
+        trendIcon = shell::KitIcon::trendingUp;
         break;
     case ScoreTrend::stable:
         trend = QStringLiteral("Stable →");
-        trendIcon = QStringLiteral("→");
+        trendIcon = shell::KitIcon::arrowRight;
         break;
     case ScoreTrend::declining:
         trend = QStringLiteral("Declining ↘");
-        trendIcon = QStringLiteral("↘");
+        trendIcon = shell::KitIcon::trendingDown;
         break;
     }
     const QList<AnalysisSummaryTile*> tiles {
-        new AnalysisSummaryTile(QStringLiteral("Sessions"), QString::number(s.sessionCount), {}, QStringLiteral("☰")),
         new AnalysisSummaryTile(
-            QStringLiteral("Avg Score"), fixedDecimalText(s.averageScore, decimals), {}, QStringLiteral("Ø")),
+            QStringLiteral("Sessions"), QString::number(s.sessionCount), {}, shell::KitIcon::list),
+        new AnalysisSummaryTile(QStringLiteral("Avg Score"), fixedDecimalText(s.averageScore, decimals), {},
+            shell::KitIcon::average),
         new AnalysisSummaryTile(QStringLiteral("Personal Best"), fixedDecimalText(s.bestScore, decimals),
             s.bestDate ? QLocale(QLocale::English).toString(s.bestDate->date(), QStringLiteral("MMM d, yyyy"))
                        : QString(),
-            QStringLiteral("🏆")),
+            shell::KitIcon::trophy),
         new AnalysisSummaryTile(QStringLiteral("Trend"), trend, {}, trendIcon),
+        new AnalysisSummaryTile(QStringLiteral("Inner-10 Rate"),
+            fixedDecimalText(s.innerTenRate, 1) + QStringLiteral("%"), {}, shell::KitIcon::targetCross),
         new AnalysisSummaryTile(
-            QStringLiteral("Inner-10 Rate"), fixedDecimalText(s.innerTenRate, 1) + QStringLiteral("%"), {}, QStringLiteral("◎")),
-        new AnalysisSummaryTile(QStringLiteral("Total Shots"), QString::number(s.totalShots), {}, QStringLiteral("•")),
-        new AnalysisSummaryTile(QStringLiteral("Completion %"), fixedDecimalText(s.completionRate, 0) + QStringLiteral("%"),
-            {}, QStringLiteral("✓")),
+            QStringLiteral("Total Shots"), QString::number(s.totalShots), {}, shell::KitIcon::grain),
+        new AnalysisSummaryTile(QStringLiteral("Completion %"),
+            fixedDecimalText(s.completionRate, 0) + QStringLiteral("%"), {}, shell::KitIcon::checkCircle),
     };
     for (int i = 0; i < tiles.size(); ++i) {
         tiles[i]->setParent(grid);

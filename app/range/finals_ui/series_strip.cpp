@@ -1,12 +1,12 @@
 #include "range/finals_ui/series_strip.h"
 
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/side_scroll_area.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMap>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -158,22 +158,20 @@ SeriesStrip::SeriesStrip(const QList<training::Shot>& sighters, const QList<fina
         m_cards.clear();
         return;
     }
-    auto* scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(true);
+    // Wider than the room, the cards scroll sideways with the bar below them, never over their totals.
+    auto* scroll = new shell::SideScrollArea(this);
+    scroll->setObjectName(QStringLiteral("seriesStripScroll"));
     auto* holder = new QWidget(scroll);
     auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
+    // The strip keeps its 4 pixels of air under the cards.
+    row->setContentsMargins(0, 0, 0, 4);
     row->setSpacing(6);
     for (qsizetype i = 0; i < m_cards.size(); ++i) {
         row->addWidget(makeCard(m_cards.at(i), int(i)), 0, Qt::AlignTop);
     }
     row->addStretch(1);
-    scroll->setWidget(holder);
-    scroll->setMinimumHeight(holder->sizeHint().height() + 4);
-    outer->addWidget(scroll);
+    scroll->setRow(holder);
+    outer->addWidget(scroll, 0, Qt::AlignTop);
 }
 
 QWidget* SeriesStrip::makeCard(const StripCard& card, int index)

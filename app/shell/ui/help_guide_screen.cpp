@@ -8,6 +8,7 @@
 #include "shell/ui/license_page.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/palette_notifier.h"
+#include "shell/ui/side_scroll_area.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -112,12 +113,8 @@ HelpGuideScreen::HelpGuideScreen(
     });
     connect(m_clear, &QToolButton::clicked, this, [this] { m_search->clear(); });
 
-    auto* chipScroll = new QScrollArea(this);
+    auto* chipScroll = new SideScrollArea(this);
     chipScroll->setObjectName(QStringLiteral("helpChipScroll"));
-    chipScroll->setWidgetResizable(true);
-    chipScroll->setFrameShape(QFrame::NoFrame);
-    chipScroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    chipScroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* chipRow = new QWidget(chipScroll);
     chipRow->setObjectName(QStringLiteral("helpChipRow"));
     auto* chipLayout = new QHBoxLayout(chipRow);
@@ -139,8 +136,7 @@ HelpGuideScreen::HelpGuideScreen(
         connect(chip, &QPushButton::clicked, this, [this, name = category.name] { selectCategory(name); });
     }
     chipLayout->addStretch();
-    chipScroll->setWidget(chipRow);
-    chipScroll->setFixedHeight(chipRow->sizeHint().height() + 16);
+    chipScroll->setRow(chipRow);
     layout->addWidget(chipScroll);
 
     m_count = new QLabel(this);

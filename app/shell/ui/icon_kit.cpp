@@ -1,5 +1,7 @@
 #include "shell/ui/icon_kit.h"
 
+#include "shell/ui/icon_kit_figures.h"
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -948,6 +950,8 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintAccountOrCardIcon(p, icon);
     } else if (icon <= KitIcon::remove) {
         paintConnectionShape(p, icon);
+    } else if (icon >= KitIcon::trendingDown) {
+        paintFigureIcon(p, icon);
     } else {
         paintToolIcon(p, icon);
     }

@@ -138,6 +138,13 @@ enum class KitIcon {
     // A competition's reprint and its web copy.
     printer,
     cloud,
+    // The analysis summary tiles' figures: falling trend, half-on-half arrows, the average and a
+    // neutral dash.
+    trendingDown,
+    arrowUp,
+    arrowDown,
+    average,
+    dash,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -28,6 +28,9 @@ SectionCard::SectionCard(const QString& title, const QIcon& icon, QWidget* body,
     , m_open(startsOpen)
 {
     setObjectName(QStringLiteral("sectionCard"));
+    // The card's face runs on behind the body: the plain widgets that only lay the body out stay
+    // clear, where the application's look painted them in the page's dark over the face and border.
+    setStyleSheet(QStringLiteral("QWidget#sectionCard .QWidget { background: transparent; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "analysis/ui/analysis_summary_tile.h"
 #include "shell/ui/section_card.h"
 
 #include <QImage>
@@ -19,6 +20,20 @@ inline QImage sectionSign(const QWidget* screen, const QString& title)
         }
     }
     return QImage();
+}
+
+// The sign painted on a summary tile, and whether it is that kit sign in that colour with no glyph
+// written beside it; a tile without a sign gives a null picture.
+inline QImage tileSign(const analysis::AnalysisSummaryTile* tile)
+{
+    const auto* sign = tile->findChild<QLabel*>(QStringLiteral("tileIcon"));
+    return sign != nullptr && sign->text().isEmpty() ? sign->pixmap().toImage() : QImage();
+}
+
+inline QImage kitSign(shell::KitIcon icon, const QColor& colour)
+{
+    const int size = analysis::AnalysisSummaryTile::kIconSize;
+    return shell::kitIcon(icon, colour, size).pixmap(size, size).toImage();
 }
 
 // Whether the picture holds any ink.

@@ -144,7 +144,8 @@ private Q_SLOTS:
         QWidget* row = card.findChild<QWidget*>(QStringLiteral("coachChipRow"));
         QVERIFY(row);
         QVERIFY(QTest::qWaitForWindowExposed(&card));
-        const QImage picture = row->grab().toImage();
+        // As the card draws it: the chips' tints over the card's own face.
+        const QImage picture = card.grab(QRect(row->mapTo(&card, QPoint(0, 0)), row->size())).toImage();
         const QColor panel = picture.pixelColor(picture.width() - 1, picture.height() - 1);
         const QList<QColor> expected { QColor(0xF8, 0x51, 0x49), QColor(0xFF, 0x6B, 0x35),
             QColor(0xD2, 0x99, 0x22) };
@@ -176,6 +177,31 @@ private Q_SLOTS:
         for (; x < picture.width(); ++x) {
             QVERIFY2(chipNear(picture.pixelColor(x, y), panel), "a fourth chip is drawn");
         }
+    }
+
+    void theCardsRowsLieOnItsFace_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<double>("across");
+        // Where the row holds nothing: the header's gap between its name and its badge, the toggle's
+        // left side before its centred text.
+        QTest::newRow("header") << QStringLiteral("coachCardHeader") << 0.5;
+        QTest::newRow("toggle row") << QStringLiteral("coachCardToggle") << 0.02;
+    }
+
+    void theCardsRowsLieOnItsFace()
+    {
+        QFETCH(QString, row);
+        QFETCH(double, across);
+        // Under the application's look, which paints plain widgets in the page's dark.
+        CoachInsightCard card(cardAnalysis());
+        card.resize(420, 300);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto* shown = card.findChild<QWidget*>(row);
+        QVERIFY2(shown && shown->isVisible(), qPrintable(row));
+        const QPoint at = shown->mapTo(&card, QPoint(int(shown->width() * across), shown->height() / 2));
+        QCOMPARE(card.grab().toImage().pixelColor(at), QColor(0x16, 0x1B, 0x22));
     }
 
     void withoutSectionsThereIsNoToggle()

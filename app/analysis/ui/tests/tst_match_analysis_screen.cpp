@@ -15,6 +15,7 @@
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/section_card.h"
+#include "shell/ui/side_scroll_area.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -23,11 +24,12 @@
 
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QLabel>
-#include <QToolButton>
+#include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 
 #include <QCoroTimer>
 
@@ -361,6 +363,127 @@ private Q_SLOTS:
         QCOMPARE(drawn, analysisSectionIcon(sign).pixmap(20, 20).toImage());
     }
 
+    void everyTileValueFitsItsTile_data()
+    {
+        QTest::addColumn<double>("oldestTotal");
+        QTest::addColumn<int>("width");
+        QTest::newRow("improving, 1000 px") << 500.0 << 1000;
+        QTest::newRow("declining, 1000 px") << 680.0 << 1000;
+        QTest::newRow("declining, 1280 px") << 680.0 << 1280;
+    }
+
+    void everyTileValueFitsItsTile()
+    {
+        QFETCH(double, oldestTotal);
+        QFETCH(int, width);
+        auto feed = std::make_shared<SessionFeed>();
+        for (int i = 0; i < 5; ++i) {
+            feed->sessions << storedSession(MatchMode::match60, 590, 60, 2 + i);
+        }
+        feed->sessions << storedSession(MatchMode::match60, oldestTotal, 60, 30);
+        registerFeed(feed);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
+        screen.resize(width, 800);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QTest::qWait(50);
+        const QList<AnalysisSummaryTile*> tiles
+            = screen.findChild<QWidget*>(QStringLiteral("analysisSummaryCards"))
+                  ->findChildren<AnalysisSummaryTile*>();
+        QCOMPARE(tiles.size(), 7);
+        for (const AnalysisSummaryTile* tile : tiles) {
+            // No word of the value is cut at the tile's sides: "Improving" and "Declining" shrink to fit.
+            const auto* value = tile->findChild<QLabel*>(QStringLiteral("tileValue"));
+            const QFontMetrics metrics(value->font());
+            for (const QString& word : tile->value().split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+                QVERIFY2(metrics.horizontalAdvance(word) <= value->contentsRect().width(),
+                    qPrintable(QStringLiteral("%1: \"%2\" is %3 px in %4")
+                                   .arg(tile->label(), word)
+                                   .arg(metrics.horizontalAdvance(word))
+                                   .arg(value->contentsRect().width())));
+            }
+            QVERIFY(value->font().pointSize() >= AnalysisSummaryTile::kSmallestValuePointSize);
+        }
+    }
+
+    void sideScrollingRowsNeverHideTheirLowerEdge_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("summaryScrolls");
+        QTest::newRow("wide window, one row") << 1280 << false;
+        QTest::newRow("narrow window, scrolling row") << 520 << true;
+    }
+
+    void sideScrollingRowsNeverHideTheirLowerEdge()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, summaryScrolls);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 2),
+            storedSession(MatchMode::match60, 580, 60, 3), storedSession(MatchMode::practice, 90, 10, 4) };
+        registerFeed(feed);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
+        screen.resize(width, 800);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        QTest::qWait(50);
+        for (const char* name :
+            { "analysisPeriodBarScroll", "analysisModeBarScroll", "analysisSummaryScroll" }) {
+            auto* area = screen.findChild<shell::SideScrollArea*>(QString::fromLatin1(name));
+            QVERIFY2(area, name);
+            const bool wider = area->widget()->minimumSizeHint().width() > area->viewport()->width();
+            // A bar shows exactly when the row does not fit, and then it can be scrolled.
+            QCOMPARE(area->horizontalScrollBar()->isVisible(), wider);
+            QCOMPARE(area->horizontalScrollBar()->maximum() > 0, wider);
+            // Every chip and tile stands wholly in the visible room, none under the bar.
+            for (auto* child : area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+                QVERIFY2(child->geometry().bottom() < area->viewport()->height(),
+                    qPrintable(QStringLiteral("%1: %2 ends at %3 in %4")
+                                   .arg(QLatin1String(name), child->objectName())
+                                   .arg(child->geometry().bottom())
+                                   .arg(area->viewport()->height())));
+            }
+        }
+        QCOMPARE(screen.findChild<shell::SideScrollArea*>(QStringLiteral("analysisSummaryScroll"))->scrolls(),
+            summaryScrolls);
+    }
+
+    void anOpenSectionRunsItsCardBehindTheBody_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::newRow("overview") << QStringLiteral("Session Overview (2)");
+        QTest::newRow("trends") << QStringLiteral("Score Trends");
+        QTest::newRow("timing") << QStringLiteral("Timing & Rhythm");
+        QTest::newRow("practice") << QStringLiteral("Practice vs Competition");
+    }
+
+    void anOpenSectionRunsItsCardBehindTheBody()
+    {
+        QFETCH(QString, title);
+        auto feed = std::make_shared<SessionFeed>();
+        feed->sessions = { storedSession(MatchMode::match60, 590, 60, 30),
+            storedSession(MatchMode::practice, 90, 10, 2) };
+        registerFeed(feed);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
+        screen.resize(1000, 2400);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        shell::SectionCard* section = sectionTitled(&screen, title);
+        QVERIFY(section);
+        section->setOpen(true);
+        QVERIFY(test::waitUntil([&] {
+            return section->body()->isVisible() && section->body()->maximumHeight() == QWIDGETSIZE_MAX;
+        }));
+        QTest::qWait(50);
+        // Beside the body's content, inside the card's border: the card's face, not the page's dark.
+        QWidget* body = section->body();
+        const QPoint at = body->mapTo(&screen, QPoint(body->width() - 4, body->height() / 2));
+        QCOMPARE(screen.grab().toImage().pixelColor(at), shell::darkPalette.cardBackground);
+    }
+
     void biometricsSectionOnlyWithHeadbandData_data()
     {
         QTest::addColumn<bool>("recorded");
@@ -505,11 +628,19 @@ private Q_SLOTS:
         QTest::addColumn<double>("competitionTotal");
         QTest::addColumn<QString>("gap");
         QTest::addColumn<bool>("notice");
-        QTest::addColumn<QString>("icon");
-        QTest::newRow("drop of 0.06") << 99.4 << QStringLiteral("-0.06") << true << QStringLiteral("⚠");
-        QTest::newRow("drop of exactly 0.05") << 99.5 << QStringLiteral("-0.05") << false << QStringLiteral("–");
-        QTest::newRow("gain of exactly 0.05") << 100.5 << QStringLiteral("+0.05") << false << QStringLiteral("–");
-        QTest::newRow("gain of 0.06") << 100.6 << QStringLiteral("+0.06") << false << QStringLiteral("✓");
+        QTest::addColumn<shell::KitIcon>("icon");
+        QTest::addColumn<QColor>("colour");
+        const QColor red(0xF8, 0x51, 0x49);
+        const QColor green(0x3F, 0xB9, 0x50);
+        const QColor grey(0x8B, 0x94, 0x9E);
+        QTest::newRow("drop of 0.06")
+            << 99.4 << QStringLiteral("-0.06") << true << shell::KitIcon::warning << red;
+        QTest::newRow("drop of exactly 0.05")
+            << 99.5 << QStringLiteral("-0.05") << false << shell::KitIcon::dash << grey;
+        QTest::newRow("gain of exactly 0.05")
+            << 100.5 << QStringLiteral("+0.05") << false << shell::KitIcon::dash << grey;
+        QTest::newRow("gain of 0.06")
+            << 100.6 << QStringLiteral("+0.06") << false << shell::KitIcon::check << green;
     }
 
     void competitionGapSignal()
@@ -517,7 +648,8 @@ private Q_SLOTS:
         QFETCH(double, competitionTotal);
         QFETCH(QString, gap);
         QFETCH(bool, notice);
-        QFETCH(QString, icon);
+        QFETCH(shell::KitIcon, icon);
+        QFETCH(QColor, colour);
         SessionAnalysis practice;
         practice.status = AnalysisSessionStatus::practice;
         practice.totalDecimalScore = 100;
@@ -529,7 +661,15 @@ private Q_SLOTS:
         auto* tile = view->findChild<AnalysisSummaryTile*>(QStringLiteral("pvcGap"));
         QVERIFY(tile);
         QCOMPARE(tile->value(), gap);
-        QCOMPARE(tile->findChild<QLabel*>(QStringLiteral("tileIcon"))->text(), icon);
+        QCOMPARE(tile->icon(), icon);
+        QCOMPARE(analysis_test::tileSign(tile), analysis_test::kitSign(icon, colour));
+        // The practice tile's fitness sign in its blue, the competition's trophy in the label grey.
+        QCOMPARE(analysis_test::tileSign(
+                     view->findChild<AnalysisSummaryTile*>(QStringLiteral("summaryTile_Practice"))),
+            analysis_test::kitSign(shell::KitIcon::dumbbell, QColor(0x58, 0xA6, 0xFF)));
+        QCOMPARE(analysis_test::tileSign(
+                     view->findChild<AnalysisSummaryTile*>(QStringLiteral("summaryTile_Competition"))),
+            analysis_test::kitSign(shell::KitIcon::trophy, shell::darkPalette.mutedText));
         auto* shown = view->findChild<QLabel*>(QStringLiteral("pvcNotice"));
         QCOMPARE(shown != nullptr, notice);
         if (notice) {
@@ -542,7 +682,10 @@ private Q_SLOTS:
     void notableSeriesShowScoreAndLabel()
     {
         SeriesPositionStats positions;
-        positions.averages = { { 0, 98.0 }, { 1, 101.0 } };
+        positions.averages = { { 0, 101.0 }, { 1, 98.0 } };
+        positions.firstHalfAvg = 101.0;
+        positions.secondHalfAvg = 98.0;
+        positions.changePercent = -2.97;
         SeriesExtremes extremes;
         extremes.best = SeriesExtreme { QDateTime(QDate(2026, 3, 4), QTime(9, 0)), MatchMode::match60, 2, 104.3, false };
         extremes.worst = SeriesExtreme { QDateTime(QDate(2026, 2, 1), QTime(9, 0)), MatchMode::practice, 0, 92.0, true };
@@ -554,6 +697,72 @@ private Q_SLOTS:
         QCOMPARE(best->subtitle(), QString());
         QCOMPARE(lowest->value(), QStringLiteral("92  -  Series 1 (Practice, Feb 1, 2026)"));
         QCOMPARE(lowest->subtitle(), QStringLiteral("From practice mode"));
+        QCOMPARE(analysis_test::tileSign(best),
+            analysis_test::kitSign(shell::KitIcon::trophy, QColor(0x3F, 0xB9, 0x50)));
+        QCOMPARE(analysis_test::tileSign(lowest),
+            analysis_test::kitSign(shell::KitIcon::trendingDown, QColor(0xF8, 0x51, 0x49)));
+        // A second half 3 % below the first: the first half's rising sign in green, then falling signs in
+        // red.
+        const auto halfSign = [&view](const char* tile) {
+            return analysis_test::tileSign(
+                view->findChild<AnalysisSummaryTile*>(QStringLiteral("summaryTile_") + QLatin1String(tile)));
+        };
+        QCOMPARE(halfSign("First Half"),
+            analysis_test::kitSign(shell::KitIcon::arrowUp, QColor(0x3F, 0xB9, 0x50)));
+        QCOMPARE(halfSign("Second Half"),
+            analysis_test::kitSign(shell::KitIcon::arrowDown, QColor(0xF8, 0x51, 0x49)));
+        QCOMPARE(halfSign("Change"),
+            analysis_test::kitSign(shell::KitIcon::trendingDown, QColor(0xF8, 0x51, 0x49)));
+    }
+
+    void summaryTilesPaintTheirSigns_data()
+    {
+        QTest::addColumn<double>("oldestTotal");
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<shell::KitIcon>("sign");
+        QTest::addColumn<QColor>("colour");
+        const QColor grey = shell::darkPalette.mutedText;
+        QTest::newRow("sessions") << 590.0 << QStringLiteral("Sessions") << shell::KitIcon::list << grey;
+        QTest::newRow("average") << 590.0 << QStringLiteral("Avg Score") << shell::KitIcon::average << grey;
+        QTest::newRow("best in gold")
+            << 590.0 << QStringLiteral("Personal Best") << shell::KitIcon::trophy << QColor(0xE3, 0xB3, 0x41);
+        QTest::newRow("improving") << 500.0 << QStringLiteral("Trend") << shell::KitIcon::trendingUp
+                                   << QColor(0x3F, 0xB9, 0x50);
+        QTest::newRow("stable") << 590.0 << QStringLiteral("Trend") << shell::KitIcon::arrowRight
+                                << QColor(0x8B, 0x94, 0x9E);
+        QTest::newRow("declining") << 680.0 << QStringLiteral("Trend") << shell::KitIcon::trendingDown
+                                   << QColor(0xF8, 0x51, 0x49);
+        QTest::newRow("inner ten") << 590.0 << QStringLiteral("Inner 10 Rate") << shell::KitIcon::targetCross
+                                   << grey;
+        QTest::newRow("shots") << 590.0 << QStringLiteral("Total Shots") << shell::KitIcon::grain << grey;
+        QTest::newRow("completion") << 590.0 << QStringLiteral("Completion") << shell::KitIcon::checkCircle
+                                    << QColor(0x3F, 0xB9, 0x50);
+    }
+
+    void summaryTilesPaintTheirSigns()
+    {
+        QFETCH(double, oldestTotal);
+        QFETCH(QString, tile);
+        QFETCH(shell::KitIcon, sign);
+        QFETCH(QColor, colour);
+        // Five recent matches at 590 after an older one: lower, equal or higher moves the trend.
+        auto feed = std::make_shared<SessionFeed>();
+        for (int i = 0; i < 5; ++i) {
+            feed->sessions << storedSession(MatchMode::match60, 590, 60, 2 + i);
+        }
+        feed->sessions << storedSession(MatchMode::match60, oldestTotal, 60, 30);
+        registerFeed(feed);
+        MatchAnalysisScreen screen(
+            shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(test::waitUntil([&] { return !screen.isLoading(); }));
+        auto* shown = screen.findChild<AnalysisSummaryTile*>(QStringLiteral("summaryTile_") + tile);
+        QVERIFY(shown);
+        QCOMPARE(shown->icon(), sign);
+        const QImage drawn = analysis_test::tileSign(shown);
+        QVERIFY(analysis_test::inked(drawn));
+        QCOMPARE(drawn, analysis_test::kitSign(sign, colour));
     }
 
     void aSlowLoadOvertakenByAFilterChangeNeverShows()

@@ -14,6 +14,7 @@
 #include "reports/session/session_analysis_documents.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/dark_palette.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/section_card.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -182,6 +183,36 @@ private Q_SLOTS:
                      ->findChildren<AnalysisSummaryTile*>()
                      .size(),
             7);
+    }
+
+    void summaryTilesPaintTheirSigns_data()
+    {
+        QTest::addColumn<QString>("tile");
+        QTest::addColumn<shell::KitIcon>("sign");
+        QTest::newRow("sessions") << QStringLiteral("Sessions") << shell::KitIcon::list;
+        QTest::newRow("average") << QStringLiteral("Avg Score") << shell::KitIcon::average;
+        QTest::newRow("best") << QStringLiteral("Personal Best") << shell::KitIcon::trophy;
+        QTest::newRow("trend") << QStringLiteral("Trend") << shell::KitIcon::trendingUp;
+        QTest::newRow("inner ten") << QStringLiteral("Inner-10 Rate") << shell::KitIcon::targetCross;
+        QTest::newRow("shots") << QStringLiteral("Total Shots") << shell::KitIcon::grain;
+        QTest::newRow("completion") << QStringLiteral("Completion %") << shell::KitIcon::checkCircle;
+    }
+
+    void summaryTilesPaintTheirSigns()
+    {
+        QFETCH(QString, tile);
+        QFETCH(shell::KitIcon, sign);
+        auto feed = std::make_shared<ProfileFeed>();
+        feed->sessions = rising(6);
+        registerProfileServices(feed, true);
+        Opened opened(1000);
+        QVERIFY(opened.loaded());
+        auto* shown = opened.screen->findChild<AnalysisSummaryTile*>(QStringLiteral("summaryTile_") + tile);
+        QVERIFY(shown);
+        // No signal colours on this screen: every sign in the label grey.
+        const QImage drawn = analysis_test::tileSign(shown);
+        QVERIFY(analysis_test::inked(drawn));
+        QCOMPARE(drawn, analysis_test::kitSign(sign, shell::darkPalette.mutedText));
     }
 
     void completedGroupEndsWithMore()

@@ -47,7 +47,10 @@ AnalysisSectionFrame::AnalysisSectionFrame(const QString& title, const QString& 
 {
     setObjectName(QStringLiteral("velorinSection"));
     setProperty("sectionTitle", title);
-    setStyleSheet(QStringLiteral("#velorinSection { background: #1E1E24; border-radius: 12px; }"));
+    // The application's look paints every plain widget in the page's dark: the rows, grids and lists
+    // that only lay out a section's content stay clear, so the section's face shows behind them.
+    setStyleSheet(QStringLiteral("#velorinSection { background: #1E1E24; border-radius: 12px; }"
+                                 " #velorinSection .QWidget { background: transparent; }"));
     auto* column = new QVBoxLayout(this);
     const int pad = qRound(padding);
     column->setContentsMargins(pad, pad, pad, pad);

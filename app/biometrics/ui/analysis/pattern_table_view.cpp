@@ -1,5 +1,7 @@
 #include "biometrics/ui/analysis/pattern_table_view.h"
 
+#include "shell/ui/side_scroll_area.h"
+
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -183,14 +185,12 @@ EveryShotTableView::EveryShotTableView(const ShotMeasureTable& rows, const Scori
         }
         ++line;
     }
-    auto* scroll = new QScrollArea(this);
-    scroll->setWidget(table);
-    scroll->setWidgetResizable(false);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* scroll = new shell::SideScrollArea(this);
+    scroll->setObjectName(QStringLiteral("everyShotTableScroll"));
+    // The table keeps its own width; wider than the panel, it scrolls. Its cells lie on the card.
     scroll->setStyleSheet(QStringLiteral("background: transparent;"));
-    scroll->setMinimumHeight(table->sizeHint().height() + 16);
+    scroll->setWidgetResizable(false);
+    scroll->setRow(table);
     column->addWidget(scroll);
 }
 

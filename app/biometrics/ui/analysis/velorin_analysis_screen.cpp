@@ -493,7 +493,8 @@ QWidget* VelorinAnalysisScreen::buildSeriesCards(QWidget* parent, double titleSi
 
         auto* card = new QFrame(cards);
         card->setObjectName(QStringLiteral("seriesCard"));
-        card->setStyleSheet(QStringLiteral("QFrame#seriesCard { background: #1E1E24; border-radius: 12px; }"));
+        card->setStyleSheet(QStringLiteral("QFrame#seriesCard { background: #1E1E24; border-radius: 12px; } "
+                                           "QFrame#seriesCard .QWidget { background: transparent; }"));
         auto* rows = new QVBoxLayout(card);
         rows->setContentsMargins(pad, pad, pad, pad);
         rows->setSpacing(pad);

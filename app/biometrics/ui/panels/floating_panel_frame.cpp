@@ -90,6 +90,7 @@ FloatingPanelFrame::FloatingPanelFrame(
     column->setSpacing(0);
 
     m_expanded = new QWidget(this);
+    m_expanded->setObjectName(QStringLiteral("floatingPanelExpanded"));
     auto* expandedColumn = new QVBoxLayout(m_expanded);
     expandedColumn->setContentsMargins(0, 0, 0, 0);
     expandedColumn->setSpacing(0);
@@ -116,6 +117,7 @@ FloatingPanelFrame::FloatingPanelFrame(
     expandedColumn->addWidget(header);
 
     auto* content = new QWidget(m_expanded);
+    content->setObjectName(QStringLiteral("floatingPanelContent"));
     m_contentLayout = new QVBoxLayout(content);
     const int pad = int(std::lround(metrics.cardPadding() / 2));
     m_contentLayout->setContentsMargins(pad, pad, pad, 0);
@@ -126,6 +128,11 @@ FloatingPanelFrame::FloatingPanelFrame(
     grip->setFixedHeight(kGripHeight);
     expandedColumn->addWidget(grip);
     column->addWidget(m_expanded);
+    // The application's look paints every plain widget dark: the frame's own parts stay clear, so
+    // the rounded box beneath, at the chosen opacity, is what shows.
+    setStyleSheet(QStringLiteral("QWidget#floatingPanelExpanded, QWidget#floatingPanelHeader,"
+                                 " QWidget#floatingPanelContent, QWidget#floatingPanelGrip,"
+                                 " QWidget#floatingPanelBar { background: transparent; }"));
 
     m_bar = new QWidget(this);
     m_bar->setObjectName(QStringLiteral("floatingPanelBar"));

@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <memory>
 
 #include "tests/support/test_runner.h"
 
@@ -125,6 +126,8 @@ private slots:
     void gripStopsAtTheMaximumOfANarrowHost();
     void aHostSmallerThanThePanelPinsItAtTheCorner();
     void opacityCyclesThroughThreePresets();
+    void theBoxShowsThePresetOverTheHost_data();
+    void theBoxShowsThePresetOverTheHost();
     void collapsedBarShowsTheSmoothedFocusAndATapRestores();
     void livePanelSmoothsTowardsItsTargets();
     void sensorChangesGrowAndShrinkTheLivePanel();
@@ -223,6 +226,55 @@ void tst_FloatingPanels::opacityCyclesThroughThreePresets()
     QVERIFY(panel.alertOutline());
     rig.band.service->lowFocusAlert.set(false);
     QVERIFY(!panel.alertOutline());
+}
+
+void tst_FloatingPanels::theBoxShowsThePresetOverTheHost_data()
+{
+    QTest::addColumn<bool>("review");
+    QTest::addColumn<int>("presses");
+    QTest::addColumn<double>("opacity");
+    for (const bool review : { false, true }) {
+        const char* panel = review ? "review" : "live";
+        QTest::addRow("%s dimmed", panel) << review << 0 << 0.85;
+        QTest::addRow("%s ghost", panel) << review << 1 << 0.6;
+        QTest::addRow("%s solid", panel) << review << 2 << 1.0;
+    }
+}
+
+void tst_FloatingPanels::theBoxShowsThePresetOverTheHost()
+{
+    QFETCH(bool, review);
+    QFETCH(int, presses);
+    QFETCH(double, opacity);
+    // Under the application's look, where every plain widget is painted dark: the box, not a dark
+    // square over it, is what the user sees, rounded, and as see-through as the preset says.
+    PanelHost rig(QSize(1000, 800));
+    rig.host.setObjectName(QStringLiteral("panelTestHost"));
+    rig.host.setStyleSheet(QStringLiteral("QWidget#panelTestHost { background: white; }"));
+    std::unique_ptr<FloatingPanelFrame> panel;
+    if (review) {
+        panel = std::make_unique<ShotReviewPanel>(
+            *rig.band.service, nullptr, QPointF(20, 100), QSizeF(340, 420), &rig.host);
+    } else {
+        panel = std::make_unique<LiveHeadbandPanel>(
+            *rig.band.service, QPointF(20, 100), QSizeF(320, 300), &rig.host);
+    }
+    panel->show();
+    for (int i = 0; i < presses; ++i) {
+        panel->findChild<QToolButton*>(QStringLiteral("panelOpacityButton"))->click();
+    }
+    QTest::qWait(300);
+    const QImage drawn = rig.host.grab().toImage();
+    const QPoint origin = panel->geometry().topLeft();
+    // The corner outside the rounding shows the host.
+    QCOMPARE(drawn.pixelColor(origin + QPoint(1, 1)), QColor(Qt::white));
+    // In the grip strip, left of its sign: the shadow at 0.3 of the preset, then #1E1E1E at it.
+    const QPoint inside = origin + QPoint(30, panel->height() - 8);
+    const double overShadow = 255.0 * (1.0 - 0.3 * opacity);
+    const double expected = 0x1E * opacity + overShadow * (1.0 - opacity);
+    const QColor pixel = drawn.pixelColor(inside);
+    QVERIFY2(std::abs(pixel.red() - expected) <= 3 && std::abs(pixel.green() - expected) <= 3,
+        qPrintable(QStringLiteral("%1 where %2").arg(pixel.name()).arg(expected)));
 }
 
 void tst_FloatingPanels::collapsedBarShowsTheSmoothedFocusAndATapRestores()

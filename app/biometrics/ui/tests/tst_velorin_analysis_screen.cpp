@@ -140,6 +140,33 @@ private Q_SLOTS:
         QCOMPARE(screen.sectionTitles(), sections);
     }
 
+    void sectionContentLiesOnTheSectionFace_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::newRow("summary tile grid") << QStringLiteral("statTileRow");
+        QTest::newRow("pattern row") << QStringLiteral("patternRow");
+        QTest::newRow("every-shot grid") << QStringLiteral("everyShotGrid");
+    }
+
+    void sectionContentLiesOnTheSectionFace()
+    {
+        QFETCH(QString, part);
+        // Under the application's look, where a plain widget is painted in the page's dark: the rows and
+        // grids of a section show the section's own face, not a darker band across it.
+        ScreenFixture f(0);
+        VelorinAnalysisScreen screen(f.args(true));
+        screen.resize(1280, 2400);
+        screen.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        QTest::qWait(100);
+        auto* widget = screen.findChild<QWidget*>(part);
+        QVERIFY2(widget && widget->isVisible(), qPrintable(part));
+        const QImage drawn = screen.grab().toImage();
+        // The last pixel of its right edge: beyond the tiles and cells, where only the background lies.
+        const QPoint at = widget->mapTo(&screen, QPoint(widget->width() - 2, widget->height() / 2));
+        QCOMPARE(drawn.pixelColor(at), QColor(0x1E, 0x1E, 0x24));
+    }
+
     void sectionSignsArePaintedInTheirAccent_data()
     {
         QTest::addColumn<QString>("title");

@@ -1,7 +1,10 @@
 #include "range/finals_ui/series_strip.h"
 
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "console_palette.h"
 #include "tests/support/picture_compare.h"
@@ -169,6 +172,41 @@ private Q_SLOTS:
         QVERIFY(empty);
         QCOMPARE(empty->text(), QStringLiteral("No shots yet"));
         QVERIFY(strip.cards().isEmpty());
+    }
+
+    void aNarrowStripScrollsWithItsTotalsInView_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("room for every card") << 720 << false;
+        QTest::newRow("narrower than the cards") << 300 << true;
+    }
+
+    void aNarrowStripScrollsWithItsTotalsInView()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, scrolls);
+        QWidget window;
+        window.resize(width, 200);
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(new tarvex::range::finals_ui::SeriesStrip(
+            sighters(6), matchShots(13, 9), 2, { soRow(12, 10.4), soRow(12, 9.8, 2) }, &window));
+        column->addStretch(1);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(30);
+        auto* area = window.findChild<QScrollArea*>(QStringLiteral("seriesStripScroll"));
+        QVERIFY(area);
+        // A bar only when the cards do not fit, and then below them: every card, totals included,
+        // stands whole above it.
+        QCOMPARE(area->horizontalScrollBar()->isVisible(), scrolls);
+        QCOMPARE(area->horizontalScrollBar()->maximum() > 0, scrolls);
+        for (auto* card : area->widget()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            QVERIFY2(card->geometry().bottom() < area->viewport()->height(),
+                qPrintable(QStringLiteral("card ends at %1 in %2")
+                               .arg(card->geometry().bottom())
+                               .arg(area->viewport()->height())));
+        }
     }
 
     void aFinalistsWholeFinalAtAGlance()
