@@ -27,6 +27,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/attempt_guard.h"
 #include "shell/controller_pin.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/training_door.h"
 #include "storage/storage_settings.h"
@@ -645,6 +646,17 @@ private Q_SLOTS:
         QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
         QVERIFY(subtitle->geometry().right() < option->width());
         QVERIFY(option->mapTo(option->window(), QPoint(option->width(), 0)).x() <= option->window()->width());
+        // Each way leads with its sign: a person, a person to add, a code to scan.
+        QVERIFY(static_cast<clubs::ChoiceOption*>(option)->hasSign());
+        const QList<std::pair<int, shell::KitIcon>> oneLineWays { { 0, shell::KitIcon::person },
+            { 2, shell::KitIcon::qrCode } };
+        for (const auto& [index, sign] : oneLineWays) {
+            auto* way
+                = run.waitShown<QPushButton>(QStringLiteral("addCoachSheetOption") + QString::number(index));
+            QVERIFY(way);
+            QCOMPARE(way->icon().pixmap(way->iconSize()).toImage(),
+                shell::kitIcon(sign, shell::appDialogColours::onSurface).pixmap(way->iconSize()).toImage());
+        }
         test::openOverlay(run.app->window)->dismiss();
         QVERIFY(test::waitUntil(
             [&] { return run.shownChild<QWidget>(QStringLiteral("addCoachSheet")) == nullptr; }));
@@ -811,6 +823,15 @@ private Q_SLOTS:
         QVERIFY(run.waitShown<QAbstractButton>(QStringLiteral("coachSession_") + session.id)
                     ->text()
                     .startsWith(QStringLiteral("60 Shot Match — 97.3\n2026-03-02 09:00:00")));
+        // The row ends in a chevron, clear of its two lines of text.
+        {
+            auto* row = run.waitShown<QAbstractButton>(QStringLiteral("coachSession_") + session.id);
+            auto* chevron = row->findChild<QLabel*>(QStringLiteral("coachSessionChevron"));
+            QVERIFY(chevron && !chevron->pixmap().isNull());
+            QVERIFY(test::waitUntil([&] { return chevron->isVisible() && chevron->width() > 0; }));
+            QVERIFY(chevron->geometry().right() < row->width());
+            QVERIFY(chevron->geometry().left() > row->width() * 3 / 4);
+        }
         for (const QString& note :
             { QStringLiteral("   "), QStringLiteral(" Steady hold "), QStringLiteral("Follow through") }) {
             QVERIFY(run.click(QStringLiteral("coachSession_") + session.id));

@@ -820,6 +820,21 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(15.5, 10), QPointF(18, 12.5));
         p.drawLine(QPointF(18, 12.5), QPointF(23, 7));
         break;
+    case KitIcon::qrCode:
+        // Three finder squares with their eyes, and a scatter of modules in the fourth corner.
+        for (const QPointF& corner : { QPointF(3, 3), QPointF(14, 3), QPointF(3, 14) }) {
+            p.drawRect(QRectF(corner, QSizeF(7, 7)));
+            p.fillRect(QRectF(corner + QPointF(2.5, 2.5), QSizeF(2, 2)), p.pen().color());
+        }
+        for (const QPointF& module :
+            { QPointF(14, 14), QPointF(18, 14), QPointF(16, 17), QPointF(14, 19), QPointF(19, 19) }) {
+            p.fillRect(QRectF(module, QSizeF(2.5, 2.5)), p.pen().color());
+        }
+        break;
+    case KitIcon::copy:
+        p.drawRoundedRect(QRectF(8, 7, 12, 14), 1.5, 1.5);
+        p.drawPolyline(QPolygonF({ QPointF(5, 17), QPointF(5, 3), QPointF(16, 3) }));
+        break;
     default:
         break;
     }

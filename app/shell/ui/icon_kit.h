@@ -134,6 +134,10 @@ enum class KitIcon {
     share,
     key,
     personCheck,
+    // A code to scan: the club's coach invite.
+    qrCode,
+    // Two sheets, one over the other: copy to the clipboard.
+    copy,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

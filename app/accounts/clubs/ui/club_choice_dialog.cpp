@@ -34,6 +34,10 @@ QCoro::Task<std::optional<int>> askClubChoice(QWidget* context, ClubChoiceDialog
             QPushButton* option = lineBreak < 0
                 ? new QPushButton(text, content)
                 : new ChoiceOption(text.left(lineBreak), text.mid(lineBreak + 1), content, sign);
+            if (lineBreak < 0 && !sign.isNull()) {
+                // A one-line option leads with its sign as a plain button does.
+                option->setIcon(sign);
+            }
             option->setObjectName(dialog.objectName + QStringLiteral("Option") + QString::number(i));
             option->setFlat(true);
             QObject::connect(option, &QPushButton::clicked, overlay, [overlay, i] { overlay->close(i); });
