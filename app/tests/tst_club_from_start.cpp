@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSet>
 
 #include "tests/support/test_registry.h"
@@ -520,6 +521,16 @@ private Q_SLOTS:
             lines.insert(button->y());
         }
         QVERIFY(lines.size() > 1);
+        // The room beside the last line's buttons is the card's own face, not a darker band.
+        for (QWidget* up = line->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                scroll->ensureWidgetVisible(line, 0, 0);
+                break;
+            }
+        }
+        const QPoint blank = line->mapTo(&run.app->window, QPoint(line->width() - 2, line->height() - 2));
+        QCOMPARE(run.app->window.grab(QRect(blank, QSize(1, 1))).toImage().pixelColor(0, 0),
+            QColor(0x1B, 0x1F, 0x27));
         QVERIFY(run.waitForCloudQuiet());
     }
     void revokedCodesAnsweredRequestsAndAClaimThatStoppedHalfWay()

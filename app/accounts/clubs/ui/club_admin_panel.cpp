@@ -124,6 +124,7 @@ void ClubAdminPanel::rebuild()
     // their texts or widening the card past the screen.
     auto* actionRow = new QWidget(body);
     actionRow->setObjectName(QStringLiteral("adminActions"));
+    actionRow->setStyleSheet(QStringLiteral("QWidget#adminActions { background: transparent; }"));
     auto* actions = new shell::FlowRowLayout(actionRow, 8);
     actions->setContentsMargins(0, 0, 0, 0);
     actions->setRowsFromStart(true);

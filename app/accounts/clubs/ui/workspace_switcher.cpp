@@ -95,6 +95,7 @@ WorkspaceSwitcher::WorkspaceSwitcher(ClubScreenServices services, std::shared_pt
     // their texts or widening the card past the screen.
     auto* doorRow = new QWidget(this);
     doorRow->setObjectName(QStringLiteral("workspaceDoors"));
+    doorRow->setStyleSheet(QStringLiteral("QWidget#workspaceDoors { background: transparent; }"));
     auto* doors = new shell::FlowRowLayout(doorRow);
     doors->setContentsMargins(0, 0, 0, 0);
     doors->setRowsFromStart(true);
