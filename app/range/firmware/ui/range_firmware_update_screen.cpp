@@ -54,6 +54,8 @@ const QColor kOtaBlue(0x60, 0xA5, 0xFA);
 const QColor kOtaGreen(0x4A, 0xDE, 0x80);
 const QColor kOtaRed(0xF8, 0x71, 0x71);
 const QColor kOtaAmber(0xFB, 0xBF, 0x24);
+// Amber at about a sixth over the page's near black.
+const QColor kOtaWarningFace(0x36, 0x2D, 0x14);
 
 // The status icon of a target's row and the colour of its row: waiting, under way, done or failed
 // tell apart at a glance.
@@ -298,9 +300,13 @@ void RangeFirmwareUpdateScreen::startRangeFirmwareUpdate()
             auto* dialog = new QWidget;
             dialog->setObjectName(QStringLiteral("rangeOtaConfirm"));
             auto* column = new QVBoxLayout(dialog);
+            // Room round the question, and its title at the heading size over the body lines.
+            column->setContentsMargins(20, 20, 20, 16);
+            column->setSpacing(10);
             textLine(column, dialog,
                 QStringLiteral("Update %1 target%2?").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString()),
-                QStringLiteral("rangeOtaConfirmTitle"));
+                QStringLiteral("rangeOtaConfirmTitle"))
+                ->setProperty("role", QStringLiteral("headlineSmall"));
             textLine(column, dialog,
                 QStringLiteral("This takes about %1 \u2014 roughly 6 minutes each, one target at a time.")
                     .arg(formatMinutesSeconds(static_cast<qint64>(n) * 360)),
@@ -507,9 +513,14 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
     }
     textLine(column, m_body, second, QStringLiteral("rangeOtaElapsed"));
     if (running) {
-        textLine(column, m_body,
+        // A banner on an amber face, so the warning is not read as one more status line.
+        QLabel* warning = textLine(column, m_body,
             QStringLiteral("Update in progress \u2014 do NOT power off any target, and keep this app open."),
             QStringLiteral("rangeOtaWarning"));
+        warning->setStyleSheet(
+            QStringLiteral("QLabel#rangeOtaWarning { background: %1; color: %2; border: 1px solid "
+                           "%2; border-radius: 6px; padding: 8px; font-weight: 600; }")
+                .arg(kOtaWarningFace.name(), kOtaAmber.name()));
     }
     int index = 0;
     for (const RangeOtaTarget& target : m_batch->targets()) {
