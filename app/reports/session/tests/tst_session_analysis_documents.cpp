@@ -207,6 +207,13 @@ private Q_SLOTS:
         QVERIFY(probe.containing(QStringLiteral("Coach Insight")).isEmpty());
         QVERIFY(!probe.containing(QStringLiteral("Group size: ")).isEmpty());
         QVERIFY(allTextInside(probe));
+        // Practice and competition shoot the same 10.20 a shot here: their difference, whose sum
+        // drifts a hair below zero, reads 0.00 without a minus sign.
+        const QStringList detail
+            = probe.texts(int(pageTitles(probe).indexOf(QStringLiteral("Detailed Analysis"))));
+        const qsizetype difference = detail.indexOf(QStringLiteral("Difference"));
+        QVERIFY2(difference >= 0, qPrintable(detail.join(QStringLiteral(" | "))));
+        QCOMPARE(detail.value(difference + 1), QStringLiteral("0.00"));
     }
 
     // The fatigue table names a series as the page's other tables do: the fifth series is number 5.
