@@ -14,6 +14,11 @@
 namespace tarvex::shell
 {
 
+namespace
+{
+constexpr int kExportDialogWidth = 380;
+} // namespace
+
 QString exportFolderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -29,7 +34,11 @@ QCoro::Task<> showExportCompleteDialog(
         [path, fileName, actions](ModalOverlay* dialog) {
             auto* content = new QWidget;
             content->setObjectName(QStringLiteral("exportCompleteDialog"));
+            // Room round the texts, and a width that keeps a Downloads path on one line.
+            content->setMinimumWidth(kExportDialogWidth);
             auto* column = new QVBoxLayout(content);
+            column->setContentsMargins(24, 20, 24, 16);
+            column->setSpacing(8);
             auto* title = new QLabel(QStringLiteral("Export complete"), content);
             title->setObjectName(QStringLiteral("exportCompleteTitle"));
             QFont bold = title->font();
