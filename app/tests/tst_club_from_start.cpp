@@ -207,6 +207,10 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(run.text(QStringLiteral("cloudClubMessage")),
             QStringLiteral("Enter the coach invite code from your club (txclub:…) to connect this device."));
+        // The screen's one field is ready to type in.
+        QLineEdit* codeField = run.shownChild<QLineEdit>(QStringLiteral("cloudClubCode"));
+        QVERIFY(codeField);
+        QVERIFY(test::waitUntil([&] { return codeField->hasFocus(); }));
         const QString member = QStringLiteral("clubs/c2/members/") + uid;
         const auto connectWith = [&](const QString& code) {
             QLineEdit* field = run.shownChild<QLineEdit>(QStringLiteral("cloudClubCode"));

@@ -24,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvex::clubs
@@ -224,6 +225,8 @@ QWidget* CloudClubScreen::inviteEntry()
         field->setFont(mono);
         connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_typedCode = text; });
         layout->addWidget(field);
+        // The screen's one field is ready to type in once the entry is shown.
+        QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
         auto* connectButton = new QPushButton(QStringLiteral("CONNECT"), box);
         connectButton->setObjectName(QStringLiteral("cloudClubConnect"));
         connect(connectButton, &QPushButton::clicked, this, [this] { connectWithCode(); });
