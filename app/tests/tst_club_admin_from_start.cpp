@@ -835,6 +835,9 @@ private Q_SLOTS:
         for (const QString& note :
             { QStringLiteral("   "), QStringLiteral(" Steady hold "), QStringLiteral("Follow through") }) {
             QVERIFY(run.click(QStringLiteral("coachSession_") + session.id));
+            // The sheet's one field is ready to type the note in.
+            QLineEdit* noteField = run.waitShown<QLineEdit>(QStringLiteral("coachNoteField"));
+            QVERIFY(noteField && test::waitUntil([&] { return noteField->hasFocus(); }));
             QVERIFY(typeInto(run, QStringLiteral("coachNoteField"), note));
             QVERIFY(run.click(QStringLiteral("coachNoteSave")));
             if (note.trimmed().isEmpty()) {
