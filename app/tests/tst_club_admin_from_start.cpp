@@ -275,6 +275,10 @@ private Q_SLOTS:
         QVERIFY2(fieldLabel > 0 && formTitle > fieldLabel,
             qPrintable(QStringLiteral("%1 px over %2 px").arg(formTitle).arg(fieldLabel)));
 
+        // The form opens ready to type the club's name.
+        QLineEdit* clubName = run.waitShown<QLineEdit>(QStringLiteral("createClubName"));
+        QVERIFY(clubName && test::waitUntil([&] { return clubName->hasFocus(); }));
+
         // Each refusal in the form's order; nothing is written meanwhile.
         const struct {
             QString name, pin, repeat, message;

@@ -350,6 +350,12 @@ private Q_SLOTS:
 
         // A managed shooter raises the unclaimed count; its PIN is stored salted.
         QVERIFY(run.clickPastSnack(QStringLiteral("adminAddManaged")));
+        // The name is asked for with the field ready to type in.
+        QLineEdit* managedName = run.shownChild<QLineEdit>(QStringLiteral("addManagedDialogField"));
+        QVERIFY(test::waitUntil([&] {
+            managedName = run.shownChild<QLineEdit>(QStringLiteral("addManagedDialogField"));
+            return managedName != nullptr && managedName->hasFocus();
+        }));
         QVERIFY(run.answerDialog(QStringLiteral("addManagedDialog"), QStringLiteral(" Anna K ")));
         QVERIFY(test::waitUntil([&] { return run.panel()->unclaimedCount() == 1; }));
         QCOMPARE(run.panel()->findChild<QLabel*>(QStringLiteral("adminManagedCount"))->text(),
