@@ -66,13 +66,15 @@ CodePanel::CodePanel(
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setWordWrap(true);
     shown->setAlignment(Qt::AlignCenter);
-    shown->setMaximumWidth(360);
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     const bool brief = m_code.size() <= 8;
     mono.setPointSize(brief ? 18 : 13);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, brief ? 2 : 0);
     shell::setOwnFont(shown, mono);
+    // As wide as the whole code: a token's hyphens mostly stand before digits, where a line may
+    // not break, so a narrower label cut its last characters off.
+    shown->setMinimumWidth(shown->fontMetrics().horizontalAdvance(m_code) + 4);
     row->addWidget(shown, 1);
     auto* copy = new QPushButton(this);
     copy->setObjectName(QStringLiteral("codePanelCopy"));
