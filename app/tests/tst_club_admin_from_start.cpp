@@ -540,6 +540,11 @@ private Q_SLOTS:
         QCOMPARE(code->code(), managed.claim.token);
         QCOMPARE(run.text(QStringLiteral("codePanelText")), managed.claim.token);
         QCOMPARE(run.text(QStringLiteral("codeDialogTitle")), QStringLiteral("Claim code — Anna K"));
+        {
+            const QLabel* title = run.shownChild<QLabel>(QStringLiteral("codeDialogTitle"));
+            QVERIFY2(title->x() >= 20 && title->y() >= 16,
+                qPrintable(QStringLiteral("title at %1,%2").arg(title->x()).arg(title->y())));
+        }
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
 
         // Renamed behind the gate; the re-stamp counts the members that lost the name.
@@ -650,6 +655,15 @@ private Q_SLOTS:
         QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
         QVERIFY(subtitle->geometry().right() < option->width());
         QVERIFY(option->mapTo(option->window(), QPoint(option->width(), 0)).x() <= option->window()->width());
+        // The sheet keeps room round its title and ways, clear of the card's edge.
+        {
+            QWidget* sheet = run.waitShown<QWidget>(QStringLiteral("addCoachSheet"));
+            QVERIFY(sheet);
+            const QLabel* title = sheet->findChildren<QLabel*>().value(0);
+            QVERIFY(title && title->text() == QStringLiteral("Add coach"));
+            QVERIFY2(title->x() >= 20 && title->y() >= 16,
+                qPrintable(QStringLiteral("title at %1,%2").arg(title->x()).arg(title->y())));
+        }
         // Each way leads with its sign: a person, a person to add, a code to scan.
         QVERIFY(static_cast<clubs::ChoiceOption*>(option)->hasSign());
         const QList<std::pair<int, shell::KitIcon>> oneLineWays { { 0, shell::KitIcon::person },

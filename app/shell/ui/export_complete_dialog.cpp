@@ -36,8 +36,7 @@ QCoro::Task<> showExportCompleteDialog(
             content->setObjectName(QStringLiteral("exportCompleteDialog"));
             // Room round the texts, and a width that keeps a Downloads path on one line.
             content->setMinimumWidth(kExportDialogWidth);
-            auto* column = new QVBoxLayout(content);
-            column->setContentsMargins(24, 20, 24, 16);
+            QVBoxLayout* column = appDialogColumn(content);
             column->setSpacing(8);
             auto* title = new QLabel(QStringLiteral("Export complete"), content);
             title->setObjectName(QStringLiteral("exportCompleteTitle"));

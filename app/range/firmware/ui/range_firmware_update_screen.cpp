@@ -299,9 +299,8 @@ void RangeFirmwareUpdateScreen::startRangeFirmwareUpdate()
         [self, n](shell::ModalOverlay* modal) -> QWidget* {
             auto* dialog = new QWidget;
             dialog->setObjectName(QStringLiteral("rangeOtaConfirm"));
-            auto* column = new QVBoxLayout(dialog);
             // Room round the question, and its title at the heading size over the body lines.
-            column->setContentsMargins(20, 20, 20, 16);
+            QVBoxLayout* column = shell::appDialogColumn(dialog);
             column->setSpacing(10);
             textLine(column, dialog,
                 QStringLiteral("Update %1 target%2?").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString()),
