@@ -674,6 +674,22 @@ private Q_SLOTS:
             QVERIFY(way);
             QCOMPARE(way->icon().pixmap(way->iconSize()).toImage(),
                 shell::kitIcon(sign, shell::appDialogColours::onSurface).pixmap(way->iconSize()).toImage());
+            // The one-line ways start at the left, as the two-line one does: the first ink of the
+            // row lies within its first 48 px.
+            const QImage row = way->grab().toImage();
+            const QColor face = row.pixelColor(2, row.height() / 2);
+            int firstInk = row.width();
+            for (int x = 0; x < row.width() && firstInk == row.width(); ++x) {
+                for (int y = 0; y < row.height(); ++y) {
+                    const QColor c = row.pixelColor(x, y);
+                    if (std::abs(c.lightness() - face.lightness()) > 60) {
+                        firstInk = x;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(firstInk < 48,
+                qPrintable(QStringLiteral("first ink at %1 of %2").arg(firstInk).arg(row.width())));
         }
         test::openOverlay(run.app->window)->dismiss();
         QVERIFY(test::waitUntil(

@@ -34,9 +34,13 @@ QCoro::Task<std::optional<int>> askClubChoice(QWidget* context, ClubChoiceDialog
             QPushButton* option = lineBreak < 0
                 ? new QPushButton(text, content)
                 : new ChoiceOption(text.left(lineBreak), text.mid(lineBreak + 1), content, sign);
-            if (lineBreak < 0 && !sign.isNull()) {
-                // A one-line option leads with its sign as a plain button does.
-                option->setIcon(sign);
+            if (lineBreak < 0) {
+                // A one-line option is a row of the list as a two-line one is: it starts at the
+                // left, its sign before its text, instead of standing centred in gold.
+                option->setProperty("listTile", true);
+                if (!sign.isNull()) {
+                    option->setIcon(sign);
+                }
             }
             option->setObjectName(dialog.objectName + QStringLiteral("Option") + QString::number(i));
             option->setFlat(true);
