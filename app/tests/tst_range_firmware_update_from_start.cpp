@@ -111,6 +111,16 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectOutdated")), Qt::LeftButton);
         QCOMPARE(screen->selection().size(), 8);
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaChip_1"))->text(), QStringLiteral("Update available"));
+        // The status stands in a chip outlined in amber, apart from the row's text.
+        {
+            QLabel* chip = nullptr;
+            QVERIFY(test::waitUntil([&] {
+                chip = screen->findChild<QLabel*>(QStringLiteral("rangeOtaChip_1"));
+                return chip != nullptr && chip->isVisible() && chip->width() > 0;
+            }));
+            const QImage drawn = chip->grab().toImage();
+            QCOMPARE(drawn.pixelColor(0, drawn.height() / 2), QColor(0xFB, 0xBF, 0x24));
+        }
         // Back to the V2.5.1 bytes, as a picked file with its manifest, for the run.
         const QByteArray bundled = *target::firmware::loadBundledFirmware();
         const QString copy = run.home.path() + QStringLiteral("/tarvex_v2.5.1.bin");

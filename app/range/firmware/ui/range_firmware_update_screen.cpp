@@ -57,6 +57,22 @@ const QColor kOtaAmber(0xFB, 0xBF, 0x24);
 // Amber at about a sixth over the page's near black.
 const QColor kOtaWarningFace(0x36, 0x2D, 0x14);
 
+// The outline and text of a target's status chip: an update stands out in amber.
+QColor statusChipColour(FirmwareStatus status)
+{
+    switch (status) {
+    case FirmwareStatus::updateAvailable:
+        return kOtaAmber;
+    case FirmwareStatus::upToDate:
+        return kOtaGreen;
+    case FirmwareStatus::newerThanApp:
+        return kOtaBlue;
+    case FirmwareStatus::unknown:
+        break;
+    }
+    return kOtaGrey;
+}
+
 // The status icon of a target's row and the colour of its row: waiting, under way, done or failed
 // tell apart at a glance.
 struct OtaStatusLook {
@@ -447,12 +463,18 @@ void RangeFirmwareUpdateScreen::buildTargetList(QVBoxLayout* column)
             connect(box, &QCheckBox::clicked, this, [this, address] { toggleTargetSelection(address); });
             row->addWidget(box);
             row->addWidget(new QLabel(subtitle, m_body), 1);
-            auto* chip = new QLabel(kind == FirmwareLine::pro
-                    ? statusChipText(target::firmware::firmwareStatusOf(
-                        lane.deviceInfo ? lane.deviceInfo->firmwareVersion() : std::nullopt, m_imageVersion))
-                    : QStringLiteral("\u26D4"),
-                m_body);
+            const FirmwareStatus status = target::firmware::firmwareStatusOf(
+                lane.deviceInfo ? lane.deviceInfo->firmwareVersion() : std::nullopt, m_imageVersion);
+            auto* chip = new QLabel(
+                kind == FirmwareLine::pro ? statusChipText(status) : QStringLiteral("\u26D4"), m_body);
             chip->setObjectName(QStringLiteral("rangeOtaChip_%1").arg(lane.lane));
+            if (kind == FirmwareLine::pro) {
+                // A chip, outlined in the status's colour, so the status reads apart from the row.
+                chip->setStyleSheet(
+                    QStringLiteral("QLabel#%1 { color: %2; border: 1px solid %2; border-radius: 10px; "
+                                   "padding: 2px 10px; }")
+                        .arg(chip->objectName(), statusChipColour(status).name()));
+            }
             row->addWidget(chip);
             column->addLayout(row);
         }
