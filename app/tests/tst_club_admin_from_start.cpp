@@ -27,6 +27,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/attempt_guard.h"
 #include "shell/controller_pin.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/training_door.h"
 #include "storage/storage_settings.h"
@@ -273,6 +274,10 @@ private Q_SLOTS:
         }
         QVERIFY2(fieldLabel > 0 && formTitle > fieldLabel,
             qPrintable(QStringLiteral("%1 px over %2 px").arg(formTitle).arg(fieldLabel)));
+
+        // The form opens ready to type the club's name.
+        QLineEdit* clubName = run.waitShown<QLineEdit>(QStringLiteral("createClubName"));
+        QVERIFY(clubName && test::waitUntil([&] { return clubName->hasFocus(); }));
 
         // Each refusal in the form's order; nothing is written meanwhile.
         const struct {
@@ -535,6 +540,11 @@ private Q_SLOTS:
         QCOMPARE(code->code(), managed.claim.token);
         QCOMPARE(run.text(QStringLiteral("codePanelText")), managed.claim.token);
         QCOMPARE(run.text(QStringLiteral("codeDialogTitle")), QStringLiteral("Claim code — Anna K"));
+        {
+            const QLabel* title = run.shownChild<QLabel>(QStringLiteral("codeDialogTitle"));
+            QVERIFY2(title->x() >= 20 && title->y() >= 16,
+                qPrintable(QStringLiteral("title at %1,%2").arg(title->x()).arg(title->y())));
+        }
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
 
         // Renamed behind the gate; the re-stamp counts the members that lost the name.
@@ -645,6 +655,42 @@ private Q_SLOTS:
         QVERIFY(subtitle->height() >= subtitle->heightForWidth(subtitle->width()));
         QVERIFY(subtitle->geometry().right() < option->width());
         QVERIFY(option->mapTo(option->window(), QPoint(option->width(), 0)).x() <= option->window()->width());
+        // The sheet keeps room round its title and ways, clear of the card's edge.
+        {
+            QWidget* sheet = run.waitShown<QWidget>(QStringLiteral("addCoachSheet"));
+            QVERIFY(sheet);
+            const QLabel* title = sheet->findChildren<QLabel*>().value(0);
+            QVERIFY(title && title->text() == QStringLiteral("Add coach"));
+            QVERIFY2(title->x() >= 20 && title->y() >= 16,
+                qPrintable(QStringLiteral("title at %1,%2").arg(title->x()).arg(title->y())));
+        }
+        // Each way leads with its sign: a person, a person to add, a code to scan.
+        QVERIFY(static_cast<clubs::ChoiceOption*>(option)->hasSign());
+        const QList<std::pair<int, shell::KitIcon>> oneLineWays { { 0, shell::KitIcon::person },
+            { 2, shell::KitIcon::qrCode } };
+        for (const auto& [index, sign] : oneLineWays) {
+            auto* way
+                = run.waitShown<QPushButton>(QStringLiteral("addCoachSheetOption") + QString::number(index));
+            QVERIFY(way);
+            QCOMPARE(way->icon().pixmap(way->iconSize()).toImage(),
+                shell::kitIcon(sign, shell::appDialogColours::onSurface).pixmap(way->iconSize()).toImage());
+            // The one-line ways start at the left, as the two-line one does: the first ink of the
+            // row lies within its first 48 px.
+            const QImage row = way->grab().toImage();
+            const QColor face = row.pixelColor(2, row.height() / 2);
+            int firstInk = row.width();
+            for (int x = 0; x < row.width() && firstInk == row.width(); ++x) {
+                for (int y = 0; y < row.height(); ++y) {
+                    const QColor c = row.pixelColor(x, y);
+                    if (std::abs(c.lightness() - face.lightness()) > 60) {
+                        firstInk = x;
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(firstInk < 48,
+                qPrintable(QStringLiteral("first ink at %1 of %2").arg(firstInk).arg(row.width())));
+        }
         test::openOverlay(run.app->window)->dismiss();
         QVERIFY(test::waitUntil(
             [&] { return run.shownChild<QWidget>(QStringLiteral("addCoachSheet")) == nullptr; }));
@@ -811,9 +857,21 @@ private Q_SLOTS:
         QVERIFY(run.waitShown<QAbstractButton>(QStringLiteral("coachSession_") + session.id)
                     ->text()
                     .startsWith(QStringLiteral("60 Shot Match — 97.3\n2026-03-02 09:00:00")));
+        // The row ends in a chevron, clear of its two lines of text.
+        {
+            auto* row = run.waitShown<QAbstractButton>(QStringLiteral("coachSession_") + session.id);
+            auto* chevron = row->findChild<QLabel*>(QStringLiteral("coachSessionChevron"));
+            QVERIFY(chevron && !chevron->pixmap().isNull());
+            QVERIFY(test::waitUntil([&] { return chevron->isVisible() && chevron->width() > 0; }));
+            QVERIFY(chevron->geometry().right() < row->width());
+            QVERIFY(chevron->geometry().left() > row->width() * 3 / 4);
+        }
         for (const QString& note :
             { QStringLiteral("   "), QStringLiteral(" Steady hold "), QStringLiteral("Follow through") }) {
             QVERIFY(run.click(QStringLiteral("coachSession_") + session.id));
+            // The sheet's one field is ready to type the note in.
+            QLineEdit* noteField = run.waitShown<QLineEdit>(QStringLiteral("coachNoteField"));
+            QVERIFY(noteField && test::waitUntil([&] { return noteField->hasFocus(); }));
             QVERIFY(typeInto(run, QStringLiteral("coachNoteField"), note));
             QVERIFY(run.click(QStringLiteral("coachNoteSave")));
             if (note.trimmed().isEmpty()) {

@@ -6,10 +6,14 @@
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/ui/club_admin_panel.h"
 #include "accounts/clubs/ui/club_sharing_list.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QSet>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -57,7 +61,18 @@ private Q_SLOTS:
         // Plain character order: capitals first.
         QVERIFY(list->shownNames().indexOf(QStringLiteral("Zed"))
             < list->shownNames().indexOf(QStringLiteral("ana")));
-        list->findChild<QLineEdit*>(QStringLiteral("clubPlayersSearch"))->setText(QStringLiteral("ZE"));
+        // The search field leads with the painted magnifier and the add button with a painted
+        // person-add sign; neither carries an emoji inside its text.
+        auto* search = list->findChild<QLineEdit*>(QStringLiteral("clubPlayersSearch"));
+        QCOMPARE(search->placeholderText(), QStringLiteral("Search players"));
+        QVERIFY(search->findChild<QAction*>(QStringLiteral("searchSign")));
+        auto* add = list->findChild<QPushButton*>(QStringLiteral("clubPlayersAdd"));
+        QCOMPARE(add->text(), QStringLiteral("ADD PLAYER"));
+        QCOMPARE(add->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::personAdd, add->palette().buttonText().color(), 20)
+                .pixmap(20, 20)
+                .toImage());
+        search->setText(QStringLiteral("ZE"));
         QCOMPARE(list->shownNames(), QStringList { QStringLiteral("Zed") });
 
         QVERIFY(run.click(QStringLiteral("clubPlayerRow_") + zed));
@@ -116,6 +131,10 @@ private Q_SLOTS:
             return run.text(QStringLiteral("cloudSessionTitle")) == QStringLiteral("Score: 95  ·  2 shots");
         }));
         QCOMPARE(run.text(QStringLiteral("cloudSessionShots")), QStringLiteral("10  (1.5, -2)\n9.4  (-, -)"));
+        auto* exportButton = run.waitShown<QPushButton>(QStringLiteral("cloudSessionExport"));
+        QCOMPARE(exportButton->text(), QStringLiteral("Export (copy)"));
+        QCOMPARE(exportButton->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::copy, shell::palette::text, 20).pixmap(20, 20).toImage());
         QVERIFY(run.clickPastSnack(QStringLiteral("cloudSessionExport")));
         QCOMPARE(run.browser->clipboard,
             QStringLiteral("Session 2026-03-02T09:00:00.000 — 95\n10  (1.5, -2)\n9.4  (-, -)"));
@@ -188,6 +207,10 @@ private Q_SLOTS:
         QVERIFY(screen);
         QCOMPARE(run.text(QStringLiteral("cloudClubMessage")),
             QStringLiteral("Enter the coach invite code from your club (txclub:…) to connect this device."));
+        // The screen's one field is ready to type in.
+        QLineEdit* codeField = run.shownChild<QLineEdit>(QStringLiteral("cloudClubCode"));
+        QVERIFY(codeField);
+        QVERIFY(test::waitUntil([&] { return codeField->hasFocus(); }));
         const QString member = QStringLiteral("clubs/c2/members/") + uid;
         const auto connectWith = [&](const QString& code) {
             QLineEdit* field = run.shownChild<QLineEdit>(QStringLiteral("cloudClubCode"));
@@ -327,6 +350,12 @@ private Q_SLOTS:
 
         // A managed shooter raises the unclaimed count; its PIN is stored salted.
         QVERIFY(run.clickPastSnack(QStringLiteral("adminAddManaged")));
+        // The name is asked for with the field ready to type in.
+        QLineEdit* managedName = run.shownChild<QLineEdit>(QStringLiteral("addManagedDialogField"));
+        QVERIFY(test::waitUntil([&] {
+            managedName = run.shownChild<QLineEdit>(QStringLiteral("addManagedDialogField"));
+            return managedName != nullptr && managedName->hasFocus();
+        }));
         QVERIFY(run.answerDialog(QStringLiteral("addManagedDialog"), QStringLiteral(" Anna K ")));
         QVERIFY(test::waitUntil([&] { return run.panel()->unclaimedCount() == 1; }));
         QCOMPARE(run.panel()->findChild<QLabel*>(QStringLiteral("adminManagedCount"))->text(),
@@ -461,6 +490,57 @@ private Q_SLOTS:
         QVERIFY(run.app->window.findChild<QLabel*>(QStringLiteral("sharingNone")));
         QCOMPARE(run.sql(bosLinks), QStringLiteral("1"));
         // The account's background sync ends before the application goes.
+        QVERIFY(run.waitForCloudQuiet());
+    }
+    void theDoorsAndTheActionsGoOnInAFurtherLineWhenNarrow_data()
+    {
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("switcher doors")
+            << QStringLiteral("workspaceDoors")
+            << QStringList { QStringLiteral("workspaceCreateClub"), QStringLiteral("workspaceJoin"),
+                   QStringLiteral("workspaceClaim") };
+        QTest::newRow("admin actions")
+            << QStringLiteral("adminActions")
+            << QStringList { QStringLiteral("adminCreateInvite"), QStringLiteral("adminAddManaged") };
+    }
+
+    // A phone-narrow window: each button keeps its whole text, stays inside the card, and the row
+    // goes on below instead of running past the screen's edge.
+    void theDoorsAndTheActionsGoOnInAFurtherLineWhenNarrow()
+    {
+        QFETCH(QString, row);
+        QFETCH(QStringList, buttons);
+        ClubApp run(QSize(360, 800));
+        QVERIFY(run.start());
+        run.addShooter(QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"));
+        QVERIFY(run.signInTying(QStringLiteral("Ana Shooter")));
+        QVERIFY(run.openAccountWithClubs());
+        QVERIFY(!run.createClubHere(QStringLiteral("Riverside Air Club")).isEmpty());
+        QWidget* line = nullptr;
+        QVERIFY(test::waitUntil([&] { return (line = run.shownChild<QWidget>(row)) != nullptr; }));
+        QVERIFY(test::waitUntil([&] { return line->width() > 0 && line->width() < 360; }));
+        QSet<int> lines;
+        for (const QString& name : buttons) {
+            auto* button = line->findChild<QPushButton*>(name);
+            QVERIFY2(button && button->isVisible(), qPrintable(name));
+            QVERIFY2(button->width() >= button->sizeHint().width(), qPrintable(name));
+            QVERIFY2(line->rect().contains(button->geometry()), qPrintable(name));
+            const QPoint right = button->mapTo(&run.app->window, QPoint(button->width() - 1, 0));
+            QVERIFY2(right.x() < run.app->window.width(), qPrintable(name));
+            lines.insert(button->y());
+        }
+        QVERIFY(lines.size() > 1);
+        // The room beside the last line's buttons is the card's own face, not a darker band.
+        for (QWidget* up = line->parentWidget(); up != nullptr; up = up->parentWidget()) {
+            if (auto* scroll = qobject_cast<QScrollArea*>(up)) {
+                scroll->ensureWidgetVisible(line, 0, 0);
+                break;
+            }
+        }
+        const QPoint blank = line->mapTo(&run.app->window, QPoint(line->width() - 2, line->height() - 2));
+        QCOMPARE(run.app->window.grab(QRect(blank, QSize(1, 1))).toImage().pixelColor(0, 0),
+            QColor(0x1B, 0x1F, 0x27));
         QVERIFY(run.waitForCloudQuiet());
     }
     void revokedCodesAnsweredRequestsAndAClaimThatStoppedHalfWay()

@@ -111,6 +111,16 @@ private Q_SLOTS:
         QTest::mouseClick(screen->findChild<QPushButton*>(QStringLiteral("rangeOtaSelectOutdated")), Qt::LeftButton);
         QCOMPARE(screen->selection().size(), 8);
         QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("rangeOtaChip_1"))->text(), QStringLiteral("Update available"));
+        // The status stands in a chip outlined in amber, apart from the row's text.
+        {
+            QLabel* chip = nullptr;
+            QVERIFY(test::waitUntil([&] {
+                chip = screen->findChild<QLabel*>(QStringLiteral("rangeOtaChip_1"));
+                return chip != nullptr && chip->isVisible() && chip->width() > 0;
+            }));
+            const QImage drawn = chip->grab().toImage();
+            QCOMPARE(drawn.pixelColor(0, drawn.height() / 2), QColor(0xFB, 0xBF, 0x24));
+        }
         // Back to the V2.5.1 bytes, as a picked file with its manifest, for the run.
         const QByteArray bundled = *target::firmware::loadBundledFirmware();
         const QString copy = run.home.path() + QStringLiteral("/tarvex_v2.5.1.bin");
@@ -155,6 +165,11 @@ private Q_SLOTS:
         QWidget* confirm = nullptr;
         QVERIFY(test::waitUntil([&] { return (confirm = screen->window()->findChild<QWidget*>(QStringLiteral("rangeOtaConfirm"))) != nullptr; }));
         QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmTitle"))->text(), QStringLiteral("Update 1 target?"));
+        // The question's title stands at the heading size over its body.
+        QVERIFY(
+            QFontInfo(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmTitle"))->font()).pixelSize()
+            > QFontInfo(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmBody"))->font())
+                  .pixelSize());
         QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmBody"))->text(),
             QStringLiteral("This takes about 6:00 \u2014 roughly 6 minutes each, one target at a time."));
         // The question stands on the window's dimming backdrop, its text on its own surface.
@@ -170,6 +185,14 @@ private Q_SLOTS:
         auto ota = tarvex::test::registry().lookup<range::OtaService>();
         QVERIFY(test::waitUntil([&] { return ota->isUpdating(); }));
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Paused for OTA")));
+        // While it runs, the warning stands as a banner on its own amber face, not as a plain line.
+        QLabel* warning = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            warning = screen->findChild<QLabel*>(QStringLiteral("rangeOtaWarning"));
+            return warning != nullptr && warning->isVisible() && warning->width() > 0;
+        }));
+        QCOMPARE(warning->grab(QRect(4, warning->height() / 2, 1, 1)).toImage().pixelColor(0, 0),
+            QColor(0x36, 0x2D, 0x14));
         QVERIFY(test::waitUntil([&] {
             auto* headline = screen->findChild<QLabel*>(QStringLiteral("rangeOtaHeadline"));
             return headline != nullptr && headline->text() == QStringLiteral("Finished \u2014 1 updated");

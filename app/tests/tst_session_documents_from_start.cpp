@@ -341,6 +341,19 @@ private Q_SLOTS:
         }
         QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_multiPagePdf")), Qt::LeftButton);
         const QString numbered = QFileInfo(reportName).completeBaseName() + QStringLiteral(" (1).pdf");
+        // The dialog's texts stand clear of its edges, and the Downloads path keeps to one line.
+        {
+            QWidget* dialog = shownDialog(trainer.shown(), QStringLiteral("exportCompleteDialog"));
+            QVERIFY(dialog);
+            auto* title = dialog->findChild<QLabel*>(QStringLiteral("exportCompleteTitle"));
+            auto* path = dialog->findChild<QLabel*>(QStringLiteral("exportCompleteFolder"));
+            QVERIFY(tarvex::test::waitUntil([&] { return title->width() > 0 && path->width() > 0; }));
+            QVERIFY2(title->geometry().left() >= 20 && title->geometry().top() >= 16,
+                qPrintable(QStringLiteral("title at %1,%2").arg(title->x()).arg(title->y())));
+            QVERIFY(dialog->width() - path->geometry().right() >= 20);
+            QVERIFY2(path->height() < 2 * path->fontMetrics().lineSpacing(),
+                qPrintable(QStringLiteral("%1 px for %2").arg(path->height()).arg(path->text())));
+        }
         QCOMPARE(exportCompleteNames(trainer.shown()), qMakePair(QStringLiteral("File:  ") + numbered, folder));
         QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
         QCOMPARE(contentOf(downloads.filePath(reportName)), QByteArray("the user's own file"));

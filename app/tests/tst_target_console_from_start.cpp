@@ -1,5 +1,7 @@
 #include "target_maintenance_app.h"
 
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "target/console/ui/motor_power_dialog.h"
 #include "tests/support/popped_menu.h"
 
@@ -114,6 +116,21 @@ private Q_SLOTS:
         solo::HomeScreen* screen = nullptr;
         TargetConsole* console = openConsoleFromStart(app, screen);
         QVERIFY(console != nullptr);
+        // The bar's motor and copy actions carry painted speedometer and copy signs in the page's
+        // ink, with their tooltips; emoji drew as small coloured pictures there.
+        const QList<std::pair<QString, shell::KitIcon>> barSigns { { QStringLiteral("consoleMotorPower"),
+                                                                       shell::KitIcon::speedometer },
+            { QStringLiteral("consoleCopy"), shell::KitIcon::copy } };
+        for (const auto& [name, sign] : barSigns) {
+            auto* action = console->findChild<QPushButton*>(name);
+            QVERIFY(action && action->text().isEmpty());
+            QCOMPARE(action->icon().pixmap(action->iconSize()).toImage(),
+                shell::kitIcon(sign, shell::palette::text, action->iconSize().width())
+                    .pixmap(action->iconSize())
+                    .toImage());
+        }
+        QCOMPARE(console->findChild<QPushButton*>(QStringLiteral("consoleCopy"))->toolTip(),
+            QStringLiteral("Copy all console output"));
         app.target.setEchoReply(std::nullopt);
         app.target.clearReceived();
         QTest::mouseClick(

@@ -2,9 +2,11 @@
 
 #include "players/ui/player_pages.h"
 #include "shell/service_locator.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/role_screens.h"
 
+#include <QEvent>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -30,9 +32,42 @@ PlayersHubScreen::PlayersHubScreen(PlayerScreenServices services, QWidget* paren
     m_tabs->addTab(QStringLiteral("Players"));
     m_tabs->addTab(QStringLiteral("Coaches"));
     m_tabs->addTab(QStringLiteral("Club"));
+    m_tabs->setIconSize(QSize(kTabSignSize, kTabSignSize));
     layout->addWidget(m_tabs);
     m_pages->addWidget(m_players);
-    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) { showTab(tab); });
+    connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
+        markTabs();
+        showTab(tab);
+    });
+    markTabs();
+    m_tabs->installEventFilter(this);
+}
+
+QColor PlayersHubScreen::tabSignColour(bool chosen) const
+{
+    return chosen ? m_tabs->palette().color(QPalette::Highlight)
+                  : m_tabs->palette().color(QPalette::PlaceholderText);
+}
+
+bool PlayersHubScreen::eventFilter(QObject* watched, QEvent* event)
+{
+    // The bar takes its theme's colours when it is polished or put on a themed page, after it was
+    // made: its signs follow.
+    if (watched == m_tabs && event->type() == QEvent::PaletteChange) {
+        markTabs();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void PlayersHubScreen::markTabs()
+{
+    // The chosen tab's sign stands out in the highlight, the others stay muted.
+    const shell::KitIcon signs[]
+        = { shell::KitIcon::person, shell::KitIcon::whistle, shell::KitIcon::groups };
+    for (int tab = 0; tab < m_tabs->count(); ++tab) {
+        m_tabs->setTabIcon(
+            tab, shell::kitIcon(signs[tab], tabSignColour(tab == m_tabs->currentIndex()), kTabSignSize));
+    }
 }
 
 void PlayersHubScreen::showTab(int tab)

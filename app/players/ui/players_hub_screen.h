@@ -2,6 +2,7 @@
 
 #include "players/ui/player_management_screen.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QStackedWidget;
@@ -31,8 +32,16 @@ public:
     void showTab(int tab);
     // The page of a tab, null for one not built yet.
     QWidget* page(int tab) const;
+    // The ink of a tab's sign: the chosen tab's, or the others'.
+    QColor tabSignColour(bool chosen) const;
+    static constexpr int kTabSignSize = 22;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void markTabs();
+
     QTabBar* m_tabs;
     QStackedWidget* m_pages;
     PlayerManagementScreen* m_players;

@@ -108,6 +108,10 @@ QList<FinalsShot> reconstructShotSlots(QList<FinalsShot> shots)
     return shots;
 }
 
+// How far the rifle face's outermost ring (45.5 mm at 2 pt a millimetre) reaches beyond the half
+// box, rounded up so its line stays whole.
+constexpr double kFaceOverhang = 12.0;
+
 // Draws the target face and the counting shots in a 160 point box.
 class TargetFace final : public PdfElement
 {
@@ -300,10 +304,13 @@ QList<PdfElementPtr> shooterBody(
     table.append(pdfSpace(0.0, 8.0));
     table.append(pdfText(shotStatsLine(data), plainText(8, kReportGrey)));
     QList<PdfElementPtr> body { shooterBox(data, decider), pdfSpace(0.0, 10.0),
-        pdfRow({ { pdfColumn({ std::make_shared<TargetFace>(data.counting, airPistol), pdfSpace(0.0, 4.0),
-                                 pdfText(QStringLiteral("%1 shots plotted").arg(plotted),
-                                     plainText(7, kReportGrey)) },
-                     0.0, false) },
+        // The rifle face's two outer rings reach 11 pt beyond its 160 pt box: the face stands that
+        // far in from the page body's edge, which would cut them off.
+        pdfRow({ { pdfSpace(kFaceOverhang, 0.0) },
+                   { pdfColumn({ std::make_shared<TargetFace>(data.counting, airPistol), pdfSpace(0.0, 4.0),
+                                   pdfText(QStringLiteral("%1 shots plotted").arg(plotted),
+                                       plainText(7, kReportGrey)) },
+                       0.0, false) },
                    { pdfSpace(14.0, 0.0) }, { pdfColumn(table), 1.0 } },
             0.0, -1.0) };
     if (!data.shootOff.isEmpty()) {

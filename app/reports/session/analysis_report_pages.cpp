@@ -20,7 +20,11 @@ constexpr double kTwoViewBox = 290.0;
 
 QString fixed(double value, int decimals)
 {
-    return QString::number(value, 'f', decimals);
+    const QString text = QString::number(value, 'f', decimals);
+    // A difference of two equal averages drifts a hair below zero: it reads 0.00, not -0.00.
+    return text.startsWith(QLatin1Char('-')) && text.mid(1) == QString::number(0.0, 'f', decimals)
+        ? text.mid(1)
+        : text;
 }
 
 QString percentOf(int count, int total)

@@ -177,6 +177,13 @@ void buildFocusAnalysisPage(pdf::PdfDocument& document, const FocusPageInputs& i
         footerText);
 }
 
+namespace
+{
+constexpr double kTrendChartHeight = 175.0;
+// The table's header row and its first row.
+constexpr double kTableStart = 40.0;
+} // namespace
+
 void buildBiometricsSection(pdf::PdfDocument& document, const BiometricSectionInputs& inputs)
 {
     QList<pdf::PdfElementPtr> body;
@@ -184,13 +191,17 @@ void buildBiometricsSection(pdf::PdfDocument& document, const BiometricSectionIn
         QList<analysis::BiometricTrendPoint> sorted = inputs.sessions;
         std::stable_sort(sorted.begin(), sorted.end(),
             [](const auto& a, const auto& b) { return a.sessionStart > b.sessionStart; });
-        body << sectionHeading(QStringLiteral("Session Biometrics")) << biometricSessionsTable(sorted);
+        // A heading starts the page of what it heads: one left at a page's foot reads as an empty section.
+        body << pdf::pdfKeepWithNext(sectionHeading(QStringLiteral("Session Biometrics")), kTableStart)
+             << biometricSessionsTable(sorted);
     }
     for (const auto& [title, picture] : inputs.trendCharts) {
-        body << sectionHeading(title) << pdf::pdfColumn({ pdf::pdfImage(picture, 450.0, 175.0) }, 0.0, false, 0.0);
+        body << pdf::pdfKeepWithNext(sectionHeading(title), kTrendChartHeight)
+             << pdf::pdfColumn({ pdf::pdfImage(picture, 450.0, kTrendChartHeight) }, 0.0, false, 0.0);
     }
     if (!inputs.verdicts.isEmpty()) {
-        body << sectionHeading(QStringLiteral("Biometric Verdicts"));
+        body << pdf::pdfKeepWithNext(
+            sectionHeading(QStringLiteral("Biometric Verdicts")), pdf::PdfDocument::lineHeight(valueStyle()));
         for (const QString& verdict : inputs.verdicts) {
             body << pdf::pdfText(QStringLiteral("- ") + pdf::asciiForPdf(verdict), valueStyle());
         }

@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace tarvex::shell
@@ -101,6 +102,13 @@ ModalOverlay* openAppDialog(QWidget* context, const ModalBuilder& builder, bool 
     overlay->setContent(builder ? builder(overlay) : nullptr);
     overlay->open();
     return overlay;
+}
+
+QVBoxLayout* appDialogColumn(QWidget* content)
+{
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 20, 24, 16);
+    return column;
 }
 
 void focusAppDialogContent(ModalOverlay* overlay)

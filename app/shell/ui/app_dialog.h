@@ -10,6 +10,7 @@
 #include <functional>
 #include <optional>
 
+class QVBoxLayout;
 class QWidget;
 
 namespace tarvex::shell
@@ -43,6 +44,9 @@ QString appDialogStyleSheet();
 // Opens a modal dialog over the window of context under the dark gold theme
 // and hands back its overlay; null without a context.
 ModalOverlay* openAppDialog(QWidget* context, const ModalBuilder& builder, bool dismissible);
+// The column of a dialog's content, with the room every dialog keeps round its texts: a bare
+// layout's few pixels set the lines against the card's edge.
+QVBoxLayout* appDialogColumn(QWidget* content);
 // Gives the dialog's content the keyboard focus once the overlay is shown.
 void focusAppDialogContent(ModalOverlay* overlay);
 

@@ -14,6 +14,11 @@
 namespace tarvex::shell
 {
 
+namespace
+{
+constexpr int kExportDialogWidth = 380;
+} // namespace
+
 QString exportFolderOf(const QString& path)
 {
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
@@ -29,7 +34,10 @@ QCoro::Task<> showExportCompleteDialog(
         [path, fileName, actions](ModalOverlay* dialog) {
             auto* content = new QWidget;
             content->setObjectName(QStringLiteral("exportCompleteDialog"));
-            auto* column = new QVBoxLayout(content);
+            // Room round the texts, and a width that keeps a Downloads path on one line.
+            content->setMinimumWidth(kExportDialogWidth);
+            QVBoxLayout* column = appDialogColumn(content);
+            column->setSpacing(8);
             auto* title = new QLabel(QStringLiteral("Export complete"), content);
             title->setObjectName(QStringLiteral("exportCompleteTitle"));
             QFont bold = title->font();

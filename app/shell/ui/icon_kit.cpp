@@ -1,6 +1,7 @@
 #include "shell/ui/icon_kit.h"
 
 #include "shell/ui/icon_kit_figures.h"
+#include "shell/ui/icon_kit_sharing.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -825,24 +826,6 @@ void paintToolIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(15.5, 10), QPointF(18, 12.5));
         p.drawLine(QPointF(18, 12.5), QPointF(23, 7));
         break;
-    case KitIcon::printer:
-        // The sheet going in at the top, the body with its light, the printed sheet out below.
-        p.drawRect(QRectF(7, 3, 10, 5));
-        p.drawRoundedRect(QRectF(3, 8, 18, 9), 2, 2);
-        p.drawRect(QRectF(7, 14, 10, 7));
-        p.drawEllipse(QPointF(17.5, 11), 0.6, 0.6);
-        break;
-    case KitIcon::cloud: {
-        QPainterPath puffs;
-        // The puffs make one outline: where they overlap is inside, not a hole.
-        puffs.setFillRule(Qt::WindingFill);
-        puffs.addEllipse(QPointF(8.5, 14.5), 4.5, 4.5);
-        puffs.addEllipse(QPointF(13.5, 10.5), 6, 6);
-        puffs.addEllipse(QPointF(18, 15), 4, 4);
-        puffs.addRect(QRectF(8.5, 14.5, 9.5, 4.5));
-        p.drawPath(puffs.simplified());
-        break;
-    }
     default:
         break;
     }
@@ -950,7 +933,9 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintAccountOrCardIcon(p, icon);
     } else if (icon <= KitIcon::remove) {
         paintConnectionShape(p, icon);
-    } else if (icon >= KitIcon::trendingDown) {
+    } else if (icon >= KitIcon::printer && icon <= KitIcon::copy) {
+        paintSharingIcon(p, icon);
+    } else if (icon >= KitIcon::trendingDown && icon <= KitIcon::dash) {
         paintFigureIcon(p, icon);
     } else {
         paintToolIcon(p, icon);

@@ -138,6 +138,10 @@ enum class KitIcon {
     // A competition's reprint and its web copy.
     printer,
     cloud,
+    // A code to scan: the club's coach invite.
+    qrCode,
+    // Two sheets, one over the other: copy to the clipboard.
+    copy,
     // The analysis summary tiles' figures: falling trend, half-on-half arrows, the average and a
     // neutral dash.
     trendingDown,

@@ -3,14 +3,16 @@
 #include "accounts/auth_service.h"
 #include "accounts/clubs/cloud_session_text.h"
 #include "accounts/clubs/club_invite_code.h"
-#include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/club_snack.h"
+#include "accounts/clubs/ui/club_title.h"
 #include "accounts/ui/account_top_bar.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
@@ -22,6 +24,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvex::clubs
@@ -222,6 +225,8 @@ QWidget* CloudClubScreen::inviteEntry()
         field->setFont(mono);
         connect(field, &QLineEdit::textChanged, this, [this](const QString& text) { m_typedCode = text; });
         layout->addWidget(field);
+        // The screen's one field is ready to type in once the entry is shown.
+        QTimer::singleShot(0, field, [field] { field->setFocus(Qt::OtherFocusReason); });
         auto* connectButton = new QPushButton(QStringLiteral("CONNECT"), box);
         connectButton->setObjectName(QStringLiteral("cloudClubConnect"));
         connect(connectButton, &QPushButton::clicked, this, [this] { connectWithCode(); });
@@ -328,8 +333,9 @@ QCoro::Task<> CloudClubScreen::openSession(Json session)
         scroll->setWidget(shotText);
         layout->addWidget(scroll, 1);
         layout->addSpacing(12);
-        auto* exportButton = new QPushButton(QStringLiteral("\U0001F4CB  Export (copy)"), content);
+        auto* exportButton = new QPushButton(QStringLiteral("Export (copy)"), content);
         exportButton->setObjectName(QStringLiteral("cloudSessionExport"));
+        exportButton->setIcon(shell::kitIcon(shell::KitIcon::copy, shell::palette::text, 20));
         QObject::connect(exportButton, &QPushButton::clicked, content, [exportText, messenger, actions] {
             actions->setClipboardText(exportText);
             showClubSnack(messenger, QStringLiteral("Session copied to clipboard"));

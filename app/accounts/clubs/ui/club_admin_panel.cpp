@@ -7,6 +7,7 @@
 #include "accounts/clubs/ui/club_text_dialog.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/flow_row_layout.h"
 #include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
@@ -119,22 +120,27 @@ void ClubAdminPanel::rebuild()
         layout->addWidget(managed);
     }
     layout->addSpacing(8);
-    auto* actions = new QHBoxLayout;
-    actions->setSpacing(8);
+    // The two actions go on in a further line where a narrow window ends, instead of squeezing
+    // their texts or widening the card past the screen.
+    auto* actionRow = new QWidget(body);
+    actionRow->setObjectName(QStringLiteral("adminActions"));
+    actionRow->setStyleSheet(QStringLiteral("QWidget#adminActions { background: transparent; }"));
+    auto* actions = new shell::FlowRowLayout(actionRow, 8);
+    actions->setContentsMargins(0, 0, 0, 0);
+    actions->setRowsFromStart(true);
     // The buttons' signs are painted in the button ink: emoji kept their own colours.
     const QColor ink(0x0D, 0x11, 0x17);
-    auto* invite = new QPushButton(QStringLiteral("Create invite code"), body);
+    auto* invite = new QPushButton(QStringLiteral("Create invite code"), actionRow);
     invite->setObjectName(QStringLiteral("adminCreateInvite"));
     invite->setIcon(shell::kitIcon(shell::KitIcon::key, ink, kActionSignSize));
-    auto* managedButton = new QPushButton(QStringLiteral("Add managed shooter"), body);
+    auto* managedButton = new QPushButton(QStringLiteral("Add managed shooter"), actionRow);
     managedButton->setObjectName(QStringLiteral("adminAddManaged"));
     managedButton->setIcon(shell::kitIcon(shell::KitIcon::personAdd, ink, kActionSignSize));
     connect(invite, &QPushButton::clicked, this, [this] { createInviteCode(); });
     connect(managedButton, &QPushButton::clicked, this, [this] { addManagedShooter(); });
     actions->addWidget(invite);
     actions->addWidget(managedButton);
-    actions->addStretch();
-    layout->addLayout(actions);
+    layout->addWidget(actionRow);
 }
 
 QCoro::Task<> ClubAdminPanel::load()

@@ -18,7 +18,7 @@ QCoro::Task<std::optional<int>> askClubChoice(QWidget* context, ClubChoiceDialog
         auto* content = new QWidget;
         content->setObjectName(dialog.objectName);
         content->setMinimumWidth(360);
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = shell::appDialogColumn(content);
         auto* title = new QLabel(dialog.title, content);
         styleClubTitle(title);
         layout->addWidget(title);
@@ -34,6 +34,14 @@ QCoro::Task<std::optional<int>> askClubChoice(QWidget* context, ClubChoiceDialog
             QPushButton* option = lineBreak < 0
                 ? new QPushButton(text, content)
                 : new ChoiceOption(text.left(lineBreak), text.mid(lineBreak + 1), content, sign);
+            if (lineBreak < 0) {
+                // A one-line option is a row of the list as a two-line one is: it starts at the
+                // left, its sign before its text, instead of standing centred in gold.
+                option->setProperty("listTile", true);
+                if (!sign.isNull()) {
+                    option->setIcon(sign);
+                }
+            }
             option->setObjectName(dialog.objectName + QStringLiteral("Option") + QString::number(i));
             option->setFlat(true);
             QObject::connect(option, &QPushButton::clicked, overlay, [overlay, i] { overlay->close(i); });

@@ -10,6 +10,8 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "platform/json.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QSet>
@@ -44,7 +46,10 @@ QCoro::Task<> ClubCoachFlows::addCoach()
                     "Create new coach\nA coach who is not a player — coach role only, never appears in "
                     "rosters"),
                 QStringLiteral("Invite by code (coach joins remotely)") },
-            QStringLiteral("addCoachSheet") });
+            QStringLiteral("addCoachSheet"),
+            { shell::kitIcon(shell::KitIcon::person, shell::appDialogColours::onSurface),
+                shell::kitIcon(shell::KitIcon::personAdd, shell::appDialogColours::onSurface),
+                shell::kitIcon(shell::KitIcon::qrCode, shell::appDialogColours::onSurface) } });
     if (!self || !choice) {
         co_return;
     }

@@ -8,7 +8,9 @@
 #include "players/ui/player_avatar.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_result_screen.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/search_sign.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -53,7 +55,8 @@ ClubPlayersScreen::ClubPlayersScreen(ClubScreenServices services, QWidget* paren
     listLayout->setContentsMargins(12, 12, 12, 12);
     m_search = new QLineEdit(m_list);
     m_search->setObjectName(QStringLiteral("clubPlayersSearch"));
-    m_search->setPlaceholderText(QStringLiteral("\U0001F50D  Search players"));
+    m_search->setPlaceholderText(QStringLiteral("Search players"));
+    shell::addSearchSign(m_search);
     listLayout->addWidget(m_search);
     auto* scroll = new QScrollArea(m_list);
     scroll->setWidgetResizable(true);
@@ -64,8 +67,10 @@ ClubPlayersScreen::ClubPlayersScreen(ClubScreenServices services, QWidget* paren
     scroll->setWidget(holder);
     listLayout->addWidget(scroll, 1);
     layout->addWidget(m_list, 1);
-    auto* add = new QPushButton(QStringLiteral("\U0001F464+  ADD PLAYER"), this);
+    auto* add = new QPushButton(QStringLiteral("ADD PLAYER"), this);
     add->setObjectName(QStringLiteral("clubPlayersAdd"));
+    // A painted sign in the button's ink: the emoji kept colours of its own.
+    add->setIcon(shell::kitIcon(shell::KitIcon::personAdd, add->palette().buttonText().color(), 20));
     layout->addWidget(add, 0, Qt::AlignRight);
     connect(add, &QPushButton::clicked, this, [this] { addPlayer(); });
     connect(m_search, &QLineEdit::textChanged, this, [this](const QString& text) {

@@ -19,7 +19,7 @@ QCoro::Task<std::optional<QString>> askClubText(QWidget* context, ClubTextDialog
         auto* content = new QWidget;
         content->setObjectName(dialog.objectName);
         content->setMinimumWidth(360);
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = shell::appDialogColumn(content);
         auto* title = new QLabel(dialog.title, content);
         styleClubTitle(title);
         layout->addWidget(title);

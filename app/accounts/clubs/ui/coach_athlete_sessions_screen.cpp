@@ -5,6 +5,7 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "players/ui/profile_session_history.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
@@ -81,7 +82,18 @@ CoachAthleteSessionsScreen::CoachAthleteSessionsScreen(ClubScreenServices servic
     for (const training::Session& session : std::as_const(m_sessions)) {
         auto* row = new QPushButton(sessionLabel(session) + QLatin1Char('\n') + sessionTimeLine(session), list);
         row->setObjectName(QStringLiteral("coachSession_") + session.id);
-        row->setStyleSheet(QStringLiteral("text-align: left; padding: 8px;"));
+        // Room on the right for the chevron that says the row opens something.
+        row->setStyleSheet(QStringLiteral("text-align: left; padding: 8px 36px 8px 8px;"));
+        auto* rowLayout = new QHBoxLayout(row);
+        rowLayout->setContentsMargins(8, 0, 8, 0);
+        rowLayout->addStretch();
+        auto* chevron = new QLabel(row);
+        chevron->setObjectName(QStringLiteral("coachSessionChevron"));
+        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        chevron->setPixmap(
+            shell::kitIcon(shell::KitIcon::chevronRight, row->palette().buttonText().color(), 20)
+                .pixmap(20, 20));
+        rowLayout->addWidget(chevron);
         connect(row, &QPushButton::clicked, this, [this, session] { openSession(session); });
         column->addWidget(row);
     }

@@ -19,7 +19,7 @@ QCoro::Task<> showCodeDialog(QWidget* context, std::shared_ptr<shell::SystemActi
     shell::ModalBuilder builder = [actions, title, code, explanation](shell::ModalOverlay* overlay) -> QWidget* {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("codeDialog"));
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = shell::appDialogColumn(content);
         auto* heading = new QLabel(title, content);
         heading->setObjectName(QStringLiteral("codeDialogTitle"));
         styleClubTitle(heading);

@@ -2,6 +2,8 @@
 
 #include "accounts/clubs/ui/club_snack.h"
 #include "shell/system_actions.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/own_font.h"
 
 #include <QHBoxLayout>
@@ -64,16 +66,20 @@ CodePanel::CodePanel(
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
     shown->setWordWrap(true);
     shown->setAlignment(Qt::AlignCenter);
-    shown->setMaximumWidth(360);
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
     const bool brief = m_code.size() <= 8;
     mono.setPointSize(brief ? 18 : 13);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, brief ? 2 : 0);
     shell::setOwnFont(shown, mono);
+    // As wide as the whole code: a token's hyphens mostly stand before digits, where a line may
+    // not break, so a narrower label cut its last characters off.
+    shown->setMinimumWidth(shown->fontMetrics().horizontalAdvance(m_code) + 4);
     row->addWidget(shown, 1);
-    auto* copy = new QPushButton(QStringLiteral("\U0001F4CB"), this);
+    auto* copy = new QPushButton(this);
     copy->setObjectName(QStringLiteral("codePanelCopy"));
+    // A painted copy sign in the button's ink: the clipboard emoji kept colours of its own.
+    copy->setIcon(shell::kitIcon(shell::KitIcon::copy, shell::appDialogColours::onSurface, 20));
     copy->setToolTip(QStringLiteral("Copy full code"));
     copy->setFlat(true);
     connect(copy, &QPushButton::clicked, this, &CodePanel::copyCode);

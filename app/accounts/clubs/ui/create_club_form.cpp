@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace tarvex::clubs
@@ -82,6 +83,15 @@ CreateClubForm::CreateClubForm(Create create, QWidget* parent)
     layout->addWidget(m_button);
     layout->addStretch();
     connect(m_button, &QPushButton::clicked, this, &CreateClubForm::submit);
+}
+
+void CreateClubForm::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The form opens ready to type the club's name, the first thing it asks for.
+    if (!m_busy && focusWidget() == nullptr) {
+        QTimer::singleShot(0, m_name, [name = m_name] { name->setFocus(Qt::OtherFocusReason); });
+    }
 }
 
 QString CreateClubForm::error() const

@@ -35,6 +35,9 @@ public:
 
     void submit();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     QCoro::Task<> hand(QString name, QString pin);
 

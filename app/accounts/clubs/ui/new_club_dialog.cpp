@@ -21,7 +21,7 @@ QCoro::Task<std::optional<NewClub>> askNewClub(QWidget* context)
         auto* content = new QWidget;
         content->setObjectName(name);
         content->setMinimumWidth(360);
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = shell::appDialogColumn(content);
         auto* title = new QLabel(QStringLiteral("Create a club"), content);
         styleClubTitle(title);
         layout->addWidget(title);

@@ -8,6 +8,7 @@
 #include "accounts/clubs/workspace_model.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/flow_row_layout.h"
 #include "shell/ui/icon_kit.h"
 
 #include <QComboBox>
@@ -90,9 +91,16 @@ WorkspaceSwitcher::WorkspaceSwitcher(ClubScreenServices services, std::shared_pt
     m_choice = new QComboBox(this);
     m_choice->setObjectName(QStringLiteral("workspaceChoice"));
     layout->addWidget(m_choice);
-    auto* doors = new QHBoxLayout;
-    const auto door = [this, doors, ink](const QString& text, const QString& name, shell::KitIcon icon) {
-        auto* button = new QPushButton(text, this);
+    // The three doors go on in a further line where a narrow window ends, instead of squeezing
+    // their texts or widening the card past the screen.
+    auto* doorRow = new QWidget(this);
+    doorRow->setObjectName(QStringLiteral("workspaceDoors"));
+    doorRow->setStyleSheet(QStringLiteral("QWidget#workspaceDoors { background: transparent; }"));
+    auto* doors = new shell::FlowRowLayout(doorRow);
+    doors->setContentsMargins(0, 0, 0, 0);
+    doors->setRowsFromStart(true);
+    const auto door = [doorRow, doors, ink](const QString& text, const QString& name, shell::KitIcon icon) {
+        auto* button = new QPushButton(text, doorRow);
         button->setObjectName(name);
         button->setIcon(shell::kitIcon(icon, ink, kSwitcherSignSize));
         button->setFlat(true);
@@ -105,8 +113,7 @@ WorkspaceSwitcher::WorkspaceSwitcher(ClubScreenServices services, std::shared_pt
         = door(QStringLiteral("Join with a code"), QStringLiteral("workspaceJoin"), shell::KitIcon::key);
     QPushButton* claim = door(
         QStringLiteral("Claim a profile"), QStringLiteral("workspaceClaim"), shell::KitIcon::personCheck);
-    doors->addStretch();
-    layout->addLayout(doors);
+    layout->addWidget(doorRow);
     connect(create, &QPushButton::clicked, this, [this] { createClub(); });
     connect(join, &QPushButton::clicked, this, [this] { joinWithCode(); });
     connect(claim, &QPushButton::clicked, this, [this] { claimProfile(); });

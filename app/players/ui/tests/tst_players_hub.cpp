@@ -13,6 +13,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/door_panel.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -570,6 +571,36 @@ private Q_SLOTS:
         QVERIFY(list->isVisible());
     }
 
+    void eachTabCarriesItsSignAndTheChosenOneStandsOut_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::newRow("Players") << int(PlayersHubScreen::playersTab);
+        QTest::newRow("Coaches") << int(PlayersHubScreen::coachesTab);
+        QTest::newRow("Club") << int(PlayersHubScreen::clubTab);
+    }
+
+    // A person, a coach's whistle and a group lead the three tabs; the chosen tab's sign is drawn
+    // in the highlight and the others in the muted ink, so the bar says where one is.
+    void eachTabCarriesItsSignAndTheChosenOneStandsOut()
+    {
+        QFETCH(int, tab);
+        RunningApp app;
+        QVERIFY(app.openAthleteSpace() != nullptr);
+        auto* hub = app.nav()->top()->findChild<PlayersHubScreen*>();
+        QVERIFY(hub != nullptr);
+        hub->tabBar()->setCurrentIndex(tab);
+        QVERIFY(hub->tabSignColour(true) != hub->tabSignColour(false));
+        const shell::KitIcon signs[]
+            = { shell::KitIcon::person, shell::KitIcon::whistle, shell::KitIcon::groups };
+        const int size = PlayersHubScreen::kTabSignSize;
+        for (int each = 0; each < 3; ++each) {
+            const QImage shown = hub->tabBar()->tabIcon(each).pixmap(size, size).toImage();
+            const QImage expected = shell::kitIcon(signs[each], hub->tabSignColour(each == tab), size)
+                                        .pixmap(size, size)
+                                        .toImage();
+            QVERIFY2(shown == expected, qPrintable(hub->tabBar()->tabText(each)));
+        }
+    }
     void aClubTabIsBuiltOnceFromTheHubsOwnPages_data()
     {
         QTest::addColumn<int>("tab");

@@ -10,8 +10,12 @@
 #include "storage/tests/fixture_rows.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QToolButton>
 
 #include "range/finals_ui/tests/finals_screen_rig.h"
@@ -231,6 +235,41 @@ private Q_SLOTS:
             champion.contains(QStringLiteral("GOLD")) && champion.contains(QStringLiteral("250.0 (10.6)")),
             qPrintable(champion));
         QVERIFY(champion.contains(QStringLiteral("24 shots plotted")));
+        // The face's outermost ring, 91 pt from its centre, is drawn whole: the page body's edge
+        // does not cut it off at the left.
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(file.readAll());
+            const auto caption = std::find_if(probe.pages.at(0).cbegin(), probe.pages.at(0).cend(),
+                [](const tarvex::test::PdfTextRun& run) {
+                    return run.text.contains(QStringLiteral("shots plotted"));
+                });
+            QVERIFY(caption != probe.pages.at(0).cend());
+            QTemporaryDir folder;
+            const QString prefix = folder.filePath(QStringLiteral("page"));
+            QCOMPARE(QProcess::execute(QStringLiteral("pdftoppm"),
+                         { QStringLiteral("-r"), QStringLiteral("72"), QStringLiteral("-f"),
+                             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                             QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix }),
+                0);
+            const QImage page(prefix + QStringLiteral(".png"));
+            QVERIFY(!page.isNull());
+            // The 160 pt face stands over the caption: 7 pt of text, 4 pt of space.
+            const int centreX = qRound(caption->x + 80.0);
+            const int centreY = qRound(caption->y - 0.72 * caption->size - 4.0 - 80.0);
+            int leftmost = centreX;
+            for (int y = centreY - 3; y <= centreY + 3; ++y) {
+                for (int x = 0; x < centreX; ++x) {
+                    if (qGray(page.pixel(x, y)) < 200) {
+                        leftmost = std::min(leftmost, x);
+                        break;
+                    }
+                }
+            }
+            QVERIFY2(leftmost <= centreX - 90,
+                qPrintable(QStringLiteral("leftmost %1, centre %2").arg(leftmost).arg(centreX)));
+        }
         QVERIFY(champion.contains(QStringLiteral(
             "Jury evidence: 1 flagged shot \u2014 see ops log. Values not shown in the counting table.")));
         QVERIFY(champion.contains(

@@ -54,6 +54,24 @@ const QColor kOtaBlue(0x60, 0xA5, 0xFA);
 const QColor kOtaGreen(0x4A, 0xDE, 0x80);
 const QColor kOtaRed(0xF8, 0x71, 0x71);
 const QColor kOtaAmber(0xFB, 0xBF, 0x24);
+// Amber at about a sixth over the page's near black.
+const QColor kOtaWarningFace(0x36, 0x2D, 0x14);
+
+// The outline and text of a target's status chip: an update stands out in amber.
+QColor statusChipColour(FirmwareStatus status)
+{
+    switch (status) {
+    case FirmwareStatus::updateAvailable:
+        return kOtaAmber;
+    case FirmwareStatus::upToDate:
+        return kOtaGreen;
+    case FirmwareStatus::newerThanApp:
+        return kOtaBlue;
+    case FirmwareStatus::unknown:
+        break;
+    }
+    return kOtaGrey;
+}
 
 // The status icon of a target's row and the colour of its row: waiting, under way, done or failed
 // tell apart at a glance.
@@ -297,10 +315,13 @@ void RangeFirmwareUpdateScreen::startRangeFirmwareUpdate()
         [self, n](shell::ModalOverlay* modal) -> QWidget* {
             auto* dialog = new QWidget;
             dialog->setObjectName(QStringLiteral("rangeOtaConfirm"));
-            auto* column = new QVBoxLayout(dialog);
+            // Room round the question, and its title at the heading size over the body lines.
+            QVBoxLayout* column = shell::appDialogColumn(dialog);
+            column->setSpacing(10);
             textLine(column, dialog,
                 QStringLiteral("Update %1 target%2?").arg(n).arg(n >= 2 ? QStringLiteral("s") : QString()),
-                QStringLiteral("rangeOtaConfirmTitle"));
+                QStringLiteral("rangeOtaConfirmTitle"))
+                ->setProperty("role", QStringLiteral("headlineSmall"));
             textLine(column, dialog,
                 QStringLiteral("This takes about %1 \u2014 roughly 6 minutes each, one target at a time.")
                     .arg(formatMinutesSeconds(static_cast<qint64>(n) * 360)),
@@ -442,12 +463,18 @@ void RangeFirmwareUpdateScreen::buildTargetList(QVBoxLayout* column)
             connect(box, &QCheckBox::clicked, this, [this, address] { toggleTargetSelection(address); });
             row->addWidget(box);
             row->addWidget(new QLabel(subtitle, m_body), 1);
-            auto* chip = new QLabel(kind == FirmwareLine::pro
-                    ? statusChipText(target::firmware::firmwareStatusOf(
-                        lane.deviceInfo ? lane.deviceInfo->firmwareVersion() : std::nullopt, m_imageVersion))
-                    : QStringLiteral("\u26D4"),
-                m_body);
+            const FirmwareStatus status = target::firmware::firmwareStatusOf(
+                lane.deviceInfo ? lane.deviceInfo->firmwareVersion() : std::nullopt, m_imageVersion);
+            auto* chip = new QLabel(
+                kind == FirmwareLine::pro ? statusChipText(status) : QStringLiteral("\u26D4"), m_body);
             chip->setObjectName(QStringLiteral("rangeOtaChip_%1").arg(lane.lane));
+            if (kind == FirmwareLine::pro) {
+                // A chip, outlined in the status's colour, so the status reads apart from the row.
+                chip->setStyleSheet(
+                    QStringLiteral("QLabel#%1 { color: %2; border: 1px solid %2; border-radius: 10px; "
+                                   "padding: 2px 10px; }")
+                        .arg(chip->objectName(), statusChipColour(status).name()));
+            }
             row->addWidget(chip);
             column->addLayout(row);
         }
@@ -507,9 +534,14 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
     }
     textLine(column, m_body, second, QStringLiteral("rangeOtaElapsed"));
     if (running) {
-        textLine(column, m_body,
+        // A banner on an amber face, so the warning is not read as one more status line.
+        QLabel* warning = textLine(column, m_body,
             QStringLiteral("Update in progress \u2014 do NOT power off any target, and keep this app open."),
             QStringLiteral("rangeOtaWarning"));
+        warning->setStyleSheet(
+            QStringLiteral("QLabel#rangeOtaWarning { background: %1; color: %2; border: 1px solid "
+                           "%2; border-radius: 6px; padding: 8px; font-weight: 600; }")
+                .arg(kOtaWarningFace.name(), kOtaAmber.name()));
     }
     int index = 0;
     for (const RangeOtaTarget& target : m_batch->targets()) {

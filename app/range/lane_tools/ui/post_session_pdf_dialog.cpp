@@ -18,22 +18,31 @@ namespace
 
 const QColor kSessionCompleteGreen { 0x3F, 0xB9, 0x50 };
 const QColor kOptionAccent { 0xFF, 0x8C, 0x00 };
+constexpr int kOptionSignSize = 22;
+
+const QColor kOptionInk { 0xE6, 0xED, 0xF3 };
 
 struct PdfOption {
     const char* objectName;
     const char* title;
     const char* subtitle;
     PostSessionPdfChoice choice;
+    shell::KitIcon sign;
 };
 
 constexpr PdfOption kPdfOptions[] {
     { "generateBothOption", "Generate Both", "Per-shooter cards + squad leaderboard",
-        PostSessionPdfChoice::both },
+        PostSessionPdfChoice::both, shell::KitIcon::layers },
     { "perShooterOption", "Per-Shooter Cards", "One page per shooter, signature line",
-        PostSessionPdfChoice::perShooterOnly },
+        PostSessionPdfChoice::perShooterOnly, shell::KitIcon::person },
     { "leaderboardOption", "Squad Leaderboard", "One-page ranked results",
-        PostSessionPdfChoice::leaderboardOnly },
+        PostSessionPdfChoice::leaderboardOnly, shell::KitIcon::rankedList },
 };
+
+QIcon optionSign(const PdfOption& option, bool highlighted)
+{
+    return shell::kitIcon(option.sign, highlighted ? kOptionAccent : kOptionInk, kOptionSignSize);
+}
 
 QIcon checkCircleIcon()
 {
@@ -55,13 +64,21 @@ QPushButton* optionRow(const PdfOption& option, bool highlighted, QWidget* paren
             .arg(border, fill));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 8, 12, 8);
+    layout->setSpacing(12);
+    // Each option leads with its own sign, in the colour of its title.
+    auto* sign = new QLabel(row);
+    sign->setObjectName(QStringLiteral("optionSign"));
+    sign->setPixmap(optionSign(option, highlighted).pixmap(kOptionSignSize, kOptionSignSize));
+    sign->setFixedSize(kOptionSignSize, kOptionSignSize);
+    sign->setStyleSheet(QStringLiteral("border: none; background: none;"));
+    layout->addWidget(sign);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* title = new QLabel(QString::fromUtf8(option.title), row);
     title->setObjectName(QStringLiteral("optionTitle"));
     title->setStyleSheet(
         QStringLiteral("color: %1; font-weight: 700; font-size: 14px; border: none; background: none;")
-            .arg(highlighted ? kOptionAccent.name() : QStringLiteral("#E6EDF3")));
+            .arg(highlighted ? kOptionAccent.name() : kOptionInk.name()));
     auto* subtitle = new QLabel(QString::fromUtf8(option.subtitle), row);
     subtitle->setObjectName(QStringLiteral("optionSubtitle"));
     subtitle->setStyleSheet(
@@ -72,7 +89,7 @@ QPushButton* optionRow(const PdfOption& option, bool highlighted, QWidget* paren
     auto* arrow = new QLabel(QStringLiteral("\u203A"), row);
     arrow->setStyleSheet(QStringLiteral("color: #8B949E; font-size: 20px; border: none; background: none;"));
     layout->addWidget(arrow);
-    for (QLabel* label : { title, subtitle, arrow }) {
+    for (QLabel* label : { sign, title, subtitle, arrow }) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     return row;

@@ -181,6 +181,25 @@ private Q_SLOTS:
         QCOMPARE(rig.dump(), before);
     }
 
+    void zzDumpForLooking()
+    {
+        RelayRig rig;
+        const auto keep = [](const QString& path, const QString& name) {
+            QFile::remove(QStringLiteral("/tmp/h162d-pdf/") + name);
+            QDir().mkpath(QStringLiteral("/tmp/h162d-pdf"));
+            QFile::copy(path, QStringLiteral("/tmp/h162d-pdf/") + name);
+        };
+        keep(finish(rig.documents->relayScoresheets(rig.comp, rig.first, rig.grp)),
+            QStringLiteral("scoresheets.pdf"));
+        keep(finish(rig.documents->matchResults(rig.comp, rig.match)), QStringLiteral("match.pdf"));
+        keep(finish(rig.documents->startList(rig.comp, rig.match)), QStringLiteral("start.pdf"));
+        keep(finish(rig.documents->registrationList(rig.comp, rig.match, true)),
+            QStringLiteral("reg_internal.pdf"));
+        keep(finish(rig.documents->registrationList(rig.comp, rig.match, false)),
+            QStringLiteral("reg_public.pdf"));
+        keep(finish(rig.documents->assignedPlayers(rig.comp, rig.first, rig.grp)),
+            QStringLiteral("assigned.pdf"));
+    }
     void aBrokenRecordCostsOnlyItsOwnLine()
     {
         RelayRig rig;

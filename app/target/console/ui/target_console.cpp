@@ -1,6 +1,8 @@
 #include "target/console/ui/target_console.h"
 
 #include "shell/system_actions.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -37,6 +39,7 @@ namespace
 const QColor kConsoleRed(0xF8, 0x51, 0x49);
 const QColor kConsoleGreen(0x2E, 0x7D, 0x32);
 const QColor kConsoleGrey(0x8B, 0x94, 0x9E);
+constexpr int kBarSignSize = 22;
 
 QString twoDecimals(double value)
 {
@@ -133,14 +136,18 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
     back->setFlat(true);
     connect(back, &QPushButton::clicked, this, &TargetConsole::leave);
     bar->insertWidget(0, back);
-    auto* motor = new QPushButton(QStringLiteral("\u23F2"), this);
+    // The bar's signs are painted in the page's ink: the emoji drew as small coloured pictures.
+    auto* motor = new QPushButton(this);
     motor->setObjectName(QStringLiteral("consoleMotorPower"));
+    motor->setIcon(shell::kitIcon(shell::KitIcon::speedometer, shell::palette::text, kBarSignSize));
+    motor->setIconSize(QSize(kBarSignSize, kBarSignSize));
     motor->setToolTip(QStringLiteral("Motor Power"));
     // The bar's signs sit on the page as its back arrow does, not on orange faces.
     motor->setFlat(true);
-    // The clipboard sign: the bundled faces have no copy sign of their own.
-    auto* copy = new QPushButton(QStringLiteral("\U0001F4CB"), this);
+    auto* copy = new QPushButton(this);
     copy->setObjectName(QStringLiteral("consoleCopy"));
+    copy->setIcon(shell::kitIcon(shell::KitIcon::copy, shell::palette::text, kBarSignSize));
+    copy->setIconSize(QSize(kBarSignSize, kBarSignSize));
     copy->setToolTip(QStringLiteral("Copy all console output"));
     copy->setFlat(true);
     auto* settings = new QToolButton(this);

@@ -13,6 +13,8 @@
 #include "accounts/clubs/workspace_model.h"
 #include "players/player_repository.h"
 #include "shell/attempt_guard.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/event_loop.h"
@@ -125,6 +127,29 @@ private Q_SLOTS:
         QVERIFY(!panel.qrImage().isNull());
         QVERIFY(panel.qrImage().width() >= 21);
         QVERIFY(qrCodeImage(code + QString(60, QLatin1Char('x'))).width() > panel.qrImage().width());
+        // The copy button carries the painted copy sign in the dialog's ink, with no emoji text.
+        auto* copy = panel.findChild<QPushButton*>(QStringLiteral("codePanelCopy"));
+        QVERIFY(copy && copy->text().isEmpty());
+        QCOMPARE(copy->toolTip(), QStringLiteral("Copy full code"));
+        // Shown in a window, the code is drawn whole on its line, the copy button beside it.
+        QWidget window;
+        window.resize(1280, 800);
+        auto* shownPanel = new CodePanel(code, QStringLiteral("Show it at the desk"), nullptr, &window);
+        shownPanel->move(0, 0);
+        shownPanel->resize(shownPanel->sizeHint().expandedTo(QSize(400, 0)));
+        window.show();
+        auto* text = shownPanel->findChild<QLabel*>(QStringLiteral("codePanelText"));
+        QVERIFY(test::waitUntil([&] { return text->isVisible() && text->width() > 0; }));
+        QVERIFY2(text->width() >= text->fontMetrics().horizontalAdvance(code),
+            qPrintable(QStringLiteral("%1 px for %2 px of code")
+                           .arg(text->width())
+                           .arg(text->fontMetrics().horizontalAdvance(code))));
+        QVERIFY(text->geometry().right()
+            < shownPanel->findChild<QPushButton*>(QStringLiteral("codePanelCopy"))->geometry().left());
+        QCOMPARE(copy->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::copy, shell::appDialogColours::onSurface, 20)
+                .pixmap(20, 20)
+                .toImage());
     }
 
     void theConsentTextReadsAtItsLineSpacingWithTheNameAsTyped()

@@ -1,7 +1,9 @@
 #include "range/lane_tools/ui/post_session_pdf_dialog.h"
 
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
+#include <QColor>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -88,6 +90,37 @@ private Q_SLOTS:
         QVERIFY(panel);
         QCOMPARE(panel->findChild<QLabel*>(QStringLiteral("newRecordScore"))->text(),
             QStringLiteral("570.2  (debut)"));
+    }
+
+    void eachOptionLeadsWithItsSign_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("both, highlighted")
+            << "generateBothOption" << int(shell::KitIcon::layers) << QColor(0xFF, 0x8C, 0x00);
+        QTest::newRow("per shooter") << "perShooterOption" << int(shell::KitIcon::person)
+                                     << QColor(0xE6, 0xED, 0xF3);
+        QTest::newRow("leaderboard") << "leaderboardOption" << int(shell::KitIcon::rankedList)
+                                     << QColor(0xE6, 0xED, 0xF3);
+    }
+    // Each tile shows its sign before its title, in the title's colour.
+    void eachOptionLeadsWithItsSign()
+    {
+        QFETCH(QString, option);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        AskedDialog asked(2);
+        QVERIFY(asked.dialog());
+        auto* tile = asked.dialog()->findChild<QPushButton*>(option);
+        QVERIFY(tile);
+        auto* shown = tile->findChild<QLabel*>(QStringLiteral("optionSign"));
+        QVERIFY(shown);
+        QCOMPARE(shown->pixmap().toImage(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 22).pixmap(22, 22).toImage());
+        auto* title = tile->findChild<QLabel*>(QStringLiteral("optionTitle"));
+        QVERIFY(tarvex::test::waitUntil([&] { return shown->isVisible() && title->isVisible(); }));
+        QVERIFY(shown->geometry().right() < title->geometry().left());
     }
 
     void answersTheChosenOption_data()
