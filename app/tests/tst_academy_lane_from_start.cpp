@@ -1,10 +1,12 @@
 #include "composition/composition_root.h"
 #include "lane_display/display_state_service.h"
+#include "lane_display/lane_practice.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/display_main.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/academy/solo_academy_audio.h"
 #include "modes/academy/ui/academy_screen_registration.h"
 #include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/ui/historical/historical_screen_registration.h"
@@ -33,6 +35,7 @@
 
 #include <QComboBox>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -246,6 +249,78 @@ private Q_SLOTS:
         QTest::mouseClick(shownChild<QToolButton>(*hub, QStringLiteral("solo_academy_back")), Qt::LeftButton);
         QVERIFY(
             tarvex::test::waitUntil([&] { return log.contains(QStringLiteral("[AcademyAudio] released")); }));
+    }
+
+    void aPlayedModeFallsSilentOnceTheLaneWaitsAgain()
+    {
+        lane_display::LaneModeViews views;
+        players::PlayerPages pages;
+        tarvex::test::TestHome appHome;
+        tarvex::test::AppWindow app(QSize(1280, 800));
+        const auto forgetRole = qScopeGuard([] {
+            QCoro::waitFor(
+                shell::applicationSettingsRepository(tarvex::test::registry())->clearAppSettings());
+        });
+        tarvex::test::FakeTarget target;
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.1")));
+        academy::registerAcademyScreens(tarvex::test::registry(), views, pages);
+        tarvex::test::LogCapture log;
+        shell::AppRoot* root = nullptr;
+        DisplayMain* main = tarvex::test::startStandaloneLane(app, target, views, root);
+        QVERIFY(main);
+        Navigator* nav = root->navigator();
+        lane_display::DisplayStateService& service = main->service();
+        // The first wait came before the Academy ever made its sounds: none are made for it.
+        QVERIFY(!log.contains(QStringLiteral("[AcademyAudio] released")));
+
+        // The mode plays a practice on the lane and closes with its result.
+        views.setAcademyModeLauncher([&service](Navigator&, const lane_display::AcademySessionContext&,
+                                         const QString&) -> QCoro::Task<bool> {
+            lane_display::startPracticeFor(service, lane_display::GuestShooter {});
+            co_return true;
+        });
+        QPushButton* open = tarvex::test::shownWindowChild<QPushButton>(
+            app.window, QStringLiteral("standalone_open_academy"));
+        QVERIFY(open);
+        open->click();
+        ProfilePickerScreen* picker = waitForPicker(nav);
+        QVERIFY(picker);
+        picker->finish(lane_display::PracticeShooter(lane_display::GuestShooter {}));
+        SoloAcademyScreen* hub = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            hub = qobject_cast<SoloAcademyScreen*>(nav->top());
+            return hub != nullptr && hub->athlete().has_value();
+        }));
+        const std::shared_ptr<academy::SoloAcademyAudio> sounds = hub->audio();
+        QVERIFY(sounds);
+        const QPointer<SoloAcademyScreen> academy(hub);
+        tapCard(*hub, QStringLiteral("rankMe"));
+        QVERIFY(tarvex::test::waitUntil([&] { return !academy || nav->top() != academy; }, 5000));
+        QVERIFY(service.localPracticeRunning());
+        // The Academy went with a played mode: its sounds are the mode's until the lane waits again.
+        QCOMPARE(sounds->releaseCount(), 0);
+
+        // The shooter stops the practice; the lane's wait opens again and the sounds fall silent.
+        QPushButton* stop
+            = tarvex::test::shownWindowChild<QPushButton>(app.window, QStringLiteral("standalone_stop"));
+        QVERIFY(stop);
+        stop->click();
+        QPushButton* confirm = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            confirm = tarvex::test::shownWindowChild<QPushButton>(
+                app.window, QStringLiteral("stopDialogConfirm"));
+            return confirm != nullptr;
+        }));
+        confirm->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return tarvex::test::shownWindowChild<QWidget>(
+                    app.window, QStringLiteral("laneWaitingScreen"));
+            },
+            5000));
+        QCOMPARE(sounds->releaseCount(), 1);
+        QVERIFY(!sounds->playWanted());
+        QCOMPARE(log.count(QStringLiteral("[AcademyAudio] released")), 1);
     }
 };
 

@@ -223,6 +223,15 @@ void ConnectionDot::setConnected(bool connected)
     solo::styleLabel(m_dot, 12, 400, colour);
     solo::styleLabel(m_label, 11, 600, colour);
     m_label->setText(connected ? QStringLiteral("Connected") : QStringLiteral("Disconnected"));
+    if (m_label->isHidden()) {
+        setToolTip(m_label->text());
+    }
+}
+
+void ConnectionDot::setWordHidden(bool hidden)
+{
+    m_label->setVisible(!hidden);
+    setToolTip(hidden ? m_label->text() : QString());
 }
 
 QString ConnectionDot::text() const

@@ -91,6 +91,8 @@ public:
     void setConnected(bool connected);
     bool connected() const { return m_connected; }
     QString text() const;
+    // The dot alone, its word in the tooltip: for a bar too narrow for the word.
+    void setWordHidden(bool hidden);
 
 private:
     bool m_connected = false;

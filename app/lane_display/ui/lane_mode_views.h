@@ -10,6 +10,8 @@
 #include <QHash>
 #include <QString>
 
+#include <functional>
+
 namespace tarvex::lane_display
 {
 
@@ -38,6 +40,14 @@ public:
     void setAcademyModeLauncher(AcademyModeLauncher launcher) { m_academyModeLauncher = std::move(launcher); }
     // The finals mode of a lane whose state service sets none of its own.
     void setFinalsMode(LaneModeFactory factory) { m_finalsMode = std::move(factory); }
+    // Silences the Academy's sounds when they were ever made; the Academy puts its own in.
+    void setAcademyAudioStop(std::function<void()> stop) { m_academyAudioStop = std::move(stop); }
+    void stopAcademyAudio() const
+    {
+        if (m_academyAudioStop) {
+            m_academyAudioStop();
+        }
+    }
 
     const SoloAcademyBuilder& academy() const { return m_academy; }
     const AcademyModeLauncher& academyModeLauncher() const { return m_academyModeLauncher; }
@@ -51,6 +61,7 @@ private:
     SoloAcademyBuilder m_academy;
     AcademyModeLauncher m_academyModeLauncher;
     LaneModeFactory m_finalsMode;
+    std::function<void()> m_academyAudioStop;
 };
 
 } // namespace tarvex::lane_display

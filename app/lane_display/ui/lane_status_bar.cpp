@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -27,11 +28,12 @@ QPushButton* zoomButton(const QString& text, const QString& name, QWidget* paren
     return button;
 }
 
+// No padding: the sign sits in the button's 36 square, which is all a narrow bar gives it.
 void styleZoomButton(QPushButton* button, bool enabled)
 {
     button->setEnabled(enabled);
     button->setStyleSheet(
-        QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 6px; "
+        QStringLiteral("QPushButton { color: %1; background: %2; border-radius: 6px; padding: 0px; "
                        "font-size: 16px; font-weight: 700; }")
             .arg(laneCss(enabled ? laneSurface::text : laneSurface::muted), laneCss(laneSurface::raised)));
 }
@@ -51,12 +53,16 @@ LaneStatusBar::LaneStatusBar(Operations operations, QWidget* parent)
     , m_operations(std::move(operations))
 {
     setObjectName(QStringLiteral("laneStatusBar"));
-    auto* row = new QHBoxLayout(this);
+    m_row = new QHBoxLayout(this);
+    QHBoxLayout* row = m_row;
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
     m_dot = new ConnectionDot(this);
     row->addWidget(m_dot);
     m_sync = new SyncIndicator(this);
+    // The free space gives way first, then the gaps; the connection and sync texts never do.
+    m_dot->setSizePolicy(QSizePolicy::Fixed, m_dot->sizePolicy().verticalPolicy());
+    m_sync->setSizePolicy(QSizePolicy::Fixed, m_sync->sizePolicy().verticalPolicy());
     row->addWidget(m_sync);
 
     m_phaseBadge = new QWidget(this);
@@ -119,6 +125,8 @@ void LaneStatusBar::setInputs(const Inputs& in)
                        } });
 
     m_phaseBadge->setVisible(!in.phone);
+    // A portrait tablet's bar holds every piece whole beside the floating view button.
+    m_row->setSpacing(in.phone ? 6 : 8);
     m_phaseBadge->setStyleSheet(
         QStringLiteral("#phaseClockBadge { background: %1; border: 1px solid %2; border-radius: 12px; }")
             .arg(laneCss(in.phaseColour, 0.1), laneCss(in.phaseColour, 0.3)));
@@ -133,7 +141,8 @@ void LaneStatusBar::setInputs(const Inputs& in)
             .arg(laneCss(in.phaseColour), shell::readableTextOn(in.phaseColour).name()));
 
     const bool voice = in.options.voiceOn;
-    m_voice->setText(voice ? QStringLiteral("\U0001F50A ON") : QStringLiteral("\U0001F507 OFF"));
+    m_voice->setProperty("words", voice ? QStringLiteral("\U0001F50A ON") : QStringLiteral("\U0001F507 OFF"));
+    m_voice->setProperty("sign", voice ? QStringLiteral("\U0001F50A") : QStringLiteral("\U0001F507"));
     m_voice->setToolTip(
         voice ? QStringLiteral("Score announcement ON") : QStringLiteral("Score announcement OFF"));
     styleChip(m_voice, laneColours::green, voice);
@@ -145,6 +154,31 @@ void LaneStatusBar::setInputs(const Inputs& in)
     styleZoomButton(m_zoomIn, in.options.zoom < kZoomMax);
     styleZoomButton(m_fit, true);
     m_zoomLevel->setText(QString::number(in.options.zoom, 'f', 1) + QLatin1Char('x'));
+    fitWords();
+}
+
+void LaneStatusBar::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    fitWords();
+}
+
+void LaneStatusBar::showWords(bool hidden)
+{
+    m_wordsHidden = hidden;
+    m_dot->setWordHidden(hidden);
+    m_voice->setText(m_voice->property(hidden ? "sign" : "words").toString());
+    m_auto->setText(hidden ? QStringLiteral("\u2728") : QStringLiteral("\u2728 AUTO"));
+}
+
+void LaneStatusBar::fitWords()
+{
+    // Measured with the words: a bar that has room for them shows them again.
+    showWords(false);
+    m_row->invalidate();
+    if (m_row->sizeHint().width() > width()) {
+        showWords(true);
+    }
 }
 
 } // namespace tarvex::lane_display

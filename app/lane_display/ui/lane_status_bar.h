@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 
@@ -52,9 +53,19 @@ public:
     static constexpr double kZoomMin = 1.0;
     static constexpr double kZoomMax = 4.0;
 
+    // The connection and the two switches show their signs only: the bar is narrower than their words.
+    bool wordsHidden() const { return m_wordsHidden; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    void fitWords();
+    void showWords(bool hidden);
+
     Operations m_operations;
     DisplayOptions m_options;
+    QHBoxLayout* m_row;
     ConnectionDot* m_dot;
     SyncIndicator* m_sync;
     QWidget* m_phaseBadge;
@@ -66,6 +77,7 @@ private:
     QLabel* m_zoomLevel;
     QPushButton* m_zoomIn;
     QPushButton* m_fit;
+    bool m_wordsHidden = false;
 };
 
 } // namespace tarvex::lane_display

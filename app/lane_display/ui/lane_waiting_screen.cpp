@@ -3,6 +3,7 @@
 #include "biometrics/ui/pulsing_status_icon.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/practice_entry_points.h"
 #include "shell/ui/navigator.h"
@@ -141,6 +142,10 @@ LaneWaitingScreen::LaneWaitingScreen(
     });
     m_waitTimer.start();
     connect(&m_service, &DisplayStateService::stateChanged, this, [this] { onServiceChanged(); });
+    // An Academy mode played before the lane came back to its wait must not go on sounding here.
+    if (m_environment->modeViews != nullptr) {
+        m_environment->modeViews->stopAcademyAudio();
+    }
     rebuild();
 }
 

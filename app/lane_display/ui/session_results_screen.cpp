@@ -3,6 +3,7 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
+#include "shell/ui/elided_lines_label.h"
 #include "solo/views/panel_style.h"
 #include "target/ui/zoomable_target_view.h"
 #include "training/event_rules.h"
@@ -195,9 +196,13 @@ SessionResultsScreen::SessionResultsScreen(
     row->addWidget(solo::styledLabel(QStringLiteral("✔"), 28, 700, kResultGreen, header));
     m_result = solo::styledLabel(QString(), 30, 800, kResultGreen, header, QStringLiteral("resultLine"));
     row->addWidget(m_result);
-    m_info = solo::styledLabel(QString(), 15, 400, laneSurface::muted, header, QStringLiteral("resultInfo"));
+    // The result line keeps its whole width; the information line is fitted to what its own
+    // width is once laid out (the header's first layout comes only as the screen shows).
+    m_result->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    m_info = new shell::ElidedLinesLabel(QString(), 1, header);
+    m_info->setObjectName(QStringLiteral("resultInfo"));
+    solo::styleLabel(m_info, 15, 400, laneSurface::muted);
     m_info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    m_info->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     row->addWidget(m_info, 1);
     auto* disconnectButton = new QPushButton(QStringLiteral("⛓ Disconnect"), header);
     disconnectButton->setObjectName(QStringLiteral("resultDisconnect"));
@@ -218,6 +223,8 @@ SessionResultsScreen::SessionResultsScreen(
     m_allHeader = solo::styledLabel(
         QString(), 13, 800, laneSurface::muted, m_allCard, QStringLiteral("allShotsHeader"));
     QFont spaced = m_allHeader->font();
+    // The style's own size, so the font set here is the one drawn.
+    spaced.setPixelSize(13);
     spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     m_allHeader->setFont(spaced);
     allColumn->addWidget(m_allHeader);
@@ -247,8 +254,7 @@ void SessionResultsScreen::refresh()
     const DisplayState& state = m_service.state();
     const bool decimal = displayUsesDecimal(state);
     m_result->setText(finalResultLine(state, decimal));
-    m_info->setText(m_info->fontMetrics().elidedText(
-        resultInfoLine(state), Qt::ElideRight, std::max(0, m_info->width())));
+    m_info->setFullText(resultInfoLine(state));
     m_info->setToolTip(resultInfoLine(state));
     m_allHeader->setText(
         QStringLiteral("ALL ") + QString::number(state.matchShots.size()) + QStringLiteral(" SHOTS"));
@@ -264,8 +270,6 @@ void SessionResultsScreen::refresh()
 void SessionResultsScreen::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    m_info->setText(m_info->fontMetrics().elidedText(
-        resultInfoLine(m_service.state()), Qt::ElideRight, std::max(0, m_info->width())));
     arrange();
 }
 

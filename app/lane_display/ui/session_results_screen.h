@@ -12,6 +12,11 @@
 
 class QLabel;
 
+namespace tarvex::shell
+{
+class ElidedLinesLabel;
+} // namespace tarvex::shell
+
 namespace tarvex::lane_display
 {
 
@@ -79,7 +84,7 @@ private:
     DisplayStateService& m_service;
     std::function<void()> m_onDisconnect;
     QLabel* m_result;
-    QLabel* m_info;
+    shell::ElidedLinesLabel* m_info;
     QLabel* m_allHeader;
     QWidget* m_allCard;
     QWidget* m_allView;

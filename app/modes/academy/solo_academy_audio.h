@@ -17,8 +17,8 @@ public:
     audio::AcademyAudio& level() { return m_level; }
     audio::ShotFx& shotFx() { return m_shotFx; }
 
-    // Leaving the Academy without a mode: pending shot sounds stop and the break player is no
-    // longer wanted (paused when it holds a track).
+    // Leaving the Academy without a mode, or the lane's wait opening: pending shot sounds stop
+    // and the break player is no longer wanted (paused when it holds a track).
     void release();
     bool playWanted() const { return m_breakPlayer.playWanted(); }
     audio::BreakMusicPlayer& breakPlayer() { return m_breakPlayer; }

@@ -3,21 +3,23 @@
 #include "lane_display/lane_practice.h"
 #include "lane_display/lane_solo_session.h"
 #include "lane_display/tests/display_link_fixture.h"
+#include "lane_display/ui/headband_sheet.h"
 #include "lane_display/ui/lane_shooting_screen.h"
+#include "lane_display/ui/lane_status_bar.h"
 #include "lane_display/ui/review_overlays.h"
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
-#include "lane_display/ui/headband_sheet.h"
-#include "tests/support/simulated_headband.h"
 #include "platform/preference_store.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/views/sensor_reading_tile.h"
 #include "target/target_black_box.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/picture_compare.h"
+#include "tests/support/simulated_headband.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
 
@@ -222,6 +224,54 @@ private Q_SLOTS:
         QFont font(tarvex::shell::kArialFamily);
         font.setHintingPreference(QFont::PreferNoHinting);
         QGuiApplication::setFont(font);
+    }
+
+    void theStatusBarReadsWholeAtEachSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("signsOnly");
+        QTest::newRow("narrow window 460x900") << QSize(460, 900) << true;
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960) << false;
+        QTest::newRow("portrait tablet 800x1280") << QSize(800, 1280) << false;
+        QTest::newRow("landscape 1024x768") << QSize(1024, 768) << false;
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800) << false;
+    }
+
+    void theStatusBarReadsWholeAtEachSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, signsOnly);
+        ScreenRig rig(size);
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match);
+        rig.fire(3);
+        QVERIFY(waitUntil([&] { return rig.link.state().matchShots.size() == 3; }));
+        spinFor(50);
+        QWidget* bar = rig.named(QStringLiteral("laneStatusBar"));
+        QVERIFY(bar != nullptr && bar->isVisibleTo(rig.screen.get()));
+        // The sync chip, the switches and the zoom buttons each show their whole text or sign.
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(*rig.screen)) {
+            if (fault.widget && bar->isAncestorOf(fault.widget)) {
+                cut << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        // Too narrow for the words, the connection and the switches keep their signs; their
+        // words are still told on hovering.
+        auto* statusBar = qobject_cast<LaneStatusBar*>(bar);
+        QVERIFY(statusBar);
+        QCOMPARE(statusBar->wordsHidden(), signsOnly);
+        auto* autoZoom = bar->findChild<QPushButton*>(QStringLiteral("autoZoomChip"));
+        QCOMPARE(autoZoom->text(), signsOnly ? QStringLiteral("\u2728") : QStringLiteral("\u2728 AUTO"));
+        QCOMPARE(autoZoom->toolTip(), QStringLiteral("Auto-zoom ON"));
+        QWidget* dot = bar->findChild<QWidget*>(QStringLiteral("connectionDot"));
+        QCOMPARE(dot->toolTip(), signsOnly ? QStringLiteral("Connected") : QString());
+        // Back at a wide window the words come back.
+        rig.screen->resize(1280, 800);
+        spinFor(50);
+        QVERIFY(!statusBar->wordsHidden());
+        QCOMPARE(autoZoom->text(), QStringLiteral("\u2728 AUTO"));
     }
 
     void eachSizeShowsItsBody_data()

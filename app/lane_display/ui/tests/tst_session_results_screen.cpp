@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "tests/support/test_runner.h"
 
@@ -137,6 +138,55 @@ private Q_SLOTS:
         QCOMPARE(grid.rows, 2);
         QCOMPARE(grid.tiles.first(), QRect(0, 0, 200, 200));
         QCOMPARE(grid.tiles.last(), QRect(416, 208, 200, 200));
+    }
+
+    void theInformationLineIsFittedToTheRoomItIsGiven_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("whole");
+        QTest::newRow("landscape 1280x800: the whole line") << QSize(1280, 800) << true;
+        QTest::newRow("portrait 600x960: cut, beside the result") << QSize(600, 960) << false;
+    }
+
+    void theInformationLineIsFittedToTheRoomItIsGiven()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, whole);
+        DisplayStateService service;
+        ShooterConfig shooter;
+        shooter.name = QStringLiteral("Anna Maria Lindqvist-Berg");
+        setResults(service, resultShots(23, 10.0, 23), QStringLiteral("airRifle10m"),
+            QStringLiteral("match60"), false, shooter);
+        // As the lane's main screen does: the results screen is made for a window already shown and
+        // shown itself afterwards, so its header's first layout comes only then.
+        QWidget window;
+        window.resize(size);
+        auto* layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        auto* screen = new SessionResultsScreen(service, {});
+        layout->addWidget(screen);
+        screen->show();
+        QTest::qWait(50);
+        const QString line = QStringLiteral("Anna Maria Lindqvist-Berg · 10m Air Rifle");
+        auto* result = screen->findChild<QLabel*>(QStringLiteral("resultLine"));
+        auto* info = screen->findChild<QLabel*>(QStringLiteral("resultInfo"));
+        QVERIFY(result && info);
+        if (whole) {
+            QCOMPARE(screen->infoText(), line);
+        } else {
+            QVERIFY2(screen->infoText() != line && screen->infoText().endsWith(QChar(0x2026)),
+                qPrintable(screen->infoText()));
+            QCOMPARE(info->toolTip(), line);
+        }
+        // The result line is drawn whole and the information line beside it, never over it.
+        QVERIFY(result->width() >= result->fontMetrics().horizontalAdvance(result->text()));
+        QVERIFY2(info->geometry().left() >= result->geometry().right(),
+            qPrintable(
+                QStringLiteral("%1 over %2").arg(info->geometry().left()).arg(result->geometry().right())));
+        QVERIFY(info->fontMetrics().horizontalAdvance(info->text()) <= info->contentsRect().width());
+        service.dispose();
     }
 
     void theInformationLineNamesShooterBibAndEvent()

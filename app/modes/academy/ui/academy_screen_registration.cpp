@@ -62,6 +62,13 @@ void registerAcademyScreens(
         return AcademyTourDialog::desktopPage(
             services, AcademyTourDialog::Desktop { player, modeKey, std::move(closed) });
     };
+    // A played mode leaves its sounds to the lane; the lane's next wait silences them, and makes
+    // none when the Academy never opened.
+    laneViews.setAcademyAudioStop([audio] {
+        if (*audio) {
+            (*audio)->release();
+        }
+    });
     laneViews.setAcademy([services](lane_display::DisplayStateService& service,
                              lane_display::LaneDisplayEnvironmentPtr environment) -> QWidget* {
         return new SoloAcademyScreen(service, std::move(environment), services);

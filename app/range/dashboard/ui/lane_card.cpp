@@ -1,6 +1,8 @@
 #include "range/dashboard/ui/lane_card.h"
 
 #include "shell/shared_formatters.h"
+#include "target/device_info.h"
+#include "target/ui/connection/connection_mode_badge.h"
 #include "target/ui/faces/auto_zoom.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/faces/target_painter.h"
@@ -35,6 +37,8 @@ const QColor kDimGrey(0x6E, 0x76, 0x81);
 const QColor kAmber(0xD2, 0x99, 0x22);
 const QColor kGreen(0x3F, 0xB9, 0x50);
 const QColor kRed(0xF8, 0x51, 0x49);
+// Dark enough under its white word to read (4.5 : 1 and more).
+const QColor kSightBlue(0x1F, 0x6F, 0xEB);
 
 QList<training::Shot> faceShots(const LaneState& lane)
 {
@@ -293,9 +297,55 @@ QRectF LaneCard::syncChipRect() const
     return QRectF(kPad + 40, 5, 16, 16);
 }
 
+std::optional<QString> LaneCard::modeAddress() const
+{
+    const LaneState& lane = m_inputs.laneState;
+    if (!lane.connected || !lane.targetIp || lane.targetIp->isEmpty()) {
+        return std::nullopt;
+    }
+    return lane.targetIp;
+}
+
+std::optional<QString> LaneCard::giftNotice() const
+{
+    const target::DeviceInfoPtr& info = m_inputs.laneState.deviceInfo;
+    return info ? target::giftNoticeOf(*info) : std::nullopt;
+}
+
+QRectF LaneCard::modeBadgeRect() const
+{
+    if (!modeAddress()) {
+        return QRectF(kPad + 60, 5, 0, 16);
+    }
+    const QSize badge = target::ConnectionModeBadge(modeAddress(), std::nullopt, true).sizeHint();
+    return QRectF(kPad + 60, 5 + (16 - badge.height()) / 2.0, badge.width(), badge.height());
+}
+
 QRectF LaneCard::shieldRect() const
 {
-    return QRectF(kPad + 60, 5, 16, 16);
+    const QRectF badge = modeBadgeRect();
+    return QRectF(badge.width() > 0 ? badge.right() + 3 : kPad + 60, 5, 16, 16);
+}
+
+double LaneCard::laneLabelX() const
+{
+    return m_inputs.blackBoxArmed ? shieldRect().right() + 2 : shieldRect().left();
+}
+
+QRectF LaneCard::lockRect() const
+{
+    QFont font = this->font();
+    font.setBold(true);
+    font.setPixelSize(13);
+    const double x = laneLabelX() + QFontMetricsF(font).horizontalAdvance(laneLabel()) + 4;
+    return QRectF(
+        x, 6, m_inputs.laneState.deviceInfo && m_inputs.laneState.deviceInfo->ctrlLocked ? 12 : 0, 14);
+}
+
+QRectF LaneCard::giftRect() const
+{
+    const QRectF lock = lockRect();
+    return QRectF(lock.width() > 0 ? lock.right() + 3 : lock.left(), 6, giftNotice() ? 14 : 0, 14);
 }
 
 QRectF LaneCard::statusBadgeRect() const
@@ -333,6 +383,9 @@ LaneCard::ChromeKey LaneCard::chromeKey() const
     key.sync = m_inputs.syncStatus;
     key.blackBoxArmed = m_inputs.blackBoxArmed;
     key.zeroReviewPending = m_inputs.zeroReviewPending;
+    key.modeAddress = modeAddress();
+    key.locked = lane.deviceInfo && lane.deviceInfo->ctrlLocked;
+    key.gift = giftNotice().has_value();
     key.laneLabel = laneLabel();
     key.hasBib = m_inputs.bibNumber.has_value();
     key.bib = bibText();
@@ -402,12 +455,16 @@ void LaneCard::paintChrome(QPainter& painter, const ChromeKey& key) const
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(syncChipRect().adjusted(3, 3, -3, -3));
     }
-    double x = shieldRect().left();
+    if (key.modeAddress) {
+        // The same small box the target lists show, in its compact form.
+        target::ConnectionModeBadge::paintBadge(
+            painter, modeBadgeRect(), target::networkModeForIp(key.modeAddress), std::nullopt, true);
+    }
+    const double x = laneLabelX();
     if (key.blackBoxArmed) {
         painter.setPen(Qt::NoPen);
         painter.setBrush(kGreen);
         painter.drawRoundedRect(shieldRect().adjusted(3, 2, -3, -2), 3, 3);
-        x = shieldRect().right() + 2;
     }
 
     // Lane label and the marks after it.
@@ -418,6 +475,38 @@ void LaneCard::paintChrome(QPainter& painter, const ChromeKey& key) const
     const QRectF labelBox(x, 0, 40, kHeaderHeight);
     painter.drawText(labelBox, Qt::AlignVCenter | Qt::AlignLeft, key.laneLabel);
     double markX = x + painter.fontMetrics().horizontalAdvance(key.laneLabel) + 4;
+    if (key.locked) {
+        // A padlock: its shackle over a filled body.
+        const QRectF lock = lockRect();
+        painter.setPen(QPen(kGreen, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(QRectF(lock.left() + 2.5, lock.top() + 1, 7, 8), 0, 180 * 16);
+        painter.drawLine(
+            QPointF(lock.left() + 2.5, lock.top() + 5), QPointF(lock.left() + 2.5, lock.top() + 7));
+        painter.drawLine(
+            QPointF(lock.left() + 9.5, lock.top() + 5), QPointF(lock.left() + 9.5, lock.top() + 7));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kGreen);
+        painter.drawRoundedRect(QRectF(lock.left() + 1, lock.top() + 6.5, 10, 7), 1.5, 1.5);
+        markX = lock.right() + 3;
+    }
+    if (key.gift) {
+        // A wrapped box with its ribbon.
+        const QRectF gift = giftRect();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(kAmber);
+        painter.drawRect(QRectF(gift.left() + 1, gift.top() + 5, 12, 9));
+        painter.drawRect(QRectF(gift.left(), gift.top() + 3, 14, 3));
+        painter.setPen(QPen(kCardPanel, 1.5));
+        painter.drawLine(
+            QPointF(gift.center().x(), gift.top() + 3), QPointF(gift.center().x(), gift.bottom()));
+        painter.setPen(QPen(kAmber, 1.5));
+        painter.drawLine(
+            QPointF(gift.center().x(), gift.top() + 3), QPointF(gift.center().x() - 3, gift.top()));
+        painter.drawLine(
+            QPointF(gift.center().x(), gift.top() + 3), QPointF(gift.center().x() + 3, gift.top()));
+        markX = gift.right() + 3;
+    }
     if (key.zeroReviewPending) {
         painter.setPen(QPen(kAmber, 2));
         painter.drawText(QRectF(markX, 0, 12, kHeaderHeight), Qt::AlignVCenter, QStringLiteral("!"));
@@ -523,13 +612,28 @@ void LaneCard::paintEvent(QPaintEvent*)
         font.setBold(false);
         painter.setFont(font);
         painter.setPen(QColor(0xC9, 0xD1, 0xD9));
-        QString left = progress;
-        if (lane.phase == training::MatchPhase::sighting) {
-            left = QStringLiteral("SIGHT  ") + progress;
-        }
         const QString score = scoreText();
-        const double leftWidth = score.isEmpty() ? width() - 2 * kPad : width() / 2.0;
-        painter.drawText(QRectF(kPad, y, leftWidth, 16), Qt::AlignVCenter | Qt::AlignLeft, left);
+        double leftX = kPad;
+        if (lane.phase == training::MatchPhase::sighting) {
+            // The sighting phase's small blue badge before the count.
+            QFont badgeFont = font;
+            badgeFont.setBold(true);
+            badgeFont.setPixelSize(9);
+            const QString word = QStringLiteral("SIGHT");
+            const double wordWidth = QFontMetricsF(badgeFont).horizontalAdvance(word);
+            const QRectF badge(leftX, y + 2, wordWidth + 8, 12);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(kSightBlue);
+            painter.drawRoundedRect(badge, 3, 3);
+            painter.setFont(badgeFont);
+            painter.setPen(Qt::white);
+            painter.drawText(badge, Qt::AlignCenter, word);
+            painter.setFont(font);
+            painter.setPen(QColor(0xC9, 0xD1, 0xD9));
+            leftX = badge.right() + 5;
+        }
+        const double leftWidth = (score.isEmpty() ? width() - kPad : width() / 2.0) - leftX;
+        painter.drawText(QRectF(leftX, y, leftWidth, 16), Qt::AlignVCenter | Qt::AlignLeft, progress);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(kFocusOrange);
@@ -584,8 +688,14 @@ QString LaneCard::tooltipAt(const QPointF& point) const
     if (m_inputs.syncChipShown && syncChipRect().contains(point)) {
         return syncChipTooltip(m_inputs.syncStatus);
     }
+    if (const std::optional<QString> address = modeAddress(); address && modeBadgeRect().contains(point)) {
+        return target::ConnectionModeBadge::tooltipFor(*address, std::nullopt);
+    }
     if (m_inputs.blackBoxArmed && shieldRect().contains(point)) {
         return QStringLiteral("Black Box armed — tap to sync shots from target");
+    }
+    if (const std::optional<QString> notice = giftNotice(); notice && giftRect().contains(point)) {
+        return *notice;
     }
     if (m_inputs.zeroReviewPending && point.y() < kHeaderHeight) {
         return QStringLiteral("Zero-score review pending");

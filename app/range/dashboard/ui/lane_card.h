@@ -94,6 +94,11 @@ public:
     QRectF checkBoxRect() const;
     QRectF syncChipRect() const;
     QRectF shieldRect() const;
+    // The header's marks: the connection-mode badge of a connected target's address, and after the
+    // lane label the lock of a target locked to this controller and the gift of a presented one.
+    QRectF modeBadgeRect() const;
+    QRectF lockRect() const;
+    QRectF giftRect() const;
     QRectF faceRect() const;
     // Where the header's status word ("LIVE", "READY", ...) is drawn: a mark set on the header
     // goes to its left, not over it.
@@ -122,6 +127,9 @@ private:
         LaneSyncStatus sync = LaneSyncStatus::none;
         bool blackBoxArmed = false;
         bool zeroReviewPending = false;
+        std::optional<QString> modeAddress;
+        bool locked = false;
+        bool gift = false;
         QString laneLabel;
         bool hasBib = false;
         QString bib;
@@ -143,6 +151,10 @@ private:
     // it), drawn again only when the card's size, the zoom or the face changed, and the shots over it.
     void paintFace(QPainter& painter, const QRectF& rect);
     QString tooltipAt(const QPointF& point) const;
+    // The address whose connection mode the header shows: a connected lane's target address.
+    std::optional<QString> modeAddress() const;
+    std::optional<QString> giftNotice() const;
+    double laneLabelX() const;
 
     LaneCardActions m_actions;
     LaneCardInputs m_inputs;

@@ -27,7 +27,8 @@ QString cellStyle(SeriesCellMark mark, const QString& kind)
     case SeriesCellMark::empty:
         break;
     }
-    return QStringLiteral("background: #0D1117; border: 1px solid #21262D; color: #484F58;");
+    // The empty places are read as the shots are: how many are left shows in them.
+    return QStringLiteral("background: #0D1117; border: 1px solid #21262D; color: #8B949E;");
 }
 
 QLabel* gridLabel(const QString& objectName, const QString& text, const QString& style, QWidget* parent)

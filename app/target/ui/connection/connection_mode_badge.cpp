@@ -101,32 +101,47 @@ void ConnectionModeBadge::paintEvent(QPaintEvent*)
         return;
     }
     QPainter painter(this);
+    paintBadge(painter, rect(), *m_mode, m_altMode, m_compact);
+}
+
+QColor ConnectionModeBadge::badgeColour(const QString& address)
+{
+    return networkModeQColor(networkModeForIp(address));
+}
+
+void ConnectionModeBadge::paintBadge(QPainter& painter, const QRectF& place, NetworkMode mode,
+    std::optional<NetworkMode> altMode, bool compact)
+{
+    painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor colour = networkModeQColor(m_mode);
+    const QColor colour = networkModeQColor(mode);
     QColor fill = colour;
     fill.setAlpha(40);
     QPainterPath box;
-    box.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+    box.addRoundedRect(place.adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
     painter.fillPath(box, fill);
     painter.setPen(QPen(colour, 1));
+    painter.setBrush(Qt::NoBrush);
     painter.drawPath(box);
-    const int icon = badgeIconSize(m_compact);
-    int x = m_compact ? 3 : 6;
-    const int y = (height() - icon) / 2;
-    paintConnectionIcon(painter, networkModeIcon(m_mode), QRectF(x, y, icon, icon), colour);
+    const int icon = badgeIconSize(compact);
+    double x = place.left() + (compact ? 3 : 6);
+    const double y = place.top() + (place.height() - icon) / 2;
+    paintConnectionIcon(painter, networkModeIcon(mode), QRectF(x, y, icon, icon), colour);
     x += icon + 3;
-    if (!m_compact) {
+    if (!compact) {
         painter.setFont(badgeFont());
         painter.setPen(colour);
-        const QString word = labelText();
+        const QString word = networkModeLabel(mode);
         const int advance = QFontMetrics(painter.font()).horizontalAdvance(word);
-        painter.drawText(QRect(x, 0, advance, height()), Qt::AlignVCenter | Qt::AlignLeft, word);
+        painter.drawText(
+            QRectF(x, place.top(), advance, place.height()), Qt::AlignVCenter | Qt::AlignLeft, word);
         x += advance + 3;
     }
-    if (m_altMode) {
+    if (altMode) {
         paintConnectionIcon(
-            painter, networkModeIcon(m_altMode), QRectF(x, y, icon, icon), networkModeQColor(m_altMode));
+            painter, networkModeIcon(altMode), QRectF(x, y, icon, icon), networkModeQColor(altMode));
     }
+    painter.restore();
 }
 
 } // namespace tarvex::target

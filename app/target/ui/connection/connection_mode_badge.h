@@ -2,10 +2,13 @@
 
 #include "target/network_mode.h"
 
+#include <QColor>
 #include <QString>
 #include <QWidget>
 
 #include <optional>
+
+class QPainter;
 
 namespace tarvex::target
 {
@@ -35,6 +38,12 @@ public:
 
     // "Range Network · also reachable via LAN (10.109.109.7)".
     static QString tooltipFor(const QString& address, const std::optional<QString>& alternateAddress);
+
+    // The colour of the kind of network the address is on.
+    static QColor badgeColour(const QString& address);
+    // The badge drawn into place by a view that paints its own parts.
+    static void paintBadge(QPainter& painter, const QRectF& place, NetworkMode mode,
+        std::optional<NetworkMode> altMode, bool compact);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -2,8 +2,13 @@
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/face_backdrop_cache.h"
 #include "range/dashboard/ui/lane_card.h"
+#include "target/device_info.h"
+#include "target/ui/connection/connection_mode_badge.h"
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QTest>
+#include <QToolTip>
 
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_runner.h"
@@ -12,11 +17,177 @@ using namespace tarvex;
 using namespace tarvex::range;
 using training::MatchPhase;
 
+namespace
+{
+
+// What the card tells on hovering at a point; empty when it tells nothing there.
+QString tooltipAt(LaneCard& card, const QPointF& at)
+{
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, at.toPoint(), card.mapToGlobal(at.toPoint()));
+    QApplication::sendEvent(&card, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// How many pixels of the picture inside box are near colour.
+int pixelsNear(const QImage& picture, const QRectF& box, const QColor& colour)
+{
+    int count = 0;
+    for (int y = qFloor(box.top()); y < qCeil(box.bottom()); ++y) {
+        for (int x = qFloor(box.left()); x < qCeil(box.right()); ++x) {
+            const QColor seen = picture.pixelColor(x, y);
+            if (qAbs(seen.red() - colour.red()) < 24 && qAbs(seen.green() - colour.green()) < 24
+                && qAbs(seen.blue() - colour.blue()) < 24) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
+LaneState laneOn(bool connected, const std::optional<QString>& address, target::DeviceInfoPtr info = {})
+{
+    LaneState lane;
+    lane.lane = 4;
+    lane.connected = connected;
+    lane.targetIp = address;
+    lane.deviceInfo = std::move(info);
+    return lane;
+}
+
+} // namespace
+
 class tst_LaneCard : public QObject
 {
     Q_OBJECT
 
 private Q_SLOTS:
+    void theHeaderTellsHowItsTargetIsReached_data()
+    {
+        QTest::addColumn<bool>("connected");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("tooltip");
+        QTest::newRow("range network")
+            << true << QStringLiteral("127.0.0.1") << QStringLiteral("Range Network");
+        QTest::newRow("wired LAN") << true << QStringLiteral("10.109.109.7")
+                                   << QStringLiteral("Ethernet/LAN");
+        QTest::newRow("target dropped: no badge") << false << QStringLiteral("127.0.0.1") << QString();
+        QTest::newRow("no target: no badge") << true << QString() << QString();
+    }
+
+    void theHeaderTellsHowItsTargetIsReached()
+    {
+        QFETCH(bool, connected);
+        QFETCH(QString, address);
+        QFETCH(QString, tooltip);
+        LaneCard card(LaneCardActions {});
+        card.resize(236, 214);
+        LaneCardInputs inputs;
+        inputs.laneState
+            = laneOn(connected, address.isEmpty() ? std::nullopt : std::optional<QString>(address));
+        card.setInputs(inputs);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QRectF badge = card.modeBadgeRect();
+        QCOMPARE(badge.width() > 0, !tooltip.isEmpty());
+        if (!tooltip.isEmpty()) {
+            QCOMPARE(tooltipAt(card, badge.center()), tooltip);
+            // The lane label comes after the badge, not under it.
+            QVERIFY(card.shieldRect().left() >= badge.right());
+            QVERIFY(
+                pixelsNear(card.grab().toImage(), badge, target::ConnectionModeBadge::badgeColour(address))
+                > 0);
+        }
+    }
+
+    void aLockedOrPresentedTargetIsMarkedAfterTheLabel_data()
+    {
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<bool>("gift");
+        QTest::addColumn<QString>("owner");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("plain") << false << false << QString() << QString();
+        QTest::newRow("locked") << true << false << QString() << QString();
+        QTest::newRow("presented") << false << true << QString() << QStringLiteral("NOT FOR RESALE");
+        QTest::newRow("locked and presented to a club")
+            << true << true << QStringLiteral("Cedar Club")
+            << QStringLiteral("NOT FOR RESALE — Presented to Cedar Club");
+    }
+
+    void aLockedOrPresentedTargetIsMarkedAfterTheLabel()
+    {
+        QFETCH(bool, locked);
+        QFETCH(bool, gift);
+        QFETCH(QString, owner);
+        QFETCH(QString, notice);
+        auto info = std::make_shared<target::DeviceInfo>();
+        info->ctrlLocked = locked;
+        info->gift = gift;
+        if (!owner.isEmpty()) {
+            info->owner = owner;
+        }
+        LaneCard card(LaneCardActions {});
+        card.resize(236, 214);
+        LaneCardInputs inputs;
+        inputs.laneState = laneOn(true, QStringLiteral("127.0.0.1"), info);
+        card.setInputs(inputs);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const QImage picture = card.grab().toImage();
+        const QColor green(0x3F, 0xB9, 0x50);
+        const QColor amber(0xD2, 0x99, 0x22);
+        QCOMPARE(card.lockRect().width() > 0, locked);
+        QCOMPARE(card.giftRect().width() > 0, gift);
+        if (locked) {
+            QVERIFY(pixelsNear(picture, card.lockRect(), green) > 10);
+        }
+        if (gift) {
+            QVERIFY(pixelsNear(picture, card.giftRect(), amber) > 10);
+            QVERIFY(card.giftRect().left() >= card.lockRect().right());
+            QCOMPARE(tooltipAt(card, card.giftRect().center()), notice);
+        }
+        // Nothing amber or green is drawn after the label when the target is neither.
+        if (!locked && !gift) {
+            const QRectF after(card.lockRect().left(), 4, 30, 18);
+            QCOMPARE(pixelsNear(picture, after, green) + pixelsNear(picture, after, amber), 0);
+        }
+    }
+
+    void theSightingCountWearsItsBadge_data()
+    {
+        QTest::addColumn<int>("phase");
+        QTest::addColumn<bool>("badge");
+        QTest::newRow("sighting") << static_cast<int>(MatchPhase::sighting) << true;
+        QTest::newRow("match") << static_cast<int>(MatchPhase::match) << false;
+    }
+
+    void theSightingCountWearsItsBadge()
+    {
+        QFETCH(int, phase);
+        QFETCH(bool, badge);
+        LaneManager lanes;
+        players::Player shooter;
+        shooter.id = QStringLiteral("p1");
+        shooter.name = QStringLiteral("Anna Berg");
+        QVERIFY(lanes.registerVirtualLane(
+            1, training::EventType::airRifle10m, SessionType::match60, shooter, false));
+        lanes.changeLanePhase(1, static_cast<MatchPhase>(phase));
+        training::Shot hit;
+        hit.score = 9;
+        hit.decimalScore = 9.4;
+        hit.timestamp = QDateTime::fromMSecsSinceEpoch(1765000000000);
+        QVERIFY(lanes.addShot(1, hit, static_cast<MatchPhase>(phase) == MatchPhase::sighting));
+        LaneCard card(LaneCardActions {});
+        card.resize(236, 214);
+        LaneCardInputs inputs;
+        inputs.laneState = *lanes.lanePointer(1);
+        card.setInputs(inputs);
+        const QImage picture = card.grab().toImage();
+        // The footer's progress row: 58 above the bottom, 16 high; its first 50 hold the badge.
+        const QRectF start(6, card.height() - 58, 50, 16);
+        QCOMPARE(pixelsNear(picture, start, QColor(0x1F, 0x6F, 0xEB)) > 40, badge);
+    }
+
     void shownShotByShotItDrawsWhatAFreshCardDraws_data()
     {
         // The event, session type and phase as their enumerations' numbers.
