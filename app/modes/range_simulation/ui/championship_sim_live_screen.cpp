@@ -282,27 +282,8 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
 {
     auto* titleBar = new QHBoxLayout;
     QPushButton* back = simulationBackButton(this, QStringLiteral("simLiveBack"), [this] { requestExit(); });
-    auto* lines = new QVBoxLayout;
-    auto* title = new QLabel(eventTitle(m_lineup.event), this);
-    title->setObjectName(QStringLiteral("simLiveTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
-    QString second = m_lineup.event.eventName;
-    if (!m_lineup.event.subEventName.isEmpty()) {
-        second += QStringLiteral(" · ") + m_lineup.event.subEventName;
-    }
-    auto* subtitle = new QLabel(second, this);
-    subtitle->setObjectName(QStringLiteral("simLiveSubtitle"));
-    subtitle->setStyleSheet(QStringLiteral("color: #8b949e;"));
-    for (QLabel* line : { title, subtitle }) {
-        // One line each, cut with an ellipsis to the room the bar leaves.
-        line->setProperty("fullText", line->text());
-        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->setMinimumWidth(0);
-        lines->addWidget(line);
-    }
-    m_titleLines = { title, subtitle };
     titleBar->addWidget(back);
-    titleBar->addLayout(lines, 1);
+    titleBar->addWidget(simulationTitleLines(this, m_lineup.event, QStringLiteral("simLiveTitle")), 1);
     if (m_controller) {
         if (QWidget* chip
             = simulationIdentityChip(this, m_services.settings, QStringLiteral("simIdentityChip"))) {
@@ -806,10 +787,6 @@ void ChampionshipSimLiveScreen::redraw()
                 : QStringLiteral(
                     "SIGHTERS PHASE — Press Start to begin the 15-minute sighters window. Ghosts wait until "
                     "sighters end."));
-    }
-    for (QLabel* line : m_titleLines) {
-        line->setText(line->fontMetrics().elidedText(
-            line->property("fullText").toString(), Qt::ElideRight, std::max(0, line->width())));
     }
     m_clockText->setText(
         sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));

@@ -155,7 +155,6 @@ private:
     QPushButton* m_tvToggle = nullptr;
     QPushButton* m_displaysToggle = nullptr;
     range::ServerLoadGauge* m_load = nullptr;
-    QList<QLabel*> m_titleLines;
     QLabel* m_clockText = nullptr;
     QLabel* m_note = nullptr;
     QLabel* m_status = nullptr;

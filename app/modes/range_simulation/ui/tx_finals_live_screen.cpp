@@ -150,11 +150,13 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
     });
     auto* title = new QLabel(QStringLiteral("TX FINALS"), this);
     title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #ffc107;"));
-    m_subtitle = new QLabel(subtitle, this);
-    m_subtitle->setObjectName(QStringLiteral("txFinalsSubtitle"));
     header->addWidget(back);
     header->addWidget(title);
-    header->addWidget(m_subtitle, 1);
+    header->addWidget(simulationTitleLines(this, m_lineup.event, QStringLiteral("txFinalsTitle")), 1);
+    if (QWidget* chip
+        = simulationIdentityChip(this, m_services.settings, QStringLiteral("txFinalsIdentityChip"))) {
+        header->addWidget(chip);
+    }
     outer->addLayout(header);
 
     m_clockBar = new TxFinalsClockBar(this);
