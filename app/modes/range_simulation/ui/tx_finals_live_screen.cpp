@@ -663,7 +663,8 @@ void TxFinalsLiveScreen::redraw()
     const bool sighting = clock.window == AcademyFinalsWindow::sighting;
     m_pacing->setText(m_engine->clock().pacing() == TxFinalsPacing::autoPacing ? QStringLiteral("AUTO")
                                                                                : QStringLiteral("MANUAL"));
-    m_next->setEnabled(clock.armed && !m_engine->isPaused());
+    // A pending shoot-off holds the clock: NEXT there would do nothing until the loser is picked.
+    m_next->setEnabled(clock.armed && !m_engine->isPaused() && !m_engine->isTiePending());
     m_gate->setToolTip(
         m_gateOn ? QStringLiteral("Confirmation gate ON") : QStringLiteral("Confirmation gate OFF"));
     m_pause->setText(m_engine->isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));
