@@ -164,6 +164,14 @@ inline QString text(QWidget* root, const QString& name)
     return label != nullptr ? label->text() : QString();
 }
 
+// The text of the named label of the dialog shown over the window: a question answered before
+// lingers, hidden, until it is deleted.
+inline QString shownDialogText(AppWindow& app, const QString& name)
+{
+    auto* label = qobject_cast<QLabel*>(shownOverlayContent(app.window, name));
+    return label != nullptr ? label->text() : QString();
+}
+
 inline bool phaseSent(FakeTarget& target, const QString& phase)
 {
     for (const QString& line : target.receivedLines()) {

@@ -45,6 +45,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/window_contrast.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -452,6 +453,73 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return !adapter->outcome().value().has_value(); }));
         tarvex::test::spinFor(50);
         QVERIFY(lane.app.window.findChildren<modes::CatchMeLaneOutcomeDialog*>().isEmpty());
+    }
+
+    // The ghost's playback and the Challenge Set card over the lane's paper target, the new player's
+    // tour skipped first: the words of each read where they are drawn.
+    void theGhostsOverlaysReadOverThePaperTarget()
+    {
+        CatchMeLaneApp lane;
+        QVERIFY(lane.open());
+        CatchMeLevelChooser* chooser = lane.openChooser();
+        QVERIFY(chooser);
+        QPushButton* skipTour = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (skipTour = laneCatchMeChild<QPushButton>(
+                        lane.app.window, QStringLiteral("academyTourSkipTour")))
+                != nullptr;
+        }));
+        QTest::mouseClick(skipTour, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return !laneCatchMeChild<QWidget>(lane.app.window, QStringLiteral("academyTourOverlay"));
+        }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !chooser->loading(); }));
+        laneCatchMeTap(laneCatchMeChild<QWidget>(*chooser, QStringLiteral("solo_catch_me_stage_beginner")));
+        SoloCatchMe* adapter = lane.readyRun();
+        QVERIFY(adapter);
+        const auto lowIn = [&](const QString& overlayName) {
+            QStringList low;
+            QWidget* overlay = laneCatchMeChild<QWidget>(lane.app.window, overlayName);
+            if (overlay == nullptr) {
+                return QStringList { QStringLiteral("no ") + overlayName };
+            }
+            tarvex::test::spinFor(200);
+            for (const tarvex::test::LowContrastText& text :
+                tarvex::test::lowContrastWidgets(lane.app.window, lane.app.window.grab().toImage())) {
+                if (overlay->isAncestorOf(text.widget)) {
+                    low << QStringLiteral("%1 %2:1").arg(text.text).arg(text.ratio, 0, 'f', 2);
+                }
+            }
+            return low;
+        };
+        QPushButton* skip = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (skip = laneCatchMeChild<QPushButton>(lane.app.window, QStringLiteral("standalone_skip")))
+                != nullptr;
+        }));
+        skip->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return lane.service().state().phase == training::MatchPhase::match; }));
+        lane.clock.advanceSeconds(1);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return adapter->playback().state == SoloCatchMePlaybackState::playing; }));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return laneCatchMeChild<QWidget>(
+                       lane.app.window, QStringLiteral("solo_catch_me_playback_overlay"))
+                != nullptr;
+        }));
+        const QStringList playing = lowIn(QStringLiteral("solo_catch_me_playback_overlay"));
+        QVERIFY2(playing.isEmpty(), qPrintable(playing.join(QLatin1Char('\n'))));
+        const int ghosts = static_cast<int>(adapter->ghostShots().size());
+        for (int i = 1; i <= ghosts; ++i) {
+            lane.clock.advanceSeconds(5);
+            QVERIFY(tarvex::test::waitUntil([&] { return lane.service().state().matchShots.size() == i; }));
+        }
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return adapter->playback().state == SoloCatchMePlaybackState::challengeSet; }));
+        QVERIFY(lane.startButton());
+        const QStringList set = lowIn(QStringLiteral("solo_catch_me_challenge_set_overlay"));
+        QVERIFY2(set.isEmpty(), qPrintable(set.join(QLatin1Char('\n'))));
     }
 
     // A ladder that cannot be read is not taken for a new one: the chooser says so, offers no

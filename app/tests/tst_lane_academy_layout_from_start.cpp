@@ -7,6 +7,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/service_locator.h"
 #include "standalone_lane_app.h"
+#include "tests/support/window_contrast.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -127,6 +128,52 @@ private Q_SLOTS:
             QVERIFY2(!rect.intersects(badgeRect),
                 qPrintable(QStringLiteral("%1 \"%2\" over the lane badge").arg(label->objectName(), label->text())));
         }
+    }
+
+    // The TX Finals chooser on the lane, the new player's tour skipped first: every final's row on
+    // its dark card, the chosen one framed, whatever its city (New Delhi, Rio de Janeiro) is called.
+    void theTxFinalsChooserDrawsEveryRowOnItsCard()
+    {
+        LayoutLane lane(QSize(1280, 800));
+        QVERIFY(lane.openLane([&lane] {
+            field::installFieldModeHosts(tarvex::test::registry(), lane.views, lane.engines,
+                lane.fieldPresenter, lane.laneStarts, lane.history);
+        }));
+        lane.shooter = tarvex::test::saveLaneShooter(tarvex::test::laneShooterRecord(
+            QStringLiteral("Ravi Menon"), true, training::EventType::airPistol10m));
+        QVERIFY(lane.shooter);
+        academy::SoloAcademyScreen* hub = tarvex::test::openLaneAcademy(
+            lane.app, *lane.nav, lane_display::PracticeShooter(*lane.shooter));
+        QVERIFY(hub);
+        QPushButton* skip = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (skip = tarvex::test::shownWindowChild<QPushButton>(
+                        lane.app.window, QStringLiteral("academyTourSkipTour")))
+                != nullptr;
+        }));
+        QTest::mouseClick(skip, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return tarvex::test::shownWindowChild<QWidget>(
+                       lane.app.window, QStringLiteral("academyTourOverlay"))
+                == nullptr;
+        }));
+        QVERIFY(tarvex::test::tapAcademyCard(*hub, QStringLiteral("txFinals")));
+        historical::LaneChooserFrame* chooser = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                chooser = qobject_cast<historical::LaneChooserFrame*>(lane.nav->top());
+                return chooser != nullptr && !chooser->isLoading() && chooser->startButton()->isEnabled();
+            },
+            10000));
+        tarvex::test::spinFor(400);
+        int spaced = 0;
+        for (QPushButton* row : chooser->findChildren<QPushButton*>()) {
+            spaced += row->isVisible() && row->objectName().startsWith(QStringLiteral("solo_tx_finals_comp_"))
+                && row->objectName().contains(QLatin1Char(' '));
+        }
+        QVERIFY(spaced > 0);
+        const QStringList low = tarvex::test::lowContrastTexts(lane.app.window);
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
     }
 };
 

@@ -337,11 +337,12 @@ private Q_SLOTS:
 
         // End Match names the ghosts still firing and stores "abandoned".
         QVERIFY(clickWhenShown(live, QStringLiteral("simEndMatch")));
-        QVERIFY(test::waitUntil(
-            [&] { return live->findChild<QWidget*>(QStringLiteral("simEndMatchDialog")) != nullptr; }));
-        QVERIFY(text(live, QStringLiteral("simEndMatchDialogText"))
+        QVERIFY(test::waitUntil([&] {
+            return test::shownOverlayContent(app.window, QStringLiteral("simEndMatchDialog")) != nullptr;
+        }));
+        QVERIFY(shownDialogText(app, QStringLiteral("simEndMatchDialogText"))
                     .contains(QStringLiteral("— %1 ghosts on series.").arg(live->bridge().ghostsOnSeries())));
-        QVERIFY(clickWhenShown(live, QStringLiteral("simEndMatchDialog_EndMatch")));
+        QVERIFY(clickWhenShown(&app.window, QStringLiteral("simEndMatchDialog_EndMatch")));
         QVERIFY(test::waitUntil([&] {
             return test::sqliteRead(database,
                        QStringLiteral("SELECT DISTINCT json_extract(academy_state_json, "

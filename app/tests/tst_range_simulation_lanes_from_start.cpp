@@ -218,11 +218,11 @@ private Q_SLOTS:
         QVERIFY(!live->findChild<QLabel*>(QStringLiteral("simLanePanelSeriesTitle"))->isVisibleTo(live));
         QVERIFY(!live->findChild<QLabel*>(QStringLiteral("simLanePanelShotsTitle"))->isVisibleTo(live));
         QVERIFY(clickWhenShown(live, QStringLiteral("simLanePanelDisconnect")));
-        QCOMPARE(text(live, QStringLiteral("simDisconnectDialogText")),
+        QCOMPARE(shownDialogText(app, QStringLiteral("simDisconnectDialogText")),
             QStringLiteral("Lane 3 (Fay Dunn) will be disconnected from the simulation. Shots fired before "
                            "now are kept. "
                            "You can resume later from the load screen."));
-        QVERIFY(clickWhenShown(live, QStringLiteral("simDisconnectDialog_Disconnect")));
+        QVERIFY(clickWhenShown(&app.window, QStringLiteral("simDisconnectDialog_Disconnect")));
         QVERIFY(waitUntil([&] { return !lanes.getLane(3)->connected; }));
         QVERIFY(waitUntil([&] { return live->findChild<simulation::SimLaneDetailsPanel*>() == nullptr; }));
 
@@ -241,11 +241,11 @@ private Q_SLOTS:
         // Clear Shots: one target asked about, lane 1 and its stored shots emptied, the ghosts untouched.
         const qint64 ghostShots = lanes.getLane(firstGhost)->matchShotCount;
         QVERIFY(clickWhenShown(live, QStringLiteral("simClearShots")));
-        QCOMPARE(text(live, QStringLiteral("simClearShotsDialogText")),
+        QCOMPARE(shownDialogText(app, QStringLiteral("simClearShotsDialogText")),
             QStringLiteral(
                 "Clear all match + sighting shots on 1 target? Their scores reset to 0. Ghost lanes are not "
                 "affected."));
-        QVERIFY(clickWhenShown(live, QStringLiteral("simClearShotsDialog_Clear")));
+        QVERIFY(clickWhenShown(&app.window, QStringLiteral("simClearShotsDialog_Clear")));
         QVERIFY(waitUntil(
             [&] { return lanes.getLane(1)->matchShotCount == 0 && lanes.getLane(1)->matchShots.empty(); }));
         QVERIFY(waitUntil([&] { return snack(live) == QStringLiteral("Cleared shots on 1 target(s)"); }));
@@ -319,7 +319,7 @@ private Q_SLOTS:
 
         // Leaving: the caption goes with the run.
         QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
-        QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Discardrun")));
+        QVERIFY(clickWhenShown(&app.window, QStringLiteral("simExitDialog_Discardrun")));
         QVERIFY(waitUntil([&] { return nav->top() == lineup; }));
         QCOMPARE(link->scoreboard()->scoreboardTitle().contains(caption), false);
     }

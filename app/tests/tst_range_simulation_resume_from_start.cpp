@@ -60,7 +60,7 @@ private Q_SLOTS:
         const qint64 ghostShotsAtSave = ghostShots();
         QVERIFY(ghostShotsAtSave > 0);
         QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
-        QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Saveasincomplete")));
+        QVERIFY(clickWhenShown(&app.window, QStringLiteral("simExitDialog_Saveasincomplete")));
         QVERIFY(waitUntil([&] { return nav->top() == lineup; }));
         QVERIFY(waitUntil([&] { return rowsWithStatus(database) == QStringLiteral("paused"); }));
 
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY2(snapshotElapsed > 620000 && snapshotElapsed <= 630000,
             qPrintable(QString::number(snapshotElapsed)));
         QVERIFY(clickWhenShown(live, QStringLiteral("simLiveBack")));
-        QVERIFY(clickWhenShown(live, QStringLiteral("simExitDialog_Discardrun")));
+        QVERIFY(clickWhenShown(&app.window, QStringLiteral("simExitDialog_Discardrun")));
         QVERIFY(waitUntil([&] { return nav->top() == load; }));
         QVERIFY(waitUntil([&] { return rowsWithStatus(database) == QStringLiteral("abandoned"); }));
 

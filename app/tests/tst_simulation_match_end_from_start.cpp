@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(clickWhenShown(live, QStringLiteral("simSkipToMatch")));
         run.ticks->advance(60000);
         QVERIFY(clickWhenShown(live, QStringLiteral("simEndMatch")));
-        QVERIFY(clickWhenShown(live, QStringLiteral("simEndMatchDialog_EndMatch")));
+        QVERIFY(clickWhenShown(&app.window, QStringLiteral("simEndMatchDialog_EndMatch")));
         QVERIFY(waitUntil([&] { return (dialog = shownOverlayContent(app.window, QStringLiteral("simMatchCompleteDialog"))) != nullptr; }, 15000));
         QCOMPARE(text(dialog, QStringLiteral("simMatchCompleteTitle")), QStringLiteral("Match Ended"));
         QVERIFY(clickWhenShown(dialog, QStringLiteral("simMatchLater")));

@@ -52,6 +52,7 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "tests/support/window_contrast.h"
 #include "training/record_values.h"
 
 #include <QAbstractButton>
@@ -545,6 +546,102 @@ private Q_SLOTS:
 
     // A ladder that cannot be read is not taken for a new one: the chooser says so on screen,
     // starts nothing on a tap, and the stored ladder stays as it was.
+    void theLiveRowReadsOnEveryStagesTint_data()
+    {
+        QTest::addColumn<bool>("spread");
+        QTest::addColumn<int>("stage");
+        QTest::newRow("VE Divodavodo Beginner") << false << int(modes::TXTrainerStage::beginner);
+        QTest::newRow("VE Divodavodo Champion") << false << int(modes::TXTrainerStage::champion);
+        QTest::newRow("DI Vedevu Amateur") << true << int(modes::TXSpreadStage::amateur);
+        QTest::newRow("DI Vedevu Pro") << true << int(modes::TXSpreadStage::pro);
+    }
+
+    // The live row in the control bar, tinted with the stage's colour, with a shot over the line in
+    // it (a red VE Divodavodo shot, a DI Vedevu group past its threshold): every word of it — stage,
+    // streak, counts, readout and its caption — reads on the tint as drawn.
+    void theLiveRowReadsOnEveryStagesTint()
+    {
+        QFETCH(bool, spread);
+        QFETCH(int, stage);
+        TxLaneApp f;
+        QVERIFY(f.open(training::EventType::airPistol10m));
+        // The player has reached the stage before.
+        const auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
+        const auto climbed = [&](auto progress) {
+            for (auto& date : progress.stageUnlockDates) {
+                date = progress.createdAt;
+            }
+            progress.currentStage = decltype(progress.currentStage)(stage);
+            return progress.toMap();
+        };
+        if (spread) {
+            QCoro::waitFor(helper->insertSpreadProgress(
+                climbed(modes::newSpreadProgress(training::EventType::airPistol10m, f.saved.id))));
+        } else {
+            QCoro::waitFor(helper->insertTrainerProgress(
+                climbed(modes::newTrainerProgress(training::EventType::airPistol10m, f.saved.id))));
+        }
+        // A new player's tour comes up over the hub first: the shooter skips it.
+        QPushButton* skip = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (skip = tarvex::test::shownWindowChild<QPushButton>(
+                        f.app.window, QStringLiteral("academyTourSkipTour")))
+                != nullptr;
+        }));
+        QTest::mouseClick(skip, Qt::LeftButton);
+        const auto tourShown = [&] {
+            return tarvex::test::shownWindowChild<QWidget>(f.app.window, QStringLiteral("academyTourOverlay"))
+                != nullptr;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return !tourShown(); }));
+        const QStringList stages { QStringLiteral("beginner"), QStringLiteral("amateur"),
+            QStringLiteral("pro"), QStringLiteral("champion") };
+        const QString key = spread ? QStringLiteral("solo_tx_spread") : QStringLiteral("solo_tx_trainer");
+        QWidget* chooser = spread
+            ? static_cast<QWidget*>(
+                f.openChooser<modes::TxSpreadLevelChooser>(QStringLiteral("solo_academy_card_spread")))
+            : f.openChooser<modes::TxTrainerLevelChooser>(QStringLiteral("solo_academy_card_challenger"));
+        QVERIFY(chooser);
+        const QString card = key + QStringLiteral("_stage_") + stages.at(stage);
+        QVERIFY(spread ? f.startSpreadRun(*chooser, card) != nullptr
+                       : f.startTrainerRun(*chooser, card) != nullptr);
+        QVERIFY(f.skipToMatch());
+        QWidget* panel = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return (panel = txControlBarPanel(f.app.window, key + QStringLiteral("_status"))) != nullptr;
+        }));
+        // The first shot a red one (VE Divodavodo), or two shots 70 mm apart (past every pistol threshold).
+        QVERIFY(f.fire(spread ? 0.0 : 40.0, 0.0));
+        if (spread) {
+            QVERIFY(f.fire(70.0, 0.0));
+        } else {
+            QVERIFY(tarvex::test::waitUntil([&] {
+                return txLaneChild<modes::GreenRedCounter>(*panel, QStringLiteral("solo_tx_trainer_counts"))
+                           ->red()
+                    == 1;
+            }));
+        }
+        tarvex::test::spinFor(300);
+        QStringList low;
+        QStringList read;
+        for (const tarvex::test::LowContrastText& text :
+            tarvex::test::lowContrastWidgets(f.app.window, f.app.window.grab().toImage())) {
+            if (panel->isAncestorOf(text.widget)) {
+                low << QStringLiteral("%1 \"%2\" %3:1")
+                           .arg(text.widget->objectName(), text.text)
+                           .arg(text.ratio, 0, 'f', 2);
+            }
+        }
+        for (QLabel* label : panel->findChildren<QLabel*>()) {
+            if (label->isVisible() && !label->text().isEmpty()) {
+                read << label->text();
+            }
+        }
+        QVERIFY(!tourShown());
+        QVERIFY2(read.size() >= 4, qPrintable(read.join(QLatin1Char('|'))));
+        QVERIFY2(low.isEmpty(), qPrintable(low.join(QLatin1Char('\n'))));
+    }
+
     void aLadderThatCannotBeReadShowsTheChoosersError_data()
     {
         QTest::addColumn<QString>("card");

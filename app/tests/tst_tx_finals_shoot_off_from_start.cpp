@@ -77,6 +77,16 @@ private Q_SLOTS:
             QStringLiteral("Lanes 3, 4 tied for the line. Have them fire one extra shot on the line, then pick who lost "
                            "the shoot-off."));
         QVERIFY(!pushButton(live, QStringLiteral("txFinalsEndNow"))->isEnabled());
+        // The break waits on the shoot-off: MANUAL arms it, yet NEXT stays off until the loser is picked.
+        QCOMPARE(engine.clock().state().window, simulation::AcademyFinalsWindow::breakGap);
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsPacing")));
+        QCOMPARE(engine.clock().pacing(), simulation::TxFinalsPacing::manual);
+        QVERIFY(engine.clock().state().armed);
+        QVERIFY(waitUntil([&] { return pushButton(live, QStringLiteral("txFinalsNext"))->isVisible(); }));
+        spinFor(100);
+        QVERIFY(!pushButton(live, QStringLiteral("txFinalsNext"))->isEnabled());
+        QVERIFY(clickWhenShown(live, QStringLiteral("txFinalsPacing")));
+        QCOMPARE(engine.clock().pacing(), simulation::TxFinalsPacing::autoPacing);
         QVERIFY(clickWhenShown(dialog, QStringLiteral("txFinalsShootOffLoser_4")));
         QCOMPARE(engine.rules().finalRankOf(4), std::optional<int>(8));
         QVERIFY(engine.lastElimination().has_value() && engine.lastElimination()->wasTieBrokenForReal);

@@ -53,8 +53,7 @@ QString CatchMePlaybackOverlay::shotText() const
 void CatchMePlaybackOverlay::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event);
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 178));
+    solo::paintDimmedWithCard(*this, 178);
 }
 
 } // namespace tarvex::modes

@@ -1,5 +1,7 @@
 #include "modes/ui/green_red_counter.h"
 
+#include "shell/ui/readable_text.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -20,6 +22,14 @@ GreenRedCounter::GreenRedCounter(QWidget* parent)
     row->addWidget(m_greenLabel);
     row->addWidget(m_redLabel);
     setCounts(0, 0);
+}
+
+void GreenRedCounter::setFace(const QColor& face)
+{
+    m_greenLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
+                                    .arg(shell::readableInkOn(QColor(0x3F, 0xB9, 0x50), face).name()));
+    m_redLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
+                                  .arg(shell::readableInkOn(QColor(0xF8, 0x51, 0x49), face).name()));
 }
 
 void GreenRedCounter::setCounts(int green, int red)

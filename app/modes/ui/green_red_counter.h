@@ -16,6 +16,8 @@ public:
     explicit GreenRedCounter(QWidget* parent = nullptr);
 
     void setCounts(int green, int red);
+    // The face the counts are drawn on: their green and red kept readable there.
+    void setFace(const QColor& face);
     int green() const { return m_green; }
     int red() const { return m_red; }
 

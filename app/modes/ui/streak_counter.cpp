@@ -1,5 +1,7 @@
 #include "modes/ui/streak_counter.h"
 
+#include "shell/ui/readable_text.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -21,6 +23,12 @@ StreakCounter::StreakCounter(QWidget* parent)
 void StreakCounter::setStreak(int current, int needed)
 {
     m_label->setText(QStringLiteral("🔥 %1/%2").arg(current).arg(needed));
+}
+
+void StreakCounter::setFace(const QColor& face)
+{
+    m_label->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;")
+                               .arg(shell::readableInkOn(QColor(0xFF, 0x6B, 0x35), face).name()));
 }
 
 QString StreakCounter::text() const

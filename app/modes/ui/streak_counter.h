@@ -17,6 +17,8 @@ public:
     explicit StreakCounter(QWidget* parent = nullptr);
 
     void setStreak(int current, int needed);
+    // The face the counter is drawn on: its flame orange kept readable there.
+    void setFace(const QColor& face);
     QString text() const;
 
 private:

@@ -4,6 +4,8 @@
 #include "modes/ui/challenge_result_dialog.h"
 #include "modes/ui/streak_counter.h"
 
+#include "shell/ui/readable_text.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -37,6 +39,11 @@ void TxChallengeStatusPanel::finishRow()
     refresh();
 }
 
+QColor TxChallengeStatusPanel::inkOnRow(const QColor& ink) const
+{
+    return m_face.isValid() ? shell::readableInkOn(ink, m_face) : ink;
+}
+
 void TxChallengeStatusPanel::refresh()
 {
     const std::optional<LadderNow> ladder = ladderNow();
@@ -45,10 +52,14 @@ void TxChallengeStatusPanel::refresh()
         return;
     }
     const QColor colour = challengeStageColour(ladder->stage);
+    m_face = colour.darker(300);
     m_row->setStyleSheet(QStringLiteral("QWidget#%1_status { background: %2; border-radius: 8px; }")
-                             .arg(m_key, colour.darker(300).name()));
+                             .arg(m_key, m_face.name()));
     m_badge->setText(challengeStageLabelAt(ladder->stage).toUpper());
-    m_badge->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+    // Every word of the row on the stage's tint: the stage, flame, green and red hues there read
+    // below 4.5 : 1 (the red count at 3.6 : 1 on Beginner green, the Champion badge at 4.0 : 1).
+    m_badge->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(inkOnRow(colour).name()));
+    m_streak->setFace(m_face);
     m_streak->setStreak(ladder->streak, challengeRequiredWinsAt(ladder->stage));
     refreshMeasure();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QWidget>
 
 #include <cstddef>
@@ -37,6 +38,9 @@ protected:
     void finishRow();
     QHBoxLayout* measureRow() const { return m_inner; }
     QWidget* row() const { return m_row; }
+    // The row's face, tinted with the current stage's colour, and a colour kept readable on it.
+    const QColor& rowFace() const { return m_face; }
+    QColor inkOnRow(const QColor& ink) const;
 
     virtual std::optional<LadderNow> ladderNow() const = 0;
     virtual void refreshMeasure() = 0;
@@ -48,6 +52,7 @@ private:
     QHBoxLayout* m_inner = nullptr;
     QLabel* m_badge = nullptr;
     StreakCounter* m_streak = nullptr;
+    QColor m_face;
 };
 
 } // namespace tarvex::modes

@@ -18,8 +18,9 @@ TxSpreadStatusPanel::TxSpreadStatusPanel(SoloTxSpread& run, QWidget* parent)
     auto* readoutBox = new QVBoxLayout;
     m_readout = new QLabel(row());
     m_readout->setObjectName(QStringLiteral("solo_tx_spread_readout"));
-    auto* caption = new QLabel(QStringLiteral("Spread / Threshold"), row());
-    caption->setStyleSheet(QStringLiteral("color: #8B949E;"));
+    m_caption = new QLabel(QStringLiteral("Spread / Threshold"), row());
+    m_caption->setObjectName(QStringLiteral("solo_tx_spread_readout_caption"));
+    auto* caption = m_caption;
     readoutBox->addWidget(m_readout);
     readoutBox->addWidget(caption);
     measureRow()->addLayout(readoutBox);
@@ -54,7 +55,9 @@ void TxSpreadStatusPanel::refreshMeasure()
     m_readout->setText(readoutText(spread, threshold));
     m_readout->setStyleSheet(
         QStringLiteral("color: %1; font-weight: bold;")
-            .arg(threshold && spread > *threshold ? QStringLiteral("#F85149") : QStringLiteral("white")));
+            .arg(inkOnRow(threshold && spread > *threshold ? QColor(0xF8, 0x51, 0x49) : QColor(Qt::white))
+                     .name()));
+    m_caption->setStyleSheet(QStringLiteral("color: %1;").arg(inkOnRow(QColor(0x8B, 0x94, 0x9E)).name()));
 }
 
 } // namespace tarvex::modes

@@ -30,6 +30,7 @@ protected:
 private:
     SoloTxSpread& m_run;
     QLabel* m_readout = nullptr;
+    QLabel* m_caption = nullptr;
 };
 
 } // namespace tarvex::modes

@@ -30,6 +30,7 @@ std::optional<TxChallengeStatusPanel::LadderNow> TxTrainerStatusPanel::ladderNow
 void TxTrainerStatusPanel::refreshMeasure()
 {
     const std::optional<TXTrainerSession>& run = m_run.service().activeSession();
+    m_counts->setFace(rowFace());
     m_counts->setCounts(run ? run->successfulShots : 0, run ? run->failedShots : 0);
 }
 

@@ -39,7 +39,7 @@ ChallengeSetupOverlay::ChallengeSetupOverlay(int virtualShotNumber, int virtualS
 
 void ChallengeSetupOverlay::paintEvent(QPaintEvent*)
 {
-    QPainter(this).fillRect(rect(), QColor(0, 0, 0, 178));
+    paintDimmedWithCard(*this, 178);
 }
 
 } // namespace tarvex::solo

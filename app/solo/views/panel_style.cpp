@@ -3,10 +3,26 @@
 #include "shell/ui/own_font.h"
 
 #include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
 #include <QSlider>
 
 namespace tarvex::solo
 {
+
+void paintDimmedWithCard(QWidget& overlay, int dimAlpha)
+{
+    QPainter painter(&overlay);
+    painter.fillRect(overlay.rect(), QColor(0, 0, 0, dimAlpha));
+    const QRect words = overlay.childrenRect();
+    if (words.isEmpty()) {
+        return;
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(words.adjusted(-28, -20, 28, 20)), 14, 14);
+    painter.fillPath(card, soloColours::surface);
+}
 
 void styleZoomSlider(QSlider* slider)
 {

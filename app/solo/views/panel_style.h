@@ -36,6 +36,10 @@ void styleLabel(QLabel* label, double pixelSize, int weight, const QColor& colou
 // A zoom slider that reads on the dark panels: a light track, the part up to the handle and the
 // handle in blue. The style's own drew a dark handle on a dark track, hard to find.
 void styleZoomSlider(QSlider* slider);
+// An overlay that dims the shooting view (black at dimAlpha) and lays its centred words on a dark
+// card of their own: over a light paper target the dimmed face is a mid grey, on which orange and
+// grey words read at 3 : 1 or less.
+void paintDimmedWithCard(QWidget& overlay, int dimAlpha);
 // "rgba(r, g, b, a)" for style sheets.
 QString cssColour(const QColor& colour);
 

@@ -1,5 +1,7 @@
 #include "tv/ui/tv_finals_pieces.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/responsive_metrics.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/tv_bio_block.h"
@@ -101,11 +103,14 @@ void TvLabelBox::paintEvent(QPaintEvent*)
     const double labelHeight = QFontMetricsF(labelFont).height();
     QFont valueFont = tvFiguresFont(10);
     valueFont.setPixelSize(fittedPixelSize(valueFont, m_value, inner.width(), inner.height() - labelHeight));
-    p.setPen(Qt::white);
+    // White on the purple; on the score's light blue (2.1 : 1) and the red (3.4 : 1) the words take
+    // the dark ink that reads there, the label a little fainter than its value as on the purple.
+    const QColor ink = shell::readableTextOn(m_colour);
+    p.setPen(ink);
     p.setFont(valueFont);
     p.drawText(QRectF(inner.left(), inner.top(), inner.width(), inner.height() - labelHeight),
         Qt::AlignRight | Qt::AlignVCenter, m_value);
-    p.setPen(tvFaded(Qt::white, 0.70));
+    p.setPen(ink == QColor(Qt::white) ? tvFaded(Qt::white, 0.70) : tvFaded(ink, 0.85));
     p.setFont(labelFont);
     p.drawText(QRectF(inner.left(), inner.bottom() - labelHeight, inner.width(), labelHeight),
         Qt::AlignRight | Qt::AlignVCenter, m_label);

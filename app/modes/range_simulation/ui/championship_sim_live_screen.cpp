@@ -22,13 +22,16 @@
 #include "platform/preference_store.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/dashboard/ui/action_dialog_frame.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "range/dashboard/ui/relay_dialog_style.h"
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/scoreboard.h"
 #include "range/display_link/ws_server.h"
 #include "range/registry/range_registry.h"
 #include "shell/app_settings_repository.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
@@ -279,27 +282,8 @@ void ChampionshipSimLiveScreen::buildTitleBar(QBoxLayout* outer)
 {
     auto* titleBar = new QHBoxLayout;
     QPushButton* back = simulationBackButton(this, QStringLiteral("simLiveBack"), [this] { requestExit(); });
-    auto* lines = new QVBoxLayout;
-    auto* title = new QLabel(eventTitle(m_lineup.event), this);
-    title->setObjectName(QStringLiteral("simLiveTitle"));
-    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
-    QString second = m_lineup.event.eventName;
-    if (!m_lineup.event.subEventName.isEmpty()) {
-        second += QStringLiteral(" · ") + m_lineup.event.subEventName;
-    }
-    auto* subtitle = new QLabel(second, this);
-    subtitle->setObjectName(QStringLiteral("simLiveSubtitle"));
-    subtitle->setStyleSheet(QStringLiteral("color: #8b949e;"));
-    for (QLabel* line : { title, subtitle }) {
-        // One line each, cut with an ellipsis to the room the bar leaves.
-        line->setProperty("fullText", line->text());
-        line->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        line->setMinimumWidth(0);
-        lines->addWidget(line);
-    }
-    m_titleLines = { title, subtitle };
     titleBar->addWidget(back);
-    titleBar->addLayout(lines, 1);
+    titleBar->addWidget(simulationTitleLines(this, m_lineup.event, QStringLiteral("simLiveTitle")), 1);
     if (m_controller) {
         if (QWidget* chip
             = simulationIdentityChip(this, m_services.settings, QStringLiteral("simIdentityChip"))) {
@@ -500,6 +484,7 @@ void ChampionshipSimLiveScreen::resumeAtSavedTime(qint64 elapsedMs)
 
 ChampionshipSimLiveScreen::~ChampionshipSimLiveScreen()
 {
+    closeQuestion();
     closeRun();
 }
 
@@ -652,40 +637,61 @@ void ChampionshipSimLiveScreen::showQuestion(const QString& name, const QString&
     QList<QPair<QString, std::function<void()>>> buttons)
 {
     closeQuestion();
-    m_question = new QFrame(this);
-    m_question->setObjectName(name);
-    m_question->setStyleSheet(
-        QStringLiteral("QFrame { background: #1f2630; border: 1px solid #30363d; border-radius: 12px; }"));
-    auto* layout = new QVBoxLayout(m_question);
-    auto* heading = new QLabel(title, m_question);
-    heading->setObjectName(name + QStringLiteral("Title"));
-    auto* body = new QLabel(text, m_question);
-    body->setObjectName(name + QStringLiteral("Text"));
-    body->setWordWrap(true);
-    layout->addWidget(heading);
-    layout->addWidget(body);
-    auto* row = new QHBoxLayout;
-    for (auto& [label, action] : buttons) {
-        auto* button = new QPushButton(label, m_question);
-        button->setObjectName(name + QStringLiteral("_") + QString(label).remove(QLatin1Char(' ')));
-        connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
-            closeQuestion();
-            action();
-        });
-        row->addWidget(button);
+    const int count = static_cast<int>(buttons.size());
+    m_question = shell::openAppDialog(
+        this,
+        [&](shell::ModalOverlay* overlay) {
+            range::ActionDialogFrame frame = range::actionDialogFrame(name, 420);
+            frame.layout->addWidget(range::relayLabel(
+                title, name + QStringLiteral("Title"), range::relayColours::text, 20, true, frame.content));
+            QLabel* body = range::relayLabel(
+                text, name + QStringLiteral("Text"), range::relayColours::text, 14, false, frame.content);
+            body->setWordWrap(true);
+            frame.layout->addWidget(body);
+            range::addActionDialogButtons(frame);
+            for (int index = 0; index < count; ++index) {
+                const QString& label = buttons.at(index).first;
+                const QColor face = index == 0 ? QColor()
+                    : index == count - 1       ? range::relayColours::red
+                                               : range::relayColours::orange;
+                QPushButton* button = range::relayButton(label,
+                    name + QStringLiteral("_") + QString(label).remove(QLatin1Char(' ')), face,
+                    frame.content);
+                range::closeOverlayWith(button, overlay, index);
+                frame.buttons->addWidget(button);
+            }
+            return frame.content;
+        },
+        true);
+    if (m_question == nullptr) {
+        return;
     }
-    layout->addLayout(row);
-    m_question->setGeometry(width() / 6, height() / 3, width() * 2 / 3, std::max(180, height() / 3));
-    m_question->show();
-    m_question->raise();
+    m_question->setObjectName(name + QStringLiteral("Overlay"));
+    QList<std::function<void()>> actions;
+    for (auto& entry : buttons) {
+        actions.append(std::move(entry.second));
+    }
+    QPointer<shell::ModalOverlay> asked = m_question;
+    connect(m_question.data(), &shell::ModalOverlay::finished, this,
+        [this, asked, actions = std::move(actions)](const std::optional<QVariant>& answer) {
+            if (m_question == asked) {
+                m_question = nullptr;
+            }
+            // Dismissed (a tap outside, Escape) is the way back: nothing runs.
+            const int index = answer ? answer->toInt() : -1;
+            if (index >= 0 && index < actions.size() && actions.at(index)) {
+                actions.at(index)();
+            }
+        });
+    shell::focusAppDialogContent(m_question);
 }
 
 void ChampionshipSimLiveScreen::closeQuestion()
 {
-    if (m_question != nullptr) {
-        m_question->hide();
-        m_question->deleteLater();
+    if (m_question) {
+        QPointer<shell::ModalOverlay> open = m_question;
         m_question = nullptr;
+        open->dismiss();
     }
 }
 
@@ -781,10 +787,6 @@ void ChampionshipSimLiveScreen::redraw()
                 : QStringLiteral(
                     "SIGHTERS PHASE — Press Start to begin the 15-minute sighters window. Ghosts wait until "
                     "sighters end."));
-    }
-    for (QLabel* line : m_titleLines) {
-        line->setText(line->fontMetrics().elidedText(
-            line->property("fullText").toString(), Qt::ElideRight, std::max(0, line->width())));
     }
     m_clockText->setText(
         sighters ? formatMinSec(m_countdown->remainingMs()) : formatMinSec(m_clock->elapsedMs()));

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "modes/range_simulation/academy_sim_state.h"
-#include "modes/range_simulation/ui/simulation_services.h"
 #include "modes/range_simulation/records/simulation_lineup.h"
 #include "modes/range_simulation/sim_tick_source.h"
+#include "modes/range_simulation/ui/simulation_services.h"
 #include "range/controller/lane_state.h"
+#include "shell/ui/modal_overlay.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -108,6 +109,8 @@ private:
     void endCheck();
     // The match PDFs offered once the run has ended; put off, the run stays frozen for the review.
     void offerMatchPdfs();
+    // The first button is the way back (as a tap outside or Escape is), the last one the question's
+    // act, drawn in the danger colour.
     void showQuestion(const QString& name, const QString& title, const QString& text,
         QList<QPair<QString, std::function<void()>>> buttons);
     void closeQuestion();
@@ -152,7 +155,6 @@ private:
     QPushButton* m_tvToggle = nullptr;
     QPushButton* m_displaysToggle = nullptr;
     range::ServerLoadGauge* m_load = nullptr;
-    QList<QLabel*> m_titleLines;
     QLabel* m_clockText = nullptr;
     QLabel* m_note = nullptr;
     QLabel* m_status = nullptr;
@@ -162,7 +164,8 @@ private:
     SimLiveSidePanel* m_side = nullptr;
     SimTargetTools* m_tools = nullptr;
     SimTargetControlsBar* m_controls = nullptr;
-    QWidget* m_question = nullptr;
+    // The open question: a modal dialog over the window, so nothing behind it takes a click.
+    QPointer<shell::ModalOverlay> m_question;
     QScrollArea* m_fieldScroll = nullptr;
     SimFieldList* m_fieldList = nullptr;
     SimLivePlayersStrip* m_livePlayers = nullptr;

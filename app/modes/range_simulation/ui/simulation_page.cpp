@@ -5,6 +5,7 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/registry/range_registry.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/elided_lines_label.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 
@@ -39,6 +40,28 @@ QWidget* simulationIdentityChip(
         [linked] { return linked ? linked->tabletAddresses() : QStringList(); }, page);
     chip->setObjectName(objectName);
     return chip;
+}
+
+QWidget* simulationTitleLines(QWidget* page, const AcademyCatalogEvent& event, const QString& objectName)
+{
+    auto* box = new QWidget(page);
+    auto* lines = new QVBoxLayout(box);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(2);
+    auto* title
+        = new shell::ElidedLinesLabel(catalogEventPlaceParts(event).join(QStringLiteral(" · ")), 1, box);
+    title->setObjectName(objectName);
+    title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; color: white;"));
+    QString second = event.eventName;
+    if (!event.subEventName.isEmpty()) {
+        second += QStringLiteral(" · ") + event.subEventName;
+    }
+    auto* subtitle = new shell::ElidedLinesLabel(second, 1, box);
+    subtitle->setObjectName(objectName + QStringLiteral("Event"));
+    subtitle->setStyleSheet(QStringLiteral("color: #8b949e;"));
+    lines->addWidget(title);
+    lines->addWidget(subtitle);
+    return box;
 }
 
 QPushButton* simulationBackButton(QWidget* page, const QString& objectName, std::function<void()> action)

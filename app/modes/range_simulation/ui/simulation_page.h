@@ -27,6 +27,10 @@ QPushButton* simulationBackButton(
 // its object name; none while no range controller runs in this process.
 QWidget* simulationIdentityChip(
     QWidget* page, std::shared_ptr<shell::AppSettingsRepository> settings, const QString& objectName);
+// A running simulation's title bar lines, each one line cut with an ellipsis to the room the bar
+// leaves: the competition, its place and its date (the empty ones left out, joined by " · ") under
+// the given object name, and below it the event with its sub-event under objectName + "Event".
+QWidget* simulationTitleLines(QWidget* page, const AcademyCatalogEvent& event, const QString& objectName);
 // A catalogue row's second line: city, country and date, the empty ones left out, joined by " • ".
 QString catalogRowDetails(const AcademyCatalogEvent& event);
 

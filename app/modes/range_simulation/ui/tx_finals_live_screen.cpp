@@ -150,11 +150,13 @@ TxFinalsLiveScreen::TxFinalsLiveScreen(TxFinalsLineup lineup, SimulationServices
     });
     auto* title = new QLabel(QStringLiteral("TX FINALS"), this);
     title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold; color: #ffc107;"));
-    m_subtitle = new QLabel(subtitle, this);
-    m_subtitle->setObjectName(QStringLiteral("txFinalsSubtitle"));
     header->addWidget(back);
     header->addWidget(title);
-    header->addWidget(m_subtitle, 1);
+    header->addWidget(simulationTitleLines(this, m_lineup.event, QStringLiteral("txFinalsTitle")), 1);
+    if (QWidget* chip
+        = simulationIdentityChip(this, m_services.settings, QStringLiteral("txFinalsIdentityChip"))) {
+        header->addWidget(chip);
+    }
     outer->addLayout(header);
 
     m_clockBar = new TxFinalsClockBar(this);
@@ -661,7 +663,8 @@ void TxFinalsLiveScreen::redraw()
     const bool sighting = clock.window == AcademyFinalsWindow::sighting;
     m_pacing->setText(m_engine->clock().pacing() == TxFinalsPacing::autoPacing ? QStringLiteral("AUTO")
                                                                                : QStringLiteral("MANUAL"));
-    m_next->setEnabled(clock.armed && !m_engine->isPaused());
+    // A pending shoot-off holds the clock: NEXT there would do nothing until the loser is picked.
+    m_next->setEnabled(clock.armed && !m_engine->isPaused() && !m_engine->isTiePending());
     m_gate->setToolTip(
         m_gateOn ? QStringLiteral("Confirmation gate ON") : QStringLiteral("Confirmation gate OFF"));
     m_pause->setText(m_engine->isPaused() ? QStringLiteral("Resume") : QStringLiteral("Pause"));

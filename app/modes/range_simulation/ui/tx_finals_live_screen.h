@@ -114,7 +114,6 @@ private:
     bool m_shootOffShowing = false;
     bool m_endFinalShowing = false;
 
-    QLabel* m_subtitle = nullptr;
     TxFinalsClockBar* m_clockBar = nullptr;
     QLabel* m_error = nullptr;
     QWidget* m_banners = nullptr;

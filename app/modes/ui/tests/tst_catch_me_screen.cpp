@@ -16,6 +16,7 @@
 #include "solo/views/home_screen.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/window_contrast.h"
 #include "training/session_timing_preset.h"
 
 #include "modes/challenges/catch_me/catch_me_progress.h"
@@ -198,6 +199,58 @@ class tst_CatchMeScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The ghost's playback panel and the Challenge Set card over the paper target: the words of
+    // each read where they are drawn.
+    void theGhostsPanelsReadOverThePaperTarget()
+    {
+        CatchMeHome h;
+        solo::HomeScreen* screen = h.openCatchMe();
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return h.flowOf(screen) && c.state.virtualShotCount > 0; }, 5000));
+        QWidget& window = *screen->window();
+        const auto shownNamed = [&](const QString& name) -> QWidget* {
+            for (QWidget* shown : window.findChildren<QWidget*>(name)) {
+                if (shown->isVisible()) {
+                    return shown;
+                }
+            }
+            return nullptr;
+        };
+        const auto lowIn = [&](const QString& name) {
+            QWidget* overlay = shownNamed(name);
+            if (overlay == nullptr) {
+                return QStringList { QStringLiteral("no ") + name };
+            }
+            tarvex::test::spinFor(200);
+            QStringList low;
+            for (const tarvex::test::LowContrastText& text :
+                tarvex::test::lowContrastWidgets(window, window.grab().toImage())) {
+                if (overlay->isAncestorOf(text.widget)) {
+                    low << QStringLiteral("%1 %2:1").arg(text.text).arg(text.ratio, 0, 'f', 2);
+                }
+            }
+            return low;
+        };
+        c.phaseTimer().skipPhase();
+        QVERIFY(tarvex::test::waitUntil([&] { return c.shotIntake().challengeSettingUp(); }, 5000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownNamed(QStringLiteral("challengeSetupOverlay")) != nullptr; }));
+        const QStringList playing = lowIn(QStringLiteral("challengeSetupOverlay"));
+        QVERIFY2(playing.isEmpty(), qPrintable(playing.join(QLatin1Char('\n'))));
+        const int ghosts = c.state.virtualShotCount;
+        for (int i = 1; i <= ghosts; ++i) {
+            h.wait(5);
+            QVERIFY(tarvex::test::waitUntil([&] { return SoloScreenHome::matchShots(screen) == i; }, 2000));
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return c.state.showChallengeSet; }, 2000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return h.startButton(screen) && h.startButton(screen)->isVisible(); }));
+        const QStringList set = lowIn(QStringLiteral("challengeSetOverlay"));
+        QVERIFY2(set.isEmpty(), qPrintable(set.join(QLatin1Char('\n'))));
+    }
+
     // The clock holds while the ghost fires; each ghost burns 50 to 70 s, target shots are dropped
     // meanwhile, and START hands the clock to the shooter.
     void ghostsPlayUnderAHeldClockAndStartReleasesIt()

@@ -13,6 +13,7 @@
 #include "range/display_link/ws_server.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
@@ -586,6 +587,52 @@ private Q_SLOTS:
         // So low that the rows shrink under the scale that keeps the lane and club lines.
         rig.window.resize(1920, 360);
         QVERIFY(waitUntil([&] { return !rig.view->shownTexts().contains(QStringLiteral("L4 · SK Riga")); }));
+    }
+
+    void aTilesBoxesReadFromTheHall_data()
+    {
+        QTest::addColumn<bool>("missed");
+        QTest::addColumn<bool>("total");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("the last shot on the blue") << false << false << QStringLiteral("10.2");
+        QTest::newRow("a missed shot on the red") << true << false << QStringLiteral("DNF");
+        QTest::newRow("the total on the purple") << false << true << QStringLiteral("31.4");
+    }
+
+    // A finalist's tile while the window is open, as the hall sees it: the score and total boxes'
+    // figures read on their own colour.
+    void aTilesBoxesReadFromTheHall()
+    {
+        QFETCH(bool, missed);
+        QFETCH(bool, total);
+        QFETCH(QString, value);
+        TvFinalsBoard::Inputs inputs;
+        TvFinalsState state;
+        state.stage = QStringLiteral("series1");
+        state.shotNumber = 3;
+        state.windowOpen = true;
+        state.weapon = QStringLiteral("airRifle10m");
+        TvFinalsEntry entry;
+        entry.name = QStringLiteral("Cleo Tanaka");
+        entry.lane = 1;
+        entry.cumulative = 31.4;
+        entry.shotsFired = 3;
+        entry.lastShot = 10.2;
+        entry.seriesShots
+            = { { 10.6, 0.4, -0.8, false }, { 10.6, -1.5, 1.2, false }, { 10.2, 2.1, 1.9, missed } };
+        state.ranking.append(entry);
+        inputs.state = state;
+        tarvex::tv::test::TvViewWindow<TvFinalsBoard> rig(QSize(1920, 1080), inputs);
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        QVERIFY(rig.view->tiles() != nullptr && rig.view->tiles()->tiles().size() == 1);
+        TvFinalsLaneTile* tile = rig.view->tiles()->tiles().first();
+        auto* box = const_cast<TvLabelBox*>(total ? tile->totalBox() : tile->scoreBox());
+        QCOMPARE(box->value(), value);
+        QTest::qWait(30);
+        // Inside the rounded corners, where only the box's colour and its words are drawn.
+        const double contrast
+            = tarvex::test::drawnContrastWithin(*box, box->rect().adjusted(10, 10, -10, -10));
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast, 'f', 2)));
     }
 
     void hostOfAddressDropsSchemeAndPort()

@@ -169,11 +169,14 @@ QWidget* LaneChooserFrame::addCard(
 {
     auto* card = new QFrame;
     card->setObjectName(key);
-    card->setStyleSheet(
-        QStringLiteral("QFrame#%1 { background: %2; border: %3px solid %4; border-radius: 12px; }")
-            .arg(key, cssOf(lane_display::laneSurface::card, 1.0))
-            .arg(width)
-            .arg(cssOf(accent, opacity)));
+    // Picked by a property, not by the key: a key made of data ("… New Delhi_2025-11-08") is no
+    // style-sheet name, and the rule would be dropped for the theme's own face.
+    card->setProperty("laneChooserCard", true);
+    card->setStyleSheet(QStringLiteral(
+        "QFrame[laneChooserCard=\"true\"] { background: %1; border: %2px solid %3; border-radius: 12px; }")
+                            .arg(cssOf(lane_display::laneSurface::card, 1.0))
+                            .arg(width)
+                            .arg(cssOf(accent, opacity)));
     auto* layout = new QVBoxLayout(card);
     layout->setContentsMargins(14, 12, 14, 12);
     layout->setSpacing(4);
@@ -187,12 +190,15 @@ QPushButton* LaneChooserFrame::addRow(
     auto* row = new LaneChooserRowButton;
     row->setObjectName(key);
     row->setCursor(Qt::PointingHandCursor);
-    row->setStyleSheet(
-        QStringLiteral("QPushButton#%1 { background: %2; border: %3px solid %4; border-radius: 12px;"
-                       " text-align: left; }")
-            .arg(key, cssOf(lane_display::laneSurface::card, 1.0))
-            .arg(selected ? 2 : 1)
-            .arg(selected ? cssOf(accent, 0.65) : cssOf(lane_display::laneSurface::border, 1.0)));
+    // As for the cards: a row's key names a final by its city, spaces and all.
+    row->setProperty("laneChooserRow", true);
+    row->setStyleSheet(QStringLiteral(
+        "QPushButton[laneChooserRow=\"true\"] { background: %1; border: %2px solid %3; border-radius: 12px;"
+        " text-align: left; }")
+                           .arg(cssOf(lane_display::laneSurface::card, 1.0))
+                           .arg(selected ? 2 : 1)
+                           .arg(selected ? cssOf(accent, 0.65)
+                                         : cssOf(lane_display::laneSurface::border, 1.0)));
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(14, 10, 14, 10);
     layout->setSpacing(10);
