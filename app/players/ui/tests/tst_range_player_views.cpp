@@ -282,12 +282,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pasted");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("two words") << "" << "meera rao" << "Meera Rao";
-        QTest::newRow("leading blanks") << "" << "  ana" << "  Ana";
-        QTest::newRow("capitals kept") << "" << "ANA de SILVA" << "ANA De SILVA";
-        QTest::newRow("inside a word") << "" << "o'neil" << "O'neil";
-        QTest::newRow("pasted text kept") << "van dijk" << "" << "van dijk";
-        QTest::newRow("typed after a paste") << "van " << "dijk" << "van Dijk";
+        QTest::newRow("two words") << ""
+                                   << "meera rao"
+                                   << "Meera Rao";
+        QTest::newRow("leading blanks") << ""
+                                        << "  ana"
+                                        << "  Ana";
+        QTest::newRow("capitals kept") << ""
+                                       << "ANA de SILVA"
+                                       << "ANA De SILVA";
+        QTest::newRow("inside a word") << ""
+                                       << "o'neil"
+                                       << "O'neil";
+        QTest::newRow("pasted text kept") << "van dijk"
+                                          << ""
+                                          << "van dijk";
+        QTest::newRow("typed after a paste") << "van "
+                                             << "dijk"
+                                             << "van Dijk";
     }
 
     // The name field takes a capital at the start of each word while it is typed, focused on opening.
