@@ -5,13 +5,13 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QApplication>
 #include <QLabel>
 #include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::EventType;
