@@ -240,8 +240,11 @@ namespace
 {
 
 // The sighting row's eye, drawn so that it needs no symbol font.
+// Of its own class, as the cell is: the sighting row's colour shows around the eye.
 class EyeSymbol : public QWidget
 {
+    Q_OBJECT
+
 public:
     using QWidget::QWidget;
 
@@ -650,6 +653,7 @@ void SeriesGrid::buildSightingRow(const Metrics& m, const QList<Shot>& shots, QW
         total->styleSheet() + QStringLiteral("background: white; border-radius: 4px; padding: 0 6px;"));
 
     auto* eye = new EyeSymbol(row);
+    eye->setObjectName(QStringLiteral("sightingEye"));
     eye->setGeometry(0, qRound(headerHeight + pad), qRound(m.labelWidth), qRound(m.cellHeight));
     showSightingRow(m, shots, built);
 }

@@ -345,30 +345,35 @@ void tst_SeriesGrid::emptySeriesShowsDashesAndNoTotal()
 void tst_SeriesGrid::cellsWithoutAFaceShowTheirRow_data()
 {
     QTest::addColumn<MatchMode>("mode");
-    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("name");
     QTest::addColumn<QColor>("row");
     const QColor current(33, 38, 45);
     const QColor other(22, 27, 34);
-    QTest::newRow("empty cell, current series") << MatchMode::match60 << QStringLiteral("0_5") << current;
-    QTest::newRow("empty cell, later series") << MatchMode::match60 << QStringLiteral("2_0") << other;
-    QTest::newRow("verdict dot, current series") << MatchMode::txSpread << QStringLiteral("0_0") << current;
+    QTest::newRow("empty cell, current series") << MatchMode::match60 << QStringLiteral("cell_0_5") << current;
+    QTest::newRow("empty cell, later series") << MatchMode::match60 << QStringLiteral("cell_2_0") << other;
+    QTest::newRow("verdict dot, current series") << MatchMode::txSpread << QStringLiteral("cell_0_0") << current;
+    // The sighting row's box is the lighter colour too.
+    QTest::newRow("sighting eye") << MatchMode::match60 << QStringLiteral("sightingEye") << current;
 }
 
-// Under the program's sheet an empty cell and a verdict dot have no fill of their own: beside the
-// "-" or the dot the row's colour shows, the lighter one on the series being shot.
+// Under the program's sheet an empty cell, a verdict dot and the sighting eye have no fill of their
+// own: beside the "-", the dot or the eye their row's colour shows, the lighter one on the series
+// being shot.
 void tst_SeriesGrid::cellsWithoutAFaceShowTheirRow()
 {
     QFETCH(MatchMode, mode);
-    QFETCH(QString, key);
+    QFETCH(QString, name);
     QFETCH(QColor, row);
     const QString programSheet = qApp->styleSheet();
     qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
     const auto restore = qScopeGuard([&] { qApp->setStyleSheet(programSheet); });
     QList<Series> series(6);
     series[0].shots = { scored(9.0, 0, 0), scored(9.0, 1, 0) };
+    series[0].sightingShots = { scored(8.5) };
     SeriesGrid grid({ .series = &series,
                         .currentSeriesIndex = 0,
                         .matchMode = mode,
+                        .showSightingRow = true,
                         .eventType = EventType::airRifle10m,
                         .spreadMode = mode == MatchMode::txSpread,
                         .spreadThreshold = 5.0 },
@@ -376,10 +381,10 @@ void tst_SeriesGrid::cellsWithoutAFaceShowTheirRow()
     grid.resize(800, 600);
     grid.show();
     QVERIFY(QTest::qWaitForWindowExposed(&grid));
-    QWidget* shown = cell(grid, key);
+    QWidget* shown = grid.findChild<QWidget*>(name);
     QVERIFY(shown);
-    // The grid as drawn, the cell's rows behind it; a corner inside the cell's border, clear of its
-    // text and its dot.
+    // The grid as drawn, the rows behind the widget; a corner inside its border, clear of its text,
+    // its dot or its eye.
     const QImage drawn = grid.grab().toImage();
     const QPoint origin = shown->mapTo(&grid, QPoint(0, 0));
     const QColor corner
