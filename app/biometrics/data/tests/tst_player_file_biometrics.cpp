@@ -116,12 +116,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("kept");
         // Rows of focus_samples | ecg_samples | biometric_samples for the session afterwards.
         QTest::newRow("nothing refused") << QString() << qint64(0) << QStringLiteral("3|2|2");
-        QTest::newRow("third focus sample") << QStringLiteral("focus_samples") << kFileT0 + 70000
-                                            << QStringLiteral("0|0|0");
-        QTest::newRow("second ECG sample") << QStringLiteral("ecg_samples") << kFileT0 + 70000
-                                           << QStringLiteral("3|0|0");
-        QTest::newRow("second sample marker") << QStringLiteral("biometric_samples") << kFileT0 + 70000
-                                              << QStringLiteral("3|2|0");
+        QTest::newRow("third focus sample")
+            << QStringLiteral("focus_samples") << kFileT0 + 70000 << QStringLiteral("0|0|0");
+        QTest::newRow("second ECG sample")
+            << QStringLiteral("ecg_samples") << kFileT0 + 70000 << QStringLiteral("3|0|0");
+        QTest::newRow("second sample marker")
+            << QStringLiteral("biometric_samples") << kFileT0 + 70000 << QStringLiteral("3|2|0");
     }
 
     // A write the database refuses half-way through a stream (a full disk) leaves none of that stream:
@@ -135,7 +135,7 @@ private Q_SLOTS:
         BiometricHome home;
         if (!table.isEmpty()) {
             const QString column = table == QLatin1String("biometric_samples") ? QStringLiteral("ts")
-                                                                                : QStringLiteral("timestamp");
+                                                                               : QStringLiteral("timestamp");
             home.db->execute(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON %1 WHEN NEW.%2 = %3 "
                                             "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
                                  .arg(table, column)
@@ -154,11 +154,13 @@ private Q_SLOTS:
         test::LogCapture log;
         const QString message = finished(home.files->importPlayerData(document));
         QCOMPARE(message, QStringLiteral("Player Band Wearer imported successfully."));
-        QCOMPARE(home.sql(QStringLiteral("SELECT (SELECT COUNT(*) FROM focus_samples WHERE session_id = 's-bio'), "
-                                         "(SELECT COUNT(*) FROM ecg_samples WHERE session_id = 's-bio'), "
-                                         "(SELECT COUNT(*) FROM biometric_samples WHERE sessionId = 's-bio')")),
+        QCOMPARE(
+            home.sql(QStringLiteral("SELECT (SELECT COUNT(*) FROM focus_samples WHERE session_id = 's-bio'), "
+                                    "(SELECT COUNT(*) FROM ecg_samples WHERE session_id = 's-bio'), "
+                                    "(SELECT COUNT(*) FROM biometric_samples WHERE sessionId = 's-bio')")),
             kept);
-        QCOMPARE(log.contains(QStringLiteral("Import: biometrics failed for session s-bio: ")), !table.isEmpty());
+        QCOMPARE(
+            log.contains(QStringLiteral("Import: biometrics failed for session s-bio: ")), !table.isEmpty());
     }
 
     void theSectionsNumberRules()

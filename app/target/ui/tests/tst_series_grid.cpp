@@ -349,9 +349,11 @@ void tst_SeriesGrid::cellsWithoutAFaceShowTheirRow_data()
     QTest::addColumn<QColor>("row");
     const QColor current(33, 38, 45);
     const QColor other(22, 27, 34);
-    QTest::newRow("empty cell, current series") << MatchMode::match60 << QStringLiteral("cell_0_5") << current;
+    QTest::newRow("empty cell, current series")
+        << MatchMode::match60 << QStringLiteral("cell_0_5") << current;
     QTest::newRow("empty cell, later series") << MatchMode::match60 << QStringLiteral("cell_2_0") << other;
-    QTest::newRow("verdict dot, current series") << MatchMode::txSpread << QStringLiteral("cell_0_0") << current;
+    QTest::newRow("verdict dot, current series")
+        << MatchMode::txSpread << QStringLiteral("cell_0_0") << current;
     // The sighting row's box is the lighter colour too.
     QTest::newRow("sighting eye") << MatchMode::match60 << QStringLiteral("sightingEye") << current;
 }
