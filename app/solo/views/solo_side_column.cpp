@@ -246,6 +246,8 @@ void SoloSideColumn::refreshSeriesGrid(QSizeF screenSize, bool showTotals)
     grid.challengerMode = state.isTXTrainerMode;
     grid.eventType = m_controller.event().value_or(training::EventType::airRifle10m);
     grid.catchMeMode = state.isCatchMe;
+    grid.catchMeRequired
+        = state.isCatchMe ? m_controller.modeHooks().catchMeRequiredAverage(m_controller) : std::nullopt;
     grid.spreadMode = state.isTxSpread;
     grid.challengerStage = state.txTrainerStageName;
     grid.spreadThreshold = state.txSpreadThreshold;
