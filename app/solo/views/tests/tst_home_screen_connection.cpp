@@ -274,6 +274,22 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return !s.state().isConnected && !s.target.hasClient(); }, 5000));
     }
 
+    // The status bar shows the target talking: a line from the linked target lights its dot and
+    // pulse, which go again once the target is quiet.
+    void theStatusBarShowsTheTargetTalking()
+    {
+        LinkScreen s;
+        s.connectByHand();
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        // The hand-shake's own lines die down first.
+        QVERIFY(test::waitUntil([&] { return !s.statusBar()->look().dot; }, 5000));
+        s.target.sendJson(Json { { "STATUS", "READY" } });
+        QVERIFY(test::waitUntil([&] { return s.statusBar()->look().dot; }, 5000));
+        QVERIFY(s.statusBar()->look().pulseWanted);
+        QVERIFY(test::waitUntil([&] { return !s.statusBar()->look().dot; }, 5000));
+        QVERIFY(!s.statusBar()->look().pulseWanted);
+    }
+
     void eachScoreSwitchTakesAClickOnTheScreen_data()
     {
         QTest::addColumn<QString>("name");
