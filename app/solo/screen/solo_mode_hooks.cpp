@@ -384,6 +384,14 @@ std::optional<double> SoloModeHooks::catchMeRequiredAverage(HomeScreenController
     return std::nullopt;
 }
 
+std::optional<SoloTxChallengeSteps::TrainerMinimum> SoloModeHooks::txTrainerMinimum(HomeScreenController& screen)
+{
+    if (SoloTxChallengeSteps* steps = txChallengeStepsOf(screen, "txTrainerSteps")) {
+        return steps->trainerMinimum();
+    }
+    return std::nullopt;
+}
+
 std::optional<SoloTxChallengeSteps::SpreadState> SoloModeHooks::txSpreadState(HomeScreenController& screen)
 {
     if (SoloTxChallengeSteps* steps = txChallengeStepsOf(screen, "txSpreadSteps")) {

@@ -170,6 +170,18 @@ void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
         data.groupSizeMm = currentGroupSize(spreadShots(run ? run->shots : QList<training::Shot> {}, state.series));
         data.spreadThresholdMm = run ? run->threshold : std::nullopt;
     }
+    if (state.isTXTrainerMode) {
+        if (const auto trainer = m_controller.modeHooks().txTrainerMinimum(m_controller)) {
+            MinScoreReadout::Inputs readout;
+            readout.event = trainer->event;
+            readout.minimum = trainer->minimum;
+            readout.championTotal = trainer->championTotal;
+            if (state.lastShot) {
+                readout.lastDecimalScore = state.lastShot->decimalScore;
+            }
+            data.minScore = readout;
+        }
+    }
     data.scale = metrics.isLargeDisplay() ? 1.0 : (metrics.shortestSide() >= 600 ? 0.9 : 0.8);
     m_scorePanel->setData(data);
     refreshRifle3PRow();
