@@ -401,6 +401,14 @@ private Q_SLOTS:
         }));
         QCOMPARE(readout->upperColour(), last >= 7.0 ? solo::soloColours::green : solo::soloColours::red);
         QCOMPARE(readout->lowerText(), QStringLiteral("Min \u22657"));
+        // The shot card beside the target tells the shot against the same minimum.
+        QLabel* minimum = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            minimum = screen->findChild<QLabel*>(QStringLiteral("shotInfoMinimum"));
+            return minimum != nullptr;
+        }));
+        QCOMPARE(minimum->text(), QStringLiteral("Min \u22657"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("shotInfoScore"))->text(), QString::number(last, 'f', 1));
     }
 
     // A VE Divodavodo match that ends by time is completed once, through the fallback after the
