@@ -34,6 +34,7 @@ public:
 
     bool isBreak() const override;
     bool loadShown() const override;
+    bool startShown() const override { return m_engine.startShown(); }
     bool lateFlag() const override;
     void onFinalsShotCompleted() override;
     void resumeFromShots(solo::FinalsPhase phase, int matchShots) override;

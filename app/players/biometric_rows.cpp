@@ -224,9 +224,14 @@ void insertBiometricStreams(storage::Database& db, const BiometricRowSet& rows, 
         if (list->isEmpty() || hasRowOfSession(db, name, "session_id", sessionId)) {
             continue;
         }
-        for (const Json& row : *list) {
-            db.insert(name, row);
-        }
+        // One batch: a stream cut short by a failed write would be taken for whole, since a stream
+        // is only written where its table holds nothing of the session yet.
+        const QList<Json>& rowsOfTable = *list;
+        db.transaction([&name, &rowsOfTable](storage::Database& batch) {
+            for (const Json& row : rowsOfTable) {
+                batch.insert(name, row);
+            }
+        });
     }
 }
 
@@ -264,10 +269,13 @@ void insertBiometricSampleMarkers(
     if (kept.last() != times.last()) {
         kept.append(times.last());
     }
-    for (const qint64 time : kept) {
-        db.insert(QStringLiteral("biometric_samples"),
-            Json { { "sessionId", sessionId }, { "playerId", playerId }, { "lane", 0 }, { "ts", time } });
-    }
+    // One batch, for the same reason as a stream's.
+    db.transaction([&](storage::Database& batch) {
+        for (const qint64 time : kept) {
+            batch.insert(QStringLiteral("biometric_samples"),
+                Json { { "sessionId", sessionId }, { "playerId", playerId }, { "lane", 0 }, { "ts", time } });
+        }
+    });
 }
 
 void backfillShotFocusFromStreams(storage::Database& db, const QString& sessionId)
@@ -291,6 +299,8 @@ void backfillShotFocusFromStreams(storage::Database& db, const QString& sessionI
                  QStringLiteral("SELECT timestamp FROM blink_events WHERE session_id = ?"), { sessionId })) {
             blinks.append(wholeOf(row["timestamp"], 0));
         }
+        // All updates in one batch: a backfill that stops half-way leaves no shot changed.
+        storage::Database::Transaction batch(db);
         for (const char* table : { "shots", "sighting_shots" }) {
             const QString name = QString::fromLatin1(table);
             const QList<Json> shots = db.rawQuery(QStringLiteral("SELECT rowid AS shotRow, timestamp FROM ")
@@ -312,6 +322,7 @@ void backfillShotFocusFromStreams(storage::Database& db, const QString& sessionI
                     QStringLiteral("rowid = ?"), { shot["shotRow"] });
             }
         }
+        batch.commit();
     } catch (const std::exception& e) {
         debugPrint(QStringLiteral("backfillShotFocusFromStreams(") + sessionId + QStringLiteral(") skipped: ")
             + errorText(e));

@@ -479,7 +479,10 @@ QCoro::Task<> PracticeSessionsScreen::exportSelectedCsv()
         if (!isShown()) {
             co_return;
         }
-        m_actions->share(path, QStringLiteral("Practice sessions (%1)").arg(exported.size()));
+        // The share sheet carries the count beside the file; a share that could not be made is an
+        // export failure, not a silent nothing.
+        m_actions->shareFiles(
+            { path }, QStringLiteral("Practice sessions (%1)").arg(exported.size()), {}, {});
     } catch (const std::exception& e) {
         showSnack(QStringLiteral("Export failed: ") + errorText(e), shell::palette::error);
     }

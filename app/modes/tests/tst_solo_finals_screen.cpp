@@ -5,6 +5,7 @@
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_match.h"
 #include "solo/screen/solo_resume.h"
+#include "solo/views/finals_command_badge.h"
 #include "solo/views/home_screen.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
@@ -86,6 +87,45 @@ private Q_SLOTS:
         QVERIFY(engine.isCompleted());
         QVERIFY(tarvex::test::waitUntil(
             [&] { return screen->controller().state.phase == training::MatchPhase::complete; }, 3000));
+    }
+
+    // The final's range calls stand over the target as the controller gives them: nothing in the
+    // sighting, START once given until the shot after it, LOAD for the next series.
+    void theRangeCallsStandOverTheTarget()
+    {
+        SoloScreenHome h;
+        solo::HomeScreen* screen = h.startFinal();
+        QVERIFY(screen);
+        SoloFinals& engine = finalsOf(screen)->engine();
+        const auto call = [&] {
+            auto* badge = screen->findChild<solo::FinalsCommandBadge*>(QStringLiteral("finalsCommandBadge"));
+            return badge && badge->isVisible() ? badge->text() : QString();
+        };
+        QTest::qWait(0);
+        QCOMPARE(call(), QString());
+
+        engine.skipPhaseManually();
+        h.wait(10);
+        QVERIFY(engine.startShown());
+        QVERIFY(tarvex::test::waitUntil([&] { return call() == QLatin1String("START"); }));
+        auto* badge = screen->findChild<solo::FinalsCommandBadge*>(QStringLiteral("finalsCommandBadge"));
+        auto* face = screen->findChild<QWidget*>(QStringLiteral("targetDisplay"));
+        if (face) {
+            // Centred across the target area, 8 px below its top.
+            const QPoint at = badge->mapTo(screen, QPoint(0, 0));
+            const QPoint top = face->mapTo(screen, QPoint(0, 0));
+            QCOMPARE(at.y(), top.y() + 8);
+            QVERIFY(qAbs(at.x() + badge->width() / 2 - (top.x() + face->width() / 2)) <= 1);
+        }
+
+        QVERIFY(h.fire(screen));
+        QVERIFY(tarvex::test::waitUntil([&] { return call().isEmpty(); }));
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(h.fire(screen));
+        }
+        h.wait(60);
+        QVERIFY(engine.loadShown());
+        QVERIFY(tarvex::test::waitUntil([&] { return call() == QLatin1String("LOAD"); }));
     }
 
     void aFinalSavedInTheSecondStageResumesAtItsNextSeries()

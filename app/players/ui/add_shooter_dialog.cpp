@@ -6,6 +6,7 @@
 #include "shell/ui/modal_overlay.h"
 
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -34,6 +35,42 @@ QPushButton* shooterChoiceChip(const QString& text, const QString& name, QWidget
             .arg(shell::palette::textMuted.name(), shell::palette::text.name()));
     return chip;
 }
+
+// A letter typed at the start of a word becomes a capital, as the shift of a name keyboard does; a
+// pasted text keeps its letters, and a word can still be corrected after it was typed.
+class WordCapitals : public QObject
+{
+public:
+    explicit WordCapitals(QLineEdit* field)
+        : QObject(field)
+        , m_field(field)
+    {
+        field->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_field || event->type() != QEvent::KeyPress) {
+            return false;
+        }
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const QString typed = key->text();
+        if (typed.size() != 1 || !typed.at(0).isLower()
+            || (key->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier)) != 0) {
+            return false;
+        }
+        const int at = m_field->hasSelectedText() ? m_field->selectionStart() : m_field->cursorPosition();
+        if (at > 0 && !m_field->text().at(at - 1).isSpace()) {
+            return false;
+        }
+        m_field->insert(typed.toUpper());
+        return true;
+    }
+
+private:
+    QLineEdit* m_field;
+};
 
 } // namespace
 
@@ -93,6 +130,7 @@ AddShooterDialog::AddShooterDialog(shell::ModalOverlay* overlay, OnAdd onAdd, QW
     m_name->setParent(body);
     m_name->setObjectName(QStringLiteral("shooterName"));
     m_name->setPlaceholderText(QStringLiteral("Enter shooter name"));
+    new WordCapitals(m_name);
     column->addWidget(m_name);
     m_error->setParent(body);
     m_error->setObjectName(QStringLiteral("shooterError"));

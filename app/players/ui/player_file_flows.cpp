@@ -178,9 +178,11 @@ void sharePlayerFile(shell::SystemActions& actions, const QString& path)
             return;
         }
         try {
-            const std::optional<QString> copy = actions.share(path, QStringLiteral("Tarvex Player Export"));
-            debugLog(kFileFlowsTag,
-                QStringLiteral("Share result: ") + (copy ? QStringLiteral("success") : QStringLiteral("unavailable")));
+            // The share sheet carries a line naming the file beside the file itself.
+            const QString status = actions.shareFiles({ path },
+                QStringLiteral("Tarvex Player Data: ") + path.section(QLatin1Char('/'), -1),
+                QStringLiteral("Tarvex Player Export"), {});
+            debugLog(kFileFlowsTag, QStringLiteral("Share result: ") + status);
         } catch (const std::exception& e) {
             debugLog(kFileFlowsTag, QStringLiteral("Error during share operation: ") + errorText(e));
         }

@@ -7,6 +7,7 @@
 #include "target/connection_health.h"
 #include "target/discovered_device.h"
 #include "target/network_scan.h"
+#include "target/connection_toast.h"
 #include "training/session_repository.h"
 
 #include <algorithm>
@@ -16,25 +17,7 @@ namespace tarvex::range
 
 QString connectionEventNotice(const target::ConnectionEvent& event)
 {
-    if (event.eventType == target::ConnectionEventType::disconnected) {
-        QString text = QStringLiteral("Lane %1 DISCONNECTED").arg(event.laneNumber);
-        if (event.rssiDbm) {
-            text += QStringLiteral(" (RSSI: %1 dBm)").arg(*event.rssiDbm);
-        }
-        if (event.sessionActive.value_or(false)) {
-            text += QStringLiteral(" — SESSION ACTIVE");
-        }
-        return text;
-    }
-    QString text = QStringLiteral("Lane %1 RECONNECTED").arg(event.laneNumber);
-    if (event.downtime) {
-        text += QStringLiteral(" (down %1s").arg(event.downtime->count() / 1000);
-        if (event.shotsRecovered.value_or(0) >= 1) {
-            text += QStringLiteral(", %1 shots recovered").arg(*event.shotsRecovered);
-        }
-        text += QLatin1Char(')');
-    }
-    return text;
+    return target::ConnectionToast::forEvent(event).text;
 }
 
 RangeDashboardPresenter::RangeDashboardPresenter(

@@ -114,6 +114,12 @@ std::shared_ptr<UsbBackupService> buildUsbBackup(shell::ServiceLocator& locator)
         }
         return targets;
     };
+    // Looked up when an export lands: the operations log is made on its first use.
+    sources.stateExported = [&locator] {
+        if (OpsLog* ops = lookupOrNull<OpsLog>(locator)) {
+            ops->logUsbBackupSynced();
+        }
+    };
     auto usb = std::make_shared<range::usb_backup::UsbBackupService>(
         Paths::removableVolumes(), std::move(sources));
     return keptWith(usb, competitions, lanes, timer, publisher);

@@ -602,6 +602,9 @@ QCoro::Task<> UsbBackupService::exportCompetitionStateToUsb()
         setStatus(UsbStatus::synced);
         notify();
         usbLog(QStringLiteral(".txc exported to USB"));
+        if (m_sources.stateExported) {
+            m_sources.stateExported();
+        }
         co_return;
     } catch (const UsbFileError& e) {
         if (self) {

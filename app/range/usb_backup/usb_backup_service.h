@@ -55,6 +55,8 @@ struct UsbBackupSources {
     std::function<Json()> tvDisplays;
     // Lane number and target address, name (empty when unknown), in the lane manager's order.
     std::function<QList<std::tuple<int, QString, QString>>()> laneTargets;
+    // Told after each competition state that reached the drive: the operations log records it.
+    std::function<void()> stateExported;
 };
 
 // Mirrors the running competition onto a removable drive: every accepted shot into the drive's

@@ -91,6 +91,18 @@ void SnackBarMessenger::showSnackBarWithAction(const QString& text, const QColor
 void SnackBarMessenger::showSnackBar(const QString& text, const QColor& background, int durationMs,
     const QString& icon, const QString& actionLabel)
 {
+    present(text, background, durationMs, icon, {}, actionLabel);
+}
+
+void SnackBarMessenger::showSnackBarWithPicture(const QString& text, const QColor& background, int durationMs,
+    const std::function<QPixmap(const QColor& ink)>& picture)
+{
+    present(text, background, durationMs, {}, picture, {});
+}
+
+void SnackBarMessenger::present(const QString& text, const QColor& background, int durationMs,
+    const QString& icon, const std::function<QPixmap(const QColor& ink)>& picture, const QString& actionLabel)
+{
     // Sheets and dialogs are children of the window: a bar held lower down (the root's) would be
     // drawn under the very sheet whose action it answers, so it moves up to the window.
     if (QWidget* top = window(); top != this && parentWidget() != nullptr && parentWidget() != top) {
@@ -102,17 +114,21 @@ void SnackBarMessenger::showSnackBar(const QString& text, const QColor& backgrou
     m_label->setText(text);
     m_durationMs = durationMs;
     m_background = background;
-    m_icon->setText(icon);
-    m_icon->setVisible(!icon.isEmpty());
     m_action->setText(actionLabel);
     m_action->setVisible(!actionLabel.isEmpty());
     // Without extras the label carries the whole bar, as before.
-    const bool plain = icon.isEmpty() && actionLabel.isEmpty();
+    const bool plain = icon.isEmpty() && !picture && actionLabel.isEmpty();
     setStyleSheet(plain ? QString()
                         : QStringLiteral("QWidget#snackBar { background-color: %1; border-radius: 8px; }")
                               .arg(background.name()));
     // White reads below 3 : 1 on the success green: the text takes the colour that reads on the bar.
     const QString ink = readableTextOn(background).name();
+    if (picture) {
+        m_icon->setPixmap(picture(QColor(ink)));
+    } else {
+        m_icon->setText(icon);
+    }
+    m_icon->setVisible(!icon.isEmpty() || picture);
     m_icon->setStyleSheet(
         QStringLiteral("color: %1; padding: 12px 0px 12px 16px; font-size: 16px;").arg(ink));
     m_action->setStyleSheet(QStringLiteral("color: %1; font-weight: 600; padding: 8px 16px; border: none;"

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QPointer>
 #include <QTimer>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -28,6 +29,10 @@ public:
     // The same with an action that runs when its button is pressed (before the message goes).
     void showSnackBarWithAction(const QString& text, const QColor& background, int durationMs,
         const QString& actionLabel, std::function<void()> onAction);
+    // The same with a drawn icon before the text, made in the ink the bar's text takes on its
+    // background (white where white reads, else the dark ink).
+    void showSnackBarWithPicture(const QString& text, const QColor& background, int durationMs,
+        const std::function<QPixmap(const QColor& ink)>& picture);
     void hideCurrent();
 
     bool isShowing() const;
@@ -49,6 +54,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    void present(const QString& text, const QColor& background, int durationMs, const QString& icon,
+        const std::function<QPixmap(const QColor& ink)>& picture, const QString& actionLabel);
+
     QLabel* m_icon;
     QLabel* m_label;
     QPushButton* m_action;

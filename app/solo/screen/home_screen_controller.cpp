@@ -134,6 +134,7 @@ void HomeScreenController::createCollaborators()
                 QMetaMethod::fromSignal(&HomeScreenController::recoveryScanDialogRequested));
         });
     connect(m_targetLink.get(), &SoloTargetLink::linkChanged, this, &HomeScreenController::requestUpdate);
+    connect(m_targetLink.get(), &SoloTargetLink::trafficChanged, this, &HomeScreenController::requestUpdate);
     connect(
         m_targetLink.get(), &SoloTargetLink::targetLogLine, this, [this](const SoloTargetLog::Entry& entry) {
             // Written out only for a listener.

@@ -4,6 +4,8 @@
 
 #include <QObject>
 
+#include <optional>
+
 #include <QCoroTask>
 
 namespace tarvex::solo
@@ -22,6 +24,8 @@ public:
     virtual QCoro::Task<> onShot(training::Shot shot, bool isVirtual) = 0;
     virtual void startShooting() = 0;
     virtual QCoro::Task<> complete() = 0;
+    // The average still needed per remaining shot of the run the service holds; none without one.
+    virtual std::optional<double> requiredAverage() const { return std::nullopt; }
 };
 
 } // namespace tarvex::solo

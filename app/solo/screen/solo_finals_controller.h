@@ -34,6 +34,8 @@ public:
     // The shot gates of the screen: a break runs, a LOAD is out, a clock ran out (late shots).
     virtual bool isBreak() const { return false; }
     virtual bool loadShown() const { return false; }
+    // START was given for the current series or shot and no shot has followed it yet.
+    virtual bool startShown() const { return false; }
     virtual bool lateFlag() const { return false; }
     // One accepted match shot outside the sighting.
     virtual void onFinalsShotCompleted() { }

@@ -376,6 +376,22 @@ QCoro::Task<> SoloModeHooks::onTxSpreadShot(HomeScreenController& screen, traini
     }
 }
 
+std::optional<double> SoloModeHooks::catchMeRequiredAverage(HomeScreenController& screen)
+{
+    if (const SoloCatchMeSteps* steps = catchMeStepsOf(screen)) {
+        return steps->requiredAverage();
+    }
+    return std::nullopt;
+}
+
+std::optional<SoloTxChallengeSteps::TrainerMinimum> SoloModeHooks::txTrainerMinimum(HomeScreenController& screen)
+{
+    if (SoloTxChallengeSteps* steps = txChallengeStepsOf(screen, "txTrainerSteps")) {
+        return steps->trainerMinimum();
+    }
+    return std::nullopt;
+}
+
 std::optional<SoloTxChallengeSteps::SpreadState> SoloModeHooks::txSpreadState(HomeScreenController& screen)
 {
     if (SoloTxChallengeSteps* steps = txChallengeStepsOf(screen, "txSpreadSteps")) {

@@ -85,6 +85,11 @@ public:
 
     // The DI Vedevu run's shots and threshold for the group readouts; none outside a run.
     virtual std::optional<SoloTxChallengeSteps::SpreadState> txSpreadState(HomeScreenController& screen);
+    // The Zirav Ov run's average still needed per remaining shot, for the series grid's fills; none
+    // outside a run.
+    virtual std::optional<double> catchMeRequiredAverage(HomeScreenController& screen);
+    // The VE Divodavodo run's minimum for the score panel; none outside a run.
+    virtual std::optional<SoloTxChallengeSteps::TrainerMinimum> txTrainerMinimum(HomeScreenController& screen);
 
     // Leaving the screen: the certificate timer and the Shadow modes' shot follow-up timers.
     virtual void cancelModeTimers(HomeScreenController& screen);

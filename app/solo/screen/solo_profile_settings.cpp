@@ -80,9 +80,26 @@ QCoro::Task<> SoloProfileSettings::loadProfileSettings(players::Player player)
     QPointer<SoloProfileSettings> self(this);
     try {
         if (m_services.announcer) {
-            co_await m_services.announcer->applyPreferences(players::playerAnnouncementPreferences(player));
+            // The player's own announcement settings, told in the target log; a failure leaves the
+            // announcer as it was and the profile still loads.
+            const shell::TrainingAppAnnouncementPreferences preferences
+                = players::playerAnnouncementPreferences(player);
+            bool applied = false;
+            try {
+                co_await m_services.announcer->applyPreferences(preferences);
+                applied = true;
+            } catch (const std::exception& e) {
+                if (self) {
+                    logProfileError(QStringLiteral("Error loading announcement preferences: ") + errorText(e));
+                    Q_EMIT logLine(QStringLiteral("⚠️ Warning: Could not load audio settings"));
+                }
+            }
             if (!self) {
                 co_return;
+            }
+            if (applied) {
+                Q_EMIT logLine(
+                    QStringLiteral(">> Audio settings loaded: ") + shell::announcementSummaryLabel(preferences));
             }
         }
         co_await autoDisableTrainingOnProfileLoad(player);

@@ -75,12 +75,20 @@ void SoloTargetLink::start()
         return;
     }
     m_started = true;
+    connect(&m_traffic, &target::TargetActivityMonitor::activeChanged, this, [this] {
+        if (m_shown) {
+            Q_EMIT trafficChanged();
+        }
+    });
     target::ConnectionCallbacks callbacks;
     callbacks.onMessage = [this](const target::TargetLogLine& line) {
         if (!m_shown) {
             return;
         }
         appendTargetLog(line);
+        if (m_state.isConnected) {
+            m_traffic.markTraffic();
+        }
         // Only a line that may hold the target's name answer is written out for the connection,
         // and only until the target has answered.
         if (m_soloConnection && !m_soloConnection->targetAnswered() && mayHoldTargetAnswer(line)) {
@@ -105,6 +113,7 @@ void SoloTargetLink::start()
             return;
         }
         m_state.isConnected = false;
+        m_traffic.clear();
         // The match clock stops with the link: the shooter gets the time back, and the session as it
         // stood is saved.
         if (!m_state.isPaused) {

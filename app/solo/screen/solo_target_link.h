@@ -2,6 +2,7 @@
 
 #include "solo/screen/shot_origin.h"
 #include "solo/screen/solo_target_log.h"
+#include "target/connection/target_activity_monitor.h"
 #include "target/connection_handler.h"
 #include "target/device_capabilities.h"
 #include "target/discovered_device.h"
@@ -83,6 +84,8 @@ public:
     // down, and nothing dials that target again until the user chooses it.
     void disconnectIncompatibleTarget();
     target::SoloConnection* soloConnection() const { return m_soloConnection.get(); }
+    // The linked target sent a line within the last moment: the status bar shows it talking.
+    bool targetTalking() const { return m_traffic.isActive(); }
     target::NetworkScan* networkScan() const { return m_scan; }
     target::SavedDeviceRepo* savedDevices() const { return m_savedDevices; }
     target::Course25m* course25m() const { return m_course25m.get(); }
@@ -109,6 +112,8 @@ Q_SIGNALS:
     void shotReceived(const tarvex::training::Shot& shot, const tarvex::solo::ShotOrigin& origin);
     // The link's state or the state fields it owns changed; the screen redraws.
     void linkChanged();
+    // The target began or stopped talking (targetTalking); the status bar redraws.
+    void trafficChanged();
     // Connected to the target: the screen pushes its hardware settings.
     void connectedToTarget();
     // The link dropped while the match clock ran: the clock is paused and the session wants saving.
@@ -129,6 +134,8 @@ Q_SIGNALS:
     void recoveryScanAnswered(const std::optional<tarvex::target::DiscoveredDevice>& device);
 
 private:
+    target::TargetActivityMonitor m_traffic;
+
     struct DialogAnswer {
         bool answered = false;
         std::optional<target::DiscoveredDevice> device;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "training/event_type.h"
 #include "training/shot.h"
 
 #include <QObject>
@@ -30,6 +31,16 @@ public:
     };
     // None outside a DI Vedevu run.
     virtual std::optional<SpreadState> spreadState() const { return std::nullopt; }
+
+    // The VE Divodavodo run's per-shot minimum for the score panel, with the champion total at the
+    // champion stage.
+    struct TrainerMinimum {
+        training::EventType event = training::EventType::airRifle10m;
+        double minimum = 0.0;
+        std::optional<double> championTotal;
+    };
+    // None while the service holds no VE Divodavodo run.
+    virtual std::optional<TrainerMinimum> trainerMinimum() const { return std::nullopt; }
 };
 
 } // namespace tarvex::solo

@@ -443,6 +443,11 @@ void HomeScreen::placeShotInfo()
         data.groupSizeMm = currentGroupSize(spread);
         data.spreadLimitMm = run ? run->threshold : std::nullopt;
     }
+    if (state.isTXTrainerMode) {
+        if (const auto trainer = m_controller.modeHooks().txTrainerMinimum(m_controller)) {
+            data.minScore = MinScoreView { trainer->event, trainer->minimum };
+        }
+    }
     data.is25mEvent = m_controller.event() && training::is25mEvent(*m_controller.event());
     data.compact = geometry.compact;
     data.width = geometry.width;

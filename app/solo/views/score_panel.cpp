@@ -10,6 +10,8 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <utility>
+
 namespace tarvex::solo
 {
 
@@ -97,7 +99,13 @@ void ScorePanel::addSwitch(QWidget* row, const QString& label, const QString& na
 
 void ScorePanel::rebuild()
 {
-    delete m_content;
+    // A switch's own click rebuilds the panel (the screen redraws on the change at once): the old
+    // content leaves the panel now and is deleted once that click has been taken in full.
+    if (QWidget* old = std::exchange(m_content, nullptr)) {
+        old->hide();
+        old->setParent(nullptr);
+        old->deleteLater();
+    }
     m_shotsLabel = nullptr;
     m_resultLabel = nullptr;
     m_content = new QWidget(this);

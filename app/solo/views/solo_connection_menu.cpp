@@ -46,6 +46,7 @@ target::ConnectionStatusInputs SoloConnectionMenu::statusInputs() const
     const HomeScreenState& state = m_match.state;
     target::ConnectionStatusInputs inputs;
     inputs.connected = state.isConnected;
+    inputs.traffic = state.isConnected && m_link.targetTalking();
     const target::SoloConnection* solo = m_link.soloConnection();
     inputs.connecting = !state.isConnected && solo && solo->targetConnecting();
     inputs.host = state.targetHost;

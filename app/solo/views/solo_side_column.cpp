@@ -3,6 +3,9 @@
 
 #include "shell/responsive_metrics.h"
 #include "shell/ui/frame_ticker.h"
+#include "players/player_preference_lookups.h"
+#include "solo/screen/course_25m_flow.h"
+#include "solo/screen/solo_training_aids.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/solo_finals_controller.h"
 #include "solo/screen/solo_mode_engines.h"
@@ -115,6 +118,11 @@ SoloSideColumn::SoloSideColumn(HomeScreenController& controller, shell::FrameTic
         m_controller.state.showAnalysis = on;
         m_controller.requestUpdate();
     });
+    // The FT switch runs the training controls' follow-through step: the target, the log line and
+    // the player's stored duration.
+    connect(m_scorePanel, &ScorePanel::followThroughToggled, this, [this](bool on) {
+        QCoro::connect(m_controller.trainingAids().setFollowThrough(on), this, [] {});
+    });
 }
 
 void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
@@ -145,6 +153,13 @@ void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
     data.trainerMode = state.isTXTrainerMode;
     data.catchMe = state.isCatchMe;
     data.catchMeTarget = state.catchMeTargetScore;
+    const Course25mFlow* course = m_controller.course25mFlow();
+    data.followThroughShown = state.isConnected && !(course && course->is25mEvent())
+        && !state.competitionLaneState.active && state.selectedPlayer.has_value();
+    data.followThroughOn = state.trainingAidState.followThrough;
+    data.followThroughSeconds = state.selectedPlayer
+        ? players::playerTrainingPreferences(*state.selectedPlayer).followThroughDuration
+        : 0;
     data.player = m_controller.presetPlayer();
     data.shotsFired = m_controller.preset().shotCount - state.shotsRemaining;
     data.shotCount = m_controller.preset().shotCount;
@@ -154,6 +169,18 @@ void SoloSideColumn::refresh(QSizeF screenSize, bool showTotals)
         const auto run = m_controller.modeHooks().txSpreadState(m_controller);
         data.groupSizeMm = currentGroupSize(spreadShots(run ? run->shots : QList<training::Shot> {}, state.series));
         data.spreadThresholdMm = run ? run->threshold : std::nullopt;
+    }
+    if (state.isTXTrainerMode) {
+        if (const auto trainer = m_controller.modeHooks().txTrainerMinimum(m_controller)) {
+            MinScoreReadout::Inputs readout;
+            readout.event = trainer->event;
+            readout.minimum = trainer->minimum;
+            readout.championTotal = trainer->championTotal;
+            if (state.lastShot) {
+                readout.lastDecimalScore = state.lastShot->decimalScore;
+            }
+            data.minScore = readout;
+        }
     }
     data.scale = metrics.isLargeDisplay() ? 1.0 : (metrics.shortestSide() >= 600 ? 0.9 : 0.8);
     m_scorePanel->setData(data);
@@ -231,6 +258,8 @@ void SoloSideColumn::refreshSeriesGrid(QSizeF screenSize, bool showTotals)
     grid.challengerMode = state.isTXTrainerMode;
     grid.eventType = m_controller.event().value_or(training::EventType::airRifle10m);
     grid.catchMeMode = state.isCatchMe;
+    grid.catchMeRequired
+        = state.isCatchMe ? m_controller.modeHooks().catchMeRequiredAverage(m_controller) : std::nullopt;
     grid.spreadMode = state.isTxSpread;
     grid.challengerStage = state.txTrainerStageName;
     grid.spreadThreshold = state.txSpreadThreshold;

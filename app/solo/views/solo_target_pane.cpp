@@ -1,5 +1,7 @@
 #include "solo/views/solo_target_pane.h"
 
+#include "solo/views/finals_command_badge.h"
+
 #include "shell/responsive_metrics.h"
 #include "shell/ui/frame_ticker.h"
 #include "solo/screen/course_25m_flow.h"
@@ -171,6 +173,45 @@ void SoloTargetPane::refresh()
     } else {
         m_targetDisplay->setInputs(targetInputs(false));
     }
+    refreshFinalsCall();
+}
+
+void SoloTargetPane::refreshFinalsCall()
+{
+    const SoloFinalsController* finals = training::isFinalsMode(m_controller.mode())
+            && !m_controller.state.isRifle3PFinals
+        ? m_controller.finalsController()
+        : nullptr;
+    if (finals == nullptr || m_targetDisplay == nullptr) {
+        if (m_finalsCall) {
+            m_finalsCall->hide();
+        }
+        return;
+    }
+    if (!m_finalsCall) {
+        m_finalsCall = new FinalsCommandBadge(this);
+    }
+    const FinalsPhase phase = finals->phase();
+    m_finalsCall->setInputs({ finals->loadShown(), finals->startShown(),
+        phase == FinalsPhase::sighting || phase == FinalsPhase::completed });
+    placeFinalsCall();
+}
+
+void SoloTargetPane::placeFinalsCall()
+{
+    if (!m_finalsCall || !m_targetDisplay || m_finalsCall->isHidden()) {
+        return;
+    }
+    // 8 px below the top of the target area, centred across it, above the target.
+    const QRect area = m_targetDisplay->geometry();
+    m_finalsCall->move(area.x() + (area.width() - m_finalsCall->width()) / 2, area.y() + 8);
+    m_finalsCall->raise();
+}
+
+void SoloTargetPane::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    placeFinalsCall();
 }
 
 void SoloTargetPane::showRapidFire()

@@ -21,6 +21,7 @@ namespace tarvex::solo
 {
 
 class DisplayModes;
+class FinalsCommandBadge;
 class HomeScreenController;
 
 // The solo screen's target pane: the target with its series pages, or for the 25 m rapid fire the
@@ -39,8 +40,14 @@ public:
     // The zoom the pinch, the buttons or the pager asked for, kept between 1 and 8.
     void zoomTo(double zoom);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void showRapidFire();
+    // The final's LOAD / START call over the target, from the finals controller.
+    void refreshFinalsCall();
+    void placeFinalsCall();
     QWidget* buildShotTable(const QList<training::Shot>& shots, bool spreadMode, bool showFocus);
     // The shot table follows the screen's size class and scale.
     bool compactShotTable() const;
@@ -56,6 +63,7 @@ private:
     // Kept across refreshes: it holds which of the five targets is zoomed.
     target::RapidFireSeriesPanel* m_seriesPanel = nullptr;
     QWidget* m_rapidTargets = nullptr;
+    FinalsCommandBadge* m_finalsCall = nullptr;
 };
 
 } // namespace tarvex::solo

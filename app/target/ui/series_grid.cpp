@@ -68,8 +68,12 @@ namespace series_grid_parts
 
 // One cell as drawn: a box with text, or a verdict dot. Its look is kept in
 // dynamic properties too ("text", "dot", "fill") for anyone inspecting it.
+// A class of its own: the program's sheet gives a widget of plain QWidget class the window's fill,
+// which would show under an empty cell's "-" and a verdict dot where the row's colour belongs.
 class GridCell : public QWidget
 {
+    Q_OBJECT
+
 public:
     struct Look {
         QString text;
@@ -186,9 +190,12 @@ private:
     bool m_shown = false;
 };
 
-// A rounded row box; the current series stands out.
+// A rounded row box; the current series stands out. A class of its own, as the cell is: its
+// rounded corners show what lies behind it, not the sheet's window fill.
 class GridRow : public QWidget
 {
+    Q_OBJECT
+
 public:
     GridRow(QColor background, QColor border, double borderWidth, QWidget* parent)
         : QWidget(parent)
@@ -233,8 +240,11 @@ namespace
 {
 
 // The sighting row's eye, drawn so that it needs no symbol font.
+// Of its own class, as the cell is: the sighting row's colour shows around the eye.
 class EyeSymbol : public QWidget
 {
+    Q_OBJECT
+
 public:
     using QWidget::QWidget;
 
@@ -643,6 +653,7 @@ void SeriesGrid::buildSightingRow(const Metrics& m, const QList<Shot>& shots, QW
         total->styleSheet() + QStringLiteral("background: white; border-radius: 4px; padding: 0 6px;"));
 
     auto* eye = new EyeSymbol(row);
+    eye->setObjectName(QStringLiteral("sightingEye"));
     eye->setGeometry(0, qRound(headerHeight + pad), qRound(m.labelWidth), qRound(m.cellHeight));
     showSightingRow(m, shots, built);
 }
@@ -781,3 +792,4 @@ void SeriesGrid::showCell(const Metrics& m, const Shot* shot, const QString& key
 } // namespace tarvex::target
 
 #include "moc_series_grid.cpp"
+#include "series_grid.moc"

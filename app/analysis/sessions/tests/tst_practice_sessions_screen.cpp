@@ -325,6 +325,7 @@ private Q_SLOTS:
         const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
         file.close();
         QFile::remove(path);
+        QCOMPARE(f.actions->clipboard, QStringList { QStringLiteral("Practice sessions (2)") });
         QCOMPARE(lines.size(), 4);
         // Newest first, whatever the order of ticking.
         QVERIFY(lines[1].startsWith(f.raviMatch.id + QStringLiteral(",'=HYPERLINK(1),40 Shot Match,")));

@@ -109,6 +109,60 @@ private Q_SLOTS:
         QCOMPARE(b.sql(QStringLiteral("SELECT COUNT(*) FROM shots WHERE shotIndex = 0 AND focus_level IS NOT NULL")), QStringLiteral("1"));
     }
 
+    void aStreamCutShortByAFailedWriteIsNotKept_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<qint64>("refused");
+        QTest::addColumn<QString>("kept");
+        // Rows of focus_samples | ecg_samples | biometric_samples for the session afterwards.
+        QTest::newRow("nothing refused") << QString() << qint64(0) << QStringLiteral("3|2|2");
+        QTest::newRow("third focus sample")
+            << QStringLiteral("focus_samples") << kFileT0 + 70000 << QStringLiteral("0|0|0");
+        QTest::newRow("second ECG sample")
+            << QStringLiteral("ecg_samples") << kFileT0 + 70000 << QStringLiteral("3|0|0");
+        QTest::newRow("second sample marker")
+            << QStringLiteral("biometric_samples") << kFileT0 + 70000 << QStringLiteral("3|2|0");
+    }
+
+    // A write the database refuses half-way through a stream (a full disk) leaves none of that stream:
+    // a stream is only written where its table holds nothing of the session, so a part of one kept
+    // would stand for the whole at every later import.
+    void aStreamCutShortByAFailedWriteIsNotKept()
+    {
+        QFETCH(QString, table);
+        QFETCH(qint64, refused);
+        QFETCH(QString, kept);
+        BiometricHome home;
+        if (!table.isEmpty()) {
+            const QString column = table == QLatin1String("biometric_samples") ? QStringLiteral("ts")
+                                                                               : QStringLiteral("timestamp");
+            home.db->execute(QStringLiteral("CREATE TRIGGER refused BEFORE INSERT ON %1 WHEN NEW.%2 = %3 "
+                                            "BEGIN SELECT RAISE(ABORT, 'disk full'); END")
+                                 .arg(table, column)
+                                 .arg(refused));
+        }
+        Json document = playerFile();
+        document["sessions"][0]["biometrics"] = Json {
+            { "focusSamples",
+                Json { { "timestamp", Json::array({ kFileT0, kFileT0 + 1000, kFileT0 + 70000 }) },
+                    { "focus", Json::array({ 50.0, 60.0, 70.0 }) },
+                    { "distraction", Json::array({ 1.0, 1.0, 1.0 }) } } },
+            { "ecgSamples",
+                Json { { "timestamp", Json::array({ kFileT0, kFileT0 + 70000 }) },
+                    { "bpm", Json::array({ 60.0, 61.0 }) }, { "quality", Json::array({ 0.9, 0.9 }) } } },
+        };
+        test::LogCapture log;
+        const QString message = finished(home.files->importPlayerData(document));
+        QCOMPARE(message, QStringLiteral("Player Band Wearer imported successfully."));
+        QCOMPARE(
+            home.sql(QStringLiteral("SELECT (SELECT COUNT(*) FROM focus_samples WHERE session_id = 's-bio'), "
+                                    "(SELECT COUNT(*) FROM ecg_samples WHERE session_id = 's-bio'), "
+                                    "(SELECT COUNT(*) FROM biometric_samples WHERE sessionId = 's-bio')")),
+            kept);
+        QCOMPARE(
+            log.contains(QStringLiteral("Import: biometrics failed for session s-bio: ")), !table.isEmpty());
+    }
+
     void theSectionsNumberRules()
     {
         SessionBiometricsBundle bundle;

@@ -66,6 +66,12 @@ std::optional<CatchMeSession> CatchMeScreenFlow::activeRun() const
     return m_service.activeSession();
 }
 
+std::optional<double> CatchMeScreenFlow::requiredAverage() const
+{
+    const std::optional<CatchMeSession> run = activeRun();
+    return run ? std::optional<double>(run->requiredAverage()) : std::nullopt;
+}
+
 bool CatchMeScreenFlow::shown() const
 {
     return m_screen.isShown();

@@ -59,6 +59,8 @@ public:
         ShotSound sound = {});
     ~CatchMeScreenFlow() override;
 
+    std::optional<double> requiredAverage() const override;
+
     void init() override;
     void startPlayback() override;
     QCoro::Task<> onShot(training::Shot shot, bool isVirtual) override;

@@ -136,6 +136,23 @@ SoloTxTrainerOutcome TxTrainerScreenFlow::outcomeOf(SoloTxTrainerOutcomeKind kin
     return outcome;
 }
 
+std::optional<solo::SoloTxChallengeSteps::TrainerMinimum> TxTrainerScreenFlow::trainerMinimum() const
+{
+    const std::optional<TXTrainerSession>& run = m_service.activeSession();
+    if (!run) {
+        return std::nullopt;
+    }
+    TrainerMinimum minimum;
+    minimum.event = run->eventType;
+    minimum.minimum = shotMinimumFor(run->eventType, run->stage);
+    if (run->stage == TXTrainerStage::champion) {
+        if (const std::optional<ChampionCriteria> criteria = championCriteriaFor(run->stage, run->eventType)) {
+            minimum.championTotal = criteria->minTotal;
+        }
+    }
+    return minimum;
+}
+
 QCoro::Task<> TxTrainerScreenFlow::onShot(training::Shot shot)
 {
     QPointer<TxTrainerScreenFlow> self(this);

@@ -20,6 +20,7 @@ public:
     void init() override;
     QCoro::Task<> onShot(training::Shot shot) override;
     QCoro::Task<> complete() override;
+    std::optional<TrainerMinimum> trainerMinimum() const override;
     bool starting() const { return m_starting; }
     int completions() const { return m_completions; }
 

@@ -326,6 +326,40 @@ private Q_SLOTS:
             h.sql(QStringLiteral("SELECT totalShots FROM catch_me_sessions")), QString::number(ghosts + 1));
     }
 
+    // The series grid tells each shot against the average still needed: green half a point or more
+    // above it, orange within half a point, red below; a high ten at full strength.
+    void theGridFillsShotsByTheAverageStillNeeded()
+    {
+        CatchMeHome h;
+        solo::HomeScreen* screen = h.openCatchMe();
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        QVERIFY(h.playGhosts(screen));
+        QTest::mouseClick(h.startButton(screen), Qt::LeftButton);
+        QVERIFY(h.fire(screen));
+        QVERIFY(h.fire(screen));
+        const std::optional<double> required = h.flowOf(screen)->requiredAverage();
+        QVERIFY(required.has_value());
+        const int shots = SoloScreenHome::matchShots(screen);
+        // The ghosts' cells and the shooter's alike.
+        for (int n : { 0, shots - 1 }) {
+            const int row = n / 10;
+            const int at = n % 10;
+            const training::Shot& shot = c.state.series[row].shots[at];
+            const double v = c.state.decimalScoring ? shot.decimalScore : shot.score;
+            const QColor expected = v >= *required + 0.5 ? QColor(76, 175, 80)
+                : v >= *required - 0.5                   ? QColor(255, 152, 0)
+                                                         : QColor(244, 67, 54);
+            QWidget* cell = nullptr;
+            QVERIFY(tarvex::test::waitUntil([&] {
+                cell = screen->findChild<QWidget*>(QStringLiteral("cell_%1_%2").arg(row).arg(at));
+                return cell && cell->property("fill").value<QColor>().rgb() == expected.rgb();
+            }));
+            const int alpha = cell->property("fill").value<QColor>().alpha();
+            QCOMPARE(alpha, shot.decimalScore >= 10.2 ? 255 : 50);
+        }
+    }
+
     // Shots that put the target out of reach end the match at once with NOT THIS TIME, and its
     // button leaves the shooting screen.
     void anEliminatingShotEndsTheMatchWithTheFailDialog()

@@ -26,6 +26,8 @@
 #include "solo/screen/solo_mode_hooks.h"
 #include "solo/screen/solo_resume.h"
 #include "solo/views/home_screen.h"
+#include "solo/views/min_score_readout.h"
+#include "solo/views/panel_style.h"
 #include "storage/database.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
@@ -365,6 +367,48 @@ private Q_SLOTS:
         tarvex::test::spinFor(600);
         QCOMPARE(certificates, 0);
         QVERIFY(h.dialog<modes::TxSpreadDesktopDialog>() != nullptr);
+    }
+
+    // While a VE Divodavodo run is on, the score panel shows the stage's per-shot minimum in place of
+    // the total: "≥7" for the beginner's air pistol until a shot, then that shot, green or red.
+    void theScorePanelShowsTheRunsMinimum()
+    {
+        TxChallengeHome h;
+        solo::HomeScreen* screen = h.open(MatchMode::txAcademy);
+        QVERIFY(screen);
+        solo::HomeScreenController& c = screen->controller();
+        auto* flow = c.findChild<modes::TxTrainerScreenFlow*>();
+        QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
+        solo::MinScoreReadout* readout = nullptr;
+        const auto shownReadout = [&] {
+            readout = nullptr;
+            for (auto* found : screen->findChildren<solo::MinScoreReadout*>()) {
+                if (found->isVisible()) {
+                    readout = found;
+                }
+            }
+            return readout;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return shownReadout() != nullptr; }, 5000));
+        QCOMPARE(readout->upperText(), QStringLiteral("\u22657"));
+        QCOMPARE(readout->lowerText(), QStringLiteral("Min \u22657"));
+        c.phaseTimer().skipPhase();
+        QVERIFY(h.fire(screen));
+        QVERIFY(c.state.lastShot.has_value());
+        const double last = c.state.lastShot->decimalScore;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return shownReadout() && readout->upperText() == QString::number(last, 'f', 1);
+        }));
+        QCOMPARE(readout->upperColour(), last >= 7.0 ? solo::soloColours::green : solo::soloColours::red);
+        QCOMPARE(readout->lowerText(), QStringLiteral("Min \u22657"));
+        // The shot card beside the target tells the shot against the same minimum.
+        QLabel* minimum = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            minimum = screen->findChild<QLabel*>(QStringLiteral("shotInfoMinimum"));
+            return minimum != nullptr;
+        }));
+        QCOMPARE(minimum->text(), QStringLiteral("Min \u22657"));
+        QCOMPARE(screen->findChild<QLabel*>(QStringLiteral("shotInfoScore"))->text(), QString::number(last, 'f', 1));
     }
 
     // A VE Divodavodo match that ends by time is completed once, through the fallback after the

@@ -53,6 +53,7 @@ public:
         subjects.append(subject);
         return path;
     }
+    void setClipboardText(const QString& text) override { clipboard = text; }
 
     QList<shell::PickedFile> picked;
     std::optional<QString> saveAnswer;
@@ -60,6 +61,7 @@ public:
     QStringList proposed;
     QStringList shared;
     QStringList subjects;
+    QString clipboard;
 };
 
 // The widget named so that is shown, searched from the top-level widget.

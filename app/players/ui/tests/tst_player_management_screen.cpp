@@ -410,6 +410,7 @@ private Q_SLOTS:
         QVERIFY(clickShown(screen, QStringLiteral("exportSuccessShare")));
         QVERIFY(tarvex::test::waitUntil([&] { return h.actions->shared == QStringList { path }; }));
         QCOMPARE(h.actions->subjects.first(), QStringLiteral("Tarvex Player Export"));
+        QCOMPARE(h.actions->clipboard, QStringLiteral("Tarvex Player Data: out.txplayer"));
         QVERIFY(!screen->exporting());
     }
 
@@ -451,8 +452,17 @@ private Q_SLOTS:
         QWidget* failed = shownWidget(screen, QStringLiteral("exportRowFailed_") + c.id);
         QVERIFY(failed != nullptr);
         QVERIFY(failed->findChild<QPushButton*>(QStringLiteral("exportRowShare")) == nullptr);
-        QVERIFY(shownWidget(screen, QStringLiteral("exportRowOk_") + a.id)
-                    ->findChild<QPushButton*>(QStringLiteral("exportRowShare")));
+        QPushButton* share = shownWidget(screen, QStringLiteral("exportRowOk_") + a.id)
+                                 ->findChild<QPushButton*>(QStringLiteral("exportRowShare"));
+        QVERIFY(share);
+        // A row's share closes the results and shares that row's file, named in the share's line.
+        QTest::mouseClick(share, Qt::LeftButton);
+        const QString alphaFile = QStringLiteral("Alpha_AP 10mM_") + a.id + QStringLiteral(".txplayer");
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return h.actions->shared == QStringList { QDir(folder).filePath(alphaFile) }; }));
+        QCOMPARE(h.actions->clipboard, QStringLiteral("Tarvex Player Data: ") + alphaFile);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return shownWidget(screen, QStringLiteral("exportResultsDialog")) == nullptr; }));
     }
 
     void importShowsARowPerFileAndReloads()

@@ -277,6 +277,52 @@ private Q_SLOTS:
         QCOMPARE(shooterEntryError(name, pin).value_or(QString()), error);
     }
 
+    void shooterNameCapitalisesEachWordAsTyped_data()
+    {
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("two words") << ""
+                                   << "meera rao"
+                                   << "Meera Rao";
+        QTest::newRow("leading blanks") << ""
+                                        << "  ana"
+                                        << "  Ana";
+        QTest::newRow("capitals kept") << ""
+                                       << "ANA de SILVA"
+                                       << "ANA De SILVA";
+        QTest::newRow("inside a word") << ""
+                                       << "o'neil"
+                                       << "O'neil";
+        QTest::newRow("pasted text kept") << "van dijk"
+                                          << ""
+                                          << "van dijk";
+        QTest::newRow("typed after a paste") << "van "
+                                             << "dijk"
+                                             << "van Dijk";
+    }
+
+    // The name field takes a capital at the start of each word while it is typed, focused on opening.
+    void shooterNameCapitalisesEachWordAsTyped()
+    {
+        QFETCH(QString, pasted);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        PlayerScreenFixture f;
+        QList<Player> added;
+        AddShooterDialog::open(f.nav->top(), [&](const Player& p) { added << p; });
+        QVERIFY(f.overlay() != nullptr);
+        auto* name = f.inOverlay<QLineEdit>(QStringLiteral("shooterName"));
+        QVERIFY(tarvex::test::waitUntil([&] { return name->hasFocus(); }));
+        name->insert(pasted);
+        QTest::keyClicks(name, typed);
+        QCOMPARE(name->text(), shown);
+        f.inOverlay<QLineEdit>(QStringLiteral("shooterPin"))->setText(QStringLiteral("2580"));
+        QVERIFY(f.clickInOverlay(QStringLiteral("shooterAdd")));
+        QCOMPARE(added.size(), 1);
+        QCOMPARE(added.first().name, shown.trimmed());
+    }
+
     // Under the program's button faces only the chosen event and gender chips are filled: the chip
     // not chosen shows the dialog behind it, where it was filled in the dialog's amber too.
     void shooterDialogFillsOnlyTheChosenChips()

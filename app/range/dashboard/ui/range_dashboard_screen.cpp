@@ -50,6 +50,7 @@
 #include "shell/ui/readable_text.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "target/ui/connection/connection_icon.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection_health.h"
 #include "target/network_scan.h"
@@ -133,7 +134,15 @@ RangeDashboardScreen::RangeDashboardScreen(DashboardServices services, Options o
         [this] { runZeroReviewCard(); });
     connect(m_presenter.get(), &RangeDashboardPresenter::connectionNotice, this,
         [this](const QString& text, bool disconnected) {
-            showNotice(text, disconnected ? kNoticeRed : kNoticeGreen, disconnected ? 4000 : 2000);
+            // Led by the Wi-Fi sign of the link's state, in the ink of the notice's text.
+            if (!isShown()) {
+                return;
+            }
+            const target::ConnectionIcon sign
+                = disconnected ? target::ConnectionIcon::wifiOff : target::ConnectionIcon::wifi;
+            shell::SnackBarMessenger::of(this)->showSnackBarWithPicture(text,
+                disconnected ? kNoticeRed : kNoticeGreen, disconnected ? 4000 : 2000,
+                [sign](const QColor& ink) { return target::connectionIcon(sign, ink, 18).pixmap(18, 18); });
         });
     if (m_services.scan) {
         connect(

@@ -57,6 +57,7 @@ Json usbShotRow(int lane, int shot, bool sighter)
 struct UsbFakeSources {
     int internalShots = 0;
     int exports = 0;
+    int synced = 0;
     std::optional<std::string> exportFailure;
     QByteArray file { "TXC-BYTES" };
 
@@ -77,6 +78,7 @@ struct UsbFakeSources {
             return QList<std::tuple<int, QString, QString>> { { 3, QStringLiteral("127.0.0.3"), QString() },
                 { 5, QString(), QString() }, { 12, QStringLiteral("127.0.0.12"), QStringLiteral("T-12") } };
         };
+        s.stateExported = [this] { ++synced; };
         return s;
     }
 };
@@ -107,6 +109,8 @@ private Q_SLOTS:
     void aRestartedBackupCountsTheShotsAlreadyOnTheDrive();
     void removalAndReturnFollowTheCooldown();
     void failedExportShowsItsCutMessage();
+    void onlyAnExportThatReachedTheDriveIsReported_data();
+    void onlyAnExportThatReachedTheDriveIsReported();
     void integrityMismatchExportsAgain();
     void connectionMapListsAddressedLanes();
     void unwritableDriveIsRefused();
@@ -335,6 +339,36 @@ void tst_UsbBackupService::failedExportShowsItsCutMessage()
     QVERIFY(log.contains(QStringLiteral("[UsbBackup] .txc export failed: the competition")));
     // Not a removal: the folder stays set up.
     QVERIFY(usb.competitionFolder().has_value());
+}
+
+void tst_UsbBackupService::onlyAnExportThatReachedTheDriveIsReported_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<int>("reported");
+    QTest::newRow("reaches the drive") << QString() << 1;
+    QTest::newRow("the file cannot be built") << QStringLiteral("unreadable") << 0;
+    QTest::newRow("the drive was pulled") << QStringLiteral("pulled") << 0;
+}
+
+// The operations log hears of each competition state that reached the drive, and of no other.
+void tst_UsbBackupService::onlyAnExportThatReachedTheDriveIsReported()
+{
+    QFETCH(QString, trouble);
+    QFETCH(int, reported);
+    test::TestHome home;
+    const QString drive = makeUsbDrive(home, QStringLiteral("PEN"), true);
+    UsbFakeSources fake;
+    UsbBackupService usb(home.volumesPath(), fake.sources(), fastUsbIntervals());
+    QVERIFY(backUpUsbTestCompetition(usb, drive));
+    const int before = fake.synced;
+    if (trouble == QLatin1String("unreadable")) {
+        fake.exportFailure = std::string("database is locked");
+    } else if (trouble == QLatin1String("pulled")) {
+        QVERIFY(QDir(drive).removeRecursively());
+    }
+    QCoro::waitFor(usb.exportCompetitionStateToUsb());
+    QCOMPARE(fake.synced - before, reported);
+    QCOMPARE(usb.status() == UsbStatus::synced, reported == 1);
 }
 
 void tst_UsbBackupService::integrityMismatchExportsAgain()

@@ -98,6 +98,7 @@ private Q_SLOTS:
     void zoomBlockDropsItsTextsWhenNarrow_data();
     void zoomBlockDropsItsTextsWhenNarrow();
     void speakerSwitchTurnsTheAnnouncerOff();
+    void openingTellsThePlayersAudioSettings();
     void placeholderShotsAreNeitherDrawnNorCounted();
 };
 
@@ -788,6 +789,27 @@ void tst_HomeScreen::speakerSwitchTurnsTheAnnouncerOff()
     enable->click();
     QVERIFY(!s.announcer->enabled());
     QVERIFY(!speaker->menuEnabled());
+}
+
+// The screen opened for a player applies that player's announcement settings and says so in the
+// target log, before the profile line.
+void tst_HomeScreen::openingTellsThePlayersAudioSettings()
+{
+    Screen s;
+    const auto lineOf = [&](const QString& start) {
+        const QStringList& log = s.state().targetLog;
+        for (qsizetype i = 0; i < log.size(); ++i) {
+            if (log[i].contains(start)) {
+                return i;
+            }
+        }
+        return qsizetype(-1);
+    };
+    QVERIFY(test::waitUntil([&] { return lineOf(QStringLiteral(">> Player profile loaded: ")) >= 0; }));
+    const qsizetype audio = lineOf(QStringLiteral(">> Audio settings loaded: Scores + Stages (Indian Male)"));
+    QVERIFY2(audio >= 0, qPrintable(s.state().targetLog.join(QLatin1Char('\n'))));
+    QVERIFY(audio < lineOf(QStringLiteral(">> Player profile loaded: ")));
+    QVERIFY(s.announcer->announceScores());
 }
 
 // Recovery's stand-ins keep their places (the next shot is the eighth) but the grid, the totals

@@ -274,6 +274,83 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return !s.state().isConnected && !s.target.hasClient(); }, 5000));
     }
 
+    // The status bar shows the target talking: a line from the linked target lights its dot and
+    // pulse, which go again once the target is quiet.
+    void theStatusBarShowsTheTargetTalking()
+    {
+        LinkScreen s;
+        s.connectByHand();
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        // The hand-shake's own lines die down first.
+        QVERIFY(test::waitUntil([&] { return !s.statusBar()->look().dot; }, 5000));
+        s.target.sendJson(Json { { "STATUS", "READY" } });
+        QVERIFY(test::waitUntil([&] { return s.statusBar()->look().dot; }, 5000));
+        QVERIFY(s.statusBar()->look().pulseWanted);
+        QVERIFY(test::waitUntil([&] { return !s.statusBar()->look().dot; }, 5000));
+        QVERIFY(!s.statusBar()->look().pulseWanted);
+    }
+
+    void eachScoreSwitchTakesAClickOnTheScreen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("Decimal") << QStringLiteral("decimalSwitch");
+        QTest::newRow("Totals") << QStringLiteral("totalsSwitch");
+        QTest::newRow("Analysis") << QStringLiteral("analysisSwitch");
+    }
+
+    // A switch of the score panel rebuilds the panel that holds it: the click is taken in full
+    // before the panel is drawn anew, and a second click finds the new switch.
+    void eachScoreSwitchTakesAClickOnTheScreen()
+    {
+        QFETCH(QString, name);
+        LinkScreen s;
+        const bool decimal = s.state().decimalScoring;
+        const bool analysis = s.state().showAnalysis;
+        for (int click = 1; click <= 2; ++click) {
+            QAbstractButton* toggle = nullptr;
+            QVERIFY(test::waitUntil([&] { return (toggle = s.shownChild<QAbstractButton>(name)) != nullptr; }));
+            const bool before = toggle->isChecked();
+            QTest::mouseClick(toggle, Qt::LeftButton);
+            QVERIFY(test::waitUntil([&] {
+                QAbstractButton* now = s.shownChild<QAbstractButton>(name);
+                return now && now->isChecked() != before;
+            }));
+        }
+        QCOMPARE(s.state().decimalScoring, decimal);
+        QCOMPARE(s.state().showAnalysis, analysis);
+    }
+
+    // The score panel's FT switch shows once a target is linked and runs follow-through on it: the
+    // target told the seconds (the default 3 s), the log line, the label; off again tells it 0.
+    void theFollowThroughSwitchRunsOnTheLinkedTarget()
+    {
+        LinkScreen s;
+        const auto ftSwitch = [&] { return s.shownChild<QAbstractButton>(QStringLiteral("followThroughSwitch")); };
+        QVERIFY(test::waitUntil([&] { return s.state().selectedPlayer.has_value(); }));
+        QVERIFY(ftSwitch() == nullptr);
+
+        s.connectByHand();
+        QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+        QVERIFY(test::waitUntil([&] { return ftSwitch() != nullptr; }));
+        QCOMPARE(s.shownChild<QLabel>(QStringLiteral("followThroughSwitchLabel"))->text(), QStringLiteral("FT "));
+
+        QTest::mouseClick(ftSwitch(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return s.target.receivedCommands(QStringLiteral("FOLLOW_THROUGH")).size() == 1; }, 5000));
+        QCOMPARE(s.target.receivedCommands(QStringLiteral("FOLLOW_THROUGH")).first()["FOLLOW_THROUGH"].get<int>(), 3);
+        QVERIFY(test::waitUntil([&] { return s.state().trainingAidState.followThrough; }));
+        QVERIFY(!s.state().targetLog.lines().filter(QStringLiteral(">> Follow Through enabled: 3s")).isEmpty());
+        QVERIFY(test::waitUntil([&] {
+            QLabel* label = s.shownChild<QLabel>(QStringLiteral("followThroughSwitchLabel"));
+            return label && label->text() == QLatin1String("FT 3s");
+        }));
+
+        QTest::mouseClick(ftSwitch(), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return s.target.receivedCommands(QStringLiteral("FOLLOW_THROUGH")).size() == 2; }, 5000));
+        QCOMPARE(s.target.receivedCommands(QStringLiteral("FOLLOW_THROUGH")).last()["FOLLOW_THROUGH"].get<int>(), 0);
+        QVERIFY(test::waitUntil([&] { return !s.state().trainingAidState.followThrough; }));
+        QVERIFY(!s.state().targetLog.lines().filter(QStringLiteral(">> Follow Through disabled")).isEmpty());
+    }
+
     void theResetToTheDefaultTargetGoesThroughTheDialCheck()
     {
         LinkScreen s;

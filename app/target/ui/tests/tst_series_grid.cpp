@@ -1,14 +1,17 @@
 #include "target/ui/series_grid.h"
 
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/manual_ticker.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
+#include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QSet>
 #include <QTest>
-#include "tests/support/test_runner.h"
 
 using namespace tarvex::target;
 using tarvex::training::EventType;
@@ -195,6 +198,8 @@ private Q_SLOTS:
     void scoreText_data();
     void scoreText();
     void emptySeriesShowsDashesAndNoTotal();
+    void cellsWithoutAFaceShowTheirRow_data();
+    void cellsWithoutAFaceShowTheirRow();
     void sightingRowOnlyWithSightingShots();
     void spreadDotsTurnRedPastTheThreshold();
     void challengerCellRevealsForFiveSeconds();
@@ -335,6 +340,58 @@ void tst_SeriesGrid::emptySeriesShowsDashesAndNoTotal()
     for (int j = 0; j < 10; ++j) {
         QCOMPARE(cell(grid, QStringLiteral("1_%1").arg(j))->property("text").toString(), QStringLiteral("-"));
     }
+}
+
+void tst_SeriesGrid::cellsWithoutAFaceShowTheirRow_data()
+{
+    QTest::addColumn<MatchMode>("mode");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QColor>("row");
+    const QColor current(33, 38, 45);
+    const QColor other(22, 27, 34);
+    QTest::newRow("empty cell, current series")
+        << MatchMode::match60 << QStringLiteral("cell_0_5") << current;
+    QTest::newRow("empty cell, later series") << MatchMode::match60 << QStringLiteral("cell_2_0") << other;
+    QTest::newRow("verdict dot, current series")
+        << MatchMode::txSpread << QStringLiteral("cell_0_0") << current;
+    // The sighting row's box is the lighter colour too.
+    QTest::newRow("sighting eye") << MatchMode::match60 << QStringLiteral("sightingEye") << current;
+}
+
+// Under the program's sheet an empty cell, a verdict dot and the sighting eye have no fill of their
+// own: beside the "-", the dot or the eye their row's colour shows, the lighter one on the series
+// being shot.
+void tst_SeriesGrid::cellsWithoutAFaceShowTheirRow()
+{
+    QFETCH(MatchMode, mode);
+    QFETCH(QString, name);
+    QFETCH(QColor, row);
+    const QString programSheet = qApp->styleSheet();
+    qApp->setStyleSheet(tarvex::shell::darkStyleSheet());
+    const auto restore = qScopeGuard([&] { qApp->setStyleSheet(programSheet); });
+    QList<Series> series(6);
+    series[0].shots = { scored(9.0, 0, 0), scored(9.0, 1, 0) };
+    series[0].sightingShots = { scored(8.5) };
+    SeriesGrid grid({ .series = &series,
+                        .currentSeriesIndex = 0,
+                        .matchMode = mode,
+                        .showSightingRow = true,
+                        .eventType = EventType::airRifle10m,
+                        .spreadMode = mode == MatchMode::txSpread,
+                        .spreadThreshold = 5.0 },
+        m_ticker.get());
+    grid.resize(800, 600);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QWidget* shown = grid.findChild<QWidget*>(name);
+    QVERIFY(shown);
+    // The grid as drawn, the rows behind the widget; a corner inside its border, clear of its text,
+    // its dot or its eye.
+    const QImage drawn = grid.grab().toImage();
+    const QPoint origin = shown->mapTo(&grid, QPoint(0, 0));
+    const QColor corner
+        = drawn.pixelColor(origin.x() + shown->width() / 10 + 2, origin.y() + shown->height() / 10 + 2);
+    QVERIFY2(corner.rgb() == row.rgb(), qPrintable(corner.name() + QStringLiteral(" for ") + row.name()));
 }
 
 void tst_SeriesGrid::sightingRowOnlyWithSightingShots()

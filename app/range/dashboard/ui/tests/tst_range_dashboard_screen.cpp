@@ -902,6 +902,49 @@ private Q_SLOTS:
         QVERIFY(chip->fontMetrics().horizontalAdvance(chip->shownText()) <= chip->width());
     }
 
+    void aLaneLinkDropAndReturnAreNoticedWithTheirSign_data()
+    {
+        QTest::addColumn<bool>("drop");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QColor>("background");
+        QTest::addColumn<int>("durationMs");
+        QTest::newRow("drop") << true << QStringLiteral("Lane 3 DISCONNECTED (RSSI: -62 dBm) — SESSION ACTIVE")
+                              << QColor(0xF8, 0x51, 0x49) << 4000;
+        QTest::newRow("return") << false << QStringLiteral("Lane 3 RECONNECTED (down 0s)") << QColor(0x3F, 0xB9, 0x50)
+                                << 2000;
+    }
+
+    // A lane target that drops or comes back is told in a notice led by the Wi-Fi sign of its state.
+    void aLaneLinkDropAndReturnAreNoticedWithTheirSign()
+    {
+        QFETCH(bool, drop);
+        QFETCH(QString, text);
+        QFETCH(QColor, background);
+        QFETCH(int, durationMs);
+        DashboardRig rig;
+        QVERIFY(tarvex::test::waitUntil([&rig] { return rig.screen->isVisible(); }));
+        rig.fixture.health.logDisconnect(3, std::nullopt, -62, std::nullopt, true);
+        if (!drop) {
+            rig.fixture.health.logReconnect(3);
+        }
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(rig.screen);
+        QVERIFY(tarvex::test::waitUntil([&] { return messenger->isShowing() && messenger->currentText() == text; }));
+        QCOMPARE(messenger->background(), background);
+        QCOMPARE(messenger->durationMs(), durationMs);
+        auto* sign = messenger->findChild<QLabel*>(QStringLiteral("snackBarIcon"));
+        QVERIFY(sign && sign->isVisible());
+        QCOMPARE(sign->pixmap().size(), QSize(18, 18));
+        // Drawn in the ink of the text: some of its pixels are not the bar's colour.
+        const QImage drawn = sign->pixmap().toImage();
+        bool inked = false;
+        for (int y = 0; y < drawn.height() && !inked; ++y) {
+            for (int x = 0; x < drawn.width() && !inked; ++x) {
+                inked = drawn.pixelColor(x, y).alpha() > 200;
+            }
+        }
+        QVERIFY(inked);
+    }
+
     void disposalRemovesTheHealthCallbackAndStopsTheTimer()
     {
         DashboardRig rig;
