@@ -1,7 +1,11 @@
 #include "tv/ui/tv_ui_kit.h"
 
+#include "shell/ui/readable_text.h"
+
 #include <QFontDatabase>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -85,6 +89,31 @@ QColor tvFaded(const QColor& colour, double opacity)
     QColor c = colour;
     c.setAlphaF(static_cast<float>(opacity));
     return c;
+}
+
+QColor tvDimmed(const QColor& colour, const QColor& face)
+{
+    return shell::shownFace(tvFaded(colour, colour.alphaF() * tv_shades::dimmedTile), face);
+}
+
+QColor tvDimmedInk(const QColor& ink, const QColor& face)
+{
+    return shell::readableInkOn(tvDimmed(ink, face), face);
+}
+
+void tvDimTile(QWidget* tile, const QColor& face)
+{
+    for (QLabel* label : tile->findChildren<QLabel*>()) {
+        const QVariant colour = label->property("tvColour");
+        if (colour.isValid()) {
+            tvSetColour(label, tvDimmedInk(colour.value<QColor>(), face));
+        }
+    }
+    for (QWidget* target : tile->findChildren<QWidget*>(QStringLiteral("tv_finals_target"))) {
+        auto* faded = new QGraphicsOpacityEffect(target);
+        faded->setOpacity(tv_shades::dimmedTarget);
+        target->setGraphicsEffect(faded);
+    }
 }
 
 QString tvCss(const QColor& colour)
