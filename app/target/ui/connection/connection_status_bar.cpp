@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/readable_text.h"
 #include "target/connection/connection_labels.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection_handler.h"
@@ -303,7 +304,8 @@ ConnectionStatusBar::ConnectionStatusBar(ConnectionHandler* link, ManualEntryPas
     m_reset->setObjectName(QStringLiteral("connectionSettingsReset"));
     m_reset->setStyleSheet(QStringLiteral("QPushButton { background: #EEEEEE; color: #424242; }"));
     m_apply->setObjectName(QStringLiteral("connectionSettingsApply"));
-    m_apply->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; }"));
+    // White reads at 3.1 : 1 on the blue.
+    m_apply->setStyleSheet(shell::filledButtonStyle(QColor(0x21, 0x96, 0xF3)));
 
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(14, 10, 14, 14);
