@@ -280,7 +280,16 @@ inline QStringList unreadableTexts(
 inline QStringList unreadablePaintedTexts(QWidget& widget)
 {
     QWidget* window = widget.window();
-    return unreadableTexts(window->grab().toImage(), paintedTexts(widget), widget.mapTo(window, QPoint(0, 0)),
+    // Only what shows is judged: a card scrolled half out of its view keeps its hidden texts.
+    const QRect seen = widget.visibleRegion().boundingRect();
+    QList<PaintedText> shown;
+    for (PaintedText text : paintedTexts(widget)) {
+        text.where = text.where.intersected(QRectF(seen));
+        if (!text.where.isEmpty()) {
+            shown.append(text);
+        }
+    }
+    return unreadableTexts(window->grab().toImage(), shown, widget.mapTo(window, QPoint(0, 0)),
         widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className())
                                       : widget.objectName());
 }

@@ -20,6 +20,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/simulated_headband.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/window_contrast.h"
 
 using namespace tarvex;
 using namespace tarvex::biometrics;
@@ -296,6 +297,32 @@ private Q_SLOTS:
         QVERIFY(rig.button(QStringLiteral("headbandConnect_0")) != nullptr);
         QVERIFY(rig.dialog()->isVisible());
         QVERIFY(rig.calls.isEmpty());
+    }
+
+    // The scan dialog's Connect and its failure message read on their green and red: white read at
+    // 2.8 and 3.7 : 1 there.
+    void theScanDialogsWordsRead_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a band to connect") << false;
+        QTest::newRow("the connect failed") << true;
+    }
+    void theScanDialogsWordsRead()
+    {
+        QFETCH(bool, refused);
+        PanelRig rig;
+        rig.headband.band->options().refuseConnect = refused;
+        rig.tap();
+        QVERIFY(waitUntil([&] { return rig.button(QStringLiteral("headbandConnect_0")) != nullptr; }));
+        if (refused) {
+            QTest::mouseClick(rig.button(QStringLiteral("headbandConnect_0")), Qt::LeftButton);
+            auto* message = rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandConnectFailed"));
+            QVERIFY(waitUntil([&] { return message->isVisible(); }, 3000));
+        } else {
+            QVERIFY(waitUntil([&] { return rig.button(QStringLiteral("headbandConnect_0"))->isVisible(); }));
+        }
+        test::spinFor(50);
+        QCOMPARE(test::lowContrastTexts(rig.window), QStringList {});
     }
 
     void signalBarsFollowTheStrength_data()
