@@ -198,7 +198,7 @@ FinalsLaneView::FinalsLaneView(FinalsLaneViewInputs inputs, QWidget* parent)
     m_badge->setObjectName(QStringLiteral("laneViewShootOffBadge"));
     m_badge->setStyleSheet(QStringLiteral(
         "color: %1; background: #e53935; border-radius: 4px; padding: 2px 6px; font-weight: bold;")
-                               .arg(shell::readableTextOn(QColor(0xE5, 0x39, 0x35)).name()));
+                               .arg(shell::readableInkOn(Qt::white, QColor(0xE5, 0x39, 0x35)).name()));
     if (!m_inputs.laneShootOffRows.isEmpty()) {
         const Json& first = m_inputs.laneShootOffRows.first();
         QString text = QStringLiteral("SHOOT-OFF");

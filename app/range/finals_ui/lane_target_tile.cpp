@@ -140,7 +140,7 @@ LaneTargetTile::LaneTargetTile(QWidget* parent)
     m_badge->setObjectName(QStringLiteral("tileSoBadge"));
     m_badge->setStyleSheet(QStringLiteral("color: %1; background: #e53935; border-radius: 3px; padding: 0 "
                                           "3px; font-size: 9px; font-weight: bold;")
-                               .arg(shell::readableTextOn(QColor(0xE5, 0x39, 0x35)).name()));
+                               .arg(shell::readableInkOn(Qt::white, QColor(0xE5, 0x39, 0x35)).name()));
     m_badge->hide();
     head->addWidget(m_badge);
     column->addLayout(head);

@@ -1,4 +1,6 @@
 #include "target/ui/connection/connection_mode_badge.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/dark_theme.h"
 
 #include "target/connection/connection_labels.h"
 #include "target/ui/connection/connection_icon.h"
@@ -117,7 +119,9 @@ void ConnectionModeBadge::paintEvent(QPaintEvent*)
     x += icon + 3;
     if (!m_compact) {
         painter.setFont(badgeFont());
-        painter.setPen(colour);
+        // The violet and blue of the LAN and direct modes read at 3.4 and 3.9 : 1 on their own tint
+        // over the bar: the word takes the least lightened colour that reads there.
+        painter.setPen(shell::readableInkOn(colour, shell::shownFace(fill, shell::palette::card)));
         const QString word = labelText();
         const int advance = QFontMetrics(painter.font()).horizontalAdvance(word);
         painter.drawText(QRect(x, 0, advance, height()), Qt::AlignVCenter | Qt::AlignLeft, word);
