@@ -2,10 +2,14 @@
 
 #include "tests/support/drawn_contrast.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
 #include <QList>
 #include <QPaintDevice>
 #include <QPaintEngine>
@@ -189,7 +193,7 @@ private:
 
 } // namespace painted_detail
 
-// Every text widget and its children draw, as they are now.
+// Every text widget and its children paint, as they are now, less the toolkit's labels' and buttons'.
 inline QList<PaintedText> paintedTexts(QWidget& widget)
 {
     painted_detail::TextRecordingDevice device(widget.size());
@@ -214,11 +218,24 @@ inline QList<PaintedText> paintedTexts(QWidget& widget)
             all.append(text);
         }
     }
+    // The words of the toolkit's own labels, buttons and fields are the widget check's to judge
+    // (window_contrast.h): only what a widget's own painter draws is kept.
+    QList<QRectF> standard;
+    for (QWidget* part : widget.findChildren<QWidget*>()) {
+        if (part->isVisibleTo(&widget)
+            && (qobject_cast<QLabel*>(part) || qobject_cast<QAbstractButton*>(part)
+                || qobject_cast<QLineEdit*>(part) || qobject_cast<QComboBox*>(part))) {
+            standard.append(QRectF(part->mapTo(&widget, QPoint(0, 0)), QSizeF(part->size())));
+        }
+    }
     QList<PaintedText> inside;
     const QRectF bounds(widget.rect());
     for (PaintedText text : all) {
         text.where = text.where.intersected(bounds);
-        if (!text.where.isEmpty() && !text.covered) {
+        const QPointF middle = text.where.center();
+        const bool byStandard = std::any_of(
+            standard.cbegin(), standard.cend(), [middle](const QRectF& box) { return box.contains(middle); });
+        if (!text.where.isEmpty() && !text.covered && !byStandard) {
             inside.append(text);
         }
     }

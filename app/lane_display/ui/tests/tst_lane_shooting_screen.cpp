@@ -3,21 +3,22 @@
 #include "lane_display/lane_practice.h"
 #include "lane_display/lane_solo_session.h"
 #include "lane_display/tests/display_link_fixture.h"
+#include "lane_display/ui/headband_sheet.h"
 #include "lane_display/ui/lane_shooting_screen.h"
 #include "lane_display/ui/review_overlays.h"
 #include "lane_display/ui/series_shot_list.h"
 #include "lane_display/ui/shooting_bodies.h"
 #include "lane_display/ui/shooting_dialogs.h"
-#include "lane_display/ui/headband_sheet.h"
-#include "tests/support/simulated_headband.h"
 #include "platform/preference_store.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/views/sensor_reading_tile.h"
 #include "target/target_black_box.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/picture_compare.h"
+#include "tests/support/simulated_headband.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
 
@@ -281,6 +282,11 @@ private Q_SLOTS:
         const QString mismatch
             = tarvex::test::referencePictureMismatch(picture, tarvex::test::testDataPath(file));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        // Every text its painters draw (the face's numbers, the series list, the shot table) reads
+        // where it is drawn.
+        QVERIFY(tarvex::test::paintedTexts(*rig.screen).size() >= 20);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*rig.screen);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The phase clock asks for "monospace": whatever the machine prefers for it, the face is the

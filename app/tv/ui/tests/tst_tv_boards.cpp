@@ -17,6 +17,7 @@
 #include "tests/support/painted_texts.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
+#include "tests/support/window_contrast.h"
 #include "tv/ui/tests/tv_display_rig.h"
 #include <QApplication>
 
@@ -676,8 +677,10 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return board->screen() == screen; }, 8000));
         spinFor(60);
         const QList<tarvex::test::PaintedText> texts = tarvex::test::paintedTexts(*board);
-        QVERIFY(texts.size() >= 8);
-        const QStringList faults = tarvex::test::unreadablePaintedTexts(*board);
+        QVERIFY(!texts.isEmpty() || screen == FinalsScreen::standings || screen == FinalsScreen::results);
+        QStringList faults = tarvex::test::unreadablePaintedTexts(*board);
+        // The board's labels (the losing tile's name, lane and figures among them) by the widget check.
+        faults += tarvex::test::lowContrastTexts(rig.window);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
