@@ -4,8 +4,8 @@
 #include "shell/ui/provider_button.h"
 #include "shell/ui/pulse_dot.h"
 #include "shell/ui/reveal_text.h"
-#include "tests/support/painted_texts.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
 #include <QHBoxLayout>

@@ -8,8 +8,8 @@
 #include "lane_display/ui/lane_ui_kit.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
-#include "tests/support/painted_texts.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 #include "tv/ui/tests/tv_display_rig.h"
 #include "tv/ui/tv_mini_target_face.h"
 
