@@ -50,7 +50,10 @@ void TvIconChip::paintEvent(QPaintEvent*)
     const double h = fm.height();
     const double side = h * 0.8;
     const QRectF icon(h / 2, (height() - side) / 2, side, side);
-    p.setPen(QPen(m_foreground, std::max(1.5, side / 10)));
+    // The sign and the words in the ink that reads on the chip's face as it shows over the page.
+    const QColor ink
+        = shell::readableInkOn(m_foreground, shell::shownFace(m_background, tv_colours::background), m_font);
+    p.setPen(QPen(ink, std::max(1.5, side / 10)));
     p.setBrush(Qt::NoBrush);
     if (m_symbol == Symbol::timer) {
         p.drawEllipse(icon.adjusted(side * 0.08, side * 0.16, -side * 0.08, 0));
@@ -60,12 +63,12 @@ void TvIconChip::paintEvent(QPaintEvent*)
             QPointF(icon.center().x() + side * 0.15, icon.top()));
     } else {
         p.setPen(Qt::NoPen);
-        p.setBrush(m_foreground);
+        p.setBrush(ink);
         p.drawRect(QRectF(icon.left() + side * 0.15, icon.top(), side * 0.25, side));
         p.drawRect(QRectF(icon.right() - side * 0.4, icon.top(), side * 0.25, side));
     }
     p.setFont(m_font);
-    p.setPen(m_foreground);
+    p.setPen(ink);
     p.drawText(QRectF(icon.right() + 4, 0, width() - icon.right() - 4 - h / 2, height()),
         Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }
