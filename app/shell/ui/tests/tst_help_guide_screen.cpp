@@ -6,6 +6,7 @@
 #include "shell/ui/license_page.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/test_home.h"
@@ -242,6 +243,10 @@ void tst_HelpGuideScreen::troubleshootingChipShowsItsSevenTopics()
     QCOMPARE(m_screen->selectedCategory(), QStringLiteral("Troubleshooting"));
     QVERIFY(chip->isChecked());
     QVERIFY(!m_screen->findChild<QPushButton*>(QStringLiteral("helpChip:All"))->isChecked());
+    // The chosen chip's name reads on its accent.
+    const double chosen = tarvex::test::drawnContrastWithin(
+        *chip, chip->rect().adjusted(chip->height() / 2, 4, -chip->height() / 2, -4));
+    QVERIFY2(chosen >= 4.5, qPrintable(QString::number(chosen)));
     QCOMPARE(countText(), QStringLiteral("7 topics"));
 
     const QList<HelpTopicCard*> shown = m_screen->shownCards();
