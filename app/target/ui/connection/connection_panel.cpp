@@ -167,9 +167,11 @@ QWidget* ConnectionPanel::targetCard()
     QLabel* badge = makeLabel(
         networkModeLabel(linkMode), card, Qt::white, 10, 700, QStringLiteral("connectionPanelBadge"));
     badge->setStyleSheet(
+        // The least darkened white that reads on the mode's colour: on the LAN's violet neither white
+        // nor the theme's dark words reach 4.5 : 1.
         QStringLiteral("QLabel { background: %1; color: %2; font-size: 10px; font-weight: 700; "
                        "border-radius: 4px; padding: 1px 6px; }")
-            .arg(cssColour(colour), shell::readableTextOn(colour).name()));
+            .arg(cssColour(colour), shell::readableInkOn(Qt::white, colour).name()));
     line->addWidget(badge);
     line->addWidget(
         makeLabel(m_host, card, connection_colours::textDim, 11, 400, QStringLiteral("connectionPanelHost")));
