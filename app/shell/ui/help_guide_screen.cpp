@@ -27,12 +27,14 @@ namespace tarvex::shell
 namespace
 {
 
+// A chosen chip's name in the least darkened white that reads on its accent: on the violet of
+// "Events & Modes" neither white nor the theme's dark words reach 4.5 : 1.
 QString chipStyle(const QColor& accent)
 {
     return QStringLiteral("QPushButton { background-color: transparent; color: #C9D1D9; border: 1px solid %1;"
                           " border-radius: 16px; padding: 6px 14px; font-size: 13px; font-weight: 500; }"
                           " QPushButton:checked { background-color: %1; color: %2; }")
-        .arg(accent.name(), readableTextOn(accent).name());
+        .arg(accent.name(), readableInkOn(Qt::white, accent).name());
 }
 
 } // namespace
