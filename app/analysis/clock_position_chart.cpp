@@ -1,5 +1,7 @@
 #include "analysis/clock_position_chart.h"
 
+#include "shell/readable_ink.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QPolygonF>
@@ -80,7 +82,10 @@ void ClockPositionChart::paint(QPainter& painter, QSizeF size) const
         const bool strong = double(m_counts.value(hour, 0)) / m_total * 100.0 >= 12.0;
         font.setWeight(strong ? QFont::Bold : QFont::Normal);
         painter.setFont(font);
-        painter.setPen(strong ? QColor(0x37, 0x41, 0x51) : QColor(0x9C, 0xA3, 0xAF));
+        // The chart stands on white, where the quiet hours' light grey read at 2.5 : 1: they take the
+        // least darkened grey that reads, still lighter than the busy hours' words.
+        painter.setPen(
+            strong ? QColor(0x37, 0x41, 0x51) : shell::readableInkOn(QColor(0x9C, 0xA3, 0xAF), Qt::white));
         const QString text = QString::number(hour);
         const QFontMetricsF metrics(font);
         const QPointF at = centre + direction(hour) * (radius + 14);

@@ -12,8 +12,10 @@
 #include <QPainter>
 #include <QTest>
 
+#include <functional>
 #include <limits>
 
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -157,6 +159,71 @@ private Q_SLOTS:
         const QPoint second(qRound(frame.xOfPoint(1, 3)), qRound(frame.yOf(15.0, range.lower, range.upper)));
         QCOMPARE(image.pixelColor(first), QColor(0x46, 0x82, 0xB4));
         QCOMPARE(image.pixelColor(second), QColor(0x46, 0x82, 0xB4));
+    }
+
+    // Every label the charts paint (ticks, axis titles, bar values, dates) reads on the white page
+    // they are drawn on.
+    void everyChartLabelReads_data()
+    {
+        QTest::addColumn<QString>("chart");
+        for (const char* chart :
+            { "scatter", "trend", "timeline", "rings", "series", "intervals", "clock" }) {
+            QTest::newRow(chart) << QString::fromLatin1(chart);
+        }
+    }
+    void everyChartLabelReads()
+    {
+        QFETCH(QString, chart);
+        const QStringList dates { QStringLiteral("Mar 1"), QStringLiteral("Mar 2"), QStringLiteral("Mar 3") };
+        std::function<void(QPainter&)> draw;
+        QSize size(400, 220);
+        if (chart == QLatin1String("scatter")) {
+            draw = [](QPainter& p) {
+                IntervalScoreScatter({ { 10, 590 }, { 20, 585 }, { 14, 588 } }, 10)
+                    .paint(p, QSizeF(400, 220));
+            };
+        } else if (chart == QLatin1String("trend")) {
+            size = QSize(800, 300);
+            draw = [dates](QPainter& p) {
+                TrendLineChart({ 12.0, 15.0, 13.5 }, dates, 10).paint(p, QSizeF(800, 300));
+            };
+        } else if (chart == QLatin1String("timeline")) {
+            draw = [dates](QPainter& p) {
+                ScoreTimelineChart(
+                    { 95.0, 97.0, 93.0 }, dates, { true, false, true }, std::nullopt, std::nullopt, 10)
+                    .paint(p, QSizeF(400, 220));
+            };
+        } else if (chart == QLatin1String("rings")) {
+            draw = [](QPainter& p) {
+                RingDistributionChart({ { 10, 12 }, { 9, 6 }, { 8, 2 } }, 0, 60, 10)
+                    .paint(p, QSizeF(400, 220));
+            };
+        } else if (chart == QLatin1String("series")) {
+            size = QSize(416, 220);
+            draw = [](QPainter& p) {
+                SeriesPositionChart(
+                    { { 1, 98.1 }, { 2, 99.4 }, { 3, 99.9 }, { 4, 97.2 }, { 5, 96.5 }, { 6, 98.8 } }, 3, 5,
+                    10)
+                    .paint(p, QSizeF(416, 220));
+            };
+        } else if (chart == QLatin1String("clock")) {
+            size = QSize(300, 300);
+            draw = [](QPainter& p) {
+                ClockPositionChart({ { 12, 4 }, { 3, 2 }, { 6, 1 }, { 9, 3 } }, 10, 10)
+                    .paint(p, QSizeF(300, 300));
+            };
+        } else {
+            size = QSize(216, 240);
+            draw = [](QPainter& p) {
+                ShotIntervalChart(
+                    { 3.0, 4.5 }, { 4.0, 2.0 }, { QStringLiteral("Mar 1"), QStringLiteral("Mar 2") }, 10)
+                    .paint(p, QSizeF(216, 240));
+            };
+        }
+        const auto [picture, texts] = tarvex::test::paintedTextsOf(draw, size, Qt::white);
+        QVERIFY(!texts.isEmpty());
+        const QStringList faults = tarvex::test::unreadableTexts(picture, texts, QPoint(), chart);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void movingAverageKeepsTheFirstPoints()

@@ -1,6 +1,7 @@
 #include "analysis/ui/analysis_chip_row.h"
 
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/side_scroll_area.h"
 
 #include <QHBoxLayout>
@@ -28,12 +29,14 @@ AnalysisChipRow::AnalysisChipRow(const QString& name, const QStringList& labels,
         auto* chip = new QPushButton(labels[i], strip);
         chip->setObjectName(name + QStringLiteral("Chip%1").arg(i));
         const bool on = i == selected;
-        chip->setStyleSheet(on ? QStringLiteral("QPushButton { background: #2F81F7; color: white; font-weight: bold;"
-                                                " border-radius: 14px; padding: 6px 14px; }")
-                               : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
-                                                " border-radius: 14px; padding: 6px 14px; }")
-                                     .arg(shell::darkPalette.surface.name(), shell::darkPalette.text.name(),
-                                         shell::darkPalette.border.name()));
+        chip->setStyleSheet(on
+                ? QStringLiteral("QPushButton { background: #2F81F7; color: %1; font-weight: bold;"
+                                 " border-radius: 14px; padding: 6px 14px; }")
+                      .arg(shell::readableTextOn(QColor(0x2F, 0x81, 0xF7)).name())
+                : QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid %3;"
+                                 " border-radius: 14px; padding: 6px 14px; }")
+                      .arg(shell::darkPalette.surface.name(), shell::darkPalette.text.name(),
+                          shell::darkPalette.border.name()));
         chip->setMinimumWidth(chip->sizeHint().width());
         connect(chip, &QPushButton::clicked, this, [chosen, i] {
             if (chosen) {

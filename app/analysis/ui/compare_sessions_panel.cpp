@@ -2,12 +2,13 @@
 
 #include "analysis/painters/shot_overlay_chart.h"
 #include "analysis/session_comparison.h"
+#include "analysis/ui/analysis_section_views.h"
 #include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/shot_placement_views.h"
-#include "shell/responsive_metrics.h"
-#include "analysis/ui/analysis_section_views.h"
 #include "platform/decimal_text.h"
+#include "shell/responsive_metrics.h"
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/readable_text.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -174,7 +175,9 @@ void CompareSessionsPanel::rebuild()
     }
     auto* exportButton = new QPushButton(QStringLiteral("Export Comparison"), this);
     exportButton->setObjectName(QStringLiteral("exportComparison"));
-    exportButton->setStyleSheet(QStringLiteral("QPushButton { background: #2F81F7; color: white; padding: 6px 14px; }"));
+    exportButton->setStyleSheet(
+        QStringLiteral("QPushButton { background: #2F81F7; color: %1; padding: 6px 14px; }")
+            .arg(shell::readableTextOn(QColor(0x2F, 0x81, 0xF7)).name()));
     connect(exportButton, &QPushButton::clicked, this, [self] {
         if (self && self->m_export) {
             self->m_export(self->selectedSessions());

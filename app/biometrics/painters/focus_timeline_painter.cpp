@@ -1,5 +1,7 @@
 #include "biometrics/painters/focus_timeline_painter.h"
 
+#include "shell/readable_ink.h"
+
 #include "biometrics/painters/chart_drawing.h"
 
 #include <QFontMetricsF>
@@ -22,6 +24,8 @@ const QColor kSeriesAmber(0xFF, 0xC1, 0x07);
 const QColor kSeriesBlink(0xF4, 0x43, 0x36);
 const QColor kSeriesGrey(0x9E, 0x9E, 0x9E);
 const QColor kSeriesLightGrey(0xBD, 0xBD, 0xBD);
+// The lightest panel the timeline is drawn on (the report's): its coloured labels are lifted to read there.
+const QColor kLightestPanel(0x2A, 0x2A, 0x2A);
 
 QColor seriesOpacity(QColor colour, double opacity)
 {
@@ -139,7 +143,8 @@ void FocusTimelinePainter::paint(QPainter& painter, QSizeF size) const
         }
         painter.drawPolyline(alpha);
         painter.setFont(chartFont(painter, 0.85 * m_fontSize, QFont::Normal));
-        painter.setPen(seriesOpacity(kSeriesAlpha, 0.9));
+        // The alpha's blue and the mean's read at 3.9 and 3.3 : 1 on the panel.
+        painter.setPen(shell::readableInkOn(seriesOpacity(kSeriesAlpha, 0.9), kLightestPanel));
         drawTextAt(painter, 42, plotBottom - QFontMetricsF(painter.font()).height(), QStringLiteral("a 0-40"));
     }
 
@@ -149,7 +154,7 @@ void FocusTimelinePainter::paint(QPainter& painter, QSizeF size) const
         painter.setFont(chartFont(painter, 0.9 * m_fontSize, QFont::Medium));
         const QFontMetricsF metrics(painter.font());
         const QString label = QStringLiteral("avg ") + QString::number(std::lround(m_meanFocus)) + QStringLiteral("%");
-        painter.setPen(chartAlpha(kSeriesMean, 180));
+        painter.setPen(shell::readableInkOn(chartAlpha(kSeriesMean, 180), kLightestPanel));
         drawTextAt(painter, plotRight - metrics.horizontalAdvance(label) - 2, y - 2 - metrics.height(), label);
     }
 

@@ -1,5 +1,7 @@
 #include "biometrics/painters/shot_window_card_painter.h"
 
+#include "shell/readable_ink.h"
+
 #include "biometrics/painters/chart_drawing.h"
 
 #include <QColor>
@@ -24,7 +26,9 @@ const QColor kCardAlphaBlue(0x3B, 0x82, 0xF6);
 const QColor kCardHeartRed(0xFF, 0x52, 0x52);
 const QColor kCardTriggerAmber(0xF0, 0xA8, 0x32);
 const QColor kCardTitleGrey(0x9E, 0x9E, 0x9E);
-const QColor kCardSubtitleGrey(0x75, 0x75, 0x75);
+// The scale names and "awaiting shot…": a quiet grey, lifted as little as it takes to read on the
+// lightest dark panel the card is drawn on (the grey itself read at 3.6 : 1).
+const QColor kCardSubtitleGrey = shell::readableInkOn(QColor(0x75, 0x75, 0x75), QColor(0x2A, 0x2A, 0x2A));
 const QString kCardAwaiting = QStringLiteral("awaiting shot\u2026");
 // 1 - 0.9^6: the smoothing of six 0.1 steps at once.
 const double kCardSmoothingAlpha = 1.0 - std::pow(0.9, 6);

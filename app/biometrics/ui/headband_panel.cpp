@@ -4,6 +4,7 @@
 #include "biometrics/ui/headband_scan_dialog.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
@@ -60,6 +61,19 @@ StatusLook lookOf(VelorinConnectionState state)
         break;
     }
     return { QStringLiteral("SCAN"), QColor(0x8B, 0x94, 0x9E), Qt::white, false };
+}
+
+// The label's ink: the state's own colour where it reads on the state's fill, else the least change of
+// it that does (white reads at 2.9 to 3.7 : 1 on the grey, blue and red). A pulsing button fades whole
+// to 80 % over the bar, so its ink is judged on the fill as it shows at its dimmest.
+QColor statusInk(const StatusLook& look)
+{
+    QColor dimmest = look.background;
+    if (look.pulsing) {
+        dimmest.setAlphaF(0.8f);
+        dimmest = shell::shownFace(dimmest, shell::palette::background);
+    }
+    return shell::readableInkOn(look.text, dimmest);
 }
 
 // The state's fill, its colour at 80 % as the border, and the label colour.
@@ -257,7 +271,8 @@ void HeadbandPanel::rebuild()
         m_pulse.stop();
         m_pulse.setCurrentTime(0);
     }
-    showSpinner(look.pulsing, look.text);
+    const QColor ink = statusInk(look);
+    showSpinner(look.pulsing, ink);
     if (state == VelorinConnectionState::connected) {
         m_button->setObjectName(QStringLiteral("headbandConnectedView"));
         m_button->setText(QString());
@@ -269,7 +284,7 @@ void HeadbandPanel::rebuild()
     m_button->setAccessibleName(QString());
     m_button->setObjectName(QStringLiteral("headbandStatusButton"));
     m_button->setText(look.label);
-    m_button->setStyleSheet(buttonStyle(look.background, look.text, look.pulsing ? 2 : 1));
+    m_button->setStyleSheet(buttonStyle(look.background, ink, look.pulsing ? 2 : 1));
     updateCaption();
 }
 

@@ -1,5 +1,7 @@
 #include "biometrics/ui/headband_scan_dialog.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "biometrics/band/velorin_band_service.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/app_dialog.h"
@@ -172,8 +174,8 @@ HeadbandScanDialog::HeadbandScanDialog(
 
     m_message = textLabel(QString(), 14, Qt::white, this);
     m_message->setObjectName(QStringLiteral("headbandConnectFailed"));
-    m_message->setStyleSheet(QStringLiteral("color: white; background: %1; padding: 8px; border-radius: 4px;")
-                                 .arg(css(kRed)));
+    m_message->setStyleSheet(QStringLiteral("color: %2; background: %1; padding: 8px; border-radius: 4px;")
+                                 .arg(css(kRed), shell::readableTextOn(kRed).name()));
     m_message->hide();
     column->addWidget(m_message);
 
@@ -277,9 +279,10 @@ QWidget* HeadbandScanDialog::bandList()
             auto* connectButton = new QPushButton(QStringLiteral("Connect"), card);
             connectButton->setObjectName(QStringLiteral("headbandConnect_%1").arg(i));
             connectButton->setStyleSheet(
-                QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; padding: 6px 14px; }"
-                               "QPushButton:disabled { background: %2; }")
-                    .arg(css(kGreen), css(withAlpha(kGreen, 0.35))));
+                QStringLiteral(
+                    "QPushButton { color: %3; background: %1; border-radius: 6px; padding: 6px 14px; }"
+                    "QPushButton:disabled { background: %2; }")
+                    .arg(css(kGreen), css(withAlpha(kGreen, 0.35)), shell::readableTextOn(kGreen).name()));
             connectButton->setEnabled(!m_connecting);
             connect(connectButton, &QPushButton::clicked, this, [this, i] { connectTo(i); });
             row->addWidget(connectButton);

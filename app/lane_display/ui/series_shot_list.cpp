@@ -1,5 +1,7 @@
 #include "lane_display/ui/series_shot_list.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/shared_formatters.h"
 
 #include <QPainter>
@@ -358,7 +360,8 @@ void SeriesShotList::paintEvent(QPaintEvent*)
         painter.setPen(Qt::NoPen);
         painter.setBrush(row.current ? laneColours::green : kListTotalBox);
         painter.drawRoundedRect(badge, 4, 4);
-        painter.setPen(row.current ? Qt::white : kListMuted);
+        // White reads at 2.5 : 1 on the current row's green badge.
+        painter.setPen(row.current ? shell::readableTextOn(laneColours::green) : kListMuted);
         drawFittedText(painter, badge, QString::number(row.badge), listFont(m.badge * 0.42, QFont::Bold));
         x += m.badge + m.badgeGap;
 
@@ -373,16 +376,21 @@ void SeriesShotList::paintEvent(QPaintEvent*)
                 const Slot& slot = row.cells.at(first + k);
                 const QRectF box(x + k * (slotW + m.tileGap),
                     top + (inner - gridH) / 2 + line * (tileH + m.tileGap), slotW, tileH);
+                // What the slot's value stands on: its tint over the row's face.
+                QColor face = row.current ? shell::shownFace(listAlpha(laneColours::green, 0.1), kListRowFill)
+                                          : kListRowFill;
                 if (slot.filled) {
                     const bool gold = slot.colour == laneColours::gold;
                     painter.setPen(QPen(listAlpha(slot.colour, 0.3), 1));
                     painter.setBrush(listAlpha(slot.colour, gold ? 0.25 : 0.2));
+                    face = shell::shownFace(listAlpha(slot.colour, gold ? 0.25 : 0.2), face);
                 } else {
                     painter.setPen(QPen(kListRowBorder, 1));
                     painter.setBrush(Qt::NoBrush);
                 }
                 painter.drawRoundedRect(box, 3, 3);
-                painter.setPen(slot.colour);
+                // The inner ten's gold reads at 4.4 : 1 on its own tint: lifted as little as it takes.
+                painter.setPen(shell::readableInkOn(slot.colour, face));
                 drawFittedText(painter, box, slot.text, listFont(textSize, QFont::Bold));
             }
         }

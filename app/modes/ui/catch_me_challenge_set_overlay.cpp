@@ -2,6 +2,8 @@
 
 #include "modes/challenges/catch_me/solo_catch_me.h"
 #include "modes/ui/catch_me_lane_colours.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 
 #include <QLabel>
@@ -38,8 +40,9 @@ CatchMeChallengeSetOverlay::CatchMeChallengeSetOverlay(SoloCatchMe& run, QWidget
     m_start->setObjectName(QStringLiteral("solo_catch_me_challenge_start"));
     m_start->setCursor(Qt::PointingHandCursor);
     m_start->setStyleSheet(
-        QStringLiteral("QPushButton { background: #3FB950; color: white; font-weight: 800; "
-                       "font-size: 18px; border: none; border-radius: 10px; padding: 12px 48px; }"));
+        QStringLiteral("QPushButton { background: #3FB950; color: %1; font-weight: 800; "
+                       "font-size: 18px; border: none; border-radius: 10px; padding: 12px 48px; }")
+            .arg(shell::readableTextOn(shell::palette::success).name()));
     flag->setAlignment(Qt::AlignCenter);
     column->addWidget(flag, 0, Qt::AlignHCenter);
     for (QLabel* label : { title, m_score, m_catchUp }) {

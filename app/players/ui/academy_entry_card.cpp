@@ -1,11 +1,12 @@
 #include "players/ui/academy_entry_card.h"
 
+#include "shell/readable_ink.h"
 #include "shell/ui/animated_value.h"
 #include "shell/ui/animation_clock.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/elided_lines.h"
-#include "shell/ui/real_time_ticker.h"
 #include "shell/ui/paint_helpers.h"
+#include "shell/ui/real_time_ticker.h"
 
 #include <QFontMetricsF>
 #include <QLocale>
@@ -88,6 +89,8 @@ protected:
         const double pulse = clock != nullptr ? AcademyEntryCard::tilePulse(clock->value()) : 0.0;
         const double glow = std::max(sweep, pulse);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        // What the tile's words stand on: the card's face under the glow and the tile's own fill.
+        QColor under = shell::shownFace(shell::withAlpha(kAcademyGold, 18), kAcademyFace);
         if (sweep > 0.0) {
             // A soft gold shadow: rings fading outwards over the blur radius.
             const double blur = 10.0 * sweep;
@@ -95,7 +98,9 @@ protected:
             painter.setPen(Qt::NoPen);
             for (int ring = 3; ring >= 1; --ring) {
                 const double grow = std::min(blur * ring / 3.0, 1.0 * ring);
-                painter.setBrush(QColor::fromRgbF(0.82f, 0.60f, 0.13f, float(alpha / 255.0 / ring)));
+                const QColor shadow = QColor::fromRgbF(0.82f, 0.60f, 0.13f, float(alpha / 255.0 / ring));
+                under = shell::shownFace(shadow, under);
+                painter.setBrush(shadow);
                 painter.drawRoundedRect(
                     box.adjusted(-grow + 1, -grow + 1, grow - 1, grow - 1), 6 + grow, 6 + grow);
             }
@@ -103,9 +108,11 @@ protected:
         painter.setPen(QPen(mixColour(QColor::fromRgbF(0.18f, 0.21f, 0.27f),
                                 QColor::fromRgbF(0.82f, 0.60f, 0.13f, 190.0f / 255.0f), sweep),
             1.0));
-        painter.setBrush(mixColour(QColor::fromRgbF(1, 1, 1, 10.0f / 255.0f),
-            QColor::fromRgbF(0.82f, 0.60f, 0.13f, 26.0f / 255.0f), sweep));
+        const QColor tileFill = mixColour(QColor::fromRgbF(1, 1, 1, 10.0f / 255.0f),
+            QColor::fromRgbF(0.82f, 0.60f, 0.13f, 26.0f / 255.0f), sweep);
+        painter.setBrush(tileFill);
         painter.drawRoundedRect(box, 6, 6);
+        under = shell::shownFace(tileFill, under);
 
         QFont label(shell::kArialFamily);
         label.setBold(true);
@@ -147,11 +154,15 @@ protected:
             const QRectF pill(box.center().x() - width / 2, y + 5, width, pillHeight);
             const QColor mark = mixColour(QColor::fromRgbF(0.82f, 0.60f, 0.13f, 110.0f / 255.0f),
                 QColor::fromRgbF(0.82f, 0.60f, 0.13f), glow);
+            const QColor pillFill
+                = QColor::fromRgbF(0.82f, 0.60f, 0.13f, float(std::lround(24.0 * glow) / 255.0));
             painter.setPen(QPen(mark, 1.0));
-            painter.setBrush(QColor::fromRgbF(0.82f, 0.60f, 0.13f, float(std::lround(24.0 * glow) / 255.0)));
+            painter.setBrush(pillFill);
             painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
             painter.setFont(pillFont);
-            painter.setPen(mark);
+            // The dim gold of a tile at rest reads at 2.5 : 1 there: its word takes the least lift that
+            // reads.
+            painter.setPen(shell::readableInkOn(mark, shell::shownFace(pillFill, under)));
             painter.drawText(pill, Qt::AlignCenter,
                 QFontMetricsF(pillFont).elidedText(text, Qt::ElideRight, pill.width() - 4));
         }
@@ -459,7 +470,8 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
     painter.setBrush(m_locked ? kLockedPill : kAcademyGold);
     painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
     painter.setFont(pillFont);
-    painter.setPen(m_locked ? kText : QColor(Qt::black));
+    // The light words read at 4.2 : 1 on the locked pill's grey.
+    painter.setPen(m_locked ? shell::readableInkOn(kText, kLockedPill) : QColor(Qt::black));
     painter.drawText(pill.adjusted(12, 0, -12 - arrow, 0), Qt::AlignVCenter | Qt::AlignLeft, pillLabel);
     if (!m_locked) {
         shell::paintHomeIcon(painter, shell::HomeIcon::arrowDown,

@@ -10,6 +10,8 @@
 #include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_services.h"
 #include "shell/system_actions.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 #include "storage/database_helper.h"
 #include "training/stored_names.h"
 
@@ -40,9 +42,9 @@ const QString kFieldStyle = QStringLiteral(
 
 QString optionStyle()
 {
-    return QStringLiteral(
-        "QPushButton { border: 1px solid #D0D7DE; border-radius: 8px; padding: 6px 14px; }"
-        "QPushButton:checked { background: #FF6B35; color: white; border-color: #FF6B35; }");
+    return QStringLiteral("QPushButton { border: 1px solid #D0D7DE; border-radius: 8px; padding: 6px 14px; }"
+                          "QPushButton:checked { background: #FF6B35; color: %1; border-color: #FF6B35; }")
+        .arg(shell::readableTextOn(shell::palette::primary).name());
 }
 
 QPushButton* formOption(const QString& text, const QString& name, QWidget* parent)

@@ -1,11 +1,12 @@
 #include "players/ui/match_mode_card.h"
 
+#include "shell/readable_ink.h"
 #include "shell/ui/animated_value.h"
 #include "shell/ui/animation_clock.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/elided_lines.h"
-#include "shell/ui/real_time_ticker.h"
 #include "shell/ui/paint_helpers.h"
+#include "shell/ui/real_time_ticker.h"
 
 #include <QFontMetricsF>
 #include <QMouseEvent>
@@ -245,7 +246,8 @@ void MatchModeCard::paintEvent(QPaintEvent*)
     painter.setBrush(accentColour);
     painter.drawRoundedRect(pill, pillHeight / 2, pillHeight / 2);
     painter.setFont(pillFont);
-    painter.setPen(Qt::white);
+    // White reads at 2.8 to 3.3 : 1 on the modes' accents.
+    painter.setPen(shell::readableInkOn(Qt::white, accentColour));
     painter.drawText(pill, Qt::AlignCenter, enter);
 }
 

@@ -1,4 +1,6 @@
 #include "range/finals_ui/finals_lane_view.h"
+
+#include "shell/ui/readable_text.h"
 #include "target/setup/hardware_commands.h"
 #include "target/setup/ui/led_brightness_slider.h"
 
@@ -195,7 +197,8 @@ FinalsLaneView::FinalsLaneView(FinalsLaneViewInputs inputs, QWidget* parent)
     m_badge = new QLabel(this);
     m_badge->setObjectName(QStringLiteral("laneViewShootOffBadge"));
     m_badge->setStyleSheet(QStringLiteral(
-        "color: white; background: #e53935; border-radius: 4px; padding: 2px 6px; font-weight: bold;"));
+        "color: %1; background: #e53935; border-radius: 4px; padding: 2px 6px; font-weight: bold;")
+                               .arg(shell::readableInkOn(Qt::white, QColor(0xE5, 0x39, 0x35)).name()));
     if (!m_inputs.laneShootOffRows.isEmpty()) {
         const Json& first = m_inputs.laneShootOffRows.first();
         QString text = QStringLiteral("SHOOT-OFF");

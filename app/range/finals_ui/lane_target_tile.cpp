@@ -1,6 +1,7 @@
 #include "range/finals_ui/lane_target_tile.h"
 
 #include "range/finals_ui/stage_pips.h"
+#include "shell/ui/readable_text.h"
 #include "target/ui/connection/connection_icon.h"
 #include "target/ui/faces/auto_zoom.h"
 #include "target/ui/faces/painter_factory.h"
@@ -137,8 +138,9 @@ LaneTargetTile::LaneTargetTile(QWidget* parent)
     m_name->installEventFilter(this);
     m_badge = new QLabel(QStringLiteral("SO"), this);
     m_badge->setObjectName(QStringLiteral("tileSoBadge"));
-    m_badge->setStyleSheet(QStringLiteral(
-        "color: white; background: #e53935; border-radius: 3px; padding: 0 3px; font-size: 9px; font-weight: bold;"));
+    m_badge->setStyleSheet(QStringLiteral("color: %1; background: #e53935; border-radius: 3px; padding: 0 "
+                                          "3px; font-size: 9px; font-weight: bold;")
+                               .arg(shell::readableInkOn(Qt::white, QColor(0xE5, 0x39, 0x35)).name()));
     m_badge->hide();
     head->addWidget(m_badge);
     column->addLayout(head);

@@ -1,5 +1,7 @@
 #include "shell/ui/desktop_picker_dialogs.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/system_actions.h"
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/own_font.h"
@@ -101,10 +103,12 @@ public:
         QDialog dialog(dialogParent());
         dialog.setObjectName(QStringLiteral("dateRangePickerDialog"));
         // The application's dark colours, the accent as the selection colour.
-        dialog.setStyleSheet(QStringLiteral("QDialog, QCalendarWidget QWidget { background: %1; color: %2; }"
-                                            "QCalendarWidget QAbstractItemView { selection-background-color: #2F81F7;"
-                                            " selection-color: white; }")
-                                 .arg(darkPalette.surface.name(), darkPalette.text.name()));
+        dialog.setStyleSheet(
+            QStringLiteral("QDialog, QCalendarWidget QWidget { background: %1; color: %2; }"
+                           "QCalendarWidget QAbstractItemView { selection-background-color: #2F81F7;"
+                           " selection-color: %3; }")
+                .arg(darkPalette.surface.name(), darkPalette.text.name(),
+                    readableTextOn(QColor(0x2F, 0x81, 0xF7)).name()));
         auto* layout = new QVBoxLayout(&dialog);
         auto* hint = new QLabel(QStringLiteral("Start date"), &dialog);
         hint->setObjectName(QStringLiteral("dateRangePickerHint"));

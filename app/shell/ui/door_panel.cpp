@@ -1,5 +1,6 @@
 #include "shell/ui/door_panel.h"
 
+#include "shell/readable_ink.h"
 #include "shell/ui/animated_value.h"
 #include "shell/ui/animation_clock.h"
 #include "shell/ui/cubic.h"
@@ -296,7 +297,10 @@ void DoorPanel::paintPanel(QPainter& painter, const QSizeF& size) const
         QRectF(titleRow.left(), titleRow.center().y() - barHeight / 2, barWidth, barHeight), accent);
     const QRectF titleText = titleRow.adjusted(barWidth + titleSize * 0.6, 0, 0, 0);
     painter.setFont(titleFont);
-    painter.setPen(accent);
+    // The range door's orange reads at 2.3 : 1 on its light face: its words take the least darkened
+    // orange that reads there, and the hovered ENTER is filled with it.
+    const QColor accentInk = readableInkOn(accent, bg);
+    painter.setPen(accentInk);
     painter.drawText(titleText, Qt::AlignLeft | Qt::AlignVCenter,
         titleMetrics.elidedText(m_spec.title.toUpper(), Qt::ElideRight, titleText.width()));
 
@@ -313,7 +317,7 @@ void DoorPanel::paintPanel(QPainter& painter, const QSizeF& size) const
                 painter.drawText(chip, Qt::AlignCenter, line.texts[i]);
             }
         }
-        const QColor muted = withAlpha(fg, 130);
+        const QColor muted = readableInkOn(withAlpha(fg, 130), bg);
         const double iconSize = chipMetrics.height() * 0.95;
         drawTargetIcon(painter,
             QRectF(targetsRect.left(), targetsRect.center().y() - iconSize / 2, iconSize, iconSize), muted);
@@ -330,11 +334,11 @@ void DoorPanel::paintPanel(QPainter& painter, const QSizeF& size) const
 
     if (m_showEnter) {
         const QRectF box = enterRect.adjusted(0.75, 0.75, -0.75, -0.75);
-        painter.setPen(QPen(accent, 1.5));
-        painter.setBrush(m_hovered ? QBrush(accent) : QBrush(Qt::NoBrush));
+        painter.setPen(QPen(accentInk, 1.5));
+        painter.setBrush(m_hovered ? QBrush(accentInk) : QBrush(Qt::NoBrush));
         painter.drawRect(box);
         painter.setFont(enterFont);
-        painter.setPen(m_hovered ? bg : accent);
+        painter.setPen(m_hovered ? readableInkOn(bg, accentInk) : accentInk);
         // Letter spacing also trails the last letter; shift back half of it to centre the word.
         painter.drawText(enterRect.translated(enterFont.letterSpacing() / 2, 0), Qt::AlignCenter, enterText);
     }

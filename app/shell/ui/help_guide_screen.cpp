@@ -1,5 +1,7 @@
 #include "shell/ui/help_guide_screen.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/system_actions.h"
 #include "shell/ui/button_text.h"
 #include "shell/ui/contact_rows.h"
@@ -26,12 +28,14 @@ namespace tarvex::shell
 namespace
 {
 
+// A chosen chip's name in the least darkened white that reads on its accent: on the violet of
+// "Events & Modes" neither white nor the theme's dark words reach 4.5 : 1.
 QString chipStyle(const QColor& accent)
 {
     return QStringLiteral("QPushButton { background-color: transparent; color: #C9D1D9; border: 1px solid %1;"
                           " border-radius: 16px; padding: 6px 14px; font-size: 13px; font-weight: 500; }"
-                          " QPushButton:checked { background-color: %1; color: #FFFFFF; }")
-        .arg(accent.name());
+                          " QPushButton:checked { background-color: %1; color: %2; }")
+        .arg(accent.name(), readableInkOn(Qt::white, accent).name());
 }
 
 } // namespace

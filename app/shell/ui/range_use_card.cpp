@@ -84,7 +84,8 @@ void RangeUseCard::paintEvent(QPaintEvent*)
     tagline.setWeight(QFont::DemiBold);
     tagline.setPixelSize(int(std::clamp(m_maxWidth * 0.055, 11.0, 28.0)));
     painter.setFont(tagline);
-    painter.setPen(m_choice.accent);
+    // The Academy's violet reads at 3.6 : 1 on the card's face.
+    painter.setPen(inkOnFrame(m_choice.accent, m_choice.accent));
     const QFontMetricsF taglineMetrics(tagline);
     const QRectF taglineRect(box.left() + pad, y, textWidth, taglineMetrics.lineSpacing() * 2);
     painter.save();

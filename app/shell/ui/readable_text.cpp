@@ -14,34 +14,12 @@ namespace tarvex::shell
 namespace
 {
 
-double faceLuminance(const QColor& colour)
-{
-    const auto channel = [](double value) {
-        return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
-    };
-    const QColor rgb = colour.toRgb();
-    return 0.2126 * channel(rgb.redF()) + 0.7152 * channel(rgb.greenF()) + 0.0722 * channel(rgb.blueF());
-}
-
 double faceContrast(const QColor& a, const QColor& b)
 {
-    const double la = faceLuminance(a);
-    const double lb = faceLuminance(b);
-    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    return contrastRatio(a, b);
 }
 
 } // namespace
-
-QColor shownFace(const QColor& fill, const QColor& behind)
-{
-    const QColor top = fill.toRgb();
-    const QColor under = behind.toRgb();
-    const double alpha = top.alphaF();
-    const auto mix = [alpha](double over, double below) { return over * alpha + below * (1.0 - alpha); };
-    return QColor::fromRgbF(static_cast<float>(mix(top.redF(), under.redF())),
-        static_cast<float>(mix(top.greenF(), under.greenF())),
-        static_cast<float>(mix(top.blueF(), under.blueF())));
-}
 
 QColor readableTextOn(const QColor& fill, const QColor& behind)
 {
@@ -55,21 +33,6 @@ QColor readableTextOn(const QColor& fill, const QColor& behind)
 QColor readableTextOn(const QColor& fill)
 {
     return readableTextOn(fill, palette::background);
-}
-
-QColor readableInkOn(const QColor& ink, const QColor& face)
-{
-    const QColor shown = shownFace(ink, face);
-    const QColor toward = faceLuminance(face) < 0.18 ? QColor(Qt::white) : QColor(Qt::black);
-    for (int step = 0; step <= 20; ++step) {
-        const QColor mixed = shownFace(
-            QColor::fromRgbF(toward.redF(), toward.greenF(), toward.blueF(), step / 20.0F), shown);
-        // A little over 4.5 : 1: a small glyph's smoothed edges read lighter than its colour.
-        if (faceContrast(mixed, face) >= 5.0) {
-            return mixed;
-        }
-    }
-    return toward;
 }
 
 QString filledButtonStyle(const QColor& face)

@@ -1,5 +1,8 @@
 #pragma once
 
+// The colour rules below the widgets (shownFace, readableInkOn), which the face painters use too.
+#include "shell/readable_ink.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -13,14 +16,6 @@ QColor readableTextOn(const QColor& fill);
 // The same for a face that may be see-through (a flat button, a tint): judged against the colour it
 // is blended with over behind, which is what the user sees.
 QColor readableTextOn(const QColor& fill, const QColor& behind);
-
-// The colour the user sees of a face that may be see-through, laid over behind.
-QColor shownFace(const QColor& fill, const QColor& behind);
-
-// A coloured text (a status, a figure in its accent) that reads at 4.5 : 1 on face: the colour
-// itself when it does, else the colour taken toward white on a dark face or toward black on a light
-// one, as little as it takes, so it keeps its hue.
-QColor readableInkOn(const QColor& ink, const QColor& face);
 
 // The style sheet of a button left on the theme's orange face: its text in the colour that reads
 // there (white reads at 2.8 : 1 on the brand orange); a flat or outlined one keeps the light text.

@@ -58,7 +58,8 @@ void RoleCardView::paintEvent(QPaintEvent*)
     subtitle.setWeight(QFont::DemiBold);
     subtitle.setPixelSize(int(std::clamp(box.width() * 0.065, 10.0, 28.0)));
     painter.setFont(subtitle);
-    painter.setPen(m_card.accent);
+    // The competitions' pink reads at 4.0 : 1 on the card's face.
+    painter.setPen(inkOnFrame(m_card.accent, m_card.accent, m_pressed));
     const QRectF subtitleRect = painter.boundingRect(QRectF(box.left() + pad, y, textWidth, box.height()),
         Qt::AlignLeft | Qt::TextWordWrap, m_card.subtitle);
     painter.drawText(subtitleRect, Qt::AlignLeft | Qt::TextWordWrap, m_card.subtitle);
@@ -67,7 +68,7 @@ void RoleCardView::paintEvent(QPaintEvent*)
     QFont description(kArialFamily);
     description.setPixelSize(int(std::clamp(box.width() * 0.058, 9.0, 24.0)));
     painter.setFont(description);
-    painter.setPen(QColor(255, 255, 255, 138));
+    painter.setPen(inkOnFrame(QColor(255, 255, 255, 138), m_card.accent, m_pressed));
     const QRectF descriptionRect(box.left() + pad, y, textWidth, std::max(0.0, box.bottom() - pad - y));
     painter.setClipRect(descriptionRect);
     painter.drawText(descriptionRect, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, m_card.description);

@@ -1,4 +1,6 @@
 #include "shell/ui/tappable_card.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/paint_helpers.h"
 
 #include <QKeyEvent>
@@ -59,6 +61,16 @@ QRectF TappableCard::paintFrame(QPainter& painter, double radius, const QColor& 
     painter.setBrush(pressed ? withAlpha(accent, 40) : kCardFill);
     painter.drawRoundedRect(box, radius, radius);
     return box;
+}
+
+QColor TappableCard::frameFace(const QColor& accent, bool pressed)
+{
+    return pressed ? shownFace(withAlpha(accent, 40), palette::background) : kCardFill;
+}
+
+QColor TappableCard::inkOnFrame(const QColor& ink, const QColor& accent, bool pressed)
+{
+    return readableInkOn(ink, frameFace(accent, pressed));
 }
 
 QRectF TappableCard::paintIconSquare(QPainter& painter, QPointF topLeft, double size, ShellIcon icon,

@@ -32,6 +32,11 @@ protected:
     bool lit() const { return m_hovered || hasFocus(); }
     // The card's rounded box inside a one-pixel margin, outlined in the accent while lit.
     QRectF paintFrame(QPainter& painter, double radius, const QColor& accent, bool pressed = false) const;
+    // The card's face as shown, plain or pressed (tinted with the accent over the page).
+    static QColor frameFace(const QColor& accent, bool pressed = false);
+    // A coloured text on the card's face (a subtitle in the accent): the colour itself where it reads,
+    // else lifted as little as it takes.
+    static QColor inkOnFrame(const QColor& ink, const QColor& accent, bool pressed = false);
     // The icon centred in a rounded square tinted with the accent; corner and inset are shares of size.
     static QRectF paintIconSquare(QPainter& painter, QPointF topLeft, double size, ShellIcon icon,
         const QColor& accent, int tintAlpha, double corner, double inset);

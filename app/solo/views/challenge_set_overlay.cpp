@@ -1,5 +1,7 @@
 #include "solo/views/challenge_set_overlay.h"
 
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/overlay_texts.h"
 #include "solo/views/panel_style.h"
 
@@ -44,8 +46,10 @@ ChallengeSetOverlay::ChallengeSetOverlay(Inputs inputs, QWidget* parent)
     auto* start = new QPushButton(QStringLiteral("START"), this);
     start->setObjectName(QStringLiteral("challengeStartButton"));
     start->setFixedSize(qRound(inputs.buttonWidth), qRound(inputs.buttonHeight));
-    start->setStyleSheet(QStringLiteral("QPushButton { background: #3FB950; color: white; font-weight: 700; "
-                                        "font-size: 16px; letter-spacing: 2px; border-radius: 10px; }"));
+    // White reads at 2.5 : 1 on the green.
+    start->setStyleSheet(QStringLiteral("QPushButton { background: #3FB950; color: %1; font-weight: 700; "
+                                        "font-size: 16px; letter-spacing: 2px; border-radius: 10px; }")
+                             .arg(shell::readableTextOn(shell::palette::success).name()));
     connect(start, &QPushButton::clicked, this, &ChallengeSetOverlay::startPressed);
     column->addWidget(start, 0, Qt::AlignHCenter);
 }

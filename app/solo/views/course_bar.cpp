@@ -1,5 +1,7 @@
 #include "solo/views/course_bar.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/ui/icon_kit.h"
 #include "solo/screen/course_25m_flow.h"
 #include "solo/views/course_25m_dialogs.h"
@@ -125,12 +127,13 @@ void CourseBar::refresh(bool compact)
     m_clock->setText(format25mCountdown(course.countdownSeconds));
     const int fontSize = compact ? 14 : 20;
     m_clock->setStyleSheet(
-        QStringLiteral("background: %1; color: white; border-radius: 8px; padding: %2px %3px; "
+        QStringLiteral("background: %1; color: %5; border-radius: 8px; padding: %2px %3px; "
                        "font-family: monospace; font-weight: bold; font-size: %4px;")
             .arg(courseClockBackground(phase))
             .arg(compact ? 3 : 6)
             .arg(compact ? 6 : 10)
-            .arg(fontSize));
+            .arg(fontSize)
+            .arg(shell::readableTextOn(QColor(courseClockBackground(phase))).name()));
     m_clock->setProperty("phaseColour", courseClockBackground(phase));
 
     m_series->setText(course.sightingActive

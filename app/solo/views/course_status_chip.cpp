@@ -1,5 +1,7 @@
 #include "solo/views/course_status_chip.h"
 
+#include "shell/ui/readable_text.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QRadialGradient>
@@ -115,7 +117,8 @@ void CourseStatusChip::paintEvent(QPaintEvent*)
     painter.setBrush(Qt::white);
     painter.drawEllipse(centre, kChipDot / 2.0, kChipDot / 2.0);
 
-    painter.setPen(Qt::white);
+    // White reads at 2.5 to 3.4 : 1 on the grey, green, blue and red faces.
+    painter.setPen(shell::readableTextOn(colour()));
     painter.setFont(labelFont());
     const QRectF text(padding + kChipDot + kChipGap, 0, width() - padding - kChipDot - kChipGap, height());
     painter.drawText(text, Qt::AlignVCenter | Qt::AlignLeft, label());

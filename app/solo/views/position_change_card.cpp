@@ -1,5 +1,7 @@
 #include "solo/views/position_change_card.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "solo/views/rifle_position_style.h"
 
 #include <QHBoxLayout>
@@ -87,8 +89,8 @@ PositionChangeCard::PositionChangeCard(Inputs inputs, QWidget* parent)
                          "padding: 8px 14px;"));
     m_start->setObjectName(QStringLiteral("startSightingButton"));
     m_start->setStyleSheet(iceland(15, true)
-        + QStringLiteral(" color: white; background: %1; border: none; border-radius: 8px; padding: 8px 14px;")
-              .arg(colour.name()));
+        + QStringLiteral(" color: %2; background: %1; border: none; border-radius: 8px; padding: 8px 14px;")
+              .arg(colour.name(), shell::readableTextOn(colour).name()));
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(m_skip);
     buttons->addWidget(m_start);

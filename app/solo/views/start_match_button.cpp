@@ -1,5 +1,7 @@
 #include "solo/views/start_match_button.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "solo/views/rifle_position_style.h"
 
 namespace tarvex::solo
@@ -25,10 +27,11 @@ StartMatchButton::StartMatchButton(training::RiflePosition position, QWidget* pa
 void StartMatchButton::setPosition(training::RiflePosition position)
 {
     setStyleSheet(QStringLiteral("QPushButton { font-family: \"Iceland\"; font-size: 16px; font-weight: 700; "
-                                 "color: white; background: %1; border: none; border-radius: %2px; "
+                                 "color: %3; background: %1; border: none; border-radius: %2px; "
                                  "padding: 10px 20px; }")
                       .arg(riflePositionColour(position).name())
-                      .arg(kPillRadius));
+                      .arg(kPillRadius)
+                      .arg(shell::readableTextOn(riflePositionColour(position)).name()));
 }
 
 } // namespace tarvex::solo

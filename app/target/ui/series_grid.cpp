@@ -1,5 +1,6 @@
 #include "target/ui/series_grid.h"
 
+#include "shell/readable_ink.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/own_font.h"
 #include "shell/ui/palette_notifier.h"
@@ -159,14 +160,20 @@ protected:
         p.fillPath(path, m_look.fill);
         p.setPen(QPen(m_look.border, m_look.borderWidth));
         p.drawPath(path);
+        // On a cell filled whole (a series total on its grey) the words take the ink that reads there:
+        // white read at 3.1 : 1 on the grey.
+        const auto ink = [this](const QColor& colour) {
+            return m_look.fill.alpha() == 255 ? shell::readableInkOn(colour, m_look.fill) : colour;
+        };
         if (m_look.secondLine.isEmpty()) {
-            drawFitted(p, box, m_look.text, m_look.fontSize, m_look.weight, m_look.textColour);
+            drawFitted(p, box, m_look.text, m_look.fontSize, m_look.weight, ink(m_look.textColour));
             return;
         }
         const QRectF top(box.left(), box.top(), box.width(), box.height() * 0.58);
         const QRectF bottom(box.left(), top.bottom(), box.width(), box.height() - top.height());
-        drawFitted(p, top, m_look.text, m_look.fontSize, m_look.weight, m_look.textColour);
-        drawFitted(p, bottom, m_look.secondLine, m_look.secondFontSize, QFont::Normal, m_look.secondColour);
+        drawFitted(p, top, m_look.text, m_look.fontSize, m_look.weight, ink(m_look.textColour));
+        drawFitted(
+            p, bottom, m_look.secondLine, m_look.secondFontSize, QFont::Normal, ink(m_look.secondColour));
     }
 
 private:

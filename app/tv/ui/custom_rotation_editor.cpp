@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tv/tv_preferences.h"
 #include "tv/tv_ws_client.h"
@@ -521,7 +522,8 @@ void CustomRotationEditor::refresh()
     m_emptyHint->setVisible(!any);
     m_stepList->setVisible(any);
     m_start->setEnabled(any);
-    m_start->setStyleSheet(any ? QStringLiteral("color: white; font-weight: bold; background: #3FB950;")
+    m_start->setStyleSheet(any ? QStringLiteral("color: %1; font-weight: bold; background: #3FB950;")
+                                     .arg(shell::readableTextOn(tv_colours::green).name())
                                : QStringLiteral("color: #6E7681; font-weight: bold; background: #21262D;"));
     m_clear->setEnabled(any);
     m_side->setFixedWidth(sidePanelWidth());

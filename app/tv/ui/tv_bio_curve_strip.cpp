@@ -1,5 +1,7 @@
 #include "tv/ui/tv_bio_curve_strip.h"
 
+#include "shell/readable_ink.h"
+
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QPainter>
@@ -64,7 +66,9 @@ void TvBioCurveStrip::paintEvent(QPaintEvent*)
     const QFont font = labelFont();
     const QFontMetrics fm(font);
     p.setFont(font);
-    p.setPen(tvFaded(m_inputs.colour, 0.6));
+    // The strip stands on its card's panel, where the heart's red at 60 % read at 2.7 : 1: the label
+    // takes the least lift that reads there.
+    p.setPen(shell::readableInkOn(tvFaded(m_inputs.colour, 0.6), tv_colours::panel));
     p.drawText(QPointF(0, fm.ascent()), m_inputs.label);
     const double top = fm.height() + 2;
     p.translate(0, top);

@@ -10,7 +10,6 @@
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QGraphicsDropShadowEffect>
-#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPixmap>
@@ -53,13 +52,6 @@ void finalsGlow(QWidget* widget, const QColor& colour, double blur)
     glow->setBlurRadius(blur);
     glow->setOffset(0, 0);
     widget->setGraphicsEffect(glow);
-}
-
-void finalsDim(QWidget* widget, double opacity)
-{
-    auto* effect = new QGraphicsOpacityEffect(widget);
-    effect->setOpacity(opacity);
-    widget->setGraphicsEffect(effect);
 }
 
 // A medal duel tile, also the reveal duel's: target, then last shot, name and lane, total.
@@ -641,7 +633,7 @@ void TvFinalsBoard::rebuildReveal()
                 }
                 finalsGlow(tile, tvFaded(tv_colours::gold, 0.35), 28);
             } else {
-                finalsDim(tile, 0.38);
+                tvDimTile(tile, tv_colours::panel);
             }
             row->addWidget(tile, 1);
         }

@@ -1,15 +1,13 @@
 #include "tv/ui/tv_finals_pieces.h"
 
-#include "shell/ui/readable_text.h"
-
 #include "shell/responsive_metrics.h"
+#include "shell/ui/readable_text.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/tv_bio_block.h"
 #include "tv/ui/tv_bio_chip.h"
 #include "tv/ui/tv_finals_rules.h"
 #include "tv/ui/tv_ui_kit.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -103,14 +101,12 @@ void TvLabelBox::paintEvent(QPaintEvent*)
     const double labelHeight = QFontMetricsF(labelFont).height();
     QFont valueFont = tvFiguresFont(10);
     valueFont.setPixelSize(fittedPixelSize(valueFont, m_value, inner.width(), inner.height() - labelHeight));
-    // White on the purple; on the score's light blue (2.1 : 1) and the red (3.4 : 1) the words take
-    // the dark ink that reads there, the label a little fainter than its value as on the purple.
-    const QColor ink = shell::readableTextOn(m_colour);
-    p.setPen(ink);
+    // White reads at 1.4 to 3.4 : 1 on the gold, blue and red boxes: each text takes the ink that reads.
+    p.setPen(shell::readableInkOn(Qt::white, m_colour));
     p.setFont(valueFont);
     p.drawText(QRectF(inner.left(), inner.top(), inner.width(), inner.height() - labelHeight),
         Qt::AlignRight | Qt::AlignVCenter, m_value);
-    p.setPen(ink == QColor(Qt::white) ? tvFaded(Qt::white, 0.70) : tvFaded(ink, 0.85));
+    p.setPen(shell::readableInkOn(tvFaded(Qt::white, 0.70), m_colour));
     p.setFont(labelFont);
     p.drawText(QRectF(inner.left(), inner.bottom() - labelHeight, inner.width(), labelHeight),
         Qt::AlignRight | Qt::AlignVCenter, m_label);
@@ -154,13 +150,15 @@ void TvMedalBadge::paintEvent(QPaintEvent*)
     const QRectF area(width() - want.width() * factor, (height() - want.height() * factor) / 2.0,
         want.width() * factor, want.height() * factor);
     box.addRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    p.fillPath(box, tvFaded(c, c.alphaF() * 0.15));
+    const QColor fill = tvFaded(c, c.alphaF() * 0.15);
+    p.fillPath(box, fill);
     p.setPen(QPen(tvFaded(c, c.alphaF() * 0.6), 1));
     p.drawPath(box);
     QFont font = tvTextFont(18 * 0.9 * m_scale * factor, QFont::Bold);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     p.setFont(font);
-    p.setPen(c);
+    // On its own tint over the row's panel the bronze reads just under 4.5 : 1.
+    p.setPen(shell::readableInkOn(c, shell::shownFace(fill, tv_colours::panel), font));
     QString shown = text();
     if (m_place <= 3) {
         shown = QStringLiteral("🏆 ") + shown;
@@ -259,12 +257,16 @@ void TvFinalsLaneTile::showAsReveal(bool winning, const QString& score)
     if (m_bio != nullptr) {
         m_bio->hide();
     }
-    m_score->set(score, QStringLiteral("SCORE"), winning ? tv_colours::gold : tv_colours::cyan);
-    tvSetColour(m_name, winning ? tv_colours::gold : QColor(Qt::white));
-    if (!winning) {
-        auto* faded = new QGraphicsOpacityEffect(this);
-        faded->setOpacity(0.38);
-        setGraphicsEffect(faded);
+    if (winning) {
+        m_score->set(score, QStringLiteral("SCORE"), tv_colours::gold);
+        tvSetColour(m_name, tv_colours::gold);
+    } else {
+        // Dimmed, yet every text reads: the boxes and texts as they show at the dimming, each ink
+        // lifted as little as it takes.
+        m_score->set(score, QStringLiteral("SCORE"), tvDimmed(tv_colours::cyan, tv_colours::panel));
+        m_total->set(m_total->value(), m_total->label(), tvDimmed(m_total->colour(), tv_colours::panel));
+        tvSetColour(m_name, Qt::white);
+        tvDimTile(this, tv_colours::panel);
     }
     layoutParts();
     update();

@@ -7,6 +7,7 @@
 #include "tv/ui/tv_tile_text.h"
 #include "tv/ui/tv_ui_kit.h"
 
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -245,6 +246,13 @@ void TvLaneTile::place()
 
 void paintThroughKeptPicture(QWidget& tile, QImage& kept, const std::function<void(QPainter&)>& draw)
 {
+    QPainter out(&tile);
+    if (out.paintEngine() != nullptr && out.paintEngine()->type() != QPaintEngine::Raster) {
+        // The kept picture serves the screen; a device of another kind (a print, a recording of what
+        // is drawn) is handed the drawing itself.
+        draw(out);
+        return;
+    }
     const qreal ratio = tile.devicePixelRatioF();
     const QSize pixels = (QSizeF(tile.size()) * ratio).toSize();
     if (kept.size() != pixels || kept.devicePixelRatio() != ratio) {
@@ -254,7 +262,7 @@ void paintThroughKeptPicture(QWidget& tile, QImage& kept, const std::function<vo
         QPainter p(&kept);
         draw(p);
     }
-    QPainter(&tile).drawImage(QPoint(0, 0), kept);
+    out.drawImage(QPoint(0, 0), kept);
 }
 
 void TvLaneTile::paintEvent(QPaintEvent*)

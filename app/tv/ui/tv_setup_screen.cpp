@@ -3,6 +3,7 @@
 #include "lane_display/controller_listing.h"
 #include "lane_display/ui/controller_picker.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tv/ui/tv_ui_kit.h"
 
@@ -28,8 +29,9 @@ QString numberCellSheet(bool selected)
 {
     return selected
         ? QStringLiteral(
-            "QPushButton { background: #FF6B35; color: white; font-weight: bold; padding: 0px; border: 1px "
+            "QPushButton { background: #FF6B35; color: %1; font-weight: bold; padding: 0px; border: 1px "
             "solid #FF6B35; border-radius: 8px; } QPushButton:focus { border: 3px solid white; }")
+              .arg(shell::readableTextOn(tv_colours::accent).name())
         : QStringLiteral("QPushButton { background: transparent; color: white; padding: 0px; border: 1px "
                          "solid rgba(255,255,255,0.15); border-radius: 8px; } QPushButton:focus { border: "
                          "3px solid #FF6B35; }");

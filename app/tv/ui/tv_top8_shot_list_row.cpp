@@ -1,5 +1,6 @@
 #include "tv/ui/tv_top8_shot_list_row.h"
 
+#include "shell/readable_ink.h"
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QPainter>
@@ -55,10 +56,17 @@ void TvShotListRow::paintEvent(QPaintEvent*)
         back.addRoundedRect(QRectF(rect()), 4, 4);
         p.fillPath(back, tvFaded(m_colour, tint));
     }
+    // The newest row flashes on its rank colour over the list's panel, where white and the rank colour
+    // itself do not read: while it does, both texts take the ink that reads on the tint as it shows.
+    const QColor face = shell::shownFace(tvFaded(m_colour, m_colour.alphaF() * tint), tv_colours::panel);
+    const auto ink = [tint, &face](const QColor& colour, const QFont& font) {
+        return tint > 0.0 ? shell::readableInkOn(colour, face, font) : colour;
+    };
     const double size = height() * 0.62;
     const double numberColumn = size * 1.8;
-    p.setFont(tvFiguresFont(size * 0.75, false));
-    p.setPen(tvFaded(Qt::white, tv_shades::dim));
+    const QFont numberFont = tvFiguresFont(size * 0.75, false);
+    p.setFont(numberFont);
+    p.setPen(ink(tvFaded(Qt::white, tv_shades::dim), numberFont));
     p.drawText(
         QRectF(4, 0, numberColumn, height()), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_number));
     QFont font = tvFiguresFont(size, m_highlighted);
@@ -66,7 +74,7 @@ void TvShotListRow::paintEvent(QPaintEvent*)
         font.setWeight(QFont::DemiBold);
     }
     p.setFont(font);
-    p.setPen(m_highlighted ? m_colour : QColor(Qt::white));
+    p.setPen(ink(m_highlighted ? m_colour : QColor(Qt::white), font));
     p.drawText(QRectF(numberColumn, 0, width() - numberColumn - 4, height()),
         Qt::AlignRight | Qt::AlignVCenter, m_text);
 }

@@ -1,7 +1,11 @@
 #include "tv/ui/tv_ui_kit.h"
 
+#include "shell/ui/readable_text.h"
+
 #include <QFontDatabase>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -46,7 +50,10 @@ void TvIconChip::paintEvent(QPaintEvent*)
     const double h = fm.height();
     const double side = h * 0.8;
     const QRectF icon(h / 2, (height() - side) / 2, side, side);
-    p.setPen(QPen(m_foreground, std::max(1.5, side / 10)));
+    // The sign and the words in the ink that reads on the chip's face as it shows over the page.
+    const QColor ink
+        = shell::readableInkOn(m_foreground, shell::shownFace(m_background, tv_colours::background), m_font);
+    p.setPen(QPen(ink, std::max(1.5, side / 10)));
     p.setBrush(Qt::NoBrush);
     if (m_symbol == Symbol::timer) {
         p.drawEllipse(icon.adjusted(side * 0.08, side * 0.16, -side * 0.08, 0));
@@ -56,12 +63,12 @@ void TvIconChip::paintEvent(QPaintEvent*)
             QPointF(icon.center().x() + side * 0.15, icon.top()));
     } else {
         p.setPen(Qt::NoPen);
-        p.setBrush(m_foreground);
+        p.setBrush(ink);
         p.drawRect(QRectF(icon.left() + side * 0.15, icon.top(), side * 0.25, side));
         p.drawRect(QRectF(icon.right() - side * 0.4, icon.top(), side * 0.25, side));
     }
     p.setFont(m_font);
-    p.setPen(m_foreground);
+    p.setPen(ink);
     p.drawText(QRectF(icon.right() + 4, 0, width() - icon.right() - 4 - h / 2, height()),
         Qt::AlignVCenter | Qt::AlignLeft, m_text);
 }
@@ -85,6 +92,31 @@ QColor tvFaded(const QColor& colour, double opacity)
     QColor c = colour;
     c.setAlphaF(static_cast<float>(opacity));
     return c;
+}
+
+QColor tvDimmed(const QColor& colour, const QColor& face)
+{
+    return shell::shownFace(tvFaded(colour, colour.alphaF() * tv_shades::dimmedTile), face);
+}
+
+QColor tvDimmedInk(const QColor& ink, const QColor& face)
+{
+    return shell::readableInkOn(tvDimmed(ink, face), face);
+}
+
+void tvDimTile(QWidget* tile, const QColor& face)
+{
+    for (QLabel* label : tile->findChildren<QLabel*>()) {
+        const QVariant colour = label->property("tvColour");
+        if (colour.isValid()) {
+            tvSetColour(label, tvDimmedInk(colour.value<QColor>(), face));
+        }
+    }
+    for (QWidget* target : tile->findChildren<QWidget*>(QStringLiteral("tv_finals_target"))) {
+        auto* faded = new QGraphicsOpacityEffect(target);
+        faded->setOpacity(tv_shades::dimmedTarget);
+        target->setGraphicsEffect(faded);
+    }
 }
 
 QString tvCss(const QColor& colour)

@@ -71,7 +71,19 @@ inline constexpr double muted = 0.62;
 inline constexpr double dim = 0.58;
 inline constexpr double faint = 0.56;
 inline constexpr double faintest = 0.50;
+// A losing tile beside the winner's: its colours as they show at this opacity over the tile's face,
+// and its target drawn at the least opacity at which the target's numbers still read.
+inline constexpr double dimmedTile = 0.38;
+inline constexpr double dimmedTarget = 0.6;
 } // namespace tv_shades
+
+// A colour of a losing tile, as it shows dimmed over the tile's face (opaque).
+QColor tvDimmed(const QColor& colour, const QColor& face);
+// A losing tile's text: its ink as dimmed, taken as little brighter (or darker) as it takes to read on
+// face. The whole tile drawn at 38 % read at 2.3 to 3.4 : 1.
+QColor tvDimmedInk(const QColor& ink, const QColor& face);
+// Each label under tile in its dimmed ink on face, and the tile's targets faded: the losing tile's look.
+void tvDimTile(QWidget* tile, const QColor& face);
 
 // The colours of places 1 to 3, gold, silver and bronze, and dim white for every other place.
 QColor tvRankColour(int rank);

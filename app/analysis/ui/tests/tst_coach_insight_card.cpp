@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -177,6 +178,10 @@ private Q_SLOTS:
         for (; x < picture.width(); ++x) {
             QVERIFY2(chipNear(picture.pixelColor(x, y), panel), "a fourth chip is drawn");
         }
+        // Each chip's words read on its tint.
+        QCOMPARE(tarvex::test::paintedTexts(*row).size(), 3);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*row);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theCardsRowsLieOnItsFace_data()

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 #include <QTest>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_runner.h"
 
@@ -121,6 +122,11 @@ private Q_SLOTS:
         for (QLabel* label : table->findChildren<QLabel*>()) {
             QVERIFY(label->text() != QStringLiteral("Group Size (mm)"));
         }
+        // Its words read on its blue (white read at 3.8 : 1 there).
+        auto* exportButton = panel.findChild<QPushButton*>(QStringLiteral("exportComparison"));
+        const double onBlue
+            = tarvex::test::drawnContrastWithin(*exportButton, exportButton->rect().adjusted(6, 4, -6, -4));
+        QVERIFY2(onBlue >= 4.5, qPrintable(QString::number(onBlue)));
         QTest::mouseClick(panel.findChild<QPushButton*>(QStringLiteral("exportComparison")), Qt::LeftButton);
         QCOMPARE(exported.size(), 1);
         QCOMPARE(exported.first().first().sessionId, QStringLiteral("ref"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/bundled_fonts.h"
+#include "tests/support/painted_texts.h"
 
 #include <QColor>
 #include <QFont>
@@ -36,6 +37,15 @@ template <typename Painter> QImage renderPainter(const Painter& painter, QSize s
     painter.paint(p, QSizeF(size));
     p.end();
     return image;
+}
+
+// The painter's texts that do not read on the panel it is drawn on, as the check's lines.
+template <typename Painter>
+QStringList unreadablePainterTexts(const Painter& painter, QSize size, const QString& name)
+{
+    const auto [picture, texts] = tarvex::test::paintedTextsOf(
+        [&painter, size](QPainter& p) { painter.paint(p, QSizeF(size)); }, size, kPanelBackground);
+    return tarvex::test::unreadableTexts(picture, texts, QPoint(), name);
 }
 
 inline bool nearColour(const QColor& actual, const QColor& expected, int tolerance = 24)

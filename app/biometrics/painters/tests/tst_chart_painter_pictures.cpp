@@ -7,13 +7,16 @@
 #include "biometrics/analysis/focus_score_correlation.h"
 #include "biometrics/painters/tests/painter_test_support.h"
 
+#include "tests/support/painted_texts.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 
 #include "tests/support/test_runner.h"
 
@@ -23,19 +26,30 @@ using tarvex::biometrics::test::renderPainter;
 namespace
 {
 
+// A chart as drawn: its painter and its size.
+struct Chart {
+    std::function<void(QPainter&, QSizeF)> paint;
+    QSize size;
+};
+
+template <typename Painter> Chart chartOf(Painter painter, QSize size)
+{
+    return { [painter = std::move(painter)](QPainter& p, QSizeF area) { painter.paint(p, area); }, size };
+}
+
 // Twenty shots all scoring 10.4: the score axis keeps its two ticks 10.0 and 10.5 and its title inside.
-QImage correlationAllTenFour()
+Chart correlationAllTenFour()
 {
     QList<FocusScorePoint> points;
     for (int i = 0; i < 20; ++i) {
         points.append({ 45.0 + 2.5 * i, 10.4, i % 4 == 0 });
     }
-    return renderPainter(FocusScoreChartPainter(points, correlateFocusWithScore(points), 10), QSize(360, 220));
+    return chartOf(FocusScoreChartPainter(points, correlateFocusWithScore(points), 10), QSize(360, 220));
 }
 
 // A minute of low focus peaking at 23 %: a zoomed scale of 0 % to 30 % without the reference lines above it,
 // the alpha share on its own 0-40 scale, the shots' labels with one decimal and the blinks as dots.
-QImage timelinePeakTwentyThree()
+Chart timelinePeakTwentyThree()
 {
     QList<FocusSample> points;
     for (int i = 0; i <= 60; ++i) {
@@ -44,12 +58,12 @@ QImage timelinePeakTwentyThree()
     }
     const QList<ShotTick> shots { { 15000, 10, true }, { 35000, 9, false }, { 52000, 8, false } };
     const QList<qint64> blinks { 12000, 30500, 49000 };
-    return renderPainter(FocusTimelinePainter(points, shots, blinks, 0, 60000, 15.0, 10), QSize(455, 245));
+    return chartOf(FocusTimelinePainter(points, shots, blinks, 0, 60000, 15.0, 10), QSize(455, 245));
 }
 
 // Nine sessions a week apart with scores: every other date labelled, the gold ring on the best, the
 // moving average from the sixth, the score overlay and the highlighted fourth session.
-QImage historyNineSessions()
+Chart historyNineSessions()
 {
     const QList<double> focus { 55, 62, 58, 71, 66, 74, 69, 77, 72 };
     QList<FocusHistoryPoint> points;
@@ -57,13 +71,14 @@ QImage historyNineSessions()
         points.append({ QStringLiteral("rec_%1").arg(i), QDateTime(QDate(2026, 3, 2).addDays(7 * i), QTime(10, 0)),
             focus[i], 560.0 + 3 * i });
     }
-    return renderPainter(FocusHistoryPainter(points, FocusSummary { FocusTrendKind::improving, QStringLiteral("Improving") },
-                             true, QStringLiteral("rec_3"), 10),
+    return chartOf(
+        FocusHistoryPainter(points, FocusSummary { FocusTrendKind::improving, QStringLiteral("Improving") },
+            true, QStringLiteral("rec_3"), 10),
         QSize(480, 260));
 }
 
 // Heart rate between 62 and 75 bpm over four minutes with three shots: labels 54, 69 and 83.
-QImage heartTrendSixtyTwoToSeventyFive()
+Chart heartTrendSixtyTwoToSeventyFive()
 {
     QList<HeartRatePoint> points;
     for (int i = 0; i <= 48; ++i) {
@@ -71,14 +86,14 @@ QImage heartTrendSixtyTwoToSeventyFive()
     }
     points[7].bpm = 75.0;
     points[24].bpm = 62.0;
-    return renderPainter(HeartRateTrendPainter(points, { 40000, 120000, 200000 }, 10), QSize(360, 200));
+    return chartOf(HeartRateTrendPainter(points, { 40000, 120000, 200000 }, 10), QSize(360, 200));
 }
 
 // Three windows of one value each: the shared range is flat, so every curve runs along the bottom.
-QImage ghostsAllEqual()
+Chart ghostsAllEqual()
 {
     const QList<double> flat(60, 42.0);
-    return renderPainter(WindowGhostsPainter({ flat, flat }, flat, 40, QColor(0xFF, 0xB3, 0x00)), QSize(240, 120));
+    return chartOf(WindowGhostsPainter({ flat, flat }, flat, 40, QColor(0xFF, 0xB3, 0x00)), QSize(240, 120));
 }
 
 } // namespace
@@ -103,7 +118,7 @@ private Q_SLOTS:
     void chartsMatchTheirReferences()
     {
         QFETCH(QString, reference);
-        const QHash<QString, QImage (*)()> pictures {
+        const QHash<QString, Chart (*)()> pictures {
             { QStringLiteral("chart_correlation_all_10_4.png"), &correlationAllTenFour },
             { QStringLiteral("chart_timeline_peak_23.png"), &timelinePeakTwentyThree },
             { QStringLiteral("chart_history_nine.png"), &historyNineSessions },
@@ -111,9 +126,22 @@ private Q_SLOTS:
             { QStringLiteral("chart_ghosts_flat.png"), &ghostsAllEqual },
         };
         QVERIFY(pictures.contains(reference));
+        const Chart chart = pictures.value(reference)();
+        QImage picture(chart.size, QImage::Format_ARGB32);
+        picture.fill(tarvex::biometrics::test::kPanelBackground);
+        {
+            QPainter p(&picture);
+            chart.paint(p, QSizeF(chart.size));
+        }
         const QString mismatch
-            = tarvex::test::referencePictureMismatch(pictures.value(reference)(), tarvex::test::testDataPath(reference));
+            = tarvex::test::referencePictureMismatch(picture, tarvex::test::testDataPath(reference));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        // Every label the chart paints (axes, ticks, titles, shot labels) reads on the panel.
+        const auto [drawn, texts]
+            = tarvex::test::paintedTextsOf([&chart](QPainter& p) { chart.paint(p, QSizeF(chart.size)); },
+                chart.size, tarvex::biometrics::test::kPanelBackground);
+        const QStringList faults = tarvex::test::unreadableTexts(drawn, texts, QPoint(), reference);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 };
 

@@ -66,6 +66,10 @@ void tst_LiveSignalPainters::barsMatchReferencePicture()
     const QString mismatch = tarvex::test::referencePictureMismatch(
         barsPicture(63.4, 40, 55), tarvex::test::testDataPath(QStringLiteral("focus_bars_alpha.png")));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // Its figures and captions read on the panel.
+    const QStringList faults = tarvex::biometrics::test::unreadablePainterTexts(
+        FocusLevelBarsPainter(63.4, 40, 55, 11, 12, 13), kBarsSize, QStringLiteral("focus bars"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void tst_LiveSignalPainters::alphaNeverRisesAboveTheDistractionBar()

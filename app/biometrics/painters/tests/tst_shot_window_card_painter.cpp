@@ -212,6 +212,10 @@ void tst_ShotWindowCardPainter::matchesReferencePictures()
     const QString mismatch
         = tarvex::test::referencePictureMismatch(cardPicture(inputs), tarvex::test::testDataPath(name));
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // Every label of the card (rows, times, the break) reads on its panel.
+    const QStringList faults = tarvex::biometrics::test::unreadablePainterTexts(
+        ShotWindowCardPainter(inputs), QSize(kCardWidth, kCardHeight), name);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void tst_ShotWindowCardPainter::playheadHidesLaterSamplesAndTheBreak()

@@ -16,9 +16,11 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/simulated_headband.h"
 #include "tests/support/test_runner.h"
+#include "tests/support/window_contrast.h"
 
 using namespace tarvex;
 using namespace tarvex::biometrics;
@@ -126,10 +128,11 @@ private Q_SLOTS:
         PanelRig rig;
         QCoro::waitFor(rig.headband.service->startBandScan(60000));
         rig.headband.band->options().advertiseAfterMs = 60000;
-        // The label alone, with a small white indicator turning beside it.
+        // The label alone, with a small indicator turning beside it in the label's ink (white reads at
+        // 3.1 : 1 on the blue).
         QCOMPARE(rig.panel->statusLabel(), QStringLiteral("SCANNING..."));
         QVERIFY(rig.panel->isShowingSpinner());
-        QCOMPARE(rig.panel->spinnerColour(), QColor(Qt::white));
+        QCOMPARE(rig.panel->spinnerColour(), QColor(Qt::black));
         rig.tap();
         test::spinFor(50);
         QVERIFY(rig.dialog() == nullptr);
@@ -237,7 +240,48 @@ private Q_SLOTS:
         // Once the scan has settled the link itself is connecting.
         QVERIFY(waitUntil([&] { return rig.panel->statusLabel() == QStringLiteral("CONNECTING..."); }));
         QVERIFY(rig.panel->isShowingSpinner());
-        QCOMPARE(rig.panel->spinnerColour(), QColor(Qt::white));
+        // White reads at 3.1 : 1 on the blue: the indicator takes the label's readable ink.
+        QCOMPARE(rig.panel->spinnerColour(), QColor(Qt::black));
+    }
+
+    // The status button's label reads on its state's fill, at the pulse's dimmest too: white read at
+    // 2.9 to 3.7 : 1 on the grey, blue and red.
+    void theStatusLabelReadsOnItsFill_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::newRow("disconnected") << QStringLiteral("SCAN");
+        QTest::newRow("scanning") << QStringLiteral("SCANNING...");
+        QTest::newRow("connecting") << QStringLiteral("CONNECTING...");
+        QTest::newRow("reconnecting") << QStringLiteral("RECONNECTING...");
+    }
+
+    void theStatusLabelReadsOnItsFill()
+    {
+        QFETCH(QString, label);
+        // Reached without the scan dialog, whose veil would lie over the button.
+        PanelRig rig({ 1280, 800 }, {}, label == QLatin1String("CONNECTING...") ? 1.0 : 0.01);
+        std::optional<QCoro::Task<bool>> connecting;
+        if (label == QLatin1String("SCANNING...")) {
+            rig.headband.band->options().advertiseAfterMs = 60000;
+            QCoro::waitFor(rig.headband.service->startBandScan(60000));
+        } else if (label == QLatin1String("CONNECTING...")) {
+            QVERIFY(rig.headband.scan());
+            rig.headband.band->options().connectTimesOut = true;
+            connecting = rig.headband.service->connectBand(rig.headband.service->foundDevices().first());
+        } else if (label == QLatin1String("RECONNECTING...")) {
+            QVERIFY(rig.headband.connect());
+            rig.headband.band->dropLink();
+        }
+        QVERIFY(waitUntil([&] { return rig.panel->statusLabel() == label; }, 5000));
+        // Judged in the window, over the bar the button stands on; the pulse may be at any point.
+        auto* button = rig.panel->findChild<HoldButton*>();
+        test::spinFor(30);
+        const QRect where(button->mapTo(&rig.window, QPoint(0, 0)), button->size());
+        // Clear of the rounded ends, where the bar shows.
+        const QRect inside = where.adjusted(14, 4, -14, -4);
+        const double contrast = test::pictureContrastWithin(rig.window.grab().toImage(), inside);
+        QVERIFY2(contrast >= 4.5, qPrintable(label + QStringLiteral(": ") + QString::number(contrast)));
+        QVERIFY(rig.panel->spinnerColour() == QColor(Qt::black) || !rig.panel->isShowingSpinner());
     }
 
     void aFailedConnectSaysSoAndKeepsTheList()
@@ -253,6 +297,32 @@ private Q_SLOTS:
         QVERIFY(rig.button(QStringLiteral("headbandConnect_0")) != nullptr);
         QVERIFY(rig.dialog()->isVisible());
         QVERIFY(rig.calls.isEmpty());
+    }
+
+    // The scan dialog's Connect and its failure message read on their green and red: white read at
+    // 2.8 and 3.7 : 1 there.
+    void theScanDialogsWordsRead_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("a band to connect") << false;
+        QTest::newRow("the connect failed") << true;
+    }
+    void theScanDialogsWordsRead()
+    {
+        QFETCH(bool, refused);
+        PanelRig rig;
+        rig.headband.band->options().refuseConnect = refused;
+        rig.tap();
+        QVERIFY(waitUntil([&] { return rig.button(QStringLiteral("headbandConnect_0")) != nullptr; }));
+        if (refused) {
+            QTest::mouseClick(rig.button(QStringLiteral("headbandConnect_0")), Qt::LeftButton);
+            auto* message = rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandConnectFailed"));
+            QVERIFY(waitUntil([&] { return message->isVisible(); }, 3000));
+        } else {
+            QVERIFY(waitUntil([&] { return rig.button(QStringLiteral("headbandConnect_0"))->isVisible(); }));
+        }
+        test::spinFor(50);
+        QCOMPARE(test::lowContrastTexts(rig.window), QStringList {});
     }
 
     void signalBarsFollowTheStrength_data()

@@ -17,6 +17,7 @@
 #include "solo/views/sensor_reading_tile.h"
 #include "target/target_black_box.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/simulated_headband.h"
@@ -331,6 +332,11 @@ private Q_SLOTS:
         const QString mismatch
             = tarvex::test::referencePictureMismatch(picture, tarvex::test::testDataPath(file));
         QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+        // Every text its painters draw (the face's numbers, the series list, the shot table) reads
+        // where it is drawn.
+        QVERIFY(tarvex::test::paintedTexts(*rig.screen).size() >= 20);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*rig.screen);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // The phase clock asks for "monospace": whatever the machine prefers for it, the face is the

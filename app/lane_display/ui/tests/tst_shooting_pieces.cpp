@@ -14,6 +14,7 @@
 #include "solo/views/zero_score_dialog.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 
 #include "tests/support/test_runner.h"
 #include <QLabel>
@@ -220,6 +221,37 @@ private Q_SLOTS:
                          [](const SeriesShotList::Slot& slot) { return slot.filled; }),
                 3);
         }
+    }
+
+    // Every text the series list paints (headers, totals, shot values, empty slots, the current row)
+    // reads on what it is drawn on.
+    void everySeriesListTextReads_data()
+    {
+        QTest::addColumn<MatchMode>("mode");
+        QTest::addColumn<EventType>("event");
+        QTest::addColumn<int>("shots");
+        QTest::newRow("match60 air rifle, 25 shots") << MatchMode::match60 << EventType::airRifle10m << 25;
+        QTest::newRow("rapid-fire final, 7 shots") << MatchMode::finals << EventType::rapidFire25m << 7;
+        QTest::newRow("10 m final, 12 shots") << MatchMode::finals << EventType::airRifle10m << 12;
+        QTest::newRow("practice with 73 shots") << MatchMode::practice << EventType::airPistol10m << 73;
+    }
+
+    void everySeriesListTextReads()
+    {
+        QFETCH(MatchMode, mode);
+        QFETCH(EventType, event);
+        QFETCH(int, shots);
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("background: #0D1117;"));
+        window.resize(320, 900);
+        auto* list = new SeriesShotList(&window);
+        list->setInputs({ piecesShots(shots), {}, event, mode, MatchPhase::match, false, true, 1.0, {} });
+        list->setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(tarvex::test::paintedTexts(*list).size() >= 6);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*list);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void currentRowMovesAfterTheTenthShot_data()

@@ -1,5 +1,7 @@
 #include "modes/range_simulation/ui/past_matches_sheet.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_review_screen.h"
 #include "shell/ui/navigator.h"
@@ -110,8 +112,9 @@ void PastMatchesSheet::showEntries()
         auto* layout = new QHBoxLayout(row);
         auto* chip = new QLabel(entry.status.toUpper(), row);
         chip->setObjectName(QStringLiteral("pastMatchStatus"));
-        chip->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 8px; padding: 2px 8px;")
-                                .arg(pastStatusColour(entry.status)));
+        chip->setStyleSheet(QStringLiteral("color: %2; background: %1; border-radius: 8px; padding: 2px 8px;")
+                                .arg(pastStatusColour(entry.status),
+                                    shell::readableTextOn(QColor(pastStatusColour(entry.status))).name()));
         auto* texts = new QVBoxLayout;
         auto* event = new QLabel(entry.eventId, row);
         event->setObjectName(QStringLiteral("pastMatchEvent"));

@@ -1,5 +1,7 @@
 #include "modes/shadow/ui/shadow_finals_history_screen.h"
+
 #include "modes/historical/chooser_loads.h"
+#include "shell/ui/readable_text.h"
 
 #include "lane_display/ui/lane_page_frame.h"
 #include "modes/records/shadow_finals_result.h"
@@ -223,7 +225,8 @@ void ShadowFinalsHistoryScreen::rebuild()
         button->setCheckable(true);
         button->setChecked(selected);
         button->setStyleSheet(selected
-                ? QStringLiteral("background: %1; color: white;").arg(kHistoryAmber.name())
+                ? QStringLiteral("background: %1; color: %2;")
+                      .arg(kHistoryAmber.name(), shell::readableTextOn(kHistoryAmber).name())
                 : QStringLiteral("color: #BDBDBD;"));
         connect(button, &QPushButton::clicked, this, [action = std::move(action)] { action(); });
         return button;

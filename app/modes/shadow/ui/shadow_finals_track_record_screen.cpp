@@ -1,5 +1,7 @@
 #include "modes/shadow/ui/shadow_finals_track_record_screen.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "lane_display/ui/lane_page_frame.h"
 #include "modes/records/shadow_finals_result.h"
 #include "modes/shadow/shadow_finals_store.h"
@@ -73,7 +75,8 @@ QPushButton* recordChip(const QString& text, const QString& key, bool selected)
     chip->setObjectName(key);
     chip->setCheckable(true);
     chip->setChecked(selected);
-    chip->setStyleSheet(selected ? QStringLiteral("background: %1; color: white;").arg(kHistoryAmber.name())
+    chip->setStyleSheet(selected ? QStringLiteral("background: %1; color: %2;")
+                                       .arg(kHistoryAmber.name(), shell::readableTextOn(kHistoryAmber).name())
                                  : QStringLiteral("color: %1;").arg(kHistoryGrey.name()));
     return chip;
 }

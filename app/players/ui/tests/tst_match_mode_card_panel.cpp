@@ -3,6 +3,8 @@
 #include "players/ui/match_mode_card_panel.h"
 #include "shell/ui/animation_clock.h"
 #include "shell/ui/manual_ticker.h"
+#include "shell/ui/tappable_card.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
 #include <QScopeGuard>
@@ -287,6 +289,43 @@ private Q_SLOTS:
         QCOMPARE(card.shimmerClock()->value(), 0.0);
         ticker.advance(AcademyEntryCard::kCycleMs + 100);
         QVERIFY(card.shimmerClock()->isAnimating());
+    }
+
+    // Every text the cards paint (titles, subtitles, the Academy's tagline, badge, tiles and pill, each
+    // mode's ENTER pill) reads on the face it is drawn on, plain and chosen, open and locked.
+    void everyPaintedTextReadsOnItsFace_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("academyOpen");
+        QTest::addColumn<int>("chosen");
+        QTest::newRow("wide, open Academy, none chosen") << QSize(1220, 610) << true << -1;
+        QTest::newRow("wide, locked Academy, 60 shots chosen")
+            << QSize(1220, 610) << false << int(MatchMode::match60);
+        QTest::newRow("stacked, open Academy, Academy chosen")
+            << QSize(510, 1120) << true << int(MatchMode::txAcademy);
+        QTest::newRow("stacked, finals chosen") << QSize(510, 1120) << true << int(MatchMode::finals);
+    }
+
+    void everyPaintedTextReadsOnItsFace()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, academyOpen);
+        QFETCH(int, chosen);
+        ManualTicker ticker;
+        Calls calls;
+        auto panel = makePanel(kWithFinals, academyOpen, calls, &ticker, size);
+        if (chosen >= 0) {
+            panel->setSelectedMode(MatchMode(chosen));
+        }
+        ticker.advance(MatchModeCard::kHighlightMs + 20);
+        QStringList faults;
+        int texts = 0;
+        for (QWidget* card : panel->findChildren<shell::TappableCard*>()) {
+            texts += int(tarvex::test::paintedTexts(*card).size());
+            faults += tarvex::test::unreadablePaintedTexts(*card);
+        }
+        QVERIFY(texts >= 10);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void smallModeCardShowsOnlyIconAndTitle()

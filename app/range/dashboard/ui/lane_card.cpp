@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QHelpEvent>
 #include <QMouseEvent>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QToolTip>
@@ -564,7 +565,12 @@ void LaneCard::paintChrome(QPainter& painter, const ChromeKey& key) const
 void LaneCard::paintEvent(QPaintEvent*)
 {
     const ChromeKey key = chromeKey();
-    if (!m_chromeKey || !(*m_chromeKey == key) || m_chrome.isNull()) {
+    QPainter painter(this);
+    // The kept chrome serves the screen; a device of another kind (a print, a recording of what is
+    // drawn) is handed the drawing itself.
+    const bool screen
+        = painter.paintEngine() == nullptr || painter.paintEngine()->type() == QPaintEngine::Raster;
+    if (screen && (!m_chromeKey || !(*m_chromeKey == key) || m_chrome.isNull())) {
         m_chrome = QPixmap((QSizeF(key.size) * key.ratio).toSize());
         m_chrome.setDevicePixelRatio(key.ratio);
         m_chrome.fill(Qt::transparent);
@@ -574,9 +580,16 @@ void LaneCard::paintEvent(QPaintEvent*)
         paintChrome(picture, key);
         m_chromeKey = key;
     }
-    QPainter painter(this);
+    if (screen) {
+        painter.drawPixmap(0, 0, m_chrome);
+    } else {
+        painter.save();
+        painter.setFont(key.font);
+        painter.setLayoutDirection(key.direction);
+        paintChrome(painter, key);
+        painter.restore();
+    }
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.drawPixmap(0, 0, m_chrome);
     const LaneState& lane = m_inputs.laneState;
     const CardStatus shown = key.status;
 

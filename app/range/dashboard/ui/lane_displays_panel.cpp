@@ -8,6 +8,7 @@
 #include "range/display_link/lane_sync_checker.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QDateTime>
 #include <QFormLayout>
@@ -301,7 +302,8 @@ QWidget* LaneDisplaysPanel::rowFor(const QString& tabletId)
     badge->setAlignment(Qt::AlignCenter);
     badge->setFixedSize(32, 32);
     badge->setStyleSheet(
-        QStringLiteral("background: #E64A19; color: white; border-radius: 16px; font-weight: bold;"));
+        QStringLiteral("background: #E64A19; color: %1; border-radius: 16px; font-weight: bold;")
+            .arg(shell::readableTextOn(QColor(0xE6, 0x4A, 0x19)).name()));
     line->addWidget(badge);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);

@@ -1,6 +1,8 @@
 #include "range/dashboard/ui/lane_selection_bar.h"
 
 #include "range/controller/lane_manager.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -107,7 +109,8 @@ void LaneSelectionBar::rebuild()
         const bool picked = m_selected.contains(number);
         chip->setEnabled(lane.connected);
         if (lane.connected && picked) {
-            chip->setStyleSheet(QStringLiteral("background: #FF6B35; color: white; font-weight: bold;"));
+            chip->setStyleSheet(QStringLiteral("background: #FF6B35; color: %1; font-weight: bold;")
+                                    .arg(shell::readableTextOn(shell::palette::primary).name()));
         }
         connect(chip, &QPushButton::clicked, this, [this, number] {
             QSet<int> copy = m_selected;

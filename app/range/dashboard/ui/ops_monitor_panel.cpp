@@ -377,7 +377,8 @@ void OpsButton::paintEvent(QPaintEvent* event)
         painter.setPen(Qt::NoPen);
         painter.setBrush(opsColours::critical);
         painter.drawRoundedRect(badge, 7, 7);
-        painter.setPen(Qt::white);
+        // White reads at 3.4 : 1 on the red.
+        painter.setPen(shell::readableTextOn(opsColours::critical));
         painter.drawText(badge, Qt::AlignCenter, m_text);
     } else {
         painter.setPen(Qt::NoPen);

@@ -1,5 +1,7 @@
 #include "range/display_link/ui/tv_displays_panel.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "display_protocol/tv_playlist.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -202,9 +204,10 @@ QWidget* TvDisplaysPanel::buildRow(const QString& tvId, QWidget* parent)
     badge->setFixedSize(44, 32);
     // No padding: the application's theme pads push buttons for their text, which in this fixed
     // box left the number 8 pixels and cut it.
+    const QColor badgeFace = tv->tvNumber > 0 ? tv::tv_colours::blue : QColor(0x48, 0x4F, 0x58);
     badge->setStyleSheet(
-        QStringLiteral("color: white; font-weight: bold; border-radius: 6px; padding: 0px; background: %1;")
-            .arg(tv::tvCss(tv->tvNumber > 0 ? tv::tv_colours::blue : QColor(0x48, 0x4F, 0x58))));
+        QStringLiteral("color: %2; font-weight: bold; border-radius: 6px; padding: 0px; background: %1;")
+            .arg(tv::tvCss(badgeFace), shell::readableTextOn(badgeFace).name()));
     connect(badge, &QPushButton::clicked, this, [this, tvId] { openRenumberDialog(tvId); });
     line->addWidget(badge);
 

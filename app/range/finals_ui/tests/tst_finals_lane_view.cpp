@@ -13,10 +13,11 @@
 #include <QCoroTimer>
 #include <QToolButton>
 
+#include "console_palette.h"
 #include "finals_screen_rig.h"
 #include "range/controller/tests/controller_fixture.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
-#include "console_palette.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
@@ -245,6 +246,10 @@ private Q_SLOTS:
         QTest::mouseClick(segment(view, "modeShootOff"), Qt::LeftButton);
         QVERIFY(!badge->isHidden());
         QCOMPARE(badge->text(), QStringLiteral("SHOOT-OFF (after shot 12) — R1 10.4"));
+        // It reads on its red, where neither white nor the theme's dark words reach 4.5 : 1.
+        const double contrast
+            = tarvex::test::drawnContrastWithin(*badge, badge->rect().adjusted(4, 2, -4, -2));
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
         QCOMPARE(tarvex::range::finals_ui::laneViewShots(view->inputs(), view->mode()).size(), 2);
     }
 

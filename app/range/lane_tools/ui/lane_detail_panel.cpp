@@ -4,6 +4,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/lane_tools/ui/lane_session_sections.h"
 #include "range/lane_tools/ui/lane_shot_list.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
@@ -142,7 +143,8 @@ LaneDetailPanel::LaneDetailPanel(int lane, LaneDetailServices services, LaneDeta
     m_timeUp = new QLabel(QStringLiteral("TIME UP"), m_phaseStrip);
     m_timeUp->setObjectName(QStringLiteral("laneTimeUp"));
     m_timeUp->setStyleSheet(
-        QStringLiteral("background: #F85149; color: white; font-weight: bold; padding: 1px 4px;"));
+        QStringLiteral("background: #F85149; color: %1; font-weight: bold; padding: 1px 4px;")
+            .arg(shell::readableTextOn(shell::palette::error).name()));
     strip->addWidget(m_phaseName);
     strip->addStretch(1);
     strip->addWidget(m_phaseShots);

@@ -1,5 +1,7 @@
 #include "range/lane_tools/ui/session_summary_screen.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "players/player_labels.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
@@ -186,9 +188,8 @@ QWidget* SessionSummaryScreen::buildHeader(int participants)
     column->setContentsMargins(16, 12, 16, 8);
     column->setSpacing(10);
     auto* badge = summaryLabel(QStringLiteral("SESSION COMPLETE"), QStringLiteral("sessionCompleteBadge"),
-        QStringLiteral(
-            "color: white; background: %1; font-weight: 700; padding: 4px 10px; border-radius: 10px;")
-            .arg(kSummaryGreen.name()),
+        QStringLiteral("color: %2; background: %1; font-weight: 700; padding: 4px 10px; border-radius: 10px;")
+            .arg(kSummaryGreen.name(), shell::readableTextOn(kSummaryGreen).name()),
         header);
     column->addWidget(badge, 0, Qt::AlignLeft);
     auto* tiles = new QHBoxLayout;

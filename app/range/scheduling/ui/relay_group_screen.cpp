@@ -308,9 +308,9 @@ QWidget* RelayGroupScreen::dayChips()
         const bool selected = chip.day == m_board->dayFilter();
         button->setChecked(selected);
         button->setStyleSheet(selected
-                ? QStringLiteral("QPushButton { color: white; font-weight: bold; background: %1;"
+                ? QStringLiteral("QPushButton { color: %2; font-weight: bold; background: %1;"
                                  " border: 1px solid %1; border-radius: 12px; padding: 4px 10px; }")
-                      .arg(kGroupOrange.name())
+                      .arg(kGroupOrange.name(), shell::readableTextOn(kGroupOrange).name())
                 : QStringLiteral("QPushButton { color: %1; border-radius: 12px; padding: 4px 10px; }")
                       .arg(kGroupGrey.name()));
         connect(button, &QPushButton::clicked, this, [this, day = chip.day] { m_board->setDayFilter(day); });

@@ -1,5 +1,7 @@
 #include "reports/match_report/ui/report_summary_page.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "analysis/ui/coach_insight_card.h"
 #include "players/player_labels.h"
 #include "reports/match_report/report_figures.h"
@@ -85,8 +87,8 @@ QWidget* positionBreakdown(MatchReportScreen& screen, QWidget* parent)
         auto* lines = new QVBoxLayout(card);
         auto* badge = new QLabel(name, card);
         badge->setStyleSheet(
-            QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 2px 6px;")
-                .arg(colour));
+            QStringLiteral("background: %1; color: %2; border-radius: 4px; padding: 2px 6px;")
+                .arg(colour, shell::readableTextOn(QColor(colour)).name()));
         lines->addWidget(badge);
         const QString total = !screen.isSecondGeneration() && !request.decimalScoring
             ? QString::number(figures.integerTotal) + QStringLiteral(" (") + summaryDecimal(figures.total)

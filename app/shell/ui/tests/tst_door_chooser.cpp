@@ -5,9 +5,10 @@
 #include "shell/ui/focusable_door.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/mode_selection_screen.h"
-#include "shell/ui/version_footer.h"
 #include "shell/ui/range_door_illustration.h"
 #include "shell/ui/role_screens.h"
+#include "shell/ui/version_footer.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -189,6 +190,8 @@ private Q_SLOTS:
     void keyboardFocusHighlightsAndEnterChooses();
     void lowPanelHidesTagsAndTargets();
     void firstLaunchScreenMatchesReference();
+    void everyPaintedTextOfTheDoorsReads_data();
+    void everyPaintedTextOfTheDoorsReads();
 
 private:
     DoorChooser* makeChooser(QSize size);
@@ -532,6 +535,51 @@ void tst_DoorChooser::firstLaunchScreenMatchesReference()
     QVERIFY2(!expected.isNull(), "reference picture missing");
     const double difference = meanChannelDifference(shot, expected);
     QVERIFY2(difference < 4.0, qPrintable(QStringLiteral("mean channel difference %1").arg(difference)));
+}
+
+// Every text the doors paint (mark, badge, title, tags, targets line and ENTER) reads on the door's
+// face while the door is lit, at both window sizes. (The other door is dimmed to 55 % meanwhile.)
+void tst_DoorChooser::everyPaintedTextOfTheDoorsReads_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("lit");
+    for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
+        const QByteArray name = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+        QTest::newRow(name + ", athlete door") << size << 0;
+        QTest::newRow(name + ", range door") << size << 1;
+    }
+}
+
+void tst_DoorChooser::everyPaintedTextOfTheDoorsReads()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, lit);
+    m_window = std::make_unique<QWidget>();
+    QPalette page;
+    page.setColor(QPalette::Window, QColor(0x0D, 0x11, 0x17));
+    m_window->setPalette(page);
+    m_window->setAutoFillBackground(true);
+    m_window->resize(size);
+    auto* layout = new QVBoxLayout(m_window.get());
+    layout->setContentsMargins(0, 0, 0, 0);
+    ModeSelectionScreen::Options options;
+    options.ticker = m_ticker.get();
+    options.shotSound = [this] { return std::make_unique<FakeShotSound>(&m_sound); };
+    auto* screen = new ModeSelectionScreen(RoleScreens {}, options, m_window.get());
+    layout->addWidget(screen);
+    m_window->show();
+    QCoreApplication::processEvents();
+    auto* chooser = screen->findChild<DoorChooser*>();
+    QVERIFY(chooser != nullptr);
+    m_ticker->advance(500);
+    sendEnter(chooser->door(lit));
+    m_ticker->advance(500);
+    QCoreApplication::processEvents();
+    DoorPanel* panel = chooser->panel(lit);
+    QCOMPARE(panel->opacity(), 1.0);
+    QVERIFY(tarvex::test::paintedTexts(*panel).size() >= 4);
+    const QStringList faults = tarvex::test::unreadablePaintedTexts(*panel);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 TARVEX_TEST_MAIN(tst_DoorChooser)

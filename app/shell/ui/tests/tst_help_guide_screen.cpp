@@ -6,6 +6,7 @@
 #include "shell/ui/license_page.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/test_home.h"
@@ -242,6 +243,20 @@ void tst_HelpGuideScreen::troubleshootingChipShowsItsSevenTopics()
     QCOMPARE(m_screen->selectedCategory(), QStringLiteral("Troubleshooting"));
     QVERIFY(chip->isChecked());
     QVERIFY(!m_screen->findChild<QPushButton*>(QStringLiteral("helpChip:All"))->isChecked());
+    // Each chosen chip's name reads on its accent.
+    for (QPushButton* each : m_screen->findChildren<QPushButton*>()) {
+        if (!each->objectName().startsWith(QLatin1String("helpChip:")) || !each->isVisible()) {
+            continue;
+        }
+        QTest::mouseClick(each, Qt::LeftButton);
+        QVERIFY(each->isChecked());
+        const double chosen = tarvex::test::drawnContrastWithin(
+            *each, each->rect().adjusted(each->height() / 2, 4, -each->height() / 2, -4));
+        QVERIFY2(
+            chosen >= 4.5, qPrintable(each->objectName() + QStringLiteral(": ") + QString::number(chosen)));
+    }
+    QTest::mouseClick(chip, Qt::LeftButton);
+    QVERIFY(chip->isChecked());
     QCOMPARE(countText(), QStringLiteral("7 topics"));
 
     const QList<HelpTopicCard*> shown = m_screen->shownCards();

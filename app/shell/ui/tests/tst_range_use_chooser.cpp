@@ -3,6 +3,7 @@
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/range_use_chooser.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -30,6 +31,30 @@ class tst_RangeUseChooser : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every text the range use cards (title, tagline in its accent, description) paint reads on the card's
+    // face, at both window sizes.
+    void everyPaintedTextOfTheCardsReads_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void everyPaintedTextOfTheCardsReads()
+    {
+        QFETCH(QSize, size);
+        test::EntryScreenFixture f(size);
+        auto* chooser = openRangeUseChooser(f);
+        QVERIFY(test::waitUntil([chooser] { return chooser->isVisible(); }));
+        QCoreApplication::processEvents();
+        QVERIFY(!chooser->cards().isEmpty());
+        for (QWidget* card : chooser->cards()) {
+            // The title and tagline; the description is drawn through a fading layer of its own.
+            QVERIFY(tarvex::test::paintedTexts(*card).size() >= 2);
+            const QStringList faults = tarvex::test::unreadablePaintedTexts(*card);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
+    }
+
     void scaleFactorFollowsTheWidth_data()
     {
         QTest::addColumn<double>("width");

@@ -5,6 +5,7 @@
 #include "shell/ui/version_footer.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/painted_texts.h"
 
 #include <QApplication>
 #include <QPushButton>
@@ -33,6 +34,29 @@ class tst_RoleChooserScreen : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Every text the role cards (title, subtitle in its accent, description) paint reads on the card's face,
+    // at both window sizes.
+    void everyPaintedTextOfTheCardsReads_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1920x1080") << QSize(1920, 1080);
+    }
+    void everyPaintedTextOfTheCardsReads()
+    {
+        QFETCH(QSize, size);
+        test::EntryScreenFixture f(size);
+        auto* chooser = openRoleChooser(f);
+        QVERIFY(test::waitUntil([chooser] { return chooser->isVisible(); }));
+        QCoreApplication::processEvents();
+        QVERIFY(!chooser->cardViews().isEmpty());
+        for (QWidget* card : chooser->cardViews()) {
+            QVERIFY(tarvex::test::paintedTexts(*card).size() >= 3);
+            const QStringList faults = tarvex::test::unreadablePaintedTexts(*card);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        }
+    }
+
     void fiveCardsInOrder()
     {
         const QList<RoleCard> cards = RoleChooserScreen::cards(nullptr);

@@ -5,6 +5,7 @@
 #include "shell/ui/pulse_dot.h"
 #include "shell/ui/reveal_text.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
 #include <QHBoxLayout>
@@ -278,6 +279,10 @@ void tst_SmallViews::longNoticeIsCut()
     m_window->show();
     badge->resize(badge->sizeHint());
     QCOMPARE(badge->shownText(), text);
+    // Its amber words read on its amber tint over the page.
+    QCOMPARE(tarvex::test::paintedTexts(*badge).size(), 1);
+    const QStringList faults = tarvex::test::unreadablePaintedTexts(*badge);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     badge->resize(badge->sizeHint().width() / 2, badge->sizeHint().height());
     QVERIFY(badge->shownText().endsWith(QChar(0x2026)));
     QVERIFY(badge->shownText().size() < text.size());

@@ -22,6 +22,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 #include "training/session_timing_preset.h"
 
@@ -237,6 +238,10 @@ private Q_SLOTS:
         // Filled with its colour at the far end, white at the dot.
         QCOMPARE(image.pixelColor(image.width() - 4, image.height() / 2).name(), colour);
         QCOMPARE(image.pixelColor(14, image.height() / 2), QColor(Qt::white));
+        // Its word reads on its colour (white read at 2.5 to 3.4 : 1 on them).
+        QVERIFY(!tarvex::test::paintedTexts(chip).isEmpty());
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(chip);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void countdownText_data()

@@ -33,6 +33,7 @@
 #include "target/ui/target_page_view.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
 #include <QCheckBox>
@@ -652,6 +653,11 @@ void tst_HomeScreen::layoutAndReferencePictures()
     const QString mismatch
         = tarvex::test::referencePictureMismatch(picture, tarvex::test::testDataPath(name), 48, 0.005);
     QVERIFY2(mismatch.isEmpty(), qPrintable(mismatch));
+    // Every text its painters draw (the face, the series grid, the connection and battery signs)
+    // reads where it is drawn.
+    QVERIFY(tarvex::test::paintedTexts(*s.screen).size() >= 10);
+    const QStringList faults = tarvex::test::unreadablePaintedTexts(*s.screen);
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void tst_HomeScreen::fullViewDrawsTheTargetAndLeavesTheNormalViewWhole()

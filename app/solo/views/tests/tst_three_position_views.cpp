@@ -5,6 +5,7 @@
 #include "solo/views/sensor_reading_tile.h"
 #include "solo/views/skip_sighting_dialog.h"
 #include "solo/views/start_match_button.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 
 #include <QLabel>
@@ -171,6 +172,16 @@ private Q_SLOTS:
         StartMatchButton button(RiflePosition::standing);
         QVERIFY(button.text().endsWith(QStringLiteral("Start Match")));
         QVERIFY(button.styleSheet().contains(QStringLiteral("#f85149")));
+        // Its words read on each position's colour (white read at 2.5 to 3.4 : 1 on them).
+        for (const RiflePosition position :
+            { RiflePosition::kneeling, RiflePosition::prone, RiflePosition::standing }) {
+            button.setPosition(position);
+            button.resize(button.sizeHint());
+            // Inside its rounded ends, where the page shows.
+            const double contrast = tarvex::test::drawnContrastWithin(
+                button, button.rect().adjusted(button.height() / 2, 4, -button.height() / 2, -4));
+            QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        }
     }
 
     void sensorTiles_data()

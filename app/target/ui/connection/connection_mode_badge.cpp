@@ -1,4 +1,6 @@
 #include "target/ui/connection/connection_mode_badge.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/dark_theme.h"
 
 #include "target/connection/connection_labels.h"
 #include "target/ui/connection/connection_icon.h"
@@ -130,7 +132,9 @@ void ConnectionModeBadge::paintBadge(QPainter& painter, const QRectF& place, Net
     x += icon + 3;
     if (!compact) {
         painter.setFont(badgeFont());
-        painter.setPen(colour);
+        // The violet and blue of the LAN and direct modes read at 3.4 and 3.9 : 1 on their own tint
+        // over the bar: the word takes the least lightened colour that reads there.
+        painter.setPen(shell::readableInkOn(colour, shell::shownFace(fill, shell::palette::card)));
         const QString word = networkModeLabel(mode);
         const int advance = QFontMetrics(painter.font()).horizontalAdvance(word);
         painter.drawText(

@@ -1,4 +1,5 @@
 #include "target/ui/connection/connection_mode_chip.h"
+#include "shell/readable_ink.h"
 
 #include "target/ui/connection/connection_icon.h"
 #include "target/ui/connection/connection_style.h"
@@ -77,15 +78,19 @@ void ConnectionModeChip::paintEvent(QPaintEvent*)
     p.setBrush(dot);
     p.drawEllipse(QPointF(x + 4, cy), 4, 4);
     x += 14;
-    paintConnectionIcon(p, m_connected ? networkModeIcon(m_mode) : ConnectionIcon::wifiOff,
-        QRectF(x, cy - 8, 16, 16), Qt::white);
+    // White reads at 2.5 and 4.2 : 1 on the range's green and the LAN's violet: the least darkened
+    // white that reads there (on the violet neither white nor the theme's dark words reach 4.5 : 1).
+    const QColor ink
+        = m_connected ? shell::readableInkOn(Qt::white, networkModeQColor(m_mode)) : QColor(Qt::white);
+    paintConnectionIcon(
+        p, m_connected ? networkModeIcon(m_mode) : ConnectionIcon::wifiOff, QRectF(x, cy - 8, 16, 16), ink);
     x += 20;
     p.setFont(chipFont());
-    p.setPen(Qt::white);
+    p.setPen(ink);
     const int text = QFontMetrics(chipFont()).horizontalAdvance(labelText());
     p.drawText(QRectF(x, box.top(), text + 2, box.height()), Qt::AlignVCenter | Qt::AlignLeft, labelText());
     x += text + 4;
-    paintConnectionIcon(p, ConnectionIcon::dropDown, QRectF(x, cy - 7, 14, 14), Qt::white);
+    paintConnectionIcon(p, ConnectionIcon::dropDown, QRectF(x, cy - 7, 14, 14), ink);
 }
 
 void ConnectionModeChip::mouseReleaseEvent(QMouseEvent* event)

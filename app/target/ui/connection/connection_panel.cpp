@@ -1,5 +1,7 @@
 #include "target/ui/connection/connection_panel.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "target/connection/connection_labels.h"
 #include "target/ui/connection/anchored_panel.h"
 #include "target/ui/connection/connection_icon.h"
@@ -165,9 +167,11 @@ QWidget* ConnectionPanel::targetCard()
     QLabel* badge = makeLabel(
         networkModeLabel(linkMode), card, Qt::white, 10, 700, QStringLiteral("connectionPanelBadge"));
     badge->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: white; font-size: 10px; font-weight: 700; "
+        // The least darkened white that reads on the mode's colour: on the LAN's violet neither white
+        // nor the theme's dark words reach 4.5 : 1.
+        QStringLiteral("QLabel { background: %1; color: %2; font-size: 10px; font-weight: 700; "
                        "border-radius: 4px; padding: 1px 6px; }")
-            .arg(cssColour(colour)));
+            .arg(cssColour(colour), shell::readableInkOn(Qt::white, colour).name()));
     line->addWidget(badge);
     line->addWidget(
         makeLabel(m_host, card, connection_colours::textDim, 11, 400, QStringLiteral("connectionPanelHost")));

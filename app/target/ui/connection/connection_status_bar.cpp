@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/readable_text.h"
 #include "target/connection/connection_labels.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection_handler.h"
@@ -88,7 +89,7 @@ StatusBadgeLook statusBadgeLook(const ConnectionStatusInputs& inputs,
         look.state = StatusBadgeState::connecting;
         look.label = QStringLiteral("CONNECTING...");
         look.fill = QColor(0x21, 0x96, 0xF3);
-        look.labelColour = Qt::white;
+        look.labelColour = shell::readableTextOn(look.fill);
         look.pulseWanted = true;
         look.spinner = !inputs.traffic;
         look.dot = inputs.traffic;
@@ -98,7 +99,7 @@ StatusBadgeLook statusBadgeLook(const ConnectionStatusInputs& inputs,
         look.state = StatusBadgeState::notConnected;
         look.label = QStringLiteral("NOT CONNECTED");
         look.fill = QColor(0xF4, 0x43, 0x36);
-        look.labelColour = Qt::white;
+        look.labelColour = shell::readableTextOn(look.fill);
         look.fontFamily = shell::kDisplayFamily;
         return look;
     }
@@ -115,7 +116,7 @@ StatusBadgeLook statusBadgeLook(const ConnectionStatusInputs& inputs,
     look.state = StatusBadgeState::named;
     look.label = *targetName;
     look.fill = QColor(0x4C, 0xAF, 0x50);
-    look.labelColour = Qt::white;
+    look.labelColour = shell::readableTextOn(look.fill);
     return look;
 }
 
@@ -221,9 +222,10 @@ void StatusBadge::paintEvent(QPaintEvent*)
         p.setBrush(fill);
         p.drawRoundedRect(chipBox, 4, 4);
         paintConnectionIcon(p, networkModeIcon(*m_look.chip),
-            QRectF(chipBox.left() + 2, chipBox.top() + 2, 12, 12), Qt::white);
+            QRectF(chipBox.left() + 2, chipBox.top() + 2, 12, 12),
+            shell::readableInkOn(Qt::white, shell::shownFace(fill, m_look.fill)));
         p.setFont(statusChipFont());
-        p.setPen(Qt::white);
+        p.setPen(shell::readableInkOn(Qt::white, shell::shownFace(fill, m_look.fill)));
         p.drawText(
             chipBox.adjusted(16, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft, networkModeLabel(*m_look.chip));
     }
@@ -303,7 +305,8 @@ ConnectionStatusBar::ConnectionStatusBar(ConnectionHandler* link, ManualEntryPas
     m_reset->setObjectName(QStringLiteral("connectionSettingsReset"));
     m_reset->setStyleSheet(QStringLiteral("QPushButton { background: #EEEEEE; color: #424242; }"));
     m_apply->setObjectName(QStringLiteral("connectionSettingsApply"));
-    m_apply->setStyleSheet(QStringLiteral("QPushButton { background: #2196F3; color: white; }"));
+    // White reads at 3.1 : 1 on the blue.
+    m_apply->setStyleSheet(shell::filledButtonStyle(QColor(0x21, 0x96, 0xF3)));
 
     auto* panelLayout = new QVBoxLayout(m_panel);
     panelLayout->setContentsMargins(14, 10, 14, 14);

@@ -1,5 +1,7 @@
 #include "target/ui/connection/device_manager_panel.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "target/connection/connection_labels.h"
@@ -240,9 +242,11 @@ QWidget* DeviceManagerPanel::connectedCard()
     QLabel* badge
         = makeLabel(networkModeLabel(mode), card, Qt::white, 11, 700, QStringLiteral("connectedCardBadge"));
     badge->setStyleSheet(
-        QStringLiteral("QLabel { background: %1; color: white; font-weight: 700; font-size: 11px; "
+        // The least darkened white that reads on the mode's colour: on the LAN's violet neither white
+        // nor the theme's dark words reach 4.5 : 1.
+        QStringLiteral("QLabel { background: %1; color: %2; font-weight: 700; font-size: 11px; "
                        "border-radius: 6px; padding: 2px 8px; }")
-            .arg(cssColour(colour)));
+            .arg(cssColour(colour), shell::readableInkOn(Qt::white, colour).name()));
     row->addWidget(badge);
     return card;
 }

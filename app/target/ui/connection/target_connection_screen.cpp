@@ -1,5 +1,7 @@
 #include "target/ui/connection/target_connection_screen.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "target/connection/manual_entry_password.h"
 
 #include "shell/ui/app_dialog.h"
@@ -69,9 +71,9 @@ public:
         number->setFixedSize(44, 44);
         number->setAlignment(Qt::AlignCenter);
         number->setStyleSheet(
-            QStringLiteral("QLabel { background: %1; color: white; font-size: 16px; font-weight: 800; "
+            QStringLiteral("QLabel { background: %1; color: %2; font-size: 16px; font-weight: 800; "
                            "border-radius: 10px; }")
-                .arg(cssColour(kOrange)));
+                .arg(cssColour(kOrange), shell::readableTextOn(kOrange).name()));
         row->addWidget(number);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);

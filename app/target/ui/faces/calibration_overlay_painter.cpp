@@ -1,5 +1,6 @@
 #include "target/ui/faces/calibration_overlay_painter.h"
 
+#include "shell/readable_ink.h"
 #include "target/ui/faces/face_drawing.h"
 #include "target/ui/faces/face_geometry.h"
 
@@ -121,7 +122,8 @@ void CalibrationOverlayPainter::drawCalibrationMarker(QPainter& painter, QPointF
     painter.setPen(QPen(Qt::white, 0.8));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(at, radius, radius);
-    face_drawing::drawCentredText(painter, at, label, 1.2 * radius, true, Qt::white);
+    face_drawing::drawCentredText(painter, at, label, 1.2 * radius, true,
+        colour.alpha() == 255 ? shell::readableInkOn(Qt::white, colour) : QColor(Qt::white));
 }
 
 void CalibrationOverlayPainter::drawCalibrationErrorLine(

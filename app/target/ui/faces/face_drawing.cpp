@@ -1,5 +1,6 @@
 #include "target/ui/faces/face_drawing.h"
 
+#include "shell/readable_ink.h"
 #include "target/ui/faces/zoom_clamp_log.h"
 
 #include <QFont>
@@ -202,7 +203,10 @@ void drawShots(QPainter& painter, const QList<training::Shot>& shots, QPointF ce
         const QString label = shot.type == training::ShotType::sighting
             ? QStringLiteral("S")
             : QString::number(i + 1 + markers.numberOffset);
-        drawCentredText(painter, at, label, labelSize, true, kShotLabel);
+        // White reads at 2.1 to 2.8 : 1 on the lighter markers (the last shot's green, the TV's blue and
+        // orange).
+        drawCentredText(painter, at, label, labelSize, true,
+            colour.alpha() == 255 ? shell::readableInkOn(kShotLabel, colour) : kShotLabel);
     }
 }
 

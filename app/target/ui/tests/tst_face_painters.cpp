@@ -7,6 +7,7 @@
 
 #include "target/ui/tests/face_test_support.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void matchesReferencePicture();
     void lastShotIsHighlighted_data();
     void lastShotIsHighlighted();
+    void everyPaintedNumberReads_data();
+    void everyPaintedNumberReads();
     void leavesPainterStateAlone();
     void zoomIsClampedAndLogged_data();
     void zoomIsClampedAndLogged();
@@ -229,6 +232,43 @@ void tst_FacePainters::lastShotIsHighlighted()
         QVERIFY(near(colourBelowLabel(-30, -55), other));
         QVERIFY(near(colourBelowLabel(30, -55), other));
     }
+}
+
+void tst_FacePainters::everyPaintedNumberReads_data()
+{
+    QTest::addColumn<std::shared_ptr<TargetPainter>>("painter");
+    QTest::addColumn<int>("side");
+    // Match and sighting shots on the paper, in the black and on the ten, the last one on its own.
+    const QList<Shot> shots { shotAt(-30, -55), shotAt(30, -55, ShotType::sighting), shotAt(-6, 8),
+        shotAt(0.5, -0.5), shotAt(0, 55) };
+    for (const int side : { 1632, 408 }) {
+        const QByteArray size = " at " + QByteArray::number(side);
+        QTest::newRow("basic" + size)
+            << std::shared_ptr<TargetPainter>(new basic::AirPistolTargetPainter(shots, 1.0)) << side;
+        QTest::newRow("overlay" + size)
+            << std::shared_ptr<TargetPainter>(new overlay::AirPistolTargetPainter(shots, 1.0)) << side;
+        QTest::newRow("marker colour" + size)
+            << std::shared_ptr<TargetPainter>(new overlay::AirPistolTargetPainter(
+                   shots, 1.0, false, false, { .markerColour = QColor(0xE9, 0x1E, 0x63) }))
+            << side;
+        QTest::newRow("air rifle, zoomed" + size)
+            << std::shared_ptr<TargetPainter>(new basic::AirRifleTargetPainter(shots, 3.0)) << side;
+    }
+}
+
+// The rings' numbers and each shot's number read on what they are drawn on: white read at 2.1 : 1 on
+// the last shot's green and 3.0 : 1 on the overlay's grey.
+void tst_FacePainters::everyPaintedNumberReads()
+{
+    QFETCH(std::shared_ptr<TargetPainter>, painter);
+    QFETCH(int, side);
+    const auto [picture, texts]
+        = tarvex::test::paintedTextsOf([&](QPainter& p) { painter->paint(p, QSizeF(side, side)); },
+            QSize(side, side), QColor(0x16, 0x1B, 0x22));
+    QVERIFY(texts.size() >= 4);
+    const QStringList faults
+        = tarvex::test::unreadableTexts(picture, texts, QPoint(), QStringLiteral("face"));
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 }
 
 void tst_FacePainters::leavesPainterStateAlone()

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::display_protocol;
@@ -52,6 +53,19 @@ private Q_SLOTS:
         const TvBioChip none(std::nullopt, 14);
         QCOMPARE(none.sizeHint(), QSize(0, 0));
         QVERIFY(none.figures().isEmpty());
+
+        // Its figures read on a tile's dark face.
+        QWidget tile;
+        tile.setStyleSheet(QStringLiteral("background: #161B22;"));
+        auto* shown = new TvBioChip(LaneBioStatus { focus, bpm, true, std::nullopt }, 14, &tile);
+        shown->resize(shown->sizeHint());
+        tile.resize(shown->size() + QSize(8, 8));
+        shown->move(4, 4);
+        tile.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tile));
+        QCOMPARE(tarvex::test::paintedTexts(*shown).size(), figures.size());
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*shown);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theShotRow_data()

@@ -15,8 +15,10 @@
 #include "shell/ui/dark_theme.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
+#include "tests/support/window_contrast.h"
 #include "tv/ui/tests/tv_display_rig.h"
 #include <QApplication>
 
@@ -115,6 +117,37 @@ Json pictureRanking(int shotsFired, bool eliminateTail = false, bool finalRanks 
         ranking.push_back(entry);
     }
     return ranking;
+}
+
+// The scripted final's state that brings the board to screen: the tiles, standings, shoot-off, medal
+// duel or champion reveal (held for holdSeconds), and the results after it.
+Json finalsScriptState(FinalsScreen screen)
+{
+    Json state { { "stage", "series1" }, { "shotNumber", 3 }, { "windowOpen", true }, { "countdown", 45 },
+        { "commandLine", "For the 4th competition shot — LOAD" }, { "weapon", "airRifle10m" },
+        { "competitionName", "Riga Open" }, { "ranking", pictureRanking(3) } };
+    if (screen == FinalsScreen::standings) {
+        state["stage"] = "singles";
+        state["shotNumber"] = 12;
+        state["windowOpen"] = false;
+        state["countdown"] = 8;
+        state["ranking"] = pictureRanking(12, true);
+    } else if (screen == FinalsScreen::duel || screen == FinalsScreen::reveal
+        || screen == FinalsScreen::results) {
+        state["stage"] = "medalMatch";
+        state["shotNumber"] = 23;
+        state["medalDuel"] = Json::array({ 5, 3 });
+        state["ranking"] = pictureRanking(23, true);
+        if (screen != FinalsScreen::duel) {
+            state["stage"] = "complete";
+            state["windowOpen"] = false;
+            state["countdown"] = -1;
+            state["holdSeconds"] = screen == FinalsScreen::reveal ? 600 : 0;
+            state["champion"] = Json { { "goldName", "Ada Lindqvist" }, { "silverName", "Bea Moreau" } };
+            state["ranking"] = pictureRanking(24, true, true);
+        }
+    }
+    return state;
 }
 
 } // namespace
@@ -639,6 +672,63 @@ private Q_SLOTS:
     {
         QCOMPARE(hostOfAddress(QStringLiteral("ws://192.168.1.50:12000")), QStringLiteral("192.168.1.50"));
         QCOMPARE(hostOfAddress(QStringLiteral("10.0.0.2")), QStringLiteral("10.0.0.2"));
+    }
+
+    // Every text of the finals board, its tiles' boxes and the losing tiles dimmed beside the winner's
+    // included, reads on what it is drawn on (the whole losing tile drawn at 38 % read at 2.3 to
+    // 3.4 : 1, white on the blue and gold score boxes at 2.1 and 1.4 : 1).
+    void everyTextOfTheFinalsBoardReads_data()
+    {
+        QTest::addColumn<int>("screenNumber");
+        QTest::addColumn<QString>("variant");
+        QTest::newRow("tiles") << int(FinalsScreen::tiles) << QString();
+        QTest::newRow("shoot-off") << int(FinalsScreen::tiles) << QStringLiteral("shoot-off");
+        QTest::newRow("standings") << int(FinalsScreen::standings) << QString();
+        QTest::newRow("medal duel") << int(FinalsScreen::duel) << QString();
+        QTest::newRow("champion reveal after the duel") << int(FinalsScreen::reveal) << QString();
+        QTest::newRow("champion reveal over the tiles")
+            << int(FinalsScreen::reveal) << QStringLiteral("no duel");
+        QTest::newRow("results") << int(FinalsScreen::results) << QString();
+    }
+
+    void everyTextOfTheFinalsBoardReads()
+    {
+        QFETCH(int, screenNumber);
+        const auto screen = FinalsScreen(screenNumber);
+        QFETCH(QString, variant);
+        tarvex::tv::test::TvDisplayRig rig(1000);
+        QVERIFY(rig.showRole(TvDisplayRole::finals));
+        QVERIFY(waitUntil([&] { return rig.main->finalsBoard() != nullptr; }));
+        TvFinalsBoard* board = rig.main->finalsBoard();
+        Json state = finalsScriptState(screen);
+        if (variant == QLatin1String("no duel")) {
+            state.erase("medalDuel");
+        }
+        if (variant == QLatin1String("shoot-off")) {
+            state["stage"] = "shootOff";
+            state["shotNumber"] = 22;
+            state["shootOffLanes"] = Json::array({ 3, 5 });
+            state["ranking"] = pictureRanking(22, true);
+            state["ranking"][0]["shootOffs"]
+                = Json::array({ Json { { "x", 0.5 }, { "y", 0.2 }, { "score", 10.7 } } });
+        }
+        if (screen == FinalsScreen::reveal || screen == FinalsScreen::results) {
+            // The champion is revealed after the duel or the last series it ends.
+            const bool duel = variant != QLatin1String("no duel");
+            rig.server.tvSessions().broadcastFinalsData(
+                finalsScriptState(duel ? FinalsScreen::duel : FinalsScreen::tiles));
+            QVERIFY(waitUntil(
+                [&] { return board->screen() == (duel ? FinalsScreen::duel : FinalsScreen::tiles); }));
+        }
+        rig.server.tvSessions().broadcastFinalsData(state);
+        QVERIFY(waitUntil([&] { return board->screen() == screen; }, 8000));
+        spinFor(60);
+        const QList<tarvex::test::PaintedText> texts = tarvex::test::paintedTexts(*board);
+        QVERIFY(!texts.isEmpty() || screen == FinalsScreen::standings || screen == FinalsScreen::results);
+        QStringList faults = tarvex::test::unreadablePaintedTexts(*board);
+        // The board's labels (the losing tile's name, lane and figures among them) by the widget check.
+        faults += tarvex::test::lowContrastTexts(rig.window);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // A scripted final through the real server, each screen as the TV shows it at 1920 × 1080.

@@ -10,6 +10,7 @@
 
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 #include "tv/ui/tests/tv_display_rig.h"
 
 #include <QLabel>
@@ -281,6 +282,49 @@ private Q_SLOTS:
             QVERIFY2(
                 contrast >= 4.5, qPrintable(text.text + QStringLiteral(": ") + QString::number(contrast)));
         }
+    }
+
+    // Every text a top 8 tile paints reads on its rank's face, the newest shot's row too while it
+    // flashes on the rank colour (white and the rank colour itself read at 2.3 to 3.6 : 1 there).
+    void theTop8TilesTextsReadOnTheirRankFaces_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::addColumn<bool>("flashing");
+        for (const int rank : { 1, 2, 3, 4 }) {
+            const QByteArray place = "rank " + QByteArray::number(rank);
+            QTest::newRow(place + ", the newest shot flashing") << rank << true;
+            QTest::newRow(place + ", settled") << rank << false;
+        }
+    }
+    void theTop8TilesTextsReadOnTheirRankFaces()
+    {
+        QFETCH(int, rank);
+        QFETCH(bool, flashing);
+        // A flash that lasts the whole test, or one over at once.
+        tarvex::tv::test::TvViewWindow<TvTop8Tile> rig(
+            QSize(456, 350), Top8TileTiming { flashing ? 600000 : 1 });
+        TvRankingEntry entry = dimLeader({ dimShot(9.4), dimShot(10.1), dimShot(8.7) }, true);
+        rig.view->setEntry(entry, rank);
+        entry.shots.append(dimShot(10.6));
+        rig.view->setEntry(entry, rank);
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        const TvTop8ShotList* list = rig.view->shotList();
+        QVERIFY(waitUntil([&] {
+            return !list->visibleRows().isEmpty()
+                && (flashing ? list->flash().state() == QAbstractAnimation::Running
+                             : list->flash().state() == QAbstractAnimation::Stopped);
+        }));
+        const TvShotListRow* newest = nullptr;
+        for (const TvShotListRow* row : list->visibleRows()) {
+            if (row->carriesFlash()) {
+                newest = row;
+            }
+        }
+        QVERIFY(newest != nullptr);
+        QCOMPARE(newest->tintOpacity() > 0.5, flashing);
+        QVERIFY(tarvex::test::paintedTexts(*rig.view).size() >= 6);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*rig.view);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // Brighter stays brighter: the raised shades keep the order the views were drawn in.

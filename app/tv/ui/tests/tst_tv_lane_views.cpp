@@ -9,6 +9,7 @@
 #include "shell/ui/dark_theme.h"
 #include "target/ui/faces/painter_factory.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/picture_compare.h"
 #include "tv/ui/tests/tv_display_rig.h"
 #include "tv/ui/tv_bio_chip.h"
@@ -297,6 +298,60 @@ private Q_SLOTS:
             rows.append(gridLane(lane));
         }
         QCOMPARE(laneRangeChipText(rows).value_or(QString()), chip);
+    }
+
+    // Every text a lane tile paints (lane, state, shooter, status, series, score and last shot) reads
+    // on the tile's face, in each state, in the grid's tile and the lane group's.
+    void everyTileTextReads_data()
+    {
+        QTest::addColumn<bool>("group");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("sighting");
+        QTest::addColumn<double>("lastShot");
+        for (const bool group : { false, true }) {
+            const QByteArray tile = group ? "lane group tile, " : "grid tile, ";
+            QTest::newRow(tile + "waiting") << group << "waiting" << false << 0.0;
+            QTest::newRow(tile + "sighting") << group << "shooting" << true << 9.4;
+            QTest::newRow(tile + "a ten") << group << "shooting" << false << 10.3;
+            QTest::newRow(tile + "a nine") << group << "shooting" << false << 9.1;
+            QTest::newRow(tile + "complete") << group << "complete" << false << 10.0;
+        }
+    }
+    void everyTileTextReads()
+    {
+        QFETCH(bool, group);
+        QFETCH(QString, status);
+        QFETCH(bool, sighting);
+        QFETCH(double, lastShot);
+        TvGridLane lane = gridLane(5, status);
+        lane.isSighting = sighting;
+        lane.shots = laneShots(status == QLatin1String("waiting") ? 0 : 6);
+        lane.shotCount = lane.shots.size();
+        lane.lastShot = lastShot;
+        lane.lastShotInt = static_cast<int>(lastShot);
+        TvSeriesScore first;
+        first.score = 98.4;
+        first.scoreInt = 98;
+        lane.seriesScores = { first };
+        QWidget window;
+        window.setStyleSheet(QStringLiteral("background: #0D1117;"));
+        window.resize(group ? QSize(320, 320) : QSize(320, 130));
+        QWidget* tile = nullptr;
+        if (group) {
+            auto* shown = new TvLaneGroupTile(&window);
+            shown->setLane(lane);
+            tile = shown;
+        } else {
+            auto* shown = new TvLaneTile(&window);
+            shown->setLane(lane);
+            tile = shown;
+        }
+        tile->setGeometry(window.rect());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(tarvex::test::paintedTexts(*tile).size() >= 4);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*tile);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theTilesTellTheShootingState_data()

@@ -1,3 +1,4 @@
+#include "tv/tv_ws_client.h"
 #include "tv/ui/tv_bio_curve_strip.h"
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_main.h"
@@ -13,6 +14,7 @@
 #include "shell/ui/dark_theme.h"
 #include "target/ui/tv_shot_bio_row.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
 #include "tv/ui/tests/tv_display_rig.h"
@@ -435,6 +437,58 @@ private Q_SLOTS:
             QCOMPARE(rig.view->curveStrip(QStringLiteral("TRIGGER"))->inputs().marker, std::nullopt);
         }
         QCOMPARE(rig.view->shotBioRow()->shownItems(), (QStringList { "72%", "70", "2.3s", "touch" }));
+    }
+
+    // Every text the single lane view paints (header, face, counts, series chips and breakdown, the
+    // biometric row and the last shot's strips) reads where it is drawn, at both TV sizes.
+    void everyPaintedTextReads_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("state");
+        for (const QSize size : { QSize(1280, 720), QSize(1920, 1080) }) {
+            const QByteArray name
+                = QByteArray::number(size.width()) + "x" + QByteArray::number(size.height());
+            QTest::newRow(name + ", series") << size << QStringLiteral("series");
+            QTest::newRow(name + ", live biometrics") << size << QStringLiteral("live");
+            QTest::newRow(name + ", last shot strips") << size << QStringLiteral("strips");
+        }
+    }
+    void everyPaintedTextReads()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, state);
+        TvLaneFocusData data = laneData(12, 2);
+        if (state == QLatin1String("live")) {
+            data.bio = laneBio(64, 72);
+        } else if (state == QLatin1String("strips")) {
+            ShotBioSnapshot shot;
+            shot.shot = 12;
+            shot.focusAtShot = 72;
+            shot.bpmAtShot = 70;
+            shot.blinkMsBefore = 2340;
+            shot.emgOk = true;
+            shot.focusCurve = QList<int> { 40, 60, 72, 70 };
+            shot.heartCurve = QList<int> { 70, 72 };
+            shot.triggerCurve = QList<double> { 1, 2, 4 };
+            data.bioShot = shot;
+        }
+        // Linked to its controller, so no reconnect card veils the view.
+        tarvex::range::WsServer server(tarvex::tv::test::tvLoopbackServer());
+        server.startWsServer();
+        TvWsClientSettings settings;
+        settings.port = server.port();
+        TvWsClient link(QStringLiteral("tv-single"), QStringLiteral("Hall TV"), 3, settings);
+        link.tvWsConnectTo(QStringLiteral("127.0.0.1"));
+        QVERIFY(tarvex::test::waitUntil([&] { return link.connected(); }, 8000));
+        TvSingleLaneView::Inputs inputs = LaneRig::inputsOf(laneRecord(data));
+        inputs.client = &link;
+        tarvex::tv::test::TvViewWindow<TvSingleLaneView> rig(size, inputs);
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        tarvex::test::spinFor(30);
+        QVERIFY(tarvex::test::paintedTexts(*rig.view).size() >= 8);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*rig.view);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        server.stopWsServer();
     }
 
     void aLaneChangeRestartsTheFocusHistory()

@@ -9,6 +9,7 @@
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 #include "tv/ui/tests/tv_display_rig.h"
 #include "tv/ui/tv_mini_target_face.h"
 
@@ -273,13 +274,25 @@ private Q_SLOTS:
         if (duration > 0) {
             timer.duration = duration;
         }
-        TvClockBadge badge;
+        QWidget page;
+        page.setStyleSheet(QStringLiteral("background: #0D1117;"));
+        auto* shown = new TvClockBadge(&page);
+        TvClockBadge& badge = *shown;
         badge.setTimer(timer, 24);
         QCOMPARE(badge.label(), label);
         QCOMPARE(badge.phaseColour(), phaseColour);
         QCOMPARE(badge.timeText(), time);
         QCOMPARE(badge.timeColour(), timeColour);
         QVERIFY(!badge.pauseMark());
+        // Its phase and time read on its tint over the page.
+        badge.resize(badge.sizeHint());
+        page.resize(badge.size() + QSize(8, 8));
+        badge.move(4, 4);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(tarvex::test::paintedTexts(badge).size(), 2);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(badge);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void theShotListFlashesItsNewestRow()

@@ -6,6 +6,7 @@
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/share_sheet.h"
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 
@@ -111,6 +112,18 @@ private Q_SLOTS:
         // The rebuilt page holds one row of chips, not the earlier pages' as well.
         QTRY_COMPARE(screen.findChildren<QPushButton*>(QStringLiteral("shadowHistoryResult_All")).size(), 1);
         QCOMPARE(screen.findChildren<QPushButton*>(QStringLiteral("shadowHistoryEvent_APW")).size(), 1);
+        // The chosen chips' words read on their amber (white read at 1.9 : 1 there).
+        int chosen = 0;
+        for (QPushButton* chip : screen.findChildren<QPushButton*>()) {
+            if (chip->objectName().startsWith(QLatin1String("shadowHistory")) && chip->isCheckable()
+                && chip->isChecked()) {
+                ++chosen;
+                const double contrast = tarvex::test::drawnContrast(*chip);
+                QVERIFY2(contrast >= 4.5,
+                    qPrintable(chip->objectName() + QStringLiteral(": ") + QString::number(contrast)));
+            }
+        }
+        QVERIFY(chosen >= 1);
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryFigure_Total")), QStringLiteral("4"));
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryFigure_Win %")), QStringLiteral("25%"));
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryClosestLoss")),

@@ -4,6 +4,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -52,6 +53,9 @@ private Q_SLOTS:
         QSet<int> given;
         LaneSelectionBar bar(lanes, held, [&given](const QSet<int>& selected) { given = selected; }, {});
         QCOMPARE(bar.chip(4)->text(), QStringLiteral("L4"));
+        // The picked chip's name reads on its orange (white read at 2.8 : 1 there).
+        const double picked = tarvex::test::drawnContrast(*bar.chip(3));
+        QVERIFY2(picked >= 4.5, qPrintable(QString::number(picked)));
         QTest::mouseClick(bar.chip(4), Qt::LeftButton);
         QCOMPARE(given, QSet<int>({ 3, 4 }));
         QCOMPARE(held, QSet<int>({ 3 }));

@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
@@ -228,6 +229,10 @@ private Q_SLOTS:
         QVERIFY(button->badgeShown());
         QVERIFY(button->badgeCritical());
         QCOMPARE(button->badgeText(), QStringLiteral("2"));
+        // The count reads on the badge's red.
+        tarvex::test::spinFor(20);
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*button);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
 
         button->click();
         QCOMPARE(f.opsLog.criticalCount(), 0);

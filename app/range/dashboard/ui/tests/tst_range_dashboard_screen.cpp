@@ -25,6 +25,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/painted_texts.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
@@ -676,6 +677,19 @@ private Q_SLOTS:
         const QString why = tarvex::test::referencePictureMismatch(
             rig.screen->grab().toImage(), tarvex::test::testDataPath(reference));
         QVERIFY2(why.isEmpty(), qPrintable(why));
+
+        // Every text the lane cards paint reads on the card (lane, state, bib, shooter, event,
+        // figures), the chosen and the focused card's too.
+        QStringList faults;
+        for (int lane = 1; lane <= 8; ++lane) {
+            LaneCard* card = rig.screen->laneGrid()->card(lane);
+            if (card->visibleRegion().isEmpty()) {
+                continue;
+            }
+            QVERIFY(tarvex::test::paintedTexts(*card).size() >= 4);
+            faults += tarvex::test::unreadablePaintedTexts(*card);
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     // Every button of the bar says what it does by its name or its sign, not by a first letter.

@@ -9,6 +9,7 @@
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/popped_menu.h"
@@ -185,6 +186,14 @@ private Q_SLOTS:
         }
         QVERIFY2(badges.isEmpty(), qPrintable(badges.join(QLatin1Char('\n'))));
         QCOMPARE(rig.window.findChildren<QPushButton*>(QStringLiteral("tvNumberBadge")).size(), 2);
+        // Each number reads on its blue or grey (white read at 2.5 : 1 on the blue).
+        for (QPushButton* badge : rig.window.findChildren<QPushButton*>(QStringLiteral("tvNumberBadge"))) {
+            // Inside its rounded corners, where the page shows.
+            const double contrast
+                = tarvex::test::drawnContrastWithin(*badge, badge->rect().adjusted(8, 6, -8, -6));
+            QVERIFY2(contrast >= 4.5,
+                qPrintable(badge->text() + QStringLiteral(": ") + QString::number(contrast)));
+        }
     }
 
     void refusedNumbersKeepTheDialogOpen_data()

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -139,6 +140,12 @@ private Q_SLOTS:
             QStringLiteral("SESSION RESULTS"));
         QCOMPARE(f.screen->findChild<QLabel*>(QStringLiteral("sessionCompleteBadge"))->text(),
             QStringLiteral("SESSION COMPLETE"));
+        // It reads on its green (white read at 2.5 : 1 there).
+        QLabel* badge = f.screen->findChild<QLabel*>(QStringLiteral("sessionCompleteBadge"));
+        // Inside its rounded corners, where the page shows.
+        const double complete
+            = tarvex::test::drawnContrastWithin(*badge, badge->rect().adjusted(10, 3, -10, -3));
+        QVERIFY2(complete >= 4.5, qPrintable(QString::number(complete)));
         QCOMPARE(f.tileValues(), QStringList({ "Practice", "10m Range", "4", "--:--" }));
         QCOMPARE(f.cards().size(), 4);
         const QStringList names { f.cardText(0, "cardName"), f.cardText(1, "cardName"),

@@ -119,6 +119,15 @@ private Q_SLOTS:
             chips.append(button->text());
         }
         QCOMPARE(chips, (QStringList { "All (6)", "Day 1 (3)", "Day 2 (3)", "Day 3" }));
+        // The chosen day reads on its orange (white read at 2.5 : 1 there).
+        for (QPushButton* button : w.shown<QPushButton>(QStringLiteral("dayChip"))) {
+            if (button->isChecked()) {
+                const double chosen = tarvex::test::drawnContrastWithin(
+                    *button, button->rect().adjusted(button->height() / 2, 4, -button->height() / 2, -4));
+                QVERIFY2(chosen >= 4.5,
+                    qPrintable(button->text() + QStringLiteral(": ") + QString::number(chosen)));
+            }
+        }
         QCOMPARE(w.texts("countPlayers"), QStringList { "8" });
         QCOMPARE(w.texts("countAssigned"), QStringList { "6" });
         QCOMPARE(w.texts("countUnassigned"), QStringList { "2" });

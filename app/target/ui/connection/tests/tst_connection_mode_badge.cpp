@@ -2,6 +2,7 @@
 
 #include <QTest>
 
+#include "tests/support/painted_texts.h"
 #include "tests/support/test_runner.h"
 
 using tarvex::target::ConnectionModeBadge;
@@ -52,6 +53,16 @@ private Q_SLOTS:
         QTEST(badge.labelText(), "label");
         QTEST(badge.toolTip(), "tooltip");
         QVERIFY(!badge.sizeHint().isEmpty());
+        // Its words read on its tint over the dark bar it stands on.
+        QWidget bar;
+        bar.setStyleSheet(QStringLiteral("background: #161B22;"));
+        auto* shown = new ConnectionModeBadge(
+            address, alternate.isNull() ? std::nullopt : std::optional(alternate), compact, &bar);
+        bar.resize(shown->sizeHint() + QSize(8, 8));
+        shown->setGeometry(QRect(QPoint(4, 4), shown->sizeHint()));
+        bar.show();
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(*shown);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void emptyAddressTakesNoSpace()

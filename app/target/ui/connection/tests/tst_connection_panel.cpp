@@ -1,6 +1,7 @@
 #include "target/tests/task_runner.h"
 #include "target/ui/connection/anchored_panel.h"
 #include "target/ui/connection/connection_panel.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 
 #include "tests/support/test_runner.h"
@@ -102,6 +103,10 @@ private Q_SLOTS:
         QCOMPARE(named.targetTitle(), QStringLiteral("Lane 1"));
         QCOMPARE(
             named.findChild<QLabel*>(QStringLiteral("connectionPanelBadge"))->text(), QStringLiteral("LAN"));
+        // The mode reads on its colour (white read at 4.2 : 1 on the LAN's violet).
+        auto* badge = named.findChild<QLabel*>(QStringLiteral("connectionPanelBadge"));
+        const double onMode = tarvex::test::drawnContrastWithin(*badge, badge->rect().adjusted(4, 2, -4, -2));
+        QVERIFY2(onMode >= 4.5, qPrintable(QString::number(onMode)));
         QCOMPARE(named.findChild<QLabel*>(QStringLiteral("connectionPanelModel"))->text(),
             QStringLiteral("Rifle"));
 

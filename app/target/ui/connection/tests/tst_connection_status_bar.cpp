@@ -1,3 +1,4 @@
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/target_activity_monitor.h"
@@ -151,22 +152,24 @@ private Q_SLOTS:
         QTest::addColumn<bool>("spinner");
         QTest::addColumn<bool>("dot");
         QTest::addColumn<bool>("chip");
-        const QColor white(Qt::white);
+        // White read at 2.8 to 3.7 : 1 on the blue, red and green: the words take the theme's dark
+        // ink there, as on every filled face.
+        const QColor onFill = tarvex::shell::palette::background;
         QTest::newRow("connecting") << false << true << false << ""
-                                    << "CONNECTING..." << QColor(0x2196F3) << white << true << true << false
+                                    << "CONNECTING..." << QColor(0x2196F3) << onFill << true << true << false
                                     << false;
         QTest::newRow("connecting, traffic")
             << false << true << true << ""
-            << "CONNECTING..." << QColor(0x2196F3) << white << true << false << true << false;
+            << "CONNECTING..." << QColor(0x2196F3) << onFill << true << false << true << false;
         QTest::newRow("not connected")
             << false << false << true << "Lane 4"
-            << "NOT CONNECTED" << QColor(0xF44336) << white << false << false << false << false;
+            << "NOT CONNECTED" << QColor(0xF44336) << onFill << false << false << false << false;
         QTest::newRow("no name yet") << true << false << false << ""
                                      << "AUTHENTICATING..." << QColor(0xFFC107) << QColor(Qt::black) << false
                                      << false << false << true;
         QTest::newRow("named, talking")
             << true << false << true << "Lane 4"
-            << "Lane 4" << QColor(0x4CAF50) << white << true << false << true << true;
+            << "Lane 4" << QColor(0x4CAF50) << onFill << true << false << true << true;
     }
 
     void theBadgeNamesTheLinksState()

@@ -6,6 +6,7 @@
 #include "target/ui/connection/device_manager_panel.h"
 #include "target/ui/connection/saved_device_card.h"
 #include "target/ui/connection/target_wifi_section.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 
 #include <QApplication>
@@ -134,6 +135,10 @@ private Q_SLOTS:
         QCOMPARE(p.labelText(panel, "connectedCardTitle"), QStringLiteral("Lane012"));
         QCOMPARE(p.labelText(panel, "connectedCardBadge"), QStringLiteral("DIRECT"));
         QCOMPARE(p.labelText(panel, "connectedCardSubtitle"), QStringLiteral("DIRECT - Lane012"));
+        // The mode reads on its colour.
+        auto* badge = panel->findChild<QLabel*>(QStringLiteral("connectedCardBadge"));
+        const double onMode = tarvex::test::drawnContrastWithin(*badge, badge->rect().adjusted(6, 3, -6, -3));
+        QVERIFY2(onMode >= 4.5, qPrintable(QString::number(onMode)));
     }
 
     void aLiveSavedTargetIsListedAndItsMenuMasksTheAddress()

@@ -1,6 +1,7 @@
 #include "target/ui/connection/connection_mode_chip.h"
 #include "target/ui/connection/saved_device_card.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/painted_texts.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -132,6 +133,10 @@ private Q_SLOTS:
         QObject::connect(&chip, &ConnectionModeChip::tapped, &chip, [&] { ++taps; });
         chip.resize(chip.sizeHint());
         chip.show();
+        // Its word reads on its mode's colour, or on the bar while offline.
+        QVERIFY(!tarvex::test::paintedTexts(chip).isEmpty());
+        const QStringList faults = tarvex::test::unreadablePaintedTexts(chip);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         QTest::mouseClick(&chip, Qt::LeftButton);
         QCOMPARE(taps, 1);
     }
