@@ -48,8 +48,15 @@ QColor readableTextOn(const QColor& fill, const QColor& behind)
     // A face the user sees through is read against what shows through it.
     const QColor face = shownFace(fill, behind);
     const QColor white(Qt::white);
-    const double onWhite = faceContrast(white, face);
-    return onWhite >= 4.5 || onWhite >= faceContrast(palette::background, face) ? white : palette::background;
+    if (faceContrast(white, face) >= 4.5) {
+        return white;
+    }
+    if (faceContrast(palette::background, face) >= 4.5) {
+        return palette::background;
+    }
+    // A mid tone (an amber, a mid blue or green) that neither reaches: white reads there below
+    // 4.5 : 1, so the face is lighter than a luminance of 0.18, on which black reads at 4.6 : 1 or more.
+    return QColor(Qt::black);
 }
 
 QColor readableTextOn(const QColor& fill)
@@ -76,6 +83,18 @@ QString filledButtonStyle(const QColor& face)
 {
     return QStringLiteral("QPushButton { background-color: %1; color: %2; }")
         .arg(face.name(), readableTextOn(face).name());
+}
+
+QColor disabledTextOn(const QColor& face)
+{
+    return faceContrast(palette::textDisabled, face) >= 4.5 ? palette::textDisabled
+                                                            : readableInkOn(palette::textDisabled, face);
+}
+
+QString disabledButtonStyle(const QColor& face)
+{
+    return QStringLiteral(" QPushButton:disabled { background-color: %1; color: %2; }")
+        .arg(face.name(), disabledTextOn(face).name());
 }
 
 QString primaryButtonTextStyle()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/dark_theme.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QString>
@@ -8,7 +10,8 @@ namespace tarvex::shell
 {
 
 // The text colour for a filled face: white while it reads at 4.5 : 1 on the fill, else the theme's
-// background, so a light fill (the brand orange, the success green) keeps its text readable.
+// background, so a light fill (the brand orange, the success green) keeps its text readable; on a
+// mid tone where neither reads at 4.5 : 1 (an amber such as #B26A00), black, which always does there.
 QColor readableTextOn(const QColor& fill);
 // The same for a face that may be see-through (a flat button, a tint): judged against the colour it
 // is blended with over behind, which is what the user sees.
@@ -34,6 +37,13 @@ QString quietLabelStyle();
 // The style sheet of a button filled with face (a red destructive answer, an orange retry) in
 // whatever dialog or screen holds it: the face itself and the text that reads on it.
 QString filledButtonStyle(const QColor& face);
+
+// The style sheet rule of a disabled button for a screen whose own style sheet gives its buttons a
+// face: the grey face (the theme's disabled one unless given) and the disabled words, lightened as
+// little as it takes to read at 4.5 : 1 there, so a closed control looks closed and still reads.
+QString disabledButtonStyle(const QColor& face = palette::border);
+// The colour of a disabled control's words on face: the theme's disabled grey where it reads.
+QColor disabledTextOn(const QColor& face);
 
 // The toolkit's stock icon drawn in one colour, for a bar on the theme's dark face where the stock
 // drawing (dark grey) all but disappears: its shape stays, its ink is the given colour.

@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tv/tv_preferences.h"
 #include "tv/tv_ws_client.h"
@@ -521,8 +522,10 @@ void CustomRotationEditor::refresh()
     m_emptyHint->setVisible(!any);
     m_stepList->setVisible(any);
     m_start->setEnabled(any);
-    m_start->setStyleSheet(any ? QStringLiteral("color: white; font-weight: bold; background: #3FB950;")
-                               : QStringLiteral("color: #6E7681; font-weight: bold; background: #21262D;"));
+    m_start->setStyleSheet(any
+            ? QStringLiteral("color: white; font-weight: bold; background: #3FB950;")
+            : QStringLiteral("color: %1; font-weight: bold; background: %2;")
+                  .arg(shell::palette::textDisabled.name(), shell::palette::border.name()));
     m_clear->setEnabled(any);
     m_side->setFixedWidth(sidePanelWidth());
     rebuildSteps();

@@ -55,6 +55,7 @@ private Q_SLOTS:
     void radioRingsStandOutFromTheirSurface();
     void readableTextJudgesWhatShowsThroughTheFace_data();
     void readableTextJudgesWhatShowsThroughTheFace();
+    void readableTextReadsOnEveryFace();
     void themedTextsRead_data();
     void themedTextsRead();
     void textsOfTheKitReadInTheLightAndTheDarkParts_data();
@@ -372,6 +373,13 @@ void tst_Themes::readableTextJudgesWhatShowsThroughTheFace_data()
         << QColor(0xFF, 0x6B, 0x35, 40) << palette::background << white;
     QTest::newRow("the blue") << palette::secondary << palette::background << palette::background;
     QTest::newRow("the card") << palette::card << palette::background << white;
+    // Mid tones on which neither white nor the background reads at 4.5 : 1.
+    const QColor black(Qt::black);
+    QTest::newRow("an amber") << QColor(0xB2, 0x6A, 0x00) << palette::background << black;
+    QTest::newRow("a mid blue") << QColor(0x00, 0x77, 0xEE) << palette::background << black;
+    QTest::newRow("a mid green") << QColor(0x22, 0x88, 0x66) << palette::background << black;
+    QTest::newRow("a half amber tint over white")
+        << QColor(0x66, 0x3A, 0x00, 128) << white << palette::background;
 }
 
 // The text colour is picked for the face the user sees: a see-through face shows what is behind it.
@@ -381,6 +389,25 @@ void tst_Themes::readableTextJudgesWhatShowsThroughTheFace()
     QFETCH(QColor, behind);
     QFETCH(QColor, expected);
     QCOMPARE(readableTextOn(fill, behind).name(), expected.name());
+    QVERIFY(contrast(readableTextOn(fill, behind), shownFace(fill, behind)) >= 4.5);
+}
+
+// Whatever the face, the text picked for it reads at 4.5 : 1: no tone lies between the inks.
+void tst_Themes::readableTextReadsOnEveryFace()
+{
+    QStringList faults;
+    for (int red = 0; red < 256; red += 5) {
+        for (int green = 0; green < 256; green += 5) {
+            for (int blue = 0; blue < 256; blue += 5) {
+                const QColor face(red, green, blue);
+                const double ratio = contrast(readableTextOn(face), face);
+                if (ratio < 4.5) {
+                    faults << QStringLiteral("%1 %2").arg(face.name()).arg(ratio, 0, 'f', 2);
+                }
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QStringLiteral(", "))));
 }
 
 namespace
@@ -397,7 +424,12 @@ enum class ThemedText {
     chipChosenUnderThePrimaryTextStyle,
     quietLabel,
     titleSmallOnCard,
-    bodySmallOnCard
+    bodySmallOnCard,
+    disabledButton,
+    disabledFlatButton,
+    disabledChip,
+    disabledButtonUnderThePrimaryTextStyle,
+    disabledButtonOnAPanelFace
 };
 
 QWidget* themedText(ThemedText kind, QWidget* parent)
@@ -446,6 +478,24 @@ QWidget* themedText(ThemedText kind, QWidget* parent)
         label->setProperty("role", kind == ThemedText::titleSmallOnCard ? "titleSmall" : "bodySmall");
         return label;
     }
+    case ThemedText::disabledButton:
+    case ThemedText::disabledFlatButton:
+    case ThemedText::disabledChip:
+    case ThemedText::disabledButtonUnderThePrimaryTextStyle:
+    case ThemedText::disabledButtonOnAPanelFace: {
+        auto* button = new QPushButton(QStringLiteral("START FINAL"), parent);
+        button->setFlat(kind == ThemedText::disabledFlatButton);
+        button->setCheckable(kind == ThemedText::disabledChip);
+        if (kind == ThemedText::disabledButtonUnderThePrimaryTextStyle) {
+            button->setStyleSheet(primaryButtonTextStyle());
+        } else if (kind == ThemedText::disabledButtonOnAPanelFace) {
+            // A screen's own buttons, greyed on the lighter face its panel gives them.
+            button->setStyleSheet(QStringLiteral("QPushButton { background: #3FB950; color: #0D1117; }")
+                + disabledButtonStyle(QColor(0x30, 0x36, 0x3D)));
+        }
+        button->setEnabled(false);
+        return button;
+    }
     }
     return nullptr;
 }
@@ -489,6 +539,17 @@ void tst_Themes::themedTextsRead_data()
     QTest::newRow("a small body text on a card") << int(ThemedText::bodySmallOnCard) << palette::card;
     QTest::newRow("a small body text on a field's face")
         << int(ThemedText::bodySmallOnCard) << palette::border;
+    // What a control that does nothing now says is read too ("START FINAL" read at 3.3 : 1).
+    QTest::newRow("a disabled button") << int(ThemedText::disabledButton) << palette::background;
+    QTest::newRow("a disabled flat button") << int(ThemedText::disabledFlatButton) << palette::background;
+    QTest::newRow("a disabled flat button on a card") << int(ThemedText::disabledFlatButton) << palette::card;
+    QTest::newRow("a disabled flat button on a field's face")
+        << int(ThemedText::disabledFlatButton) << palette::border;
+    QTest::newRow("a disabled chip") << int(ThemedText::disabledChip) << palette::background;
+    QTest::newRow("a disabled button under the primary text style")
+        << int(ThemedText::disabledButtonUnderThePrimaryTextStyle) << palette::card;
+    QTest::newRow("a disabled button on a panel's face")
+        << int(ThemedText::disabledButtonOnAPanelFace) << palette::card;
 }
 
 // Every text the dark theme draws by itself reads at 4.5 : 1 on the surface it sits on.
