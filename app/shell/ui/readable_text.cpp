@@ -2,7 +2,9 @@
 
 #include "shell/ui/dark_theme.h"
 
+#include <QAbstractButton>
 #include <QImage>
+#include <QLabel>
 #include <QPixmap>
 
 #include <algorithm>
@@ -83,6 +85,42 @@ QString filledButtonStyle(const QColor& face)
 {
     return QStringLiteral("QPushButton { background-color: %1; color: %2; }")
         .arg(face.name(), readableTextOn(face).name());
+}
+
+double readableFadeOpacity(const QColor& ink, const QColor& face, const QColor& behind, double wanted)
+{
+    const auto faded = [&behind](const QColor& colour, double opacity) {
+        QColor top = colour.toRgb();
+        top.setAlphaF(static_cast<float>(opacity));
+        return shownFace(top, behind);
+    };
+    for (int percent = static_cast<int>(std::lround(std::clamp(wanted, 0.0, 1.0) * 100)); percent < 100;
+         ++percent) {
+        const double opacity = percent / 100.0;
+        // A little over 4.5 : 1: the smoothed edges of a faded glyph read lighter than its colour.
+        if (faceContrast(faded(ink, opacity), faded(face, opacity)) >= 4.7) {
+            return opacity;
+        }
+    }
+    return 1.0;
+}
+
+double readableFadeOpacity(QWidget& part, const QColor& face, const QColor& behind, double wanted)
+{
+    QList<QWidget*> worded { &part };
+    worded += part.findChildren<QWidget*>();
+    double opacity = wanted;
+    for (QWidget* widget : std::as_const(worded)) {
+        if (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QAbstractButton*>(widget) == nullptr) {
+            continue;
+        }
+        // The colour its style sheet gives it is in its palette once polished.
+        widget->ensurePolished();
+        const QColor ink = widget->palette().color(
+            widget->isEnabled() ? QPalette::Active : QPalette::Disabled, widget->foregroundRole());
+        opacity = std::max(opacity, readableFadeOpacity(ink, face, behind, wanted));
+    }
+    return opacity;
 }
 
 QColor disabledTextOn(const QColor& face)

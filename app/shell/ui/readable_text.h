@@ -6,6 +6,8 @@
 #include <QIcon>
 #include <QString>
 
+class QWidget;
+
 namespace tarvex::shell
 {
 
@@ -24,6 +26,15 @@ QColor shownFace(const QColor& fill, const QColor& behind);
 // itself when it does, else the colour taken toward white on a dark face or toward black on a light
 // one, as little as it takes, so it keeps its hue.
 QColor readableInkOn(const QColor& ink, const QColor& face);
+
+// The opacity to draw a faded part with (a closed mode, a locked level, a tile that cannot be
+// chosen) whose words are in ink on face, laid over behind (a see-through part: its face is what
+// lies behind): the wanted one, or as little more as it takes for the faded words to read at
+// 4.5 : 1, so the part still looks faded and what it says is read.
+double readableFadeOpacity(const QColor& ink, const QColor& face, const QColor& behind, double wanted);
+// The same for a part as it is styled: the opacity at which the faintest words of part (its own,
+// its labels' and its buttons') read, given the face they lie on and what lies behind the part.
+double readableFadeOpacity(QWidget& part, const QColor& face, const QColor& behind, double wanted);
 
 // The style sheet of a button left on the theme's orange face: its text in the colour that reads
 // there (white reads at 2.8 : 1 on the brand orange); a flat or outlined one keeps the light text.

@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tv/tv_preferences.h"
 #include "tv/tv_ws_client.h"
@@ -430,7 +431,8 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
         button->setObjectName(name);
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px; color: white; }"
-                                             " QPushButton:disabled { color: #484F58; }"));
+                                             " QPushButton:disabled { color: %1; }")
+                                  .arg(shell::disabledTextOn(shell::palette::card).name()));
         connect(button, &QPushButton::clicked, this, action);
         side->addWidget(button);
         return button;

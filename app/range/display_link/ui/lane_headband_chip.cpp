@@ -3,6 +3,7 @@
 #include "range/display_link/lane_biometric_status.h"
 #include "range/display_link/lane_biometrics_hub.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -116,7 +117,9 @@ void LaneHeadbandChip::refresh()
     }
     const bool low = entry->battery >= 0 && entry->battery < 20;
     m_battery->setVisible(low);
-    m_opacity->setOpacity(m_dimmed ? 0.4 : 1.0);
+    // Dimmed while its figures are old, which still read on the lane's card.
+    m_opacity->setOpacity(
+        m_dimmed ? shell::readableFadeOpacity(*m_row, shell::palette::card, shell::palette::card, 0.4) : 1.0);
     show();
     if (parentWidget() != nullptr) {
         raise();

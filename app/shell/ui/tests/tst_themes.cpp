@@ -56,6 +56,9 @@ private Q_SLOTS:
     void readableTextJudgesWhatShowsThroughTheFace_data();
     void readableTextJudgesWhatShowsThroughTheFace();
     void readableTextReadsOnEveryFace();
+    void aFadedPartIsFadedNoMoreThanItsWordsRead_data();
+    void aFadedPartIsFadedNoMoreThanItsWordsRead();
+    void aFadedPartIsFadedForItsFaintestWords();
     void themedTextsRead_data();
     void themedTextsRead();
     void textsOfTheKitReadInTheLightAndTheDarkParts_data();
@@ -408,6 +411,74 @@ void tst_Themes::readableTextReadsOnEveryFace()
         }
     }
     QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QStringLiteral(", "))));
+}
+
+void tst_Themes::aFadedPartIsFadedNoMoreThanItsWordsRead_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("face");
+    QTest::addColumn<QColor>("behind");
+    QTest::addColumn<double>("wanted");
+    QTest::addColumn<bool>("kept");
+    const QColor laneCard(0x16, 0x1C, 0x26);
+    QTest::newRow("white words at half strength on a card, which read")
+        << palette::text << palette::card << palette::card << 0.5 << true;
+    QTest::newRow("a closed mode's title on its card")
+        << QColor(0xF3, 0xF4, 0xF6) << laneCard << laneCard << 0.45 << false;
+    QTest::newRow("a closed mode's grey description")
+        << QColor(0xC9, 0xCE, 0xD6) << laneCard << laneCard << 0.45 << false;
+    QTest::newRow("a locked card faded whole over the screen")
+        << palette::textMuted << palette::card << palette::background << 0.45 << false;
+    QTest::newRow("a button that does nothing now, at 30 %")
+        << palette::text << palette::border << palette::background << 0.3 << false;
+    QTest::newRow("not faded") << palette::textMuted << palette::card << palette::card << 1.0 << true;
+}
+
+// A part faded as it is styled is faded for the faintest of its words: a grey description beside a
+// white title.
+void tst_Themes::aFadedPartIsFadedForItsFaintestWords()
+{
+    const QColor card(0x16, 0x1C, 0x26);
+    QWidget part;
+    auto* layout = new QVBoxLayout(&part);
+    auto* title = new QLabel(QStringLiteral("Interval Training"), &part);
+    title->setStyleSheet(QStringLiteral("color: #F3F4F6;"));
+    auto* description = new QLabel(QStringLiteral("Not available yet"), &part);
+    description->setStyleSheet(QStringLiteral("color: #C9CED6;"));
+    layout->addWidget(title);
+    layout->addWidget(description);
+    const double grey = readableFadeOpacity(QColor(0xC9, 0xCE, 0xD6), card, card, 0.45);
+    QVERIFY(grey > readableFadeOpacity(QColor(0xF3, 0xF4, 0xF6), card, card, 0.45));
+    QCOMPARE(readableFadeOpacity(part, card, card, 0.45), grey);
+    QCOMPARE(readableFadeOpacity(*title, card, card, 0.45),
+        readableFadeOpacity(QColor(0xF3, 0xF4, 0xF6), card, card, 0.45));
+}
+
+// A faded part keeps its words readable: faded as much as wanted while they read, else as little
+// less as it takes.
+void tst_Themes::aFadedPartIsFadedNoMoreThanItsWordsRead()
+{
+    QFETCH(QColor, ink);
+    QFETCH(QColor, face);
+    QFETCH(QColor, behind);
+    QFETCH(double, wanted);
+    QFETCH(bool, kept);
+    const auto shownRatio = [&](double opacity) {
+        QColor fadedInk = ink;
+        QColor fadedFace = face;
+        fadedInk.setAlphaF(static_cast<float>(opacity));
+        fadedFace.setAlphaF(static_cast<float>(opacity));
+        return contrast(shownFace(fadedInk, behind), shownFace(fadedFace, behind));
+    };
+    const double opacity = readableFadeOpacity(ink, face, behind, wanted);
+    QVERIFY2(shownRatio(opacity) >= 4.5, qPrintable(QString::number(opacity)));
+    if (kept) {
+        QCOMPARE(opacity, wanted);
+    } else {
+        QVERIFY2(opacity > wanted, qPrintable(QString::number(opacity)));
+        // Still faded: no more strength than the words need.
+        QVERIFY2(shownRatio(opacity - 0.02) < 4.7, qPrintable(QString::number(opacity)));
+    }
 }
 
 namespace
