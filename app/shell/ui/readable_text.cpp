@@ -111,7 +111,8 @@ double readableFadeOpacity(QWidget& part, const QColor& face, const QColor& behi
     worded += part.findChildren<QWidget*>();
     double opacity = wanted;
     for (QWidget* widget : std::as_const(worded)) {
-        if (qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QAbstractButton*>(widget) == nullptr) {
+        if ((qobject_cast<QLabel*>(widget) == nullptr && qobject_cast<QAbstractButton*>(widget) == nullptr)
+            || (widget != &part && !widget->isVisibleTo(&part))) {
             continue;
         }
         // The colour its style sheet gives it is in its palette once polished.

@@ -33,7 +33,7 @@ QColor readableInkOn(const QColor& ink, const QColor& face);
 // 4.5 : 1, so the part still looks faded and what it says is read.
 double readableFadeOpacity(const QColor& ink, const QColor& face, const QColor& behind, double wanted);
 // The same for a part as it is styled: the opacity at which the faintest words of part (its own,
-// its labels' and its buttons') read, given the face they lie on and what lies behind the part.
+// its shown labels' and buttons') read, given the face they lie on and what lies behind the part.
 double readableFadeOpacity(QWidget& part, const QColor& face, const QColor& behind, double wanted);
 
 // The style sheet of a button left on the theme's orange face: its text in the colour that reads
