@@ -83,8 +83,10 @@ QColor readableInkOn(const QColor& ink, const QColor& face)
 
 QString filledButtonStyle(const QColor& face)
 {
+    // Disabled, it is greyed as the theme's buttons are: its own colour would say it can be pressed.
     return QStringLiteral("QPushButton { background-color: %1; color: %2; }")
-        .arg(face.name(), readableTextOn(face).name());
+               .arg(face.name(), readableTextOn(face).name())
+        + disabledButtonStyle();
 }
 
 double readableFadeOpacity(const QColor& ink, const QColor& face, const QColor& behind, double wanted)

@@ -46,7 +46,8 @@ QString primaryButtonTextStyle();
 QString quietLabelStyle();
 
 // The style sheet of a button filled with face (a red destructive answer, an orange retry) in
-// whatever dialog or screen holds it: the face itself and the text that reads on it.
+// whatever dialog or screen holds it: the face itself and the text that reads on it; disabled, the
+// theme's grey face and disabled words.
 QString filledButtonStyle(const QColor& face);
 
 // The style sheet rule of a disabled button for a screen whose own style sheet gives its buttons a

@@ -500,7 +500,8 @@ enum class ThemedText {
     disabledFlatButton,
     disabledChip,
     disabledButtonUnderThePrimaryTextStyle,
-    disabledButtonOnAPanelFace
+    disabledButtonOnAPanelFace,
+    disabledFilledButton
 };
 
 QWidget* themedText(ThemedText kind, QWidget* parent)
@@ -553,12 +554,15 @@ QWidget* themedText(ThemedText kind, QWidget* parent)
     case ThemedText::disabledFlatButton:
     case ThemedText::disabledChip:
     case ThemedText::disabledButtonUnderThePrimaryTextStyle:
-    case ThemedText::disabledButtonOnAPanelFace: {
+    case ThemedText::disabledButtonOnAPanelFace:
+    case ThemedText::disabledFilledButton: {
         auto* button = new QPushButton(QStringLiteral("START FINAL"), parent);
         button->setFlat(kind == ThemedText::disabledFlatButton);
         button->setCheckable(kind == ThemedText::disabledChip);
         if (kind == ThemedText::disabledButtonUnderThePrimaryTextStyle) {
             button->setStyleSheet(primaryButtonTextStyle());
+        } else if (kind == ThemedText::disabledFilledButton) {
+            button->setStyleSheet(filledButtonStyle(palette::primary));
         } else if (kind == ThemedText::disabledButtonOnAPanelFace) {
             // A screen's own buttons, greyed on the lighter face its panel gives them.
             button->setStyleSheet(QStringLiteral("QPushButton { background: #3FB950; color: #0D1117; }")
@@ -621,6 +625,8 @@ void tst_Themes::themedTextsRead_data()
         << int(ThemedText::disabledButtonUnderThePrimaryTextStyle) << palette::card;
     QTest::newRow("a disabled button on a panel's face")
         << int(ThemedText::disabledButtonOnAPanelFace) << palette::card;
+    QTest::newRow("a disabled button filled in a colour of its own")
+        << int(ThemedText::disabledFilledButton) << palette::card;
 }
 
 // Every text the dark theme draws by itself reads at 4.5 : 1 on the surface it sits on.
@@ -700,11 +706,18 @@ void tst_Themes::aDisabledButtonIsNotDrawnOrange()
     auto* start = new QPushButton(QStringLiteral("START"), &frame);
     start->setEnabled(false);
     layout->addWidget(start);
+    // One a screen fills in a colour of its own.
+    auto* retry = new QPushButton(QStringLiteral("RETRY"), &frame);
+    retry->setStyleSheet(filledButtonStyle(palette::primary));
+    retry->setEnabled(false);
+    layout->addWidget(retry);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    const QColor face = tarvex::test::faceOf(
-        tarvex::test::pictureColoursWithin(start->grab().toImage(), start->rect().adjusted(3, 3, -3, -3)));
-    QVERIFY2(face != palette::primary, qPrintable(face.name()));
+    for (QPushButton* button : { start, retry }) {
+        const QColor face = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(
+            button->grab().toImage(), button->rect().adjusted(3, 3, -3, -3)));
+        QVERIFY2(face != palette::primary, qPrintable(button->text() + QLatin1Char(' ') + face.name()));
+    }
 }
 
 // A stock drawing in one colour keeps its lines: a framed page and a filled square stay apart.
