@@ -3,7 +3,6 @@
 #include "range/display_link/lane_biometric_status.h"
 #include "range/display_link/lane_biometrics_hub.h"
 #include "shell/ui/icon_kit.h"
-#include "shell/ui/readable_text.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -117,9 +116,7 @@ void LaneHeadbandChip::refresh()
     }
     const bool low = entry->battery >= 0 && entry->battery < 20;
     m_battery->setVisible(low);
-    // Dimmed while its figures are old, which still read on the lane's card.
-    m_opacity->setOpacity(
-        m_dimmed ? shell::readableFadeOpacity(*m_row, shell::palette::card, shell::palette::card, 0.4) : 1.0);
+    m_opacity->setOpacity(m_dimmed ? 0.4 : 1.0);
     show();
     if (parentWidget() != nullptr) {
         raise();
