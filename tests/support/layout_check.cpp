@@ -318,8 +318,7 @@ QList<LayoutFault> readabilityFaults(QWidget& window)
     const QImage picture = window.grab().toImage();
     if (auto* menu = qobject_cast<QMenu*>(&window)) {
         for (QAction* action : menu->actions()) {
-            if (!action->isVisible() || !action->isEnabled() || action->isSeparator()
-                || action->text().isEmpty()) {
+            if (!action->isVisible() || action->isSeparator() || action->text().isEmpty()) {
                 continue;
             }
             const QRect item = menu->actionGeometry(action).adjusted(2, 2, -2, -2);

@@ -3,6 +3,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 
+#include <QAbstractAnimation>
 #include <QAbstractButton>
 #include <QGraphicsOpacityEffect>
 #include <QImage>
@@ -19,8 +20,7 @@
 namespace tarvex::test
 {
 
-// Whether the widget is drawn faded (itself or inside a faded parent): the way a screen shows a
-// control that does nothing now.
+// Whether the widget is drawn faded (itself or inside a faded parent).
 inline bool drawnFaded(const QWidget* widget, const QWidget& window)
 {
     for (const QWidget* up = widget; up != nullptr && up != &window; up = up->parentWidget()) {
@@ -30,6 +30,21 @@ inline bool drawnFaded(const QWidget* widget, const QWidget& window)
         }
     }
     return false;
+}
+
+// Whether the widget is faded in or out now: an animation of the window runs toward the end of the
+// fade, and what it shows on the way is not what the user reads. A fade that stays (a closed card
+// drawn faded) is judged as it is drawn, as is one gone all but clear, whose box then holds one colour.
+inline bool fadingNow(const QWidget* widget, const QWidget& window)
+{
+    if (!drawnFaded(widget, window)) {
+        return false;
+    }
+    const auto animations = window.findChildren<QAbstractAnimation*>();
+    return std::any_of(animations.cbegin(), animations.cend(), [](const QAbstractAnimation* animation) {
+        return animation->state() == QAbstractAnimation::Running && animation->loopCount() >= 0
+            && animation->totalDuration() >= 0;
+    });
 }
 
 // One shown button or label whose text reads below its minimum against what is drawn behind it.
@@ -108,10 +123,11 @@ inline QRect ownStretchOf(QWidget& window, QWidget& widget, const QRect& box, co
 
 // The shown buttons and labels of a window whose text reads below minimum (a sign below 3 : 1) against the
 // face it is drawn on, in picture (the window as drawn). A label takes the colour of whatever lies
-// behind it (a button's face for the labels a button draws its words with), and a widget under a
-// dialog, scrolled out of its page, disabled or faded (the contrast rule leaves inactive controls
-// out) is not judged. The window may also be a part of one (a sheet
-// over its screens) with picture that part as drawn: only what lies inside it is judged.
+// behind it (a button's face for the labels a button draws its words with). A disabled or faded
+// control is judged too: what it says (why a mode is closed) is read as much as any text. A widget
+// under a dialog, scrolled out of its page, or in the middle of a fade is not judged. The window
+// may also be a part of one (a sheet over its screens) with picture that part as drawn: only what
+// lies inside it is judged.
 inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& picture, double minimum = 4.5)
 {
     QList<LowContrastText> found;
@@ -131,7 +147,7 @@ inline QList<LowContrastText> lowContrastWidgets(QWidget& window, const QImage& 
             continue;
         }
         if (text.trimmed().isEmpty() || widget->window() != window.window() || !widget->isVisible()
-            || !widget->isEnabled() || drawnFaded(widget, window)) {
+            || fadingNow(widget, window)) {
             continue;
         }
         const QRect shown = widget->visibleRegion().boundingRect();

@@ -183,9 +183,13 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     fade->setOpacity(1.0);
     m_button->setGraphicsEffect(fade);
     connect(&m_pulse, &QVariantAnimation::valueChanged, this, [this, fade] {
+        // Rewinding the stopped pulse sends its first value too: the button stays whole then.
+        if (m_pulse.state() != QAbstractAnimation::Running) {
+            return;
+        }
         static const QEasingCurve ease = pulseCurve();
         const double raw = (m_pulse.currentValue().toDouble() - 0.8) / 0.2;
-        fade->setOpacity(0.8 + 0.2 * ease.valueForProgress(std::clamp(raw, 0.0, 1.0)));
+        fade->setOpacity(m_pulseLow + (1.0 - m_pulseLow) * ease.valueForProgress(std::clamp(raw, 0.0, 1.0)));
     });
     connect(&m_pulse, &QAbstractAnimation::stateChanged, this, [fade](QAbstractAnimation::State state) {
         if (state != QAbstractAnimation::Running) {
@@ -263,6 +267,8 @@ void HeadbandPanel::rebuild()
 {
     const VelorinConnectionState state = m_service.connectionState.value();
     const StatusLook look = lookOf(state);
+    // The pulse breathes down to 80 %, or less deep where the label would no longer read there.
+    m_pulseLow = shell::readableFadeOpacity(look.text, look.background, shell::palette::background, 0.8);
     if (look.pulsing) {
         if (m_pulse.state() != QAbstractAnimation::Running) {
             m_pulse.start();

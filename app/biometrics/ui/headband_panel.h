@@ -90,6 +90,8 @@ private:
     VelorinBandService& m_service;
     HeadbandPanelInputs m_inputs;
     QVariantAnimation m_pulse;
+    // The opacity the pulse breathes down to.
+    double m_pulseLow = 0.8;
     // Turns the small progress indicator drawn as the status button's icon while pulsing.
     QVariantAnimation m_spin;
     QColor m_spinColour;

@@ -3,6 +3,7 @@
 #include "lane_display/ui/lane_page_frame.h"
 #include "modes/challenges/challenge_ladder.h"
 #include "modes/ui/challenge_result_dialog.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -182,8 +183,10 @@ void ChallengeLevelChooser::rebuild()
         row->addWidget(
             chooserLabel(unlocked ? QStringLiteral("›") : QStringLiteral("LOCKED"), colour, true, card));
         if (!unlocked) {
+            // Faded, its words still read on the page's face.
             auto* dim = new QGraphicsOpacityEffect(card);
-            dim->setOpacity(0.45);
+            const QColor page(0x0D, 0x11, 0x17);
+            dim->setOpacity(shell::readableFadeOpacity(*card, page, page, 0.45));
             card->setGraphicsEffect(dim);
         }
         m_body->addWidget(card);

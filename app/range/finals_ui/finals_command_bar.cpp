@@ -208,9 +208,9 @@ QPushButton* FinalsCommandBar::makeButton(const char* name, const QString& colou
     b->setObjectName(QString::fromLatin1(name));
     // White reads at 2 : 1 on the amber of PAUSE: each face takes the text colour that reads on it.
     b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold;"
-                                    " padding: 8px 14px; border-radius: 6px; }"
-                                    " QPushButton:disabled { background: #30363D; color: #8B949E; }")
-                         .arg(colour, shell::readableTextOn(QColor(colour)).name()));
+                                    " padding: 8px 14px; border-radius: 6px; }")
+                         .arg(colour, shell::readableTextOn(QColor(colour)).name())
+        + shell::disabledButtonStyle(QColor(0x30, 0x36, 0x3D)));
     return b;
 }
 

@@ -4,6 +4,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QHBoxLayout>
@@ -187,7 +188,11 @@ AdvancedFeaturesDialog::AdvancedFeaturesDialog(
     m_enableText = new QLabel(m_enable);
     m_enableText->setObjectName(QStringLiteral("advancedEnableText"));
     for (QLabel* label : { m_enableIcon, m_enableText }) {
-        label->setStyleSheet(QStringLiteral("background: transparent; color: #1F1300; font-weight: 600;"));
+        // Dark on the gold; while the unlock runs the button is greyed, and its words with it.
+        label->setStyleSheet(
+            QStringLiteral("QLabel { background: transparent; color: #1F1300; font-weight: 600; }"
+                           " QLabel:disabled { color: %1; }")
+                .arg(disabledTextOn(appDialogScheme().surfaceVariant).name()));
         label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     }
     m_progress->setAttribute(Qt::WA_TransparentForMouseEvents, true);

@@ -1,5 +1,7 @@
 #include "shell/ui/app_dialog.h"
 
+#include "shell/ui/readable_text.h"
+
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -48,7 +50,8 @@ QPalette appDialogPalette()
     return p;
 }
 
-// A disabled button is drawn as one: the field face and the muted text, not the gold that says it
+// A disabled button is drawn as one: the field face and the disabled grey that reads on it (the muted
+// text read at 2.9 : 1 there), not the gold that says it
 // can be pressed. A choice chip not chosen is outlined, so the chosen one stands out as gold.
 QString appDialogStyleSheet()
 {
@@ -60,7 +63,7 @@ QLabel { background: transparent; color: %2; }
 QLabel[role="title"], QLabel[role="headlineSmall"] { font-size: 22px; font-weight: 600; }
 QLabel[muted="true"] { color: %3; }
 QPushButton { background-color: %4; color: %5; border: none; border-radius: 20px; padding: 8px 20px; font-weight: 600; }
-QPushButton:disabled { background-color: %8; color: %3; }
+QPushButton:disabled { background-color: %8; color: %10; }
 QPushButton[flat="true"] { background-color: transparent; color: %6; }
 QPushButton[flat="true"]:hover { background-color: rgba(210, 153, 34, 30); }
 QPushButton[flat="true"]:disabled { background-color: transparent; color: %3; }
@@ -75,7 +78,8 @@ QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus, QSpinBox:focus, QComboBo
 )")
         .arg(hex(appDialogColours::background), hex(c.onSurface), hex(c.onSurfaceVariant), hex(c.primary),
             hex(c.onPrimary), hex(appDialogColours::textButton), hex(appDialogColours::tileText),
-            hex(c.surfaceVariant), hex(c.outline));
+            hex(c.surfaceVariant), hex(c.outline))
+        .arg(hex(disabledTextOn(c.surfaceVariant)));
 }
 
 namespace

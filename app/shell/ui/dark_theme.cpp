@@ -18,7 +18,8 @@ namespace tarvex::shell
 // flat button shows the surface behind it, so its text is the light one; of a row of checkable
 // chips only the chosen one is filled. The chosen chip keeps the outline's width in its own fill, so
 // a chip is one size whichever state it is in: a chip laid out chosen and then left would otherwise
-// lose two pixels of its text's room.
+// lose two pixels of its text's room. A disabled control keeps its words readable (#8B949E, 4.9 : 1
+// on the disabled face) and shows it does nothing by its grey face and the dimmer text.
 QString darkStyleSheet()
 {
     return QStringLiteral(R"(
@@ -41,12 +42,12 @@ QLabel[role="bodySmall"] { font-size: 12px; color: #848D97; }
 QLabel[role="labelLarge"] { font-size: 14px; font-weight: 600; }
 QPushButton { background-color: #FF6B35; color: #0D1117; font-size: 16px; font-weight: 600;
               border: none; border-radius: 8px; padding: 8px 18px; }
-QPushButton:disabled { background-color: #21262D; color: #6E7681; }
+QPushButton:disabled { background-color: #21262D; color: #8B949E; }
 QPushButton[flat="true"] { background-color: transparent; color: #F0F6FC; }
-QPushButton[flat="true"]:disabled { background-color: transparent; color: #6E7681; }
+QPushButton[flat="true"]:disabled { background-color: transparent; color: #8B949E; }
 QPushButton[checkable="true"]:checked { border: 1px solid transparent; }
 QPushButton[checkable="true"]:!checked { background-color: transparent; color: #F0F6FC; border: 1px solid #30363D; }
-QPushButton[checkable="true"]:!checked:disabled { color: #6E7681; }
+QPushButton[checkable="true"]:!checked:disabled { color: #8B949E; }
 QPushButton[outlined="true"] { background-color: transparent; color: #F0F6FC; border: 1px solid #21262D; }
 QLineEdit, QTextEdit, QPlainTextEdit, QSpinBox, QDoubleSpinBox, QComboBox {
     background-color: #21262D; border: 1px solid #21262D; border-radius: 8px; padding: 6px; color: #F0F6FC; }
@@ -82,9 +83,9 @@ void applyDarkTheme(QApplication& app)
     p.setColor(QPalette::Link, palette::secondary);
     p.setColor(QPalette::Mid, palette::border);
     p.setColor(QPalette::Dark, palette::background);
-    p.setColor(QPalette::Disabled, QPalette::Text, palette::textFaint);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, palette::textFaint);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, palette::textFaint);
+    p.setColor(QPalette::Disabled, QPalette::Text, palette::textDisabled);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, palette::textDisabled);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, palette::textDisabled);
     app.setPalette(p);
     app.setStyleSheet(darkStyleSheet());
     PlainLabelText::installOn(app);
@@ -114,11 +115,10 @@ QPalette paletteFor(const ColorScheme& c)
     p.setColor(QPalette::Mid, c.outlineVariant);
     p.setColor(QPalette::Dark, c.outline);
     p.setColor(QPalette::Shadow, c.shadow);
-    QColor disabled = c.onSurface;
-    disabled.setAlphaF(0.38f);
-    p.setColor(QPalette::Disabled, QPalette::Text, disabled);
-    p.setColor(QPalette::Disabled, QPalette::WindowText, disabled);
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, disabled);
+    // The quiet colour, not the text at 38 %: what a disabled control says is still read.
+    p.setColor(QPalette::Disabled, QPalette::Text, c.onSurfaceVariant);
+    p.setColor(QPalette::Disabled, QPalette::WindowText, c.onSurfaceVariant);
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, c.onSurfaceVariant);
     return p;
 }
 

@@ -28,6 +28,9 @@ inline const QColor success { 0x3F, 0xB9, 0x50 };
 inline const QColor text { 0xF0, 0xF6, 0xFC };
 inline const QColor textMuted { 0x8B, 0x94, 0x9E };
 inline const QColor textFaint { 0x84, 0x8D, 0x97 };
+// The words of a control that does nothing now: greyer than the text, and on the grey face of a
+// disabled button (the border colour) still 4.9 : 1, so what a closed control says is read.
+inline const QColor textDisabled { 0x8B, 0x94, 0x9E };
 } // namespace palette
 
 QString darkStyleSheet();

@@ -31,7 +31,7 @@ const QString kMenuPanel = QStringLiteral(
     "QMenu { background-color: #161B22; color: #F0F6FC; border: 1px solid #30363D; padding: 4px; }"
     " QMenu::item { background-color: transparent; color: #F0F6FC; padding: 6px 24px 6px 12px; }"
     " QMenu::item:selected { background-color: #FF6B35; color: #0D1117; }"
-    " QMenu::item:disabled { color: #6E7681; }"
+    " QMenu::item:disabled { color: #8B949E; }"
     " QMenu::separator { height: 1px; background: #30363D; margin: 4px 8px; }");
 
 } // namespace

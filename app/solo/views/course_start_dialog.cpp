@@ -2,6 +2,7 @@
 
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/solo_dialog.h"
 #include "target/course_25m.h"
@@ -32,8 +33,7 @@ constexpr std::array<int, 12> kCustomSeconds { 5, 10, 15, 20, 30, 45, 60, 90, 12
 const QString kCourseOption = QStringLiteral(
     "QPushButton { background: #21262D; color: white; border: 1px solid #30363D; border-radius: 8px; "
     "padding: 8px 12px; text-align: left; }"
-    "QPushButton:checked { border: 2px solid #58A6FF; background: #1F2A3A; }"
-    "QPushButton:disabled { color: #6E7681; }");
+    "QPushButton:checked { border: 2px solid #58A6FF; background: #1F2A3A; }");
 
 QString customText(const Course25mStartChoice& draft)
 {
@@ -47,7 +47,7 @@ QPushButton* optionButton(const QString& text, const QString& objectName, bool c
     button->setCheckable(true);
     button->setChecked(checked);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kCourseOption);
+    button->setStyleSheet(kCourseOption + shell::disabledButtonStyle());
     return button;
 }
 

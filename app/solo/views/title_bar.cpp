@@ -4,6 +4,7 @@
 #include "shell/ui/cubic.h"
 #include "shell/ui/frame_ticker.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/real_time_ticker.h"
 #include "solo/views/header_clock.h"
 #include "solo/views/panel_style.h"
@@ -23,10 +24,16 @@ namespace
 
 constexpr qint64 kPulseCycleMs = 12000;
 
-const QString kFramed = QStringLiteral(
-    "QPushButton { background: rgba(255, 255, 255, 26); border: 1px solid rgba(255, 255, 255, 77); "
-    "border-radius: 8px; color: white; padding: 3px 8px; font-size: 12px; } "
-    "QPushButton:disabled { color: rgba(255, 255, 255, 77); border-color: rgba(255, 255, 255, 26); }");
+// A disabled one keeps words that read on its faint face (white at 30 % read at 2.5 : 1 there).
+QString framedStyle()
+{
+    return QStringLiteral(
+        "QPushButton { background: rgba(255, 255, 255, 26); border: 1px solid rgba(255, 255, 255, 77); "
+        "border-radius: 8px; color: white; padding: 3px 8px; font-size: 12px; } "
+        "QPushButton:disabled { color: %1; border-color: rgba(255, 255, 255, 26); }")
+        .arg(shell::disabledTextOn(shell::shownFace(QColor(255, 255, 255, 26), shell::palette::background))
+                 .name());
+}
 
 } // namespace
 
@@ -121,7 +128,7 @@ QPushButton* TitleBar::framedButton(const QString& icon, const QString& caption,
     // Not "icon": that is the button's own QIcon property, which a text does not survive.
     button->setProperty("sign", icon);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(kFramed);
+    button->setStyleSheet(framedStyle());
     return button;
 }
 

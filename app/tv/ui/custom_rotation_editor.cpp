@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tv/tv_preferences.h"
@@ -430,7 +431,8 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
         button->setObjectName(name);
         button->setFlat(true);
         button->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 6px; color: white; }"
-                                             " QPushButton:disabled { color: #484F58; }"));
+                                             " QPushButton:disabled { color: %1; }")
+                                  .arg(shell::disabledTextOn(shell::palette::card).name()));
         connect(button, &QPushButton::clicked, this, action);
         side->addWidget(button);
         return button;
@@ -524,7 +526,8 @@ void CustomRotationEditor::refresh()
     m_start->setEnabled(any);
     m_start->setStyleSheet(any ? QStringLiteral("color: %1; font-weight: bold; background: #3FB950;")
                                      .arg(shell::readableTextOn(tv_colours::green).name())
-                               : QStringLiteral("color: #6E7681; font-weight: bold; background: #21262D;"));
+                               : QStringLiteral("color: %1; font-weight: bold; background: %2;")
+                                     .arg(shell::palette::textDisabled.name(), shell::palette::border.name()));
     m_clear->setEnabled(any);
     m_side->setFixedWidth(sidePanelWidth());
     rebuildSteps();

@@ -4,6 +4,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/readable_text.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -37,13 +38,13 @@ QString dotStyle(bool filled)
 // The dialog's own button rule has no disabled form: without this a locked key looks pressable.
 QString keyStyle()
 {
-    QColor dim = shell::appDialogColours::onSurfaceVariant;
-    dim.setAlphaF(0.45f);
+    // Its digit in the disabled grey that reads on the key's face (at 45 % it read at about 2 : 1).
     QColor face = shell::appDialogColours::onSurfaceVariant;
     face.setAlphaF(0.12f);
+    const QColor dim = shell::disabledTextOn(shell::shownFace(face, shell::appDialogColours::background));
     return QStringLiteral("QPushButton { border: none; border-radius: 10px; font-size: 20pt; }"
                           " QPushButton:disabled { background-color: %1; color: %2; }")
-        .arg(face.name(QColor::HexArgb), dim.name(QColor::HexArgb));
+        .arg(face.name(QColor::HexArgb), dim.name());
 }
 
 } // namespace

@@ -501,9 +501,15 @@ void LiveHeadbandPanel::updateBlinkChip()
     m_blinkEye->setPixmap(
         panelIcon(m_flash ? PanelIcon::eyeClosed : PanelIcon::eyeOpen, kLiveAmber, side).pixmap(side, side));
     m_blinkChip->setText(QString::number(m_service.blinkCount.value()));
+    const int tint = m_flash ? 115 : 51;
     m_blinkChipBox->setStyleSheet(
         QStringLiteral("#liveBlinkChip { background: rgba(255, 193, 7, %1); border-radius: 8px; }")
-            .arg(m_flash ? 115 : 51));
+            .arg(tint));
+    // The count in the amber that reads on the chip as it is now: the flash's stronger tint under the
+    // amber itself read at 3.8 : 1.
+    const QColor card = shell::shownFace(QColor(0, 0, 0, 77), shell::palette::background);
+    m_blinkChip->setStyleSheet(
+        colourCss(shell::readableInkOn(kLiveAmber, shell::shownFace(QColor(255, 193, 7, tint), card))));
 }
 
 } // namespace tarvex::biometrics

@@ -3,6 +3,7 @@
 #include "biometrics/ui/panels/shot_review_replay_area.h"
 
 #include "platform/ble/band_signal_synth.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/simulated_headband.h"
 
 #include <QLabel>
@@ -128,6 +129,7 @@ private slots:
     void opacityCyclesThroughThreePresets();
     void theBoxShowsThePresetOverTheHost_data();
     void theBoxShowsThePresetOverTheHost();
+    void theBlinkCountReadsThroughItsFlash();
     void collapsedBarShowsTheSmoothedFocusAndATapRestores();
     void livePanelSmoothsTowardsItsTargets();
     void sensorChangesGrowAndShrinkTheLivePanel();
@@ -275,6 +277,26 @@ void tst_FloatingPanels::theBoxShowsThePresetOverTheHost()
     const QColor pixel = drawn.pixelColor(inside);
     QVERIFY2(std::abs(pixel.red() - expected) <= 3 && std::abs(pixel.green() - expected) <= 3,
         qPrintable(QStringLiteral("%1 where %2").arg(pixel.name()).arg(expected)));
+}
+
+// A new blink flashes the count's chip in a stronger amber: the count still reads on it, as before it.
+void tst_FloatingPanels::theBlinkCountReadsThroughItsFlash()
+{
+    PanelHost rig(QSize(1000, 800));
+    LiveHeadbandPanel panel(*rig.band.service, QPointF(20, 100), QSizeF(320, 300), &rig.host);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&rig.host));
+    auto* count = panel.findChild<QLabel*>(QStringLiteral("liveBlinkCount"));
+    QVERIFY(count != nullptr);
+    const auto ratio = [&] {
+        const QRect box(count->mapTo(&panel, QPoint(0, 0)), count->size());
+        return tarvex::test::pictureContrastWithin(panel.grab().toImage(), box);
+    };
+    const double still = ratio();
+    rig.band.service->blinkCount.set(rig.band.service->blinkCount.value() + 1);
+    QCOMPARE(count->text(), QString::number(rig.band.service->blinkCount.value()));
+    const double flashing = ratio();
+    QVERIFY2(still >= 4.5 && flashing >= 4.5, qPrintable(QStringLiteral("%1 %2").arg(still).arg(flashing)));
 }
 
 void tst_FloatingPanels::collapsedBarShowsTheSmoothedFocusAndATapRestores()

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFontInfo>
+#include <QGraphicsOpacityEffect>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -94,6 +95,12 @@ private Q_SLOTS:
         QCOMPARE(rig.headband.band->controlWrites(), QStringList({ QStringLiteral("CH1_ON"), QStringLiteral("CH2_ON") }));
         QVERIFY(!rig.panel->isPulsing());
         QVERIFY(!rig.panel->isShowingSpinner());
+        // The pulse of the scan and the connect is over: the connected view is drawn whole, not left
+        // at the pulse's 80 %, where its figures read under 4.5 : 1 on the dimmed green.
+        auto* fade
+            = qobject_cast<QGraphicsOpacityEffect*>(rig.panel->findChild<HoldButton*>()->graphicsEffect());
+        QVERIFY(fade != nullptr);
+        QCOMPARE(fade->opacity(), 1.0);
         QVERIFY(rig.panel->statusLabel().endsWith(
             QStringLiteral("%  ") + QString::number(rig.headband.service->blinkCount.value())));
         // The eye between the focus and the blink count is painted in the count's ink: a colour emoji

@@ -1,6 +1,7 @@
 #include "modes/academy/ui/academy_mode_grid.h"
 
 #include "shell/ui/elided_lines.h"
+#include "shell/ui/readable_text.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QGridLayout>
@@ -121,10 +122,11 @@ public:
         column->addWidget(group);
         if (!entry.enabled) {
             // A closed mode is drawn faded, but not its badge, which says why, nor its "What is
-            // this?": those are read at full strength.
+            // this?": those are read at full strength. The faded words still read.
+            const QColor face(0x16, 0x1C, 0x26);
             for (QWidget* faded : std::initializer_list<QWidget*> { title, description, group }) {
                 auto* fade = new QGraphicsOpacityEffect(faded);
-                fade->setOpacity(0.55);
+                fade->setOpacity(shell::readableFadeOpacity(*faded, face, face, 0.55));
                 faded->setGraphicsEffect(fade);
             }
         }

@@ -7,6 +7,7 @@
 #include "players/academy_tour_service.h"
 #include "players/ui/match_selector_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QAbstractButton>
 #include <QHBoxLayout>
@@ -33,7 +34,8 @@ QToolButton* arrowButton(const QString& text, const QString& tip, const QString&
     button->setObjectName(name);
     button->setAutoRaise(true);
     button->setStyleSheet(QStringLiteral("QToolButton { color: #E5E7EB; font-size: 20px; } "
-                                         "QToolButton:disabled { color: #4B5563; }"));
+                                         "QToolButton:disabled { color: %1; }")
+                              .arg(shell::disabledTextOn(shell::palette::background).name()));
     return button;
 }
 

@@ -14,6 +14,7 @@
 #include "players/academy_tour_service.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QComboBox>
@@ -497,10 +498,11 @@ QWidget* SoloAcademyScreen::buildCard(const AcademyModeEntry& entry, QWidget* pa
             card, QStringLiteral("solo_academy_card_arrow")));
     } else {
         // A closed mode is drawn faded, but not what says why it is closed ("PROFILE NEEDED") nor
-        // its "What is this?": those are read at full strength.
+        // its "What is this?": those are read at full strength. The faded words still read.
+        const QColor face(0x16, 0x1C, 0x26);
         for (QLabel* faded : { title, description }) {
             auto* fade = new QGraphicsOpacityEffect(faded);
-            fade->setOpacity(0.45);
+            fade->setOpacity(shell::readableFadeOpacity(*faded, face, face, 0.45));
             faded->setGraphicsEffect(fade);
         }
     }

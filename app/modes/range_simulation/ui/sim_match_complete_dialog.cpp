@@ -1,6 +1,7 @@
 #include "modes/range_simulation/ui/sim_match_complete_dialog.h"
 
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/readable_text.h"
 
 #include <QBoxLayout>
 #include <QLabel>
@@ -29,9 +30,9 @@ QPushButton* optionTile(QWidget* parent, const QString& name, const QString& ico
     // its title and subtitle need.
     layout->setSizeConstraint(QLayout::SetMinimumSize);
     layout->addStrut(56);
-    const QString titleColour = !enabled ? QStringLiteral("#5c6370")
-        : highlighted                    ? kTileAccent
-                                         : QStringLiteral("white");
+    // A disabled tile says why in the disabled grey that reads on its face.
+    const QString disabledInk = shell::disabledTextOn(shell::palette::background).name();
+    const QString titleColour = !enabled ? disabledInk : highlighted ? kTileAccent : QStringLiteral("white");
     auto* mark = new QLabel(icon, tile);
     mark->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(titleColour));
     auto* texts = new QVBoxLayout;
@@ -40,7 +41,7 @@ QPushButton* optionTile(QWidget* parent, const QString& name, const QString& ico
     heading->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(titleColour));
     auto* sub = new QLabel(subtitle, tile);
     sub->setObjectName(name + QStringLiteral("Subtitle"));
-    sub->setStyleSheet(QStringLiteral("color: %1;").arg(enabled ? QStringLiteral("#9aa4b2") : QStringLiteral("#5c6370")));
+    sub->setStyleSheet(QStringLiteral("color: %1;").arg(enabled ? QStringLiteral("#9aa4b2") : disabledInk));
     texts->addWidget(heading);
     texts->addWidget(sub);
     layout->addWidget(mark);

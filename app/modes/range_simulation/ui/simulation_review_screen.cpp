@@ -12,6 +12,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -48,9 +49,12 @@ QPushButton* exportButton(const QString& text, const QString& name, bool filled,
     button->setObjectName(name);
     button->setMinimumHeight(40);
     button->setStyleSheet(filled
-            ? QStringLiteral("QPushButton { background: #7c4dff; color: white; border-radius: 8px; font-weight: bold; }")
-            : QStringLiteral("QPushButton { background: transparent; color: #b388ff; border: 1px solid #7c4dff; "
-                             "border-radius: 8px; } QPushButton:disabled { color: #5c6370; border-color: #30363d; }"));
+            ? QStringLiteral(
+                "QPushButton { background: #7c4dff; color: white; border-radius: 8px; font-weight: bold; }")
+            : QStringLiteral(
+                "QPushButton { background: transparent; color: #b388ff; border: 1px solid #7c4dff; "
+                "border-radius: 8px; } QPushButton:disabled { color: %1; border-color: #30363d; }")
+                  .arg(shell::disabledTextOn(shell::palette::background).name()));
     return button;
 }
 

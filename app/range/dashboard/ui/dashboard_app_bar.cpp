@@ -2,6 +2,7 @@
 
 #include "range/dashboard/ui/range_status_views.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,7 @@ const char* const kBarStyle = "#dashboardAppBar { background: #161B22; border-bo
                               "transparent; border: 1px solid #30363D; border-radius: 4px; }"
                               "#dashboardAppBar QToolButton:hover { background: #21262D; }"
                               "#dashboardAppBar QToolButton:checked { color: #FF6B35; }"
-                              "#dashboardAppBar QToolButton:disabled { color: #484F58; }";
+                              "#dashboardAppBar QToolButton:disabled { color: %1; }";
 
 QString chipText(int count, const char* what)
 {
@@ -90,7 +91,7 @@ DashboardAppBar::DashboardAppBar(AppBarActions actions, QWidget* parent)
 {
     setObjectName(QStringLiteral("dashboardAppBar"));
     setAttribute(Qt::WA_StyledBackground, true);
-    setStyleSheet(QString::fromLatin1(kBarStyle));
+    setStyleSheet(QString::fromLatin1(kBarStyle).arg(shell::disabledTextOn(shell::palette::card).name()));
     m_home->setObjectName(QStringLiteral("homeButton"));
     m_home->setIcon(shell::kitIcon(shell::KitIcon::house, Qt::white, kBarIconSize));
     m_home->setIconSize(QSize(kBarIconSize, kBarIconSize));

@@ -137,7 +137,8 @@ LaneDisplaysPanel::LaneDisplaysPanel(LaneDisplaysPanelInputs inputs, QWidget* pa
     setStyleSheet(
         QStringLiteral("#laneDisplaysPanel, #laneDisplaysScroll, #laneDisplaysList { background: #161B22; }"
                        " QLabel { color: #E6EDF3; } QToolButton { color: #E6EDF3; }"
-                       " QToolButton:disabled { color: #484F58; }"));
+                       " QToolButton:disabled { color: %1; }")
+            .arg(shell::disabledTextOn(shell::palette::card).name()));
     if (!m_inputs.nowMs) {
         m_inputs.nowMs = [] { return QDateTime::currentMSecsSinceEpoch(); };
     }

@@ -2,6 +2,7 @@
 
 #include "range/dashboard/lane_move_options.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QGraphicsOpacityEffect>
@@ -94,8 +95,10 @@ QWidget* moveSheetContent(
             QStringLiteral("QPushButton { color: %1; background: #21262D; border-radius: 8px; }")
                 .arg(moveStatusColour(option.status)));
         if (!option.selectable()) {
+            // Faded on the sheet, its lane and status still read.
             auto* dim = new QGraphicsOpacityEffect(tile);
-            dim->setOpacity(kMoveDisabledOpacity);
+            dim->setOpacity(shell::readableFadeOpacity(
+                *tile, shell::palette::border, shell::palette::card, kMoveDisabledOpacity));
             tile->setGraphicsEffect(dim);
         } else {
             QObject::connect(tile, &QPushButton::clicked, overlay,

@@ -2,6 +2,7 @@
 
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/shell_icon.h"
 
 #include <QGraphicsOpacityEffect>
@@ -192,7 +193,10 @@ void RelayControlBar::setButton(const QString& name, const QString& text, bool s
     button->setVisible(shown);
     m_active.insert(name, acts);
     if (auto* effect = qobject_cast<QGraphicsOpacityEffect*>(button->graphicsEffect())) {
-        effect->setOpacity(acts ? 1.0 : 0.3);
+        // One that does nothing now is faded on the bar, its words still read.
+        const QColor face = button->styleSheet() == kRelayBarDangerStyle ? QColor(0xDA, 0x36, 0x33)
+                                                                         : shell::palette::border;
+        effect->setOpacity(acts ? 1.0 : shell::readableFadeOpacity(*button, face, shell::palette::card, 0.3));
     }
 }
 

@@ -53,9 +53,11 @@ QString pillStyle(const QColor& colour, bool highlighted)
     return QStringLiteral(
         "QPushButton { background: %1; color: %2; border: 1px solid %3; border-radius: 14px;"
         " padding: 4px 12px; font-weight: 700; font-size: 12px; }"
-        "QPushButton:disabled { background: transparent; color: %4; border-color: %4; }")
+        "QPushButton:disabled { background: transparent; color: %5; border-color: %4; }")
         .arg(target::cssColour(colour, highlighted ? 90 : 40), target::cssColour(ink),
-            target::cssColour(colour, 160), target::cssColour(barColours::grey, 110));
+            target::cssColour(colour, 160), target::cssColour(barColours::grey, 110),
+            // Greyed words that read on the bar (the grey at 43 % read at about 2.3 : 1).
+            target::cssColour(shell::disabledTextOn(shell::palette::card)));
 }
 
 struct ControlLook {

@@ -8,6 +8,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "target/device_info.h"
 #include "target/firmware/firmware_assets.h"
 #include "target/firmware/firmware_classification.h"
@@ -168,7 +169,8 @@ RangeFirmwareUpdateScreen::RangeFirmwareUpdateScreen(std::shared_ptr<ControllerS
     auto* bar = new QHBoxLayout;
     QPushButton* back = namedButton(QStringLiteral("\u2190"), QStringLiteral("rangeOtaBack"), this);
     // Unavailable while a batch is shown running, and drawn so.
-    back->setStyleSheet(QStringLiteral("QPushButton#rangeOtaBack:disabled { color: #6B7280; }"));
+    back->setStyleSheet(QStringLiteral("QPushButton#rangeOtaBack:disabled { color: %1; }")
+                            .arg(shell::disabledTextOn(shell::palette::background).name()));
     m_back = back;
     connect(back, &QPushButton::clicked, this, [this] {
         if (m_runningView) {

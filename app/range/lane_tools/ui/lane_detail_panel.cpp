@@ -39,8 +39,8 @@ QLabel* sectionHeading(const QString& icon, const QString& title, QWidget* paren
 QString panelButtonStyle(const QString& colour)
 {
     return shell::filledButtonStyle(QColor(colour))
-        + QStringLiteral("QPushButton { font-weight: bold; padding: 8px; border-radius: 6px; }"
-                         " QPushButton:disabled { background: #30363D; color: #6E7681; }");
+        + QStringLiteral("QPushButton { font-weight: bold; padding: 8px; border-radius: 6px; }")
+        + shell::disabledButtonStyle(QColor(0x30, 0x36, 0x3D));
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "range/lane_tools/ui/lane_series_grid.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/search_sign.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -83,7 +84,9 @@ QPushButton* chip(const QString& name, const QString& label, const QString& subL
         auto* fade = new QPropertyAnimation(effect, "opacity", button);
         fade->setDuration(kLockFadeMs);
         fade->setStartValue(1.0);
-        fade->setEndValue(kLockedChipOpacity);
+        // Faded on the panel, what the chip says still reads.
+        fade->setEndValue(shell::readableFadeOpacity(
+            *button, shell::palette::border, shell::palette::card, kLockedChipOpacity));
         fade->start(QAbstractAnimation::DeleteWhenStopped);
     }
     return button;

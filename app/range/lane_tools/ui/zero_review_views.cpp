@@ -4,6 +4,7 @@
 #include "range/controller/zero_review_queue.h"
 #include "range/lane_tools/zero_review_texts.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "training/zero_review_log.h"
 
 #include <QGridLayout>
@@ -172,9 +173,9 @@ void ZeroReviewCard::redraw()
     auto* reshoot = new QPushButton(QStringLiteral("DELETE && RESHOOT\nshot removed"), body);
     reshoot->setObjectName(QStringLiteral("zeroReviewReshoot"));
     reshoot->setStyleSheet(
-        QStringLiteral("QPushButton { background: #D29922; color: black; font-weight: bold; }"
-                       // While a decision is on its way the gold would say it can be pressed again.
-                       " QPushButton:disabled { background: #30363D; color: #8B949E; }"));
+        // While a decision is on its way the gold would say it can be pressed again.
+        QStringLiteral("QPushButton { background: #D29922; color: black; font-weight: bold; }")
+        + shell::disabledButtonStyle(QColor(0x30, 0x36, 0x3D)));
     accept->setEnabled(!m_busy);
     reshoot->setEnabled(!m_busy);
     decisions->addWidget(accept);

@@ -15,6 +15,7 @@
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
 #include "shell/ui/range_use_chooser.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/shell_icon.h"
 #include "shell/ui/shell_routes.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -244,8 +245,8 @@ RangeTypeScreen::RangeTypeScreen(std::shared_ptr<ControllerService> controller,
     m_continue->setMinimumSize(240, 48);
     m_continue->setStyleSheet(
         QStringLiteral("QPushButton { background: #58A6FF; color: #0D1117; border: none; border-radius: "
-                       "12px; font-weight: bold; }"
-                       "QPushButton:disabled { background: #21262D; color: #6E7681; }"));
+                       "12px; font-weight: bold; }")
+        + shell::disabledButtonStyle());
     connect(m_continue, &QPushButton::clicked, this, [this] { continueToRange(); });
     layout->addWidget(m_continue, 0, Qt::AlignHCenter);
     openStoredSetUp();

@@ -4,9 +4,11 @@
 #include "tests/support/layout_check.h"
 
 #include <QCheckBox>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPropertyAnimation>
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -141,6 +143,14 @@ private Q_SLOTS:
             << QStringLiteral("darkOnTransparent") << QStringList { QStringLiteral("contrast") };
         QTest::newRow("a sign at 3 : 1") << QStringLiteral("sign") << QStringList {};
         QTest::newRow("a disabled button greyed") << QStringLiteral("disabledGrey") << QStringList {};
+        // What a closed control says is read like any text.
+        QTest::newRow("a disabled button's words too faint")
+            << QStringLiteral("disabledFaint") << QStringList { QStringLiteral("contrast") };
+        QTest::newRow("a closed card drawn faded, its words faint")
+            << QStringLiteral("fadedFaint") << QStringList { QStringLiteral("contrast") };
+        QTest::newRow("a closed card drawn faded that still reads")
+            << QStringLiteral("fadedReadable") << QStringList {};
+        QTest::newRow("a card in the middle of fading in") << QStringLiteral("fadingIn") << QStringList {};
         QTest::newRow("a disabled button in the enabled orange")
             << QStringLiteral("disabledOrange") << QStringList { QStringLiteral("looks enabled") };
         QTest::newRow("a readable button partly under a bar drawn over it")
@@ -199,7 +209,24 @@ private Q_SLOTS:
         } else if (form == QLatin1String("sign")) {
             label(QStringLiteral("\u2715"), QStringLiteral("color: #6E7681; font-size: 20px;"));
         } else if (form == QLatin1String("disabledGrey")) {
+            button(QStringLiteral("QPushButton { background: #21262D; color: #8B949E; }"), false);
+        } else if (form == QLatin1String("disabledFaint")) {
             button(QStringLiteral("QPushButton { background: #21262D; color: #6E7681; }"), false);
+        } else if (form.startsWith(QLatin1String("fad"))) {
+            auto* card = new QLabel(QStringLiteral("PROFILE NEEDED"), &window);
+            card->setStyleSheet(
+                QStringLiteral("QLabel { background: #161B22; color: #F0F6FC; font-size: 14px; }"));
+            auto* fade = new QGraphicsOpacityEffect(card);
+            fade->setOpacity(form == QLatin1String("fadedReadable") ? 0.8 : 0.35);
+            card->setGraphicsEffect(fade);
+            layout->addWidget(card);
+            if (form == QLatin1String("fadingIn")) {
+                auto* fadeIn = new QPropertyAnimation(fade, "opacity", &window);
+                fadeIn->setDuration(60000);
+                fadeIn->setStartValue(0.35);
+                fadeIn->setEndValue(1.0);
+                fadeIn->start();
+            }
         } else if (form == QLatin1String("disabledOrange")) {
             button(
                 QStringLiteral("QPushButton { background: #FF6B35; color: #0D1117; border: none; }"), false);

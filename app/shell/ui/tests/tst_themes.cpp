@@ -55,6 +55,10 @@ private Q_SLOTS:
     void radioRingsStandOutFromTheirSurface();
     void readableTextJudgesWhatShowsThroughTheFace_data();
     void readableTextJudgesWhatShowsThroughTheFace();
+    void readableTextReadsOnEveryFace();
+    void aFadedPartIsFadedNoMoreThanItsWordsRead_data();
+    void aFadedPartIsFadedNoMoreThanItsWordsRead();
+    void aFadedPartIsFadedForItsFaintestWords();
     void themedTextsRead_data();
     void themedTextsRead();
     void textsOfTheKitReadInTheLightAndTheDarkParts_data();
@@ -373,6 +377,13 @@ void tst_Themes::readableTextJudgesWhatShowsThroughTheFace_data()
         << QColor(0xFF, 0x6B, 0x35, 40) << palette::background << white;
     QTest::newRow("the blue") << palette::secondary << palette::background << palette::background;
     QTest::newRow("the card") << palette::card << palette::background << white;
+    // Mid tones on which neither white nor the background reads at 4.5 : 1.
+    const QColor black(Qt::black);
+    QTest::newRow("an amber") << QColor(0xB2, 0x6A, 0x00) << palette::background << black;
+    QTest::newRow("a mid blue") << QColor(0x00, 0x77, 0xEE) << palette::background << black;
+    QTest::newRow("a mid green") << QColor(0x22, 0x88, 0x66) << palette::background << black;
+    QTest::newRow("a half amber tint over white")
+        << QColor(0x66, 0x3A, 0x00, 128) << white << palette::background;
 }
 
 // The text colour is picked for the face the user sees: a see-through face shows what is behind it.
@@ -382,6 +393,93 @@ void tst_Themes::readableTextJudgesWhatShowsThroughTheFace()
     QFETCH(QColor, behind);
     QFETCH(QColor, expected);
     QCOMPARE(readableTextOn(fill, behind).name(), expected.name());
+    QVERIFY(contrast(readableTextOn(fill, behind), shownFace(fill, behind)) >= 4.5);
+}
+
+// Whatever the face, the text picked for it reads at 4.5 : 1: no tone lies between the inks.
+void tst_Themes::readableTextReadsOnEveryFace()
+{
+    QStringList faults;
+    for (int red = 0; red < 256; red += 5) {
+        for (int green = 0; green < 256; green += 5) {
+            for (int blue = 0; blue < 256; blue += 5) {
+                const QColor face(red, green, blue);
+                const double ratio = contrast(readableTextOn(face), face);
+                if (ratio < 4.5) {
+                    faults << QStringLiteral("%1 %2").arg(face.name()).arg(ratio, 0, 'f', 2);
+                }
+            }
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.mid(0, 10).join(QStringLiteral(", "))));
+}
+
+void tst_Themes::aFadedPartIsFadedNoMoreThanItsWordsRead_data()
+{
+    QTest::addColumn<QColor>("ink");
+    QTest::addColumn<QColor>("face");
+    QTest::addColumn<QColor>("behind");
+    QTest::addColumn<double>("wanted");
+    QTest::addColumn<bool>("kept");
+    const QColor laneCard(0x16, 0x1C, 0x26);
+    QTest::newRow("white words at half strength on a card, which read")
+        << palette::text << palette::card << palette::card << 0.5 << true;
+    QTest::newRow("a closed mode's title on its card")
+        << QColor(0xF3, 0xF4, 0xF6) << laneCard << laneCard << 0.45 << false;
+    QTest::newRow("a closed mode's grey description")
+        << QColor(0xC9, 0xCE, 0xD6) << laneCard << laneCard << 0.45 << false;
+    QTest::newRow("a locked card faded whole over the screen")
+        << palette::textMuted << palette::card << palette::background << 0.45 << false;
+    QTest::newRow("a button that does nothing now, at 30 %")
+        << palette::text << palette::border << palette::background << 0.3 << false;
+    QTest::newRow("not faded") << palette::textMuted << palette::card << palette::card << 1.0 << true;
+}
+
+// A part faded as it is styled is faded for the faintest of its words: a grey description beside a
+// white title.
+void tst_Themes::aFadedPartIsFadedForItsFaintestWords()
+{
+    const QColor card(0x16, 0x1C, 0x26);
+    QWidget part;
+    auto* layout = new QVBoxLayout(&part);
+    auto* title = new QLabel(QStringLiteral("Interval Training"), &part);
+    title->setStyleSheet(QStringLiteral("color: #F3F4F6;"));
+    auto* description = new QLabel(QStringLiteral("Not available yet"), &part);
+    description->setStyleSheet(QStringLiteral("color: #C9CED6;"));
+    layout->addWidget(title);
+    layout->addWidget(description);
+    const double grey = readableFadeOpacity(QColor(0xC9, 0xCE, 0xD6), card, card, 0.45);
+    QVERIFY(grey > readableFadeOpacity(QColor(0xF3, 0xF4, 0xF6), card, card, 0.45));
+    QCOMPARE(readableFadeOpacity(part, card, card, 0.45), grey);
+    QCOMPARE(readableFadeOpacity(*title, card, card, 0.45),
+        readableFadeOpacity(QColor(0xF3, 0xF4, 0xF6), card, card, 0.45));
+}
+
+// A faded part keeps its words readable: faded as much as wanted while they read, else as little
+// less as it takes.
+void tst_Themes::aFadedPartIsFadedNoMoreThanItsWordsRead()
+{
+    QFETCH(QColor, ink);
+    QFETCH(QColor, face);
+    QFETCH(QColor, behind);
+    QFETCH(double, wanted);
+    QFETCH(bool, kept);
+    const auto shownRatio = [&](double opacity) {
+        QColor fadedInk = ink;
+        QColor fadedFace = face;
+        fadedInk.setAlphaF(static_cast<float>(opacity));
+        fadedFace.setAlphaF(static_cast<float>(opacity));
+        return contrast(shownFace(fadedInk, behind), shownFace(fadedFace, behind));
+    };
+    const double opacity = readableFadeOpacity(ink, face, behind, wanted);
+    QVERIFY2(shownRatio(opacity) >= 4.5, qPrintable(QString::number(opacity)));
+    if (kept) {
+        QCOMPARE(opacity, wanted);
+    } else {
+        QVERIFY2(opacity > wanted, qPrintable(QString::number(opacity)));
+        // Still faded: no more strength than the words need.
+        QVERIFY2(shownRatio(opacity - 0.02) < 4.7, qPrintable(QString::number(opacity)));
+    }
 }
 
 namespace
@@ -398,7 +496,13 @@ enum class ThemedText {
     chipChosenUnderThePrimaryTextStyle,
     quietLabel,
     titleSmallOnCard,
-    bodySmallOnCard
+    bodySmallOnCard,
+    disabledButton,
+    disabledFlatButton,
+    disabledChip,
+    disabledButtonUnderThePrimaryTextStyle,
+    disabledButtonOnAPanelFace,
+    disabledFilledButton
 };
 
 QWidget* themedText(ThemedText kind, QWidget* parent)
@@ -447,6 +551,27 @@ QWidget* themedText(ThemedText kind, QWidget* parent)
         label->setProperty("role", kind == ThemedText::titleSmallOnCard ? "titleSmall" : "bodySmall");
         return label;
     }
+    case ThemedText::disabledButton:
+    case ThemedText::disabledFlatButton:
+    case ThemedText::disabledChip:
+    case ThemedText::disabledButtonUnderThePrimaryTextStyle:
+    case ThemedText::disabledButtonOnAPanelFace:
+    case ThemedText::disabledFilledButton: {
+        auto* button = new QPushButton(QStringLiteral("START FINAL"), parent);
+        button->setFlat(kind == ThemedText::disabledFlatButton);
+        button->setCheckable(kind == ThemedText::disabledChip);
+        if (kind == ThemedText::disabledButtonUnderThePrimaryTextStyle) {
+            button->setStyleSheet(primaryButtonTextStyle());
+        } else if (kind == ThemedText::disabledFilledButton) {
+            button->setStyleSheet(filledButtonStyle(palette::primary));
+        } else if (kind == ThemedText::disabledButtonOnAPanelFace) {
+            // A screen's own buttons, greyed on the lighter face its panel gives them.
+            button->setStyleSheet(QStringLiteral("QPushButton { background: #3FB950; color: #0D1117; }")
+                + disabledButtonStyle(QColor(0x30, 0x36, 0x3D)));
+        }
+        button->setEnabled(false);
+        return button;
+    }
     }
     return nullptr;
 }
@@ -490,6 +615,19 @@ void tst_Themes::themedTextsRead_data()
     QTest::newRow("a small body text on a card") << int(ThemedText::bodySmallOnCard) << palette::card;
     QTest::newRow("a small body text on a field's face")
         << int(ThemedText::bodySmallOnCard) << palette::border;
+    // What a control that does nothing now says is read too ("START FINAL" read at 3.3 : 1).
+    QTest::newRow("a disabled button") << int(ThemedText::disabledButton) << palette::background;
+    QTest::newRow("a disabled flat button") << int(ThemedText::disabledFlatButton) << palette::background;
+    QTest::newRow("a disabled flat button on a card") << int(ThemedText::disabledFlatButton) << palette::card;
+    QTest::newRow("a disabled flat button on a field's face")
+        << int(ThemedText::disabledFlatButton) << palette::border;
+    QTest::newRow("a disabled chip") << int(ThemedText::disabledChip) << palette::background;
+    QTest::newRow("a disabled button under the primary text style")
+        << int(ThemedText::disabledButtonUnderThePrimaryTextStyle) << palette::card;
+    QTest::newRow("a disabled button on a panel's face")
+        << int(ThemedText::disabledButtonOnAPanelFace) << palette::card;
+    QTest::newRow("a disabled button filled in a colour of its own")
+        << int(ThemedText::disabledFilledButton) << palette::card;
 }
 
 // Every text the dark theme draws by itself reads at 4.5 : 1 on the surface it sits on.
@@ -593,11 +731,18 @@ void tst_Themes::aDisabledButtonIsNotDrawnOrange()
     auto* start = new QPushButton(QStringLiteral("START"), &frame);
     start->setEnabled(false);
     layout->addWidget(start);
+    // One a screen fills in a colour of its own.
+    auto* retry = new QPushButton(QStringLiteral("RETRY"), &frame);
+    retry->setStyleSheet(filledButtonStyle(palette::primary));
+    retry->setEnabled(false);
+    layout->addWidget(retry);
     frame.show();
     QVERIFY(QTest::qWaitForWindowExposed(&frame));
-    const QColor face = tarvex::test::faceOf(
-        tarvex::test::pictureColoursWithin(start->grab().toImage(), start->rect().adjusted(3, 3, -3, -3)));
-    QVERIFY2(face != palette::primary, qPrintable(face.name()));
+    for (QPushButton* button : { start, retry }) {
+        const QColor face = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(
+            button->grab().toImage(), button->rect().adjusted(3, 3, -3, -3)));
+        QVERIFY2(face != palette::primary, qPrintable(button->text() + QLatin1Char(' ') + face.name()));
+    }
 }
 
 // A stock drawing in one colour keeps its lines: a framed page and a filled square stay apart.

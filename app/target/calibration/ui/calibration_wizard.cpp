@@ -365,8 +365,8 @@ void CalibrationWizard::buildPreparation(QVBoxLayout* column)
     // Outlined: red on the sheet's own light ground, not on a filled button.
     reset->setStyleSheet(QStringLiteral(
         "QPushButton { color: %1; background: transparent; border: 1px solid %1; padding: 4px 8px; }"
-        "QPushButton:disabled { color: #BDBDBD; border-color: #BDBDBD; }")
-                             .arg(kWizardRed.name()));
+        "QPushButton:disabled { color: %2; border-color: %2; }")
+                             .arg(kWizardRed.name(), kWizardGrey.name()));
     start->setEnabled(m_inputs.targetConnected);
     reset->setEnabled(m_inputs.targetConnected);
     column->addLayout(buttons);

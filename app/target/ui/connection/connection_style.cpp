@@ -78,11 +78,12 @@ QPushButton* makeFilledButton(
     auto* button = new QPushButton(shell::literalButtonText(text), parent);
     button->setObjectName(objectName);
     button->setCursor(Qt::PointingHandCursor);
+    // A disabled one is greyed as the theme's are, its words readable (white at 63 % on the fill at
+    // half strength read at under 3 : 1).
     button->setStyleSheet(shell::filledButtonStyle(fill)
         + QStringLiteral(
-            "QPushButton { border: none; border-radius: 10px; padding: 10px 16px; font-weight: 700; }"
-            "QPushButton:disabled { background: %1; color: rgba(255, 255, 255, 160); }")
-              .arg(cssColour(fill, 120)));
+            "QPushButton { border: none; border-radius: 10px; padding: 10px 16px; font-weight: 700; }")
+        + shell::disabledButtonStyle());
     return button;
 }
 
