@@ -405,12 +405,8 @@ void AcademyEntryCard::paintEvent(QPaintEvent*)
     const QString pro = QStringLiteral("PRO");
     const QRectF badge(face.right() - pad - badgeMetrics.horizontalAdvance(pro) - 14, face.top() + pad,
         badgeMetrics.horizontalAdvance(pro) + 14, badgeMetrics.height() + 6);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(kAcademyGold);
-    painter.drawRoundedRect(badge, 6, 6);
     painter.setFont(badgeFont);
-    painter.setPen(Qt::black);
-    painter.drawText(badge, Qt::AlignCenter, pro);
+    shell::paintWordBadge(painter, badge, 6, kAcademyGold, Qt::black, pro);
 
     const double bottom = showsTiles() ? tilesArea().top() - pad * 0.5 : face.bottom() - pad;
     const double icon = std::clamp(face.height() * 0.1, 24.0, 56.0);

@@ -1,6 +1,7 @@
 #include "range/dashboard/ui/lane_card.h"
 
 #include "shell/shared_formatters.h"
+#include "shell/ui/paint_helpers.h"
 #include "target/device_info.h"
 #include "target/ui/connection/connection_mode_badge.h"
 #include "target/ui/faces/auto_zoom.h"
@@ -635,12 +636,8 @@ void LaneCard::paintEvent(QPaintEvent*)
             const QString word = QStringLiteral("SIGHT");
             const double wordWidth = QFontMetricsF(badgeFont).horizontalAdvance(word);
             const QRectF badge(leftX, y + 2, wordWidth + 8, 12);
-            painter.setPen(Qt::NoPen);
-            painter.setBrush(kSightBlue);
-            painter.drawRoundedRect(badge, 3, 3);
             painter.setFont(badgeFont);
-            painter.setPen(Qt::white);
-            painter.drawText(badge, Qt::AlignCenter, word);
+            shell::paintWordBadge(painter, badge, 3, kSightBlue, Qt::white, word);
             painter.setFont(font);
             painter.setPen(QColor(0xC9, 0xD1, 0xD9));
             leftX = badge.right() + 5;

@@ -4,6 +4,7 @@
 #include "range/ops/ops_monitor_model.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/paint_helpers.h"
 #include "shell/ui/readable_text.h"
 
 #include <QFontDatabase>
@@ -374,12 +375,9 @@ void OpsButton::paintEvent(QPaintEvent* event)
         painter.setFont(font);
         const int width = std::max(14, painter.fontMetrics().horizontalAdvance(m_text) + 6);
         const QRectF badge(this->width() - width - 1, 1, width, 14);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(opsColours::critical);
-        painter.drawRoundedRect(badge, 7, 7);
         // White reads at 3.4 : 1 on the red.
-        painter.setPen(shell::readableTextOn(opsColours::critical));
-        painter.drawText(badge, Qt::AlignCenter, m_text);
+        shell::paintWordBadge(
+            painter, badge, 7, opsColours::critical, shell::readableTextOn(opsColours::critical), m_text);
     } else {
         painter.setPen(Qt::NoPen);
         painter.setBrush(opsColours::partial);
