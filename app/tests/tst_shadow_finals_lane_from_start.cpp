@@ -263,6 +263,60 @@ private Q_SLOTS:
             QStringLiteral("0"));
     }
 
+    // A stopped race is judged over as many of the medalist's shots as the shooter fired, however
+    // far the reveals had come: quick shots leave the reveal timers behind, and a series' last shot
+    // waits for the next LOAD.
+    void aStoppedRaceComparesShotForShot_data()
+    {
+        QTest::addColumn<int>("firstShots");
+        QTest::addColumn<int>("loadWait");
+        QTest::addColumn<int>("lastShots");
+        QTest::addColumn<int>("afterMs");
+        QTest::newRow("five quick shots, stopped before any reveal") << 5 << 0 << 0 << 0;
+        QTest::newRow("series 2 begun with a quick pair") << 5 << 70 << 2 << 1000;
+        QTest::newRow("three quick shots, one reveal a second later") << 3 << 0 << 0 << 1000;
+    }
+    void aStoppedRaceComparesShotForShot()
+    {
+        QFETCH(int, firstShots);
+        QFETCH(int, loadWait);
+        QFETCH(int, lastShots);
+        QFETCH(int, afterMs);
+        LaneRace lane;
+        QVERIFY(lane.open(true));
+        shadow::SoloShadowFinals* race = lane.race();
+        race->engine()->skipPhaseManually();
+        lane.wait(10);
+        QVERIFY(lane.fire(firstShots));
+        if (loadWait > 0) {
+            lane.wait(loadWait);
+        }
+        QVERIFY(lane.fire(lastShots));
+        lane.timers.advance(std::chrono::milliseconds(afterMs));
+        lane_display::stopStandaloneSession(lane.service());
+        shadow::ShadowFinalsResultScreen* page = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(lane.nav->top())) != nullptr;
+            },
+            5000));
+        const mode_records::ShadowFinalsResult& result = page->result();
+        const int fired = firstShots + lastShots;
+        int revealed = 0;
+        for (const QList<training::Shot>& stage : result.opponentStageShots) {
+            revealed += static_cast<int>(stage.size());
+        }
+        QCOMPARE(revealed, fired);
+        double medalist = 0.0;
+        for (int i = 0; i < fired; ++i) {
+            medalist += result.opponent.shots.at(i).score;
+        }
+        QVERIFY2(std::abs(result.opponentTotal - medalist) < 1e-9,
+            qPrintable(QStringLiteral("%1 vs %2").arg(result.opponentTotal).arg(medalist)));
+        QVERIFY(std::abs(result.margin - (result.userTotal - medalist)) < 1e-9);
+        QCOMPARE(result.isWin, !result.isTied && result.userTotal - medalist > 0);
+    }
+
     // The lane's target panel during the race is the shadow target view: the medalist's revealed
     // shots of the current stage over the shooter's, the last two drawn, and its zoom handed on.
     void theRaceShowsTheShadowTargetView()

@@ -219,6 +219,11 @@ void SoloShadowFinals::stop(lane_display::SoloModeStopReason reason)
     m_clock.cancel();
     if (reason == lane_display::SoloModeStopReason::stopped && m_started && !m_completed
         && m_engine.userShotCount() > 0) {
+        // A stopped race is judged shot for shot: the medalist's shots a reveal had not reached yet
+        // (the one after a quick pair, the one waiting for the next LOAD) up to as many as the
+        // shooter fired; the later ones stay unrevealed.
+        while (m_engine.opponentShotsRevealed() < m_engine.userShotCount()
+            && m_engine.revealNextOpponentShot()) { }
         if (std::optional<mode_records::ShadowFinalsResult> result = m_engine.computeResult()) {
             if (m_host != nullptr && !m_host->valid() && m_stoppedSink) {
                 m_completed = true;
