@@ -428,18 +428,33 @@ MigrationBootResult BootGate::quarantine(const BootEvaluation& evaluation)
     try {
         const QDir folder = QFileInfo(path).absoluteDir();
         const QString base = QStringLiteral("tarvex_unrecognized_") + storage::backupStamp(m_deps.clock());
+        // A name is free only when its companions' names are too: a companion that could not follow
+        // the file would stay behind, and SQLite would replay it into the fresh database made there.
+        const auto taken = [](const QString& name) {
+            return QFileInfo::exists(name) || QFileInfo::exists(name + QStringLiteral("-wal"))
+                || QFileInfo::exists(name + QStringLiteral("-shm"));
+        };
         QString target = folder.filePath(base + QStringLiteral(".db"));
-        for (int n = 1; QFileInfo::exists(target); ++n) {
+        for (int n = 1; taken(target); ++n) {
             target = folder.filePath(base + QStringLiteral(" (%1).db").arg(n));
         }
         QString failure;
-        if (!QFile::rename(path, target)) {
-            failure = QStringLiteral("could not rename ") + path + QStringLiteral(" to ") + target;
-        } else {
-            for (const QString& suffix : { QStringLiteral("-wal"), QStringLiteral("-shm") }) {
-                if (QFileInfo::exists(path + suffix) && !QFile::rename(path + suffix, target + suffix)) {
-                    failure = QStringLiteral("could not rename ") + path + suffix;
-                }
+        QStringList moved;
+        for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
+            if (!suffix.isEmpty() && !QFileInfo::exists(path + suffix)) {
+                continue;
+            }
+            if (!QFile::rename(path + suffix, target + suffix)) {
+                failure = QStringLiteral("could not rename ") + path + suffix + QStringLiteral(" to ")
+                    + target + suffix;
+                break;
+            }
+            moved.append(suffix);
+        }
+        if (!failure.isEmpty()) {
+            // All or nothing: what moved goes back, so the file and its companions stay together.
+            for (const QString& suffix : moved) {
+                QFile::rename(target + suffix, path + suffix);
             }
         }
         if (failure.isEmpty()) {
@@ -505,12 +520,23 @@ MigrationBootResult BootGate::deferMigration(const BootEvaluation& evaluation, c
 
     if (atOwnPath && notYetCopied && !sidecarExisted && QFileInfo::exists(training)) {
         QString error;
+        QStringList moved;
         for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
-            if (error.isEmpty() && QFileInfo::exists(training + suffix) && !QFile::rename(training + suffix, sidecar + suffix)) {
-                error = QStringLiteral("could not rename ") + training + suffix + QStringLiteral(" to ") + sidecar + suffix;
+            if (error.isEmpty() && QFileInfo::exists(training + suffix)) {
+                if (QFile::rename(training + suffix, sidecar + suffix)) {
+                    moved.append(suffix);
+                } else {
+                    error = QStringLiteral("could not rename ") + training + suffix + QStringLiteral(" to ")
+                        + sidecar + suffix;
+                }
             }
         }
         if (!error.isEmpty()) {
+            // All or nothing: the file goes back to its companions, where the next attempt finds them
+            // together.
+            for (const QString& suffix : moved) {
+                QFile::rename(sidecar + suffix, training + suffix);
+            }
             gateLog(QStringLiteral("[MigrationBoot] deferral REFUSED — could not move the training database aside: ") + error);
             MigrationBootResult refused = failureResult(base
                     + QStringLiteral("\n\nContinuing is not safe: your training database could not be moved out of the way (") + error

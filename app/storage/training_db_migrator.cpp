@@ -310,20 +310,26 @@ QCoro::Task<TrainingMigrationResult> TrainingDbMigrator::runMigration(QString tr
             result.state = TrainingMigrationState::started;
             report(MigrationPhase::movingAside);
             for (const QString& suffix : { QString(), QStringLiteral("-wal"), QStringLiteral("-shm") }) {
-                if (!QFileInfo::exists(trainingDbPath + suffix)) {
-                    continue;
-                }
-                QString destination = sidecar + suffix;
+                const QString destination = sidecar + suffix;
+                // Without the sidecar, a companion under its name belongs to no file being carried over.
+                // Left there, SQLite would replay it into the sidecar on the attach, and the training
+                // file's own log (its newest writes) would be set apart: the stranger makes way instead.
                 if (QFileInfo::exists(destination)) {
                     int n = 1;
                     while (QFileInfo::exists(destination + QStringLiteral(".orphan-%1").arg(n))) {
                         ++n;
                     }
-                    destination += QStringLiteral(".orphan-%1").arg(n);
-                    migratorLog(trainingDbPath + suffix
-                        + QStringLiteral(" could not take its sidecar name (already present) — preserved as ") + destination);
+                    const QString orphan = destination + QStringLiteral(".orphan-%1").arg(n);
+                    if (!renameFile(destination, orphan)) {
+                        throw std::runtime_error(
+                            ("could not move " + destination + " aside to " + orphan).toStdString());
+                    }
+                    migratorLog(destination
+                        + QStringLiteral(" was already present without its database — preserved as ")
+                        + orphan);
                 }
-                if (!renameFile(trainingDbPath + suffix, destination)) {
+                if (QFileInfo::exists(trainingDbPath + suffix)
+                    && !renameFile(trainingDbPath + suffix, destination)) {
                     throw std::runtime_error(("could not move " + trainingDbPath + suffix + " aside to " + destination).toStdString());
                 }
             }

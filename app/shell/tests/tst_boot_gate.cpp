@@ -288,6 +288,50 @@ private Q_SLOTS:
         }
     }
 
+    void anUnreadableFileLeavesWithItsCompanion_data()
+    {
+        QTest::addColumn<QString>("staleName");
+        QTest::newRow("the name's -wal is left from before")
+            << QStringLiteral("tarvex_unrecognized_20240305_141502.db-wal");
+        QTest::newRow("the name's -shm is left from before")
+            << QStringLiteral("tarvex_unrecognized_20240305_141502.db-shm");
+        QTest::newRow("the name itself is taken") << QStringLiteral("tarvex_unrecognized_20240305_141502.db");
+    }
+
+    void anUnreadableFileLeavesWithItsCompanion()
+    {
+        QFETCH(QString, staleName);
+        QDir().mkpath(QFileInfo(dbPath()).absolutePath());
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write(dbPath(), QByteArray(4096, 'x'));
+        write(dbPath() + QStringLiteral("-wal"), QByteArray("the unreadable file's log"));
+        const QString stale = m_home->filePath(QStringLiteral("support/") + staleName);
+        write(stale, QByteArray("an earlier file"));
+
+        auto gate = startGate(deps());
+        QVERIFY(waitForStage(MigrationUiStage::quarantine));
+        const QString expected
+            = m_home->filePath(QStringLiteral("support/tarvex_unrecognized_20240305_141502 (1).db"));
+        QCOMPARE(m_controller->preservedPath().value_or(QString()), expected);
+        m_controller->resolveAction(MigrationUserAction::acknowledge);
+        QVERIFY(tarvex::test::waitUntil([&] { return gate->done; }));
+        QCOMPARE(gate->value->status, MigrationBootStatus::quarantined);
+
+        // Nothing stays behind for the fresh database to take as its own log.
+        QVERIFY(!QFile::exists(dbPath()));
+        QVERIFY(!QFile::exists(dbPath() + QStringLiteral("-wal")));
+        QFile companion(expected + QStringLiteral("-wal"));
+        QVERIFY(companion.open(QIODevice::ReadOnly));
+        QCOMPARE(companion.readAll(), QByteArray("the unreadable file's log"));
+        QFile earlier(stale);
+        QVERIFY(earlier.open(QIODevice::ReadOnly));
+        QCOMPARE(earlier.readAll(), QByteArray("an earlier file"));
+    }
+
     void aFailedBackupOffersRetryAndContinue()
     {
         placeTrainingFile();
@@ -332,6 +376,50 @@ private Q_SLOTS:
         Database* db = *tarvex::storage::test::run(m_helper->database())->value;
         QCOMPARE(countRows(*db, QStringLiteral("SELECT COUNT(*) FROM sessions")), 0);
         QCOMPARE(countRows(*db, QStringLiteral("SELECT COUNT(*) FROM players")), 1);
+    }
+
+    void continuingKeepsTheTrainingFileWithItsCompanion()
+    {
+        const auto source = placeTrainingFile();
+        const auto write = [](const QString& path, const QByteArray& bytes) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        // Shorter than a log header: SQLite reads it as an empty log.
+        write(dbPath() + QStringLiteral("-wal"), QByteArray("a log of the training file"));
+        // Left from an earlier attempt: the companion cannot take its sidecar name.
+        write(sidecarPath() + QStringLiteral("-wal"), QByteArray("an earlier log"));
+        QDir().mkpath(QFileInfo(backupFolder()).absolutePath());
+        QFile blocker(backupFolder());
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        auto gate = startGate(deps());
+        QVERIFY(waitForStage(MigrationUiStage::failure));
+        QVERIFY(m_controller->canContinue());
+        m_controller->resolveAction(MigrationUserAction::continueWithoutMigrating);
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return m_controller->errorMessage().value_or(QString()).contains(QLatin1String(
+                "Continuing is not safe: your training database could not be moved out of the way"));
+        }));
+        QVERIFY(waitForStage(MigrationUiStage::failure));
+        QVERIFY(!m_controller->canContinue());
+        // The refusal is true: the file is where it was, with its own log beside it.
+        QVERIFY(QFile::exists(dbPath()));
+        QVERIFY(!QFile::exists(sidecarPath()));
+        QFile companion(dbPath() + QStringLiteral("-wal"));
+        QVERIFY(companion.open(QIODevice::ReadOnly));
+        QCOMPARE(companion.readAll(), QByteArray("a log of the training file"));
+        companion.close();
+
+        // With the way clear, the next attempt carries everything over.
+        QVERIFY(QFile::remove(sidecarPath() + QStringLiteral("-wal")));
+        QVERIFY(QFile::remove(backupFolder()));
+        m_controller->resolveAction(MigrationUserAction::retry);
+        QVERIFY(tarvex::test::waitUntil([&] { return gate->done; }, 30000));
+        QCOMPARE(gate->value->status, MigrationBootStatus::migrated);
+        QCOMPARE(gate->value->playersMigrated, source.players);
     }
 
     void awaitingWithoutADecisionScreenIsAFault()

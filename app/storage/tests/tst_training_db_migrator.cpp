@@ -10,6 +10,7 @@
 #include "tests/support/test_runner.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QTest>
 
@@ -145,6 +146,43 @@ private Q_SLOTS:
                                                    : QString::number(value.get<qint64>());
             QCOMPARE(text, expected);
         }
+    }
+
+    void theTrainingFilesNewestWritesComeAlongPastAStaleCompanion()
+    {
+        // A training file whose newest player lives only in its log, as the older edition left it
+        // when it was closed without a checkpoint.
+        const QString staging = m_home->filePath(QStringLiteral("staging/tarvex.db"));
+        QDir().mkpath(QFileInfo(staging).absolutePath());
+        tarvex::storage::test::makeTrainingFile(staging, 2, 1, 3);
+        {
+            Database source(staging, false);
+            source.rawQuery(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+            source.execute(QStringLiteral(
+                "INSERT INTO players (id, name, age, createdAt, updatedAt, pin, eventType) VALUES "
+                "('tp-log', 'Newest Shooter', 30, '2024-03-06T09:00:00.000', "
+                "'2024-03-06T09:00:00.000', '1234', 'airRifle10m')"));
+            QVERIFY(QFile::copy(staging, dbPath()));
+            QVERIFY(QFile::copy(staging + QStringLiteral("-wal"), dbPath() + QStringLiteral("-wal")));
+        }
+        // Left by something earlier under the sidecar's log name, with no sidecar beside it.
+        {
+            QFile stale(sidecarPath() + QStringLiteral("-wal"));
+            QVERIFY(stale.open(QIODevice::WriteOnly));
+            stale.write(QByteArray(64, 's'));
+        }
+
+        const TrainingMigrationResult result = migrate();
+        QCOMPARE(result.outcome, TrainingMigrationOutcome::migrated);
+        QCOMPARE(result.rowCounts.value(QStringLiteral("players")), 3);
+        Database* db = *tarvex::storage::test::run(m_helper->database())->value;
+        QCOMPARE(
+            db->queryValue(QStringLiteral("SELECT name FROM players WHERE id = 'tp-log'")).get<QString>(),
+            QStringLiteral("Newest Shooter"));
+        // The stranger is kept, under a name of its own.
+        QFile kept(sidecarPath() + QStringLiteral("-wal.orphan-1"));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), QByteArray(64, 's'));
     }
 
     void theReportNamesWhatWasLeftBehind()
