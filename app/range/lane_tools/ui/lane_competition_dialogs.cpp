@@ -6,6 +6,8 @@
 #include "shell/shared_formatters.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -18,7 +20,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -32,6 +33,8 @@ namespace
 
 const QColor kCorrectionRed { 0xF8, 0x51, 0x49 };
 const QColor kCorrectionOrange { 0xFF, 0x98, 0x00 };
+// The edit and delete signs of a picker row.
+constexpr int kCorrectionSignSize = 20;
 const QColor kTransferGreen { 0x3F, 0xB9, 0x50 };
 
 QString correctionScoreLabel(const training::Shot& shot, bool useDecimal)
@@ -217,11 +220,11 @@ QCoro::Task<std::optional<CorrectionPick>> askCorrectionPick(
             auto* edit = new QPushButton(row);
             edit->setObjectName(QStringLiteral("overrideShotButton"));
             edit->setToolTip(QStringLiteral("Override Score"));
-            edit->setIcon(row->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
+            edit->setIcon(shell::kitIcon(shell::KitIcon::pencil, shell::palette::text, kCorrectionSignSize));
             auto* remove = new QPushButton(row);
             remove->setObjectName(QStringLiteral("voidShotButton"));
             remove->setToolTip(QStringLiteral("Void Shot"));
-            remove->setIcon(row->style()->standardIcon(QStyle::SP_TrashIcon));
+            remove->setIcon(shell::kitIcon(shell::KitIcon::bin, kCorrectionRed, kCorrectionSignSize));
             remove->setStyleSheet(QStringLiteral("color: %1;").arg(kCorrectionRed.name()));
             QObject::connect(edit, &QPushButton::clicked, overlay, [overlay, picked, number] {
                 *picked = CorrectionPick { number, CorrectionChoice::overrideShot };
