@@ -119,7 +119,8 @@ void requireInteger(const Json& record, const char* key, bool nullable, const ch
 
 QString competitionFileName(const QString& competitionName, bool full)
 {
-    return plainFileStem(competitionName) + (full ? QStringLiteral("_full.txc") : QStringLiteral("_template.txc"));
+    return plainFileStem(competitionName)
+        + (full ? QStringLiteral("_full.txc") : QStringLiteral("_template.txc"));
 }
 
 QByteArray encodeCompetitionFile(const Json& document)

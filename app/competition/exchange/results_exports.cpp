@@ -4,11 +4,11 @@
 #include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "competition/file_names.h"
+#include "competition/registration_rows.h"
 #include "platform/csv_field.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
-#include "competition/file_names.h"
-#include "competition/registration_rows.h"
 
 #include <QDir>
 #include <QFile>

@@ -365,8 +365,8 @@ private Q_SLOTS:
             QStringLiteral("competitions"), competitionToMap(f.comp), QStringLiteral("id = ?"), { "c1" });
         CompPlayer player = f.shooters(1).at(0);
         player.district = district;
-        f.db->update(QStringLiteral("comp_players"), compPlayerToMap(player), QStringLiteral("id = ?"),
-            { player.id });
+        f.db->update(
+            QStringLiteral("comp_players"), compPlayerToMap(player), QStringLiteral("id = ?"), { player.id });
         const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
         f.assignment(addRelay(f, g, 1, 1, QStringLiteral("09:00")), player, 1, AssignmentStatus::assigned);
         auto actions = std::make_shared<KeepingActions>();
