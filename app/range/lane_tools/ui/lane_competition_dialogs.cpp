@@ -8,6 +8,7 @@
 #include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/kit_icon_button.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -33,8 +34,6 @@ namespace
 
 const QColor kCorrectionRed { 0xF8, 0x51, 0x49 };
 const QColor kCorrectionOrange { 0xFF, 0x98, 0x00 };
-// The edit and delete signs of a picker row.
-constexpr int kCorrectionSignSize = 20;
 const QColor kTransferGreen { 0x3F, 0xB9, 0x50 };
 
 QString correctionScoreLabel(const training::Shot& shot, bool useDecimal)
@@ -217,15 +216,10 @@ QCoro::Task<std::optional<CorrectionPick>> askCorrectionPick(
                                .arg(QString::number(shot.x, 'f', 2), QString::number(shot.y, 'f', 2)),
                     row));
             rowLayout->addLayout(texts, 1);
-            auto* edit = new QPushButton(row);
-            edit->setObjectName(QStringLiteral("overrideShotButton"));
-            edit->setToolTip(QStringLiteral("Override Score"));
-            edit->setIcon(shell::kitIcon(shell::KitIcon::pencil, shell::palette::text, kCorrectionSignSize));
-            auto* remove = new QPushButton(row);
-            remove->setObjectName(QStringLiteral("voidShotButton"));
-            remove->setToolTip(QStringLiteral("Void Shot"));
-            remove->setIcon(shell::kitIcon(shell::KitIcon::bin, kCorrectionRed, kCorrectionSignSize));
-            remove->setStyleSheet(QStringLiteral("color: %1;").arg(kCorrectionRed.name()));
+            auto* edit = shell::kitIconButton(QStringLiteral("overrideShotButton"), shell::KitIcon::pencil,
+                QStringLiteral("Override Score"), row, shell::palette::text);
+            auto* remove = shell::kitIconButton(QStringLiteral("voidShotButton"), shell::KitIcon::bin,
+                QStringLiteral("Void Shot"), row, kCorrectionRed);
             QObject::connect(edit, &QPushButton::clicked, overlay, [overlay, picked, number] {
                 *picked = CorrectionPick { number, CorrectionChoice::overrideShot };
                 overlay->close(true);

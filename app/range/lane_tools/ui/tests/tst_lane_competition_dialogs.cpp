@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/test_runner.h"
@@ -109,9 +110,14 @@ private Q_SLOTS:
         const int side = 20;
         const QImage expected
             = shell::kitIcon(shell::KitIcon(sign), colour, side).pixmap(side, side).toImage();
+        // The sign stands on the dialog's own face, not on a filled button of another colour.
+        const QImage drawn = w.window.grab().toImage();
         for (QPushButton* each : buttons) {
             QCOMPARE(each->toolTip(), tip);
             QVERIFY(each->icon().pixmap(side, side).toImage() == expected);
+            const QRect box(each->mapTo(&w.window, QPoint(0, 0)), each->size());
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, box);
+            QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
         }
         buttons.first()->click();
         const auto done = storage::test::run(std::move(pick), 2000);
