@@ -86,8 +86,8 @@ DayPlannerScreen::DayPlannerScreen(
         barLayout->addWidget(button);
         return button;
     };
-    action(QStringLiteral("Quick Schedule"), QStringLiteral("quickScheduleAction"),
-        shell::KitIcon::lightning, [](DayPlannerScreen* s) { return s->openQuickSchedule(); });
+    action(QStringLiteral("Quick Schedule"), QStringLiteral("quickScheduleAction"), shell::KitIcon::lightning,
+        [](DayPlannerScreen* s) { return s->openQuickSchedule(); });
     action(QStringLiteral("Settings"), QStringLiteral("settingsAction"), shell::KitIcon::tools,
         [](DayPlannerScreen* s) { return s->openScheduleSettings(); });
     action(QStringLiteral("Save schedule"), QStringLiteral("saveScheduleAction"), shell::KitIcon::save,
@@ -98,8 +98,8 @@ DayPlannerScreen::DayPlannerScreen(
         shell::KitIcon::compareArrows, [](DayPlannerScreen* s) { return s->shuffleAllGroups(); });
     action(QStringLiteral("Release schedule to public webapp"), QStringLiteral("releaseScheduleAction"),
         shell::KitIcon::cloud, [](DayPlannerScreen* s) { return s->releaseOrHideSchedule(); });
-    auto* exportButton = plannerAction(QStringLiteral("Export PDF"), QStringLiteral("exportPdfAction"),
-        shell::KitIcon::page, bar);
+    auto* exportButton = plannerAction(
+        QStringLiteral("Export PDF"), QStringLiteral("exportPdfAction"), shell::KitIcon::page, bar);
     auto* exportMenu = new QMenu(exportButton);
     exportMenu->setObjectName(QStringLiteral("exportPdfMenu"));
     const QList<std::array<QString, 3>> exports {

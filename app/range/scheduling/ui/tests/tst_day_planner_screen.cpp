@@ -92,7 +92,8 @@ private Q_SLOTS:
         QVERIFY(!shown.isEmpty());
         QToolButton* action = shown.first();
         QVERIFY(!action->toolTip().isEmpty());
-        const QImage expected = shell::kitIcon(shell::KitIcon(sign), shell::palette::text, 20).pixmap(20, 20).toImage();
+        const QImage expected
+            = shell::kitIcon(shell::KitIcon(sign), shell::palette::text, 20).pixmap(20, 20).toImage();
         QVERIFY(action->icon().pixmap(20, 20).toImage() == expected);
         const QImage drawn
             = w.window.grab(QRect(action->mapTo(&w.window, QPoint(0, 0)), action->size())).toImage();
