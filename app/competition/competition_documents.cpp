@@ -98,6 +98,24 @@ QString sanitizeFileName(const QString& text)
     return safe;
 }
 
+QString plainCharacters(const QString& text)
+{
+    // Only these survive, so no separator, dot or control character can reach a path.
+    static const QRegularExpression refused(QStringLiteral(R"([^A-Za-z0-9_\s-])"));
+    return QString(text).remove(refused);
+}
+
+QString sanitizeName(const QString& text)
+{
+    return plainCharacters(text).replace(QLatin1Char(' '), QLatin1Char('_'));
+}
+
+QString plainFileStem(const QString& text)
+{
+    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
+    return plainCharacters(text).replace(blanks, QStringLiteral("_"));
+}
+
 QString resultsFolderIn(const QString& documentsFolder, const QString& competitionName)
 {
     if (documentsFolder.isEmpty()) {
@@ -125,12 +143,7 @@ QString relayReportsFolderIn(const QString& documentsFolder, const QString& comp
     if (documentsFolder.isEmpty()) {
         throw std::runtime_error("no documents folder");
     }
-    // Only these survive, so no separator, dot or control character can reach the path.
-    static const QRegularExpression refused(QStringLiteral(R"([^A-Za-z0-9_\s-])"));
-    static const QRegularExpression blanks(QStringLiteral(R"(\s+)"));
-    QString name = competitionName;
-    name.remove(refused);
-    name.replace(blanks, QStringLiteral("_"));
+    const QString name = plainFileStem(competitionName);
     if (name.isEmpty()) {
         throw std::runtime_error(("no folder name in " + competitionName).toStdString());
     }

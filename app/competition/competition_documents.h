@@ -84,6 +84,20 @@ public:
 // white space runs become "_", "_" runs collapse and edge "_" go. Letters outside ASCII stay.
 QString sanitizeFileName(const QString& text);
 
+// The text with only ASCII letters and digits, "_", "-" and white space left (the whole results
+// list of a competition is named so, blanks and all).
+QString plainCharacters(const QString& text);
+
+// The file-name form of a competition or team name in the day planner's shared schedules: only
+// ASCII letters and digits, "_", "-" and white space stay, then each blank becomes "_" (other white
+// space stays). "Spring Cup 2025!" gives "Spring_Cup_2025"; a name of signs alone gives "".
+QString sanitizeName(const QString& text);
+
+// The same characters kept, then each run of white space becomes one "_": the name of a relay's
+// document folder and of a competition file ("Spring Cup: Finals/2025" gives
+// "Spring_Cup_Finals2025").
+QString plainFileStem(const QString& text);
+
 // The one folder of a competition's documents, "<documents>/Tarvex Results/<name made safe>",
 // created with its parents; raises when it cannot be, or when the name leaves nothing to name it.
 QString resultsFolder(const QString& competitionName);

@@ -1,5 +1,6 @@
 #include "competition/exchange/competition_file.h"
 
+#include "competition/competition_documents.h"
 #include "competition/competition_publishing.h"
 
 #include "platform/gzip.h"
@@ -118,17 +119,8 @@ void requireInteger(const Json& record, const char* key, bool nullable, const ch
 
 QString competitionFileName(const QString& competitionName, bool full)
 {
-    QString kept;
-    for (const QChar c : competitionName) {
-        const char16_t u = c.unicode();
-        if ((u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '_' || u == '-'
-            || c.isSpace()) {
-            kept.append(c);
-        }
-    }
-    static const QRegularExpression blanks(QStringLiteral("\\s+"));
-    kept.replace(blanks, QStringLiteral("_"));
-    return kept + (full ? QStringLiteral("_full.txc") : QStringLiteral("_template.txc"));
+    return plainFileStem(competitionName)
+        + (full ? QStringLiteral("_full.txc") : QStringLiteral("_template.txc"));
 }
 
 QByteArray encodeCompetitionFile(const Json& document)

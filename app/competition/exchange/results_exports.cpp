@@ -1,13 +1,14 @@
 #include "competition/exchange/results_exports.h"
 #include "platform/exported_file.h"
 
+#include "competition/competition_documents.h"
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
+#include "competition/file_names.h"
+#include "competition/registration_rows.h"
 #include "platform/csv_field.h"
 #include "platform/debug_log.h"
 #include "platform/paths.h"
-#include "competition/file_names.h"
-#include "competition/registration_rows.h"
 
 #include <QDir>
 #include <QFile>
@@ -444,15 +445,7 @@ QCoro::Task<QString> buildRegistrationCsv(
 
 QString allResultsFileName(const QString& competitionName)
 {
-    QString kept;
-    for (const QChar c : competitionName) {
-        const ushort u = c.unicode();
-        if ((u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || (u >= '0' && u <= '9') || u == '_' || u == '-'
-            || c.isSpace()) {
-            kept += c;
-        }
-    }
-    return kept + QStringLiteral("_All_Results.csv");
+    return plainCharacters(competitionName) + QStringLiteral("_All_Results.csv");
 }
 
 QCoro::Task<QString> buildResultsCsv(

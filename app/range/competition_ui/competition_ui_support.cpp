@@ -12,6 +12,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/kit_icon_button.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
@@ -354,16 +355,7 @@ QPushButton* makeButton(const QString& objectName, const QString& text, QWidget*
 QPushButton* makeIconButton(const QString& objectName, shell::KitIcon icon, const QString& toolTip,
     QWidget* parent, const QColor& ink)
 {
-    auto* button = new QPushButton(parent);
-    button->setObjectName(objectName);
-    button->setToolTip(toolTip);
-    button->setIcon(shell::kitIcon(icon, ink, 20));
-    button->setIconSize(QSize(20, 20));
-    button->setFlat(true);
-    button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: transparent; border: none; padding: 4px; min-width: 0; }"));
-    return button;
+    return shell::kitIconButton(objectName, icon, toolTip, parent, ink);
 }
 
 QVBoxLayout* addScrollingRows(QVBoxLayout* layout, QWidget* owner, int height, QWidget** list)

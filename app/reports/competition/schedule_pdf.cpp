@@ -131,7 +131,7 @@ QByteArray render(const Competition& competition, const QList<Section>& sections
 QString fileStem(const Competition& competition)
 {
     // The name comes from imported files: it never steers the file out of its folder.
-    return competition::sanitizeFileName(competition.name);
+    return competition::sanitizeName(competition.name);
 }
 
 void closedCheck(const QPointer<competition::CompetitionRepository>& guard)
@@ -403,7 +403,7 @@ QCoro::Task<Shared> buildScheduleDocument(
         sections
             = co_await teamSchedules(repository, competition, request.groups, request.grouping, request.team);
         fileName = fileStem(competition)
-            + (request.team ? QStringLiteral("_") + competition::sanitizeFileName(*request.team)
+            + (request.team ? QStringLiteral("_") + competition::sanitizeName(*request.team)
                             : QStringLiteral("_All_Teams"))
             + QStringLiteral("_Schedule.pdf");
         break;

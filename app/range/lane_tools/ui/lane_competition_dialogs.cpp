@@ -6,6 +6,9 @@
 #include "shell/shared_formatters.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/kit_icon_button.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -18,7 +21,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -214,15 +216,10 @@ QCoro::Task<std::optional<CorrectionPick>> askCorrectionPick(
                                .arg(QString::number(shot.x, 'f', 2), QString::number(shot.y, 'f', 2)),
                     row));
             rowLayout->addLayout(texts, 1);
-            auto* edit = new QPushButton(row);
-            edit->setObjectName(QStringLiteral("overrideShotButton"));
-            edit->setToolTip(QStringLiteral("Override Score"));
-            edit->setIcon(row->style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-            auto* remove = new QPushButton(row);
-            remove->setObjectName(QStringLiteral("voidShotButton"));
-            remove->setToolTip(QStringLiteral("Void Shot"));
-            remove->setIcon(row->style()->standardIcon(QStyle::SP_TrashIcon));
-            remove->setStyleSheet(QStringLiteral("color: %1;").arg(kCorrectionRed.name()));
+            auto* edit = shell::kitIconButton(QStringLiteral("overrideShotButton"), shell::KitIcon::pencil,
+                QStringLiteral("Override Score"), row, shell::palette::text);
+            auto* remove = shell::kitIconButton(QStringLiteral("voidShotButton"), shell::KitIcon::bin,
+                QStringLiteral("Void Shot"), row, kCorrectionRed);
             QObject::connect(edit, &QPushButton::clicked, overlay, [overlay, picked, number] {
                 *picked = CorrectionPick { number, CorrectionChoice::overrideShot };
                 overlay->close(true);

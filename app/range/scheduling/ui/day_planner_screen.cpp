@@ -14,6 +14,7 @@
 #include "range/scheduling/ui/shooter_movement_screen.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -27,7 +28,6 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -39,14 +39,15 @@ namespace
 
 const QColor kPlannerOrange { 0xF0, 0x88, 0x3E };
 
-QToolButton* plannerAction(
-    const QString& tip, const QString& name, QStyle::StandardPixmap icon, QWidget* parent)
+QToolButton* plannerAction(const QString& tip, const QString& name, shell::KitIcon icon, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(tip);
     button->setText(tip);
-    button->setIcon(shell::iconInColour(parent->style()->standardIcon(icon), shell::palette::text));
+    // The kit's signs, one per action: the stock drawings made settings a file list and the
+    // release a network drive.
+    button->setIcon(shell::kitIcon(icon, shell::palette::text, 20));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setAutoRaise(true);
     return button;
@@ -78,27 +79,27 @@ DayPlannerScreen::DayPlannerScreen(
     m_boardLayout = frame.columnLayout;
     QHBoxLayout* barLayout = frame.bar;
     QWidget* bar = barLayout->parentWidget();
-    const auto action = [&](const QString& tip, const QString& name, QStyle::StandardPixmap icon,
+    const auto action = [&](const QString& tip, const QString& name, shell::KitIcon icon,
                             std::function<QCoro::Task<>(DayPlannerScreen*)> run) {
         QToolButton* button = plannerAction(tip, name, icon, bar);
         connect(button, &QToolButton::clicked, this, [this, run] { run(this); });
         barLayout->addWidget(button);
         return button;
     };
-    action(QStringLiteral("Quick Schedule"), QStringLiteral("quickScheduleAction"),
-        QStyle::SP_MediaSeekForward, [](DayPlannerScreen* s) { return s->openQuickSchedule(); });
-    action(QStringLiteral("Settings"), QStringLiteral("settingsAction"), QStyle::SP_FileDialogDetailedView,
+    action(QStringLiteral("Quick Schedule"), QStringLiteral("quickScheduleAction"), shell::KitIcon::lightning,
+        [](DayPlannerScreen* s) { return s->openQuickSchedule(); });
+    action(QStringLiteral("Settings"), QStringLiteral("settingsAction"), shell::KitIcon::tools,
         [](DayPlannerScreen* s) { return s->openScheduleSettings(); });
-    action(QStringLiteral("Save schedule"), QStringLiteral("saveScheduleAction"), QStyle::SP_DialogSaveButton,
+    action(QStringLiteral("Save schedule"), QStringLiteral("saveScheduleAction"), shell::KitIcon::save,
         [](DayPlannerScreen* s) { return s->saveSchedule(); });
-    action(QStringLiteral("Auto-fill players"), QStringLiteral("autoFillAction"), QStyle::SP_ArrowDown,
+    action(QStringLiteral("Auto-fill players"), QStringLiteral("autoFillAction"), shell::KitIcon::checklist,
         [](DayPlannerScreen* s) { return s->autoFillRelays(); });
     action(QStringLiteral("Shuffle all (fair distribution)"), QStringLiteral("shuffleAllAction"),
-        QStyle::SP_BrowserReload, [](DayPlannerScreen* s) { return s->shuffleAllGroups(); });
+        shell::KitIcon::compareArrows, [](DayPlannerScreen* s) { return s->shuffleAllGroups(); });
     action(QStringLiteral("Release schedule to public webapp"), QStringLiteral("releaseScheduleAction"),
-        QStyle::SP_DriveNetIcon, [](DayPlannerScreen* s) { return s->releaseOrHideSchedule(); });
-    auto* exportButton = plannerAction(QStringLiteral("Export PDF"), QStringLiteral("exportPdfAction"),
-        QStyle::SP_FileDialogContentsView, bar);
+        shell::KitIcon::cloud, [](DayPlannerScreen* s) { return s->releaseOrHideSchedule(); });
+    auto* exportButton = plannerAction(
+        QStringLiteral("Export PDF"), QStringLiteral("exportPdfAction"), shell::KitIcon::page, bar);
     auto* exportMenu = new QMenu(exportButton);
     exportMenu->setObjectName(QStringLiteral("exportPdfMenu"));
     const QList<std::array<QString, 3>> exports {
@@ -173,7 +174,7 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
     heading->setObjectName(QStringLiteral("dayHeading"));
     header->addWidget(heading, 1);
     auto* many = plannerAction(QStringLiteral("Add multiple slots"), QStringLiteral("addMultipleSlots"),
-        QStyle::SP_FileDialogNewFolder, card);
+        shell::KitIcon::addCircle, card);
     connect(many, &QToolButton::clicked, this, [this, dayIndex] { addRelaySlots(dayIndex); });
     header->addWidget(many);
     layout->addLayout(header);

@@ -3,6 +3,8 @@
 #include "range/lane_tools/lane_transfer.h"
 #include "range/lane_tools/shot_corrections.h"
 #include "range/lane_tools/ui/lane_competition_dialogs.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -13,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/overlay_lookup.h"
 #include "tests/support/test_runner.h"
@@ -79,6 +82,47 @@ private Q_SLOTS:
         QVERIFY(done->value && *done->value);
         QCOMPARE((*done->value)->shotNumber, 4);
         QCOMPARE(int((*done->value)->choice), int(CorrectionChoice::overrideShot));
+    }
+
+    void eachRowShowsTheKitsEditAndDeleteSigns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("tip");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("override") << "overrideShotButton"
+                                  << "Override Score" << int(shell::KitIcon::pencil) << shell::palette::text;
+        QTest::newRow("void") << "voidShotButton"
+                              << "Void Shot" << int(shell::KitIcon::bin) << QColor(0xF8, 0x51, 0x49);
+    }
+    void eachRowShowsTheKitsEditAndDeleteSigns()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, tip);
+        QFETCH(int, sign);
+        QFETCH(QColor, colour);
+        DialogWindow w;
+        auto pick = askCorrectionPick(w.panel, numberedShots(2), false);
+        QWidget* picker = laneDialogNamed(w.window, QStringLiteral("correctionPicker"));
+        QVERIFY(picker);
+        const QList<QPushButton*> buttons = picker->findChildren<QPushButton*>(button);
+        QCOMPARE(buttons.size(), 2);
+        const int side = 20;
+        const QImage expected
+            = shell::kitIcon(shell::KitIcon(sign), colour, side).pixmap(side, side).toImage();
+        // The sign stands on the dialog's own face, not on a filled button of another colour.
+        const QImage drawn = w.window.grab().toImage();
+        for (QPushButton* each : buttons) {
+            QCOMPARE(each->toolTip(), tip);
+            QVERIFY(each->icon().pixmap(side, side).toImage() == expected);
+            const QRect box(each->mapTo(&w.window, QPoint(0, 0)), each->size());
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, box);
+            QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+        }
+        buttons.first()->click();
+        const auto done = storage::test::run(std::move(pick), 2000);
+        QVERIFY(done->value && *done->value);
+        QCOMPARE((*done->value)->shotNumber, 2);
     }
 
     void aBlankAuthoriserKeepsTheVoidDialogOpen()

@@ -2,6 +2,8 @@
 #include "range/scheduling/ui/day_planner_screen.h"
 #include "scheduling_window.h"
 #include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -11,9 +13,11 @@
 #include <QMainWindow>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -57,6 +61,44 @@ private Q_SLOTS:
         QWidget* page = buildDayPlannerScreen(&screens, Competition {});
         QCOMPARE(page->objectName(), QStringLiteral("notAvailablePage"));
         delete page;
+    }
+
+    // Every action of the bar, and a day's add-slots, shows the kit's sign for it in an ink that
+    // reads on the dark theme: the stock drawings made Settings a file list, the release a network
+    // drive and adding slots a new folder.
+    void theBarActionsShowTheirKitSigns_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("quick schedule") << "quickScheduleAction" << int(shell::KitIcon::lightning);
+        QTest::newRow("settings") << "settingsAction" << int(shell::KitIcon::tools);
+        QTest::newRow("save") << "saveScheduleAction" << int(shell::KitIcon::save);
+        QTest::newRow("auto-fill") << "autoFillAction" << int(shell::KitIcon::checklist);
+        QTest::newRow("shuffle all") << "shuffleAllAction" << int(shell::KitIcon::compareArrows);
+        QTest::newRow("release") << "releaseScheduleAction" << int(shell::KitIcon::cloud);
+        QTest::newRow("export") << "exportPdfAction" << int(shell::KitIcon::page);
+        QTest::newRow("add slots") << "addMultipleSlots" << int(shell::KitIcon::addCircle);
+    }
+    void theBarActionsShowTheirKitSigns()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, sign);
+        SchedulingFixture f;
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        PlannerWindow w(f);
+        QVERIFY(w.planner);
+        const QList<QToolButton*> shown = w.shown<QToolButton>(name);
+        QVERIFY(!shown.isEmpty());
+        QToolButton* action = shown.first();
+        QVERIFY(!action->toolTip().isEmpty());
+        const QImage expected
+            = shell::kitIcon(shell::KitIcon(sign), shell::palette::text, 20).pixmap(20, 20).toImage();
+        QVERIFY(action->icon().pixmap(20, 20).toImage() == expected);
+        const QImage drawn
+            = w.window.grab(QRect(action->mapTo(&w.window, QPoint(0, 0)), action->size())).toImage();
+        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
     }
 
     void opensOnTheCompetitionDays()

@@ -330,6 +330,62 @@ private Q_SLOTS:
         }
     }
 
+    void theSharedSchedulesKeepOnlyPlainCharactersOfTheNames_data()
+    {
+        QTest::addColumn<QString>("competition");
+        QTest::addColumn<QString>("district");
+        QTest::addColumn<QString>("days");
+        QTest::addColumn<QString>("team");
+        QTest::newRow("a sign at the end") << "Spring Cup 2025!"
+                                           << "D0"
+                                           << "Spring_Cup_2025_Day_Schedule.pdf"
+                                           << "Spring_Cup_2025_D0_Schedule.pdf";
+        QTest::newRow("a sign between blanks") << "A & B"
+                                               << "Pune & City"
+                                               << "A__B_Day_Schedule.pdf"
+                                               << "A__B_Pune__City_Schedule.pdf";
+        QTest::newRow("dots, quote and slash") << "St. Mary's Cup / 2026"
+                                               << "North-East_1"
+                                               << "St_Marys_Cup__2026_Day_Schedule.pdf"
+                                               << "St_Marys_Cup__2026_North-East_1_Schedule.pdf";
+        QTest::newRow("signs alone, letters outside ASCII") << "!!!"
+                                                            << "Z\u00FCrich"
+                                                            << "_Day_Schedule.pdf"
+                                                            << "_Zrich_Schedule.pdf";
+    }
+    void theSharedSchedulesKeepOnlyPlainCharactersOfTheNames()
+    {
+        QFETCH(QString, competition);
+        QFETCH(QString, district);
+        QFETCH(QString, days);
+        QFETCH(QString, team);
+        SchedulingFixture f;
+        f.comp.name = competition;
+        f.db->update(
+            QStringLiteral("competitions"), competitionToMap(f.comp), QStringLiteral("id = ?"), { "c1" });
+        CompPlayer player = f.shooters(1).at(0);
+        player.district = district;
+        f.db->update(
+            QStringLiteral("comp_players"), compPlayerToMap(player), QStringLiteral("id = ?"), { player.id });
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        f.assignment(addRelay(f, g, 1, 1, QStringLiteral("09:00")), player, 1, AssignmentStatus::assigned);
+        auto actions = std::make_shared<KeepingActions>();
+        PlannerDocumentsWindow w(f, actions);
+        QVERIFY(w.planner);
+
+        w.planner->findChild<QAction*>(QStringLiteral("day_overview"))->trigger();
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 1; }));
+        QCOMPARE(QFileInfo(actions->shared.at(0)).fileName(), days);
+        // The team list names the district as it is; only the file name is cleaned.
+        w.planner->findChild<QAction*>(QStringLiteral("team_schedule"))->trigger();
+        QVERIFY(waitUntil([&] { return w.shown<QRadioButton>(QStringLiteral("team")).size() == 1; }));
+        QCOMPARE(w.shown<QRadioButton>(QStringLiteral("team"))[0]->text(), district);
+        w.shown<QRadioButton>(QStringLiteral("team"))[0]->click();
+        QVERIFY(w.click(QStringLiteral("exportButton")));
+        QVERIFY(waitUntil([&] { return actions->shared.size() == 2; }));
+        QCOMPARE(QFileInfo(actions->shared.at(1)).fileName(), team);
+    }
+
     void reportingIsHalfAnHourBefore_data()
     {
         QTest::addColumn<QString>("time");
