@@ -63,6 +63,23 @@ private Q_SLOTS:
         QCOMPARE(app.text(QStringLiteral("tv_ops_count_displays")), QStringLiteral("12/12"));
         QCOMPARE(app.text(QStringLiteral("tv_ops_events_title")), QStringLiteral("EVENT LOG (0)"));
         QVERIFY(!app.shown(QStringLiteral("tv_ops_waiting")));
+
+        // The next push carries the controller's event log: every row's time, lane and message are
+        // whole at either window size (the program's layout watch judges the drawn rows).
+        server.broadcastOpsUpdate(
+            Json { { "summary", Json { { "esp32Connected", 12 }, { "esp32Total", 12 } } },
+                { "recentEvents",
+                    Json::array({ Json { { "ts", 1767448989000LL }, { "severity", "critical" }, { "lane", 3 },
+                                      { "message", "Target disconnected" } },
+                        Json { { "ts", 1767448990000LL }, { "lane", 112 }, { "message", "Shot recovered" } },
+                        Json { { "ts", 1767448991000LL }, { "severity", "warning" },
+                            { "message", "ACK missing" } } }) } });
+        QVERIFY2(waitUntil([&] {
+            return app.text(QStringLiteral("tv_ops_events_title")) == QLatin1String("EVENT LOG (3)");
+        }),
+            qPrintable(tvRoadTail(app)));
+        QCOMPARE(app.text(QStringLiteral("tv_ops_count_targets")), QStringLiteral("12/12"));
+        QTest::qWait(300);
         QVERIFY(app.closeAndWait());
     }
 };

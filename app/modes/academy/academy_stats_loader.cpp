@@ -54,8 +54,12 @@ QString latestCompetitionMonth(const Json& championshipData)
                 continue;
             }
             const auto date = item.find("date");
-            if (date == item.end() || !date->is_string()) {
+            if (date == item.end()) {
                 continue;
+            }
+            // A date of another type means the file is not what it claims; no month is read from it.
+            if (!date->is_string()) {
+                return fallback;
             }
             const QString text = QString::fromStdString(date->get<std::string>());
             if (!latest || text > *latest) {

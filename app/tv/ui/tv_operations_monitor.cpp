@@ -6,11 +6,14 @@
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace tarvex::tv
 {
@@ -341,6 +344,20 @@ void TvOperationsMonitor::fillEvents(const QList<TvOpsEvent>& events)
     m_eventRows.clear();
     QWidget* rows = m_eventRowsLayout->parentWidget();
     const double small = m.bodyFontSize() * 0.8;
+    // The columns keep their widths of 70 and 40 unless the TV's text size needs more: at 1920 x 1080
+    // the clock figures take 72, and a time ran into its dot. One width for every row keeps them aligned.
+    const int timeWidth = std::max(70,
+        QFontMetrics(tvClockFont(small)).horizontalAdvance(QStringLiteral("00:00:00"))
+            + qRound(m.spacing() / 2));
+    int laneWidth = 40;
+    for (const TvOpsEvent& event : events) {
+        if (event.lane) {
+            laneWidth = std::max(laneWidth,
+                QFontMetrics(tvTextFont(small, QFont::Bold))
+                        .horizontalAdvance(QStringLiteral("L") + *event.lane)
+                    + qRound(m.spacing() / 2));
+        }
+    }
     for (const TvOpsEvent& event : events) {
         EventRowShown shown { tvOpsTimeText(event.ts),
             event.lane ? QStringLiteral("L") + *event.lane : QString(), event.message,
@@ -350,7 +367,7 @@ void TvOperationsMonitor::fillEvents(const QList<TvOpsEvent>& events)
         line->setContentsMargins(0, 0, 0, 0);
         line->setSpacing(0);
         QLabel* time = tvLabel(shown.time, kOpsGrey, tvClockFont(small), {}, row);
-        time->setFixedWidth(70);
+        time->setFixedWidth(timeWidth);
         line->addWidget(time);
         auto* dot = new QWidget(row);
         dot->setFixedSize(7, 7);
@@ -358,7 +375,7 @@ void TvOperationsMonitor::fillEvents(const QList<TvOpsEvent>& events)
         line->addWidget(dot, 0, Qt::AlignVCenter);
         line->addSpacing(8);
         QLabel* lane = tvLabel(shown.lane, shown.colour, tvTextFont(small, QFont::Bold), {}, row);
-        lane->setFixedWidth(40);
+        lane->setFixedWidth(laneWidth);
         line->addWidget(lane);
         QLabel* message = tvLabel(shown.message, kOpsGreyBlue, tvTextFont(small), {}, row);
         message->setMinimumWidth(40);

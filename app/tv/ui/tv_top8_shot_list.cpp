@@ -53,6 +53,9 @@ void TvTop8ShotList::setShots(
     }
     while (m_rows.size() < shots.size()) {
         auto* row = new TvShotListRow(this);
+        if (m_behind) {
+            row->setBehind(*m_behind);
+        }
         row->show();
         m_rows.append(row);
     }
@@ -63,6 +66,14 @@ void TvTop8ShotList::setShots(
     }
     place();
     update();
+}
+
+void TvTop8ShotList::setBehind(const QColor& behind)
+{
+    m_behind = behind;
+    for (TvShotListRow* row : m_rows) {
+        row->setBehind(behind);
+    }
 }
 
 QList<const TvShotListRow*> TvTop8ShotList::rows() const

@@ -7,6 +7,8 @@
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <optional>
+
 namespace tarvex::tv
 {
 
@@ -24,6 +26,8 @@ public:
     explicit TvTop8ShotList(int flashMs = 750, QWidget* parent = nullptr);
 
     void setShots(const QList<display_protocol::TvShot>& shots, bool useDecimal, const QColor& colour);
+    // The face the list lies on, so that the newest row's words read on its tint over it.
+    void setBehind(const QColor& behind);
 
     QList<const TvShotListRow*> rows() const;
     // Rows that fit the list's height, newest last.
@@ -43,6 +47,7 @@ private:
     QList<display_protocol::TvShot> m_shots;
     bool m_useDecimal = true;
     QColor m_colour;
+    std::optional<QColor> m_behind;
     QList<TvShotListRow*> m_rows;
     QVariantAnimation m_flash;
     qsizetype m_seen = 0;

@@ -1,6 +1,6 @@
 #include "tv/ui/tv_top8_shot_list_row.h"
 
-#include "shell/readable_ink.h"
+#include "shell/ui/readable_text.h"
 #include "tv/ui/tv_ui_kit.h"
 
 #include <QPainter>
@@ -12,8 +12,36 @@ namespace tarvex::tv
 
 TvShotListRow::TvShotListRow(QWidget* parent)
     : QWidget(parent)
+    , m_behind(tv_colours::surface)
 {
     setObjectName(QStringLiteral("tv_shot_list_row"));
+}
+
+void TvShotListRow::setBehind(const QColor& behind)
+{
+    if (behind != m_behind) {
+        m_behind = behind;
+        update();
+    }
+}
+
+QColor TvShotListRow::shownBack() const
+{
+    return shell::shownFace(tvFaded(m_colour, tintOpacity()), m_behind);
+}
+
+QColor TvShotListRow::numberInk() const
+{
+    const QColor dim = tvFaded(Qt::white, tv_shades::dim);
+    // Its small figures draw lighter than their colour, so on the tint they take the face's full text
+    // colour rather than a shade lifted just far enough.
+    return tintOpacity() > 0.0 ? shell::readableTextOn(shownBack()) : dim;
+}
+
+QColor TvShotListRow::valueInk() const
+{
+    const QColor ink = m_highlighted ? m_colour : QColor(Qt::white);
+    return tintOpacity() > 0.0 ? shell::readableInkOn(ink, shownBack()) : ink;
 }
 
 void TvShotListRow::set(
@@ -54,19 +82,13 @@ void TvShotListRow::paintEvent(QPaintEvent*)
     if (tint > 0.0) {
         QPainterPath back;
         back.addRoundedRect(QRectF(rect()), 4, 4);
-        p.fillPath(back, tvFaded(m_colour, tint));
+        // The tint is laid on the tile's face it was judged on, so its words read as chosen.
+        p.fillPath(back, shownBack());
     }
-    // The newest row flashes on its rank colour over the list's panel, where white and the rank colour
-    // itself do not read: while it does, both texts take the ink that reads on the tint as it shows.
-    const QColor face = shell::shownFace(tvFaded(m_colour, m_colour.alphaF() * tint), tv_colours::panel);
-    const auto ink = [tint, &face](const QColor& colour, const QFont& font) {
-        return tint > 0.0 ? shell::readableInkOn(colour, face, font) : colour;
-    };
     const double size = height() * 0.62;
     const double numberColumn = size * 1.8;
-    const QFont numberFont = tvFiguresFont(size * 0.75, false);
-    p.setFont(numberFont);
-    p.setPen(ink(tvFaded(Qt::white, tv_shades::dim), numberFont));
+    p.setFont(tvFiguresFont(size * 0.75, false));
+    p.setPen(numberInk());
     p.drawText(
         QRectF(4, 0, numberColumn, height()), Qt::AlignLeft | Qt::AlignVCenter, QString::number(m_number));
     QFont font = tvFiguresFont(size, m_highlighted);
@@ -74,7 +96,7 @@ void TvShotListRow::paintEvent(QPaintEvent*)
         font.setWeight(QFont::DemiBold);
     }
     p.setFont(font);
-    p.setPen(ink(m_highlighted ? m_colour : QColor(Qt::white), font));
+    p.setPen(valueInk());
     p.drawText(QRectF(numberColumn, 0, width() - numberColumn - 4, height()),
         Qt::AlignRight | Qt::AlignVCenter, m_text);
 }

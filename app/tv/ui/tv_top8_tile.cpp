@@ -1,5 +1,7 @@
 #include "tv/ui/tv_top8_tile.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/responsive_metrics.h"
 #include "tv/tv_lane_focus.h"
 #include "tv/ui/tv_bio_chip.h"
@@ -105,6 +107,7 @@ void TvTop8Tile::setEntry(const display_protocol::TvRankingEntry& entry, int ran
         = tileFaceShots(entry.shots, entry.isSighting, status, entry.shotsInSeries);
     m_face->setFace(
         drawn, event, entry.isSighting, tileEarlierShots(entry.shotCount, drawn, entry.isSighting, status));
+    m_shots->setBehind(shell::shownFace(backgroundColour(), tv_colours::surface));
     m_shots->setShots(entry.shots, entry.useDecimal, rankColour());
     if (bioChanged) {
         delete m_bio;

@@ -221,6 +221,9 @@ private Q_SLOTS:
         QTest::newRow("no dates") << R"({"competitions":[{"name":"x"},3]})" << QStringLiteral("April 2026");
         QTest::newRow("a month") << R"({"competitions":[{"date":"2025-03-14"}]})"
                                  << QStringLiteral("March 2025");
+        QTest::newRow("a date that is not a text")
+            << R"({"competitions":[{"date":"2025-03-14"},{"date":20250401}]})"
+            << QStringLiteral("April 2026");
     }
 
     void latestDataMonthLabelsTheNewestDate()

@@ -327,6 +327,46 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    // The newest shot of a Top 8 tile keeps its flash's tint until the next shot comes, which on a
+    // hall's TV can be a minute: its number and value read on that tint, whatever the rank's colour.
+    void theNewestShotReadsOnItsHeldFlash_data()
+    {
+        QTest::addColumn<int>("rank");
+        QTest::newRow("gold") << 1;
+        QTest::newRow("silver") << 2;
+        QTest::newRow("bronze") << 3;
+        QTest::newRow("fourth") << 4;
+    }
+
+    void theNewestShotReadsOnItsHeldFlash()
+    {
+        QFETCH(int, rank);
+        tarvex::tv::test::TvViewWindow<TvTop8Tile> rig(QSize(456, 350), Top8TileTiming {});
+        rig.view->setEntry(dimLeader({ dimShot(9.4), dimShot(10.1), dimShot(10.2) }, false), rank);
+        rig.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        const TvShotListRow* newest = nullptr;
+        QVERIFY(waitUntil([&] {
+            const QList<const TvShotListRow*> rows = rig.view->shotList()->visibleRows();
+            newest = rows.isEmpty() ? nullptr : rows.constLast();
+            return newest != nullptr && newest->height() > 0;
+        }));
+        QVERIFY(newest->carriesFlash());
+        QCOMPARE(newest->tintOpacity(), 0.55);
+        const QImage picture = rig.window.grab().toImage();
+        const double h = newest->height();
+        const QList<DrawnText> drawn {
+            { QStringLiteral("number"), inWindow(rig.window, *newest, QRectF(4, 2, h * 1.1 - 4, h - 4)) },
+            { QStringLiteral("value"),
+                inWindow(rig.window, *newest, QRectF(newest->width() - h * 2.4, 2, h * 2.4 - 6, h - 4)) },
+        };
+        for (const DrawnText& text : drawn) {
+            const double contrast = tarvex::test::pictureContrastWithin(picture, text.where);
+            QVERIFY2(
+                contrast >= 4.5, qPrintable(text.text + QStringLiteral(": ") + QString::number(contrast)));
+        }
+    }
+
     // Brighter stays brighter: the raised shades keep the order the views were drawn in.
     void theDimShadesKeepTheirOrder()
     {
