@@ -68,16 +68,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("button");
         const QColor blue(0x58, 0xA6, 0xFF);
         const QColor green(0x3F, 0xB9, 0x50);
-        QTest::newRow("armed")
-            << RelayClockState { .armed = true, .remaining = Millis(900000) } << true << QColor() << false
-            << QString();
-        QTest::newRow("sighting running")
-            << RelayClockState { .isRunning = true, .phase = MatchPhase::sighting, .remaining = Millis(600000) }
-            << false << blue << true << "PAUSE";
-        QTest::newRow("sighting paused")
-            << RelayClockState {
-                   .isRunning = true, .phase = MatchPhase::sighting, .remaining = Millis(600000), .isPaused = true }
-            << false << blue << false << "RESUME";
+        QTest::newRow("armed") << RelayClockState { .armed = true, .remaining = Millis(900000) } << true
+                               << QColor() << false << QString();
+        QTest::newRow("sighting running") << RelayClockState {
+            .isRunning = true, .phase = MatchPhase::sighting, .remaining = Millis(600000)
+        } << false << blue << true << "PAUSE";
+        QTest::newRow("sighting paused") << RelayClockState {
+            .isRunning = true, .phase = MatchPhase::sighting, .remaining = Millis(600000), .isPaused = true
+        } << false << blue << false << "RESUME";
         QTest::newRow("match running")
             << RelayClockState { .isRunning = true, .phase = MatchPhase::match, .remaining = Millis(3000000) }
             << false << green << true << "PAUSE";
@@ -120,7 +118,8 @@ private Q_SLOTS:
             return;
         }
         // RESUME is the filled green face; PAUSE an orange outline on the strip; each with its sign.
-        QPushButton* shown = button == QLatin1String("PAUSE") ? header->pauseButton() : header->resumeButton();
+        QPushButton* shown
+            = button == QLatin1String("PAUSE") ? header->pauseButton() : header->resumeButton();
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->text(), button);
         QVERIFY(!shown->icon().isNull());
