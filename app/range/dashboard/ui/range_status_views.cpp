@@ -8,7 +8,9 @@
 #include "shell/app_settings_repository.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/pulse_dot.h"
 #include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
@@ -17,6 +19,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -31,6 +34,7 @@ constexpr int kDisplayPort = kDisplayLinkPort;
 const QColor kStatusBlue(0x58, 0xA6, 0xFF);
 const QColor kStatusGreen(0x3F, 0xB9, 0x50);
 const QColor kStatusOrange(0xFF, 0x6B, 0x35);
+const QColor kDimmed(0x8B, 0x94, 0x9E);
 
 constexpr int kClockPixels = 28;
 
@@ -48,8 +52,12 @@ RelayClockHeader::RelayClockHeader(ObservableValue<RelayClockState>& clock, QStr
     std::function<void()> onPause, std::function<void()> onResume, QWidget* parent)
     : QWidget(parent)
     , m_clock(&clock)
+    , m_hourglass(new QLabel(this))
+    // Made breathing: one stopped later stands at full strength, one made still would stand faint.
+    , m_dot(new shell::PulseDot(kStatusGreen, true, nullptr, this))
     , m_phase(new QLabel(this))
     , m_time(new QLabel(this))
+    , m_armedNote(new QLabel(QStringLiteral("starts with first lane"), this))
     , m_paused(new QLabel(QStringLiteral("PAUSED"), this))
     , m_label(new QLabel(relayLabel, this))
     , m_pause(new QPushButton(QStringLiteral("PAUSE"), this))
@@ -59,8 +67,11 @@ RelayClockHeader::RelayClockHeader(ObservableValue<RelayClockState>& clock, QStr
     setAttribute(Qt::WA_StyledBackground, true);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 8, 16, 8);
+    row->addWidget(m_hourglass);
+    row->addWidget(m_dot);
     row->addWidget(m_phase);
     row->addWidget(m_time);
+    row->addWidget(m_armedNote);
     row->addWidget(m_paused);
     row->addWidget(m_pause);
     row->addWidget(m_resume);
@@ -68,9 +79,20 @@ RelayClockHeader::RelayClockHeader(ObservableValue<RelayClockState>& clock, QStr
     row->addWidget(m_label);
     m_paused->setStyleSheet(colourStyle(kStatusOrange, 12, true));
     m_label->setStyleSheet(QStringLiteral("color: #8B949E;"));
-    for (QPushButton* button : { m_pause, m_resume }) {
-        button->setStyleSheet(shell::primaryButtonTextStyle());
-    }
+    m_armedNote->setStyleSheet(colourStyle(kDimmed, 13, false));
+    QFont spaced = m_phase->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
+    m_phase->setFont(spaced);
+    m_hourglass->setPixmap(shell::kitIcon(shell::KitIcon::hourglass, kDimmed, 20).pixmap(20, 20));
+    // Paused, going on is the one thing to do: the filled green face; running, the pause is there
+    // but not pressed on the officer, an orange outline.
+    m_resume->setStyleSheet(shell::filledButtonStyle(kStatusGreen));
+    m_resume->setIcon(shell::kitIcon(shell::KitIcon::play, shell::readableTextOn(kStatusGreen), 18));
+    m_pause->setProperty("outlined", true);
+    m_pause->setStyleSheet(QStringLiteral("QPushButton { background: transparent; color: %1;"
+                                          " border: 1px solid %1; border-radius: 4px; padding: 4px 12px; }")
+                               .arg(kStatusOrange.name()));
+    m_pause->setIcon(shell::iconInColour(style()->standardIcon(QStyle::SP_MediaPause), kStatusOrange));
     m_time->setObjectName(QStringLiteral("relayClockTime"));
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
@@ -114,10 +136,14 @@ void RelayClockHeader::show(const RelayClockState& state)
     }
     setVisible(true);
     if (state.armed) {
-        m_phase->setText(QStringLiteral("⌛ READY"));
+        m_hourglass->show();
+        m_armedNote->show();
+        m_dot->hide();
+        m_dot->setActive(false);
+        m_phase->setText(QStringLiteral("READY"));
         m_phase->setStyleSheet(colourStyle(Qt::white, 14, true));
-        m_time->setText(relayClockText(state.remaining.count()) + QStringLiteral("  starts with first lane"));
-        m_time->setStyleSheet(colourStyle(QColor(0x8B, 0x94, 0x9E), kClockPixels, true));
+        m_time->setText(relayClockText(state.remaining.count()));
+        m_time->setStyleSheet(colourStyle(kDimmed, kClockPixels, true));
         m_paused->hide();
         m_pause->hide();
         m_resume->hide();
@@ -126,6 +152,11 @@ void RelayClockHeader::show(const RelayClockState& state)
         return;
     }
     const QColor phaseColour = state.phase == training::MatchPhase::sighting ? kStatusBlue : kStatusGreen;
+    m_hourglass->hide();
+    m_armedNote->hide();
+    m_dot->setColour(phaseColour);
+    m_dot->setActive(!state.isPaused);
+    m_dot->show();
     m_phase->setText(phaseText());
     m_phase->setStyleSheet(colourStyle(phaseColour, 14, true));
     m_time->setText(clockText());

@@ -17,6 +17,7 @@ class QPushButton;
 namespace tarvex::shell
 {
 class AppSettingsRepository;
+class PulseDot;
 } // namespace tarvex::shell
 
 namespace tarvex::range
@@ -42,13 +43,18 @@ public:
     QPushButton* pauseButton() const { return m_pause; }
     QPushButton* resumeButton() const { return m_resume; }
     bool isArmedStrip() const { return m_state.armed; }
+    shell::PulseDot* statusDot() const { return m_dot; }
+    QLabel* armedNote() const { return m_armedNote; }
 
 private:
     ObservableValue<RelayClockState>* m_clock;
     int m_listener = 0;
     RelayClockState m_state;
+    QLabel* m_hourglass;
+    shell::PulseDot* m_dot;
     QLabel* m_phase;
     QLabel* m_time;
+    QLabel* m_armedNote;
     QLabel* m_paused;
     QLabel* m_label;
     QPushButton* m_pause;

@@ -1,4 +1,6 @@
 #include "range/dashboard/ui/target_controls_bar.h"
+
+#include "shell/ui/icon_kit.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
 
 #include "platform/coalesced_call.h"
@@ -6,6 +8,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/target_action_dialogs.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -66,16 +69,16 @@ struct ControlLook {
     bool enabled = true;
     QColor colour = kBarAccent;
     bool highlighted = false;
-    std::optional<target::ConnectionIcon> icon;
+    std::optional<shell::KitIcon> icon;
 };
 
 // An icon is drawn again, and its button repainted and laid out, only when it changes: the bar is
 // refreshed while the lanes shoot.
-void setIconOnce(QPushButton* button, target::ConnectionIcon icon, const QColor& colour, int size)
+void setIconOnce(QPushButton* button, shell::KitIcon icon, const QColor& colour, int size)
 {
     const QString key = QStringLiteral("%1|%2|%3").arg(static_cast<int>(icon)).arg(colour.rgba()).arg(size);
     if (button->property("iconLook").toString() != key) {
-        button->setIcon(target::connectionIcon(icon, colour, size));
+        button->setIcon(shell::kitIcon(icon, colour, size));
         button->setProperty("iconLook", key);
     }
 }
@@ -419,7 +422,7 @@ void TargetControlsBar::refresh()
 
     m_chevron->setVisible(hasAvailable);
     setIconOnce(m_chevron,
-        expanded ? target::ConnectionIcon::expandMore : target::ConnectionIcon::chevronRight,
+        expanded ? shell::KitIcon::expandMore : shell::KitIcon::chevronRight,
         barColours::text, 18);
     m_title->setText(hasAvailable ? QStringLiteral("AVAILABLE TARGETS") : QStringLiteral("TARGET CONTROLS"));
     m_count->setVisible(hasAvailable);
@@ -432,32 +435,33 @@ void TargetControlsBar::refresh()
 
     const bool autoZoom = host.autoZoom ? host.autoZoom() : true;
     const bool scanning = m_parts.scan && m_parts.scan->isScanning();
-    using Icon = target::ConnectionIcon;
+    // Each control its own sign: two alike would leave the officer reading labels along the strip.
+    using Icon = shell::KitIcon;
     const auto set = [this](const char* name, const ControlLook& look, bool hasAction) {
         applyLook(m_controls.value(QString::fromLatin1(name)), look, hasAction);
     };
     set("connectAllButton",
         { selectedIps.isEmpty() ? QStringLiteral("Connect All")
                                 : QStringLiteral("Connect (%1)").arg(selectedIps.size()),
-            true, hasAvailable, kBarGreen, false, Icon::add },
+            true, hasAvailable, kBarGreen, false, Icon::addCircle },
         true);
     set("selectAllLanesButton",
         { selectedLanes.isEmpty() ? QStringLiteral("Select All")
                                   : QStringLiteral("Clear (%1)").arg(selectedLanes.size()),
-            anyConnected, true, kBarAccent, false, Icon::checkCircle },
+            anyConnected, true, kBarAccent, false, Icon::checklist },
         bool(host.toggleSelectAllLanes));
     set("testLedButton",
-        { QStringLiteral("Test LED") + suffix, true, anyConnected, kBarAccent, false, Icon::star }, true);
+        { QStringLiteral("Test LED") + suffix, true, anyConnected, kBarAccent, false, Icon::lightbulb }, true);
     set("testPaperButton",
-        { QStringLiteral("Test Paper") + suffix, true, anyConnected, kBarAccent, false, Icon::tools }, true);
+        { QStringLiteral("Test Paper") + suffix, true, anyConnected, kBarAccent, false, Icon::page }, true);
     set("brightnessButton",
-        { QStringLiteral("Brightness") + suffix, true, anyConnected, kBarAccent, false, Icon::info }, true);
+        { QStringLiteral("Brightness") + suffix, true, anyConnected, kBarAccent, false, Icon::stars }, true);
     set("motorSettingsButton",
         { QStringLiteral("Motor Settings") + suffix, true, anyConnected, kBarAccent, false, Icon::tools },
         true);
     set("zoomButton",
         { autoZoom ? QStringLiteral("Auto Zoom") : QStringLiteral("Manual Zoom"), true, true,
-            autoZoom ? kBarAccent : barColours::grey, autoZoom, autoZoom ? Icon::add : Icon::arrowForward },
+            autoZoom ? kBarAccent : barColours::grey, autoZoom, autoZoom ? Icon::plus : Icon::frameSize },
         bool(host.toggleAutoZoom));
     set("quickStartAllButton",
         { QStringLiteral("Quick Start All"), anyConnected && practice, true, kBarGreen, false, Icon::send },
@@ -467,22 +471,22 @@ void TargetControlsBar::refresh()
         bool(host.pauseTargetLanes));
     set("resumeAllButton",
         { QStringLiteral("Resume All") + suffix, practice && canResume, true, kBarGreen, false,
-            Icon::refresh },
+            Icon::play },
         bool(host.resumeTargetLanes));
     set("skipSightAllButton",
         { QStringLiteral("Skip Sight All"), practice && inSighting, true, kBarAccent, false,
-            Icon::arrowForward },
+            Icon::arrowRight },
         bool(host.skipSightingTargetLanes));
     set("stopAllButton",
         { QStringLiteral("Stop All") + suffix, anyConnected && practice, true, kBarRed, false, Icon::close },
         bool(host.stopTargetLanes));
     set("clearShotsButton",
-        { QStringLiteral("Clear Shots"), anyConnected && practice, true, kBarRed, false, Icon::remove },
+        { QStringLiteral("Clear Shots"), anyConnected && practice, true, kBarRed, false, Icon::bin },
         true);
-    set("addManualButton", { QStringLiteral("Add Manual"), true, true, kBarAccent, false, Icon::add }, true);
+    set("addManualButton", { QStringLiteral("Add Manual"), true, true, kBarAccent, false, Icon::pencil }, true);
     set("scanButton",
         { scanning ? QStringLiteral("Scanning...") : QStringLiteral("Scan"), true, !scanning, kBarAccent,
-            false, scanning ? Icon::history : Icon::search },
+            false, scanning ? Icon::hourglass : Icon::search },
         m_parts.scan != nullptr);
 
     m_cardArea->setVisible(expanded && hasAvailable);

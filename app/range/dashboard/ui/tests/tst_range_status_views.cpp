@@ -1,6 +1,8 @@
 #include "range/dashboard/ui/range_status_views.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/pulse_dot.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
@@ -11,6 +13,8 @@
 using namespace tarvex;
 using namespace tarvex::range;
 using training::MatchPhase;
+
+Q_DECLARE_METATYPE(tarvex::range::RelayClockState)
 
 class tst_RangeStatusViews : public QObject
 {
@@ -53,6 +57,81 @@ private Q_SLOTS:
         delete header;
         // The header dropped its listener.
         clock.set(RelayClockState {});
+    }
+
+    void relayClockHeaderShowsItsStateAtAGlance_data()
+    {
+        QTest::addColumn<RelayClockState>("state");
+        QTest::addColumn<bool>("armedStrip");
+        QTest::addColumn<QColor>("dot");
+        QTest::addColumn<bool>("pulsing");
+        QTest::addColumn<QString>("button");
+        const QColor blue(0x58, 0xA6, 0xFF);
+        const QColor green(0x3F, 0xB9, 0x50);
+        QTest::newRow("armed") << RelayClockState { .armed = true, .remaining = Millis(900000) } << true
+                               << QColor() << false << QString();
+        QTest::newRow("sighting running") << RelayClockState {
+            .isRunning = true, .phase = MatchPhase::sighting, .remaining = Millis(600000)
+        } << false << blue << true << "PAUSE";
+        QTest::newRow("sighting paused") << RelayClockState {
+            .isRunning = true, .phase = MatchPhase::sighting, .remaining = Millis(600000), .isPaused = true
+        } << false << blue << false << "RESUME";
+        QTest::newRow("match running")
+            << RelayClockState { .isRunning = true, .phase = MatchPhase::match, .remaining = Millis(3000000) }
+            << false << green << true << "PAUSE";
+        QTest::newRow("match expired")
+            << RelayClockState { .isRunning = true, .phase = MatchPhase::match, .isExpired = true } << false
+            << green << true << "PAUSE";
+    }
+    void relayClockHeaderShowsItsStateAtAGlance()
+    {
+        QFETCH(RelayClockState, state);
+        QFETCH(bool, armedStrip);
+        QFETCH(QColor, dot);
+        QFETCH(bool, pulsing);
+        QFETCH(QString, button);
+        ObservableValue<RelayClockState> clock;
+        QWidget host;
+        host.resize(1280, 80);
+        auto* header = new RelayClockHeader(clock, QStringLiteral("Relay 1 — 10m Air Pistol"), {}, {}, &host);
+        header->resize(1280, 64);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        clock.set(state);
+
+        // The armed strip says why nothing counts down yet, in its own words beside the dimmed clock.
+        QCOMPARE(header->armedNote()->isVisible(), armedStrip);
+        QCOMPARE(header->armedNote()->text(), QStringLiteral("starts with first lane"));
+        auto* time = header->findChild<QLabel*>(QStringLiteral("relayClockTime"));
+        QVERIFY(!time->text().contains(QStringLiteral("starts")));
+        // Running, a dot in the phase's colour breathes while the clock goes and stands still paused.
+        QCOMPARE(header->statusDot()->isVisible(), !armedStrip);
+        if (!armedStrip) {
+            QCOMPARE(header->statusDot()->colour(), dot);
+            QCOMPARE(header->statusDot()->isPulsing(), pulsing);
+            if (!pulsing) {
+                QCOMPARE(header->statusDot()->opacity(), 1.0);
+            }
+        }
+        if (button.isEmpty()) {
+            QVERIFY(header->pauseButton()->isHidden() && header->resumeButton()->isHidden());
+            return;
+        }
+        // RESUME is the filled green face; PAUSE an orange outline on the strip; each with its sign.
+        QPushButton* shown
+            = button == QLatin1String("PAUSE") ? header->pauseButton() : header->resumeButton();
+        QVERIFY(shown->isVisible());
+        QCOMPARE(shown->text(), button);
+        QVERIFY(!shown->icon().isNull());
+        const QImage face = shown->grab().toImage();
+        const QColor inside = face.pixelColor(4, face.height() / 2);
+        const QColor edge = face.pixelColor(face.width() / 2, 0);
+        if (button == QLatin1String("RESUME")) {
+            QCOMPARE(inside, QColor(0x3F, 0xB9, 0x50));
+        } else {
+            QCOMPARE(edge, QColor(0xFF, 0x6B, 0x35));
+            QVERIFY(inside != QColor(0xFF, 0x6B, 0x35));
+        }
     }
 
     void loadGaugeCountsEveryConnection()

@@ -8,6 +8,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/memory_secret_store.h"
 
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -289,6 +290,43 @@ private Q_SLOTS:
         QVERIFY(!w.control("clearShotsButton")->isVisible());
         QVERIFY(!w.control("quickStartAllButton")->isVisible());
         QVERIFY(w.control("testLedButton")->isVisible());
+    }
+
+    void everyControlWearsItsOwnSign()
+    {
+        // A practice range with a lane shooting its sighters shows the most controls at once; the
+        // zoom and scan controls are also seen in their other state.
+        BarWindow w(2);
+        w.scanNow();
+        w.connectAll();
+        w.startSession(2);
+        w.bar->refresh();
+        const auto signOf = [](QPushButton* button) {
+            return button->icon().pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32);
+        };
+        QList<QImage> signs;
+        QStringList names;
+        for (QPushButton* button : w.slot->findChildren<QPushButton*>()) {
+            if (!button->isVisible() || button->objectName().isEmpty() || button->icon().isNull()) {
+                continue;
+            }
+            signs.append(signOf(button));
+            names.append(button->text());
+        }
+        w.autoZoom = false;
+        w.bar->refresh();
+        signs.append(signOf(w.control("zoomButton")));
+        names.append(w.control("zoomButton")->text());
+        QVERIFY(names.contains(QStringLiteral("Pause All")) && names.contains(QStringLiteral("Skip Sight All")));
+        QVERIFY(names.size() >= 13);
+        // The shape alone: the red controls draw their sign in red.
+        const auto alpha = [](const QImage& image) { return image.convertToFormat(QImage::Format_Alpha8); };
+        for (qsizetype a = 0; a < signs.size(); ++a) {
+            for (qsizetype b = a + 1; b < signs.size(); ++b) {
+                QVERIFY2(alpha(signs[a]) != alpha(signs[b]),
+                    qPrintable(QStringLiteral("%1 and %2 wear the same sign").arg(names[a], names[b])));
+            }
+        }
     }
 
     void ledTestOnALiveLaneAsksFirst()
