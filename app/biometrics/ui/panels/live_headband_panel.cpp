@@ -507,7 +507,8 @@ void LiveHeadbandPanel::updateBlinkChip()
             .arg(tint));
     // The count in the amber that reads on the chip as it is now: the flash's stronger tint under the
     // amber itself read at 3.8 : 1.
-    const QColor card = shell::shownFace(QColor(0, 0, 0, 77), shell::palette::background);
+    // The chip's card lies on the panel's own face (the frame's #1E1E1E), no longer on the page.
+    const QColor card = shell::shownFace(QColor(0, 0, 0, 77), QColor(0x1E, 0x1E, 0x1E));
     m_blinkChip->setStyleSheet(
         colourCss(shell::readableInkOn(kLiveAmber, shell::shownFace(QColor(255, 193, 7, tint), card))));
 }
