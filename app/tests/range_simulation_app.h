@@ -20,6 +20,8 @@
 #include "range/lanes/ui/controller_pin_dialogs.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "range/lanes/ui/range_type_screen.h"
+#include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "range/registry/range_registry.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
@@ -125,6 +127,16 @@ struct SimulationRun {
         range::setDisplayLinkSettings({});
         tarvex::test::resetAppServices();
         shell::CloudBackend::resetForTests();
+    }
+
+    // The same, and the role the run chose forgotten (it is an application setting): the next case
+    // starts at the doors again.
+    static void endAndForgetRole()
+    {
+        if (auto settings = shell::applicationSettingsRepository(tarvex::test::registry())) {
+            QCoro::waitFor(settings->clearAppSettings());
+        }
+        end();
     }
 };
 

@@ -38,14 +38,7 @@ class TstSimulationLineupFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The role a run chose is an application setting: the next case starts at the doors again.
-    void cleanup()
-    {
-        if (auto settings = shell::applicationSettingsRepository(tarvex::test::registry())) {
-            QCoro::waitFor(settings->clearAppSettings());
-        }
-        SimulationRun::end();
-    }
+    void cleanup() { SimulationRun::endAndForgetRole(); }
 
     // A new range has no player: the lane's player picker says where players are added instead of
     // an empty list.

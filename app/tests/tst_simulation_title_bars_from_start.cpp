@@ -17,14 +17,7 @@ class TstSimulationTitleBarsFromStart : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    // The role a run chose is an application setting: the next case starts at the doors again.
-    void cleanup()
-    {
-        if (auto settings = shell::applicationSettingsRepository(tarvex::test::registry())) {
-            QCoro::waitFor(settings->clearAppSettings());
-        }
-        SimulationRun::end();
-    }
+    void cleanup() { SimulationRun::endAndForgetRole(); }
 
     void aRunningSimulationNamesItsCompetitionAndEvent_data()
     {

@@ -311,6 +311,27 @@ inline QStringList unreadablePaintedTexts(QWidget& widget)
                                       : widget.objectName());
 }
 
+// Each card's painted texts that do not read, and a card that paints fewer than leastEach texts (a
+// card whose words went missing reads as clean otherwise).
+template <typename Card>
+QStringList unreadableTextsOfCards(const QList<Card*>& cards, qsizetype leastEach)
+{
+    QStringList faults;
+    if (cards.isEmpty()) {
+        faults.append(QStringLiteral("no cards"));
+    }
+    for (Card* card : cards) {
+        if (const qsizetype painted = paintedTexts(*card).size(); painted < leastEach) {
+            faults.append(QStringLiteral("%1 paints %2 texts, fewer than %3")
+                              .arg(QString::fromLatin1(card->metaObject()->className()))
+                              .arg(painted)
+                              .arg(leastEach));
+        }
+        faults.append(unreadablePaintedTexts(*card));
+    }
+    return faults;
+}
+
 // The texts draw paints into a picture of size over under, with the picture; for a painter without a
 // widget (a target face, a chart).
 inline std::pair<QImage, QList<PaintedText>> paintedTextsOf(

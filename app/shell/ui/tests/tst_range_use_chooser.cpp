@@ -46,13 +46,9 @@ private Q_SLOTS:
         auto* chooser = openRangeUseChooser(f);
         QVERIFY(test::waitUntil([chooser] { return chooser->isVisible(); }));
         QCoreApplication::processEvents();
-        QVERIFY(!chooser->cards().isEmpty());
-        for (QWidget* card : chooser->cards()) {
-            // The title and tagline; the description is drawn through a fading layer of its own.
-            QVERIFY(tarvex::test::paintedTexts(*card).size() >= 2);
-            const QStringList faults = tarvex::test::unreadablePaintedTexts(*card);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        }
+        // The title and tagline; the description is drawn through a fading layer of its own.
+        const QStringList faults = tarvex::test::unreadableTextsOfCards(chooser->cards(), 2);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void scaleFactorFollowsTheWidth_data()

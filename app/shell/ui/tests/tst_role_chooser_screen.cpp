@@ -49,12 +49,8 @@ private Q_SLOTS:
         auto* chooser = openRoleChooser(f);
         QVERIFY(test::waitUntil([chooser] { return chooser->isVisible(); }));
         QCoreApplication::processEvents();
-        QVERIFY(!chooser->cardViews().isEmpty());
-        for (QWidget* card : chooser->cardViews()) {
-            QVERIFY(tarvex::test::paintedTexts(*card).size() >= 3);
-            const QStringList faults = tarvex::test::unreadablePaintedTexts(*card);
-            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
-        }
+        const QStringList faults = tarvex::test::unreadableTextsOfCards(chooser->cardViews(), 3);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void fiveCardsInOrder()
