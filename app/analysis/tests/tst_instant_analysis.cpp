@@ -320,8 +320,8 @@ private Q_SLOTS:
             seconds.append(t);
         }
         const Built b = sessionOf(scores, seconds);
-        const InstantAnalysis a = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m), b.shots,
-            b.series, std::nullopt, 0, 0, b.decimalTotal, b.integerTotal);
+        const InstantAnalysis a = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m),
+            b.shots, b.series, std::nullopt, 0, 0, b.decimalTotal, b.integerTotal);
         const auto f = std::find_if(a.findings.begin(), a.findings.end(),
             [](const CoachFinding& c) { return c.id == QLatin1String("post_peak_collapse"); });
         QVERIFY(f != a.findings.end());
@@ -367,17 +367,20 @@ private Q_SLOTS:
     void fewerThanTenShotsGiveNoBaselineRanks()
     {
         const Built nine = sessionOf(steady(9, 9.72), {});
-        const InstantAnalysis a = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m), nine.shots,
-            nine.series, std::nullopt, 0, 0, nine.decimalTotal, nine.integerTotal);
+        const InstantAnalysis a = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m),
+            nine.shots, nine.series, std::nullopt, 0, 0, nine.decimalTotal, nine.integerTotal);
         QVERIFY(!a.input.scorePercentile && !a.input.tierKey && !a.input.nextTierKey && !a.input.gapPerShot);
-        QVERIFY(!a.input.expectedGroupSizeMm && !a.input.groupSizePercentile && !a.input.meanRadiusPercentile);
+        QVERIFY(
+            !a.input.expectedGroupSizeMm && !a.input.groupSizePercentile && !a.input.meanRadiusPercentile);
         // Forty shots and 380 integer points project to 570, the 570-575 band of the pistol table.
         const Built forty = sessionOf(QList<double>(40, 9.5), {});
-        const InstantAnalysis b = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m), forty.shots,
-            forty.series, std::nullopt, 0, 0, forty.decimalTotal, 380);
-        QCOMPARE(b.input.tierKey, std::optional<QString>(m_baselines->baselineTier(EventType::airPistol10m, 570).key));
+        const InstantAnalysis b = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m),
+            forty.shots, forty.series, std::nullopt, 0, 0, forty.decimalTotal, 380);
+        QCOMPARE(b.input.tierKey,
+            std::optional<QString>(m_baselines->baselineTier(EventType::airPistol10m, 570).key));
         QCOMPARE(b.input.expectedGroupSizeMm,
-            std::optional<double>(m_baselines->baselineGroupSizeForScore(EventType::airPistol10m, true, 570)->avgGroupSize));
+            std::optional<double>(
+                m_baselines->baselineGroupSizeForScore(EventType::airPistol10m, true, 570)->avgGroupSize));
         QCOMPARE(BaselineRepository::scoreBandKey(EventType::airPistol10m, 570), QStringLiteral("570_575"));
     }
 
