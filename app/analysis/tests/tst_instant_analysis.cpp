@@ -384,6 +384,71 @@ private Q_SLOTS:
         QCOMPARE(BaselineRepository::scoreBandKey(EventType::airPistol10m, 570), QStringLiteral("570_575"));
     }
 
+    void headlineEndingsByPercentile_data()
+    {
+        QTest::addColumn<std::optional<int>>("percentile");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("no percentile") << std::optional<int>() << QStringLiteral("571  -  Session complete.");
+        QTest::newRow("93") << std::optional<int>(93) << QStringLiteral("571  -  Elite performance.");
+        QTest::newRow("80") << std::optional<int>(80) << QStringLiteral("571  -  Strong session.");
+        QTest::newRow("55") << std::optional<int>(55) << QStringLiteral("571  -  Solid work.");
+        QTest::newRow("50") << std::optional<int>(50) << QStringLiteral("571  -  Solid work.");
+        QTest::newRow("30") << std::optional<int>(30) << QStringLiteral("571  -  Building foundations.");
+        QTest::newRow("12") << std::optional<int>(12) << QStringLiteral("571  -  Let's find the improvements.");
+    }
+    void headlineEndingsByPercentile()
+    {
+        QFETCH(std::optional<int>, percentile);
+        QFETCH(QString, headline);
+        CoachingInput v;
+        v.score = 571;
+        v.decimalTotal = 571;
+        v.previousBest = 580;
+        v.scorePercentile = percentile;
+        QCOMPARE(buildCoachingSections(v).headline, headline);
+    }
+
+    void actionItemsRankPointsLostFirst_data()
+    {
+        QTest::addColumn<double>("gapPerShot");
+        QTest::addColumn<bool>("withFindings");
+        QTest::addColumn<QStringList>("items");
+        const QString target = QStringLiteral("Target: World Class tier (+0.3 per shot needed). Focus on converting "
+                                              "9s to 10s  -  each converted 9 is 1 point gained.");
+        QTest::newRow("findings, tier near") << 0.25 << true
+                                             << QStringList { QStringLiteral("outliers first"),
+                                                    QStringLiteral("technique second"), target };
+        QTest::newRow("findings, tier too far") << 0.26 << true
+                                                << QStringList { QStringLiteral("outliers first"),
+                                                       QStringLiteral("technique second") };
+        QTest::newRow("nothing to say") << 0.26 << false
+                                        << QStringList { QStringLiteral("Maintain your current shot process. Your "
+                                                                        "technique metrics are within healthy ranges.") };
+    }
+    void actionItemsRankPointsLostFirst()
+    {
+        QFETCH(double, gapPerShot);
+        QFETCH(bool, withFindings);
+        QFETCH(QStringList, items);
+        CoachingInput v;
+        v.score = 620.4;
+        v.nextTierKey = QStringLiteral("world_class");
+        v.gapPerShot = gapPerShot;
+        if (withFindings) {
+            CoachFinding technique;
+            technique.id = QStringLiteral("a_technique");
+            technique.confidence = 0.99;
+            technique.recommendation = QStringLiteral("technique second");
+            CoachFinding outliers;
+            outliers.id = QStringLiteral("outlier_shots");
+            outliers.confidence = 0.95;
+            outliers.pointsLost = 4.5;
+            outliers.recommendation = QStringLiteral("outliers first");
+            v.findings = { technique, outliers };
+        }
+        QCOMPARE(buildCoachingSections(v).actionItems, items);
+    }
+
     void theCoachServiceBuildsIt()
     {
         MentorixService coach(*m_baselines);
