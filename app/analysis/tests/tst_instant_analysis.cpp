@@ -394,7 +394,8 @@ private Q_SLOTS:
         QTest::newRow("55") << std::optional<int>(55) << QStringLiteral("571  -  Solid work.");
         QTest::newRow("50") << std::optional<int>(50) << QStringLiteral("571  -  Solid work.");
         QTest::newRow("30") << std::optional<int>(30) << QStringLiteral("571  -  Building foundations.");
-        QTest::newRow("12") << std::optional<int>(12) << QStringLiteral("571  -  Let's find the improvements.");
+        QTest::newRow("12") << std::optional<int>(12)
+                            << QStringLiteral("571  -  Let's find the improvements.");
     }
     void headlineEndingsByPercentile()
     {
@@ -413,17 +414,19 @@ private Q_SLOTS:
         QTest::addColumn<double>("gapPerShot");
         QTest::addColumn<bool>("withFindings");
         QTest::addColumn<QStringList>("items");
-        const QString target = QStringLiteral("Target: World Class tier (+0.3 per shot needed). Focus on converting "
-                                              "9s to 10s  -  each converted 9 is 1 point gained.");
-        QTest::newRow("findings, tier near") << 0.25 << true
-                                             << QStringList { QStringLiteral("outliers first"),
-                                                    QStringLiteral("technique second"), target };
-        QTest::newRow("findings, tier too far") << 0.26 << true
-                                                << QStringList { QStringLiteral("outliers first"),
-                                                       QStringLiteral("technique second") };
-        QTest::newRow("nothing to say") << 0.26 << false
-                                        << QStringList { QStringLiteral("Maintain your current shot process. Your "
-                                                                        "technique metrics are within healthy ranges.") };
+        const QString target
+            = QStringLiteral("Target: World Class tier (+0.3 per shot needed). Focus on converting "
+                             "9s to 10s  -  each converted 9 is 1 point gained.");
+        QTest::newRow("findings, tier near")
+            << 0.25 << true
+            << QStringList { QStringLiteral("outliers first"), QStringLiteral("technique second"), target };
+        QTest::newRow("findings, tier too far")
+            << 0.26 << true
+            << QStringList { QStringLiteral("outliers first"), QStringLiteral("technique second") };
+        QTest::newRow("nothing to say")
+            << 0.26 << false
+            << QStringList { QStringLiteral("Maintain your current shot process. Your "
+                                            "technique metrics are within healthy ranges.") };
     }
     void actionItemsRankPointsLostFirst()
     {
