@@ -81,7 +81,8 @@ private Q_SLOTS:
         // A second, longer scan would keep the state at scanning; refused, the first one's end stands.
         QCoro::waitFor(rig.service->startBandScan(60000, silent));
         QVERIFY(waitUntil(
-            [&] { return rig.service->connectionState.value() == VelorinConnectionState::disconnected; }, 5000));
+            [&] { return rig.service->connectionState.value() == VelorinConnectionState::disconnected; },
+            5000));
         QCOMPARE(log.count(QStringLiteral("Velorin: Starting BLE scan")), 1);
     }
 
