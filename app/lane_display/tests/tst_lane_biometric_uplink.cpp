@@ -153,9 +153,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("ecg");
         QTest::addColumn<bool>("emg");
         QTest::addColumn<QStringList>("keys");
-        const QStringList head { "type", "lane", "tablet_id", "device", "sent_at", "focus", "distraction", "blinks",
-            "battery" };
-        QTest::newRow("ECG off") << false << true << head + QStringList { "ecg_on", "emg_on", "emg_env", "emg_q" };
+        const QStringList head { "type", "lane", "tablet_id", "device", "sent_at", "focus", "distraction",
+            "blinks", "battery" };
+        QTest::newRow("ECG off") << false << true
+                                 << head + QStringList { "ecg_on", "emg_on", "emg_env", "emg_q" };
         QTest::newRow("EMG off") << true << false
                                  << head + QStringList { "ecg_on", "bpm", "ecg_q", "hrv_ready", "emg_on" };
     }
