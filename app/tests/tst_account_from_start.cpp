@@ -376,15 +376,16 @@ private Q_SLOTS:
         for (const int width : { 360, 320 }) {
             run.app->window.resize(width, 800);
             QVERIFY(test::waitUntil([&] { return run.app->window.width() == width; }));
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-            QCOMPARE(page->horizontalScrollBar()->maximum(), 0);
+            // Once the layouts have settled: no sideways scroll, and the wrapped sync line is read whole.
+            QVERIFY(test::waitUntil([&] {
+                const QLabel* sync = screen->findChild<QLabel*>(QStringLiteral("accountSyncLine"));
+                return page->horizontalScrollBar()->maximum() == 0 && sync
+                    && sync->height() >= sync->heightForWidth(sync->width());
+            }));
             for (const char* name : { "accountLinkCard", "accountDevicesCard" }) {
                 const QWidget* card = screen->findChild<QWidget*>(QString::fromLatin1(name));
                 QVERIFY2(card->geometry().right() < page->viewport()->width(), name);
             }
-            // Wrapped, the sync line is still read whole.
-            const QLabel* sync = screen->findChild<QLabel*>(QStringLiteral("accountSyncLine"));
-            QVERIFY(sync->height() >= sync->heightForWidth(sync->width()));
         }
         run.app->window.resize(run.size);
 
