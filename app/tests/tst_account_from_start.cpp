@@ -58,6 +58,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace tst_account_from_start
@@ -366,6 +368,26 @@ private Q_SLOTS:
         }
         // A divider above Sign out and one above Export my data and Delete account.
         QCOMPARE(screen->findChildren<QFrame*>(QStringLiteral("accountDivider")).size(), 2);
+
+        // On phone-wide windows the page fits its width: the tied-shooter card wraps its lines and the
+        // device rows cut theirs instead of pushing the page sideways.
+        auto* page = screen->findChild<QScrollArea*>();
+        QVERIFY(page);
+        for (const int width : { 360, 320 }) {
+            run.app->window.resize(width, 800);
+            QVERIFY(test::waitUntil([&] { return run.app->window.width() == width; }));
+            // Once the layouts have settled: no sideways scroll, and the wrapped sync line is read whole.
+            QVERIFY(test::waitUntil([&] {
+                const QLabel* sync = screen->findChild<QLabel*>(QStringLiteral("accountSyncLine"));
+                return page->horizontalScrollBar()->maximum() == 0 && sync
+                    && sync->height() >= sync->heightForWidth(sync->width());
+            }));
+            for (const char* name : { "accountLinkCard", "accountDevicesCard" }) {
+                const QWidget* card = screen->findChild<QWidget*>(QString::fromLatin1(name));
+                QVERIFY2(card->geometry().right() < page->viewport()->width(), name);
+            }
+        }
+        run.app->window.resize(run.size);
 
         // "Change" asks again even though a shooter is tied; skipping keeps the tie.
         QVERIFY(run.click(QStringLiteral("accountLinkAction")));

@@ -274,6 +274,9 @@ QWidget* AccountScreen::linkCard()
     auto* label = named(new QLabel(text, frame), QStringLiteral("accountLinkedShooter"));
     // The linked name is escaped above; only its bold is markup.
     label->setTextFormat(Qt::RichText);
+    // A long name or sync line wraps inside the card: on a phone-wide window an unwrapped line would
+    // push the whole page sideways.
+    label->setWordWrap(true);
     top->addWidget(label, 1);
     if (!m_linkLoading) {
         auto* action
@@ -294,7 +297,9 @@ QWidget* AccountScreen::linkCard()
                 + relativeTimeText(
                     QDateTime::currentDateTime(), QDateTime::fromMSecsSinceEpoch(*m_lastSynced))
                              : QStringLiteral(" · never synced");
-        layout->addWidget(named(new QLabel(line, frame), QStringLiteral("accountSyncLine")));
+        auto* syncLine = named(new QLabel(line, frame), QStringLiteral("accountSyncLine"));
+        syncLine->setWordWrap(true);
+        layout->addWidget(syncLine);
         if (unsynced > 0) {
             auto* waiting = named(new QLabel(QString::number(unsynced) + QStringLiteral(" session")
                                           + (unsynced == 1 ? QString() : QStringLiteral("s"))
@@ -302,6 +307,7 @@ QWidget* AccountScreen::linkCard()
                                       frame),
                 QStringLiteral("accountUnsyncedLine"));
             waiting->setStyleSheet(QStringLiteral("color: #F59E0B;"));
+            waiting->setWordWrap(true);
             layout->addWidget(waiting);
         }
     }

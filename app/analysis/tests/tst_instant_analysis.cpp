@@ -1,4 +1,5 @@
 #include "analysis/coaching/baseline_repository.h"
+#include "analysis/coaching/clock_hours.h"
 #include "analysis/coaching/coaching_texts.h"
 #include "analysis/coaching/instant_analysis.h"
 #include "analysis/coaching/mentorix_service.h"
@@ -293,6 +294,162 @@ private Q_SLOTS:
             QVERIFY(!QString::fromStdString(f.data.dump()).contains(notANumber));
         }
         QVERIFY(std::isfinite(*a.input.groupSizeMm));
+    }
+
+    void postPeakCollapseAfterAStrongRun_data()
+    {
+        QTest::addColumn<qint64>("eighthShotWait");
+        QTest::addColumn<QString>("intervals");
+        QTest::addColumn<bool>("rhythmNormal");
+        // Six shots of 10.5 then four of 8.0: mean 9.5, mad 0, so the run of six is the peak and the four
+        // after it are the collapse: (10.5 - 8.0) x 4 = 10.0 points.
+        QTest::newRow("even pace") << qint64(30) << QStringLiteral("30s, 30s, 30s, 30s") << true;
+        QTest::newRow("one slow shot") << qint64(70) << QStringLiteral("30s, 70s, 30s, 30s") << false;
+    }
+    void postPeakCollapseAfterAStrongRun()
+    {
+        QFETCH(qint64, eighthShotWait);
+        QFETCH(QString, intervals);
+        QFETCH(bool, rhythmNormal);
+        QList<double> scores(6, 10.5);
+        scores.append(QList<double>(4, 8.0));
+        QList<qint64> seconds;
+        qint64 t = 0;
+        for (int i = 0; i < 10; ++i) {
+            t += i == 0 ? 0 : (i == 7 ? eighthShotWait : 30);
+            seconds.append(t);
+        }
+        const Built b = sessionOf(scores, seconds);
+        const InstantAnalysis a = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m),
+            b.shots, b.series, std::nullopt, 0, 0, b.decimalTotal, b.integerTotal);
+        const auto f = std::find_if(a.findings.begin(), a.findings.end(),
+            [](const CoachFinding& c) { return c.id == QLatin1String("post_peak_collapse"); });
+        QVERIFY(f != a.findings.end());
+        QCOMPARE(f->title, QStringLiteral("Post-Peak Collapse"));
+        QCOMPARE(f->severity, FindingSeverity::severe);
+        QCOMPARE(f->confidence, 1.0);
+        QCOMPARE(f->pointsLost, std::optional<double>(10.0));
+        QCOMPARE(f->data["series"].get<int>(), 1);
+        QCOMPARE(f->data["peak_shots"].get<std::string>(), std::string("1\u20136"));
+        QCOMPARE(f->data["peak_sum"].get<std::string>(), std::string("63.0"));
+        QCOMPARE(f->data["peak_avg"].get<std::string>(), std::string("10.50"));
+        QCOMPARE(f->data["collapse_shots"].get<std::string>(), std::string("7\u201310"));
+        QCOMPARE(f->data["collapse_sum"].get<std::string>(), std::string("32.0"));
+        QCOMPARE(f->data["collapse_avg"].get<std::string>(), std::string("8.00"));
+        QCOMPARE(QString::fromStdString(f->data["intervals"].get<std::string>()), intervals);
+        QCOMPARE(f->data["rhythm_normal"].get<bool>(), rhythmNormal);
+    }
+
+    void clockHoursAndZones_data()
+    {
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<int>("hour");
+        QTest::newRow("below") << 0.0 << 10.0 << 6;
+        QTest::newRow("above") << 0.0 << -10.0 << 12;
+        QTest::newRow("right") << 10.0 << 0.0 << 3;
+        QTest::newRow("left") << -10.0 << 0.0 << 9;
+        // About 27 degrees below the right-hand side: past half way from 3 towards 4 o'clock.
+        QTest::newRow("low right") << 10.0 << 5.0 << 4;
+        QTest::newRow("high left") << -10.0 << -5.0 << 10;
+    }
+    void clockHoursAndZones()
+    {
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(int, hour);
+        QCOMPARE(clockHourOf(x, y), hour);
+        QCOMPARE(clockZoneText({ 11, 12, 1 }), QStringLiteral("11-1 o'clock"));
+        QCOMPARE(clockZoneText({ 3, 4 }), QStringLiteral("3 o'clock, 4 o'clock"));
+        QCOMPARE(handednessZone(false), QList<int>({ 5, 6, 7 }));
+    }
+
+    void fewerThanTenShotsGiveNoBaselineRanks()
+    {
+        const Built nine = sessionOf(steady(9, 9.72), {});
+        const InstantAnalysis a = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m),
+            nine.shots, nine.series, std::nullopt, 0, 0, nine.decimalTotal, nine.integerTotal);
+        QVERIFY(!a.input.scorePercentile && !a.input.tierKey && !a.input.nextTierKey && !a.input.gapPerShot);
+        QVERIFY(
+            !a.input.expectedGroupSizeMm && !a.input.groupSizePercentile && !a.input.meanRadiusPercentile);
+        // Forty shots and 380 integer points project to 570, the 570-575 band of the pistol table.
+        const Built forty = sessionOf(QList<double>(40, 9.5), {});
+        const InstantAnalysis b = buildInstantAnalysis(*m_baselines, playerFor(EventType::airPistol10m),
+            forty.shots, forty.series, std::nullopt, 0, 0, forty.decimalTotal, 380);
+        QCOMPARE(b.input.tierKey,
+            std::optional<QString>(m_baselines->baselineTier(EventType::airPistol10m, 570).key));
+        QCOMPARE(b.input.expectedGroupSizeMm,
+            std::optional<double>(
+                m_baselines->baselineGroupSizeForScore(EventType::airPistol10m, true, 570)->avgGroupSize));
+        QCOMPARE(BaselineRepository::scoreBandKey(EventType::airPistol10m, 570), QStringLiteral("570_575"));
+    }
+
+    void headlineEndingsByPercentile_data()
+    {
+        QTest::addColumn<std::optional<int>>("percentile");
+        QTest::addColumn<QString>("headline");
+        QTest::newRow("no percentile") << std::optional<int>() << QStringLiteral("571  -  Session complete.");
+        QTest::newRow("93") << std::optional<int>(93) << QStringLiteral("571  -  Elite performance.");
+        QTest::newRow("80") << std::optional<int>(80) << QStringLiteral("571  -  Strong session.");
+        QTest::newRow("55") << std::optional<int>(55) << QStringLiteral("571  -  Solid work.");
+        QTest::newRow("50") << std::optional<int>(50) << QStringLiteral("571  -  Solid work.");
+        QTest::newRow("30") << std::optional<int>(30) << QStringLiteral("571  -  Building foundations.");
+        QTest::newRow("12") << std::optional<int>(12)
+                            << QStringLiteral("571  -  Let's find the improvements.");
+    }
+    void headlineEndingsByPercentile()
+    {
+        QFETCH(std::optional<int>, percentile);
+        QFETCH(QString, headline);
+        CoachingInput v;
+        v.score = 571;
+        v.decimalTotal = 571;
+        v.previousBest = 580;
+        v.scorePercentile = percentile;
+        QCOMPARE(buildCoachingSections(v).headline, headline);
+    }
+
+    void actionItemsRankPointsLostFirst_data()
+    {
+        QTest::addColumn<double>("gapPerShot");
+        QTest::addColumn<bool>("withFindings");
+        QTest::addColumn<QStringList>("items");
+        const QString target
+            = QStringLiteral("Target: World Class tier (+0.3 per shot needed). Focus on converting "
+                             "9s to 10s  -  each converted 9 is 1 point gained.");
+        QTest::newRow("findings, tier near")
+            << 0.25 << true
+            << QStringList { QStringLiteral("outliers first"), QStringLiteral("technique second"), target };
+        QTest::newRow("findings, tier too far")
+            << 0.26 << true
+            << QStringList { QStringLiteral("outliers first"), QStringLiteral("technique second") };
+        QTest::newRow("nothing to say")
+            << 0.26 << false
+            << QStringList { QStringLiteral("Maintain your current shot process. Your "
+                                            "technique metrics are within healthy ranges.") };
+    }
+    void actionItemsRankPointsLostFirst()
+    {
+        QFETCH(double, gapPerShot);
+        QFETCH(bool, withFindings);
+        QFETCH(QStringList, items);
+        CoachingInput v;
+        v.score = 620.4;
+        v.nextTierKey = QStringLiteral("world_class");
+        v.gapPerShot = gapPerShot;
+        if (withFindings) {
+            CoachFinding technique;
+            technique.id = QStringLiteral("a_technique");
+            technique.confidence = 0.99;
+            technique.recommendation = QStringLiteral("technique second");
+            CoachFinding outliers;
+            outliers.id = QStringLiteral("outlier_shots");
+            outliers.confidence = 0.95;
+            outliers.pointsLost = 4.5;
+            outliers.recommendation = QStringLiteral("outliers first");
+            v.findings = { technique, outliers };
+        }
+        QCOMPARE(buildCoachingSections(v).actionItems, items);
     }
 
     void theCoachServiceBuildsIt()

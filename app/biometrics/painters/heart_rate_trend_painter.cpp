@@ -28,7 +28,9 @@ RateScale HeartRateTrendPainter::rateScale(const QList<HeartRatePoint>& points)
         lowest = std::min(lowest, point.bpm);
         highest = std::max(highest, point.bpm);
     }
-    const double low = std::clamp(lowest - 8, 30.0, 240.0);
+    // The scale stays 10 bpm tall inside 30-240; a session whose every rate sits near the top keeps
+    // its ten bpm below 240 rather than reaching past it.
+    const double low = std::clamp(lowest - 8, 30.0, 230.0);
     return { low, std::clamp(highest + 8, low + 10, 240.0) };
 }
 

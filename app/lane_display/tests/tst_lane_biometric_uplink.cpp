@@ -148,6 +148,45 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), before);
     }
 
+    void aChannelLeftOffSendsNoneOfItsValues_data()
+    {
+        QTest::addColumn<bool>("ecg");
+        QTest::addColumn<bool>("emg");
+        QTest::addColumn<QStringList>("keys");
+        const QStringList head { "type", "lane", "tablet_id", "device", "sent_at", "focus", "distraction",
+            "blinks", "battery" };
+        QTest::newRow("ECG off") << false << true
+                                 << head + QStringList { "ecg_on", "emg_on", "emg_env", "emg_q" };
+        QTest::newRow("EMG off") << true << false
+                                 << head + QStringList { "ecg_on", "bpm", "ecg_q", "hrv_ready", "emg_on" };
+    }
+    void aChannelLeftOffSendsNoneOfItsValues()
+    {
+        QFETCH(bool, ecg);
+        QFETCH(bool, emg);
+        QFETCH(QStringList, keys);
+        tarvex::test::SimulatedHeadband headband;
+        headband.preferences->setBool(QStringLiteral("vl_ecg_auto_enable"), ecg);
+        headband.preferences->setBool(QStringLiteral("vl_emg_auto_enable"), emg);
+        QList<Json> sent;
+        LaneBiometricUplink uplink(
+            *headband.service, [&](const Json& message) { sent.append(message); }, [] { return 3; },
+            QStringLiteral("Mac-a"), quickBiometrics());
+        uplink.startLaneUplink();
+        QVERIFY(headband.connect());
+        QVERIFY(waitUntil([&] { return sentOfType(sent, "lane_biometrics") >= 1; }));
+        Json live;
+        for (const Json& message : sent) {
+            if (message.value("type", std::string()) == "lane_biometrics") {
+                live = message;
+            }
+        }
+        QCOMPARE(tarvex::test::jsonKeys(live), keys);
+        QCOMPARE(live["ecg_on"].get<bool>(), ecg);
+        QCOMPARE(live["emg_on"].get<bool>(), emg);
+        uplink.stopLaneUplink();
+    }
+
     void aClosedSocketKeepsTheRowsAndWindowsForLater()
     {
         tarvex::test::SimulatedHeadband headband;

@@ -42,11 +42,6 @@ private:
 
 } // namespace
 
-QString publisherAddress()
-{
-    return QStringLiteral("www.tarvex.app");
-}
-
 pdf::PdfTextStyle boldTextStyle(double size, const QColor& colour)
 {
     return pdf::PdfTextStyle { pdf::PdfFont::helveticaBold, size, colour };

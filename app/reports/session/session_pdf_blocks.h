@@ -2,6 +2,7 @@
 
 #include "pdf/pdf_document.h"
 #include "pdf/pdf_elements.h"
+#include "reports/publisher_address.h"
 
 #include <QByteArray>
 #include <QColor>
@@ -20,7 +21,7 @@ inline constexpr double kA4Width = 595.28;
 inline constexpr double kA4Height = 841.89;
 
 // The publisher's address printed at the right of the footers.
-QString publisherAddress();
+using reports::publisherAddress;
 
 pdf::PdfTextStyle boldTextStyle(double size, const QColor& colour = QColor(0x1F, 0x29, 0x37));
 pdf::PdfTextStyle regularTextStyle(double size, const QColor& colour = QColor(0x1F, 0x29, 0x37));

@@ -223,6 +223,10 @@ private Q_SLOTS:
             text.contains(QStringLiteral("Expected for your score: 40.0mm - groups are wider than typical")));
         QVERIFY(text.contains(QStringLiteral("Dry-fire >= 10 min daily")));
         QVERIFY(text.contains(QStringLiteral("For educational purposes only. Always consult your coach.")));
+        // Both pages' footers end their first line with the publisher's address.
+        static const QRegularExpression footer(
+            QStringLiteral("Based on 688K ISSF competition shots[ \\t]+www\\.tarvex\\.app"));
+        QVERIFY2(text.count(footer) == 2, qPrintable(text));
     }
 
     void withoutRecordsThePagesFallBack()

@@ -63,6 +63,29 @@ private Q_SLOTS:
         QVERIFY(rig.service->foundDevices().isEmpty());
     }
 
+    void aScanAskedForWhileOneRunsIsRefused_data()
+    {
+        QTest::addColumn<bool>("silent");
+        QTest::newRow("visible") << false;
+        QTest::newRow("silent") << true;
+    }
+    void aScanAskedForWhileOneRunsIsRefused()
+    {
+        QFETCH(bool, silent);
+        SimulatedBandOptions options;
+        options.inRange = false;
+        BandRig rig(options);
+        LogCapture log;
+        QCoro::waitFor(rig.service->startBandScan(200));
+        QCOMPARE(rig.service->connectionState.value(), VelorinConnectionState::scanning);
+        // A second, longer scan would keep the state at scanning; refused, the first one's end stands.
+        QCoro::waitFor(rig.service->startBandScan(60000, silent));
+        QVERIFY(waitUntil(
+            [&] { return rig.service->connectionState.value() == VelorinConnectionState::disconnected; },
+            5000));
+        QCOMPARE(log.count(QStringLiteral("Velorin: Starting BLE scan")), 1);
+    }
+
     void connectSwitchesBothChannelsOnAndRemembersTheBand()
     {
         BandRig rig;

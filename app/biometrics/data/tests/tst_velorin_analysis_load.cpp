@@ -321,10 +321,14 @@ private Q_SLOTS:
         QTest::addColumn<bool>("filtered");
         QTest::addColumn<int>("entries");
         QTest::addColumn<double>("score");
-        QTest::newRow("59 min matches") << 59 << false << 1 << 571.3;
-        QTest::newRow("61 min does not") << 61 << false << 1 << 0.0;
-        QTest::newRow("59 min in the event") << 59 << true << 1 << 571.3;
-        QTest::newRow("61 min drops from the event") << 61 << true << 0 << 0.0;
+        QTest::addColumn<bool>("blankLastUpdate");
+        QTest::newRow("59 min matches") << 59 << false << 1 << 571.3 << false;
+        QTest::newRow("61 min does not") << 61 << false << 1 << 0.0 << false;
+        QTest::newRow("59 min in the event") << 59 << true << 1 << 571.3 << false;
+        QTest::newRow("61 min drops from the event") << 61 << true << 0 << 0.0 << false;
+        // A session whose last update cannot be read counts as lasting two hours from its start.
+        QTest::newRow("no last update, 59 min past two hours") << 59 << false << 1 << 571.3 << true;
+        QTest::newRow("no last update, 61 min past two hours") << 61 << false << 1 << 0.0 << true;
     }
 
     void focusHistoryMatchesSessionsWithinAnHour()
@@ -333,12 +337,14 @@ private Q_SLOTS:
         QFETCH(bool, filtered);
         QFETCH(int, entries);
         QFETCH(double, score);
+        QFETCH(bool, blankLastUpdate);
         LoadFixture f;
         const QDateTime start = QDateTime::fromMSecsSinceEpoch(kLoadStart);
-        const QDateTime last = start.addSecs(1800);
+        const QDateTime last = blankLastUpdate ? start.addSecs(7200) : start.addSecs(1800);
         f.db->execute(QStringLiteral("UPDATE sessions SET startTime = ?, lastUpdated = ?, totalScore = 560, "
                                      "decimalTotalScore = 571.3, eventType = 'airPistol10m'"),
-            { Json(start.toUTC().toString(Qt::ISODateWithMs)), Json(last.toUTC().toString(Qt::ISODateWithMs)) });
+            { Json(start.toUTC().toString(Qt::ISODateWithMs)),
+                Json(blankLastUpdate ? QString() : last.toUTC().toString(Qt::ISODateWithMs)) });
         const qint64 sampleAt = last.toMSecsSinceEpoch() + qint64(minutesAfterLastUpdate) * 60000;
         for (int i = 0; i < 3; ++i) {
             f.db->execute(QStringLiteral("INSERT INTO biometric_samples (sessionId, playerId, lane, ts, focus, distraction, blink) "

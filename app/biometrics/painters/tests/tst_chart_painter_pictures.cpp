@@ -143,6 +143,51 @@ private Q_SLOTS:
         const QStringList faults = tarvex::test::unreadableTexts(drawn, texts, QPoint(), reference);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
+
+    void heartRateScaleKeepsItsMarginsInsideTheRange_data()
+    {
+        QTest::addColumn<double>("lowest");
+        QTest::addColumn<double>("highest");
+        QTest::addColumn<double>("low");
+        QTest::addColumn<double>("high");
+        QTest::newRow("62 to 75") << 62.0 << 75.0 << 54.0 << 83.0;
+        QTest::newRow("20 to 25: floor and least height") << 20.0 << 25.0 << 30.0 << 40.0;
+        QTest::newRow("up to 250: ceiling") << 70.0 << 250.0 << 62.0 << 240.0;
+        QTest::newRow("every rate near the top") << 239.0 << 240.0 << 230.0 << 240.0;
+    }
+    void heartRateScaleKeepsItsMarginsInsideTheRange()
+    {
+        QFETCH(double, lowest);
+        QFETCH(double, highest);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        const RateScale scale = HeartRateTrendPainter::rateScale(
+            { { 0, lowest }, { 1000, (lowest + highest) / 2 }, { 2000, highest } });
+        QCOMPARE(scale.low, low);
+        QCOMPARE(scale.high, high);
+    }
+
+    void heartRateTrendWithoutASpanDrawsNothing_data()
+    {
+        QTest::addColumn<QList<qint64>>("times");
+        QTest::newRow("one point") << QList<qint64> { 1000 };
+        QTest::newRow("all at one time") << QList<qint64> { 1000, 1000 };
+    }
+    void heartRateTrendWithoutASpanDrawsNothing()
+    {
+        QFETCH(QList<qint64>, times);
+        QList<HeartRatePoint> points;
+        for (qint64 time : times) {
+            points.append({ time, 70.0 + points.size() * 10 });
+        }
+        QImage blank(QSize(360, 200), QImage::Format_ARGB32_Premultiplied);
+        blank.fill(Qt::transparent);
+        QImage drawn = blank;
+        QPainter painter(&drawn);
+        HeartRateTrendPainter(points, { 1000 }, 10).paint(painter, QSizeF(360, 200));
+        painter.end();
+        QCOMPARE(drawn, blank);
+    }
 };
 
 TARVEX_TEST_MAIN(TestChartPainterPictures)
