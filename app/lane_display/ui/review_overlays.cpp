@@ -163,8 +163,10 @@ TestShotOverlay::TestShotOverlay(
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("testShotBox"));
     box->setAttribute(Qt::WA_StyledBackground);
+    // The lane's deep warning red: on the bright red the white score read at 3.4 : 1 and the lighter
+    // countdown at 2.6 : 1, too faint for a shooter reading it from the firing point.
     box->setStyleSheet(QStringLiteral("#testShotBox { background: %1; border-radius: 16px; }")
-                           .arg(laneCss(laneColours::red)));
+                           .arg(laneCss(laneColours::warningRed)));
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(28, 20, 28, 20);
     m_score = solo::styledLabel(QStringLiteral("TEST SHOT \u2014 ") + QString::number(decimalScore, 'f', 1),

@@ -252,6 +252,37 @@ private Q_SLOTS:
         QCOMPARE(r.tablet.screen->shownView(), NetworkedView::live);
     }
 
+    void aTestShotReadsAtEachSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960);
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800);
+    }
+
+    // The controller fires a test shot at the lane: its score and countdown read over the live view.
+    void aTestShotReadsAtEachSize()
+    {
+        QFETCH(QSize, size);
+        LinkedTablet r;
+        QVERIFY(r.started);
+        r.tablet.window.resize(size);
+        r.tablet.navigator->setGeometry(r.tablet.window.rect());
+        r.tablet.open();
+        QVERIFY(waitUntil([&] { return r.tablet.live(); }, 8000));
+        tarvex::range::TestShotTracker tracker;
+        QCOMPARE(tracker.sendTestShot(r.f.link->registry()), QList<int>({ kScreenLane }));
+        TestShotOverlay* overlay = nullptr;
+        QVERIFY(waitUntil([&] { return (overlay = r.tablet.shown<TestShotOverlay>()) != nullptr; }));
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(r.tablet.window)) {
+            if (fault.widget && overlay->isAncestorOf(fault.widget)) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(overlay->scoreText(), QStringLiteral("TEST SHOT \u2014 10.9"));
+    }
+
     void aTestShotIsAcknowledgedWhileItIsShown()
     {
         LinkedTablet r;
