@@ -606,6 +606,38 @@ private Q_SLOTS:
         rig.link.service->zeroDecisionPrompt = {};
     }
 
+    void theScoreChipReadsOverThePaper_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960);
+        QTest::newRow("portrait tablet 800x1280") << QSize(800, 1280);
+    }
+
+    // Before the first shot the whole face shows and the score chip lies on the white paper: its
+    // total and count still read.
+    void theScoreChipReadsOverThePaper()
+    {
+        QFETCH(QSize, size);
+        ScreenRig rig(size);
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match);
+        spinFor(100);
+        QWidget* chip = nullptr;
+        for (QWidget* candidate : rig.screen->findChildren<QWidget*>(QStringLiteral("scoreChip"))) {
+            if (candidate->isVisible()) {
+                chip = candidate;
+            }
+        }
+        QVERIFY(chip != nullptr);
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(*rig.screen)) {
+            if (fault.widget && chip->isAncestorOf(fault.widget)) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void theReviewPiecesReadWholeAtEachSize_data()
     {
         QTest::addColumn<QSize>("size");
