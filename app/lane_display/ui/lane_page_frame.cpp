@@ -1,5 +1,6 @@
 #include "lane_display/ui/lane_page_frame.h"
 
+#include "shell/ui/elided_lines_label.h"
 #include "solo/views/panel_style.h"
 
 #include <QHBoxLayout>
@@ -62,8 +63,12 @@ QHBoxLayout* lanePageTitleBar(QWidget* page, const QString& title, const QString
         }
     });
     bar->addWidget(back);
-    bar->addWidget(solo::styledLabel(title, 20, 700, Qt::white, page, titleName));
-    bar->addStretch(1);
+    // A page named after a shooter can have a title longer than a narrow tablet's bar: it ends in
+    // an ellipsis (the whole title as its tooltip) instead of being cut mid-letter.
+    auto* heading = new shell::ElidedLinesLabel(title, 1, page);
+    heading->setObjectName(titleName);
+    solo::styleLabel(heading, 20, 700, Qt::white);
+    bar->addWidget(heading, 1);
     if (trailing != nullptr) {
         bar->addWidget(trailing);
     }

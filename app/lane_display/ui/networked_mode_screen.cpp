@@ -16,6 +16,7 @@
 #include "lane_display/ui/shooting_dialogs.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
+#include "shell/ui/flow_row_layout.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_routes.h"
@@ -665,7 +666,8 @@ QCoro::Task<> NetworkedModeScreen::showControllerDiagnostics()
             column->addWidget(solo::styledLabel(QStringLiteral("Error: ") + *error, 14, 400,
                 solo::soloColours::red, content, QStringLiteral("diagnosticsError")));
         }
-        auto* buttons = new QHBoxLayout;
+        // The three actions go on in a further row on a narrow tablet rather than cut their words.
+        auto* buttons = new shell::FlowRowLayout;
         const std::pair<const char*, QString> choices[]
             = { { "diagnosticsSnapshot", QStringLiteral("Force full snapshot") },
                   { "diagnosticsRepick", QStringLiteral("Disconnect & re-pick lane") },

@@ -65,8 +65,11 @@ QCoro::Task<std::optional<QString>> askAthletePin(QWidget* context, QString athl
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(24, 22, 24, 14);
         column->setSpacing(14);
-        column->addWidget(solo::styledLabel(QStringLiteral("PIN for ") + athleteName, 19, 800,
-            shell::appDialogColours::onSurface, content, QStringLiteral("athletePinTitle")));
+        auto* title = solo::styledLabel(QStringLiteral("PIN for ") + athleteName, 19, 800,
+            shell::appDialogColours::onSurface, content, QStringLiteral("athletePinTitle"));
+        // A long name goes on a second line on a narrow tablet: the shooter must see whose PIN is asked.
+        title->setWordWrap(true);
+        column->addWidget(title);
         auto* field = new QLineEdit(content);
         field->setObjectName(QStringLiteral("athletePinField"));
         field->setPlaceholderText(QStringLiteral("Player PIN"));

@@ -68,6 +68,7 @@ ReviewStatusOverlay::ReviewStatusOverlay(
     auto* bannerRow = new QVBoxLayout(m_banner);
     bannerRow->setContentsMargins(16, 10, 16, 10);
     m_bannerText = solo::styledLabel({}, 15, 700, Qt::white, m_banner, QStringLiteral("reshootBannerText"));
+    m_bannerText->setAlignment(Qt::AlignCenter);
     bannerRow->addWidget(m_bannerText);
     setInputs({});
 }
@@ -121,9 +122,17 @@ QString ReviewStatusOverlay::bannerText() const
 void ReviewStatusOverlay::place()
 {
     m_hold->setGeometry(rect());
+    // One line where the screen is wide enough; on a narrow tablet the banner takes the width it
+    // has and wraps, so the shooter still reads the whole instruction.
+    m_bannerText->setWordWrap(false);
     const QSize hint = m_banner->sizeHint();
-    const int w = std::min(width() - 16, hint.width());
-    m_banner->setGeometry((width() - w) / 2, 24, w, hint.height());
+    const int room = std::max(0, width() - 16);
+    if (hint.width() <= room) {
+        m_banner->setGeometry((width() - hint.width()) / 2, 24, hint.width(), hint.height());
+        return;
+    }
+    m_bannerText->setWordWrap(true);
+    m_banner->setGeometry((width() - room) / 2, 24, room, m_banner->heightForWidth(room));
 }
 
 void ReviewStatusOverlay::resizeEvent(QResizeEvent* event)
@@ -154,8 +163,10 @@ TestShotOverlay::TestShotOverlay(
     auto* box = new QWidget(this);
     box->setObjectName(QStringLiteral("testShotBox"));
     box->setAttribute(Qt::WA_StyledBackground);
+    // The lane's deep warning red: on the bright red the white score read at 3.4 : 1 and the lighter
+    // countdown at 2.6 : 1, too faint for a shooter reading it from the firing point.
     box->setStyleSheet(QStringLiteral("#testShotBox { background: %1; border-radius: 16px; }")
-                           .arg(laneCss(laneColours::red)));
+                           .arg(laneCss(laneColours::warningRed)));
     auto* inner = new QVBoxLayout(box);
     inner->setContentsMargins(28, 20, 28, 20);
     m_score = solo::styledLabel(QStringLiteral("TEST SHOT \u2014 ") + QString::number(decimalScore, 'f', 1),

@@ -109,7 +109,9 @@ ScoreChip::ScoreChip(QWidget* parent)
 {
     setObjectName(QStringLiteral("scoreChip"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("#scoreChip { background: rgba(0, 0, 0, 0.65); border-radius: 8px; }"));
+    // Dark enough that the orange total and the grey count read over the target's white paper too
+    // (at 65 % they read at 2.3-2.9 : 1 there before the view zoomed into the black).
+    setStyleSheet(QStringLiteral("#scoreChip { background: rgba(0, 0, 0, 0.85); border-radius: 8px; }"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(8, 4, 8, 4);
     column->setSpacing(0);

@@ -32,8 +32,11 @@ QCoro::Task<bool> askLaneConfirm(QWidget* context, LaneConfirm question)
         auto* column = new QVBoxLayout(content);
         column->setContentsMargins(24, 22, 24, 14);
         column->setSpacing(12);
-        column->addWidget(solo::styledLabel(question.title, 19, 800, shell::appDialogColours::onSurface,
-            content, question.name + QStringLiteral("Title")));
+        auto* title = solo::styledLabel(question.title, 19, 800, shell::appDialogColours::onSurface, content,
+            question.name + QStringLiteral("Title"));
+        // A title that names someone can outgrow a narrow tablet's dialog: it wraps rather than cut.
+        title->setWordWrap(true);
+        column->addWidget(title);
         auto* text = solo::styledLabel(question.text, 14, 400, shell::appDialogColours::onSurfaceVariant,
             content, question.name + QStringLiteral("Text"));
         text->setWordWrap(true);

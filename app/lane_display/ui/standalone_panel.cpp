@@ -389,8 +389,10 @@ QWidget* StandalonePanel::durationRow(DurationRow row, const QString& label, int
     more->setEnabled(minutes < high);
     for (QPushButton* button : { less, more }) {
         button->setFixedSize(36, 36);
+        // No padding: the application's button padding is wider than this circle and left the sign
+        // no room, so the row showed two empty discs.
         button->setStyleSheet(
-            QStringLiteral("QPushButton { background: %1; color: white; border-radius: 18px;"
+            QStringLiteral("QPushButton { background: %1; color: white; border-radius: 18px; padding: 0;"
                            " font-size: 18px; } QPushButton:disabled { color: %2; }")
                 .arg(laneCss(laneSurface::raised), laneCss(laneSurface::muted)));
     }

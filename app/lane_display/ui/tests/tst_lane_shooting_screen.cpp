@@ -96,7 +96,10 @@ struct ScreenRig {
         ready = ready && waitUntil([this] { return link.service->standaloneMode(); }, 1000);
         link.service->setPreferences(&preferences);
         options.preferences = &preferences;
-        options.reshootBannerMs = 80;
+        // Shortened, unless the test keeps the banner up to look at it.
+        if (options.reshootBannerMs == LaneShootingScreen::Options {}.reshootBannerMs) {
+            options.reshootBannerMs = 80;
+        }
         options.onDisconnected = [this] { ++disconnected; };
         screen = std::make_unique<LaneShootingScreen>(*link.service, options);
         screen->resize(size);
@@ -606,6 +609,101 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return !rig.link.service->soloReviewOpen(); }, 2000));
         spinFor(50);
         QCOMPARE(rig.link.state().matchShots.size(), recorded);
+        rig.link.service->zeroDecisionPrompt = {};
+    }
+
+    void theScoreChipReadsOverThePaper_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960);
+        QTest::newRow("portrait tablet 800x1280") << QSize(800, 1280);
+    }
+
+    // Before the first shot the whole face shows and the score chip lies on the white paper: its
+    // total and count still read.
+    void theScoreChipReadsOverThePaper()
+    {
+        QFETCH(QSize, size);
+        ScreenRig rig(size);
+        QVERIFY(rig.ready);
+        rig.startMatch(MatchPhase::match);
+        spinFor(100);
+        QWidget* chip = nullptr;
+        for (QWidget* candidate : rig.screen->findChildren<QWidget*>(QStringLiteral("scoreChip"))) {
+            if (candidate->isVisible()) {
+                chip = candidate;
+            }
+        }
+        QVERIFY(chip != nullptr);
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(*rig.screen)) {
+            if (fault.widget && chip->isAncestorOf(fault.widget)) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void theReviewPiecesReadWholeAtEachSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("piece");
+        const QList<QSize> sizes { { 460, 900 }, { 600, 960 }, { 800, 1280 }, { 1280, 800 } };
+        for (const QSize size : sizes) {
+            for (const char* piece : { "zero dialog", "hold", "reshoot banner" }) {
+                const QString row = QStringLiteral("%1 %2x%3")
+                                        .arg(QLatin1String(piece))
+                                        .arg(size.width())
+                                        .arg(size.height());
+                QTest::newRow(qPrintable(row)) << size << QString::fromLatin1(piece);
+            }
+        }
+    }
+
+    // What the shooter reads while a 0.0 is decided: the tablet's own question, the range officer's
+    // hold and the reshoot banner after it, each whole and readable at every tablet size.
+    void theReviewPiecesReadWholeAtEachSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, piece);
+        LaneShootingScreen::Options options;
+        options.reshootBannerMs = 600000;
+        ScreenRig rig(size, options);
+        QVERIFY(rig.ready);
+        QPointer<LaneShootingScreen> screen(rig.screen.get());
+        rig.link.service->zeroDecisionPrompt = [screen](ZeroReviewPrompt prompt) {
+            return askLaneZeroDecision(screen.data(), std::move(prompt));
+        };
+        rig.startMatch(MatchPhase::match);
+        rig.fire(3);
+        QVERIFY(waitUntil([&] { return rig.link.state().matchShots.size() == 3; }));
+        QWidget* shown = nullptr;
+        if (piece == QLatin1String("zero dialog")) {
+            rig.link.send({ "{\"x\":60,\"y\":0,\"ts\":1765000000100,\"N\":0,\"E\":12}\n" });
+            shown = rig.dialog(QStringLiteral("zeroReviewDialog"));
+            QVERIFY(shown != nullptr);
+            spinFor(50);
+        } else {
+            rig.link.send({ relayLine("ZERO_REVIEW_HOLD", 3, "{\"shotNum\":4}") });
+            if (piece == QLatin1String("reshoot banner")) {
+                rig.link.send({ relayLine("ZERO_REVIEW_RESOLVED", 3, "{\"decision\":\"reshoot\"}") });
+            }
+            auto* overlay = rig.screen->findChild<ReviewStatusOverlay*>();
+            QVERIFY(overlay != nullptr);
+            QVERIFY(piece == QLatin1String("hold") ? overlay->showsHold() : overlay->showsReshootBanner());
+            shown = overlay;
+        }
+        QStringList faults;
+        const auto collect = [&](const QList<tarvex::test::LayoutFault>& found) {
+            for (const tarvex::test::LayoutFault& fault : found) {
+                if (fault.widget && (fault.widget == shown || shown->isAncestorOf(fault.widget))) {
+                    faults << fault.kind + QStringLiteral(": ") + fault.detail;
+                }
+            }
+        };
+        collect(tarvex::test::layoutFaults(*rig.screen->window()));
+        collect(tarvex::test::readabilityFaults(*rig.screen->window()));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
         rig.link.service->zeroDecisionPrompt = {};
     }
 

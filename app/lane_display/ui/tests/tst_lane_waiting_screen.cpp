@@ -4,13 +4,17 @@
 #include "lane_display/ui/lane_waiting_screen.h"
 #include "lane_display/ui/offline_practice_picker.h"
 #include "lane_display/ui/practice_snapshots_screen.h"
+#include "lane_display/ui/standalone_panel.h"
 #include "platform/preference_store.h"
 #include "shell/ui/navigator.h"
 #include "target/ui/zoomable_target_view.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -230,6 +234,83 @@ private Q_SLOTS:
         QVERIFY(academy->text().contains(QStringLiteral("TX ACADEMY")));
         academy->click();
         QCOMPARE(academies, 1);
+        alone.link.service->dispose();
+    }
+
+    void theDurationStepsShowTheirSignsAtEachSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow window 460x900") << QSize(460, 900);
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960);
+        QTest::newRow("portrait tablet 800x1280") << QSize(800, 1280);
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800);
+    }
+
+    // A shooter alone on the lane picks a 60-shot match: the minus and plus beside each duration
+    // show their signs and a tap on the plus lengthens the sighting.
+    void theDurationStepsShowTheirSignsAtEachSize()
+    {
+        QFETCH(QSize, size);
+        test::StandaloneLink alone;
+        QVERIFY(alone.connected);
+        QTemporaryDir home;
+        tarvex::PreferenceStore preferences(home.filePath(QStringLiteral("prefs.ini")));
+        auto env = std::make_shared<LaneDisplayEnvironment>();
+        env->preferences = &preferences;
+        env->practiceProfiles = [] { return PracticeProfileSources {}; };
+        LaneWaitingScreen screen(*alone.link.service, env, LaneWaitingScreen::Actions {});
+        screen.resize(size);
+        screen.show();
+        // The panel the shooter sees (the screen keeps one a layout for each width).
+        StandalonePanel* panel = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (auto* shown : screen.findChildren<StandalonePanel*>()) {
+                if (shown->isVisible()) {
+                    panel = shown;
+                }
+            }
+            return panel != nullptr;
+        }));
+        QVERIFY(waitUntil([&] { return !panel->loading(); }));
+        auto* modeChoice = panel->findChild<QComboBox*>(QStringLiteral("standaloneMode"));
+        const int match60 = modeChoice->findText(QStringLiteral("60-Shot Match (sighting + match)"));
+        QVERIFY(match60 >= 0);
+        modeChoice->setCurrentIndex(match60);
+        Q_EMIT modeChoice->activated(match60);
+        QVERIFY(waitUntil(
+            [&] { return panel->findChild<QPushButton*>(QStringLiteral("sightingMore")) != nullptr; }));
+        tarvex::test::spinFor(50);
+        QStringList faults;
+        const auto collect = [&](const QList<tarvex::test::LayoutFault>& found) {
+            for (const tarvex::test::LayoutFault& fault : found) {
+                if (fault.widget
+                    && fault.widget->objectName().contains(
+                        QRegularExpression(QStringLiteral("(Less|More)$")))) {
+                    faults << fault.kind + QStringLiteral(": ") + fault.detail;
+                }
+            }
+        };
+        collect(tarvex::test::layoutFaults(screen));
+        collect(tarvex::test::readabilityFaults(screen));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QPushButton* more = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (auto* button : screen.findChildren<QPushButton*>(QStringLiteral("sightingMore"))) {
+                if (button->isVisible()) {
+                    more = button;
+                }
+            }
+            return more != nullptr;
+        }));
+        QTest::mouseClick(more, Qt::LeftButton);
+        QVERIFY(waitUntil([&] {
+            for (auto* value : screen.findChildren<QLabel*>(QStringLiteral("sightingValue"))) {
+                if (value->isVisible() && value->text() == QStringLiteral("16 min")) {
+                    return true;
+                }
+            }
+            return false;
+        }));
         alone.link.service->dispose();
     }
 

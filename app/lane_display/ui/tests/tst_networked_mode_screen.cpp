@@ -2,6 +2,7 @@
 #include "lane_display/lane_display_prefs.h"
 #include "lane_display/lane_display_ws.h"
 #include "lane_display/tests/networked_fixture.h"
+#include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/connection_settings_sheet.h"
 #include "lane_display/ui/controller_picker.h"
 #include "lane_display/ui/lane_display_entry.h"
@@ -16,6 +17,7 @@
 #include "shell/ui/navigator.h"
 #include "tests/support/app_window.h"
 #include "tests/support/discovery_responder.h"
+#include "tests/support/layout_check.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -203,6 +205,82 @@ private Q_SLOTS:
             qPrintable(liveMatchGuardText(position)));
         state.mode = DisplayMode::paused;
         QVERIFY(!liveMatchPosition(state).inMatch);
+    }
+
+    void theDiagnosticsReadWholeAtEachSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow window 460x900") << QSize(460, 900);
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960);
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800);
+    }
+
+    // A long press on the status chip of a live lane opens the diagnostics; its three actions read
+    // whole at every tablet size, and Close closes it.
+    void theDiagnosticsReadWholeAtEachSize()
+    {
+        QFETCH(QSize, size);
+        LinkedTablet r;
+        QVERIFY(r.started);
+        r.tablet.window.resize(size);
+        r.tablet.navigator->setGeometry(r.tablet.window.rect());
+        r.tablet.open();
+        QVERIFY(waitUntil([&] { return r.tablet.live(); }, 8000));
+        auto* chip = r.tablet.shown<LaneStatusChip>();
+        QVERIFY(chip != nullptr);
+        QTest::mousePress(chip, Qt::LeftButton, {}, chip->rect().center());
+        tarvex::test::spinFor(600);
+        QTest::mouseRelease(chip, Qt::LeftButton, {}, chip->rect().center());
+        tarvex::shell::ModalOverlay* dialog = nullptr;
+        QVERIFY(waitUntil([&] {
+            dialog = r.tablet.window.findChild<tarvex::shell::ModalOverlay*>(
+                QStringLiteral("controllerDiagnostics"));
+            return dialog != nullptr && dialog->isVisible();
+        }));
+        tarvex::test::spinFor(50);
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(r.tablet.window)) {
+            if (fault.widget && dialog->isAncestorOf(fault.widget)) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        auto* close = dialog->findChild<QPushButton*>(QStringLiteral("diagnosticsClose"));
+        QVERIFY(close != nullptr && close->isVisible());
+        close->click();
+        QVERIFY(dialog->isFinished());
+        QCOMPARE(r.tablet.screen->shownView(), NetworkedView::live);
+    }
+
+    void aTestShotReadsAtEachSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960);
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800);
+    }
+
+    // The controller fires a test shot at the lane: its score and countdown read over the live view.
+    void aTestShotReadsAtEachSize()
+    {
+        QFETCH(QSize, size);
+        LinkedTablet r;
+        QVERIFY(r.started);
+        r.tablet.window.resize(size);
+        r.tablet.navigator->setGeometry(r.tablet.window.rect());
+        r.tablet.open();
+        QVERIFY(waitUntil([&] { return r.tablet.live(); }, 8000));
+        tarvex::range::TestShotTracker tracker;
+        QCOMPARE(tracker.sendTestShot(r.f.link->registry()), QList<int>({ kScreenLane }));
+        TestShotOverlay* overlay = nullptr;
+        QVERIFY(waitUntil([&] { return (overlay = r.tablet.shown<TestShotOverlay>()) != nullptr; }));
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::readabilityFaults(r.tablet.window)) {
+            if (fault.widget && overlay->isAncestorOf(fault.widget)) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QCOMPARE(overlay->scoreText(), QStringLiteral("TEST SHOT \u2014 10.9"));
     }
 
     void aTestShotIsAcknowledgedWhileItIsShown()

@@ -8,6 +8,7 @@
 #include "shell/attempt_guard.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 
 #include "tests/support/test_runner.h"
@@ -77,6 +78,73 @@ class tst_PracticeProfiles : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void theSheetsReadWholeAtEachSize_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QString>("sheet");
+        const QList<QSize> sizes { { 460, 900 }, { 600, 960 }, { 800, 1280 }, { 1280, 800 } };
+        for (const QSize size : sizes) {
+            for (const char* sheet : { "athlete PIN", "profile editor", "remove profile" }) {
+                const QString row = QStringLiteral("%1 %2x%3")
+                                        .arg(QLatin1String(sheet))
+                                        .arg(size.width())
+                                        .arg(size.height());
+                QTest::newRow(qPrintable(row)) << size << QString::fromLatin1(sheet);
+            }
+        }
+    }
+
+    // The PIN prompt of an athlete with a long name, the profile editor and the question before a
+    // long-named local profile is removed, opened from the picker as the shooter does, each read
+    // whole at every tablet size.
+    void theSheetsReadWholeAtEachSize()
+    {
+        QFETCH(QSize, size);
+        QFETCH(QString, sheet);
+        ProfilesFixture f;
+        f.window.resize(size);
+        f.nav->resize(size);
+        const Player athlete = f.store(screenShooter(
+            QStringLiteral("Asha Ramanathan-Whitfield"), EventType::airRifle10m, "pin-4321-asha"));
+        QCoro::waitFor(f.profiles->createTabletPlayer(
+            QStringLiteral("Mira Konstantinopoulou"), false, EventType::airPistol10m));
+        auto* picker = new OfflinePracticePicker(f.sources(), [](PracticeShooter) {});
+        f.nav->push(picker);
+        QVERIFY(waitUntil([&] { return !picker->loading(); }));
+        if (sheet == QLatin1String("athlete PIN")) {
+            pressTile(tileNamed(picker, athlete.name), 10);
+            QVERIFY(waitUntil(
+                [&] { return f.inOverlay<QLineEdit>(QStringLiteral("athletePinField")) != nullptr; }));
+        } else if (sheet == QLatin1String("profile editor")) {
+            pressTile(tileNamed(picker, "Add a local profile"), 10);
+            QVERIFY(waitUntil(
+                [&] { return f.inOverlay<QLineEdit>(QStringLiteral("profileEditorName")) != nullptr; }));
+        } else {
+            pressTile(tileNamed(picker, "Mira Konstantinopoulou"), 800);
+            QVERIFY(waitUntil(
+                [&] { return f.inOverlay<QLabel>(QStringLiteral("removeProfileDialogTitle")) != nullptr; }));
+        }
+        tarvex::test::spinFor(50);
+        QWidget* open = f.overlay();
+        QVERIFY(open != nullptr);
+        QStringList faults;
+        const auto collect = [&](const QList<tarvex::test::LayoutFault>& found) {
+            for (const tarvex::test::LayoutFault& fault : found) {
+                if (fault.widget && open->isAncestorOf(fault.widget)) {
+                    faults << fault.kind + QStringLiteral(": ") + fault.detail;
+                }
+            }
+        };
+        collect(tarvex::test::layoutFaults(f.window));
+        collect(tarvex::test::readabilityFaults(f.window));
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        if (sheet == QLatin1String("athlete PIN")) {
+            QCOMPARE(f.inOverlay<QLabel>(QStringLiteral("athletePinTitle"))->text(),
+                QStringLiteral("PIN for Asha Ramanathan-Whitfield"));
+            QVERIFY(f.clickInOverlay(QStringLiteral("athletePinCancel")));
+        }
+    }
+
     void emptyTabletOffersTheGuestAndAddingAProfile()
     {
         ProfilesFixture f;

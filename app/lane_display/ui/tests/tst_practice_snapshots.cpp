@@ -5,6 +5,7 @@
 #include "shell/ui/navigator.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 #include "tests/support/test_home.h"
 
 #include "tests/support/test_runner.h"
@@ -101,6 +102,54 @@ class tst_PracticeSnapshots : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void aLongNameReadsWholeOrEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("narrow window 460x900") << QSize(460, 900) << true;
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960) << true;
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800) << false;
+    }
+
+    // A snapshot of a shooter with a long name, opened from the list: the viewer's title shows the
+    // whole name where it fits and otherwise ends in an ellipsis with the name as its tooltip, never
+    // cut mid-letter.
+    void aLongNameReadsWholeOrEndsInAnEllipsis()
+    {
+        QFETCH(QSize, size);
+        QFETCH(bool, cut);
+        SnapshotsFixture f;
+        f.window.resize(size);
+        f.nav->resize(size);
+        f.writePng(QStringLiteral("20250301_093000_asha_ramanathan_whitfield_konstantinopoulou.png"));
+        PracticeSnapshotsScreen* screen = f.openScreen();
+        SnapshotsFixture::clickRow(screen, 0);
+        QLabel* title = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (auto* viewer : f.window.findChildren<SnapshotViewerScreen*>()) {
+                if (viewer->isVisible()) {
+                    title = viewer->findChild<QLabel*>(QStringLiteral("snapshotsTitle"));
+                }
+            }
+            return title != nullptr;
+        }));
+        tarvex::test::spinFor(50);
+        const QString name = QStringLiteral("Asha Ramanathan Whitfield Konstantinopoulou");
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(f.window)) {
+            if (fault.widget == title) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        if (cut) {
+            QVERIFY2(title->text().endsWith(QChar(0x2026)), qPrintable(title->text()));
+            QCOMPARE(title->toolTip(), name);
+        } else {
+            QCOMPARE(title->text(), name);
+        }
+    }
+
     void readsNameAndTimeFromTheStem_data()
     {
         QTest::addColumn<QString>("stem");

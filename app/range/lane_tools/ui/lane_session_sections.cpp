@@ -10,6 +10,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/lane_tools/lane_session_settings.h"
 #include "range/lane_tools/ui/lane_series_grid.h"
+#include "shell/ui/elided_lines_label.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/readable_text.h"
@@ -189,7 +190,11 @@ void LaneSessionSections::fillPlayerResults()
             line->setContentsMargins(4, 2, 4, 2);
             line->addWidget(players::ui::playerAvatar(player, 28, row));
             auto* texts = new QVBoxLayout;
-            texts->addWidget(valueLabel(QStringLiteral("shooterResultName"), player.name, row));
+            // A long name ends in an ellipsis (whole as tooltip) rather than being cut at the panel's edge.
+            auto* name = new shell::ElidedLinesLabel(player.name, 1, row);
+            name->setObjectName(QStringLiteral("shooterResultName"));
+            name->setStyleSheet(QStringLiteral("color: #E6EDF3;"));
+            texts->addWidget(name);
             texts->addWidget(valueLabel(
                 QStringLiteral("shooterResultCategory"), players::playerCategoryLabel(player), row));
             line->addLayout(texts, 1);

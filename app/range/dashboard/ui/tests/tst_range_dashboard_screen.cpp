@@ -350,6 +350,49 @@ private Q_SLOTS:
         QCOMPARE(rig.screen->presenter().selectedLane(), std::nullopt);
     }
 
+    void aLongShooterNameEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1024x768") << QSize(1024, 768);
+        QTest::newRow("1280x800") << QSize(1280, 800);
+    }
+
+    // The lane's shooter list names a shooter whose name is longer than the panel: the name ends in
+    // an ellipsis with the whole name as its tooltip, and a tap still puts that shooter on the lane.
+    void aLongShooterNameEndsInAnEllipsis()
+    {
+        QFETCH(QSize, size);
+        DashboardRig rig(size, true);
+        const QString longName = QStringLiteral("Asha Ramanathan-Whitfield Konstantinopoulou");
+        players::Player player;
+        player.name = longName;
+        player.pin = QStringLiteral("4821");
+        QVERIFY(QCoro::waitFor(rig.players->createPlayer(player)).has_value());
+        QVERIFY(rig.connectTargets(1));
+        rig.clickLane(1);
+        LaneDetailPanel* panel = rig.screen->laneDetailPanel();
+        QLabel* name = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            for (auto* label : panel->findChildren<QLabel*>(QStringLiteral("shooterResultName"))) {
+                if (label->isVisible() && label->toolTip() == longName) {
+                    name = label;
+                }
+            }
+            return name != nullptr;
+        }));
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(*rig.screen->window())) {
+            if (fault.widget == name) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+        QVERIFY2(name->text().endsWith(QChar(0x2026)), qPrintable(name->text()));
+        rig.clickInPanel(qobject_cast<QPushButton*>(name->parentWidget()));
+        QVERIFY(tarvex::test::waitUntil([&] { return bool(rig.fixture.lanes.getLane(1)->shooter); }));
+        QCOMPARE(rig.fixture.lanes.getLane(1)->shooter->name, longName);
+    }
+
     void laneSettingsPickAShooterAndLockWhileTheSessionRuns()
     {
         DashboardRig rig(QSize(1280, 800), true);
