@@ -177,21 +177,31 @@ struct CatchMeLaneApp {
             app.window, QStringLiteral("solo_catch_me_status"));
     }
 
+    // Skip the sighting: the match begins, and a second of the run's clock later the ghost's run is in
+    // the state expected.
+    bool skipToMatch(SoloCatchMe& adapter, SoloCatchMePlaybackState expected)
+    {
+        QPushButton* skip = nullptr;
+        if (!tarvex::test::waitUntil([&] {
+                return (skip = laneCatchMeChild<QPushButton>(app.window, QStringLiteral("standalone_skip")))
+                    != nullptr;
+            })) {
+            return false;
+        }
+        skip->click();
+        if (!tarvex::test::waitUntil(
+                [&] { return service().state().phase == training::MatchPhase::match; })) {
+            return false;
+        }
+        clock.advanceSeconds(1);
+        return tarvex::test::waitUntil([&] { return adapter.playback().state == expected; });
+    }
+
     // Skip to the match; the ghost's shots come one every 5 s of the run's clock, never sooner.
     void playGhosts(SoloCatchMe& adapter)
     {
         const int ghosts = static_cast<int>(adapter.ghostShots().size());
-        QPushButton* skip = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (skip = laneCatchMeChild<QPushButton>(app.window, QStringLiteral("standalone_skip")))
-                != nullptr;
-        }));
-        skip->click();
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return service().state().phase == training::MatchPhase::match; }));
-        clock.advanceSeconds(1);
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return adapter.playback().state == SoloCatchMePlaybackState::playing; }));
+        QVERIFY(skipToMatch(adapter, SoloCatchMePlaybackState::playing));
         for (int i = 1; i <= ghosts; ++i) {
             clock.advanceSeconds(4);
             tarvex::test::spinFor(30);
@@ -314,17 +324,7 @@ private Q_SLOTS:
         // Skipping to the match starts the ghost's shots under a held clock, each with its shot
         // sound, and the target's own shots are dropped meanwhile.
         QSignalSpy sounds(&lane.hub->audio()->shotFx(), &audio::ShotFx::shotSoundScheduled);
-        QPushButton* skip = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (skip = laneCatchMeChild<QPushButton>(lane.app.window, QStringLiteral("standalone_skip")))
-                != nullptr;
-        }));
-        skip->click();
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return service.state().phase == training::MatchPhase::match; }));
-        lane.clock.advanceSeconds(1);
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return adapter->playback().state == SoloCatchMePlaybackState::playing; }));
+        QVERIFY(lane.skipToMatch(*adapter, SoloCatchMePlaybackState::playing));
         QVERIFY(service.state().isPaused);
         QVERIFY(tarvex::test::waitUntil([&] {
             return lane.spokenCount(QStringLiteral("Setting up your challenge. Do not fire.")) == 1;
@@ -492,17 +492,7 @@ private Q_SLOTS:
             }
             return low;
         };
-        QPushButton* skip = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (skip = laneCatchMeChild<QPushButton>(lane.app.window, QStringLiteral("standalone_skip")))
-                != nullptr;
-        }));
-        skip->click();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return lane.service().state().phase == training::MatchPhase::match; }));
-        lane.clock.advanceSeconds(1);
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return adapter->playback().state == SoloCatchMePlaybackState::playing; }));
+        QVERIFY(lane.skipToMatch(*adapter, SoloCatchMePlaybackState::playing));
         QVERIFY(tarvex::test::waitUntil([&] {
             return laneCatchMeChild<QWidget>(
                        lane.app.window, QStringLiteral("solo_catch_me_playback_overlay"))
@@ -678,17 +668,7 @@ private Q_SLOTS:
         laneCatchMeTap(laneCatchMeChild<QWidget>(*chooser, QStringLiteral("solo_catch_me_stage_beginner")));
         SoloCatchMe* adapter = lane.attachedRun();
         QVERIFY(adapter);
-        QPushButton* skip = nullptr;
-        QVERIFY(tarvex::test::waitUntil([&] {
-            return (skip = laneCatchMeChild<QPushButton>(lane.app.window, QStringLiteral("standalone_skip")))
-                != nullptr;
-        }));
-        skip->click();
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return lane.service().state().phase == training::MatchPhase::match; }));
-        lane.clock.advanceSeconds(1);
-        QVERIFY(tarvex::test::waitUntil(
-            [&] { return adapter->playback().state == SoloCatchMePlaybackState::shooting; }));
+        QVERIFY(lane.skipToMatch(*adapter, SoloCatchMePlaybackState::shooting));
         QVERIFY(!adapter->ready());
         QVERIFY(adapter->ghostShots().isEmpty());
         QVERIFY(!lane.service().state().isPaused);
