@@ -119,6 +119,14 @@ struct LinkedTablet {
         tablet.preferences.setString(QString::fromLatin1(keys::lane), QString::number(kScreenLane));
     }
     QString url() { return QStringLiteral("ws://127.0.0.2:%1").arg(f.port()); }
+    // The tablet in a window of size, its lane live.
+    bool openLiveAt(QSize size)
+    {
+        tablet.window.resize(size);
+        tablet.navigator->setGeometry(tablet.window.rect());
+        tablet.open();
+        return waitUntil([&] { return tablet.live(); }, 8000);
+    }
 
     DisplayLinkFixture f;
     bool started = false;
@@ -222,10 +230,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         LinkedTablet r;
         QVERIFY(r.started);
-        r.tablet.window.resize(size);
-        r.tablet.navigator->setGeometry(r.tablet.window.rect());
-        r.tablet.open();
-        QVERIFY(waitUntil([&] { return r.tablet.live(); }, 8000));
+        QVERIFY(r.openLiveAt(size));
         auto* chip = r.tablet.shown<LaneStatusChip>();
         QVERIFY(chip != nullptr);
         QTest::mousePress(chip, Qt::LeftButton, {}, chip->rect().center());
@@ -265,10 +270,7 @@ private Q_SLOTS:
         QFETCH(QSize, size);
         LinkedTablet r;
         QVERIFY(r.started);
-        r.tablet.window.resize(size);
-        r.tablet.navigator->setGeometry(r.tablet.window.rect());
-        r.tablet.open();
-        QVERIFY(waitUntil([&] { return r.tablet.live(); }, 8000));
+        QVERIFY(r.openLiveAt(size));
         tarvex::range::TestShotTracker tracker;
         QCOMPARE(tracker.sendTestShot(r.f.link->registry()), QList<int>({ kScreenLane }));
         TestShotOverlay* overlay = nullptr;
