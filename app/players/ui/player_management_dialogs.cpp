@@ -1,8 +1,9 @@
 #include "players/ui/player_management_dialogs.h"
 
-#include "shell/ui/readable_text.h"
 #include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -59,12 +60,17 @@ void closingButtons(QVBoxLayout* layout, shell::ModalOverlay* overlay, QWidget* 
     layout->addLayout(row);
 }
 
+// The row's outcome as the kit's tick or cross in its colour: the text glyphs came from a fallback
+// face whose thin strokes read at 1.7 : 1.
 QLabel* resultMark(bool failed, QWidget* parent)
 {
-    auto* mark = new QLabel(failed ? QStringLiteral("✕") : QStringLiteral("✓"), parent);
+    auto* mark = new QLabel(parent);
     mark->setObjectName(failed ? QStringLiteral("resultErrorMark") : QStringLiteral("resultOkMark"));
-    mark->setStyleSheet(QStringLiteral("color: %1; font-weight: 700; font-size: 18px;")
-                            .arg(failed ? kDialogRed : kDialogGreen));
+    constexpr int kMarkSize = 20;
+    mark->setPixmap(shell::kitIcon(failed ? shell::KitIcon::close : shell::KitIcon::check,
+        QColor(failed ? kDialogRed : kDialogGreen), kMarkSize)
+                        .pixmap(kMarkSize, kMarkSize));
+    mark->setFixedSize(kMarkSize, kMarkSize);
     return mark;
 }
 
