@@ -89,6 +89,18 @@ struct TxChallengeHome : SoloScreenHome {
         closeScreens();
     }
 
+    // The trainer's solo screen once its challenge has started, with the flow that runs it (null
+    // when it did not start).
+    solo::HomeScreen* openStartedTrainer(modes::TxTrainerScreenFlow*& flow)
+    {
+        solo::HomeScreen* screen = open(MatchMode::txAcademy);
+        flow = screen != nullptr ? screen->controller().findChild<modes::TxTrainerScreenFlow*>() : nullptr;
+        if (flow == nullptr || !tarvex::test::waitUntil([&] { return !flow->starting(); }, 5000)) {
+            flow = nullptr;
+        }
+        return screen;
+    }
+
     // The solo screen opened in the mode over a stand-in of the challenge's Academy page, as that
     // page opens it.
     solo::HomeScreen* open(MatchMode mode, bool withPlayer = true)
@@ -374,11 +386,10 @@ private Q_SLOTS:
     void theScorePanelShowsTheRunsMinimum()
     {
         TxChallengeHome h;
-        solo::HomeScreen* screen = h.open(MatchMode::txAcademy);
-        QVERIFY(screen);
+        modes::TxTrainerScreenFlow* flow = nullptr;
+        solo::HomeScreen* screen = h.openStartedTrainer(flow);
+        QVERIFY(screen != nullptr && flow != nullptr);
         solo::HomeScreenController& c = screen->controller();
-        auto* flow = c.findChild<modes::TxTrainerScreenFlow*>();
-        QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
         solo::MinScoreReadout* readout = nullptr;
         const auto shownReadout = [&] {
             readout = nullptr;
@@ -416,11 +427,10 @@ private Q_SLOTS:
     void aVeDivodavodoMatchEndedByTimeCompletesOnce()
     {
         TxChallengeHome h;
-        solo::HomeScreen* screen = h.open(MatchMode::txAcademy);
-        QVERIFY(screen);
+        modes::TxTrainerScreenFlow* flow = nullptr;
+        solo::HomeScreen* screen = h.openStartedTrainer(flow);
+        QVERIFY(screen != nullptr && flow != nullptr);
         solo::HomeScreenController& c = screen->controller();
-        auto* flow = c.findChild<modes::TxTrainerScreenFlow*>();
-        QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
         QVERIFY(registeredTrainer()->activeSession());
         // The series grid judges the run's shots at its stage through the trainer's one rule.
         QCOMPARE(c.state.txTrainerStageName, std::optional<QString>(QStringLiteral("beginner")));
@@ -470,11 +480,10 @@ private Q_SLOTS:
     void theLastShotAndTheMatchEndCompleteOnce()
     {
         TxChallengeHome h;
-        solo::HomeScreen* screen = h.open(MatchMode::txAcademy);
-        QVERIFY(screen);
+        modes::TxTrainerScreenFlow* flow = nullptr;
+        solo::HomeScreen* screen = h.openStartedTrainer(flow);
+        QVERIFY(screen != nullptr && flow != nullptr);
         solo::HomeScreenController& c = screen->controller();
-        auto* flow = c.findChild<modes::TxTrainerScreenFlow*>();
-        QVERIFY(tarvex::test::waitUntil([&] { return flow && !flow->starting(); }, 5000));
         c.phaseTimer().skipPhase();
         while (SoloScreenHome::matchShots(screen) < 60) {
             QVERIFY(h.fire(screen));

@@ -195,6 +195,8 @@ private Q_SLOTS:
 
 private:
     DoorChooser* makeChooser(QSize size);
+    // The first-launch screen itself, shown in a window of size on the page colour.
+    ModeSelectionScreen* showModeSelection(QSize size);
     QImage render(QWidget* widget) const;
 
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -504,15 +506,14 @@ void tst_DoorChooser::lowPanelHidesTagsAndTargets()
     QVERIFY(chooser->panel(0)->showsDetails());
 }
 
-// The first-launch picture is the real screen: doors, account button and version footer.
-void tst_DoorChooser::firstLaunchScreenMatchesReference()
+ModeSelectionScreen* tst_DoorChooser::showModeSelection(QSize size)
 {
     m_window = std::make_unique<QWidget>();
     QPalette page;
     page.setColor(QPalette::Window, QColor(0x0D, 0x11, 0x17));
     m_window->setPalette(page);
     m_window->setAutoFillBackground(true);
-    m_window->resize(600, 800);
+    m_window->resize(size);
     auto* layout = new QVBoxLayout(m_window.get());
     layout->setContentsMargins(0, 0, 0, 0);
     ModeSelectionScreen::Options options;
@@ -522,6 +523,13 @@ void tst_DoorChooser::firstLaunchScreenMatchesReference()
     layout->addWidget(screen);
     m_window->show();
     QCoreApplication::processEvents();
+    return screen;
+}
+
+// The first-launch picture is the real screen: doors, account button and version footer.
+void tst_DoorChooser::firstLaunchScreenMatchesReference()
+{
+    auto* screen = showModeSelection(QSize(600, 800));
     QVERIFY(screen->accountButton()->isVisible());
     QVERIFY(screen->footer()->isVisible());
     m_ticker->advance(3000);
@@ -554,21 +562,7 @@ void tst_DoorChooser::everyPaintedTextOfTheDoorsReads()
 {
     QFETCH(QSize, size);
     QFETCH(int, lit);
-    m_window = std::make_unique<QWidget>();
-    QPalette page;
-    page.setColor(QPalette::Window, QColor(0x0D, 0x11, 0x17));
-    m_window->setPalette(page);
-    m_window->setAutoFillBackground(true);
-    m_window->resize(size);
-    auto* layout = new QVBoxLayout(m_window.get());
-    layout->setContentsMargins(0, 0, 0, 0);
-    ModeSelectionScreen::Options options;
-    options.ticker = m_ticker.get();
-    options.shotSound = [this] { return std::make_unique<FakeShotSound>(&m_sound); };
-    auto* screen = new ModeSelectionScreen(RoleScreens {}, options, m_window.get());
-    layout->addWidget(screen);
-    m_window->show();
-    QCoreApplication::processEvents();
+    auto* screen = showModeSelection(size);
     auto* chooser = screen->findChild<DoorChooser*>();
     QVERIFY(chooser != nullptr);
     m_ticker->advance(500);
