@@ -42,6 +42,19 @@ struct LayoutLane : tarvex::test::StandaloneLaneRun {
     }
 };
 
+// The chooser the lane shows once it has loaded and can start, or null.
+template <typename Navigator> historical::LaneChooserFrame* readyChooser(Navigator* nav)
+{
+    historical::LaneChooserFrame* chooser = nullptr;
+    const bool ready = tarvex::test::waitUntil(
+        [&] {
+            chooser = qobject_cast<historical::LaneChooserFrame*>(nav->top());
+            return chooser != nullptr && !chooser->isLoading() && chooser->startButton()->isEnabled();
+        },
+        10000);
+    return ready ? chooser : nullptr;
+}
+
 } // namespace
 
 class TstLaneAcademyLayoutFromStart : public QObject
@@ -82,13 +95,8 @@ private Q_SLOTS:
         tarvex::test::spinFor(400);
         for (const QString& key : { QStringLiteral("championshipSim"), QStringLiteral("rankMe") }) {
             QVERIFY(tarvex::test::tapAcademyCard(*hub, key));
-            historical::LaneChooserFrame* chooser = nullptr;
-            QVERIFY(tarvex::test::waitUntil(
-                [&] {
-                    chooser = qobject_cast<historical::LaneChooserFrame*>(lane.nav->top());
-                    return chooser != nullptr && !chooser->isLoading() && chooser->startButton()->isEnabled();
-                },
-                10000));
+            historical::LaneChooserFrame* chooser = readyChooser(lane.nav);
+            QVERIFY(chooser != nullptr);
             tarvex::test::spinFor(400);
             QVERIFY(insideWindow(lane.app.window, *chooser->startButton()));
             // Each row of the list keeps the height its text needs.
@@ -158,13 +166,8 @@ private Q_SLOTS:
                 == nullptr;
         }));
         QVERIFY(tarvex::test::tapAcademyCard(*hub, QStringLiteral("txFinals")));
-        historical::LaneChooserFrame* chooser = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                chooser = qobject_cast<historical::LaneChooserFrame*>(lane.nav->top());
-                return chooser != nullptr && !chooser->isLoading() && chooser->startButton()->isEnabled();
-            },
-            10000));
+        historical::LaneChooserFrame* chooser = readyChooser(lane.nav);
+        QVERIFY(chooser != nullptr);
         tarvex::test::spinFor(400);
         int spaced = 0;
         for (QPushButton* row : chooser->findChildren<QPushButton*>()) {
