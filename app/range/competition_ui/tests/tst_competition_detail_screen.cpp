@@ -42,6 +42,16 @@ CompetitionDetailScreen* openDetail(CompetitionUiFixture& f, const Competition& 
     return screen;
 }
 
+// An active competition with one event and one relay, its reprint sheet open.
+void openReprintOfOneMatch(CompetitionUiFixture& f)
+{
+    const Competition c = storedCompetition(f, CompetitionStatus::active);
+    f.event(c.id, training::EventType::airRifle10m);
+    f.relay(f.group(c.id), 1);
+    CompetitionDetailScreen* screen = openDetail(f, c);
+    click(screen->titleBar()->findChild<QToolButton*>(QStringLiteral("reprint")));
+}
+
 QString labelIn(QWidget* root, const QString& container, const QString& label)
 {
     QWidget* holder = root->findChild<QWidget*>(container);
@@ -557,11 +567,7 @@ private Q_SLOTS:
     void reprintOfAMatchShowsWhyItFailed()
     {
         CompetitionUiFixture f;
-        const Competition c = storedCompetition(f, CompetitionStatus::active);
-        f.event(c.id, training::EventType::airRifle10m);
-        f.relay(f.group(c.id), 1);
-        CompetitionDetailScreen* screen = openDetail(f, c);
-        click(screen->titleBar()->findChild<QToolButton*>(QStringLiteral("reprint")));
+        openReprintOfOneMatch(f);
         QAbstractButton* match = f.dialogButton(QStringLiteral("matchRow_0"));
         QVERIFY(match != nullptr);
         QVERIFY(f.dialogButton(QStringLiteral("summaryButton")) != nullptr);
@@ -584,11 +590,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         CompetitionUiFixture f;
         f.window.resize(width, width * 10 / 16);
-        const Competition c = storedCompetition(f, CompetitionStatus::active);
-        f.event(c.id, training::EventType::airRifle10m);
-        f.relay(f.group(c.id), 1);
-        CompetitionDetailScreen* screen = openDetail(f, c);
-        click(screen->titleBar()->findChild<QToolButton*>(QStringLiteral("reprint")));
+        openReprintOfOneMatch(f);
         QAbstractButton* match = f.dialogButton(QStringLiteral("matchRow_0"));
         QVERIFY(match != nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return match->isVisible() && match->width() > 0; }));
