@@ -337,6 +337,19 @@ inline simulation::ChampionshipSimLiveScreen* startRunOnLineupWithShooterOnLane1
     return waitUntil([&] { return lanes.getLane(1)->targetIp.has_value(); }, 15000) ? live : nullptr;
 }
 
+// The rifle women's "arw_yog_q" lineup with a manual lane added and the player seated on lane 1.
+inline simulation::ChampionshipSimLineupScreen* lineupWithShooterOnManualLane1(
+    AppWindow& app, shell::Navigator* nav, const QString& playerId)
+{
+    auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
+    if (lineup == nullptr || !clickWhenShown(lineup, QStringLiteral("lineupAddManual"))
+        || !waitUntil([&] { return !lineup->players().isEmpty(); })
+        || !seatPlayer(app, lineup, 1, playerId)) {
+        return nullptr;
+    }
+    return lineup;
+}
+
 // From the start screen to the live race of the rifle women's "arw_yog_q" with the player on lane 1
 // and that lane's target linked; null when a step does not come up. The lineup goes to lineupOut.
 inline simulation::ChampionshipSimLiveScreen* startRunWithShooterOnLane1(AppWindow& app, shell::Navigator* nav,

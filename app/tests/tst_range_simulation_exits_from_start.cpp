@@ -30,11 +30,8 @@ private Q_SLOTS:
         const std::shared_ptr<simulation::ManualSimTickSource>& ticks = run.ticks;
         SimulationTargets fakes;
         const QStringList ids = makePlayers({ "Dee Holt" });
-        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
+        auto* lineup = lineupWithShooterOnManualLane1(app, nav, ids[0]);
         QVERIFY(lineup != nullptr);
-        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddManual")));
-        QVERIFY(test::waitUntil([&] { return !lineup->players().isEmpty(); }));
-        QVERIFY(seatPlayer(app, lineup, 1, ids[0]));
         const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();
         range::LaneManager& laneManager = range::runningControllerService()->lanes();
 
@@ -138,11 +135,8 @@ private Q_SLOTS:
         AppWindow& app = run.app;
         SimulationTargets fakes;
         const QStringList ids = makePlayers({ "Dee Holt" });
-        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
+        auto* lineup = lineupWithShooterOnManualLane1(app, nav, ids[0]);
         QVERIFY(lineup != nullptr);
-        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupAddManual")));
-        QVERIFY(test::waitUntil([&] { return !lineup->players().isEmpty(); }));
-        QVERIFY(seatPlayer(app, lineup, 1, ids[0]));
         QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupStartMatch")));
         auto* live = qobject_cast<simulation::ChampionshipSimLiveScreen*>(nav->top());
         QVERIFY(live != nullptr);
