@@ -60,6 +60,17 @@ namespace
 struct LaneRace : tarvex::test::StandaloneLaneRun {
     int fired = 0;
 
+    // The shooter stops the session: the race's result screen, or null when none comes.
+    shadow::ShadowFinalsResultScreen* stopForTheResult()
+    {
+        lane_display::stopStandaloneSession(service());
+        shadow::ShadowFinalsResultScreen* page = nullptr;
+        tarvex::test::waitUntil(
+            [&] { return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(nav->top())) != nullptr; },
+            5000);
+        return page;
+    }
+
     bool open(bool guest)
     {
         if (!openLane([this] { shadow::installShadowFinalsScreens(tarvex::test::registry(), views, engines, shadowPresenters, laneStarts, history, timers); })
@@ -237,13 +248,8 @@ private Q_SLOTS:
         lane.wait(60 + 10);
         QVERIFY(lane.fire(2));
         lane.timers.advance(std::chrono::milliseconds(1000));
-        lane_display::stopStandaloneSession(lane.service());
-        shadow::ShadowFinalsResultScreen* page = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(lane.nav->top())) != nullptr;
-            },
-            5000));
+        shadow::ShadowFinalsResultScreen* page = lane.stopForTheResult();
+        QVERIFY(page != nullptr);
         QVERIFY(page->result().userTotal > 0);
         int counted = 0;
         for (const QList<training::Shot>& stage : page->result().userStageShots) {
@@ -293,13 +299,8 @@ private Q_SLOTS:
         }
         QVERIFY(lane.fire(lastShots));
         lane.timers.advance(std::chrono::milliseconds(afterMs));
-        lane_display::stopStandaloneSession(lane.service());
-        shadow::ShadowFinalsResultScreen* page = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (page = qobject_cast<shadow::ShadowFinalsResultScreen*>(lane.nav->top())) != nullptr;
-            },
-            5000));
+        shadow::ShadowFinalsResultScreen* page = lane.stopForTheResult();
+        QVERIFY(page != nullptr);
         const mode_records::ShadowFinalsResult& result = page->result();
         const int fired = firstShots + lastShots;
         int revealed = 0;
