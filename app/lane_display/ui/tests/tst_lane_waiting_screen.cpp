@@ -91,6 +91,20 @@ struct WaitingRig {
     int academies = 0;
 };
 
+// A tablet linked to its own target, with its preferences in a home of its own and no practice
+// profiles.
+struct AloneTablet {
+    test::StandaloneLink alone;
+    QTemporaryDir home;
+    tarvex::PreferenceStore preferences { home.filePath(QStringLiteral("prefs.ini")) };
+    std::shared_ptr<LaneDisplayEnvironment> env = [this] {
+        auto made = std::make_shared<LaneDisplayEnvironment>();
+        made->preferences = &preferences;
+        made->practiceProfiles = [] { return PracticeProfileSources {}; };
+        return made;
+    }();
+};
+
 } // namespace
 
 class tst_LaneWaitingScreen : public QObject
@@ -199,13 +213,10 @@ private Q_SLOTS:
 
     void aTabletAloneOffersItsOwnSession()
     {
-        test::StandaloneLink alone;
-        QVERIFY(alone.connected);
-        QTemporaryDir home;
-        tarvex::PreferenceStore preferences(home.filePath(QStringLiteral("prefs.ini")));
-        auto env = std::make_shared<LaneDisplayEnvironment>();
-        env->preferences = &preferences;
-        env->practiceProfiles = [] { return PracticeProfileSources {}; };
+        AloneTablet tablet;
+        QVERIFY(tablet.alone.connected);
+        test::StandaloneLink& alone = tablet.alone;
+        const std::shared_ptr<LaneDisplayEnvironment>& env = tablet.env;
         int academies = 0;
         LaneWaitingScreen::Actions actions;
         actions.onOpenAcademy = [&] { ++academies; };
@@ -251,13 +262,10 @@ private Q_SLOTS:
     void theDurationStepsShowTheirSignsAtEachSize()
     {
         QFETCH(QSize, size);
-        test::StandaloneLink alone;
-        QVERIFY(alone.connected);
-        QTemporaryDir home;
-        tarvex::PreferenceStore preferences(home.filePath(QStringLiteral("prefs.ini")));
-        auto env = std::make_shared<LaneDisplayEnvironment>();
-        env->preferences = &preferences;
-        env->practiceProfiles = [] { return PracticeProfileSources {}; };
+        AloneTablet tablet;
+        QVERIFY(tablet.alone.connected);
+        test::StandaloneLink& alone = tablet.alone;
+        const std::shared_ptr<LaneDisplayEnvironment>& env = tablet.env;
         LaneWaitingScreen screen(*alone.link.service, env, LaneWaitingScreen::Actions {});
         screen.resize(size);
         screen.show();
