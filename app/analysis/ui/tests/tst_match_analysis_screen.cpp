@@ -134,6 +134,18 @@ void registerFeed(const std::shared_ptr<SessionFeed>& feed)
     });
 }
 
+// Five recent matches at 590 after an older one at oldestTotal: lower, equal or higher moves the
+// trend.
+std::shared_ptr<SessionFeed> fiveMatchesAfterAnOlder(double oldestTotal)
+{
+    auto feed = std::make_shared<SessionFeed>();
+    for (int i = 0; i < 5; ++i) {
+        feed->sessions << storedSession(MatchMode::match60, 590, 60, 2 + i);
+    }
+    feed->sessions << storedSession(MatchMode::match60, oldestTotal, 60, 30);
+    return feed;
+}
+
 QStringList downloadedFiles()
 {
     return QDir(downloadsDirectory()).entryList(QDir::Files);
@@ -376,12 +388,7 @@ private Q_SLOTS:
     {
         QFETCH(double, oldestTotal);
         QFETCH(int, width);
-        auto feed = std::make_shared<SessionFeed>();
-        for (int i = 0; i < 5; ++i) {
-            feed->sessions << storedSession(MatchMode::match60, 590, 60, 2 + i);
-        }
-        feed->sessions << storedSession(MatchMode::match60, oldestTotal, 60, 30);
-        registerFeed(feed);
+        registerFeed(fiveMatchesAfterAnOlder(oldestTotal));
         MatchAnalysisScreen screen(
             shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
         screen.resize(width, 800);
@@ -745,13 +752,7 @@ private Q_SLOTS:
         QFETCH(QString, tile);
         QFETCH(shell::KitIcon, sign);
         QFETCH(QColor, colour);
-        // Five recent matches at 590 after an older one: lower, equal or higher moves the trend.
-        auto feed = std::make_shared<SessionFeed>();
-        for (int i = 0; i < 5; ++i) {
-            feed->sessions << storedSession(MatchMode::match60, 590, 60, 2 + i);
-        }
-        feed->sessions << storedSession(MatchMode::match60, oldestTotal, 60, 30);
-        registerFeed(feed);
+        registerFeed(fiveMatchesAfterAnOlder(oldestTotal));
         MatchAnalysisScreen screen(
             shooter(), AnalysisModeFilter::all, analysisScreenServices(tarvex::test::registry()));
         screen.resize(1000, 700);
