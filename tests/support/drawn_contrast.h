@@ -116,4 +116,13 @@ inline double drawnContrast(QWidget& widget)
     return drawnContrastWithin(widget, widget.rect());
 }
 
+// The contrast of the sign a field carries at its start (a square as high as the field), as its
+// window draws it.
+inline double leadingSignContrast(QWidget& field, QWidget& window)
+{
+    const QRect area(field.mapTo(&window, QPoint(0, 0)), QSize(field.height(), field.height()));
+    const QImage drawn = window.grab(area).toImage();
+    return pictureContrastWithin(drawn, drawn.rect());
+}
+
 } // namespace tarvex::test

@@ -567,9 +567,7 @@ private Q_SLOTS:
         QVERIFY(field->findChild<QAction*>(QStringLiteral("searchSign")) != nullptr);
         tarvex::test::spinFor(50);
         // The sign sits at the field's start, before the hint.
-        const QRect area(field->mapTo(&w.window, QPoint(0, 0)), QSize(field->height(), field->height()));
-        const QImage drawn = w.window.grab(area).toImage();
-        const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+        const double contrast = tarvex::test::leadingSignContrast(*field, w.window);
         QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
     }
 
