@@ -439,7 +439,9 @@ QCoro::Task<> TvDisplaysPanel::openPushPlaylistFlow(QString tvId)
         }
         co_return;
     }
-    if (!self || !server) {
+    // The officer closed the panel while the library was read: neither a notice nor a chooser
+    // belongs on the screen now.
+    if (!self || !server || !self->isVisible()) {
         co_return;
     }
     if (playlists.isEmpty()) {
