@@ -422,6 +422,32 @@ private Q_SLOTS:
         }
     }
 
+    // The panel's title and the chooser's delete buttons draw the kit's painted signs, not emoji in
+    // their own colours, and each reads on the face behind it.
+    void theTitleAndTheDeleteButtonsDrawTheKitsSigns()
+    {
+        PanelRig rig;
+        const auto drawnContrastOf = [&rig](QWidget* widget) {
+            const QRect area(widget->mapTo(&rig.window, QPoint(0, 0)), widget->size());
+            return tarvex::test::pictureContrastWithin(
+                rig.window.grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        };
+        auto* sign = rig.panel->findChild<QLabel*>(QStringLiteral("tvDisplaysIcon"));
+        QVERIFY(sign != nullptr);
+        QVERIFY(sign->text().isEmpty());
+        QVERIFY(!sign->pixmap().isNull());
+        QVERIFY2(drawnContrastOf(sign) >= 4.5, qPrintable(QString::number(drawnContrastOf(sign))));
+
+        rig.stored(QStringLiteral("Hall loop"), 1);
+        rig.choose(QStringLiteral("tv-hall"), QStringLiteral("tvMenuPushPlaylist"));
+        auto* remove = rig.shown<QToolButton>(QStringLiteral("pushPlaylistDelete"));
+        QVERIFY(remove != nullptr);
+        QVERIFY(remove->text().isEmpty());
+        QVERIFY(!remove->icon().isNull());
+        QCOMPARE(remove->toolTip(), QStringLiteral("Delete"));
+        QVERIFY2(drawnContrastOf(remove) >= 4.5, qPrintable(QString::number(drawnContrastOf(remove))));
+    }
+
     void disconnectClosesTheSocketAtOnce()
     {
         PanelRig rig;
