@@ -13,6 +13,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
 #include <QCoroTask>
@@ -98,6 +99,27 @@ private Q_SLOTS:
         const std::shared_ptr<analysis::RagService> records = locator.lookup<analysis::RagService>();
         QVERIFY(records);
         QCOMPARE(locator.lookup<analysis::RagService>().get(), records.get());
+    }
+
+    // Each service of the range and the finals says that it is registered, once, in the registry's
+    // own words, so a start-up log shows what the run has.
+    void everyRegistrationSaysSoOnce()
+    {
+        test::TestHome home;
+        test::LogCapture log;
+        shell::ServiceLocator& locator = tarvex::test::registry();
+        CompositionRoot root(locator);
+        const auto reset = qScopeGuard([&locator] { locator.reset(); });
+        root.registerScreens();
+        QCoro::waitFor(root.registerServices());
+        for (const char* service : { "Announcer", "FirebaseCompetitionSyncService", "LaneManager",
+                 "OperationsLogService", "TimerService", "SessionService", "StressTestService",
+                 "ControllerService", "PracticeProgressService", "FirebasePushService",
+                 "PracticeGroupService", "PracticeTemplateService", "PracticeSessionGroupService",
+                 "PracticeFirebaseSyncService", "CompetitionSessionService", "FinalsSessionService" }) {
+            const QString line = QStringLiteral("[ServiceLocator] %1 registered").arg(QLatin1String(service));
+            QVERIFY2(log.lines().count(line) == 1, qPrintable(line));
+        }
     }
 
     // A register left empty fails quietly (a silent launch, a page saying the part is not there), so
