@@ -380,6 +380,26 @@ private Q_SLOTS:
         QVERIFY2(probe.find(0, QStringLiteral("Total Shots: 9")), qPrintable(probe.texts(0).join(QLatin1Char('|'))));
     }
 
+    void theNoShotBadgesReadWhole()
+    {
+        // Without shots each distribution title carries its badge; the clock title fills its
+        // column's line, so the badges stand under their titles, each one line in its column.
+        const PdfProbe probe = PdfProbe::read(buildShotAnalysisDocument(inputFor({})));
+        QCOMPARE(probe.pageCount(), 1);
+        const double middle = probe.pageSizes.at(0).width() / 2.0;
+        const test::PdfTextRun* scoreTitle = probe.find(0, QStringLiteral("SCORE DISTRIBUTION"));
+        const test::PdfTextRun* scoreBadge = probe.find(0, QStringLiteral("No shots fired"));
+        const test::PdfTextRun* clockTitle = probe.find(0, QStringLiteral("CLOCK POSITION DISTRIBUTION"));
+        const test::PdfTextRun* clockBadge = probe.find(0, QStringLiteral("No data available"));
+        QVERIFY2(scoreTitle && scoreBadge && clockTitle && clockBadge, qPrintable(probe.texts(0).join(u'|')));
+        QVERIFY(scoreBadge->y > scoreTitle->y && scoreBadge->x > scoreTitle->x && scoreBadge->x < middle);
+        QVERIFY(clockBadge->y > clockTitle->y && clockBadge->x > middle);
+        // Both rings start at one height, under their titles.
+        const QList<test::PdfTextRun> rings = probe.containing(QStringLiteral("No Data"));
+        QCOMPARE(rings.size(), 2);
+        QCOMPARE(rings.at(0).y, rings.at(1).y);
+    }
+
     void trackedTitlesTakeTheirExtraSpace()
     {
         pdf::PdfDocument document;
