@@ -298,6 +298,26 @@ private Q_SLOTS:
         QVERIFY2(rows.contains(QStringLiteral("9.8|Avg|2|Inner 10s|3|10s")), qPrintable(rows));
     }
 
+    void theSeriesTotalsStandApartFromTheInnerTens_data()
+    {
+        QTest::addColumn<int>("generation");
+        QTest::newRow("first generation") << 1;
+        QTest::newRow("second generation") << 2;
+    }
+    void theSeriesTotalsStandApartFromTheInnerTens()
+    {
+        // "19 (19.9)" and then, two blanks on, the one inner ten: "1x", not "19 (19.9)1x".
+        QFETCH(int, generation);
+        const PdfProbe probe
+            = PdfProbe::read(buildSessionReportPdf(inputFor(seriesOf({ { 10.4, 9.5 } }), generation)));
+        const test::PdfTextRun* totals = probe.find(1, QStringLiteral("19 (19.9)"));
+        const test::PdfTextRun* innerTens = probe.find(1, QStringLiteral("  1x"));
+        QVERIFY2(totals && innerTens, qPrintable(probe.texts(1).join(u'|')));
+        pdf::PdfDocument document;
+        const pdf::PdfTextStyle bold { pdf::PdfFont::helveticaBold, 9.0, Qt::black };
+        QVERIFY(innerTens->x >= totals->x + document.textWidth(totals->text, bold) - 0.01);
+    }
+
     void coachPagesFollowOnlyAFullCoachingAnalysis()
     {
         SessionReportInput input = inputFor(seriesOf(sixtyShots()));
