@@ -318,6 +318,37 @@ private Q_SLOTS:
         QVERIFY(innerTens->x >= totals->x + document.textWidth(totals->text, bold) - 0.01);
     }
 
+    void theSinglePagesLineUpTheirSeries()
+    {
+        pdf::PdfDocument document;
+        const pdf::PdfTextStyle boldTen { pdf::PdfFont::helveticaBold, 10.0, Qt::black };
+        const pdf::PdfTextStyle eight { pdf::PdfFont::helvetica, 8.0, Qt::black };
+        // The first generation's series card: each shot's decimal stands centred under its score.
+        const QList<training::Series> series = seriesOf({ { 10.4, 9.5, 8.2 } });
+        const PdfProbe first = PdfProbe::read(buildPerformanceReportDocument(inputFor(series)));
+        for (const auto& [score, decimal] :
+            { std::pair { "10*", "10.4" }, std::pair { "9", "9.5" }, std::pair { "8", "8.2" } }) {
+            const test::PdfTextRun* top = first.find(0, QString::fromLatin1(score));
+            const test::PdfTextRun* under = first.find(0, QString::fromLatin1(decimal));
+            QVERIFY2(top && under, qPrintable(first.texts(0).join(u'|')));
+            const double topCentre = top->x + document.textWidth(top->text, boldTen) / 2.0;
+            const double underCentre = under->x + document.textWidth(under->text, eight) / 2.0;
+            QVERIFY2(std::abs(topCentre - underCentre) < 0.5,
+                qPrintable(QStringLiteral("%1 at %2, %3 at %4")
+                               .arg(score)
+                               .arg(topCentre)
+                               .arg(decimal)
+                               .arg(underCentre)));
+        }
+        // The second generation's series table: the header is one line under its title, the
+        // pictures' height is the rows' alone.
+        const PdfProbe second = PdfProbe::read(buildSessionSummaryDocument(inputFor(series, 2)));
+        const test::PdfTextRun* title = second.find(0, QStringLiteral("SERIES"));
+        const test::PdfTextRun* header = second.find(0, QStringLiteral("Target"));
+        QVERIFY(title && header);
+        QVERIFY2(header->y - title->y < 30.0, qPrintable(QString::number(header->y - title->y)));
+    }
+
     void coachPagesFollowOnlyAFullCoachingAnalysis()
     {
         SessionReportInput input = inputFor(seriesOf(sixtyShots()));
