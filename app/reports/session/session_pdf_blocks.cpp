@@ -96,7 +96,8 @@ pdf::PdfElementPtr imageBox(const std::optional<QByteArray>& picture, double sid
     if (picture) {
         return pdf::pdfBox(pdf::pdfImage(*picture, side - 4.0, side - 4.0), style);
     }
-    return pdf::pdfBox(pdf::pdfText(QStringLiteral("No target data"), regularTextStyle(8, QColor(0x9E, 0x9E, 0x9E))), style);
+    return pdf::pdfBox(
+        pdf::pdfText(QStringLiteral("No target data"), regularTextStyle(8, kBlockMuted)), style);
 }
 
 pdf::PdfElementPtr reportHeaderCard(const std::optional<QString>& coachName, const QString& dateTimeText,
