@@ -1,8 +1,9 @@
 #include "reports/session/session_report_pages.h"
 
-#include "reports/match_report/report_figures.h"
 #include "pdf/pdf_table.h"
+#include "reports/match_report/report_figures.h"
 #include "reports/session/session_pdf_blocks.h"
+#include "shell/readable_ink.h"
 #include "shell/shared_formatters.h"
 #include "solo/views/shot_clock.h"
 
@@ -372,12 +373,15 @@ pdf::PdfElementPtr buildEnduranceBox(const SessionReportContext& c)
         chips.append(chip(QStringLiteral("S") + QString::number(k + 1) + QStringLiteral(": ") + score,
             QColor(0xFE, 0xF3, 0xC7), QColor(0x1F, 0x29, 0x37)));
     }
-    return analysisBox(QStringLiteral("ENDURANCE ANALYSIS"), QColor(0xFF, 0xFB, 0xEB), QColor(0xFD, 0xE6, 0x8A),
-        QColor(0x92, 0x40, 0x0E),
+    return analysisBox(QStringLiteral("ENDURANCE ANALYSIS"), QColor(0xFF, 0xFB, 0xEB),
+        QColor(0xFD, 0xE6, 0x8A), QColor(0x92, 0x40, 0x0E),
         { metricRow(QStringLiteral("First Half Avg"), oneDecimal(split.firstAverage)),
-            metricRow(QStringLiteral("Second Half Avg"), oneDecimal(split.secondAverage)), pdf::pdfSpace(0, 4),
-            label(enduranceVerdict(split.firstSum, split.secondSum), true, 9, verdictColour), pdf::pdfSpace(0, 6),
-            label(QStringLiteral("Series Scores:"), true, 8, kBodyText), pdf::pdfSpace(0, 2), pdf::pdfWrap(chips, 6, 0) });
+            metricRow(QStringLiteral("Second Half Avg"), oneDecimal(split.secondAverage)),
+            pdf::pdfSpace(0, 4),
+            label(enduranceVerdict(split.firstSum, split.secondSum), true, 9,
+                shell::readableInkOn(verdictColour, QColor(0xFF, 0xFB, 0xEB))),
+            pdf::pdfSpace(0, 6), label(QStringLiteral("Series Scores:"), true, 8, kBodyText),
+            pdf::pdfSpace(0, 2), pdf::pdfWrap(chips, 6, 0) });
 }
 
 pdf::PdfElementPtr buildTimingBox(const SessionReportContext& c)
@@ -550,10 +554,13 @@ pdf::PdfElementPtr buildSeriesSummaryTable(const QList<training::Series>& patter
         if (column != 1 || row < 1 || row > marks.size() || marks[row - 1] == 0) {
             return std::nullopt;
         }
+        // The marks keep their hues, deepened where a light one would not read on the shaded rows.
         if (marks[row - 1] > 0) {
-            return boldTextStyle(9, second ? QColor(0x15, 0x80, 0x3D) : QColor(0x16, 0xA3, 0x4A));
+            return boldTextStyle(9,
+                shell::readableInkOn(second ? QColor(0x15, 0x80, 0x3D) : QColor(0x16, 0xA3, 0x4A), kRowGrey));
         }
-        return second ? boldTextStyle(9, QColor(0xB9, 0x1C, 0x1C)) : regularTextStyle(9, QColor(0xDC, 0x26, 0x26));
+        return second ? boldTextStyle(9, shell::readableInkOn(QColor(0xB9, 0x1C, 0x1C), kRowGrey))
+                      : regularTextStyle(9, shell::readableInkOn(QColor(0xDC, 0x26, 0x26), kRowGrey));
     };
     return pdf::buildPdfTable({ QStringLiteral("Series"), QStringLiteral("Int"), QStringLiteral("Dec"), QStringLiteral("X"),
                              QStringLiteral("10s"), QStringLiteral("Avg"), QStringLiteral("Shots") },

@@ -3,6 +3,7 @@
 #include "reports/match_report/report_figures.h"
 #include "reports/session/session_pdf_blocks.h"
 #include "reports/session/session_report_figures.h"
+#include "shell/readable_ink.h"
 
 #include <algorithm>
 
@@ -30,7 +31,8 @@ pdf::PdfElementPtr badge(
     style.borderWidth = 1.0;
     style.radius = 4.0;
     style.padding = pdf::PdfEdgeInsets::symmetric(6, 3);
-    return pdf::pdfBox(blueText(text, true, 10, textColour), style);
+    // The badge keeps its hue, deepened as far as it takes to read on its fill.
+    return pdf::pdfBox(blueText(text, true, 10, shell::readableInkOn(textColour, fill)), style);
 }
 
 void drawCentredLines(
@@ -54,7 +56,8 @@ pdf::PdfElementPtr ringChart(const QList<RingEntry>& rings, bool noShots,
         if (noShots) {
             canvas.strokeCircle(centre, 99, QColor(0xD1, 0xD5, 0xDB), 2.0);
             drawCentredLines(canvas, { QStringLiteral("No Data"), QStringLiteral("Available") },
-                boldTextStyle(14, QColor(0x6B, 0x72, 0x80)), centre);
+                boldTextStyle(14, shell::readableInkOn(QColor(0x6B, 0x72, 0x80), QColor(0xF3, 0xF4, 0xF6))),
+                centre);
             return;
         }
         canvas.strokeCircle(centre, 99, kRingBorder, 2.0);

@@ -8,9 +8,12 @@
 #include "reports/session/shot_analysis_page.h"
 #include "shell/readable_ink.h"
 
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
+#include "tests/support/pdf_contrast.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
@@ -379,6 +382,34 @@ private Q_SLOTS:
         const double contrast = shell::contrastRatio(run->colour, ground);
         QVERIFY2(contrast >= 4.5,
             qPrintable(QStringLiteral("%1 at %2 : 1").arg(run->colour.name()).arg(contrast)));
+    }
+
+    void everyTextOfTheDocumentsReads_data()
+    {
+        QTest::addColumn<QByteArray>("pdf");
+        // Five series, the second empty, scored in integers: best and lowest marks, a rise in the
+        // second half, decimal lines on the dark block.
+        QList<QList<double>> five = sixtyShots().mid(0, 5);
+        five[1].clear();
+        SessionReportInput integers = inputFor(seriesOf(five));
+        integers.decimalScoring = false;
+        QTest::newRow("report") << buildSessionReportPdf(integers);
+        QTest::newRow("report, second generation") << buildSessionReportPdf(inputFor(seriesOf(five), 2));
+        QTest::newRow("summary page") << buildSessionSummaryDocument(inputFor(seriesOf(five), 2));
+        QTest::newRow("performance page") << buildPerformanceReportDocument(integers);
+        QTest::newRow("pie charts") << buildShotAnalysisDocument(integers);
+        QTest::newRow("pie charts without shots") << buildShotAnalysisDocument(inputFor({}));
+    }
+    void everyTextOfTheDocumentsReads()
+    {
+        // Judged against what the drawn page has behind each text.
+        QFETCH(QByteArray, pdf);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("document.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+        file.close();
+        const QStringList faint = test::lowContrastPdfTexts(file.fileName());
+        QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
     }
 
     void aMissingPictureSaysSoReadably()
