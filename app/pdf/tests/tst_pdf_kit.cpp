@@ -200,6 +200,27 @@ private Q_SLOTS:
         QCOMPARE(probe.texts(0), QStringList { lines.first() });
     }
 
+    void clipsToARoundedFrame()
+    {
+        // A black picture clipped to a frame with round corners: the corner itself stays paper.
+        PdfDocument document;
+        PdfCanvas page = document.addPage(QSizeF(200, 200));
+        page.clipTo(QRectF(50, 50, 100, 100), 20.0);
+        QVERIFY(page.drawImage(picturePng(Qt::black, QSize(100, 100)), QRectF(50, 50, 100, 100)));
+        page.restore();
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("clip.pdf")));
+        const QByteArray bytes = document.save();
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const QImage drawn = tarvex::test::drawnPdfPage(file.fileName(), 0, 72);
+        QVERIFY(!drawn.isNull());
+        QVERIFY(qGray(drawn.pixel(52, 52)) > 200);
+        QVERIFY(qGray(drawn.pixel(147, 147)) > 200);
+        QVERIFY(qGray(drawn.pixel(100, 100)) < 60);
+        QVERIFY(qGray(drawn.pixel(52, 100)) < 60);
+    }
+
     void keepsTheBlanksThatOpenAParagraph_data()
     {
         QTest::addColumn<QString>("text");

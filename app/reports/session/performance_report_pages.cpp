@@ -330,7 +330,8 @@ void addSessionSummaryPage(pdf::PdfDocument& document, const SessionSummaryData&
     const std::optional<QByteArray> all = d.allShotsPicture;
     const pdf::PdfElementPtr allShots = paintedBlock(QSizeF(190, 190), [all](pdf::PdfCanvas& canvas, const QRectF& box) {
         if (all) {
-            canvas.clipTo(box);
+            // The picture's corners follow the frame's rounded ones.
+            canvas.clipTo(box, 8.0);
             canvas.drawImage(*all, box);
             canvas.restore();
         }

@@ -423,6 +423,37 @@ private Q_SLOTS:
         QVERIFY2(shell::contrastRatio(run->colour, Qt::white) >= 4.5, qPrintable(run->colour.name()));
     }
 
+    void theSummaryPicturesCornersAreRound()
+    {
+        // The all-shots picture of the second generation's single page is clipped to its frame's
+        // rounded corners: the frame's corner is paper, while the picture's black reaches the
+        // frame's straight edge.
+        const QByteArray pdf = buildSessionSummaryDocument(inputFor(seriesOf(sixtyShots()), 2));
+        const PdfProbe probe = PdfProbe::read(pdf);
+        const test::PdfTextRun* title = probe.find(0, QStringLiteral("ALL SHOTS"));
+        QVERIFY(title);
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("summary.pdf")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(pdf) == pdf.size());
+        file.close();
+        constexpr double kScale = 2.0;
+        const QImage page = test::drawnPdfPage(file.fileName(), 0, 144);
+        QVERIFY(!page.isNull());
+        // The picture and its title share one centre; the picture's top is its first dark row there.
+        pdf::PdfDocument document;
+        const double centre
+            = title->x + document.textWidth(title->text, tracked(boldTextStyle(9), 0.8)) / 2.0;
+        int top = qRound((title->y + 2.0) * kScale);
+        while (top < page.height() && qGray(page.pixel(qRound(centre * kScale), top)) > 60) {
+            ++top;
+        }
+        const double left = centre - 95.0;
+        const double upper = top / kScale;
+        QVERIFY2(qGray(page.pixel(qRound((left + 1.0) * kScale), qRound((upper + 1.0) * kScale))) > 200,
+            qPrintable(QStringLiteral("corner at %1, %2").arg(left).arg(upper)));
+        QVERIFY(qGray(page.pixel(qRound((left + 3.0) * kScale), qRound((upper + 95.0) * kScale))) < 60);
+    }
+
     void coachPagesFollowOnlyAFullCoachingAnalysis()
     {
         SessionReportInput input = inputFor(seriesOf(sixtyShots()));
