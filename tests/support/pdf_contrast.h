@@ -5,10 +5,8 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -29,23 +27,13 @@ inline QStringList lowContrastPdfTexts(const QString& path, double minimum = 4.5
     if (!probe.valid) {
         return { QStringLiteral("not a readable PDF: %1").arg(path) };
     }
-    QTemporaryDir folder;
     constexpr int kDotsPerInch = 144;
     constexpr double kScale = kDotsPerInch / 72.0;
     QStringList found;
     for (int page = 0; page < probe.pageCount(); ++page) {
-        const QString prefix = folder.filePath(QStringLiteral("page%1").arg(page + 1));
-        QProcess draw;
-        draw.start(QStringLiteral("pdftoppm"),
-            { QStringLiteral("-r"), QString::number(kDotsPerInch), QStringLiteral("-f"),
-                QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1),
-                QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix });
-        if (!draw.waitForFinished(30000) || draw.exitCode() != 0) {
-            return { QStringLiteral("pdftoppm failed on page %1").arg(page + 1) };
-        }
-        const QImage picture(prefix + QStringLiteral(".png"));
+        const QImage picture = drawnPdfPage(path, page, kDotsPerInch);
         if (picture.isNull()) {
-            return { QStringLiteral("no picture of page %1").arg(page + 1) };
+            return { QStringLiteral("pdftoppm gave no picture of page %1").arg(page + 1) };
         }
         for (const PdfTextRun& run : probe.pages.at(page)) {
             const QString text = run.text.trimmed();
