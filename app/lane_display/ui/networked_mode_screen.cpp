@@ -472,10 +472,9 @@ void NetworkedModeScreen::refreshChip()
 
 void NetworkedModeScreen::requestSelfSync()
 {
+    // The same request as the shooting screen's sync chip, which then shows it under way.
     if (DisplayStateService* service = m_setup->service()) {
-        if (LaneDisplayWS* client = service->connection().client()) {
-            client->sendSyncRequestSelf();
-        }
+        service->requestManualSync();
     }
 }
 

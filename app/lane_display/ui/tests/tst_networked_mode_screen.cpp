@@ -1,17 +1,21 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_display_prefs.h"
 #include "lane_display/lane_display_ws.h"
+#include "lane_display/sync_indicator_model.h"
 #include "lane_display/tests/networked_fixture.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/connection_settings_sheet.h"
 #include "lane_display/ui/controller_picker.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_picker.h"
+#include "lane_display/ui/lane_status_bar.h"
 #include "lane_display/ui/networked_mode_screen.h"
 #include "lane_display/ui/review_overlays.h"
 #include "platform/preference_store.h"
 #include "range/dashboard/test_shot_tracker.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_journal.h"
 #include "range/display_link/tests/display_link_fixture.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -358,6 +362,45 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<LaneDisplayEntry*>(r.tablet.navigator->top())->shownKind(),
             QStringLiteral("choice"));
         QCOMPARE(r.tablet.navigator->count(), 1);
+    }
+
+    void aSyncTapAsksTheControllerToCheckTheLane_data()
+    {
+        QTest::addColumn<bool>("onTheShootingScreen");
+        QTest::newRow("the status chip") << false;
+        QTest::newRow("the shooting screen's sync chip") << true;
+    }
+
+    // Either sync sign of a live lane asks the controller for a check of this lane alone: the
+    // controller's check comes back and the tablet answers it with the seq it holds.
+    void aSyncTapAsksTheControllerToCheckTheLane()
+    {
+        QFETCH(bool, onTheShootingScreen);
+        LinkedTablet r;
+        QVERIFY(r.started);
+        QVERIFY(r.openLiveAt(QSize(1280, 800)));
+        const std::vector<tarvex::range::LaneDisplayClientPtr> clients
+            = r.f.link->registry()->clientsForLane(kScreenLane);
+        QCOMPARE(clients.size(), std::size_t(1));
+        const tarvex::range::LaneDisplayClientPtr client = clients.front();
+        QVERIFY(r.tablet.screen->setup().syncIndicator());
+        QVERIFY(waitUntil(
+            [&] { return r.tablet.screen->setup().syncIndicator()->state() == SyncIndicatorState::synced; }));
+        client->lastAckedSeq.reset();
+        QWidget* sign = nullptr;
+        if (onTheShootingScreen) {
+            auto* bar = r.tablet.shown<LaneStatusBar>();
+            QVERIFY(bar != nullptr);
+            sign = bar->findChild<SyncIndicator*>();
+        } else {
+            sign = r.tablet.shown<LaneStatusChip>();
+        }
+        QVERIFY(sign != nullptr && sign->isVisible());
+        QTest::mouseClick(sign, Qt::LeftButton, {}, sign->rect().center());
+        // Both show the request under way on the shooting screen.
+        QVERIFY(r.tablet.screen->setup().service()->state().syncInProgress);
+        QVERIFY(waitUntil([&] { return client->lastAckedSeq.has_value(); }));
+        QCOMPARE(*client->lastAckedSeq, r.f.link->journal()->releasedSeq(kScreenLane));
     }
 
     void theSettingsSheetHandsTheLaneToTheConnectAfterClosing()
