@@ -84,7 +84,7 @@ public:
     {
         setObjectName(QStringLiteral("networkedLiveView"));
     }
-    QPointer<QWidget> shooting;
+    QPointer<LaneShootingScreen> shooting;
     QPointer<QWidget> banner;
     QPointer<QWidget> chip;
     QPointer<QWidget> overlay;
@@ -102,6 +102,9 @@ public:
             const QSize hint = chip->sizeHint();
             chip->setGeometry(width() - 12 - hint.width(), 12, hint.width(), hint.height());
             chip->raise();
+        }
+        if (shooting) {
+            shooting->keepHeaderClearOf(chip);
         }
         if (overlay) {
             overlay->setGeometry(rect());

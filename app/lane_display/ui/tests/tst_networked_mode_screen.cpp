@@ -403,6 +403,57 @@ private Q_SLOTS:
         QCOMPARE(*client->lastAckedSeq, r.f.link->journal()->releasedSeq(kScreenLane));
     }
 
+    void theHeaderEndsBeforeTheStatusChip_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow window 460x900") << QSize(460, 900);
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960);
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800);
+    }
+
+    // The networked status chip floats over the shooting screen's top right corner: the header's
+    // chips (the session's name, a final's clock) end before it and read whole, none drawn under it.
+    void theHeaderEndsBeforeTheStatusChip()
+    {
+        QFETCH(QSize, size);
+        LinkedTablet r;
+        QVERIFY(r.started);
+        QVERIFY(r.openLiveAt(size));
+        DisplayStateService* service = r.tablet.screen->setup().service();
+        QVERIFY(waitUntil([&] { return service->state().session.has_value(); }));
+        service->updateDisplayState([](DisplayState& s) {
+            s.finalsTimerRemaining = 95;
+            s.finalsTimerLabel = QStringLiteral("Series");
+        });
+        Q_EMIT service->changed();
+        spinFor(100);
+        auto* chip = r.tablet.shown<LaneStatusChip>();
+        QVERIFY(chip != nullptr);
+        const QRect chipArea(chip->mapToGlobal(QPoint(0, 0)), chip->size());
+        QWidget* header = r.tablet.window.findChild<QWidget*>(QStringLiteral("shootingHeaderBar"));
+        QVERIFY(header != nullptr && header->isVisible());
+        QStringList under;
+        int shownChips = 0;
+        for (QLabel* label : header->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) {
+                continue;
+            }
+            ++shownChips;
+            if (QRect(label->mapToGlobal(QPoint(0, 0)), label->size()).intersects(chipArea)) {
+                under << label->objectName() + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
+            }
+        }
+        QVERIFY(shownChips > 0);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(r.tablet.window)) {
+            if (fault.widget && header->isAncestorOf(fault.widget)) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void theSettingsSheetHandsTheLaneToTheConnectAfterClosing()
     {
         LinkedTablet r;
