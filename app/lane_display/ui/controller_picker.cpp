@@ -2,13 +2,13 @@
 
 #include "lane_display/ui/lane_page_frame.h"
 #include "lane_display/ui/lane_ui_kit.h"
+#include "shell/ui/progress_spinner.h"
 #include "solo/views/panel_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -145,10 +145,10 @@ void ControllerPicker::rebuildCards()
         scanning->setObjectName(QStringLiteral("controllerScanning"));
         auto* row = new QHBoxLayout(scanning);
         row->setContentsMargins(8, 12, 8, 12);
-        auto* ring = new QProgressBar(scanning);
-        ring->setRange(0, 0);
-        ring->setTextVisible(false);
-        ring->setFixedSize(18, 18);
+        // The kit's turning arc: a busy bar squeezed into a square drew a plain orange block.
+        auto* ring = new shell::ProgressSpinner(
+            shell::ProgressSpinner::Look { .size = 18, .colour = laneSurface::muted }, nullptr, scanning);
+        ring->setObjectName(QStringLiteral("controllerScanningSpinner"));
         row->addWidget(ring);
         row->addWidget(solo::styledLabel(QStringLiteral("Scanning for controllers…"), 14, 400,
             laneSurface::muted, scanning, QStringLiteral("controllerScanningText")));

@@ -4,6 +4,7 @@
 #include "lane_display/ui/controller_picker.h"
 #include "lane_display/ui/lane_picker.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/progress_spinner.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
@@ -12,6 +13,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -239,6 +241,11 @@ private Q_SLOTS:
         auto* scanning = picker.findChild<QLabel*>(QStringLiteral("controllerScanningText"));
         QVERIFY(scanning != nullptr && scanning->isVisible());
         QCOMPARE(scanning->text(), QStringLiteral("Scanning for controllers…"));
+        // The search shows the kit's turning sign, not a busy bar squeezed into a square.
+        auto* spinner
+            = picker.findChild<tarvex::shell::ProgressSpinner*>(QStringLiteral("controllerScanningSpinner"));
+        QVERIFY(spinner != nullptr && spinner->isVisible() && spinner->isSpinning());
+        QVERIFY(picker.findChildren<QProgressBar*>().isEmpty());
         int rescans = 0;
         QObject::connect(&picker, &ControllerPicker::rescanRequested, &picker, [&] { ++rescans; });
         picker.findChild<QPushButton*>(QStringLiteral("controllerRescan"))->click();
