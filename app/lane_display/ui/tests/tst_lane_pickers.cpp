@@ -8,6 +8,7 @@
 #include "storage/tests/task_runner.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 
 #include "tests/support/test_runner.h"
 #include <QCheckBox>
@@ -216,6 +217,41 @@ private Q_SLOTS:
         QVERIFY(lastCard != nullptr);
         QCOMPARE(lastCard->findChildren<QLabel*>(QStringLiteral("controllerLastUsed")).size(), 1);
         QCOMPARE(picker.findChildren<QLabel*>(QStringLiteral("controllerLastUsed")).size(), 1);
+    }
+
+    void aLongControllerNameEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("narrow tablet 436") << 436 << true;
+        QTest::newRow("column 400") << 400 << true;
+        QTest::newRow("wide 900") << 900 << false;
+    }
+
+    // A controller's name is fitted to the room its card gives it: cut, it ends in an ellipsis and
+    // reads whole in its tooltip; nothing of the card is drawn cut off.
+    void aLongControllerNameEndsInAnEllipsis()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, cut);
+        const QString full = QStringLiteral("Range Hall Controller West");
+        SheetWindow w;
+        w.window.resize(width, 400);
+        auto* picker = new ControllerPicker(&w.window);
+        picker->setGeometry(0, 0, width, 400);
+        picker->setListings({ pickersListing(full, QStringLiteral("127.0.0.2")) });
+        picker->show();
+        tarvex::test::spinFor(50);
+        auto* name = picker->findChild<QLabel*>(QStringLiteral("controllerName"));
+        QVERIFY(name != nullptr && name->isVisible());
+        QCOMPARE(name->toolTip(), cut ? full : QString());
+        QCOMPARE(name->text().endsWith(QStringLiteral("…")), cut);
+        QCOMPARE(name->text() == full, !cut);
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(w.window)) {
+            faults << fault.kind + QStringLiteral(": ") + fault.detail;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
     void cardConnectHandsOverItsListing()
