@@ -454,6 +454,49 @@ private Q_SLOTS:
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
     }
 
+    void theBannerLiesAboveTheHeaderAndLeavesTheSettingsReachable_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow window 460x900") << QSize(460, 900);
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800);
+    }
+
+    // A controller that cannot be reached: the banner's strip runs above the shooting screen's
+    // header, not over its buttons, so the connection settings open from the gear while the tablet
+    // looks for its controller.
+    void theBannerLiesAboveTheHeaderAndLeavesTheSettingsReachable()
+    {
+        QFETCH(QSize, size);
+        NetworkedTablet t;
+        t.preferences.setString(QString::fromLatin1(keys::controller), QStringLiteral("ws://127.0.0.1:1"));
+        t.preferences.setString(QString::fromLatin1(keys::lane), QString::number(kScreenLane));
+        t.window.resize(size);
+        t.navigator->setGeometry(t.window.rect());
+        t.open();
+        ControllerBanner* banner = nullptr;
+        QVERIFY(waitUntil([&] {
+            banner = t.shown<ControllerBanner>();
+            return banner != nullptr;
+        }));
+        const QRect strip(banner->mapToGlobal(QPoint(0, 0)), banner->size());
+        auto* header = t.window.findChild<QWidget*>(QStringLiteral("shootingHeaderBar"));
+        QVERIFY(header != nullptr && header->isVisible());
+        QStringList under;
+        for (QWidget* piece : header->findChildren<QWidget*>()) {
+            if (piece->isVisible()
+                && QRect(piece->mapToGlobal(QPoint(0, 0)), piece->size()).intersects(strip)) {
+                under << piece->objectName();
+            }
+        }
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
+        auto* gear = header->findChild<QPushButton*>(QStringLiteral("live_gear_button"));
+        QVERIFY(gear != nullptr && gear->isVisible());
+        QWidget* hit = t.window.childAt(t.window.mapFromGlobal(gear->mapToGlobal(gear->rect().center())));
+        QVERIFY2(hit == gear || gear->isAncestorOf(hit), qPrintable(hit ? hit->objectName() : QString()));
+        QTest::mouseClick(gear, Qt::LeftButton, {}, gear->rect().center());
+        QVERIFY(waitUntil([&] { return t.shown<ConnectionSettingsSheet>() != nullptr; }));
+    }
+
     void theSettingsSheetHandsTheLaneToTheConnectAfterClosing()
     {
         LinkedTablet r;
