@@ -463,7 +463,7 @@ private Q_SLOTS:
 
     // A controller that cannot be reached: the banner's strip runs above the shooting screen's
     // header, not over its buttons, so the connection settings open from the gear while the tablet
-    // looks for its controller.
+    // looks for its controller; the header and the status bar read whole.
     void theBannerLiesAboveTheHeaderAndLeavesTheSettingsReachable()
     {
         QFETCH(QSize, size);
@@ -493,6 +493,17 @@ private Q_SLOTS:
         QVERIFY(gear != nullptr && gear->isVisible());
         QWidget* hit = t.window.childAt(t.window.mapFromGlobal(gear->mapToGlobal(gear->rect().center())));
         QVERIFY2(hit == gear || gear->isAncestorOf(hit), qPrintable(hit ? hit->objectName() : QString()));
+        // The status bar below tells the lost link in words or signs that read whole.
+        spinFor(300);
+        auto* bar = t.shown<LaneStatusBar>();
+        QVERIFY(bar != nullptr);
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(t.window)) {
+            if (fault.widget && (bar->isAncestorOf(fault.widget) || header->isAncestorOf(fault.widget))) {
+                cut << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
         QTest::mouseClick(gear, Qt::LeftButton, {}, gear->rect().center());
         QVERIFY(waitUntil([&] { return t.shown<ConnectionSettingsSheet>() != nullptr; }));
     }
