@@ -1,6 +1,7 @@
 #include "lane_display/ui/shooting_header_bar.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
+#include "shell/ui/elided_lines_label.h"
 #include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 
@@ -85,9 +86,10 @@ ShootingHeaderBar::ShootingHeaderBar(Actions actions, QWidget* parent)
     row->addWidget(m_bib);
     auto* shooter = new QVBoxLayout;
     shooter->setSpacing(0);
-    m_name = solo::styledLabel({}, 16, 700, Qt::white, this, QStringLiteral("headerShooterName"));
+    m_name = new shell::ElidedLinesLabel({}, 1, this);
+    m_name->setObjectName(QStringLiteral("headerShooterName"));
+    solo::styleLabel(m_name, 16, 700, Qt::white);
     m_name->setMinimumWidth(20);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_club = solo::styledLabel({}, 11, 500, laneSurface::muted, this, QStringLiteral("headerClub"));
     m_club->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     shooter->addWidget(m_name);
@@ -138,7 +140,9 @@ void ShootingHeaderBar::setState(const DisplayState& state, LayoutTier tier)
             m_bib, compact ? QString::number(*bib) : QStringLiteral("BIB ") + QString::number(*bib));
     }
     const bool named = hasRealShooterName(state.shooter);
-    setTextIfChanged(m_name, named ? state.shooter->name : QString());
+    if (const QString name = named ? state.shooter->name : QString(); m_name->fullText() != name) {
+        m_name->setFullText(name);
+    }
     QStringList affiliation;
     if (named && !compact) {
         if (state.shooter->club && !state.shooter->club->isEmpty()) {
