@@ -245,7 +245,9 @@ QString compactDateTime(const QString& iso)
 
 QString modePdfDate()
 {
-    return QLocale().toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy"));
+    // The documents are English whatever the machine's language: "07 Mar 2025", not "07 März 2025"
+    // in a font that has no letters beyond Latin-1.
+    return QLocale(QLocale::English).toString(QDate::currentDate(), QStringLiteral("dd MMM yyyy"));
 }
 
 std::optional<QByteArray> renderLaneTargetImage(

@@ -18,7 +18,8 @@ using mode_records::ShadowMatchResult;
 
 const QColor kMatchTableGrid { 0xE0, 0xE0, 0xE0 };
 const QColor kMatchTableHeader { 0xE5, 0xE7, 0xEB };
-const QColor kMatchResultBorder { 0x80, 0x80, 0x80 };
+// The head-to-head box of both race documents.
+const QColor kMatchResultBorder { 0xBD, 0xBD, 0xBD };
 constexpr double kMatchPageMargin = 40.0;
 constexpr double kSeriesImage = 400.0;
 constexpr double kAllMatchShotsImage = 500.0;

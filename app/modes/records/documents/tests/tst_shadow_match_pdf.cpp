@@ -1,5 +1,8 @@
+#include "modes/records/documents/shadow_finals_pdf.h"
 #include "modes/records/documents/shadow_match_pdf.h"
+#include "modes/records/documents/tests/shadow_result_fixture.h"
 
+#include "tests/support/pdf_contrast.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
 
@@ -99,6 +102,36 @@ private Q_SLOTS:
         for (const QString& expected : texts) {
             QVERIFY2(text.contains(expected), qPrintable(expected + QStringLiteral(" in ") + text));
         }
+    }
+
+    void theHeadToHeadBoxIsRuledInLightGrey_data()
+    {
+        QTest::addColumn<QByteArray>("pdf");
+        QTest::newRow("Vidovu Rizod")
+            << buildShadowMatchPdf(matchResult(true, false), ShadowPdfFlow::desktop);
+        QTest::newRow("Rizuro Vorize") << buildShadowFinalsPdf(
+            fixtures::sampleShadowResult(1.4, QStringLiteral("Ann Lee")), ShadowPdfFlow::desktop);
+    }
+    void theHeadToHeadBoxIsRuledInLightGrey()
+    {
+        // Both race documents draw one result box: its 0.5 pt rule in the light grey #BDBDBD, where
+        // one of them drew it in a darker mid grey.
+        QFETCH(QByteArray, pdf);
+        QTemporaryDir dir;
+        const QString path = written(pdf, dir);
+        const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(pdf);
+        const tarvex::test::PdfTextRun* vs = probe.find(0, QStringLiteral("VS"));
+        QVERIFY(vs != nullptr);
+        constexpr double kScale = 4.0;
+        const QImage page = tarvex::test::pdfPagePicture(path, 1, 288);
+        QVERIFY(!page.isNull());
+        // The box's left side stands on the 40 pt margin, beside the "VS" line.
+        const int y = qRound((vs->y - 3.0) * kScale);
+        int darkest = 255;
+        for (int x = qRound(34 * kScale); x <= qRound(46 * kScale); ++x) {
+            darkest = std::min(darkest, qGray(page.pixel(x, y)));
+        }
+        QVERIFY2(std::abs(darkest - 0xBD) <= 16, qPrintable(QString::number(darkest)));
     }
 
     void namesTheFileAfterTheAthlete()
