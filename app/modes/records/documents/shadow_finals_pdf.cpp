@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex::mode_records
@@ -147,7 +148,25 @@ pdf::PdfElementPtr resultBox(const ShadowPdfContext& context)
     return pdf::pdfBox(pdf::pdfColumn(lines, 0.0), box);
 }
 
-pdf::PdfElementPtr stageTable(const ShadowPdfContext& context)
+// The stage column as wide as its widest label, and never narrower than its nominal width: a label
+// broken over two lines ("ELIMINATIO" over "N") reads as two rows.
+double stageColumnWidth(const ShadowPdfContext& context, const pdf::PdfDocument& document, double nominal,
+    const pdf::PdfTextStyle& regular, const pdf::PdfTextStyle& bold)
+{
+    double widest = 0.0;
+    for (const QString& word : { QStringLiteral("Stage"), QStringLiteral("Total"),
+             QStringLiteral("FIRST STAGE"), QStringLiteral("ELIMINATION") }) {
+        widest = std::max(widest, document.textWidth(word, bold));
+    }
+    for (const ShadowFinalsStageResult& stage : context.result.stageResults) {
+        widest
+            = std::max(widest, document.textWidth(medalLabel(stage.stageIndex, context.flow, true), regular));
+    }
+    // The cell's padding of 6 on each side, and a point so a label of the exact width is not broken.
+    return std::max(nominal, std::ceil(widest + 13.0));
+}
+
+pdf::PdfElementPtr stageTable(const ShadowPdfContext& context, const pdf::PdfDocument& document)
 {
     const ShadowFinalsResult& r = context.result;
     const bool lane = context.lane();
@@ -155,8 +174,9 @@ pdf::PdfElementPtr stageTable(const ShadowPdfContext& context)
     const QString opponent = context.text(opponentShortName(r));
     const pdf::PdfTextStyle regular = style(pdf::PdfFont::helvetica, 9);
     const pdf::PdfTextStyle bold = style(pdf::PdfFont::helveticaBold, 9);
+    const double stageWidth = stageColumnWidth(context, document, lane ? 70 : 80, regular, bold);
     const QList<double> widths
-        = lane ? QList<double> { 70, 40, 100, 100, 90 } : QList<double> { 80, 100, 100, 90 };
+        = lane ? QList<double> { stageWidth, 40, 100, 100, 90 } : QList<double> { stageWidth, 100, 100, 90 };
     auto cell = [&](int column, const QString& text, const pdf::PdfTextStyle& s) -> pdf::PdfCell {
         return resultTextCell(
             text, s, widths[column], column == 0 ? pdf::PdfAlignment::centerLeft() : pdf::PdfAlignment::center());
@@ -322,9 +342,11 @@ QByteArray buildShadowFinalsPdf(const ShadowFinalsResult& result, ShadowPdfFlow 
     const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4().landscape();
     const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(kPageMargin);
     const double contentHeight = format.height - margins.vertical();
-    const pdf::PdfElementPtr summaryTop = pdf::pdfColumn({ header(context), resultBox(context), pdf::pdfSpace(0, 10),
-        pdf::pdfText(QStringLiteral("Stage Comparison"), style(pdf::PdfFont::helveticaBold, 12), pdf::PdfTextAlign::center),
-        pdf::pdfSpace(0, 4), stageTable(context) });
+    const pdf::PdfElementPtr summaryTop
+        = pdf::pdfColumn({ header(context), resultBox(context), pdf::pdfSpace(0, 10),
+            pdf::pdfText(QStringLiteral("Stage Comparison"), style(pdf::PdfFont::helveticaBold, 12),
+                pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 4), stageTable(context, document) });
     const double used = summaryTop->measure(document, format.width - margins.horizontal()).height();
     const pdf::PdfElementPtr foot = shadowPdfFooter(context.date);
     const double footHeight = foot->measure(document, format.width - margins.horizontal()).height();

@@ -264,6 +264,34 @@ private Q_SLOTS:
         }
     }
 
+    void everyStageLabelStandsOnOneLine_data()
+    {
+        QTest::addColumn<bool>("lane");
+        QTest::addColumn<QStringList>("labels");
+        QTest::newRow("desktop") << false
+                                 << QStringList { "Series 1", "Elim S7", "Bronze S8  Bronze",
+                                        "Gold S9  Gold" };
+        QTest::newRow("lane") << true
+                              << QStringList { "FIRST STAGE", "ELIMINATION", "Bronze S8  (Bronze)",
+                                     "Gold S9  (Gold)" };
+    }
+
+    void everyStageLabelStandsOnOneLine()
+    {
+        // The stage column's nominal width broke "ELIMINATION" after its tenth letter and put the
+        // medal of the last two stages on a line of its own.
+        QFETCH(bool, lane);
+        QFETCH(QStringList, labels);
+        const tarvex::test::PdfProbe probe = tarvex::test::PdfProbe::read(
+            buildShadowFinalsPdf(fixtures::sampleShadowResult(1.4, QStringLiteral("Ann Lee")),
+                lane ? ShadowPdfFlow::lane : ShadowPdfFlow::desktop));
+        QVERIFY(probe.valid);
+        for (const QString& label : labels) {
+            QVERIFY2(probe.find(0, label) != nullptr,
+                qPrintable(label + QStringLiteral(" in ") + probe.texts(0).join(QStringLiteral(" | "))));
+        }
+    }
+
     void laneDocumentFoldsTextAndGroupsStages()
     {
         tarvex::test::TestHome home;
