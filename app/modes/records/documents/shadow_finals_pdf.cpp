@@ -285,8 +285,8 @@ pdf::PdfElementPtr block(const QString& label, const StageImages& images, const 
         2.0);
 }
 
-pdf::PdfElementPtr stagePage(const ShadowPdfContext& context, const QString& heading, const QList<int>& stages,
-    const QList<StageImages>& images, double contentHeight)
+QList<pdf::PdfElementPtr> stagePage(const ShadowPdfContext& context, const QString& heading,
+    const QList<int>& stages, const QList<StageImages>& images, double contentHeight)
 {
     QList<pdf::PdfElementPtr> parts { header(context) };
     if (!heading.isEmpty()) {
@@ -308,8 +308,7 @@ pdf::PdfElementPtr stagePage(const ShadowPdfContext& context, const QString& hea
         parts.append(block(label, images.value(stage), result ? oneDecimal(result->userScore) : dash,
             result ? oneDecimal(result->opponentScore) : dash, side));
     }
-    parts.append(shadowPdfFooter(context.date));
-    return pdf::pdfColumn(parts, 4.0);
+    return parts;
 }
 
 QList<training::Shot> stageShots(const QList<QList<training::Shot>>& stages, int stage)
@@ -339,33 +338,29 @@ QByteArray buildShadowFinalsPdf(const ShadowFinalsResult& result, ShadowPdfFlow 
         targetImage(context, allOpponent, true, kAllShotsImage) };
 
     pdf::PdfDocument document;
-    const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4().landscape();
-    const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(kPageMargin);
-    const double contentHeight = format.height - margins.vertical();
-    const pdf::PdfElementPtr summaryTop
-        = pdf::pdfColumn({ header(context), resultBox(context), pdf::pdfSpace(0, 10),
+    const double contentHeight
+        = pdf::PdfPageFormat::a4().landscape().height - pdf::PdfEdgeInsets::all(kPageMargin).vertical();
+    addShadowPdfPage(document,
+        { pdf::pdfColumn({ header(context), resultBox(context), pdf::pdfSpace(0, 10),
             pdf::pdfText(QStringLiteral("Stage Comparison"), style(pdf::PdfFont::helveticaBold, 12),
                 pdf::PdfTextAlign::center),
-            pdf::pdfSpace(0, 4), stageTable(context, document) });
-    const double used = summaryTop->measure(document, format.width - margins.horizontal()).height();
-    const pdf::PdfElementPtr foot = shadowPdfFooter(context.date);
-    const double footHeight = foot->measure(document, format.width - margins.horizontal()).height();
-    pdf::addPdfPage(document, format, margins,
-        pdf::pdfColumn({ summaryTop, pdf::pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
-
+            pdf::pdfSpace(0, 4), stageTable(context, document) }) },
+        context.date);
     if (context.lane()) {
-        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 0, 1, 2 }, images, contentHeight));
-        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 3, 4, 5 }, images, contentHeight));
-        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 6, 7, 8 }, images, contentHeight));
+        addShadowPdfPage(document, stagePage(context, {}, { 0, 1, 2 }, images, contentHeight), context.date);
+        addShadowPdfPage(document, stagePage(context, {}, { 3, 4, 5 }, images, contentHeight), context.date);
+        addShadowPdfPage(document, stagePage(context, {}, { 6, 7, 8 }, images, contentHeight), context.date);
     } else {
-        pdf::addPdfPage(document, format, margins,
-            stagePage(context, QStringLiteral("FIRST STAGE"), { 0, 1 }, images, contentHeight));
-        pdf::addPdfPage(document, format, margins,
+        addShadowPdfPage(document,
+            stagePage(context, QStringLiteral("FIRST STAGE"), { 0, 1 }, images, contentHeight), context.date);
+        addShadowPdfPage(document,
             stagePage(
-                context, QStringLiteral("ELIMINATION  -  S3..S6"), { 2, 3, 4, 5 }, images, contentHeight));
-        pdf::addPdfPage(document, format, margins,
+                context, QStringLiteral("ELIMINATION  -  S3..S6"), { 2, 3, 4, 5 }, images, contentHeight),
+            context.date);
+        addShadowPdfPage(document,
             stagePage(context, QStringLiteral("ELIMINATION  -  S7..S9  (S8=BRONZE, S9=GOLD)"), { 6, 7, 8 },
-                images, contentHeight));
+                images, contentHeight),
+            context.date);
     }
     QList<pdf::PdfElementPtr> last { header(context) };
     if (!context.lane()) {
@@ -374,8 +369,7 @@ QByteArray buildShadowFinalsPdf(const ShadowFinalsResult& result, ShadowPdfFlow 
     last.append(namesLine(context));
     last.append(block(QStringLiteral("All 24 Shots"), all, oneDecimal(result.userTotal),
         oneDecimal(result.opponentTotal), std::max(60.0, contentHeight - 150.0)));
-    last.append(shadowPdfFooter(context.date));
-    pdf::addPdfPage(document, format, margins, pdf::pdfColumn(last, 4.0));
+    addShadowPdfPage(document, last, context.date);
     return document.save();
 }
 
