@@ -167,12 +167,12 @@ pdf::PdfElementPtr finalGroupCell(
         running += shots[i];
         taken.append(shots[i]);
     }
-    lines.append(pdf::pdfText(QString::number(running, 'f', 1),
+    lines.append(pdf::pdfText(oneDecimalText(running),
         fieldStyle(user ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7),
         pdf::PdfTextAlign::center));
     for (double shot : taken) {
-        lines.append(pdf::pdfText(QString::number(shot, 'f', 1), fieldStyle(pdf::PdfFont::helvetica, 6.5),
-            pdf::PdfTextAlign::center));
+        lines.append(pdf::pdfText(
+            oneDecimalText(shot), fieldStyle(pdf::PdfFont::helvetica, 6.5), pdf::PdfTextAlign::center));
     }
     return pdf::pdfColumn(lines);
 }
@@ -223,8 +223,8 @@ pdf::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow
             line.emplace_back(finalGroupCell(row.shots, group, running, row.isUser));
         }
         line.emplace_back(
-            toSideOfCell(pdf::pdfText(QString::number(row.total, 'f', 1),
-                             fieldStyle(pdf::PdfFont::helveticaBold, 7), pdf::PdfTextAlign::right),
+            toSideOfCell(pdf::pdfText(oneDecimalText(row.total), fieldStyle(pdf::PdfFont::helveticaBold, 7),
+                             pdf::PdfTextAlign::right),
                 kTopRight));
         line.emplace_back(toSideOfCell(pdf::pdfText(finalRemark(row), fieldStyle(pdf::PdfFont::helvetica, 7)),
             pdf::PdfAlignment::topLeft()));

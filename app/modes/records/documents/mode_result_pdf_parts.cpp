@@ -273,6 +273,11 @@ pdf::PdfElementPtr shadowImageCell(const std::optional<QByteArray>& image, const
     return pdf::pdfColumn({ picture, pdf::pdfText(caption, small, pdf::PdfTextAlign::center) }, 2.0, false, 0.0);
 }
 
+QString oneDecimalText(double value)
+{
+    return std::isnan(value) ? QStringLiteral("NaN") : QString::number(value, 'f', 1);
+}
+
 pdf::PdfElementPtr shadowPdfFooter(const QString& date)
 {
     return pdf::pdfColumn({ pdf::pdfRule(0.3, Qt::black, 6.0, 4.0),

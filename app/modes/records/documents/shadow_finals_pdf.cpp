@@ -43,7 +43,7 @@ struct ShadowPdfContext {
 
 QString oneDecimal(double value)
 {
-    return QString::number(value, 'f', 1);
+    return oneDecimalText(value);
 }
 
 pdf::PdfTextStyle style(pdf::PdfFont font, double size)

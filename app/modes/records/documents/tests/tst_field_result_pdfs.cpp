@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+#include <limits>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -241,6 +243,20 @@ private slots:
                                          : left + (width - textWidth) / 2;
         QVERIFY2(std::abs(run->x - expected) < 1.5,
             qPrintable(QStringLiteral("%1 at %2, not %3").arg(text).arg(run->x).arg(expected)));
+    }
+
+    void aValueThatIsNoNumberPrintsAsNaN()
+    {
+        // A finalist whose total and one shot are not numbers: the cells say so in the document's
+        // words, "NaN", where the number formatter wrote "nan".
+        mode_records::TxFinalsPdfRecord record = txFinalsRecord();
+        record.standings[2].total = std::numeric_limits<double>::quiet_NaN();
+        record.standings[2].shots[0] = std::numeric_limits<double>::quiet_NaN();
+        const test::PdfProbe probe = test::PdfProbe::read(buildTxFinalsPdf(record, FieldPdfFlow::desktop));
+        QVERIFY(probe.valid);
+        // The total, the shot and the running totals after it.
+        QCOMPARE(probe.containing(QStringLiteral("NaN")).size(), 2 + 9);
+        QVERIFY(probe.containing(QStringLiteral("nan")).isEmpty());
     }
 
     // An event scored in tenths: each series in tenths, adding up to the total beside them.
