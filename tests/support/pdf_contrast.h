@@ -17,7 +17,10 @@ namespace tarvex::test
 // them (a stripe, a header's fill, the paper), each as "page N "text" ratio:1". The pages are
 // drawn by pdftoppm; each text is judged in the box from its baseline's start up to its size,
 // about as wide as its letters. A text without a letter or digit (a rule, a dash) is left out.
-inline QStringList lowContrastPdfTexts(const QString& path, double minimum = 4.5)
+// With largeReadsAtThree, a large text (14 pt bold and over, or 18 pt and over) is held to 3 : 1,
+// as a heading or a big figure reads.
+inline QStringList lowContrastPdfTexts(
+    const QString& path, double minimum = 4.5, bool largeReadsAtThree = false)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -44,7 +47,9 @@ inline QStringList lowContrastPdfTexts(const QString& path, double minimum = 4.5
             const QRect box(qRound(run.x * kScale), qRound((run.y - 0.72 * run.size) * kScale),
                 qRound(width * kScale), qRound(0.8 * run.size * kScale));
             const double ratio = pictureContrastWithin(picture, box);
-            if (ratio < minimum) {
+            const bool large
+                = run.size >= 18.0 || (run.size >= 14.0 && run.font.contains(QLatin1String("Bold")));
+            if (ratio < (largeReadsAtThree && large ? std::min(minimum, 3.0) : minimum)) {
                 found << QStringLiteral("page %1 \"%2\" %3:1")
                              .arg(page + 1)
                              .arg(text.left(40))

@@ -2,6 +2,7 @@
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 
@@ -18,6 +19,8 @@ using training::MatchPhase;
 namespace
 {
 
+constexpr int kHeaderSignSize = 20;
+
 QPushButton* headerIconButton(const QString& glyph, const QString& tip, const QString& key, QWidget* parent)
 {
     auto* button = new QPushButton(glyph, parent);
@@ -30,6 +33,15 @@ QPushButton* headerIconButton(const QString& glyph, const QString& tip, const QS
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
                                          "padding: 0; font-size: 18px; }")
                               .arg(laneCss(laneSurface::text)));
+    return button;
+}
+
+// The kit's painted sign in the header's ink, where a text glyph would take the font's own weight.
+QPushButton* headerSignButton(shell::KitIcon sign, const QString& tip, const QString& key, QWidget* parent)
+{
+    QPushButton* button = headerIconButton(QString(), tip, key, parent);
+    button->setIcon(shell::kitIcon(sign, laneSurface::text, kHeaderSignSize));
+    button->setIconSize(QSize(kHeaderSignSize, kHeaderSignSize));
     return button;
 }
 
@@ -63,7 +75,7 @@ ShootingHeaderBar::ShootingHeaderBar(Actions actions, QWidget* parent)
         row->addWidget(m_home);
     }
     if (actions.onConnectionSettings) {
-        m_gear = headerIconButton(QStringLiteral("\u2699"), QStringLiteral("Connection settings"),
+        m_gear = headerSignButton(shell::KitIcon::gear, QStringLiteral("Connection settings"),
             QStringLiteral("live_gear_button"), this);
         connect(m_gear, &QPushButton::clicked, this, actions.onConnectionSettings);
         row->addWidget(m_gear);

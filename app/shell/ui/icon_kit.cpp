@@ -1,6 +1,7 @@
 #include "shell/ui/icon_kit.h"
 
 #include "shell/ui/icon_kit_figures.h"
+#include "shell/ui/icon_kit_gear.h"
 #include "shell/ui/icon_kit_sharing.h"
 
 #include <QPainter>
@@ -937,6 +938,8 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintSharingIcon(p, icon);
     } else if (icon >= KitIcon::trendingDown && icon <= KitIcon::dash) {
         paintFigureIcon(p, icon);
+    } else if (icon == KitIcon::gear) {
+        paintGearIcon(p);
     } else {
         paintToolIcon(p, icon);
     }

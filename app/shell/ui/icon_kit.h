@@ -149,6 +149,8 @@ enum class KitIcon {
     arrowDown,
     average,
     dash,
+    // A toothed wheel: settings.
+    gear,
     // Headband panels, drawn in fractions of their side.
     head,
     list,
