@@ -214,11 +214,13 @@ void CompetitionUpgradeSteps::v33()
 ))"));
     // The events of one competition and event type that differ by gender or category share a group,
     // and each numbered its relays from 1: a relay whose number its group already holds takes the next
-    // free one, so that it keeps its lanes and their shots. The relay entered first keeps its number.
+    // free one, so that it keeps its lanes and their shots. The relays of the event entered first keep
+    // their numbers.
     QHash<QString, QSet<qint64>> numbersOfGroup;
     for (const Json& relay :
         m_db.rawQuery(QStringLiteral("SELECT id, compEventId, relayNumber, status, targetCount, startedAt, "
-                                     "completedAt FROM relays ORDER BY rowid"))) {
+                                     "completedAt FROM relays ORDER BY (SELECT ce.rowid FROM comp_events ce "
+                                     "WHERE ce.id = relays.compEventId), relayNumber, rowid"))) {
         const QString event
             = relay["compEventId"].is_string() ? relay["compEventId"].get<QString>() : QString();
         const auto group = groupOfEvent.constFind(event);

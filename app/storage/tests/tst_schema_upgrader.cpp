@@ -285,15 +285,19 @@ private Q_SLOTS:
     {
         QTest::addColumn<QList<int>>("womensRelays");
         QTest::addColumn<QList<int>>("numbersAfter");
-        QTest::addRow("relay 1 twice") << QList<int> { 1 } << QList<int> { 2 };
-        QTest::addRow("relays 1 and 2 beside 1") << QList<int> { 1, 2 } << QList<int> { 2, 3 };
-        QTest::addRow("a number not yet held") << QList<int> { 4 } << QList<int> { 4 };
+        // A men's relay 2 entered after the women's relays keeps its number.
+        QTest::addColumn<bool>("laterMensRelay");
+        QTest::addRow("relay 1 twice") << QList<int> { 1 } << QList<int> { 2 } << false;
+        QTest::addRow("relays 1 and 2 beside 1") << QList<int> { 1, 2 } << QList<int> { 2, 3 } << false;
+        QTest::addRow("a number not yet held") << QList<int> { 4 } << QList<int> { 4 } << false;
+        QTest::addRow("men's relays 1 and 2 first") << QList<int> { 1 } << QList<int> { 3 } << true;
     }
 
     void relaysOfEventsSharingAGroupKeepTheirLanes()
     {
         QFETCH(QList<int>, womensRelays);
         QFETCH(QList<int>, numbersAfter);
+        QFETCH(bool, laterMensRelay);
         QVERIFY(placeFixture(30));
         {
             Database before(dbPath());
@@ -316,12 +320,20 @@ private Q_SLOTS:
                                    "9.4, 't')"),
                     { 100 + i });
             }
+            if (laterMensRelay) {
+                before.execute(QStringLiteral(
+                    "INSERT INTO relays (id, compEventId, relayNumber) VALUES ('r-m2', 'e-ap', 2)"));
+            }
         }
         auto helper = standardHelper();
         Database* db = opened(*helper);
         QVERIFY(db);
         QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(DISTINCT relayGroupId) FROM relays")), 1);
         QCOMPARE(count(*db, QStringLiteral("SELECT relayNumber FROM relays WHERE id = 'r-1'")), 1);
+        if (laterMensRelay) {
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM relays WHERE id = 'r-m2'")), 1);
+            QCOMPARE(count(*db, QStringLiteral("SELECT relayNumber FROM relays WHERE id = 'r-m2'")), 2);
+        }
         for (qsizetype i = 0; i < womensRelays.size(); ++i) {
             const QString relay = QStringLiteral("r-w%1").arg(i);
             QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM relays WHERE id = ?"), { relay }), 1);
