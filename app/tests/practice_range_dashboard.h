@@ -114,6 +114,17 @@ inline range::RangeDashboardScreen* openConnectedPracticeDashboard(
     return dashboard;
 }
 
+// The card of the available target at ip; null when none is listed.
+inline range::TargetCard* availableTargetAt(range::TargetControlsBar* bar, const QString& ip)
+{
+    for (range::TargetCard* card : bar->targetCards()) {
+        if (card->device().ip == ip) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
 // One run of the application as a range controller over the eight fake targets, in a home of its own.
 struct PracticeRangeRun {
     // The pages the dashboard opens, as the application's start hands them over; it outlives the window.
@@ -125,9 +136,21 @@ struct PracticeRangeRun {
     // The connected practice dashboard; null when a step does not come.
     range::RangeDashboardScreen* openDashboard()
     {
+        registerScreens();
+        return openConnectedPracticeDashboard(app, fakes);
+    }
+
+    // The practice dashboard listing the eight targets, none connected yet.
+    range::RangeDashboardScreen* openDashboardListingTargets()
+    {
+        registerScreens();
+        return openPracticeDashboardListingTargets(app, fakes);
+    }
+
+    void registerScreens()
+    {
         range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
         range::registerRangeDashboard(app.routes.roles, tarvex::test::registry(), pages);
-        return openConnectedPracticeDashboard(app, fakes);
     }
 
     // What a run leaves in the process-wide slots.

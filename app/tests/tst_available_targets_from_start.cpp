@@ -18,21 +18,6 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 
-namespace
-{
-
-range::TargetCard* cardOf(range::TargetControlsBar* bar, const QString& ip)
-{
-    for (range::TargetCard* card : bar->targetCards()) {
-        if (card->device().ip == ip) {
-            return card;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 class TstAvailableTargetsFromStart : public QObject
 {
     Q_OBJECT
@@ -46,14 +31,11 @@ private Q_SLOTS:
     void aTargetThatStopsAnsweringStaysListedAndItsConnectSaysItFailed()
     {
         test::PracticeRangeRun run;
-        range::registerRangeLaneScreens(run.app.routes.roles, tarvex::test::registry());
-        range::registerRangeDashboard(
-            run.app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
-        range::RangeDashboardScreen* dashboard = test::openPracticeDashboardListingTargets(run.app, run.fakes);
+        range::RangeDashboardScreen* dashboard = run.openDashboardListingTargets();
         QVERIFY(dashboard != nullptr);
         range::TargetControlsBar* bar = dashboard->targetControlsBar();
         const QString silent = QStringLiteral("127.0.0.9");
-        QVERIFY(cardOf(bar, silent) != nullptr);
+        QVERIFY(test::availableTargetAt(bar, silent) != nullptr);
 
         // Lane 8's target goes away: nothing listens on its address any more.
         run.fakes->targets.pop_back();
@@ -63,7 +45,7 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return !scan->isScanning(); }, 20000));
         test::spinFor(200);
         QCOMPARE(bar->targetCards().size(), 8);
-        QVERIFY(cardOf(bar, silent) != nullptr);
+        QVERIFY(test::availableTargetAt(bar, silent) != nullptr);
 
         test::LogCapture log;
         shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(dashboard);
@@ -76,10 +58,10 @@ private Q_SLOTS:
 
         // Its CONNECT comes back once the bulk connect is over.
         QVERIFY(test::waitUntil([&] {
-            range::TargetCard* card = cardOf(bar, silent);
+            range::TargetCard* card = test::availableTargetAt(bar, silent);
             return card != nullptr && card->connectButton()->isEnabled() && card->connectButton()->isVisible();
         }));
-        QTest::mouseClick(cardOf(bar, silent)->connectButton(), Qt::LeftButton);
+        QTest::mouseClick(test::availableTargetAt(bar, silent)->connectButton(), Qt::LeftButton);
         QVERIFY(test::waitUntil(
             [&] { return messenger->currentText() == QStringLiteral("Failed to connect to ") + silent; }, 15000));
         QCOMPARE(lanes.getConnectedLanes().size(), qsizetype(7));

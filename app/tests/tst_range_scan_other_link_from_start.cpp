@@ -17,21 +17,6 @@ namespace test = ::tarvex::test;
 
 using namespace tarvex;
 
-namespace
-{
-
-range::TargetCard* cardOf(range::TargetControlsBar* bar, const QString& ip)
-{
-    for (range::TargetCard* card : bar->targetCards()) {
-        if (card->device().ip == ip) {
-            return card;
-        }
-    }
-    return nullptr;
-}
-
-} // namespace
-
 class TstRangeScanOtherLinkFromStart : public QObject
 {
     Q_OBJECT
@@ -46,11 +31,7 @@ private Q_SLOTS:
     void aConnectedTargetIsNotFoundAgainOnItsOtherLink()
     {
         test::PracticeRangeRun run;
-        range::registerRangeLaneScreens(run.app.routes.roles, tarvex::test::registry());
-        range::registerRangeDashboard(
-            run.app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
-        range::RangeDashboardScreen* dashboard
-            = test::openPracticeDashboardListingTargets(run.app, run.fakes);
+        range::RangeDashboardScreen* dashboard = run.openDashboardListingTargets();
         QVERIFY(dashboard != nullptr);
         range::TargetControlsBar* bar = dashboard->targetControlsBar();
         QCOMPARE(bar->targetCards().size(), 8);
@@ -83,7 +64,7 @@ private Q_SLOTS:
         test::spinFor(300);
         QCOMPARE(sameTarget.connectionCount(), 0);
         // Every target found is on its lane: none is left to offer, the other link least of all.
-        QVERIFY(cardOf(bar, otherLink) == nullptr);
+        QVERIFY(test::availableTargetAt(bar, otherLink) == nullptr);
         QVERIFY(bar->targetCards().isEmpty());
     }
 };

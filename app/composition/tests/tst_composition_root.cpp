@@ -33,6 +33,21 @@ using namespace tarvex::composition;
 using RootCheck = std::function<bool(CompositionRoot&)>;
 Q_DECLARE_METATYPE(RootCheck)
 
+// A root with its screens and services registered, in a home of its own.
+struct RegisteredRoot {
+    test::TestHome home;
+    shell::ServiceLocator& locator = tarvex::test::registry();
+    CompositionRoot root { locator };
+
+    RegisteredRoot()
+    {
+        root.registerScreens();
+        QCoro::waitFor(root.registerServices());
+    }
+    // The services go before the registers their builders hold.
+    ~RegisteredRoot() { locator.reset(); }
+};
+
 class tst_CompositionRoot : public QObject
 {
     Q_OBJECT
@@ -49,17 +64,11 @@ private Q_SLOTS:
     // the report with the film's action, and the certificate.
     void theRootsReportPagesReachTheRegistryFilled()
     {
-        test::TestHome home;
-        shell::ServiceLocator& locator = tarvex::test::registry();
-        CompositionRoot root(locator);
-        // The services go before the registers their builders hold.
-        const auto reset = qScopeGuard([&locator] { locator.reset(); });
-        root.registerScreens();
-        QCoro::waitFor(root.registerServices());
+        RegisteredRoot registered;
 
         const std::shared_ptr<const players::ui::MatchReportPages> pages
-            = players::ui::registeredMatchReportPages(locator);
-        QCOMPARE(pages.get(), &root.reportPages());
+            = players::ui::registeredMatchReportPages(registered.locator);
+        QCOMPARE(pages.get(), &registered.root.reportPages());
         QVERIFY(pages->report);
         QVERIFY(pages->certificate);
         players::ui::MatchReportRequest request;
@@ -79,12 +88,8 @@ private Q_SLOTS:
     // service is one for the process.
     void anOfflineStartRegistersNoCloudService()
     {
-        test::TestHome home;
-        shell::ServiceLocator& locator = tarvex::test::registry();
-        CompositionRoot root(locator);
-        const auto reset = qScopeGuard([&locator] { locator.reset(); });
-        root.registerScreens();
-        QCoro::waitFor(root.registerServices());
+        RegisteredRoot registered;
+        shell::ServiceLocator& locator = registered.locator;
 
         QVERIFY(!locator.isRegistered<accounts::AuthService>());
         QVERIFY(!locator.isRegistered<accounts::CloudDocumentStore>());
@@ -105,13 +110,8 @@ private Q_SLOTS:
     // own words, so a start-up log shows what the run has.
     void everyRegistrationSaysSoOnce()
     {
-        test::TestHome home;
         test::LogCapture log;
-        shell::ServiceLocator& locator = tarvex::test::registry();
-        CompositionRoot root(locator);
-        const auto reset = qScopeGuard([&locator] { locator.reset(); });
-        root.registerScreens();
-        QCoro::waitFor(root.registerServices());
+        RegisteredRoot registered;
         for (const char* service : { "Announcer", "FirebaseCompetitionSyncService", "LaneManager",
                  "OperationsLogService", "TimerService", "SessionService", "StressTestService",
                  "ControllerService", "PracticeProgressService", "FirebasePushService",

@@ -62,6 +62,18 @@ bool stopLane(ControllerFixture& f, int lane)
     return run(f.controller->laneCommands().stopLaneWithAck(lane))->done;
 }
 
+// Lane 3's practice match under way on target: registered, started, its phase told to the target.
+bool startPracticeMatch(ControllerFixture& f, FakeTarget& target)
+{
+    if (!f.registerTarget(target, QStringLiteral("Lane 03"))) {
+        return false;
+    }
+    answerPractice(target, true);
+    f.lanes.configureLane(3, laneShooter(3), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+    return startLane(f, 3)
+        && tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); });
+}
+
 } // namespace
 
 class tst_PracticeBlackBox : public QObject
@@ -73,12 +85,7 @@ private Q_SLOTS:
     {
         ControllerFixture f(practiceTiming());
         FakeTarget& target = f.addTarget(3, 43);
-        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
-        answerPractice(target, true);
-        f.lanes.configureLane(
-            3, laneShooter(3), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
-        QVERIFY(startLane(f, 3));
-        QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));
+        QVERIFY(startPracticeMatch(f, target));
 
         tarvex::target::TargetBlackBoxLink* session = f.controller->practiceBlackBoxes().session(3);
         QVERIFY(session != nullptr);
@@ -214,12 +221,7 @@ private Q_SLOTS:
         timing.links.autoReconnectIntervalMs = 150;
         ControllerFixture f(timing);
         FakeTarget& target = f.addTarget(3, 43);
-        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
-        answerPractice(target, true);
-        f.lanes.configureLane(
-            3, laneShooter(3), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
-        QVERIFY(startLane(f, 3));
-        QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));
+        QVERIFY(startPracticeMatch(f, target));
         const qsizetype checksBefore = commandsWith(target, "COMP_CHECK").size();
         // While the link is down the target keeps counting the shots it cannot deliver.
         if (!synced) {
