@@ -39,6 +39,20 @@ constexpr int kTitleMinimumWidth = 48;
 
 constexpr int kBarIconSize = 18;
 const QColor kBarIconColour { 0xC9, 0xD1, 0xD9 };
+// The ink of a control while its panel is open: the same orange its text takes.
+const QColor kBarHighlight { 0xFF, 0x6B, 0x35 };
+// A stress test that runs marks its control and its More item green.
+const QColor kStressRunning { 0x3F, 0xB9, 0x50 };
+
+// A control's sign, in the highlight's ink while the control is checked (its panel open): a sign
+// without text shows the highlight only this way.
+QIcon barSign(shell::KitIcon sign, const QColor& ink = kBarIconColour)
+{
+    QIcon icon = shell::kitIcon(sign, ink, kBarIconSize);
+    icon.addPixmap(shell::kitIcon(sign, kBarHighlight, kBarIconSize).pixmap(kBarIconSize, kBarIconSize),
+        QIcon::Normal, QIcon::On);
+    return icon;
+}
 
 // The sign an icon-only control carries, so that what it does shows without its tooltip.
 std::optional<shell::KitIcon> barIcon(AppBarControl control)
@@ -77,6 +91,21 @@ std::optional<shell::KitIcon> barIcon(AppBarControl control)
     default:
         return std::nullopt;
     }
+}
+
+// The sign of a More item: the same as its control's on the bar.
+std::optional<shell::KitIcon> moreItemSign(const QString& value)
+{
+    static const QHash<QString, AppBarControl> controls {
+        { QStringLiteral("squads"), AppBarControl::squads },
+        { QStringLiteral("past_sessions"), AppBarControl::pastSessions },
+        { QStringLiteral("ops_browser"), AppBarControl::opsBrowser },
+        { QStringLiteral("settings"), AppBarControl::settings },
+        { QStringLiteral("ota"), AppBarControl::firmwareUpdate },
+        { QStringLiteral("stress"), AppBarControl::stressTest },
+    };
+    const auto found = controls.constFind(value);
+    return found == controls.cend() ? std::nullopt : barIcon(*found);
 }
 
 } // namespace
@@ -248,10 +277,17 @@ QToolButton* DashboardAppBar::button(AppBarControl control, const QString& wideT
     // Below the wide class, and for the icon-only controls, the control's sign with the tooltip.
     const bool named = isWide(m_view.facts.width) && !wideText.isEmpty();
     const std::optional<shell::KitIcon> sign = barIcon(control);
-    if (named || !sign) {
+    // Of the worded controls, Players and Scan carry their sign before the word as well.
+    const bool signedWord = control == AppBarControl::players || control == AppBarControl::scan;
+    if (!sign || (named && !signedWord)) {
         tool->setText(named ? wideText : tip);
+    } else if (named) {
+        tool->setText(wideText);
+        tool->setIcon(barSign(*sign));
+        tool->setIconSize(QSize(kBarIconSize, kBarIconSize));
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     } else {
-        tool->setIcon(shell::kitIcon(*sign, kBarIconColour, kBarIconSize));
+        tool->setIcon(barSign(*sign));
         tool->setIconSize(QSize(kBarIconSize, kBarIconSize));
         tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
         // As narrow as the one-letter face it replaces, so the title keeps its room.
@@ -394,7 +430,9 @@ void DashboardAppBar::update(const AppBarView& view)
     if (QToolButton* stress = tool(AppBarControl::stressTest)) {
         stress->setEnabled(stressTestEnabled(view.facts));
         stress->setToolTip(stressTestTooltip(view.facts));
-        stress->setStyleSheet(view.facts.stressTestRunning ? QStringLiteral("color: #3FB950;") : QString());
+        // The control shows only its sign, so the sign is what turns green.
+        stress->setIcon(view.facts.stressTestRunning ? barSign(shell::KitIcon::heartMonitor, kStressRunning)
+                                                     : barSign(shell::KitIcon::heartMonitor));
     }
     if (QToolButton* more = tool(AppBarControl::more)) {
         m_moreItems = moreMenuItems(view.facts);
@@ -406,6 +444,11 @@ void DashboardAppBar::update(const AppBarView& view)
                     : item.label + QLatin1Char('\n') + item.secondLine);
             action->setObjectName(item.value);
             action->setEnabled(item.enabled);
+            if (const std::optional<shell::KitIcon> sign = moreItemSign(item.value)) {
+                const bool running = item.value == QStringLiteral("stress") && view.facts.stressTestRunning;
+                action->setIcon(
+                    shell::kitIcon(*sign, running ? kStressRunning : kBarIconColour, kBarIconSize));
+            }
             const QString value = item.value;
             connect(action, &QAction::triggered, this, [this, value] {
                 if (m_actions.moreChosen) {
