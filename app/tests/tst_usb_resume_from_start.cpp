@@ -347,6 +347,16 @@ private Q_SLOTS:
                 ? QStringLiteral("In Sync")
                 : QStringLiteral("MISMATCH (%1 shots behind)").arg(internal.toInt() - onDrive.toInt()));
         QCOMPARE(resumeLabel(verify, QStringLiteral("verify_USBDrive")), QStringLiteral("PEN"));
+        // The check in green when both hold the same shots, else the warning in amber: the kit's signs.
+        QCOMPARE(verify->findChild<QLabel*>(QStringLiteral("verifyIcon"))
+                     ->pixmap()
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(internal == onDrive ? shell::KitIcon::checkCircle : shell::KitIcon::warning,
+                internal == onDrive ? QColor(0x4C, 0xAF, 0x50) : QColor(0xFF, 0xC1, 0x07), 24)
+                .pixmap(24, 24)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
         QTest::mouseClick(verify->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.window) == nullptr; }));
 

@@ -26,6 +26,7 @@ const QColor kUsbGreen(0x4C, 0xAF, 0x50);
 const QColor kUsbOrange(0xFF, 0x98, 0x00);
 const QColor kUsbRed(0xE5, 0x39, 0x35);
 const QColor kUsbGrey(0x9E, 0x9E, 0x9E);
+const QColor kUsbAmber(0xFF, 0xC1, 0x07);
 
 QPushButton* usbButton(
     const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {})
@@ -246,9 +247,14 @@ QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts
         content->setObjectName(QStringLiteral("usbVerifyDialog"));
         auto* layout = new QVBoxLayout(content);
         auto* title = new QHBoxLayout;
-        title->addWidget(usbBackupLabel(QStringLiteral("verifyIcon"),
-            inSync ? QStringLiteral("\u2714") : QStringLiteral("\u26A0"), content, 18, false,
-            inSync ? kUsbGreen : QColor(0xFF, 0xC1, 0x07)));
+        // The kit's signs in their colours: the check and warning characters came out as colour
+        // pictures or empty boxes, by the fonts at hand.
+        auto* sign = new QLabel(content);
+        sign->setObjectName(QStringLiteral("verifyIcon"));
+        sign->setPixmap(shell::kitIcon(inSync ? shell::KitIcon::checkCircle : shell::KitIcon::warning,
+            inSync ? kUsbGreen : kUsbAmber, 24)
+                            .pixmap(24, 24));
+        title->addWidget(sign);
         title->addWidget(usbBackupLabel(QStringLiteral("dialogTitle"),
                              QStringLiteral("USB Sync Verification"), content, 16, true),
             1);
