@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <optional>
@@ -106,6 +108,51 @@ std::optional<shell::KitIcon> moreItemSign(const QString& value)
     };
     const auto found = controls.constFind(value);
     return found == controls.cend() ? std::nullopt : barIcon(*found);
+}
+
+// The menus' panel is the theme's card face; a closed item's words take the disabled grey that
+// reads there, as the menu's own closed items do.
+const QColor kMenuFace = shell::palette::card;
+
+// A closed item with its reason: the label and, on a line of its own under it, the reason, both in
+// the disabled grey, the sign in it too. A menu item has one line of text, so the two lines are a
+// face of their own.
+QWidgetAction* reasonedMoreItem(
+    QMenu* menu, const MoreMenuItem& item, const std::optional<shell::KitIcon>& sign)
+{
+    const QColor ink = shell::disabledTextOn(kMenuFace);
+    auto* action = new QWidgetAction(menu);
+    action->setText(item.label);
+    auto* face = new QWidget;
+    face->setObjectName(item.value + QStringLiteral("Item"));
+    // On the menu's panel, not on the theme's page ground.
+    face->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(face->objectName()));
+    auto* row = new QHBoxLayout(face);
+    // In line with the signs and words of the menu's own items.
+    row->setContentsMargins(0, 4, 24, 4);
+    row->setSpacing(15);
+    if (sign) {
+        auto* drawn = new QLabel(face);
+        drawn->setObjectName(QStringLiteral("moreItemSign"));
+        drawn->setPixmap(shell::kitIcon(*sign, ink, kBarIconSize).pixmap(kBarIconSize, kBarIconSize));
+        row->addWidget(drawn, 0, Qt::AlignTop);
+    }
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    auto* label = new QLabel(item.label, face);
+    label->setObjectName(QStringLiteral("moreItemLabel"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
+    auto* reason = new QLabel(item.secondLine, face);
+    reason->setObjectName(QStringLiteral("moreItemReason"));
+    reason->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; font-size: 11px;").arg(ink.name()));
+    lines->addWidget(label);
+    lines->addWidget(reason);
+    row->addLayout(lines, 1);
+    action->setDefaultWidget(face);
+    action->setEnabled(false);
+    menu->addAction(action);
+    return action;
 }
 
 } // namespace
@@ -439,16 +486,21 @@ void DashboardAppBar::update(const AppBarView& view)
         QMenu* menu = more->menu();
         menu->clear();
         for (const MoreMenuItem& item : m_moreItems) {
-            QAction* action = menu->addAction(item.enabled || item.secondLine.isEmpty()
-                    ? item.label
-                    : item.label + QLatin1Char('\n') + item.secondLine);
-            action->setObjectName(item.value);
-            action->setEnabled(item.enabled);
-            if (const std::optional<shell::KitIcon> sign = moreItemSign(item.value)) {
-                const bool running = item.value == QStringLiteral("stress") && view.facts.stressTestRunning;
-                action->setIcon(
-                    shell::kitIcon(*sign, running ? kStressRunning : kBarIconColour, kBarIconSize));
+            const std::optional<shell::KitIcon> sign = moreItemSign(item.value);
+            QAction* action = nullptr;
+            if (!item.enabled && !item.secondLine.isEmpty()) {
+                action = reasonedMoreItem(menu, item, sign);
+            } else {
+                action = menu->addAction(item.label);
+                action->setEnabled(item.enabled);
+                if (sign) {
+                    const bool running
+                        = item.value == QStringLiteral("stress") && view.facts.stressTestRunning;
+                    action->setIcon(
+                        shell::kitIcon(*sign, running ? kStressRunning : kBarIconColour, kBarIconSize));
+                }
             }
+            action->setObjectName(item.value);
             const QString value = item.value;
             connect(action, &QAction::triggered, this, [this, value] {
                 if (m_actions.moreChosen) {

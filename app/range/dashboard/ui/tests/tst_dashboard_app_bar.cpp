@@ -1,4 +1,5 @@
 #include "range/dashboard/ui/dashboard_app_bar.h"
+#include "shell/ui/menu_placement.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -9,10 +10,13 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <cstdlib>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/popped_menu.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -111,6 +115,9 @@ class tst_DashboardAppBar : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Menus get their panel as in the running application.
+    void initTestCase() { tarvex::shell::MenuPlacement::install(); }
+
     // The lane counts land whenever a lane changes, before or after the window's last layout pass:
     // the bar they leave is the same either way.
     // A control shown as a sign alone marks its open panel (or a running stress test) in the sign
@@ -207,6 +214,58 @@ private Q_SLOTS:
                 }
             }
             QCOMPARE(green, running && item->objectName() == QStringLiteral("stress"));
+        }
+    }
+
+    // While a session runs, Settings and Firmware Update are closed: each shows its reason on a
+    // line of its own under its label, and a closed item is drawn in the disabled grey, readable
+    // and plainly dimmer than an open one (the theme's light text had made them all alike).
+    void aClosedMoreItemShowsItsReasonOnASecondLine()
+    {
+        AppBarWindow w(1200);
+        AppBarView view;
+        view.facts.width = widthClassFor(1200);
+        view.facts.anyTargetConnected = true;
+        view.facts.anySessionActive = true;
+        w.bar->show(view);
+        auto* more = qobject_cast<QToolButton*>(w.bar->control(AppBarControl::more));
+        QVERIFY(more != nullptr);
+        QVERIFY(waitUntil([&] { return more->isVisible(); }));
+        QMenu* menu = more->menu();
+        const auto item = [menu](const char* name) { return menu->findChild<QAction*>(QLatin1String(name)); };
+        const tarvex::test::PoppedMenu seen = tarvex::test::popMenu(more);
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.texts,
+            QStringList({ "Squads", "Past Sessions", "Open Ops in browser", "Settings", "Firmware Update",
+                "Stress Test" }));
+        const QList<std::pair<const char*, QString>> reasons { { "settings", "Stop all sessions to access" },
+            { "ota", "Stop sessions to update firmware" } };
+        for (const auto& [name, reason] : reasons) {
+            auto* closed = qobject_cast<QWidgetAction*>(item(name));
+            QVERIFY2(closed != nullptr, name);
+            QVERIFY(!closed->isEnabled());
+            QWidget* face = closed->defaultWidget();
+            QVERIFY(face != nullptr);
+            auto* label = face->findChild<QLabel*>(QStringLiteral("moreItemLabel"));
+            auto* second = face->findChild<QLabel*>(QStringLiteral("moreItemReason"));
+            QVERIFY(label && second);
+            QCOMPARE(label->text(), closed->text());
+            QCOMPARE(second->text(), reason);
+            QVERIFY(second->geometry().top() >= label->geometry().bottom());
+        }
+        const auto inkOf = [&](const char* name) {
+            return tarvex::test::pictureInkWithin(seen.picture, menu->actionGeometry(item(name)));
+        };
+        const double open = tarvex::test::relativeLuminance(inkOf("squads"));
+        for (const char* name : { "settings", "stress" }) {
+            QVERIFY2(!item(name)->isEnabled(), name);
+            const QRect row = menu->actionGeometry(item(name));
+            const double contrast = tarvex::test::pictureContrastWithin(seen.picture, row);
+            QVERIFY2(
+                contrast >= 4.5, qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(contrast)));
+            const double closed = tarvex::test::relativeLuminance(inkOf(name));
+            QVERIFY2(closed < open * 0.7,
+                qPrintable(QStringLiteral("%1 %2 / %3").arg(QLatin1String(name)).arg(closed).arg(open)));
         }
     }
 
