@@ -324,8 +324,10 @@ QToolButton* DashboardAppBar::button(AppBarControl control, const QString& wideT
     // Below the wide class, and for the icon-only controls, the control's sign with the tooltip.
     const bool named = isWide(m_view.facts.width) && !wideText.isEmpty();
     const std::optional<shell::KitIcon> sign = barIcon(control);
-    // Of the worded controls, Players and Scan carry their sign before the word as well.
-    const bool signedWord = control == AppBarControl::players || control == AppBarControl::scan;
+    // Of the worded controls, Players and Scan carry their sign before the word as well, at full
+    // width: below it the two signs' room is the title's, which they would cut at 1280 pixels.
+    const bool signedWord = m_view.facts.width == WidthClass::full
+        && (control == AppBarControl::players || control == AppBarControl::scan);
     if (!sign || (named && !signedWord)) {
         tool->setText(named ? wideText : tip);
     } else if (named) {

@@ -132,16 +132,16 @@ private Q_SLOTS:
         const int full = 1600;
         QTest::newRow("players panel open, narrow") << narrow << int(AppBarControl::players) << "players"
                                                     << "";
-        QTest::newRow("players panel open, wide") << full << int(AppBarControl::players) << "players"
-                                                  << "PLAYERS";
+        QTest::newRow("players panel open, full width") << full << int(AppBarControl::players) << "players"
+                                                        << "PLAYERS";
         QTest::newRow("lane displays panel open") << narrow << int(AppBarControl::laneDisplays) << "displays"
                                                   << "";
         QTest::newRow("TV panel open") << narrow << int(AppBarControl::tvDisplays) << "tv"
                                        << "";
         QTest::newRow("stress test running") << full << int(AppBarControl::stressTest) << "stress"
                                              << "";
-        QTest::newRow("scan, wide") << full << int(AppBarControl::scan) << ""
-                                    << "SCAN";
+        QTest::newRow("scan, full width") << full << int(AppBarControl::scan) << ""
+                                          << "SCAN";
     }
     void eachControlShowsItsStateInItsSign()
     {
@@ -180,6 +180,26 @@ private Q_SLOTS:
         }
         QCOMPARE(before, 0);
         QVERIFY2(after >= 10, qPrintable(QString::number(after)));
+    }
+
+    // At 1280 pixels the practice bar keeps its whole title: PLAYERS and SCAN are words alone there,
+    // their signs' room being the title's.
+    void aPracticeBarAt1280KeepsItsWholeTitle()
+    {
+        AppBarWindow w(1280);
+        AppBarView view;
+        view.facts.width = widthClassFor(1280);
+        view.rangeType = tarvex::shell::RangeType::range25m;
+        view.knownLanes = 8;
+        w.bar->show(view);
+        tarvex::test::layOutPending();
+        QCOMPARE(w.shownTitle(), QStringLiteral("25M RANGE DASHBOARD"));
+        for (AppBarControl control : { AppBarControl::players, AppBarControl::scan }) {
+            auto* tool = qobject_cast<QToolButton*>(w.bar->control(control));
+            QVERIFY(tool != nullptr);
+            QVERIFY(!tool->text().isEmpty());
+            QVERIFY(tool->icon().isNull());
+        }
     }
 
     // Each item of the More menu has its control's sign; a running stress test's is green.
