@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -149,6 +150,57 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return usb->usbStatusLine() == QStringLiteral("USB: ⚠ disconnected"); }, 10000));
         QVERIFY(app.waitForSnack(QStringLiteral("USB backup disconnected")));
+    }
+
+    // Export to USB Now that cannot write the competition file says so, in red, rather than
+    // reporting a complete export.
+    void aFailedExportToUsbSaysSo()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        app.seedCompetition(2);
+        const QString drive = m_home->volumesPath() + QStringLiteral("/STICK");
+        QVERIFY(QDir().mkpath(drive));
+        // The tests after this one see the volumes folder: the drive goes with the test.
+        const auto unplug = qScopeGuard([drive] { QDir(drive).removeRecursively(); });
+        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
+            tarvex::test::registry().lookup<range::UsbBackupService>());
+        QVERIFY(usb);
+        QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
+        QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
+        const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
+        QVERIFY(usbRelayStarted(app, wizard, 2));
+        range::RangeDashboardScreen* dashboard = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
+            },
+            15000));
+        auto* tools = dashboard->findChild<QMenu*>(QStringLiteral("relayBarToolsMenu"));
+        QVERIFY(tools != nullptr);
+        QAction* exportNow = nullptr;
+        for (QAction* action : tools->actions()) {
+            if (action->data().toString() == QStringLiteral("usb_export")) {
+                exportNow = action;
+            }
+        }
+        QVERIFY(exportNow != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return exportNow->isEnabled(); }));
+        // The competition file's place is taken by a folder: the drive refuses the write.
+        const QString state = folder + QStringLiteral("/competition_state.txc");
+        QFile::remove(state);
+        QVERIFY(QDir().mkpath(state + QStringLiteral("/held")));
+        exportNow->trigger();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.snack().startsWith(QStringLiteral("USB export failed")); }, 10000));
+        QVERIFY(app.snack() != QStringLiteral("Full export to USB complete"));
+        QVERIFY(QFileInfo(state).isDir());
     }
 
     // After the officer ends the relay the drive says what it holds: the relay's lanes, and no relay

@@ -347,6 +347,26 @@ private Q_SLOTS:
                 ? QStringLiteral("In Sync")
                 : QStringLiteral("MISMATCH (%1 shots behind)").arg(internal.toInt() - onDrive.toInt()));
         QCOMPARE(resumeLabel(verify, QStringLiteral("verify_USBDrive")), QStringLiteral("PEN"));
+        // Its title, its status and each row's label stay on one line each, with room round the
+        // dialog's texts.
+        QList<QLabel*> lines { verify->findChild<QLabel*>(QStringLiteral("dialogTitle")),
+            verify->findChild<QLabel*>(QStringLiteral("verify_Status")) };
+        lines += verify->findChildren<QLabel*>(QStringLiteral("verifyLabel"));
+        for (QLabel* line : std::as_const(lines)) {
+            QVERIFY(line != nullptr);
+            QVERIFY2(line->height() < 2 * line->fontMetrics().lineSpacing(), qPrintable(line->text()));
+        }
+        QVERIFY(verify->layout()->contentsMargins().left() >= 20);
+        // The check in green when both hold the same shots, else the warning in amber: the kit's signs.
+        QCOMPARE(verify->findChild<QLabel*>(QStringLiteral("verifyIcon"))
+                     ->pixmap()
+                     .toImage()
+                     .convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(internal == onDrive ? shell::KitIcon::checkCircle : shell::KitIcon::warning,
+                internal == onDrive ? QColor(0x4C, 0xAF, 0x50) : QColor(0xFF, 0xC1, 0x07), 24)
+                .pixmap(24, 24)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
         QTest::mouseClick(verify->findChild<QPushButton*>(QStringLiteral("closeButton")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(app.window) == nullptr; }));
 
@@ -358,6 +378,10 @@ private Q_SLOTS:
         QCOMPARE(
             resumeLabel(settingsDialog, QStringLiteral("usbSettingsDrive")), QStringLiteral("Drive: PEN"));
         QVERIFY(settingsDialog->findChild<QLabel*>(QStringLiteral("currentDrive")) != nullptr);
+        QLabel* settingsTitle = settingsDialog->findChild<QLabel*>(QStringLiteral("dialogTitle"));
+        QVERIFY(settingsTitle != nullptr);
+        QVERIFY2(settingsTitle->height() < 2 * settingsTitle->fontMetrics().lineSpacing(),
+            qPrintable(settingsTitle->text()));
         // The current drive's sign is the drive sign in green.
         QCOMPARE(settingsDialog->findChild<QLabel*>(QStringLiteral("driveIcon"))
                      ->pixmap()

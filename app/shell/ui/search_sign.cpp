@@ -11,8 +11,12 @@ namespace tarvex::shell
 
 QAction* addSearchSign(QLineEdit* field)
 {
-    QAction* sign
-        = field->addAction(kitIcon(KitIcon::search, palette::textMuted, 18), QLineEdit::LeadingPosition);
+    return addSearchSign(field, palette::textMuted);
+}
+
+QAction* addSearchSign(QLineEdit* field, const QColor& ink)
+{
+    QAction* sign = field->addAction(kitIcon(KitIcon::search, ink, 18), QLineEdit::LeadingPosition);
     sign->setObjectName(QStringLiteral("searchSign"));
     return sign;
 }

@@ -10,6 +10,8 @@
 #include <QMenu>
 #include <QResizeEvent>
 #include <QToolButton>
+#include <QVBoxLayout>
+#include <QWidgetAction>
 
 #include <algorithm>
 #include <optional>
@@ -39,6 +41,20 @@ constexpr int kTitleMinimumWidth = 48;
 
 constexpr int kBarIconSize = 18;
 const QColor kBarIconColour { 0xC9, 0xD1, 0xD9 };
+// The ink of a control while its panel is open: the same orange its text takes.
+const QColor kBarHighlight { 0xFF, 0x6B, 0x35 };
+// A stress test that runs marks its control and its More item green.
+const QColor kStressRunning { 0x3F, 0xB9, 0x50 };
+
+// A control's sign, in the highlight's ink while the control is checked (its panel open): a sign
+// without text shows the highlight only this way.
+QIcon barSign(shell::KitIcon sign, const QColor& ink = kBarIconColour)
+{
+    QIcon icon = shell::kitIcon(sign, ink, kBarIconSize);
+    icon.addPixmap(shell::kitIcon(sign, kBarHighlight, kBarIconSize).pixmap(kBarIconSize, kBarIconSize),
+        QIcon::Normal, QIcon::On);
+    return icon;
+}
 
 // The sign an icon-only control carries, so that what it does shows without its tooltip.
 std::optional<shell::KitIcon> barIcon(AppBarControl control)
@@ -77,6 +93,66 @@ std::optional<shell::KitIcon> barIcon(AppBarControl control)
     default:
         return std::nullopt;
     }
+}
+
+// The sign of a More item: the same as its control's on the bar.
+std::optional<shell::KitIcon> moreItemSign(const QString& value)
+{
+    static const QHash<QString, AppBarControl> controls {
+        { QStringLiteral("squads"), AppBarControl::squads },
+        { QStringLiteral("past_sessions"), AppBarControl::pastSessions },
+        { QStringLiteral("ops_browser"), AppBarControl::opsBrowser },
+        { QStringLiteral("settings"), AppBarControl::settings },
+        { QStringLiteral("ota"), AppBarControl::firmwareUpdate },
+        { QStringLiteral("stress"), AppBarControl::stressTest },
+    };
+    const auto found = controls.constFind(value);
+    return found == controls.cend() ? std::nullopt : barIcon(*found);
+}
+
+// The menus' panel is the theme's card face; a closed item's words take the disabled grey that
+// reads there, as the menu's own closed items do.
+const QColor kMenuFace = shell::palette::card;
+
+// A closed item with its reason: the label and, on a line of its own under it, the reason, both in
+// the disabled grey, the sign in it too. A menu item has one line of text, so the two lines are a
+// face of their own.
+QWidgetAction* reasonedMoreItem(
+    QMenu* menu, const MoreMenuItem& item, const std::optional<shell::KitIcon>& sign)
+{
+    const QColor ink = shell::disabledTextOn(kMenuFace);
+    auto* action = new QWidgetAction(menu);
+    action->setText(item.label);
+    auto* face = new QWidget;
+    face->setObjectName(item.value + QStringLiteral("Item"));
+    // On the menu's panel, not on the theme's page ground.
+    face->setStyleSheet(QStringLiteral("#%1 { background: transparent; }").arg(face->objectName()));
+    auto* row = new QHBoxLayout(face);
+    // In line with the signs and words of the menu's own items.
+    row->setContentsMargins(0, 4, 24, 4);
+    row->setSpacing(15);
+    if (sign) {
+        auto* drawn = new QLabel(face);
+        drawn->setObjectName(QStringLiteral("moreItemSign"));
+        drawn->setPixmap(shell::kitIcon(*sign, ink, kBarIconSize).pixmap(kBarIconSize, kBarIconSize));
+        row->addWidget(drawn, 0, Qt::AlignTop);
+    }
+    auto* lines = new QVBoxLayout;
+    lines->setSpacing(0);
+    auto* label = new QLabel(item.label, face);
+    label->setObjectName(QStringLiteral("moreItemLabel"));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(ink.name()));
+    auto* reason = new QLabel(item.secondLine, face);
+    reason->setObjectName(QStringLiteral("moreItemReason"));
+    reason->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; font-size: 11px;").arg(ink.name()));
+    lines->addWidget(label);
+    lines->addWidget(reason);
+    row->addLayout(lines, 1);
+    action->setDefaultWidget(face);
+    action->setEnabled(false);
+    menu->addAction(action);
+    return action;
 }
 
 } // namespace
@@ -248,10 +324,19 @@ QToolButton* DashboardAppBar::button(AppBarControl control, const QString& wideT
     // Below the wide class, and for the icon-only controls, the control's sign with the tooltip.
     const bool named = isWide(m_view.facts.width) && !wideText.isEmpty();
     const std::optional<shell::KitIcon> sign = barIcon(control);
-    if (named || !sign) {
+    // Of the worded controls, Players and Scan carry their sign before the word as well, at full
+    // width: below it the two signs' room is the title's, which they would cut at 1280 pixels.
+    const bool signedWord = m_view.facts.width == WidthClass::full
+        && (control == AppBarControl::players || control == AppBarControl::scan);
+    if (!sign || (named && !signedWord)) {
         tool->setText(named ? wideText : tip);
+    } else if (named) {
+        tool->setText(wideText);
+        tool->setIcon(barSign(*sign));
+        tool->setIconSize(QSize(kBarIconSize, kBarIconSize));
+        tool->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     } else {
-        tool->setIcon(shell::kitIcon(*sign, kBarIconColour, kBarIconSize));
+        tool->setIcon(barSign(*sign));
         tool->setIconSize(QSize(kBarIconSize, kBarIconSize));
         tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
         // As narrow as the one-letter face it replaces, so the title keeps its room.
@@ -394,18 +479,30 @@ void DashboardAppBar::update(const AppBarView& view)
     if (QToolButton* stress = tool(AppBarControl::stressTest)) {
         stress->setEnabled(stressTestEnabled(view.facts));
         stress->setToolTip(stressTestTooltip(view.facts));
-        stress->setStyleSheet(view.facts.stressTestRunning ? QStringLiteral("color: #3FB950;") : QString());
+        // The control shows only its sign, so the sign is what turns green.
+        stress->setIcon(view.facts.stressTestRunning ? barSign(shell::KitIcon::heartMonitor, kStressRunning)
+                                                     : barSign(shell::KitIcon::heartMonitor));
     }
     if (QToolButton* more = tool(AppBarControl::more)) {
         m_moreItems = moreMenuItems(view.facts);
         QMenu* menu = more->menu();
         menu->clear();
         for (const MoreMenuItem& item : m_moreItems) {
-            QAction* action = menu->addAction(item.enabled || item.secondLine.isEmpty()
-                    ? item.label
-                    : item.label + QLatin1Char('\n') + item.secondLine);
+            const std::optional<shell::KitIcon> sign = moreItemSign(item.value);
+            QAction* action = nullptr;
+            if (!item.enabled && !item.secondLine.isEmpty()) {
+                action = reasonedMoreItem(menu, item, sign);
+            } else {
+                action = menu->addAction(item.label);
+                action->setEnabled(item.enabled);
+                if (sign) {
+                    const bool running
+                        = item.value == QStringLiteral("stress") && view.facts.stressTestRunning;
+                    action->setIcon(
+                        shell::kitIcon(*sign, running ? kStressRunning : kBarIconColour, kBarIconSize));
+                }
+            }
             action->setObjectName(item.value);
-            action->setEnabled(item.enabled);
             const QString value = item.value;
             connect(action, &QAction::triggered, this, [this, value] {
                 if (m_actions.moreChosen) {

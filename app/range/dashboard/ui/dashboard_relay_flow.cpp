@@ -219,15 +219,25 @@ QCoro::Task<> DashboardRelayFlow::exportToUsbNow()
         co_return;
     }
     QPointer<DashboardRelayFlow> self(this);
-    notice(QStringLiteral("Exporting to USB..."), QColor(0x58, 0xA6, 0xFF), 1000);
+    notice(QStringLiteral("Exporting to USB..."), QColor(0xFF, 0x98, 0x00), 1000);
     co_await usb->exportCompetitionStateToUsb();
     usb->laneDevicesToUsbState();
     usb->writeUsbTimerState();
     usb->tvDisplaysToUsbState();
     usb->writeUsbFirebasePath();
-    if (self) {
-        self->notice(QStringLiteral("Full export to USB complete"), QColor(0x3F, 0xB9, 0x50), 4000);
+    if (!self) {
+        co_return;
     }
+    // A write that failed (the drive pulled or refusing) leaves the backup in error or stopped; the
+    // officer must not read that as a finished export.
+    if (!usb->isUsbBackupActive() || usb->status() == range::usb_backup::UsbStatus::error) {
+        const std::optional<QString> why = usb->errorMessage();
+        self->notice(QStringLiteral("USB export failed")
+                + (why && !why->isEmpty() ? QStringLiteral(": ") + *why : QString()),
+            QColor(0xF8, 0x51, 0x49), 4000);
+        co_return;
+    }
+    self->notice(QStringLiteral("Full export to USB complete"), QColor(0x3F, 0xB9, 0x50), 4000);
 }
 
 } // namespace tarvex::range

@@ -39,6 +39,9 @@ constexpr PdfOption kPdfOptions[] {
         PostSessionPdfChoice::leaderboardOnly, shell::KitIcon::rankedList },
 };
 
+const QColor kOptionArrowInk { 0x8B, 0x94, 0x9E };
+constexpr int kOptionArrowSize = 20;
+
 QIcon optionSign(const PdfOption& option, bool highlighted)
 {
     return shell::kitIcon(option.sign, highlighted ? kOptionAccent : kOptionInk, kOptionSignSize);
@@ -86,8 +89,13 @@ QPushButton* optionRow(const PdfOption& option, bool highlighted, QWidget* paren
     texts->addWidget(title);
     texts->addWidget(subtitle);
     layout->addLayout(texts, 1);
-    auto* arrow = new QLabel(QStringLiteral("\u203A"), row);
-    arrow->setStyleSheet(QStringLiteral("color: #8B949E; font-size: 20px; border: none; background: none;"));
+    // The kit's forward chevron, in the subtitle's grey.
+    auto* arrow = new QLabel(row);
+    arrow->setObjectName(QStringLiteral("optionArrow"));
+    arrow->setPixmap(shell::kitIcon(shell::KitIcon::chevronRight, kOptionArrowInk, kOptionArrowSize)
+                         .pixmap(kOptionArrowSize, kOptionArrowSize));
+    arrow->setFixedSize(kOptionArrowSize, kOptionArrowSize);
+    arrow->setStyleSheet(QStringLiteral("border: none; background: none;"));
     layout->addWidget(arrow);
     for (QLabel* label : { sign, title, subtitle, arrow }) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);

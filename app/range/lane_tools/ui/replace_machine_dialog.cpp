@@ -1,6 +1,7 @@
 #include "range/lane_tools/ui/replace_machine_dialog.h"
 
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
 #include "target/discovered_device.h"
@@ -41,6 +42,37 @@ QPushButton* swapButton(const QString& text, const QString& name, QWidget* paren
     return button;
 }
 
+// The kit's sign as a picture of its own, in its colour: the check, cross, swap and signal
+// characters came out as colour pictures or in the font's own shapes.
+QLabel* swapSign(const QString& name, QWidget* parent)
+{
+    auto* sign = new QLabel(parent);
+    sign->setObjectName(name);
+    return sign;
+}
+
+void showSwapSign(QLabel* sign, shell::KitIcon icon, const QString& colour, int size)
+{
+    sign->setPixmap(shell::kitIcon(icon, QColor(colour), size).pixmap(size, size));
+    sign->setFixedSize(size, size);
+}
+
+// A filled button of the dialog (its gold face) draws its sign in the ink its words take there.
+QIcon swapButtonSign(shell::KitIcon icon)
+{
+    return shell::kitIcon(icon, shell::readableTextOn(shell::appDialogColours::primary), 18);
+}
+
+// A target row: light on the dialog while not chosen, in the gold face's ink once chosen.
+QIcon swapRowSign(shell::KitIcon icon, int size)
+{
+    QIcon sign = shell::kitIcon(icon, shell::appDialogColours::onSurface, size);
+    sign.addPixmap(shell::kitIcon(icon, shell::readableTextOn(shell::appDialogColours::primary), size)
+                       .pixmap(size, size),
+        QIcon::Normal, QIcon::On);
+    return sign;
+}
+
 QString warningText()
 {
     return QStringLiteral("Do not disconnect or power off the target.");
@@ -53,17 +85,22 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     : QWidget(parent)
     , m_swap(std::move(inputs))
     , m_overlay(overlay)
+    , m_titleSign(swapSign(QStringLiteral("replaceMachineSign"), this))
     , m_title(swapLabel(
           QStringLiteral("replaceMachineTitle"), this, QStringLiteral("font-size: 17px; font-weight: bold;")))
     , m_pages(new QStackedWidget(this))
 {
-    // The title leads with a coloured sign; the swap text after it is escaped.
-    m_title->setTextFormat(Qt::RichText);
+    // A lane name is shown as it is, never read as markup.
+    m_title->setTextFormat(Qt::PlainText);
     setObjectName(QStringLiteral("replaceMachineDialog"));
     setFixedWidth(420);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 20, 24, 16);
-    layout->addWidget(m_title);
+    auto* titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    titleRow->addWidget(m_titleSign);
+    titleRow->addWidget(m_title, 1);
+    layout->addLayout(titleRow);
     layout->addWidget(m_pages);
 
     // Select a target.
@@ -73,10 +110,16 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     auto* card = new QWidget(select);
     card->setObjectName(QStringLiteral("replaceCurrentCard"));
     auto* cardColumn = new QVBoxLayout(card);
+    m_currentSign = swapSign(QStringLiteral("replaceCurrentSign"), card);
     m_current = swapLabel(QStringLiteral("replaceCurrentTarget"), card);
+    m_current->setTextFormat(Qt::PlainText);
     m_shots = swapLabel(QStringLiteral("replaceShotCount"), card);
     m_shooter = swapLabel(QStringLiteral("replaceShooter"), card);
-    cardColumn->addWidget(m_current);
+    auto* currentRow = new QHBoxLayout;
+    currentRow->setSpacing(6);
+    currentRow->addWidget(m_currentSign);
+    currentRow->addWidget(m_current, 1);
+    cardColumn->addLayout(currentRow);
     cardColumn->addWidget(m_shots);
     cardColumn->addWidget(m_shooter);
     selectColumn->addWidget(card);
@@ -90,7 +133,8 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     m_scanning->setFixedWidth(60);
     m_scanning->setTextVisible(false);
     heading->addWidget(m_scanning);
-    m_rescan = swapButton(QStringLiteral("\u21bb Rescan"), QStringLiteral("replaceRescan"), select);
+    m_rescan = swapButton(QStringLiteral("Rescan"), QStringLiteral("replaceRescan"), select);
+    m_rescan->setIcon(swapButtonSign(shell::KitIcon::refresh));
     heading->addWidget(m_rescan);
     selectColumn->addLayout(heading);
     auto* scroll = new QScrollArea(select);
@@ -110,7 +154,8 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     auto* selectButtons = new QHBoxLayout;
     selectButtons->addStretch(1);
     QPushButton* cancel = swapButton(QStringLiteral("CANCEL"), QStringLiteral("replaceCancel"), select);
-    m_swapButton = swapButton(QStringLiteral("\u21c4 SWAP MACHINE"), QStringLiteral("replaceSwap"), select);
+    m_swapButton = swapButton(QStringLiteral("SWAP MACHINE"), QStringLiteral("replaceSwap"), select);
+    m_swapButton->setIcon(swapButtonSign(shell::KitIcon::compareArrows));
     selectButtons->addWidget(cancel);
     selectButtons->addWidget(m_swapButton);
     selectColumn->addLayout(selectButtons);
@@ -134,16 +179,14 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     // Complete.
     auto* complete = new QWidget(m_pages);
     auto* completeColumn = new QVBoxLayout(complete);
-    QLabel* check = swapLabel(QStringLiteral("replaceCompleteIcon"), complete,
-        QStringLiteral("font-size: 48px; color: ") + kSwapGreen + QLatin1Char(';'));
-    check->setText(QStringLiteral("\u2714"));
-    check->setAlignment(Qt::AlignCenter);
+    QLabel* check = swapSign(QStringLiteral("replaceCompleteIcon"), complete);
+    showSwapSign(check, shell::KitIcon::checkCircle, kSwapGreen, 56);
     QLabel* success
         = swapLabel(QStringLiteral("replaceSuccess"), complete, QStringLiteral("font-weight: bold;"));
     success->setText(QStringLiteral("Machine replaced successfully!"));
     m_completeText = swapLabel(QStringLiteral("replaceCompleteText"), complete);
     QPushButton* done = swapButton(QStringLiteral("DONE"), QStringLiteral("replaceDone"), complete);
-    completeColumn->addWidget(check);
+    completeColumn->addWidget(check, 0, Qt::AlignHCenter);
     completeColumn->addWidget(success);
     completeColumn->addWidget(m_completeText);
     completeColumn->addWidget(done, 0, Qt::AlignRight);
@@ -152,10 +195,8 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     // Failed.
     auto* failed = new QWidget(m_pages);
     auto* failedColumn = new QVBoxLayout(failed);
-    QLabel* cross = swapLabel(QStringLiteral("replaceFailedIcon"), failed,
-        QStringLiteral("font-size: 48px; color: ") + kSwapRed + QLatin1Char(';'));
-    cross->setText(QStringLiteral("\u2716"));
-    cross->setAlignment(Qt::AlignCenter);
+    QLabel* cross = swapSign(QStringLiteral("replaceFailedIcon"), failed);
+    showSwapSign(cross, shell::KitIcon::error, kSwapRed, 56);
     m_failedText = swapLabel(QStringLiteral("replaceFailedText"), failed);
     QLabel* safe = swapLabel(QStringLiteral("replaceSafeText"), failed);
     safe->setText(QStringLiteral("Your shots are safe in the app. You can try again."));
@@ -167,7 +208,7 @@ ReplaceMachineDialog::ReplaceMachineDialog(
     again->setStyleSheet(shell::filledButtonStyle(QColor(kSwapOrange)));
     failedButtons->addWidget(close);
     failedButtons->addWidget(again);
-    failedColumn->addWidget(cross);
+    failedColumn->addWidget(cross, 0, Qt::AlignHCenter);
     failedColumn->addWidget(m_failedText);
     failedColumn->addWidget(safe);
     failedColumn->addLayout(failedButtons);
@@ -224,8 +265,9 @@ void ReplaceMachineDialog::rebuildTargets()
         const bool chosen = selected && selected->key() == device.key();
         auto* button = new QPushButton(m_targetList);
         button->setObjectName(QStringLiteral("replaceTarget_") + device.key());
-        button->setText(
-            QStringLiteral("\u25a6  ") + target::laneLabelForIp(device.ip) + QLatin1Char('\n') + device.ip);
+        button->setText(target::laneLabelForIp(device.ip) + QLatin1Char('\n') + device.ip);
+        button->setIcon(swapRowSign(shell::KitIcon::circuitBoard, 22));
+        button->setIconSize(QSize(22, 22));
         button->setCheckable(true);
         button->setChecked(chosen);
         QFont font = button->font();
@@ -239,18 +281,21 @@ void ReplaceMachineDialog::rebuildTargets()
 void ReplaceMachineDialog::redraw()
 {
     const SwapStep step = m_swap.step();
-    const QString icon = step == SwapStep::failed
-        ? QStringLiteral("<span style='color:%1'>\u2716</span> ").arg(kSwapRed)
-        : step == SwapStep::complete
-        ? QStringLiteral("<span style='color:%1'>\u2714</span> ").arg(kSwapGreen)
-        : QStringLiteral("<span style='color:%1'>\u21c4</span> ").arg(kSwapOrange);
-    m_title->setText(icon + m_swap.titleText().toHtmlEscaped());
+    if (step == SwapStep::failed) {
+        showSwapSign(m_titleSign, shell::KitIcon::error, kSwapRed, 22);
+    } else if (step == SwapStep::complete) {
+        showSwapSign(m_titleSign, shell::KitIcon::checkCircle, kSwapGreen, 22);
+    } else {
+        showSwapSign(m_titleSign, shell::KitIcon::compareArrows, kSwapOrange, 22);
+    }
+    m_title->setText(m_swap.titleText());
     switch (step) {
     case SwapStep::selectTarget: {
         m_pages->setCurrentIndex(0);
         const bool connected = m_swap.laneConnected();
-        m_current->setText((connected ? QStringLiteral("\U0001F4F6 ") : QStringLiteral("\u2298 "))
-            + m_swap.currentTargetText());
+        showSwapSign(m_currentSign, connected ? shell::KitIcon::wifi : shell::KitIcon::wifiOff,
+            connected ? shell::appDialogColours::onSurface.name() : kSwapRed, 18);
+        m_current->setText(m_swap.currentTargetText());
         m_current->setStyleSheet(
             connected ? QString() : QStringLiteral("color: ") + kSwapRed + QLatin1Char(';'));
         m_shots->setText(m_swap.shotsText());

@@ -43,8 +43,10 @@ private:
 
     HardwareSwap m_swap;
     QPointer<shell::ModalOverlay> m_overlay;
+    QLabel* m_titleSign;
     QLabel* m_title;
     QStackedWidget* m_pages;
+    QLabel* m_currentSign;
     QLabel* m_current;
     QLabel* m_shots;
     QLabel* m_shooter;

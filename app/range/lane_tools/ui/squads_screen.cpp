@@ -3,9 +3,13 @@
 #include "platform/debug_log.h"
 #include "players/player_repository.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/kit_icon_button.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
+#include "shell/ui/search_sign.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -34,6 +38,28 @@ QPushButton* squadButton(const QString& text, const QString& name, QWidget* pare
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     return button;
+}
+
+constexpr int kSquadSignSize = 20;
+
+// A worded button with the kit's sign before its text, in the ink of the text.
+QPushButton* squadSignedButton(const QString& text, shell::KitIcon sign, const QString& name, QWidget* parent)
+{
+    QPushButton* button = squadButton(text, name, parent);
+    // On the theme's orange face, in the ink its words take there.
+    button->setIcon(shell::kitIcon(sign, shell::readableTextOn(shell::palette::primary), kSquadSignSize));
+    button->setIconSize(QSize(kSquadSignSize, kSquadSignSize));
+    return button;
+}
+
+// The squad's sign (a group of people) as a picture of its own; the text beside it stays the name.
+QLabel* squadSign(int size, const QColor& ink, const QString& name, QWidget* parent)
+{
+    auto* sign = new QLabel(parent);
+    sign->setObjectName(name);
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::groups, ink, size).pixmap(size, size));
+    sign->setFixedSize(size, size);
+    return sign;
 }
 
 // "Cancel" (no answer) and "Save" at the bottom right of a squad dialog; the caller connects Save.
@@ -184,7 +210,10 @@ SquadMemberPicker::SquadMemberPicker(
     m_title->setStyleSheet(QStringLiteral("font-size: 17px; font-weight: bold;"));
     column->addWidget(m_title);
     m_searchField->setObjectName(QStringLiteral("squadMemberSearch"));
-    m_searchField->setPlaceholderText(QStringLiteral("\U0001F50D Search players"));
+    m_searchField->setPlaceholderText(QStringLiteral("Search players"));
+    // The dialog's fields are lighter than the screens': the muted sign is lifted until it reads there.
+    shell::addSearchSign(m_searchField,
+        shell::readableInkOn(shell::palette::textMuted, shell::appDialogScheme().surfaceVariant));
     column->addWidget(m_searchField);
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
@@ -283,14 +312,13 @@ SquadsScreen::SquadsScreen(std::shared_ptr<PracticeGroupService> groups,
     setObjectName(QStringLiteral("squadsScreen"));
     auto* column = new QVBoxLayout(this);
     auto* bar = new QHBoxLayout;
-    QPushButton* back = squadButton(QStringLiteral("\u2190"), QStringLiteral("squadsBack"), this);
-    back->setFlat(true);
+    QPushButton* back = shell::kitIconButton(QStringLiteral("squadsBack"), shell::KitIcon::arrowBack,
+        QStringLiteral("Back"), this, shell::palette::text);
     auto* title = new QLabel(QStringLiteral("SQUADS"), this);
     title->setObjectName(QStringLiteral("squadsTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold; letter-spacing: 2px;"));
-    QPushButton* add = squadButton(QStringLiteral("+"), QStringLiteral("squadsNew"), this);
-    add->setToolTip(QStringLiteral("New squad"));
-    add->setFlat(true);
+    QPushButton* add = shell::kitIconButton(QStringLiteral("squadsNew"), shell::KitIcon::plus,
+        QStringLiteral("New squad"), this, shell::palette::text);
     bar->addWidget(back);
     bar->addWidget(title, 1);
     bar->addWidget(add);
@@ -461,7 +489,7 @@ QWidget* SquadsScreen::squadCard(const Squad& squad, QWidget* parent)
     auto* column = new QVBoxLayout(card);
     auto* head = new QHBoxLayout;
     const QList<players::Player> members = squad.id ? m_members.value(*squad.id) : QList<players::Player>();
-    auto* name = new QLabel(QStringLiteral("\U0001F465  ") + squad.name, card);
+    auto* name = new QLabel(squad.name, card);
     name->setObjectName(QStringLiteral("squadName"));
     name->setStyleSheet(QStringLiteral("font-weight: bold;"));
     auto* count = new QLabel(squadShooterCount(static_cast<int>(members.size())), card);
@@ -471,13 +499,18 @@ QWidget* SquadsScreen::squadCard(const Squad& squad, QWidget* parent)
     menuButton->setText(QStringLiteral("\u22ee"));
     menuButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(menuButton);
-    QAction* rename = menu->addAction(QStringLiteral("Rename"));
+    QAction* rename
+        = menu->addAction(shell::kitIcon(shell::KitIcon::pencil, shell::palette::text, kSquadSignSize),
+            QStringLiteral("Rename"));
     rename->setObjectName(QStringLiteral("squadRename"));
-    QAction* remove = menu->addAction(QStringLiteral("Delete"));
+    // A menu entry has no colour of its own: the red bin marks the one that destroys.
+    QAction* remove = menu->addAction(
+        shell::kitIcon(shell::KitIcon::bin, QColor(kSquadRed), kSquadSignSize), QStringLiteral("Delete"));
     remove->setObjectName(QStringLiteral("squadDelete"));
     menuButton->setMenu(menu);
     connect(rename, &QAction::triggered, this, [this, squad] { renameSquad(squad); });
     connect(remove, &QAction::triggered, this, [this, squad] { deleteSquad(squad); });
+    head->addWidget(squadSign(kSquadSignSize, shell::palette::primary, QStringLiteral("squadSign"), card));
     head->addWidget(name, 1);
     head->addWidget(count);
     head->addWidget(menuButton);
@@ -497,8 +530,8 @@ QWidget* SquadsScreen::squadCard(const Squad& squad, QWidget* parent)
         labels->setWordWrap(true);
         column->addWidget(labels);
     }
-    QPushButton* edit
-        = squadButton(QStringLiteral("\u270e Edit Members"), QStringLiteral("squadEditMembers"), card);
+    QPushButton* edit = squadSignedButton(
+        QStringLiteral("Edit Members"), shell::KitIcon::pencil, QStringLiteral("squadEditMembers"), card);
     connect(edit, &QPushButton::clicked, this, [this, squad] { editMembers(squad); });
     column->addWidget(edit, 0, Qt::AlignLeft);
     return card;
@@ -516,9 +549,7 @@ void SquadsScreen::redraw()
         column->addWidget(progress);
     } else if (m_squads.isEmpty()) {
         column->addStretch(1);
-        auto* icon = new QLabel(QStringLiteral("\U0001F465"), body);
-        icon->setStyleSheet(QStringLiteral("font-size: 48px;"));
-        icon->setAlignment(Qt::AlignCenter);
+        QLabel* icon = squadSign(64, shell::palette::textMuted, QStringLiteral("squadsEmptySign"), body);
         auto* none = new QLabel(QStringLiteral("No squads yet"), body);
         none->setObjectName(QStringLiteral("squadsEmpty"));
         none->setAlignment(Qt::AlignCenter);
@@ -527,10 +558,10 @@ void SquadsScreen::redraw()
             body);
         hint->setObjectName(QStringLiteral("squadsHint"));
         hint->setAlignment(Qt::AlignCenter);
-        QPushButton* first
-            = squadButton(QStringLiteral("+ Create First Squad"), QStringLiteral("squadsCreateFirst"), body);
+        QPushButton* first = squadSignedButton(QStringLiteral("Create First Squad"), shell::KitIcon::plus,
+            QStringLiteral("squadsCreateFirst"), body);
         connect(first, &QPushButton::clicked, this, [this] { newSquad(); });
-        column->addWidget(icon);
+        column->addWidget(icon, 0, Qt::AlignHCenter);
         column->addWidget(none);
         column->addWidget(hint);
         column->addWidget(first, 0, Qt::AlignCenter);

@@ -6,6 +6,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -60,9 +61,11 @@ QLabel* pinErrorLabel(QWidget* parent)
     label->setObjectName(QStringLiteral("controllerPinError"));
     label->setAlignment(Qt::AlignHCenter);
     label->setWordWrap(true);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, shell::palette::error);
-    label->setPalette(palette);
+    // A style sheet colour: the dialog's own sheet gives every label its light text, which a palette
+    // colour does not outweigh, and the error showed white.
+    label->setStyleSheet(
+        QStringLiteral("color: %1;")
+            .arg(shell::readableInkOn(shell::palette::error, shell::appDialogColours::surface).name()));
     label->setVisible(false);
     return label;
 }

@@ -45,9 +45,9 @@ QLabel* rangeCardLabel(const QString& text, int pointSize, bool bold, const QCol
     font.setBold(bold);
     shell::setOwnFont(label, font);
     label->setAlignment(Qt::AlignHCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    // A style sheet colour: the theme's sheet gives every widget its light text, which a palette colour
+    // does not outweigh, so the muted lines and the accent of "Selected" came out white.
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }

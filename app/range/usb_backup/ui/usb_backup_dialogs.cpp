@@ -26,6 +26,7 @@ const QColor kUsbGreen(0x4C, 0xAF, 0x50);
 const QColor kUsbOrange(0xFF, 0x98, 0x00);
 const QColor kUsbRed(0xE5, 0x39, 0x35);
 const QColor kUsbGrey(0x9E, 0x9E, 0x9E);
+const QColor kUsbAmber(0xFF, 0xC1, 0x07);
 
 QPushButton* usbButton(
     const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {})
@@ -39,6 +40,16 @@ QPushButton* usbButton(
             shell::readableInkOn(colour, shell::appDialogColours::background).name()));
     }
     return button;
+}
+
+// The column of a USB dialog, with the room round it the other dialogs keep; wide enough that
+// its title and its label and value rows stay on one line each (they wrapped on a narrow face).
+QVBoxLayout* usbDialogColumn(QWidget* content)
+{
+    content->setMinimumWidth(470);
+    auto* layout = new QVBoxLayout(content);
+    layout->setContentsMargins(24, 20, 24, 16);
+    return layout;
 }
 
 QHBoxLayout* usbTitle(const QString& text, const QColor& iconColour, QWidget* parent)
@@ -104,7 +115,7 @@ QCoro::Task<std::optional<QString>> chooseUsbBackupDrive(QWidget* context, QStri
     shell::ModalBuilder builder = [volumes](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("usbSetupDialog"));
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = usbDialogColumn(content);
         layout->addLayout(usbTitle(
             QStringLiteral("Setup USB Backup"), volumes.isEmpty() ? kUsbOrange : kUsbGreen, content));
         if (volumes.isEmpty()) {
@@ -132,7 +143,7 @@ QCoro::Task<std::optional<QString>> promptUsbBackupDrive(QWidget* context, QStri
     shell::ModalBuilder builder = [volumes](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("usbPromptDialog"));
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = usbDialogColumn(content);
         layout->addLayout(
             usbTitle(QStringLiteral("USB Backup"), volumes.isEmpty() ? kUsbOrange : kUsbGreen, content));
         if (volumes.isEmpty()) {
@@ -168,7 +179,7 @@ QCoro::Task<bool> confirmUsbBackupActive(QWidget* context, QString driveLabel, Q
     shell::ModalBuilder builder = [driveLabel, statusLine](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("usbActiveDialog"));
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = usbDialogColumn(content);
         layout->addLayout(usbTitle(QStringLiteral("USB Backup Active"), kUsbGreen, content));
         layout->addWidget(usbBackupLabel(QStringLiteral("usbMessage"),
             QStringLiteral("USB backup is active on: ") + driveLabel + QStringLiteral("\n\nStatus: ")
@@ -244,11 +255,16 @@ QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts
         const bool inSync = counts.internalShots == counts.usbShots;
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("usbVerifyDialog"));
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = usbDialogColumn(content);
         auto* title = new QHBoxLayout;
-        title->addWidget(usbBackupLabel(QStringLiteral("verifyIcon"),
-            inSync ? QStringLiteral("\u2714") : QStringLiteral("\u26A0"), content, 18, false,
-            inSync ? kUsbGreen : QColor(0xFF, 0xC1, 0x07)));
+        // The kit's signs in their colours: the check and warning characters came out as colour
+        // pictures or empty boxes, by the fonts at hand.
+        auto* sign = new QLabel(content);
+        sign->setObjectName(QStringLiteral("verifyIcon"));
+        sign->setPixmap(shell::kitIcon(inSync ? shell::KitIcon::checkCircle : shell::KitIcon::warning,
+            inSync ? kUsbGreen : kUsbAmber, 24)
+                            .pixmap(24, 24));
+        title->addWidget(sign);
         title->addWidget(usbBackupLabel(QStringLiteral("dialogTitle"),
                              QStringLiteral("USB Sync Verification"), content, 16, true),
             1);
@@ -266,7 +282,7 @@ QCoro::Task<bool> showUsbSyncVerification(QWidget* context, UsbSyncCounts counts
         int row = 0;
         for (const auto& [label, value] : rows) {
             auto* name = usbBackupLabel(QStringLiteral("verifyLabel"), QLatin1String(label), content);
-            name->setFixedWidth(180);
+            name->setFixedWidth(210);
             grid->addWidget(name, row, 0);
             grid->addWidget(usbBackupLabel(QStringLiteral("verify_")
                                     + QString::fromLatin1(label).remove(QLatin1Char(' ')),
@@ -301,7 +317,7 @@ QCoro::Task<std::optional<QString>> drawUsbBackupSettings(QWidget* context, UsbB
     shell::ModalBuilder builder = [=](shell::ModalOverlay* overlay) {
         auto* content = new QWidget;
         content->setObjectName(QStringLiteral("usbSettingsDialog"));
-        auto* layout = new QVBoxLayout(content);
+        QVBoxLayout* layout = usbDialogColumn(content);
         layout->addLayout(usbTitle(QStringLiteral("USB Backup Settings"), kUsbGreen, content));
         layout->addWidget(usbBackupLabel(QStringLiteral("usbSettingsStatus"),
             QStringLiteral("Status: ") + (active ? QStringLiteral("Active") : QStringLiteral("Inactive")),

@@ -1,13 +1,22 @@
 #include "range/dashboard/ui/dashboard_app_bar.h"
+#include "shell/ui/menu_placement.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QImage>
 #include <QLabel>
+#include <QMenu>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWidgetAction>
 
+#include <cstdlib>
+
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/popped_menu.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::range;
@@ -81,6 +90,24 @@ private:
     QWidget& m_bar;
 };
 
+// The number of pixels of a control, as it is drawn, within a small distance of the colour.
+int pixelsNear(QWidget& control, const QColor& colour)
+{
+    const QImage drawn = control.grab().toImage();
+    int count = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor c = drawn.pixelColor(x, y);
+            if (std::abs(c.red() - colour.red()) + std::abs(c.green() - colour.green())
+                    + std::abs(c.blue() - colour.blue())
+                < 60) {
+                ++count;
+            }
+        }
+    }
+    return count;
+}
+
 } // namespace
 
 class tst_DashboardAppBar : public QObject
@@ -88,8 +115,180 @@ class tst_DashboardAppBar : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Menus get their panel as in the running application.
+    void initTestCase() { tarvex::shell::MenuPlacement::install(); }
+
     // The lane counts land whenever a lane changes, before or after the window's last layout pass:
     // the bar they leave is the same either way.
+    // A control shown as a sign alone marks its open panel (or a running stress test) in the sign
+    // itself; the worded Players and Scan carry their sign too.
+    void eachControlShowsItsStateInItsSign_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("control");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<QString>("word");
+        const int narrow = 850;
+        const int full = 1600;
+        QTest::newRow("players panel open, narrow") << narrow << int(AppBarControl::players) << "players"
+                                                    << "";
+        QTest::newRow("players panel open, full width") << full << int(AppBarControl::players) << "players"
+                                                        << "PLAYERS";
+        QTest::newRow("lane displays panel open") << narrow << int(AppBarControl::laneDisplays) << "displays"
+                                                  << "";
+        QTest::newRow("TV panel open") << narrow << int(AppBarControl::tvDisplays) << "tv"
+                                       << "";
+        QTest::newRow("stress test running") << full << int(AppBarControl::stressTest) << "stress"
+                                             << "";
+        QTest::newRow("scan, full width") << full << int(AppBarControl::scan) << ""
+                                          << "SCAN";
+    }
+    void eachControlShowsItsStateInItsSign()
+    {
+        QFETCH(int, width);
+        QFETCH(int, control);
+        QFETCH(QString, state);
+        QFETCH(QString, word);
+        const QColor orange(0xFF, 0x6B, 0x35);
+        const QColor green(0x3F, 0xB9, 0x50);
+        const QColor marked = state == QStringLiteral("stress") ? green : orange;
+        AppBarWindow w(width);
+        AppBarView view;
+        view.facts.width = widthClassFor(width);
+        view.facts.anyTargetConnected = true;
+        w.bar->show(view);
+        auto* tool = qobject_cast<QToolButton*>(w.bar->control(AppBarControl(control)));
+        QVERIFY(tool != nullptr);
+        QVERIFY(waitUntil([&] { return tool->isVisible(); }));
+        QVERIFY(!tool->icon().isNull());
+        if (!word.isEmpty()) {
+            QCOMPARE(tool->text(), word);
+            QCOMPARE(tool->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        }
+        const int before = pixelsNear(*tool, marked);
+        view.playersHighlighted = state == QStringLiteral("players");
+        view.laneDisplaysHighlighted = state == QStringLiteral("displays");
+        view.tvHighlighted = state == QStringLiteral("tv");
+        view.facts.stressTestRunning = state == QStringLiteral("stress");
+        w.bar->show(view);
+        tool = qobject_cast<QToolButton*>(w.bar->control(AppBarControl(control)));
+        QVERIFY(tool != nullptr);
+        const int after = pixelsNear(*tool, marked);
+        if (state.isEmpty()) {
+            QCOMPARE(after, before);
+            return;
+        }
+        QCOMPARE(before, 0);
+        QVERIFY2(after >= 10, qPrintable(QString::number(after)));
+    }
+
+    // At 1280 pixels the practice bar keeps its whole title: PLAYERS and SCAN are words alone there,
+    // their signs' room being the title's.
+    void aPracticeBarAt1280KeepsItsWholeTitle()
+    {
+        AppBarWindow w(1280);
+        AppBarView view;
+        view.facts.width = widthClassFor(1280);
+        view.rangeType = tarvex::shell::RangeType::range25m;
+        view.knownLanes = 8;
+        w.bar->show(view);
+        tarvex::test::layOutPending();
+        QCOMPARE(w.shownTitle(), QStringLiteral("25M RANGE DASHBOARD"));
+        for (AppBarControl control : { AppBarControl::players, AppBarControl::scan }) {
+            auto* tool = qobject_cast<QToolButton*>(w.bar->control(control));
+            QVERIFY(tool != nullptr);
+            QVERIFY(!tool->text().isEmpty());
+            QVERIFY(tool->icon().isNull());
+        }
+    }
+
+    // Each item of the More menu has its control's sign; a running stress test's is green.
+    void theMoreMenuItemsCarryTheirSigns_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::newRow("idle") << false;
+        QTest::newRow("stress test running") << true;
+    }
+    void theMoreMenuItemsCarryTheirSigns()
+    {
+        QFETCH(bool, running);
+        AppBarWindow w(1200);
+        AppBarView view;
+        view.facts.width = widthClassFor(1200);
+        view.facts.anyTargetConnected = true;
+        view.facts.stressTestRunning = running;
+        w.bar->show(view);
+        auto* more = qobject_cast<QToolButton*>(w.bar->control(AppBarControl::more));
+        QVERIFY(more != nullptr);
+        const QList<QAction*> items = more->menu()->actions();
+        QCOMPARE(items.size(), 6);
+        const int side = 18;
+        for (QAction* item : items) {
+            QVERIFY2(!item->icon().isNull(), qPrintable(item->objectName()));
+            const QImage sign = item->icon().pixmap(side, side).toImage();
+            bool green = false;
+            for (int y = 0; y < sign.height() && !green; ++y) {
+                for (int x = 0; x < sign.width() && !green; ++x) {
+                    const QColor c = sign.pixelColor(x, y);
+                    green = c.alpha() > 200 && c.green() > 150 && c.red() < 100;
+                }
+            }
+            QCOMPARE(green, running && item->objectName() == QStringLiteral("stress"));
+        }
+    }
+
+    // While a session runs, Settings and Firmware Update are closed: each shows its reason on a
+    // line of its own under its label, and a closed item is drawn in the disabled grey, readable
+    // and plainly dimmer than an open one (the theme's light text had made them all alike).
+    void aClosedMoreItemShowsItsReasonOnASecondLine()
+    {
+        AppBarWindow w(1200);
+        AppBarView view;
+        view.facts.width = widthClassFor(1200);
+        view.facts.anyTargetConnected = true;
+        view.facts.anySessionActive = true;
+        w.bar->show(view);
+        auto* more = qobject_cast<QToolButton*>(w.bar->control(AppBarControl::more));
+        QVERIFY(more != nullptr);
+        QVERIFY(waitUntil([&] { return more->isVisible(); }));
+        QMenu* menu = more->menu();
+        const auto item = [menu](const char* name) { return menu->findChild<QAction*>(QLatin1String(name)); };
+        const tarvex::test::PoppedMenu seen = tarvex::test::popMenu(more);
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.texts,
+            QStringList({ "Squads", "Past Sessions", "Open Ops in browser", "Settings", "Firmware Update",
+                "Stress Test" }));
+        const QList<std::pair<const char*, QString>> reasons { { "settings", "Stop all sessions to access" },
+            { "ota", "Stop sessions to update firmware" } };
+        for (const auto& [name, reason] : reasons) {
+            auto* closed = qobject_cast<QWidgetAction*>(item(name));
+            QVERIFY2(closed != nullptr, name);
+            QVERIFY(!closed->isEnabled());
+            QWidget* face = closed->defaultWidget();
+            QVERIFY(face != nullptr);
+            auto* label = face->findChild<QLabel*>(QStringLiteral("moreItemLabel"));
+            auto* second = face->findChild<QLabel*>(QStringLiteral("moreItemReason"));
+            QVERIFY(label && second);
+            QCOMPARE(label->text(), closed->text());
+            QCOMPARE(second->text(), reason);
+            QVERIFY(second->geometry().top() >= label->geometry().bottom());
+        }
+        const auto inkOf = [&](const char* name) {
+            return tarvex::test::pictureInkWithin(seen.picture, menu->actionGeometry(item(name)));
+        };
+        const double open = tarvex::test::relativeLuminance(inkOf("squads"));
+        for (const char* name : { "settings", "stress" }) {
+            QVERIFY2(!item(name)->isEnabled(), name);
+            const QRect row = menu->actionGeometry(item(name));
+            const double contrast = tarvex::test::pictureContrastWithin(seen.picture, row);
+            QVERIFY2(
+                contrast >= 4.5, qPrintable(QStringLiteral("%1 %2").arg(QLatin1String(name)).arg(contrast)));
+            const double closed = tarvex::test::relativeLuminance(inkOf(name));
+            QVERIFY2(closed < open * 0.7,
+                qPrintable(QStringLiteral("%1 %2 / %3").arg(QLatin1String(name)).arg(closed).arg(open)));
+        }
+    }
+
     void aCountThatLandsAfterTheLayoutPassFitsTheBarAsOneBefore_data()
     {
         QTest::addColumn<int>("width");

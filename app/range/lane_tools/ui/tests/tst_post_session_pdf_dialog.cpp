@@ -121,6 +121,15 @@ private Q_SLOTS:
         auto* title = tile->findChild<QLabel*>(QStringLiteral("optionTitle"));
         QVERIFY(tarvex::test::waitUntil([&] { return shown->isVisible() && title->isVisible(); }));
         QVERIFY(shown->geometry().right() < title->geometry().left());
+        // It ends in the kit's forward chevron, after the texts.
+        auto* arrow = tile->findChild<QLabel*>(QStringLiteral("optionArrow"));
+        QVERIFY(arrow);
+        QVERIFY(arrow->text().isEmpty());
+        QCOMPARE(arrow->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::chevronRight, QColor(0x8B, 0x94, 0x9E), 20)
+                .pixmap(20, 20)
+                .toImage());
+        QVERIFY(arrow->geometry().left() > title->geometry().right());
     }
 
     void answersTheChosenOption_data()

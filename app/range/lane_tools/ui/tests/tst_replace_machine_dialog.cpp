@@ -1,5 +1,7 @@
 #include "range/controller/tests/controller_fixture.h"
 #include "range/lane_tools/ui/replace_machine_dialog.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "target/connection/tests/loopback_scan.h"
 
@@ -91,9 +93,37 @@ struct SwapRig {
         return label ? label->text() : QStringLiteral("<no %1>").arg(QString::fromLatin1(name));
     }
 
+    // The label shows the kit's sign in that colour, drawn at its own size.
+    bool showsSign(const char* name, shell::KitIcon sign, const QColor& colour) const
+    {
+        auto* label = dialog ? dialog->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        if (label == nullptr || label->pixmap().isNull()) {
+            return false;
+        }
+        const int side = label->pixmap().width();
+        return label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32)
+            == shell::kitIcon(sign, colour, side)
+                   .pixmap(side, side)
+                   .toImage()
+                   .convertToFormat(QImage::Format_ARGB32);
+    }
+
     QPushButton* button(const QString& name) const
     {
         return dialog ? dialog->findChild<QPushButton*>(name) : nullptr;
+    }
+
+    // The one on show: a redrawn list's old rows linger, hidden, until their deletion.
+    QPushButton* shownButton(const QString& name) const
+    {
+        const QList<QPushButton*> found
+            = dialog ? dialog->findChildren<QPushButton*>(name) : QList<QPushButton*>();
+        for (QPushButton* each : found) {
+            if (each->isVisible()) {
+                return each;
+            }
+        }
+        return nullptr;
     }
 
     bool chooseNewTarget()
@@ -135,10 +165,12 @@ private Q_SLOTS:
         QVERIFY(rig.laneThreeWithShots());
         rig.open();
         QVERIFY(rig.dialog);
-        QCOMPARE(rig.text("replaceMachineTitle").contains(QStringLiteral("Replace Machine \u2014 ")), true);
-        // Its coloured sign is drawn, not shown as tags.
-        QCOMPARE(rig.dialog->findChild<QLabel*>(QStringLiteral("replaceMachineTitle"))->textFormat(),
-            Qt::RichText);
+        // The title's coloured sign is the kit's, beside the title's plain words (no tags, no
+        // picture characters); the current target carries the Wi-Fi sign.
+        QCOMPARE(rig.text("replaceMachineTitle"), QStringLiteral("Replace Machine \u2014 Lane 03"));
+        QVERIFY(rig.showsSign("replaceMachineSign", shell::KitIcon::compareArrows, QColor(0xF0, 0x88, 0x3E)));
+        QVERIFY(
+            rig.showsSign("replaceCurrentSign", shell::KitIcon::wifi, shell::appDialogColours::onSurface));
         QCOMPARE(rig.text("replaceShotCount"), QStringLiteral("15 shots recorded"));
         QCOMPARE(rig.text("replaceShooter"), QStringLiteral("Shooter: Shooter 3"));
         QVERIFY(rig.text("replaceCurrentTarget")
@@ -151,6 +183,8 @@ private Q_SLOTS:
         QVERIFY(rig.waitForStep(SwapStep::complete));
         QCOMPARE(rig.text("replaceCompleteText"),
             QStringLiteral("New machine connected to Lane 3.\nAll 15 shots preserved in the app."));
+        QVERIFY(rig.showsSign("replaceMachineSign", shell::KitIcon::checkCircle, QColor(0x3F, 0xB9, 0x50)));
+        QVERIFY(rig.showsSign("replaceCompleteIcon", shell::KitIcon::checkCircle, QColor(0x3F, 0xB9, 0x50)));
         QVERIFY(!rig.oldTarget->receivedCommands(QStringLiteral("CTRL_UNLOCK")).isEmpty());
         const LaneState* lane = rig.fixture->lanes.lanePointer(3);
         QVERIFY(lane && lane->connected);
@@ -171,6 +205,8 @@ private Q_SLOTS:
                     .startsWith(QStringLiteral("Target still locked by the previous session.")));
         QCOMPARE(rig.text("replaceSafeText"),
             QStringLiteral("Your shots are safe in the app. You can try again."));
+        QVERIFY(rig.showsSign("replaceMachineSign", shell::KitIcon::error, QColor(0xF8, 0x51, 0x49)));
+        QVERIFY(rig.showsSign("replaceFailedIcon", shell::KitIcon::error, QColor(0xF8, 0x51, 0x49)));
         // TRY AGAIN is orange and its words read on it.
         QPushButton* again = rig.button(QStringLiteral("replaceTryAgain"));
         QVERIFY(waitUntil([&] { return again->isVisible(); }));
@@ -189,6 +225,7 @@ private Q_SLOTS:
         QVERIFY(!rig.dialog->swap().selectedDevice());
         QVERIFY(!rig.button(QStringLiteral("replaceSwap"))->isEnabled());
         QCOMPARE(rig.text("replaceCurrentTarget").endsWith(QStringLiteral("Disconnected")), true);
+        QVERIFY(rig.showsSign("replaceCurrentSign", shell::KitIcon::wifiOff, QColor(0xF8, 0x51, 0x49)));
         QVERIFY(waitUntil([&] { return rig.dialog->swap().availableTargets().size() == 2; }));
     }
 
@@ -238,6 +275,28 @@ private Q_SLOTS:
         SwapRig rig;
         QVERIFY(rig.laneThreeWithShots());
         rig.open();
+        // A chosen target row and SWAP MACHINE stand on the dialog's gold face: their signs read
+        // there, as the words do.
+        const QString key = range::test::ControllerFixture::keyOf(*rig.newTarget);
+        QVERIFY(
+            waitUntil([&] { return rig.button(QStringLiteral("replaceTarget_") + key) != nullptr; }, 5000));
+        QTest::mouseClick(rig.button(QStringLiteral("replaceTarget_") + key), Qt::LeftButton);
+        QVERIFY(waitUntil([&] {
+            QPushButton* row = rig.shownButton(QStringLiteral("replaceTarget_") + key);
+            return row && row->isChecked();
+        }));
+        for (const QString& name :
+            { QStringLiteral("replaceTarget_") + key, QStringLiteral("replaceSwap") }) {
+            QPushButton* chosen = rig.shownButton(name);
+            QVERIFY(chosen != nullptr);
+            QVERIFY(chosen->isEnabled() && !chosen->icon().isNull());
+            const QString words = chosen->text();
+            QVERIFY2(!words.contains(QChar(0x25A6)) && !words.contains(QChar(0x21C4)), qPrintable(words));
+            chosen->setText(QString());
+            const double contrast = tarvex::test::drawnContrast(*chosen);
+            chosen->setText(words);
+            QVERIFY2(contrast >= 3.0, qPrintable(name + QLatin1Char(' ') + QString::number(contrast)));
+        }
         QTest::mouseClick(rig.button(QStringLiteral("replaceCancel")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !rig.overlay || rig.overlay->isFinished(); }));
         QVERIFY(rig.oldTarget->receivedCommands(QStringLiteral("CTRL_UNLOCK")).isEmpty());

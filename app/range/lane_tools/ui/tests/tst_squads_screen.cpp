@@ -1,16 +1,21 @@
 #include "players/player_repository.h"
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/ui/squads_screen.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -206,6 +211,116 @@ private Q_SLOTS:
         QCOMPARE(tarvex::test::sqliteRead(
                      rig.dbPath(), QStringLiteral("SELECT COUNT(*) FROM players WHERE name = 'Anna'")),
             QStringLiteral("1"));
+    }
+
+    // Each control of the page draws the kit's sign, readable on the page; none carries a picture
+    // character in its text, which the range machine's fonts draw as an empty box.
+    void everyControlShowsTheKitsSign_data()
+    {
+        QTest::addColumn<bool>("withSquad");
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        QTest::addColumn<QString>("text");
+        const QColor text = shell::palette::text;
+        QTest::newRow("back") << true << "squadsBack" << int(shell::KitIcon::arrowBack) << text << "";
+        QTest::newRow("new squad") << true << "squadsNew" << int(shell::KitIcon::plus) << text << "";
+        // The worded buttons stand on the theme's orange face, their words dark.
+        const QColor onOrange(0x0D, 0x11, 0x17);
+        QTest::newRow("edit members")
+            << true << "squadEditMembers" << int(shell::KitIcon::pencil) << onOrange << "Edit Members";
+        QTest::newRow("create first")
+            << false << "squadsCreateFirst" << int(shell::KitIcon::plus) << onOrange << "Create First Squad";
+        QTest::newRow("squad card") << true << "squadSign" << int(shell::KitIcon::groups)
+                                    << shell::palette::primary << "";
+        QTest::newRow("no squads") << false << "squadsEmptySign" << int(shell::KitIcon::groups)
+                                   << shell::palette::textMuted << "";
+    }
+    void everyControlShowsTheKitsSign()
+    {
+        QFETCH(bool, withSquad);
+        QFETCH(QString, control);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        QFETCH(QString, text);
+        SquadsRig rig({ "Anna" });
+        if (withSquad) {
+            const qint64 id = *storage::test::run(rig.groups->createGroup(QStringLiteral("Morning")))->value;
+            storage::test::run(rig.groups->setMembers(id, { rig.ids["Anna"] }));
+        }
+        QVERIFY(rig.open());
+        QWidget* widget = nullptr;
+        QVERIFY(waitUntil([&] { return (widget = rig.find<QWidget>(control)) != nullptr; }));
+        auto* button = qobject_cast<QPushButton*>(widget);
+        if (button != nullptr) {
+            const int side = button->iconSize().width();
+            QVERIFY(side > 0);
+            QCOMPARE(button->icon().pixmap(side, side).toImage(),
+                shell::kitIcon(shell::KitIcon(sign), ink, side).pixmap(side, side).toImage());
+            QCOMPARE(button->text(), text);
+            // The sign alone on what lies under it: the words would stand in for it otherwise.
+            button->setText(QString());
+        } else {
+            auto* label = qobject_cast<QLabel*>(widget);
+            QVERIFY(label != nullptr);
+            const int side = label->width();
+            QCOMPARE(label->pixmap().toImage(),
+                shell::kitIcon(shell::KitIcon(sign), ink, side).pixmap(side, side).toImage());
+        }
+        const QImage page = rig.navigator.grab().toImage();
+        if (button != nullptr) {
+            button->setText(text);
+        }
+        const QRect box(widget->mapTo(&rig.navigator, QPoint(0, 0)), widget->size());
+        const double contrast = tarvex::test::pictureContrastWithin(page, box);
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
+        // No text of the page holds a character beyond the plain planes' symbols.
+        QStringList texts;
+        for (const QLabel* label : rig.navigator.findChildren<QLabel*>()) {
+            texts.append(label->text());
+        }
+        for (const QAbstractButton* each : rig.navigator.findChildren<QAbstractButton*>()) {
+            texts.append(each->text());
+        }
+        for (const QLineEdit* field : rig.navigator.findChildren<QLineEdit*>()) {
+            texts.append(field->placeholderText());
+        }
+        for (const QString& shown : std::as_const(texts)) {
+            for (const QChar c : shown) {
+                QVERIFY2(!c.isSurrogate(), qPrintable(shown));
+            }
+        }
+    }
+
+    void theCardMenuAndThePickersSearchShowTheKitsSigns()
+    {
+        SquadsRig rig({ "Anna" });
+        storage::test::run(rig.groups->createGroup(QStringLiteral("Morning")));
+        QVERIFY(rig.open());
+        QToolButton* menuButton = nullptr;
+        QVERIFY(waitUntil(
+            [&] { return (menuButton = rig.find<QToolButton>(QStringLiteral("squadMenu"))) != nullptr; }));
+        const QMenu* menu = menuButton->menu();
+        const auto entry
+            = [menu](const char* name) { return menu->findChild<QAction*>(QLatin1String(name)); };
+        QVERIFY(entry("squadRename") && entry("squadDelete"));
+        QCOMPARE(entry("squadRename")->text(), QStringLiteral("Rename"));
+        QCOMPARE(entry("squadDelete")->text(), QStringLiteral("Delete"));
+        const int side = 20;
+        QCOMPARE(entry("squadRename")->icon().pixmap(side, side).toImage(),
+            shell::kitIcon(shell::KitIcon::pencil, shell::palette::text, side).pixmap(side, side).toImage());
+        // The destroying entry is the red one.
+        QCOMPARE(entry("squadDelete")->icon().pixmap(side, side).toImage(),
+            shell::kitIcon(shell::KitIcon::bin, QColor(0xF8, 0x51, 0x49), side).pixmap(side, side).toImage());
+
+        QTest::mouseClick(rig.find<QPushButton>(QStringLiteral("squadEditMembers")), Qt::LeftButton);
+        QLineEdit* search = nullptr;
+        QVERIFY(waitUntil(
+            [&] { return (search = rig.find<QLineEdit>(QStringLiteral("squadMemberSearch"))) != nullptr; }));
+        QCOMPARE(search->placeholderText(), QStringLiteral("Search players"));
+        QVERIFY(search->findChild<QAction*>(QStringLiteral("searchSign")) != nullptr);
+        const double contrast = tarvex::test::leadingSignContrast(*search, rig.navigator);
+        QVERIFY2(contrast >= 3.0, qPrintable(QString::number(contrast)));
     }
 
     void renameKeepsTheSquadWhenTheNameIsBlank()

@@ -7,6 +7,7 @@
 #include "shell/attempt_guard.h"
 #include "shell/controller_pin.h"
 #include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/range_use_chooser.h"
@@ -17,6 +18,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/sqlite_tool.h"
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include <QCoreApplication>
@@ -27,6 +29,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+
+#include <cstdlib>
 
 using namespace tarvex;
 using namespace tarvex::range;
@@ -106,6 +110,23 @@ void press(QWidget* dialog, const char* button)
     QTest::mouseClick(found, Qt::LeftButton);
 }
 
+// Empty when the dialog's error is drawn in red and reads on the dialog at 4.5 : 1, else what is wrong.
+QString pinErrorAsDrawn(QWidget& window, QWidget* dialog)
+{
+    auto* shown = dialog->findChild<QLabel*>(QStringLiteral("controllerPinError"));
+    if (shown == nullptr || !test::waitUntil([&] { return shown->isVisible(); })) {
+        return QStringLiteral("no error shown");
+    }
+    const QImage face = window.grab().toImage();
+    const QRect box(shown->mapTo(&window, QPoint(0, 0)), shown->size());
+    const QColor ink = tarvex::test::pictureInkWithin(face, box);
+    if (ink.red() < ink.green() + 80 || ink.red() < ink.blue() + 80) {
+        return QStringLiteral("drawn in ") + ink.name();
+    }
+    const double contrast = tarvex::test::pictureContrastWithin(face, box);
+    return contrast >= 4.5 ? QString() : QStringLiteral("contrast %1").arg(contrast);
+}
+
 } // namespace
 
 class tst_RangeTypeScreen : public QObject
@@ -167,6 +188,23 @@ private Q_SLOTS:
         QVERIFY(f.card(RangeType::range50m)->isChosen());
         QVERIFY(!f.card(RangeType::range25m)->isChosen());
         QVERIFY(f.screen()->continueButton()->isEnabled());
+        // The chosen card's "Selected" is drawn in its accent, and its distance line in the quiet
+        // grey: the theme's light text had covered both.
+        RangeTypeCard* chosen = f.card(RangeType::range50m);
+        QVERIFY(test::waitUntil([&] { return chosen->isVisible(); }));
+        const QImage drawn = chosen->grab().toImage();
+        const auto inkOf = [&](const char* name) {
+            auto* label = chosen->findChild<QLabel*>(QString::fromLatin1(name));
+            return label ? tarvex::test::pictureInkWithin(
+                       drawn, QRect(label->mapTo(chosen, QPoint(0, 0)), label->size()))
+                         : QColor();
+        };
+        const QColor selected = inkOf("rangeTypeSelected");
+        QVERIFY2(std::abs(selected.hue() - RangeTypeCard::accent(RangeType::range50m).hue()) <= 10,
+            qPrintable(selected.name()));
+        const QColor distance = inkOf("rangeTypeDistance");
+        QVERIFY2(std::abs(distance.lightness() - shell::palette::textMuted.lightness()) <= 12,
+            qPrintable(distance.name()));
         // Nothing is saved before Continue.
         QVERIFY(f.row().is_null());
     }
@@ -201,6 +239,8 @@ private Q_SLOTS:
         typeInto(dialog, "controllerPinConfirm", confirmation);
         press(dialog, "controllerPinSet");
         QCOMPARE(dialog->errorText(), error);
+        const QString drawn = pinErrorAsDrawn(f.window, dialog);
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
         QVERIFY(dialog->isVisible());
         QVERIFY(f.row().is_null());
     }
@@ -395,6 +435,8 @@ private Q_SLOTS:
         typeInto(dialog, "controllerPinField", QStringLiteral("8642"));
         press(dialog, "controllerPinVerify");
         QCOMPARE(dialog->errorText(), QStringLiteral("Incorrect PIN"));
+        const QString drawn = pinErrorAsDrawn(f.window, dialog);
+        QVERIFY2(drawn.isEmpty(), qPrintable(drawn));
         typeInto(dialog, "controllerPinField", QStringLiteral("2468"));
         press(dialog, "controllerPinVerify");
         QVERIFY(
