@@ -6,6 +6,7 @@
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/ui/club_admin_panel.h"
 #include "accounts/clubs/ui/club_sharing_list.h"
+#include "accounts/clubs/ui/code_label.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 
@@ -543,6 +544,55 @@ private Q_SLOTS:
             QColor(0x1B, 0x1F, 0x27));
         QVERIFY(run.waitForCloudQuiet());
     }
+    void anInviteCodeStaysWholeOnAPhoneWideAccountPage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("360") << 360;
+        QTest::newRow("320") << 320;
+    }
+
+    // The Manage club card lists its invite code whole: on a phone-wide window the code goes on in
+    // further lines, inside the window, instead of running past its edge.
+    void anInviteCodeStaysWholeOnAPhoneWideAccountPage()
+    {
+        QFETCH(int, width);
+        ClubApp run(QSize(width, 800));
+        QVERIFY(run.start());
+        run.addShooter(QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"));
+        QVERIFY(run.signInTying(QStringLiteral("Ana Shooter")));
+        accounts::AccountScreen* account = run.openAccountWithClubs();
+        QVERIFY(account);
+        QVERIFY(!run.createClubHere(QStringLiteral("Riverside Air Club")).isEmpty());
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminCreateInvite")));
+        QVERIFY(test::waitUntil([&] { return run.panel()->invites().size() == 1; }));
+        const QString shown = QStringLiteral("Code: ") + run.panel()->invites().front().token;
+        QString fault;
+        QVERIFY2(test::waitUntil([&] {
+            auto* code = run.panel()->findChild<clubs::CodeLabel*>(QStringLiteral("adminInviteCode"));
+            if (code == nullptr || !code->isVisible()) {
+                fault = QStringLiteral("no code shown");
+                return false;
+            }
+            const QStringList lines = code->shownLines();
+            const QPoint right = code->mapTo(&run.app->window, QPoint(code->width() - 1, 0));
+            fault = QStringLiteral("%1 px window, code %2 px wide ending at %3: ")
+                        .arg(run.app->window.width())
+                        .arg(code->width())
+                        .arg(right.x())
+                + lines.join(QLatin1Char('|'));
+            bool within = true;
+            for (const QString& line : lines) {
+                within
+                    = within && code->fontMetrics().horizontalAdvance(line) <= code->contentsRect().width();
+            }
+            return run.app->window.width() == width && code->text() == shown && lines.join(QString()) == shown
+                && lines.size() > 1 && within && code->height() >= code->heightForWidth(code->width())
+                && right.x() < width;
+        }),
+            qPrintable(fault));
+        QVERIFY(run.waitForCloudQuiet());
+    }
+
     void revokedCodesAnsweredRequestsAndAClaimThatStoppedHalfWay()
     {
         ClubApp run;
