@@ -432,6 +432,26 @@ private Q_SLOTS:
         QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
         QVERIFY(run.waitForTop<ModeSelectionScreen>());
         QVERIFY(test::waitUntil([&] { return !run.uid().isEmpty(); }));
+        // The start screen's chip ends the name in an ellipsis and keeps inside the window's bar.
+        const auto chipFits = [&](QString& fault) {
+            QWidget* chip
+                = run.chip() ? run.chip()->findChild<QWidget*>(QStringLiteral("accountChip")) : nullptr;
+            if (chip == nullptr || !chip->isVisible()) {
+                fault = QStringLiteral("no chip");
+                return false;
+            }
+            const QRect onWindow(chip->mapTo(&run.app->window, QPoint(0, 0)), chip->size());
+            fault = QStringLiteral("\"%1\" at %2..%3 in %4 px")
+                        .arg(run.chip()->shownText())
+                        .arg(onWindow.left())
+                        .arg(onWindow.right())
+                        .arg(run.app->window.width());
+            return run.chip()->shownText().endsWith(QStringLiteral("\u2026  \u25BE"))
+                && chip->toolTip() == name && onWindow.left() >= 0
+                && onWindow.right() < run.app->window.width();
+        };
+        QString chipFault;
+        QVERIFY2(test::waitUntil([&] { return chipFits(chipFault); }), qPrintable(chipFault));
         run.cloud.documents[QStringLiteral("users/") + run.uid() + QStringLiteral("/devices/tab-12")]
             = { { "platform", "Android" }, { "name", machine.toStdString() },
                   { "lastSeenAt", QDateTime::currentMSecsSinceEpoch() } };
@@ -506,6 +526,9 @@ private Q_SLOTS:
             }),
                 qPrintable(QStringLiteral("%1 px: ").arg(width) + fault));
         }
+        QVERIFY(run.click(QStringLiteral("accountBack")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY2(test::waitUntil([&] { return chipFits(chipFault); }), qPrintable(chipFault));
     }
 
     void restartIsSignedInAtOnceSyncsAfterStartAndKeepsImportedSessionsOutOfThePush()
