@@ -26,6 +26,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -63,6 +64,11 @@ QFrame* divider(QWidget* parent)
     line->setStyleSheet(QStringLiteral("QFrame#accountDivider { background: #2D3340; border: none; }"));
     return line;
 }
+
+// The page's side margins, and the narrower ones below a phone's width.
+constexpr int kSideMargin = 24;
+constexpr int kPhoneSideMargin = 8;
+constexpr int kPhoneWidth = 400;
 
 // The ink of the theme's orange buttons.
 const QColor kButtonInk(0x0D, 0x11, 0x17);
@@ -119,7 +125,7 @@ AccountScreen::AccountScreen(AccountScreenServices services, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     auto* holder = new QWidget;
     m_content = new QVBoxLayout(holder);
-    m_content->setContentsMargins(24, 12, 24, 24);
+    m_content->setContentsMargins(kSideMargin, 12, kSideMargin, 24);
     scroll->setWidget(holder);
     layout->addWidget(scroll, 1);
     if (m_auth) {
@@ -136,6 +142,15 @@ AccountScreen::AccountScreen(AccountScreenServices services, QWidget* parent)
 }
 
 AccountScreen::~AccountScreen() = default;
+
+void AccountScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A phone-wide window keeps the cards' room for their own texts and buttons: the wide page's
+    // side margins left a card's row of actions wider than the room between them.
+    const int side = width() < kPhoneWidth ? kPhoneSideMargin : kSideMargin;
+    m_content->setContentsMargins(side, 12, side, 24);
+}
 
 void AccountScreen::sessionEndedHere(const QString& message)
 {
