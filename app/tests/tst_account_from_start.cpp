@@ -25,6 +25,7 @@
 #include "shell/system_actions.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
+#include "shell/ui/elided_lines_label.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
@@ -410,6 +411,124 @@ private Q_SLOTS:
         run.stop();
         const QStringList leaks = run.leakedSecrets();
         QVERIFY2(leaks.isEmpty(), qPrintable(leaks.join(QLatin1Char('\n'))));
+    }
+
+    // A very long account name, address and machine name keep the account page to a phone-wide
+    // window: the name wraps and then ends in an ellipsis, the address and the machine end in
+    // one, each whole as its tooltip, and nothing pushes the page sideways.
+    void aLongAccountNameKeepsTheAccountPageToPhoneWidth()
+    {
+        AccountApp run;
+        const QString name = QStringLiteral(
+            "Alexandra Konstantinopoulou-Vandenberghe Marie-Christine de la Fontaine-Beauregard");
+        const QString email = QStringLiteral(
+            "alexandra.konstantinopoulou.vandenberghe.fontaine@riverside-air-rifle-club.example.com");
+        const QString machine = QStringLiteral("Riverside Air Rifle Club Range Office Tablet Number Twelve");
+        run.cloud.googleName = name;
+        run.cloud.googleEmail = email;
+        QVERIFY(run.start());
+        QVERIFY(run.addShooter(QStringLiteral("ana"), QStringLiteral("Ana"), email, QStringLiteral("9876")));
+        QVERIFY(run.startGoogleSignIn());
+        QVERIFY(run.click(QStringLiteral("shooterLinkLink")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY(test::waitUntil([&] { return !run.uid().isEmpty(); }));
+        // The start screen's chip ends the name in an ellipsis and keeps inside the window's bar.
+        const auto chipFits = [&](QString& fault) {
+            QWidget* chip
+                = run.chip() ? run.chip()->findChild<QWidget*>(QStringLiteral("accountChip")) : nullptr;
+            if (chip == nullptr || !chip->isVisible()) {
+                fault = QStringLiteral("no chip");
+                return false;
+            }
+            const QRect onWindow(chip->mapTo(&run.app->window, QPoint(0, 0)), chip->size());
+            fault = QStringLiteral("\"%1\" at %2..%3 in %4 px")
+                        .arg(run.chip()->shownText())
+                        .arg(onWindow.left())
+                        .arg(onWindow.right())
+                        .arg(run.app->window.width());
+            return run.chip()->shownText().endsWith(QStringLiteral("\u2026  \u25BE"))
+                && chip->toolTip() == name && onWindow.left() >= 0
+                && onWindow.right() < run.app->window.width();
+        };
+        QString chipFault;
+        QVERIFY2(test::waitUntil([&] { return chipFits(chipFault); }), qPrintable(chipFault));
+        run.cloud.documents[QStringLiteral("users/") + run.uid() + QStringLiteral("/devices/tab-12")]
+            = { { "platform", "Android" }, { "name", machine.toStdString() },
+                  { "lastSeenAt", QDateTime::currentMSecsSinceEpoch() } };
+
+        QAction* account = run.chip()->menu()->findChild<QAction*>(QStringLiteral("accountChipMenuAccount"));
+        QVERIFY(account);
+        account->trigger();
+        AccountScreen* screen = run.waitForTop<AccountScreen>();
+        QVERIFY(screen);
+        QVERIFY(test::waitUntil([&] { return !screen->linkLoading() && !screen->devicesLoading(); }));
+        auto* page = screen->findChild<QScrollArea*>();
+        QVERIFY(page);
+        const struct {
+            const char* label;
+            QString text;
+        } lines[] = { { "accountDisplayName", name }, { "accountEmail", email } };
+        QVERIFY(screen->deviceRowTexts().join(QLatin1Char('\n')).contains(machine));
+        // Why the page does not keep to the window's width, or nothing once it does.
+        const auto notFitted = [&](int width) -> QString {
+            if (page->horizontalScrollBar()->maximum() != 0) {
+                return QStringLiteral("%1 px to scroll sideways").arg(page->horizontalScrollBar()->maximum());
+            }
+            QList<shell::ElidedLinesLabel*> shown;
+            for (const auto& line : lines) {
+                shown << screen->findChild<shell::ElidedLinesLabel*>(QString::fromLatin1(line.label));
+            }
+            for (shell::ElidedLinesLabel* title :
+                screen->findChildren<shell::ElidedLinesLabel*>(QStringLiteral("accountDeviceTitle"))) {
+                if (title->fullText() == machine) {
+                    shown << title;
+                }
+            }
+            if (shown.size() != 3 || shown.contains(nullptr)) {
+                return QStringLiteral("%1 of the three texts shown").arg(shown.size());
+            }
+            for (shell::ElidedLinesLabel* label : std::as_const(shown)) {
+                const QString why = label->objectName() + QStringLiteral(" \"") + label->text()
+                    + QStringLiteral("\" at %1 px: ").arg(label->width());
+                // Inside the page, every drawn line within the label's own width.
+                const QRect onPage(label->mapTo(page->viewport(), QPoint(0, 0)), label->size());
+                if (onPage.left() < 0 || onPage.right() >= page->viewport()->width()) {
+                    return why + QStringLiteral("beyond the page");
+                }
+                for (const QString& drawn : label->text().split(QLatin1Char('\n'))) {
+                    if (label->fontMetrics().horizontalAdvance(drawn) > label->contentsRect().width()) {
+                        return why + QStringLiteral("a line wider than the label");
+                    }
+                }
+                if (label->toolTip() != (label->isCut() ? label->fullText() : QString())) {
+                    return why + QStringLiteral("tooltip ") + label->toolTip();
+                }
+            }
+            // The whole name reads on a desktop; at phone width it takes its second line before
+            // any cut, and the address ends in its ellipsis.
+            if (shown.at(0)->fullText() != name || shown.at(1)->fullText() != email) {
+                return QStringLiteral("not the account's texts");
+            }
+            if (width == 1280 ? shown.at(0)->isCut() : shown.at(0)->text().count(QLatin1Char('\n')) != 1) {
+                return QStringLiteral("the name as ") + shown.at(0)->text();
+            }
+            if (width < 1280 && !shown.at(1)->isCut()) {
+                return QStringLiteral("the address as ") + shown.at(1)->text();
+            }
+            return {};
+        };
+        for (const int width : { 1280, 360, 320 }) {
+            run.app->window.resize(width, 800);
+            QString fault;
+            QVERIFY2(test::waitUntil([&] {
+                fault = run.app->window.width() == width ? notFitted(width) : QStringLiteral("not resized");
+                return fault.isEmpty();
+            }),
+                qPrintable(QStringLiteral("%1 px: ").arg(width) + fault));
+        }
+        QVERIFY(run.click(QStringLiteral("accountBack")));
+        QVERIFY(run.waitForTop<ModeSelectionScreen>());
+        QVERIFY2(test::waitUntil([&] { return chipFits(chipFault); }), qPrintable(chipFault));
     }
 
     void restartIsSignedInAtOnceSyncsAfterStartAndKeepsImportedSessionsOutOfThePush()

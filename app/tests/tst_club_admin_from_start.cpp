@@ -16,6 +16,7 @@
 #include "accounts/clubs/ui/club_admin_screen.h"
 #include "accounts/clubs/ui/coach_athlete_sessions_screen.h"
 #include "accounts/clubs/ui/coach_workspace_screen.h"
+#include "accounts/clubs/ui/code_label.h"
 #include "accounts/clubs/ui/code_panel.h"
 #include "accounts/clubs/ui/create_club_form.h"
 #include "accounts/clubs/ui/pin_pad_dialog.h"
@@ -228,6 +229,33 @@ QString slowDigest(const QString& salt, const QString& pin)
         + QString::fromLatin1(QPasswordDigestor::deriveKeyPbkdf2(
             QCryptographicHash::Sha256, pin.toUtf8(), salt.toLatin1(), shell::kPinIterations, 32)
                                   .toHex());
+}
+
+// Why the shown code is not whole and readable in the window, or nothing when it is: every
+// character drawn, in order, on lines no wider than the label, the label inside the window.
+QString codeNotWhole(clubs::CodeLabel* label, const QString& code, QWidget* window)
+{
+    const QStringList lines = label->shownLines();
+    if (lines.join(QString()) != code) {
+        return QStringLiteral("shown: ") + lines.join(QLatin1Char('|'));
+    }
+    for (const QString& line : lines) {
+        if (label->fontMetrics().horizontalAdvance(line) > label->contentsRect().width()) {
+            return QStringLiteral("a line wider than its %1 px: ").arg(label->contentsRect().width()) + line;
+        }
+    }
+    if (label->height() < label->heightForWidth(label->width())) {
+        return QStringLiteral("%1 px high for %2 lines").arg(label->height()).arg(lines.size());
+    }
+    const QRect shown(label->mapTo(window, QPoint(0, 0)), label->size());
+    if (!window->rect().contains(shown)) {
+        return QStringLiteral("the code at %1,%2 %3 x %4 beyond the window")
+            .arg(shown.x())
+            .arg(shown.y())
+            .arg(shown.width())
+            .arg(shown.height());
+    }
+    return {};
 }
 
 } // namespace
@@ -622,6 +650,68 @@ private Q_SLOTS:
                            .arg(window.y())
                            .arg(window.width())
                            .arg(window.height())));
+    }
+
+    void aCoachInviteCodeStaysWholeInANarrowWindow_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280 x 800") << QSize(1280, 800);
+        QTest::newRow("820 x 700") << QSize(820, 700);
+        QTest::newRow("640 x 700") << QSize(640, 700);
+    }
+
+    // The coach invite's code is wider than a dialog: it held its dialog to the code's width, which
+    // a window narrower than about 820 px cut. In the dialog and in the PENDING list it breaks onto
+    // further lines instead, every character kept, the copy button clear beside it.
+    void aCoachInviteCodeStaysWholeInANarrowWindow()
+    {
+        QFETCH(QSize, size);
+        ClubApp run(size);
+        QVERIFY(run.start());
+        QCOMPARE(run.app->window.size(), size);
+        clubs::ClubAdminScreen* screen = openClubTab(run);
+        QVERIFY(screen);
+        QVERIFY(createClubInForm(run, screen, QStringLiteral("Riverside Air Club"), QStringLiteral("4812")));
+        QCOMPARE(run.app->window.size(), size);
+        screen->showTab(clubs::ClubAdminScreen::coachesTab);
+        int before = screen->loadsDone();
+        QVERIFY(run.click(QStringLiteral("coachesAdd")));
+        QVERIFY(run.click(QStringLiteral("addCoachSheetOption2")));
+        auto* panel = run.waitShown<clubs::CodePanel>(QStringLiteral("codePanel"));
+        QVERIFY(panel);
+        const QString code = panel->code();
+        QVERIFY(clubs::ClubInviteCode::parse(code).has_value());
+        auto* text = panel->findChild<clubs::CodeLabel*>(QStringLiteral("codePanelText"));
+        auto* copy = panel->findChild<QPushButton*>(QStringLiteral("codePanelCopy"));
+        QVERIFY(text && copy);
+        QWidget* window = &run.app->window;
+        QString fault;
+        QVERIFY2(test::waitUntil([&] {
+            fault = codeNotWhole(text, code, window);
+            return fault.isEmpty();
+        }),
+            qPrintable(fault));
+        QCOMPARE(text->text(), code);
+        // Wider than a dialog is, the code takes more than one line at every size.
+        QVERIFY(text->shownLines().size() > 1);
+        const QRect copyRect(copy->mapTo(window, QPoint(0, 0)), copy->size());
+        QVERIFY(window->rect().contains(copyRect));
+        QVERIFY(!copyRect.intersects(QRect(text->mapTo(window, QPoint(0, 0)), text->size())));
+        // The copy button still hands over the whole code.
+        copy->click();
+        QCOMPARE(run.browser->clipboard, code);
+        QVERIFY(run.click(QStringLiteral("codeDialogDone")));
+        QVERIFY(test::waitUntil([&] { return screen->loadsDone() > before; }, 10000));
+
+        // Listed under PENDING, the same code keeps to the window as well.
+        screen->showTab(clubs::ClubAdminScreen::pendingTab);
+        clubs::CodeLabel* listed = nullptr;
+        QVERIFY2(test::waitUntil([&] {
+            listed = run.waitShown<clubs::CodeLabel>(QStringLiteral("pendingInviteCode"));
+            fault = listed ? codeNotWhole(listed, code, window) : QStringLiteral("not listed");
+            return fault.isEmpty();
+        }),
+            qPrintable(fault));
     }
 
     void coachesAreMadeAndPickThemselvesWithTheirOwnPin()

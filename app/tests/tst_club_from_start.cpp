@@ -6,6 +6,7 @@
 #include "accounts/clubs/coach_service.h"
 #include "accounts/clubs/ui/club_admin_panel.h"
 #include "accounts/clubs/ui/club_sharing_list.h"
+#include "accounts/clubs/ui/code_label.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 
@@ -13,7 +14,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
+#include <QTextLayout>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -28,6 +31,28 @@ using namespace tarvex::shell;
 using namespace tarvex::players::ui;
 using namespace tarvex::players;
 using namespace tarvex::clubtest;
+
+namespace
+{
+
+// The widest line of the label's text as the label wraps it into its room.
+double widestWrappedLine(const QLabel* label)
+{
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    double widest = 0.0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(label->contentsRect().width());
+        widest = std::max(widest, line.naturalTextWidth());
+    }
+    layout.endLayout();
+    return widest;
+}
+
+} // namespace
 
 class TstClubFromStart : public QObject
 {
@@ -543,6 +568,70 @@ private Q_SLOTS:
             QColor(0x1B, 0x1F, 0x27));
         QVERIFY(run.waitForCloudQuiet());
     }
+    void anInviteCodeStaysWholeOnAPhoneWideAccountPage_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("360") << 360;
+        QTest::newRow("320") << 320;
+    }
+
+    // The Manage club card lists its invite code whole: on a phone-wide window the code goes on in
+    // further lines, inside the window, and neither it nor the card's actions push the page sideways;
+    // the message naming the new code keeps all of it as well.
+    void anInviteCodeStaysWholeOnAPhoneWideAccountPage()
+    {
+        QFETCH(int, width);
+        ClubApp run(QSize(width, 800));
+        QVERIFY(run.start());
+        run.addShooter(QStringLiteral("Ana"), QStringLiteral("ana.shooter@example.com"));
+        QVERIFY(run.signInTying(QStringLiteral("Ana Shooter")));
+        accounts::AccountScreen* account = run.openAccountWithClubs();
+        QVERIFY(account);
+        QVERIFY(!run.createClubHere(QStringLiteral("Riverside Air Club")).isEmpty());
+        QVERIFY(run.clickPastSnack(QStringLiteral("adminCreateInvite")));
+        QVERIFY(test::waitUntil([&] { return run.panel()->invites().size() == 1; }));
+        const QString token = run.panel()->invites().front().token;
+        // The message that names the new code breaks inside it too, rather than cut it at its edge.
+        QVERIFY(run.snackShows(QStringLiteral("Invite code: ") + token));
+        auto* message = run.app->window.findChild<QLabel*>(QStringLiteral("snackBarText"));
+        QVERIFY(message);
+        QVERIFY2(test::waitUntil([&] {
+            return message->isVisible() && widestWrappedLine(message) <= message->contentsRect().width();
+        }),
+            qPrintable(QStringLiteral("a line of %1 px in %2 px")
+                           .arg(widestWrappedLine(message))
+                           .arg(message->contentsRect().width())));
+        const QString shown = QStringLiteral("Code: ") + token;
+        auto* page = account->findChild<QScrollArea*>();
+        QVERIFY(page);
+        QString fault;
+        QVERIFY2(test::waitUntil([&] {
+            auto* code = run.panel()->findChild<clubs::CodeLabel*>(QStringLiteral("adminInviteCode"));
+            if (code == nullptr || !code->isVisible()) {
+                fault = QStringLiteral("no code shown");
+                return false;
+            }
+            const QStringList lines = code->shownLines();
+            const QPoint right = code->mapTo(&run.app->window, QPoint(code->width() - 1, 0));
+            fault = QStringLiteral("%1 px window, %2 px to scroll sideways, code %3 px wide ending at %4: ")
+                        .arg(run.app->window.width())
+                        .arg(page->horizontalScrollBar()->maximum())
+                        .arg(code->width())
+                        .arg(right.x())
+                + lines.join(QLatin1Char('|'));
+            bool within = true;
+            for (const QString& line : lines) {
+                within
+                    = within && code->fontMetrics().horizontalAdvance(line) <= code->contentsRect().width();
+            }
+            return run.app->window.width() == width && page->horizontalScrollBar()->maximum() == 0
+                && code->text() == shown && lines.join(QString()) == shown && lines.size() > 1 && within
+                && code->height() >= code->heightForWidth(code->width()) && right.x() < width;
+        }),
+            qPrintable(fault));
+        QVERIFY(run.waitForCloudQuiet());
+    }
+
     void revokedCodesAnsweredRequestsAndAClaimThatStoppedHalfWay()
     {
         ClubApp run;

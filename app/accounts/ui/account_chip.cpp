@@ -23,6 +23,14 @@
 namespace tarvex::accounts
 {
 
+namespace
+{
+
+// The most the chip's name takes before it ends in an ellipsis.
+constexpr int kChipNameWidth = 200;
+
+} // namespace
+
 AccountChip::AccountChip(AccountScreenServices services, std::function<void()> onChange, QWidget* parent)
     : QWidget(parent)
     , m_services(std::move(services))
@@ -150,7 +158,13 @@ void AccountChip::refresh()
     m_chip->setVisible(signedIn);
     if (signedIn) {
         const QString name = state.user->displayName.value_or(QString());
-        m_chip->setText((name.isEmpty() ? QStringLiteral("Account") : name) + QStringLiteral("  ▾"));
+        const QString whole = name.isEmpty() ? QStringLiteral("Account") : name;
+        // A long name ends in an ellipsis, the whole name its tooltip: the chip sits in the bars of
+        // the screens, whose other controls it pushed aside and out of the window.
+        m_chip->ensurePolished();
+        const QString shown = m_chip->fontMetrics().elidedText(whole, Qt::ElideRight, kChipNameWidth);
+        m_chip->setText(shown + QStringLiteral("  ▾"));
+        m_chip->setToolTip(shown == whole ? QString() : whole);
     }
     // A chip placed by hand (not in a layout) grows to the left, keeping its right edge.
     QWidget* host = parentWidget();

@@ -13,6 +13,7 @@
 #include "platform/error_text.h"
 #include "platform/preference_store.h"
 #include "players/player_repository.h"
+#include "shell/ui/elided_lines_label.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
@@ -25,6 +26,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -62,6 +64,11 @@ QFrame* divider(QWidget* parent)
     line->setStyleSheet(QStringLiteral("QFrame#accountDivider { background: #2D3340; border: none; }"));
     return line;
 }
+
+// The page's side margins, and the narrower ones below a phone's width.
+constexpr int kSideMargin = 24;
+constexpr int kPhoneSideMargin = 8;
+constexpr int kPhoneWidth = 400;
 
 // The ink of the theme's orange buttons.
 const QColor kButtonInk(0x0D, 0x11, 0x17);
@@ -118,7 +125,7 @@ AccountScreen::AccountScreen(AccountScreenServices services, QWidget* parent)
     scroll->setFrameShape(QFrame::NoFrame);
     auto* holder = new QWidget;
     m_content = new QVBoxLayout(holder);
-    m_content->setContentsMargins(24, 12, 24, 24);
+    m_content->setContentsMargins(kSideMargin, 12, kSideMargin, 24);
     scroll->setWidget(holder);
     layout->addWidget(scroll, 1);
     if (m_auth) {
@@ -135,6 +142,15 @@ AccountScreen::AccountScreen(AccountScreenServices services, QWidget* parent)
 }
 
 AccountScreen::~AccountScreen() = default;
+
+void AccountScreen::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // A phone-wide window keeps the cards' room for their own texts and buttons: the wide page's
+    // side margins left a card's row of actions wider than the room between them.
+    const int side = width() < kPhoneWidth ? kPhoneSideMargin : kSideMargin;
+    m_content->setContentsMargins(side, 12, side, 24);
+}
 
 void AccountScreen::sessionEndedHere(const QString& message)
 {
@@ -171,21 +187,28 @@ void AccountScreen::rebuild()
     avatar->setAlignment(Qt::AlignCenter);
     avatar->setStyleSheet(QStringLiteral("background: #2D3340; border-radius: 36px;"));
     layout->addWidget(avatar, 0, Qt::AlignHCenter);
+    // The account's own texts take the page's width, never their own: a long name wraps onto a
+    // second line and then ends in an ellipsis, a long address ends in one, the whole text their
+    // tooltip, so a phone-wide window is not pushed sideways.
+    const auto accountLine = [this, layout](const QString& text, int lines, const QString& name) {
+        auto* label = new shell::ElidedLinesLabel(text, lines, m_body);
+        label->setObjectName(name);
+        label->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+        layout->addWidget(label);
+        return label;
+    };
     if (user && user->displayName) {
-        auto* name = named(new QLabel(*user->displayName, m_body), QStringLiteral("accountDisplayName"));
+        auto* name = accountLine(*user->displayName, 2, QStringLiteral("accountDisplayName"));
         QFont font = name->font();
         font.setPointSize(20);
         font.setBold(true);
         shell::setOwnFont(name, font);
-        layout->addWidget(name, 0, Qt::AlignHCenter);
     }
     if (user && user->email) {
-        layout->addWidget(
-            named(new QLabel(*user->email, m_body), QStringLiteral("accountEmail")), 0, Qt::AlignHCenter);
+        accountLine(*user->email, 1, QStringLiteral("accountEmail"));
     }
     if (user && user->phoneNumber) {
-        layout->addWidget(named(new QLabel(*user->phoneNumber, m_body), QStringLiteral("accountPhone")), 0,
-            Qt::AlignHCenter);
+        accountLine(*user->phoneNumber, 1, QStringLiteral("accountPhone"));
     }
     if (user && !user->providerIds.isEmpty()) {
         auto* chips = new QHBoxLayout;
@@ -361,9 +384,9 @@ QWidget* AccountScreen::deviceRow(const Json& device, QWidget* parent) const
         { QStringLiteral("Windows"), shell::KitIcon::desktop } };
     top->addWidget(
         cardSign(icons.value(platform, shell::KitIcon::devices), QStringLiteral("accountDeviceIcon"), row));
-    auto* title = named(new QLabel(row), QStringLiteral("accountDeviceTitle"));
-    title->setText(title->fontMetrics().elidedText(name, Qt::ElideRight, 360));
-    title->setProperty("fullText", name);
+    // Cut to the row's own width, which a phone-wide window makes narrower than any fixed cap.
+    auto* title = new shell::ElidedLinesLabel(name, 1, row);
+    title->setObjectName(QStringLiteral("accountDeviceTitle"));
     top->addWidget(title, 1);
     if (!id.isEmpty() && m_thisDeviceId && id == *m_thisDeviceId) {
         auto* badge
@@ -390,8 +413,9 @@ QStringList AccountScreen::deviceRowTexts() const
     }
     for (const QWidget* row : m_body->findChildren<QWidget*>(QStringLiteral("accountDeviceRow"))) {
         QStringList parts;
-        if (const auto* title = row->findChild<QLabel*>(QStringLiteral("accountDeviceTitle"))) {
-            parts << title->property("fullText").toString();
+        if (const auto* title
+            = row->findChild<shell::ElidedLinesLabel*>(QStringLiteral("accountDeviceTitle"))) {
+            parts << title->fullText();
         }
         if (const auto* badge = row->findChild<QLabel*>(QStringLiteral("accountThisDevice"))) {
             parts << badge->text();

@@ -13,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QResizeEvent;
 class QVBoxLayout;
 
 namespace tarvex::accounts
@@ -35,6 +36,9 @@ public:
     bool devicesLoading() const { return m_devicesLoading; }
     // One text per device row, in the shown order: title, badge and seen line joined by " | ".
     QStringList deviceRowTexts() const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void rebuild();

@@ -449,11 +449,22 @@ void MatchListScreen::shareResultsFolder(const QString& folder)
     if (!m_services.actions) {
         return;
     }
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::Files, QDir::Name);
-    for (const QFileInfo& entry : entries) {
+    QStringList pdfs;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::Files, QDir::Name)) {
         if (entry.filePath().endsWith(QLatin1String(".pdf"))) {
-            m_services.actions->share(entry.filePath(), m_competition.name + QStringLiteral(" Results"));
+            pdfs << entry.filePath();
         }
+    }
+    if (pdfs.isEmpty()) {
+        return;
+    }
+    // One share of them all, with the competition's text: one at a time left the text out and
+    // asked the user once per file.
+    const QString text = m_competition.name + QStringLiteral(" Results");
+    try {
+        m_services.actions->shareFiles(pdfs, text, text, QRectF());
+    } catch (const std::exception& e) {
+        showSnack(this, QStringLiteral("Share failed: ") + tarvex::errorText(e), snackColours::failure);
     }
 }
 

@@ -28,7 +28,8 @@ const QColor kAssignedGrey { 0x61, 0x61, 0x61 };
 const QColor kAssignedGrid { 0xE0, 0xE0, 0xE0 };
 const QColor kAssignedHeaderFill { 0xEE, 0xEE, 0xEE };
 const QColor kAssignedStripe { 0xFA, 0xFA, 0xFA };
-const QColor kAssignedEmpty { 0x9E, 0x9E, 0x9E };
+// The empty sheet's line in the grey that still reads at 4.5 : 1 on the paper.
+const QColor kAssignedEmpty { 0x66, 0x66, 0x66 };
 
 QString dashFor(const std::optional<QString>& text)
 {

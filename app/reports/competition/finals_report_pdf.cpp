@@ -31,9 +31,11 @@ namespace
 const QColor kFinalsGrid { 0xE0, 0xE0, 0xE0 };
 const QColor kFinalsHeaderFill { 0xEE, 0xEE, 0xEE };
 const QColor kFinalsHeaderText { 0x61, 0x61, 0x61 };
-const QColor kFinalsMedalText { 0xE6, 0x51, 0x00 };
+// The orange deep enough to read at 4.5 : 1 on the gold and bronze rows.
+const QColor kFinalsMedalText { 0xB3, 0x47, 0x00 };
 const QColor kFinalsStripe { 0xFA, 0xFA, 0xFA };
-const QColor kFinalsEmpty { 0x9E, 0x9E, 0x9E };
+// The empty sheet's line in the grey that still reads at 4.5 : 1 on the paper.
+const QColor kFinalsEmpty { 0x66, 0x66, 0x66 };
 const QColor kFinalsGold { 0xFF, 0xF8, 0xE1 };
 const QColor kFinalsSilver { 0xF5, 0xF5, 0xF5 };
 const QColor kFinalsBronze { 0xFF, 0xF3, 0xE0 };

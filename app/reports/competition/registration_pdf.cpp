@@ -29,7 +29,8 @@ const QColor kRegistrationGrey { 0x61, 0x61, 0x61 };
 const QColor kRegistrationGrid { 0xE0, 0xE0, 0xE0 };
 const QColor kRegistrationHeaderFill { 0xEE, 0xEE, 0xEE };
 const QColor kRegistrationStripe { 0xFA, 0xFA, 0xFA };
-const QColor kRegistrationEmpty { 0x9E, 0x9E, 0x9E };
+// The empty list's line in the grey that still reads at 4.5 : 1 on the paper.
+const QColor kRegistrationEmpty { 0x66, 0x66, 0x66 };
 const QColor kConfidentialText { 0xB7, 0x1C, 0x1C };
 const QColor kConfidentialFill { 0xFF, 0xEB, 0xEE };
 const QColor kConfidentialBorder { 0xD3, 0x2F, 0x2F };

@@ -350,7 +350,8 @@ QCoro::Task<QList<Section>> teamSchedules(competition::CompetitionRepository& re
 
 QString reportingTime(const std::optional<QString>& scheduledTime)
 {
-    if (!scheduledTime) {
+    // An emptied time is no time, as the sheets' Time column shows it: not a report at 07:30.
+    if (!scheduledTime || scheduledTime->trimmed().isEmpty()) {
         return QStringLiteral("-");
     }
     const QStringList parts = scheduledTime->split(QLatin1Char(':'));

@@ -27,6 +27,11 @@ QStringList elidedLines(const QString& text, const QFont& font, double width, in
             continue;
         }
         QTextLayout layout(paragraph, font);
+        // A word longer than the line (an e-mail address, a code) breaks where the line ends: kept
+        // whole it was drawn past the label's edge and cut there without its ellipsis.
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
         layout.beginLayout();
         for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
             line.setLineWidth(lineWidth);

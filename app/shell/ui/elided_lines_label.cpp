@@ -4,6 +4,7 @@
 
 #include <QEvent>
 #include <QLayout>
+#include <QRegularExpression>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -72,12 +73,14 @@ void ElidedLinesLabel::fit()
     m_fittedWidth = width();
     const QStringList lines = elidedLines(m_full, font(), room, m_maxLines);
     const QString shown = lines.join(QLatin1Char('\n'));
-    // Cut when the kept lines lose words, not merely where the wrap broke a line.
+    // Cut when the kept lines lose words, not merely where the wrap broke a line (between words or
+    // inside one too long for a line).
+    static const QRegularExpression blanks(QStringLiteral("\\s+"));
     QString kept = shown;
-    kept.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    kept.remove(blanks);
     QString whole = m_full;
-    whole.replace(QLatin1Char('\n'), QLatin1Char(' '));
-    m_cut = kept.simplified() != whole.simplified();
+    whole.remove(blanks);
+    m_cut = kept != whole;
     setToolTip(m_cut ? m_full : QString());
     if (shown != text()) {
         setText(shown);

@@ -44,6 +44,41 @@ protected:
     }
 };
 
+// A word at least this long (a code, a path) may break anywhere inside.
+constexpr qsizetype kLongWord = 20;
+
+// The text with a zero-width break point between the characters of each long word: a code's hyphens
+// mostly stand before digits, where lines may not break, and a word wider than the bar was cut at
+// its edge. Words that fit stay on their line as before.
+QString withBreaksInLongWords(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size() * 2);
+    qsizetype wordStart = 0;
+    const auto flush = [&](qsizetype end) {
+        const QString word = text.mid(wordStart, end - wordStart);
+        if (word.size() < kLongWord) {
+            shown += word;
+            return;
+        }
+        for (qsizetype i = 0; i < word.size(); ++i) {
+            shown += word.at(i);
+            if (i + 1 < word.size() && !word.at(i).isHighSurrogate()) {
+                shown += QChar(0x200B);
+            }
+        }
+    };
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i).isSpace()) {
+            flush(i);
+            shown += text.at(i);
+            wordStart = i + 1;
+        }
+    }
+    flush(text.size());
+    return shown;
+}
+
 } // namespace
 
 SnackBarMessenger::SnackBarMessenger(QWidget* host)
@@ -111,7 +146,8 @@ void SnackBarMessenger::present(const QString& text, const QColor& background, i
         top->installEventFilter(this);
     }
     m_onAction = {};
-    m_label->setText(text);
+    m_text = text;
+    m_label->setText(withBreaksInLongWords(text));
     m_durationMs = durationMs;
     m_background = background;
     m_action->setText(actionLabel);
@@ -159,7 +195,7 @@ bool SnackBarMessenger::isShowing() const
 
 QString SnackBarMessenger::currentText() const
 {
-    return isShowing() ? m_label->text() : QString();
+    return isShowing() ? m_text : QString();
 }
 
 QString SnackBarMessenger::currentIcon() const

@@ -59,6 +59,8 @@ private:
 
     QLabel* m_icon;
     QLabel* m_label;
+    // The message as given; the label may carry break points inside its long words.
+    QString m_text;
     QPushButton* m_action;
     QTimer m_timer;
     std::function<void()> m_onAction;

@@ -5,6 +5,7 @@
 #include "accounts/clubs/managed_profile_service.h"
 #include "accounts/clubs/ui/club_snack.h"
 #include "accounts/clubs/ui/club_text_dialog.h"
+#include "accounts/clubs/ui/code_label.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "shell/ui/flow_row_layout.h"
@@ -93,14 +94,12 @@ void ClubAdminPanel::rebuild()
     for (const ClubInvite& invite : std::as_const(m_invites)) {
         auto* row = new QHBoxLayout;
         // The whole token, which is what the join dialog takes: a code cut short by an ellipsis could
-        // not be read off and typed.
-        auto* code = new QLabel(QStringLiteral("Code: ") + invite.shownCode(), body);
+        // not be read off and typed. It breaks onto further lines where the panel is narrower.
+        auto* code = new CodeLabel(QStringLiteral("Code: ") + invite.shownCode(), body);
         QFont font(QStringLiteral("monospace"));
         font.setStyleHint(QFont::Monospace);
         font.setPointSize(13);
         shell::setOwnFont(code, font);
-        code->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        code->setWordWrap(true);
         code->setToolTip(code->text());
         code->setObjectName(QStringLiteral("adminInviteCode"));
         row->addWidget(code, 1);

@@ -24,6 +24,7 @@
 #include "accounts/clubs/ui/club_title.h"
 #include "accounts/clubs/ui/coach_profile_dialog.h"
 #include "accounts/clubs/ui/code_dialog.h"
+#include "accounts/clubs/ui/code_label.h"
 #include "accounts/clubs/ui/consent_dialog.h"
 #include "accounts/clubs/ui/create_club_form.h"
 #include "platform/debug_log.h"
@@ -67,8 +68,13 @@ QVBoxLayout* scrollingColumn(QWidget* page)
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     auto* inner = new QWidget(scroll);
-    auto* column = new QVBoxLayout(inner);
-    column->setAlignment(Qt::AlignTop);
+    // The rows keep to the top through a stretch below them, not through an alignment: an aligned
+    // column is held to its one-line hints, which squeezed a row whose text wraps on a narrow window
+    // (a long code, a long name) into the height of one line.
+    auto* held = new QVBoxLayout(inner);
+    auto* column = new QVBoxLayout;
+    held->addLayout(column);
+    held->addStretch(1);
     scroll->setWidget(inner);
     outer->addWidget(scroll);
     return column;
@@ -471,9 +477,11 @@ QWidget* ClubAdminScreen::pendingPage()
             QStringLiteral("pendingInviteText"), card));
         // The whole code in the form its entry takes: its first characters alone name no invite, so
         // what is read off here must be all of it to be accepted when typed.
-        QLabel* code = rowLine(invite.shownCode(), QStringLiteral("pendingInviteCode"), card);
+        // It breaks onto further lines on a narrow window rather than widen the card past it.
+        auto* code = new CodeLabel(invite.shownCode(), card);
+        code->setObjectName(QStringLiteral("pendingInviteCode"));
+        code->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
         code->setFont(mono);
-        code->setTextInteractionFlags(Qt::TextSelectableByMouse);
         texts->addWidget(code);
         row->addLayout(texts, 1);
         auto* qr = rowButton(QStringLiteral("QR"), QStringLiteral("pendingInviteQr_") + invite.id, card);

@@ -1,6 +1,7 @@
 #include "accounts/clubs/ui/code_panel.h"
 
 #include "accounts/clubs/ui/club_snack.h"
+#include "accounts/clubs/ui/code_label.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/icon_kit.h"
@@ -61,10 +62,10 @@ CodePanel::CodePanel(
     auto* row = new QHBoxLayout;
     row->addStretch();
     // The whole code, as the dialogs that take it accept it: its first characters alone name nothing.
-    auto* shown = new QLabel(m_code, this);
+    // It breaks onto further lines where the dialog is narrower than the code, so it stays whole and
+    // the copy button beside it in view at phone width.
+    auto* shown = new CodeLabel(m_code, this);
     shown->setObjectName(QStringLiteral("codePanelText"));
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    shown->setWordWrap(true);
     shown->setAlignment(Qt::AlignCenter);
     QFont mono(QStringLiteral("monospace"));
     mono.setStyleHint(QFont::Monospace);
@@ -72,9 +73,6 @@ CodePanel::CodePanel(
     mono.setPointSize(brief ? 18 : 13);
     mono.setLetterSpacing(QFont::AbsoluteSpacing, brief ? 2 : 0);
     shell::setOwnFont(shown, mono);
-    // As wide as the whole code: a token's hyphens mostly stand before digits, where a line may
-    // not break, so a narrower label cut its last characters off.
-    shown->setMinimumWidth(shown->fontMetrics().horizontalAdvance(m_code) + 4);
     row->addWidget(shown, 1);
     auto* copy = new QPushButton(this);
     copy->setObjectName(QStringLiteral("codePanelCopy"));

@@ -445,6 +445,16 @@ private Q_SLOTS:
             QVERIFY2(text.contains(QStringLiteral("Spring Open")) && text.contains(QStringLiteral("No results available.")),
                 qPrintable(text));
         }
+        // Its Share hands over every PDF of the folder at once, with the competition's text.
+        auto* messenger = shell::SnackBarMessenger::of(&w.window);
+        QCOMPARE(messenger->currentAction(), QStringLiteral("Share"));
+        click(messenger->findChild<QPushButton*>(QStringLiteral("snackBarAction")));
+        QStringList paths;
+        for (const QString& name : written) {
+            paths << folder + QLatin1Char('/') + name;
+        }
+        QCOMPARE(w.actions->shared, paths);
+        QCOMPARE(w.actions->clipboard, QStringList { QStringLiteral("Spring Open Results") });
     }
 
     void matchesBulkRunWithoutAWriterSavesNothing()

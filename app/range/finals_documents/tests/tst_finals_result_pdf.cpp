@@ -19,6 +19,7 @@
 #include <QToolButton>
 
 #include "range/finals_ui/tests/finals_screen_rig.h"
+#include "tests/support/pdf_contrast.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -156,6 +157,33 @@ private Q_SLOTS:
         QVERIFY(text.contains(QStringLiteral(
             "Shoot-off after shot 20 (round 2): Finalist 1 \u2014 10.6 def. Finalist 2 \u2014 9.8.")));
         QVERIFY(!text.contains(QStringLiteral("10.9")));
+    }
+
+    void theResultSheetReadsOnEveryRowItDraws_data()
+    {
+        QTest::addColumn<bool>("finalists");
+        QTest::addColumn<QString>("shown");
+        // The medal totals stand in orange on the gold and bronze rows.
+        QTest::newRow("eight ranked finalists") << true << QStringLiteral("BRONZE Finalist 3");
+        QTest::newRow("no finalists") << false << QStringLiteral("No results available.");
+    }
+    void theResultSheetReadsOnEveryRowItDraws()
+    {
+        QFETCH(bool, finalists);
+        QFETCH(QString, shown);
+        if (!finalists) {
+            m_screens->fx->db->execute(QStringLiteral("DELETE FROM finals_entries"));
+        }
+        FinalsListScreen* screen = openList();
+        QVERIFY(screen);
+        QAction* pdf = cardMenuAction(screen, QStringLiteral("pdf"));
+        QVERIFY(pdf);
+        pdf->trigger();
+        QVERIFY(tarvex::test::waitUntil([&] { return m_actions->shared.size() == 1; }));
+        const QString path = m_actions->shared.first();
+        QVERIFY(words(tarvex::test::pdfToText(path)).contains(shown));
+        const QStringList unreadable = tarvex::test::lowContrastPdfTexts(path);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
     }
 
     void aFinalWithoutItsCompetitionWritesNothing()

@@ -442,6 +442,45 @@ private Q_SLOTS:
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
     }
 
+    void theListsReadOnThePaperFullOrEmpty_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("internal registration") << "internal" << false << "Shooter 1";
+        QTest::newRow("internal registration, nobody")
+            << "internal" << true << "No shooters registered for this match.";
+        QTest::newRow("public registration") << "public" << false << "Shooter 1";
+        QTest::newRow("public registration, nobody")
+            << "public" << true << "No shooters registered for this match.";
+        QTest::newRow("assigned players") << "assigned" << false << "Shooter 1";
+        QTest::newRow("assigned players, nobody")
+            << "assigned" << true << "No players assigned to this relay.";
+    }
+    // The line that says a list is empty was a light grey (2.7 : 1 on the paper): every text of the
+    // registration lists and the assigned-players sheet reads at 4.5 : 1, full or empty.
+    void theListsReadOnThePaperFullOrEmpty()
+    {
+        QFETCH(QString, document);
+        QFETCH(bool, empty);
+        QFETCH(QString, shown);
+        RelayRig rig(QStringLiteral("Spring Open"));
+        QString path;
+        if (document == QStringLiteral("assigned")) {
+            const Relay relay = empty ? rig.relay(rig.grp, 2) : rig.first;
+            path = finish(rig.documents->assignedPlayers(rig.comp, relay, rig.grp));
+        } else {
+            const CompEvent match
+                = empty ? rig.event(rig.comp.id, training::EventType::airPistol10m) : rig.match;
+            path = finish(
+                rig.documents->registrationList(rig.comp, match, document == QStringLiteral("internal")));
+        }
+        const QString text = words(tarvex::test::pdfToText(path));
+        QVERIFY2(text.contains(shown), qPrintable(text));
+        const QStringList unreadable = tarvex::test::lowContrastPdfTexts(path);
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
+    }
+
     void rankingSkipsOutRowsAndSharesNoRank()
     {
         const QList<Json> rows { Json { { "status", "completed" } }, Json { { "status", "dnf" } },

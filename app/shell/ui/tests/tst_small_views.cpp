@@ -4,14 +4,16 @@
 #include "shell/ui/provider_button.h"
 #include "shell/ui/pulse_dot.h"
 #include "shell/ui/reveal_text.h"
+#include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
+#include "tests/support/test_runner.h"
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTest>
-#include "tests/support/test_runner.h"
+#include <QTextLayout>
 
 using namespace tarvex::shell;
 
@@ -43,6 +45,9 @@ private Q_SLOTS:
 
     void doorRebuildsChildThenReportsFocus();
     void doorActivatesOnEnterAndSpace();
+
+    void aMessageKeepsItsLongWordsWhole_data();
+    void aMessageKeepsItsLongWordsWhole();
 
 private:
     std::unique_ptr<tarvex::test::TestHome> m_home;
@@ -333,6 +338,50 @@ void tst_SmallViews::doorActivatesOnEnterAndSpace()
     QTest::keyClick(door, Qt::Key_Space);
     QTest::keyClick(door, Qt::Key_A);
     QCOMPARE(activations, 3);
+}
+
+void tst_SmallViews::aMessageKeepsItsLongWordsWhole_data()
+{
+    QTest::addColumn<QString>("text");
+    // A token whose hyphens all stand before digits offers no break the usual way.
+    QTest::newRow("invite token") << QStringLiteral("Invite code: 0620033b-1082-40e4-8475-190cf9899dd1");
+    QTest::newRow("folder") << QStringLiteral(
+        "3 PDFs saved to:\n/home/range/Documents/Tarvex_Results/Spring_Cup_Open_2026_Riverside");
+    QTest::newRow("short words") << QStringLiteral("Club \"Riverside Air Club\" created");
+}
+
+// On a phone-wide window every line of a message fits its bar, however long a word is, and the
+// message reads back as it was given.
+void tst_SmallViews::aMessageKeepsItsLongWordsWhole()
+{
+    QFETCH(QString, text);
+    m_window->resize(320, 640);
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    SnackBarMessenger* messenger = SnackBarMessenger::of(m_window.get());
+    QVERIFY(messenger);
+    messenger->showSnackBar(text, QColor(0x33, 0x33, 0x33), 4000);
+    QCOMPARE(messenger->currentText(), text);
+    auto* label = messenger->findChild<QLabel*>(QStringLiteral("snackBarText"));
+    QVERIFY(label);
+    QTRY_VERIFY(label->isVisible() && label->contentsRect().width() > 0);
+    const int room = label->contentsRect().width();
+    QTextLayout layout(label->text(), label->font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    QString drawn;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(room);
+        QVERIFY2(line.naturalTextWidth() <= room,
+            qPrintable(QStringLiteral("%1 px of %2 px").arg(line.naturalTextWidth()).arg(room)));
+    }
+    layout.endLayout();
+    // Nothing but break points was added to what is drawn.
+    drawn = label->text();
+    drawn.remove(QChar(0x200B));
+    QCOMPARE(drawn, text);
 }
 
 TARVEX_TEST_MAIN(tst_SmallViews)

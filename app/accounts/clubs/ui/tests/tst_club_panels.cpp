@@ -7,6 +7,7 @@
 #include "accounts/clubs/club_service.h"
 #include "accounts/clubs/sync_consent_service.h"
 #include "accounts/clubs/ui/club_players_screen.h"
+#include "accounts/clubs/ui/code_label.h"
 #include "accounts/clubs/ui/code_panel.h"
 #include "accounts/clubs/ui/consent_dialog.h"
 #include "accounts/clubs/ui/workspace_switcher.h"
@@ -20,6 +21,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -150,6 +152,55 @@ private Q_SLOTS:
             shell::kitIcon(shell::KitIcon::copy, shell::appDialogColours::onSurface, 20)
                 .pixmap(20, 20)
                 .toImage());
+    }
+
+    void aCodeBreaksWholeIntoTheWidthItIsGiven_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<int>("characters");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("atSeparators");
+        const QString uuid = QStringLiteral("0f9a6c2e-1b7d-4e8a-9c3f-5d2e1a0b7c6d");
+        const QString coach = QStringLiteral("txclub:2b7c6d0f-9a6c-4e8a-9c3f-5d2e1a0b7c6d:") + uuid;
+        QTest::newRow("a token on its line") << uuid << 40 << 1 << true;
+        // Its hyphens stand before digits, where the usual breaking may not break.
+        QTest::newRow("a token at phone width") << uuid << 16 << 3 << true;
+        QTest::newRow("a coach code at phone width") << coach << 16 << 6 << true;
+        QTest::newRow("a coach code in a narrow dialog") << coach << 48 << 2 << true;
+        QTest::newRow("no separator at all") << QString(40, QLatin1Char('x')) << 16 << 3 << false;
+    }
+    void aCodeBreaksWholeIntoTheWidthItIsGiven()
+    {
+        QFETCH(QString, code);
+        QFETCH(int, characters);
+        QFETCH(int, lines);
+        QFETCH(bool, atSeparators);
+        CodeLabel label(code);
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPointSize(13);
+        label.setFont(mono);
+        const QFontMetrics metrics(mono);
+        const int digit = metrics.horizontalAdvance(QLatin1Char('0'));
+        const int width = characters * digit + digit / 2;
+        const QStringList shown = label.linesFor(width);
+        // Every character kept, in order, and no line wider than its room.
+        QCOMPARE(shown.join(QString()), code);
+        QCOMPARE(shown.size(), lines);
+        for (const QString& line : shown) {
+            QVERIFY2(metrics.horizontalAdvance(line) <= width, qPrintable(line));
+        }
+        if (atSeparators) {
+            for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
+                const QChar last = shown.at(i).back();
+                QVERIFY2(last == QLatin1Char('-') || last == QLatin1Char(':'), qPrintable(shown.at(i)));
+            }
+        }
+        // The text is the code as typed; it asks for one line's width and takes a line's height per line.
+        QCOMPARE(label.text(), code);
+        QVERIFY(label.minimumSizeHint().width() <= width);
+        QCOMPARE(label.sizeHint().width() > width, lines > 1);
+        QCOMPARE(label.heightForWidth(width), (lines - 1) * metrics.lineSpacing() + metrics.height());
+        QCOMPARE(label.heightForWidth(label.sizeHint().width()), metrics.height());
     }
 
     void theConsentTextReadsAtItsLineSpacingWithTheNameAsTyped()

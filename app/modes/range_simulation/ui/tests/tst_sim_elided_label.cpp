@@ -25,6 +25,10 @@ private Q_SLOTS:
         QTest::newRow("wraps into two") << longText << 420 << 2 << false;
         QTest::newRow("longer than two") << longText << 150 << 2 << true;
         QTest::newRow("its own breaks past two") << QStringLiteral("one\ntwo\nthree") << 400 << 2 << true;
+        // A word longer than a line (an address, a code) breaks inside itself, then ends in the ellipsis.
+        const QString address = QStringLiteral("konstantinopoulou.vandenberghe@riverside-club.example.com");
+        QTest::newRow("one word over two lines") << address << 260 << 2 << false;
+        QTest::newRow("one word past two lines") << address + address << 260 << 2 << true;
     }
 
     void cutsToItsLinesWithAnEllipsis()

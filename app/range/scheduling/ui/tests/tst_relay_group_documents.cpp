@@ -398,6 +398,10 @@ private Q_SLOTS:
                                     << "08:30";
         QTest::newRow("unreadable") << "TBD"
                                     << "07:30";
+        QTest::newRow("emptied") << ""
+                                 << "-";
+        QTest::newRow("blank") << "  "
+                               << "-";
     }
     void reportingIsHalfAnHourBefore()
     {
