@@ -1,5 +1,6 @@
 #include "shell/ui/icon_kit.h"
 
+#include "shell/ui/icon_kit_choosers.h"
 #include "shell/ui/icon_kit_figures.h"
 #include "shell/ui/icon_kit_sharing.h"
 
@@ -937,6 +938,8 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintSharingIcon(p, icon);
     } else if (icon >= KitIcon::trendingDown && icon <= KitIcon::dash) {
         paintFigureIcon(p, icon);
+    } else if (icon >= KitIcon::flag && icon <= KitIcon::shuffle) {
+        paintChooserIcon(p, icon);
     } else {
         paintToolIcon(p, icon);
     }

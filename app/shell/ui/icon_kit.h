@@ -149,6 +149,13 @@ enum class KitIcon {
     arrowDown,
     average,
     dash,
+    // The lane choosers' tiers and levels: a flag on its pole, a folded map, a walking and a running
+    // figure, and the crossed arrows of a random draw.
+    flag,
+    map,
+    walking,
+    running,
+    shuffle,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -46,6 +46,22 @@ QColor champColour(const ChampSimCompetition& competition)
     return kLaneGrey;
 }
 
+// The row's leading sign: a trophy, a medal, a school cap or a score flag.
+shell::KitIcon champKindSign(const ChampSimCompetition& competition)
+{
+    switch (champSimKind(competition)) {
+    case ChampSimKind::olympic:
+        return shell::KitIcon::trophy;
+    case ChampSimKind::championship:
+        return shell::KitIcon::medal;
+    case ChampSimKind::junior:
+        return shell::KitIcon::schoolCap;
+    case ChampSimKind::other:
+        break;
+    }
+    return shell::KitIcon::flag;
+}
+
 QPushButton* filterButton(const QString& text, const QString& key, bool selected)
 {
     auto* button = new QPushButton(text);
@@ -187,14 +203,14 @@ void ChampSimChooser::build(QVBoxLayout* content)
         const QColor colour = champColour(competition);
         QPushButton* row
             = addRow(content, QStringLiteral("solo_champsim_comp_") + competition.id, colour, selected);
-        addText(row, champSimKindSymbol(competition), 20, colour);
+        addSign(row, champKindSign(competition), 22, colour);
         QWidget* texts = addRowTexts(row);
         addText(texts, champSimCompetitionTitle(competition), 15, lane_display::laneSurface::text, true,
             QStringLiteral("solo_champsim_comp_title"));
         addText(texts,
             champSimTierLabel(competition) + QStringLiteral("  ·  ") + champSimCompetitionYear(competition),
             12, kLaneGrey, false, QStringLiteral("solo_champsim_comp_subtitle"));
-        addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
+        addRowEnd(row, selected, colour);
         const ChampSimCompetition chosen = competition;
         connect(row, &QPushButton::clicked, this, [this, chosen] { select(chosen); });
     }

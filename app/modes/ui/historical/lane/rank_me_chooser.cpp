@@ -125,7 +125,7 @@ void RankMeChooser::build(QVBoxLayout* content)
         addText(texts, tier.level, 15, colour, true);
         addText(texts, rankMeTierLine(tier, static_cast<int>(athletesOf(tier.level).size())), 12, kLaneGrey,
             false, QStringLiteral("solo_rankme_tier_line"));
-        addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
+        addRowEnd(row, selected, colour);
         const QString level = tier.level;
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level, true); });
     }

@@ -255,8 +255,16 @@ private Q_SLOTS:
         laneOne<QPushButton>(chooser, QStringLiteral("solo_shadow_finals_tier_regional"))->click();
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_name")),
             QStringList { QStringLiteral("ARW1") });
+        // The total with one decimal, the trophy painted beside it.
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_total")),
-            QStringList { QStringLiteral("🏆 239.0") });
+            QStringList { QStringLiteral("239.0") });
+        QLabel* total = laneOne<QLabel>(chooser, QStringLiteral("solo_shadow_finals_total"));
+        QVERIFY(total);
+        bool trophy = false;
+        for (QLabel* sign : total->parentWidget()->findChildren<QLabel*>(QStringLiteral("laneChooserSign"))) {
+            trophy = trophy || sign->property("kitSign").toInt() == int(tarvex::shell::KitIcon::trophy);
+        }
+        QVERIFY(trophy);
         chooser->startButton()->click();
         QVERIFY(chosen);
         QCOMPARE(chosen->tier, FinalsCompetitionTier::regional);
