@@ -365,7 +365,9 @@ void ShotRecorder::updateDisplayAfterShot(const training::Shot& recorded)
     state.lastShot = recorded;
     m_flow.match.requestUpdate();
 
-    if (m_flow.match.isMatchTypeMode() && state.phase == training::MatchPhase::match && !state.focusMode) {
+    if (m_flow.match.isMatchTypeMode() && state.phase == training::MatchPhase::match && !state.focusMode
+        && !m_barsHiddenOnce) {
+        m_barsHiddenOnce = true;
         emit focusModeRequested();
         if (!state.shotTableCollapsed) {
             state.shotTableCollapsed = true;

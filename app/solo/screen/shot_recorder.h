@@ -85,6 +85,8 @@ private:
     SoloFlowTimings m_timings;
     biometrics::VelorinBandService* m_headband = nullptr;
     int m_nextSeriesIndex = 0;
+    // The bars hide by themselves once per screen: a shooter who brings them back keeps them.
+    bool m_barsHiddenOnce = false;
     QTimer m_autoZoomTimer;
     QElapsedTimer m_sinceAutoZoom;
     std::function<std::optional<int>()> m_courseShotLimit;

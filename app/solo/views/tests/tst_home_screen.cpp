@@ -16,6 +16,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
+#include "solo/screen/shot_recorder.h"
 #include "solo/views/display_mode_button.h"
 #include "solo/views/display_mode_rules.h"
 #include "solo/views/fullscreen_page.h"
@@ -101,6 +102,7 @@ private Q_SLOTS:
     void speakerSwitchTurnsTheAnnouncerOff();
     void openingTellsThePlayersAudioSettings();
     void placeholderShotsAreNeitherDrawnNorCounted();
+    void theFirstMatchShotHidesTheBarsOnce();
 };
 
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
@@ -458,6 +460,31 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
     QCOMPARE(opened.first().generation, 2);
     QCOMPARE(opened.first().series.size(), 1);
     QCOMPARE(opened.first().series.first().shots.size(), 3);
+}
+
+// The first match shot hides the bars; once the shooter has brought them back with the mode button,
+// the shots after it leave them shown.
+void tst_HomeScreen::theFirstMatchShotHidesTheBarsOnce()
+{
+    Screen s;
+    QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+    s.state().phase = MatchPhase::match;
+    s.target.sendShot(1.0, 1.0);
+    QVERIFY(test::waitUntil([&] { return s.controller->shotRecorder().matchShotCount() == 1; }));
+    QVERIFY(s.state().focusMode);
+    QVERIFY(s.state().shotTableCollapsed);
+    // Full view, then the normal one: the bars are back.
+    s.tapModeButton();
+    s.tapModeButton();
+    QVERIFY(!s.state().focusMode);
+    QVERIFY(!s.state().fullscreenMode);
+    for (int shot = 2; shot <= 3; ++shot) {
+        s.target.sendShot(0.5 * shot, 1.0);
+        QVERIFY(test::waitUntil([&] { return s.controller->shotRecorder().matchShotCount() == shot; }));
+        test::spinFor(50);
+        QVERIFY2(!s.state().focusMode, qPrintable(QStringLiteral("shot %1").arg(shot)));
+        QVERIFY(!s.state().shotTableCollapsed);
+    }
 }
 
 void tst_HomeScreen::systemAsksForTheShotCountAndOpensTheAdminSheet()
