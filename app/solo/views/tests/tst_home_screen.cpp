@@ -37,10 +37,12 @@
 #include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -103,6 +105,7 @@ private Q_SLOTS:
     void openingTellsThePlayersAudioSettings();
     void placeholderShotsAreNeitherDrawnNorCounted();
     void theFirstMatchShotHidesTheBarsOnce();
+    void theLastShotCardStaysWhileItIsDragged();
 };
 
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
@@ -485,6 +488,41 @@ void tst_HomeScreen::theFirstMatchShotHidesTheBarsOnce()
         QVERIFY2(!s.state().focusMode, qPrintable(QStringLiteral("shot %1").arg(shot)));
         QVERIFY(!s.state().shotTableCollapsed);
     }
+}
+
+// In the full view the last shot's card goes when its time is up, but not from under the shooter's
+// finger: held in a drag past its time, it stays.
+void tst_HomeScreen::theLastShotCardStaysWhileItIsDragged()
+{
+    Screen s(MatchMode::match60, QSize(1280, 800), nullptr, true, std::chrono::milliseconds(150));
+    s.fillSeries(false);
+    s.state().lastShot = s.state().series.first().shots.last();
+    s.tapModeButton();
+    s.tapModeButton();
+    QVERIFY(s.state().fullscreenMode);
+    auto* page = s.find<FullscreenPage>(QStringLiteral("fullscreenPage"));
+    FullscreenShotCard* card = page->shotCard();
+
+    // Left alone, it goes.
+    s.screen->displayModes().showFullscreenShotCard();
+    s.screen->refresh();
+    QVERIFY(card->isVisible());
+    QVERIFY(test::waitUntil([&] { return !s.screen->displayModes().fullscreenShotCardVisible(); }, 3000));
+
+    // Held in a drag past its time, it stays.
+    s.screen->displayModes().showFullscreenShotCard();
+    s.screen->refresh();
+    QVERIFY(card->isVisible());
+    const QPoint grip = card->rect().center();
+    QTest::mousePress(card, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-20, -10)),
+        card->mapToGlobal(QPointF(grip + QPoint(-20, -10))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(card, &move);
+    test::spinFor(400);
+    QVERIFY(s.screen->displayModes().fullscreenShotCardVisible());
+    QVERIFY(card->isVisible());
+    QTest::mouseRelease(card, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-20, -10));
+    QVERIFY(s.screen->displayModes().fullscreenShotCardVisible());
 }
 
 void tst_HomeScreen::systemAsksForTheShotCountAndOpensTheAdminSheet()
