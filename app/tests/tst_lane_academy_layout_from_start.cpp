@@ -240,6 +240,7 @@ private Q_SLOTS:
             << QStringLiteral("shadowFinals") << QStringLiteral("solo_shadow_finals_tier_") << 2;
         QTest::newRow("Vidovu Rizod")
             << QStringLiteral("shadowMatch") << QStringLiteral("solo_shadow_tier_") << 2;
+        QTest::newRow("Zive Da") << QStringLiteral("rankMe") << QStringLiteral("solo_rankme_tier_") << 2;
         QTest::newRow("TX Finals") << QStringLiteral("txFinals") << QStringLiteral("solo_tx_finals_comp_")
                                    << 1;
     }
@@ -296,6 +297,7 @@ private Q_SLOTS:
         QTest::newRow("Championship Sim, purple") << QStringLiteral("championshipSim");
         QTest::newRow("Rizuro Vorize, amber") << QStringLiteral("shadowFinals");
         QTest::newRow("Vidovu Rizod, purple") << QStringLiteral("shadowMatch");
+        QTest::newRow("Zive Da, purple") << QStringLiteral("rankMe");
         QTest::newRow("TX Finals, amber") << QStringLiteral("txFinals");
     }
 

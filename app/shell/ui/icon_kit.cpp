@@ -938,7 +938,7 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintSharingIcon(p, icon);
     } else if (icon >= KitIcon::trendingDown && icon <= KitIcon::dash) {
         paintFigureIcon(p, icon);
-    } else if (icon >= KitIcon::flag && icon <= KitIcon::shuffle) {
+    } else if (icon >= KitIcon::flag && icon <= KitIcon::ball) {
         paintChooserIcon(p, icon);
     } else {
         paintToolIcon(p, icon);

@@ -150,12 +150,13 @@ enum class KitIcon {
     average,
     dash,
     // The lane choosers' tiers and levels: a flag on its pole, a folded map, a walking and a running
-    // figure, and the crossed arrows of a random draw.
+    // figure, the crossed arrows of a random draw and a ball.
     flag,
     map,
     walking,
     running,
     shuffle,
+    ball,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -76,6 +76,17 @@ void paintChooserIcon(QPainter& p, KitIcon icon)
         p.drawLine(QPointF(13, 14), QPointF(18, 18));
         p.drawPolyline(QPolygonF({ QPointF(14, 18), QPointF(18, 18), QPointF(18, 14) }));
         break;
+    case KitIcon::ball:
+        // A ball with its middle patch and the seams running out of it.
+        p.drawEllipse(QPointF(12, 12), 9, 9);
+        p.drawPolygon(QPolygonF({ QPointF(12, 8.5), QPointF(15.3, 10.9), QPointF(14, 14.8), QPointF(10, 14.8),
+            QPointF(8.7, 10.9) }));
+        p.drawLine(QPointF(12, 8.5), QPointF(12, 3));
+        p.drawLine(QPointF(15.3, 10.9), QPointF(20.5, 9.3));
+        p.drawLine(QPointF(14, 14.8), QPointF(17.3, 19.3));
+        p.drawLine(QPointF(10, 14.8), QPointF(6.7, 19.3));
+        p.drawLine(QPointF(8.7, 10.9), QPointF(3.5, 9.3));
+        break;
     default:
         break;
     }
