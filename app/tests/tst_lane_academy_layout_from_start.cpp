@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <algorithm>
@@ -313,6 +314,39 @@ private Q_SLOTS:
         const double contrast
             = tarvex::test::drawnContrastWithin(*start, start->rect().adjusted(12, 2, -12, -2));
         QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(start->text()).arg(contrast)));
+    }
+
+    // A narrow lane (a small tablet on its side): the Championship Sim chooser's category chips go
+    // on in a further row, each whole inside the window, and the list asks for no sideways scroll.
+    void theCategoryChipsWrapOnANarrowLane()
+    {
+        LayoutLane lane(QSize(520, 900));
+        historical::LaneChooserFrame* chooser = openChooser(lane, QStringLiteral("championshipSim"));
+        QVERIFY(chooser != nullptr);
+        QList<QPushButton*> chips;
+        for (QPushButton* button : chooser->findChildren<QPushButton*>()) {
+            if (button->isVisible()
+                && button->objectName().startsWith(QStringLiteral("solo_champsim_cat_"))) {
+                chips.append(button);
+            }
+        }
+        QCOMPARE(chips.size(), 5);
+        int rows = 0;
+        int lastTop = -1;
+        std::sort(chips.begin(), chips.end(), [chooser](QPushButton* a, QPushButton* b) {
+            return a->mapTo(chooser, QPoint(0, 0)).y() < b->mapTo(chooser, QPoint(0, 0)).y();
+        });
+        for (QPushButton* chip : chips) {
+            QVERIFY2(insideWindow(lane.app.window, *chip), qPrintable(chip->text()));
+            QVERIFY2(chip->width() >= chip->sizeHint().width(), qPrintable(chip->text()));
+            const int top = chip->mapTo(chooser, QPoint(0, 0)).y();
+            rows += top != lastTop ? 1 : 0;
+            lastTop = top;
+        }
+        QVERIFY(rows >= 2);
+        auto* scroll = chooser->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QVERIFY(!scroll->horizontalScrollBar()->isVisible());
     }
 
     // The TX Finals chooser on the lane, the new player's tour skipped first: every final's row on

@@ -4,6 +4,7 @@
 #include "modes/historical/chooser_loads.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/flow_row_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -174,7 +175,9 @@ void ChampSimChooser::build(QVBoxLayout* content)
     content->addWidget(segmentBar);
     auto* chipBar = new QWidget;
     chipBar->setObjectName(QStringLiteral("solo_champsim_categories"));
-    auto* chips = new QHBoxLayout(chipBar);
+    // The chips go on in a further row where a narrow lane's width ends, none cut off.
+    auto* chips = new shell::FlowRowLayout(chipBar, 6);
+    chips->setRowsFromStart(true);
     chips->setContentsMargins(0, 0, 0, 0);
     for (const char* chip : kCategoryChips) {
         const QString value = QLatin1String(chip);
@@ -188,7 +191,6 @@ void ChampSimChooser::build(QVBoxLayout* content)
         });
         chips->addWidget(button);
     }
-    chips->addStretch(1);
     content->addWidget(chipBar);
     if (isLoading()) {
         addLoadingIndicator(content);
