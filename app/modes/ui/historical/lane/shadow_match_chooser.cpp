@@ -241,8 +241,16 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     for (int series : m_selected->series) {
-        chipRow->addWidget(addText(nullptr, QString::number(series), 11, lane_display::laneSurface::text,
-            false, QStringLiteral("solo_shadow_setup_series")));
+        QLabel* chip = addText(nullptr, QString::number(series), 11, lane_display::laneSurface::text, false,
+            QStringLiteral("solo_shadow_setup_series"));
+        // A small chip of its own on the card, tinted with the level's colour.
+        chip->setWordWrap(false);
+        chip->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; background: %2; border: 1px solid %3;"
+                                           " border-radius: 6px; padding: 2px 6px;")
+                                .arg(lane_display::laneCss(lane_display::laneSurface::text),
+                                    lane_display::laneCss(current.accent, 0.18),
+                                    lane_display::laneCss(current.accent, 0.45)));
+        chipRow->addWidget(chip);
     }
     chipRow->addStretch(1);
     card->layout()->addWidget(chips);
