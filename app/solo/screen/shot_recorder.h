@@ -37,6 +37,9 @@ public:
     // The rhythm timer counts the shot in its firing phase.
     void countRhythmShot();
     void updateDisplayAfterShot(const training::Shot& recorded);
+    // In a match-type mode during the match phase, the first time for this screen: asks for the
+    // bars to hide and collapses the shot table (at the first match shot, or when the match begins).
+    void hideBarsOnce();
 
     // Shots that fill the current series.
     int stageShotLimit() const;
