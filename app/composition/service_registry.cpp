@@ -206,10 +206,11 @@ QCoro::Task<void> runServiceLocator(ServiceLocator& locator, CloudRegistrations 
         auto announcer = std::make_shared<finals::Announcer>(*backend);
         return keptWith(announcer, backend);
     });
-    registryLine("[ServiceLocator] finals Announcer registered");
+    registryLine("[ServiceLocator] Announcer registered");
     // Until the cloud module takes over: a web copy that publishes nothing.
     locator.registerLazySingleton<competition::FirebaseCompetitionSyncService>(
         [] { return std::make_shared<competition::FirebaseCompetitionSyncService>(); });
+    registryLine("[ServiceLocator] FirebaseCompetitionSyncService registered");
     locator.registerLazySingleton<competition::CompetitionDocuments>([&locator] {
         return std::make_shared<competition_reports::ReportCompetitionDocuments>(
             locator.lookup<competition::CompetitionRepository>());

@@ -1,6 +1,7 @@
 #include "lane_display/display_state_service.h"
 
 #include "audio/solo_announcer.h"
+#include "lane_display/lane_display_ws.h"
 #include "lane_display/service_log.h"
 
 #include <algorithm>
@@ -359,6 +360,10 @@ void DisplayStateService::requestManualSync()
         s.lastSyncShotCount = 0;
     });
     if (m_link->mode() == ConnectionMode::networked) {
+        // The controller answers with a sync check of this lane alone.
+        if (LaneDisplayWS* client = m_link->client()) {
+            client->sendSyncRequestSelf();
+        }
         m_manualSyncTimer.stop();
         m_manualSyncTimer.start(m_timing.manualSyncMs);
     } else {

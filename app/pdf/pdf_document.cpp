@@ -684,11 +684,11 @@ bool PdfCanvas::drawImage(const QByteArray& bytes, const QRectF& rect)
     return true;
 }
 
-void PdfCanvas::clipTo(const QRectF& rect)
+void PdfCanvas::clipTo(const QRectF& rect, double radius)
 {
     auto* page = static_cast<HPDF_Page>(m_page);
     HPDF_Page_GSave(page);
-    path(rect, 0.0);
+    path(rect, radius);
     HPDF_Page_Clip(page);
     HPDF_Page_EndPath(page);
 }

@@ -83,8 +83,8 @@ public:
     // An entry of the document's outline leading to this page at top: level 0 at the root, level 1
     // under the latest level-0 entry (at the root when there is none).
     void addOutlineEntry(const QString& title, int level, double top);
-    // Drawing after this stays inside rect until restore().
-    void clipTo(const QRectF& rect);
+    // Drawing after this stays inside rect (its corners rounded at radius) until restore().
+    void clipTo(const QRectF& rect, double radius = 0.0);
     void restore();
 
 private:

@@ -21,16 +21,29 @@ QStringList wrapPdfText(
 {
     QStringList lines;
     for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        const QStringList words = paragraph.split(QLatin1Char(' '));
+        // Blanks that open a paragraph are the text's own (a gap after the text beside it, an
+        // indent): they stay at the start of its first line.
+        qsizetype indent = 0;
+        while (indent < paragraph.size() && paragraph.at(indent) == QLatin1Char(' ')) {
+            ++indent;
+        }
+        const QStringList words = paragraph.mid(indent).split(QLatin1Char(' '));
         QString line;
+        bool first = true;
         for (const QString& word : words) {
-            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
-            if (line.isEmpty() || document.textWidth(candidate, style) <= width) {
+            QString candidate;
+            if (first) {
+                candidate = QString(indent, QLatin1Char(' ')) + word;
+            } else {
+                candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            }
+            if (first || line.isEmpty() || document.textWidth(candidate, style) <= width) {
                 line = candidate;
             } else {
                 lines.append(line);
                 line = word;
             }
+            first = false;
             // A word wider than the line is cut where it reaches the edge.
             while (line.size() > 1 && document.textWidth(line, style) > width) {
                 qsizetype fit = line.size() - 1;

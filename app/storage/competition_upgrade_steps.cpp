@@ -14,6 +14,7 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tarvex::storage::upgrade_steps
@@ -211,20 +212,34 @@ void CompetitionUpgradeSteps::v33()
   FOREIGN KEY (relayGroupId) REFERENCES relay_groups(id) ON DELETE CASCADE,
   UNIQUE (relayGroupId, relayNumber)
 ))"));
+    // The events of one competition and event type that differ by gender or category share a group,
+    // and each numbered its relays from 1: a relay whose number its group already holds takes the next
+    // free one, so that it keeps its lanes and their shots. The relays of the event entered first keep
+    // their numbers.
+    QHash<QString, QSet<qint64>> numbersOfGroup;
     for (const Json& relay :
         m_db.rawQuery(QStringLiteral("SELECT id, compEventId, relayNumber, status, targetCount, startedAt, "
-                                     "completedAt FROM relays"))) {
+                                     "completedAt FROM relays ORDER BY (SELECT ce.rowid FROM comp_events ce "
+                                     "WHERE ce.id = relays.compEventId), relayNumber, rowid"))) {
         const QString event
             = relay["compEventId"].is_string() ? relay["compEventId"].get<QString>() : QString();
         const auto group = groupOfEvent.constFind(event);
         if (group == groupOfEvent.cend()) {
             continue;
         }
+        QSet<qint64>& taken = numbersOfGroup[*group];
+        Json number = relay["relayNumber"];
+        if (number.is_number_integer() && taken.contains(number.get<qint64>())) {
+            number = *std::max_element(taken.cbegin(), taken.cend()) + 1;
+        }
+        if (number.is_number_integer()) {
+            taken.insert(number.get<qint64>());
+        }
         exec(QStringLiteral(
                  "INSERT OR IGNORE INTO relays_v33 (id, relayGroupId, relayNumber, status, targetCount, "
                  "startedAt, completedAt) VALUES (?, ?, ?, ?, ?, ?, ?)"),
-            { relay["id"], *group, relay["relayNumber"], relay["status"], relay["targetCount"],
-                relay["startedAt"], relay["completedAt"] });
+            { relay["id"], *group, number, relay["status"], relay["targetCount"], relay["startedAt"],
+                relay["completedAt"] });
     }
     // The relays left behind take their assignments (and what hangs on them) along, as a delete would.
     deleteWithDependents(
@@ -237,9 +252,11 @@ void CompetitionUpgradeSteps::v33()
 void CompetitionUpgradeSteps::v34()
 {
     say(QStringLiteral("🔄 Upgrading to version 34: Unique BIB constraint"));
-    deleteWithDependents(m_db, QStringLiteral("comp_players"),
-        QStringLiteral("bibNumber IS NOT NULL AND rowid NOT IN (SELECT MIN(rowid) FROM comp_players WHERE "
-                       "bibNumber IS NOT NULL GROUP BY competitionId, bibNumber)"));
+    // Of athletes sharing a bib in one competition the first entered keeps it; the others stay
+    // entered, with their results, and are left without a bib for the organiser to give them one.
+    exec(QStringLiteral(
+        "UPDATE comp_players SET bibNumber = NULL WHERE bibNumber IS NOT NULL AND rowid NOT IN (SELECT "
+        "MIN(rowid) FROM comp_players WHERE bibNumber IS NOT NULL GROUP BY competitionId, bibNumber)"));
     exec(QStringLiteral(
         "CREATE UNIQUE INDEX IF NOT EXISTS idx_comp_players_bib ON comp_players(competitionId, "
         "bibNumber) WHERE bibNumber IS NOT NULL"));

@@ -199,17 +199,24 @@ void SessionUpgradeSteps::v71()
 
 void SessionUpgradeSteps::v75()
 {
-    const QList<Json> sessions = m_db.rawQuery(QStringLiteral(
-        "SELECT s.id AS id FROM sessions s WHERE s.totalScore = 0 AND s.totalDecimalScore = 0 AND EXISTS ("
-        "SELECT 1 FROM shots sh JOIN series se ON sh.seriesId = se.id WHERE se.sessionId = s.id AND "
-        "se.isSighting = 0)"));
+    // Only the shots the totals count give them: an undone or not-counted shot and a recovery's
+    // stand-in stay in the table but never add to a score.
+    const QString counted = QStringLiteral(" AND COALESCE(sh.was_undone, 0) = 0 AND ")
+        + realShotCondition(QStringLiteral("sh"));
+    const QList<Json> sessions = m_db.rawQuery(
+        QStringLiteral(
+            "SELECT s.id AS id FROM sessions s WHERE s.totalScore = 0 AND s.totalDecimalScore = 0 AND "
+            "EXISTS (SELECT 1 FROM shots sh JOIN series se ON sh.seriesId = se.id WHERE se.sessionId = s.id "
+            "AND se.isSighting = 0")
+        + counted + QStringLiteral(")"));
     for (const Json& session : sessions) {
         const Json sums
             = m_db.rawQuery(QStringLiteral(
                                 "SELECT COALESCE(SUM(sh.score), 0) AS total, "
                                 "ROUND(COALESCE(SUM(sh.decimalScore), 0), 1) AS decimalTotal FROM shots sh "
                                 "JOIN series se ON sh.seriesId = se.id WHERE se.sessionId = ? AND "
-                                "se.isSighting = 0"),
+                                "se.isSighting = 0")
+                          + counted,
                       { session["id"] })
                   .first();
         exec(QStringLiteral("UPDATE sessions SET totalScore = ?, totalDecimalScore = ? WHERE id = ?"),

@@ -2,6 +2,7 @@
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "platform/whole_number.h"
 
 #include <stdexcept>
 
@@ -41,6 +42,19 @@ std::optional<QString> configOptionalText(const Json& object, const char* key)
     const auto found = object.find(key);
     if (found == object.end() || found->is_null()) {
         return std::nullopt;
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
+// A bib is a number on the wire, made whole; the text of one is read as well, as it is sent.
+std::optional<QString> configBibNumber(const Json& object)
+{
+    const auto found = object.find("bibNumber");
+    if (found == object.end() || found->is_null()) {
+        return std::nullopt;
+    }
+    if (found->is_number()) {
+        return QString::number(wholeNumber<qint64>(found->get<double>()));
     }
     return QString::fromStdString(found->get<std::string>());
 }
@@ -113,7 +127,7 @@ std::optional<SessionConfigMessage> parseSessionConfig(const RelayMessage& messa
         config.shooter.district = configOptionalText(shooter, "district");
         config.shooter.state = configOptionalText(shooter, "state");
         config.shooter.category = configOptionalText(shooter, "category");
-        config.shooter.bibNumber = configOptionalText(shooter, "bibNumber");
+        config.shooter.bibNumber = configBibNumber(shooter);
         const SessionConfigMessage::Event defaultEvent;
         config.event.type = configTextOr(event, "type", defaultEvent.type);
         config.event.name = configTextOr(event, "name", defaultEvent.name);

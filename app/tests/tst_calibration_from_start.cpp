@@ -1,5 +1,6 @@
 #include "target_maintenance_app.h"
 
+#include "shell/ui/icon_kit.h"
 #include "target/calibration/ui/calibration_face_view.h"
 #include "target/calibration/ui/calibration_wizard.h"
 
@@ -220,9 +221,16 @@ private Q_SLOTS:
         // The preparation's tuning sign is large and the bar's title stands over the body text.
         const QFontInfo body(
             wizard->findChild<QLabel*>(QStringLiteral("calibrationRequirementConnected"))->font());
-        const QFontInfo sign(wizard->findChild<QLabel*>(QStringLiteral("calibrationWizardIcon"))->font());
-        QVERIFY2(sign.pixelSize() >= 3 * body.pixelSize(),
-            qPrintable(QStringLiteral("%1 px over %2 px").arg(sign.pixelSize()).arg(body.pixelSize())));
+        // The sign is the kit's painted gear in the wizard's ink, not a text glyph.
+        const QLabel* signLabel = wizard->findChild<QLabel*>(QStringLiteral("calibrationWizardIcon"));
+        QVERIFY(signLabel->text().isEmpty());
+        const QImage sign = signLabel->pixmap().toImage();
+        QVERIFY2(sign.height() >= 3 * body.pixelSize(),
+            qPrintable(QStringLiteral("%1 px over %2 px").arg(sign.height()).arg(body.pixelSize())));
+        QCOMPARE(sign,
+            shell::kitIcon(shell::KitIcon::gear, wizard->palette().color(QPalette::WindowText), sign.width())
+                .pixmap(sign.width(), sign.height())
+                .toImage());
         const QLabel* title = nullptr;
         for (const QLabel* label : wizard->findChildren<QLabel*>()) {
             if (label->text() == QStringLiteral("Target Calibration")) {

@@ -8,6 +8,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/progress_spinner.h"
 #include "target/firmware/firmware_assets.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
@@ -109,7 +110,12 @@ private Q_SLOTS:
         QVERIFY(
             test::waitUntil([&] { return !shown(QStringLiteral("rangeOtaLinkLost_0")).isEmpty(); }, 30000));
         QCOMPARE(shown(QStringLiteral("rangeOtaLinkLost_0")), QStringLiteral("link lost \u2014 retrying"));
-        QCOMPARE(shown(QStringLiteral("rangeOtaIcon_0")), QStringLiteral("\u27F3"));
+        // Under way, the row leads with a turning spinner, not a sign in the font.
+        QPointer<shell::ProgressSpinner> spinner
+            = screen->findChild<shell::ProgressSpinner*>(QStringLiteral("rangeOtaIcon_0"));
+        QVERIFY(spinner != nullptr);
+        QVERIFY(test::waitUntil([&] { return spinner->isVisible() && spinner->isSpinning(); }));
+        QVERIFY(shown(QStringLiteral("rangeOtaIcon_0")).isEmpty());
         auto* back = screen->findChild<QPushButton*>(QStringLiteral("rangeOtaBack"));
         QVERIFY(back && !back->isEnabled());
         QVERIFY(back->palette().color(QPalette::Disabled, QPalette::ButtonText)
@@ -117,6 +123,11 @@ private Q_SLOTS:
             || back->styleSheet().contains(QStringLiteral(":disabled")));
         test::spinFor(8000);
         QVERIFY(ota->isUpdating());
+        // The view was laid out anew every second meanwhile: the same spinner goes on turning in
+        // the row, where one made anew each time would start its turn again at the top.
+        QVERIFY(spinner != nullptr);
+        QVERIFY(spinner->isVisible() && spinner->isSpinning());
+        QCOMPARE(screen->findChildren<shell::ProgressSpinner*>().size(), 1);
         QCOMPARE(headline(), QStringLiteral("Updating target 1 of 1"));
         lane->refuseConnections(false);
         QVERIFY2(test::waitUntil([&] { return headline().startsWith(QStringLiteral("Finished")); }, 150000),

@@ -5,6 +5,9 @@
 #include "range/display_link/controller_display_link.h"
 #include "range/display_link/ws_server.h"
 #include "range/ops/ops_log.h"
+#include "range/relay_run/ui/comp_setup_look.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 
 #include <algorithm>
 
@@ -864,6 +867,31 @@ private Q_SLOTS:
         // Relay 1 has no day or time yet: the review says so, not "Day ? · ?".
         QCOMPARE(app.textOf(QStringLiteral("relaySummarySubtitle")),
             QStringLiteral("Not scheduled · 60 Shot Match"));
+        // The cards lead with the kit's trophy, whistle and circuit board and end with a green check,
+        // painted: the targets card drew a gear glyph and the others emoji.
+        const QList<std::pair<QString, tarvex::shell::KitIcon>> signs {
+            { QStringLiteral("competitionSummarySign"), tarvex::shell::KitIcon::trophy },
+            { QStringLiteral("relaySummarySign"), tarvex::shell::KitIcon::whistle },
+            { QStringLiteral("targetsSummarySign"), tarvex::shell::KitIcon::circuitBoard },
+        };
+        for (const auto& [name, icon] : signs) {
+            auto* label = wizard->findChild<QLabel*>(name);
+            QVERIFY2(label != nullptr && label->text().isEmpty(), qPrintable(name));
+            QCOMPARE(label->pixmap().toImage(),
+                tarvex::shell::kitIcon(icon, tarvex::shell::palette::text, 24).pixmap(24, 24).toImage());
+            // Drawn on its card, the sign stands out from the card's face.
+            QWidget& window = *wizard->window();
+            const QImage drawn
+                = window.grab(QRect(label->mapTo(&window, QPoint(0, 0)), label->size())).toImage();
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+            QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("%1 %2:1").arg(name).arg(contrast)));
+        }
+        auto* check = wizard->findChild<QLabel*>(QStringLiteral("targetsSummaryCheck"));
+        QVERIFY(check != nullptr);
+        QCOMPARE(check->pixmap().toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::check, tarvex::range::contest::kSetupGreen, 24)
+                .pixmap(24, 24)
+                .toImage());
         QVERIFY(app.click(QStringLiteral("startButton")));
         QVERIFY(app.waitForDialog(QStringLiteral("missingPrimaryDialog")));
         QVERIFY(app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway")));

@@ -373,9 +373,30 @@ private Q_SLOTS:
         QVERIFY2(interval->x > pages.pageSizes.at(1).width() * 0.8, qPrintable(QString::number(interval->x)));
 
         // No printer: the single page and the pie charts are kept in Downloads, the dialog names them.
+        // Each saved-file dialog's texts stand clear of its card's rounded edges.
+        const auto roomRound = [](QWidget* dialog, const QString& fileName) {
+            auto* title = dialog->findChild<QLabel*>(QStringLiteral("savedFileTitle"));
+            auto* file = dialog->findChild<QLabel*>(fileName);
+            if (title == nullptr || file == nullptr
+                || !tarvex::test::waitUntil([&] { return title->width() > 0 && file->width() > 0; })) {
+                return QStringLiteral("no title or file line");
+            }
+            if (title->geometry().left() < 20 || title->geometry().top() < 16
+                || dialog->width() - file->geometry().right() < 20) {
+                return QStringLiteral("title at %1,%2, file line ends %3 from the edge")
+                    .arg(title->x())
+                    .arg(title->y())
+                    .arg(dialog->width() - file->geometry().right());
+            }
+            return QString();
+        };
         QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_singlePagePdf")), Qt::LeftButton);
         QWidget* single = shownDialog(trainer.shown(), QStringLiteral("singlePageSavedDialog"));
         QVERIFY(single);
+        {
+            const QString cramped = roomRound(single, QStringLiteral("savedPdfFile"));
+            QVERIFY2(cramped.isEmpty(), qPrintable(cramped));
+        }
         const QString singlePath = downloads.filePath(
             reports::session::performanceReportFileName(request.player->name, request.modeLabel, request.startTime));
         QCOMPARE(single->findChild<QLabel*>(QStringLiteral("savedPdfFile"))->text(), QStringLiteral("File: ") + singlePath);
@@ -385,6 +406,10 @@ private Q_SLOTS:
         QTest::mouseClick(report->findChild<QToolButton*>(QStringLiteral("reportAction_pieChartPdf")), Qt::LeftButton);
         QWidget* pie = shownDialog(trainer.shown(), QStringLiteral("analysisSavedDialog"));
         QVERIFY(pie);
+        {
+            const QString cramped = roomRound(pie, QStringLiteral("savedPdfFile"));
+            QVERIFY2(cramped.isEmpty(), qPrintable(cramped));
+        }
         const QString piePath = downloads.filePath(
             reports::session::shotAnalysisFileName(request.player->name, request.modeLabel, request.startTime));
         QCOMPARE(pie->findChild<QLabel*>(QStringLiteral("savedPdfFile"))->text(), QStringLiteral("File: ") + piePath);
@@ -401,6 +426,19 @@ private Q_SLOTS:
         QCOMPARE(contentOf(piePath), firstPie);
         closeDialog(pie, QStringLiteral("savedPdfOk"));
         QVERIFY(tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
+
+        // The CSV export's dialog is the same kind of card.
+        QTest::mouseClick(
+            report->findChild<QToolButton*>(QStringLiteral("reportAction_csvData")), Qt::LeftButton);
+        QWidget* csv = shownDialog(trainer.shown(), QStringLiteral("csvExportSuccessfulDialog"));
+        QVERIFY(csv);
+        {
+            const QString cramped = roomRound(csv, QStringLiteral("csvExportFile"));
+            QVERIFY2(cramped.isEmpty(), qPrintable(cramped));
+        }
+        closeDialog(csv, QStringLiteral("csvExportOk"));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(trainer.shown()) == nullptr; }));
 
         // Share Report: the pages' PDF, then the page picture twice.
         const auto shareAs = [&](const QString& value) {

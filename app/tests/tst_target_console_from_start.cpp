@@ -116,13 +116,15 @@ private Q_SLOTS:
         solo::HomeScreen* screen = nullptr;
         TargetConsole* console = openConsoleFromStart(app, screen);
         QVERIFY(console != nullptr);
-        // The bar's motor and copy actions carry painted speedometer and copy signs in the page's
-        // ink, with their tooltips; emoji drew as small coloured pictures there.
+        // The bar's motor, copy and settings actions carry painted speedometer, copy and gear signs
+        // in the page's ink, with their tooltips; emoji and text glyphs drew as small coloured
+        // pictures or in the font's own weight there.
         const QList<std::pair<QString, shell::KitIcon>> barSigns { { QStringLiteral("consoleMotorPower"),
                                                                        shell::KitIcon::speedometer },
-            { QStringLiteral("consoleCopy"), shell::KitIcon::copy } };
+            { QStringLiteral("consoleCopy"), shell::KitIcon::copy },
+            { QStringLiteral("consoleSettings"), shell::KitIcon::gear } };
         for (const auto& [name, sign] : barSigns) {
-            auto* action = console->findChild<QPushButton*>(name);
+            auto* action = console->findChild<QAbstractButton*>(name);
             QVERIFY(action && action->text().isEmpty());
             QCOMPARE(action->icon().pixmap(action->iconSize()).toImage(),
                 shell::kitIcon(sign, shell::palette::text, action->iconSize().width())
@@ -206,7 +208,7 @@ private Q_SLOTS:
         QTest::newRow("1920 x 1080") << QSize(1920, 1080);
     }
 
-    // The console's ⚙ menu hides the traffic behind it and opens inside the window.
+    // The console's settings menu hides the traffic behind it and opens inside the window.
     void theSettingsMenuStandsOnItsOwnPanel()
     {
         QFETCH(QSize, size);

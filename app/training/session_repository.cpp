@@ -120,10 +120,12 @@ void reorganizeShotsIntoSeries(
 }
 
 // The series rows of a lane session are written before their shots arrive; give each the totals
-// of the real shots it holds now.
+// of the real shots it holds now that count (a shot kept aside uncounted is stored as undone).
 void updateSeriesTotals(Database& tx, const QString& sessionId)
 {
-    const QString ofSeries = QStringLiteral(" FROM shots sh WHERE sh.seriesId = series.id AND ")
+    const QString ofSeries
+        = QStringLiteral(
+              " FROM shots sh WHERE sh.seriesId = series.id AND COALESCE(sh.was_undone, 0) = 0 AND ")
         + storage::realShotCondition(QStringLiteral("sh"));
     tx.execute(QStringLiteral("UPDATE series SET totalScore = (SELECT COALESCE(SUM(sh.score), 0)") + ofSeries
             + QStringLiteral("), decimalTotalScore = (SELECT ROUND(COALESCE(SUM(sh.decimalScore), 0.0), 1)")

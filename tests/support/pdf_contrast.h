@@ -5,10 +5,8 @@
 
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRect>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -19,7 +17,10 @@ namespace tarvex::test
 // them (a stripe, a header's fill, the paper), each as "page N "text" ratio:1". The pages are
 // drawn by pdftoppm; each text is judged in the box from its baseline's start up to its size,
 // about as wide as its letters. A text without a letter or digit (a rule, a dash) is left out.
-inline QStringList lowContrastPdfTexts(const QString& path, double minimum = 4.5)
+// With largeReadsAtThree, a large text (14 pt bold and over, or 18 pt and over) is held to 3 : 1,
+// as a heading or a big figure reads.
+inline QStringList lowContrastPdfTexts(
+    const QString& path, double minimum = 4.5, bool largeReadsAtThree = false)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -29,23 +30,13 @@ inline QStringList lowContrastPdfTexts(const QString& path, double minimum = 4.5
     if (!probe.valid) {
         return { QStringLiteral("not a readable PDF: %1").arg(path) };
     }
-    QTemporaryDir folder;
     constexpr int kDotsPerInch = 144;
     constexpr double kScale = kDotsPerInch / 72.0;
     QStringList found;
     for (int page = 0; page < probe.pageCount(); ++page) {
-        const QString prefix = folder.filePath(QStringLiteral("page%1").arg(page + 1));
-        QProcess draw;
-        draw.start(QStringLiteral("pdftoppm"),
-            { QStringLiteral("-r"), QString::number(kDotsPerInch), QStringLiteral("-f"),
-                QString::number(page + 1), QStringLiteral("-l"), QString::number(page + 1),
-                QStringLiteral("-png"), QStringLiteral("-singlefile"), path, prefix });
-        if (!draw.waitForFinished(30000) || draw.exitCode() != 0) {
-            return { QStringLiteral("pdftoppm failed on page %1").arg(page + 1) };
-        }
-        const QImage picture(prefix + QStringLiteral(".png"));
+        const QImage picture = drawnPdfPage(path, page, kDotsPerInch);
         if (picture.isNull()) {
-            return { QStringLiteral("no picture of page %1").arg(page + 1) };
+            return { QStringLiteral("pdftoppm gave no picture of page %1").arg(page + 1) };
         }
         for (const PdfTextRun& run : probe.pages.at(page)) {
             const QString text = run.text.trimmed();
@@ -56,7 +47,9 @@ inline QStringList lowContrastPdfTexts(const QString& path, double minimum = 4.5
             const QRect box(qRound(run.x * kScale), qRound((run.y - 0.72 * run.size) * kScale),
                 qRound(width * kScale), qRound(0.8 * run.size * kScale));
             const double ratio = pictureContrastWithin(picture, box);
-            if (ratio < minimum) {
+            const bool large
+                = run.size >= 18.0 || (run.size >= 14.0 && run.font.contains(QLatin1String("Bold")));
+            if (ratio < (largeReadsAtThree && large ? std::min(minimum, 3.0) : minimum)) {
                 found << QStringLiteral("page %1 \"%2\" %3:1")
                              .arg(page + 1)
                              .arg(text.left(40))

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 namespace tarvex::test
 {
@@ -395,6 +396,21 @@ int pdfPageCountOf(const QString& path)
         QStringLiteral(R"(^Pages:\s+(\d+)\s*$)"), QRegularExpression::MultilineOption);
     const QRegularExpressionMatch match = pages.match(pdfInfo(path));
     return match.hasMatch() ? match.captured(1).toInt() : -1;
+}
+
+QImage drawnPdfPage(const QString& path, int page, int dotsPerInch)
+{
+    QTemporaryDir folder;
+    const QString prefix = folder.filePath(QStringLiteral("page%1").arg(page + 1));
+    QProcess draw;
+    draw.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QString::number(dotsPerInch), QStringLiteral("-f"), QString::number(page + 1),
+            QStringLiteral("-l"), QString::number(page + 1), QStringLiteral("-png"),
+            QStringLiteral("-singlefile"), path, prefix });
+    if (!draw.waitForFinished(30000) || draw.exitCode() != 0) {
+        return {};
+    }
+    return QImage(prefix + QStringLiteral(".png"));
 }
 
 QString pdfFonts(const QString& path)

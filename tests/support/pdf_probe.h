@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QImage>
 #include <QList>
 #include <QSizeF>
 #include <QString>
@@ -50,6 +51,9 @@ QString pdfInfo(const QString& path);
 QString pdfImagesList(const QString& path);
 // The "Pages:" line of pdfinfo; -1 when it cannot be read.
 int pdfPageCountOf(const QString& path);
+// Page (from 0) of a written PDF as pdftoppm draws it at the resolution; a null image when the
+// tool fails.
+QImage drawnPdfPage(const QString& path, int page, int dotsPerInch);
 // The font table of pdffonts.
 QString pdfFonts(const QString& path);
 // The font names of pdffonts, and whether any is embedded.

@@ -1,3 +1,11 @@
+#include "accounts/account_sync_coordinator.h"
+#include "accounts/auth_service.h"
+#include "accounts/cloud_document_store.h"
+#include "accounts/cloud_sync_service.h"
+#include "accounts/clubs/club_cloud_sync.h"
+#include "accounts/clubs/remote_club_service.h"
+#include "analysis/analysis_service.h"
+#include "analysis/records/rag_service.h"
 #include "audio/ui/door_shot_sound.h"
 #include "composition/composition_root.h"
 #include "modes/range_simulation/ui/range_simulation_chooser_screen.h"
@@ -5,6 +13,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
+#include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
 #include <QCoroTask>
@@ -63,6 +72,54 @@ private Q_SLOTS:
         std::unique_ptr<QWidget> certificate(pages->certificate(players::ui::CertificateRequest {}));
         QVERIFY(certificate);
         QCOMPARE(certificate->objectName(), QStringLiteral("certificatePage"));
+    }
+
+    // Without cloud options nothing of sign-in or the cloud stores is registered, so the callers
+    // that ask first find nothing; the analysis keeps its own caches per screen and the records'
+    // service is one for the process.
+    void anOfflineStartRegistersNoCloudService()
+    {
+        test::TestHome home;
+        shell::ServiceLocator& locator = tarvex::test::registry();
+        CompositionRoot root(locator);
+        const auto reset = qScopeGuard([&locator] { locator.reset(); });
+        root.registerScreens();
+        QCoro::waitFor(root.registerServices());
+
+        QVERIFY(!locator.isRegistered<accounts::AuthService>());
+        QVERIFY(!locator.isRegistered<accounts::CloudDocumentStore>());
+        QVERIFY(!locator.isRegistered<accounts::CloudSyncService>());
+        QVERIFY(!locator.isRegistered<accounts::AccountSyncCoordinator>());
+        QVERIFY(!locator.isRegistered<clubs::RemoteClubService>());
+        QVERIFY(!locator.isRegistered<clubs::ClubCloudSync>());
+
+        const std::shared_ptr<analysis::AnalysisService> first = locator.lookup<analysis::AnalysisService>();
+        QVERIFY(first);
+        QVERIFY(locator.lookup<analysis::AnalysisService>().get() != first.get());
+        const std::shared_ptr<analysis::RagService> records = locator.lookup<analysis::RagService>();
+        QVERIFY(records);
+        QCOMPARE(locator.lookup<analysis::RagService>().get(), records.get());
+    }
+
+    // Each service of the range and the finals says that it is registered, once, in the registry's
+    // own words, so a start-up log shows what the run has.
+    void everyRegistrationSaysSoOnce()
+    {
+        test::TestHome home;
+        test::LogCapture log;
+        shell::ServiceLocator& locator = tarvex::test::registry();
+        CompositionRoot root(locator);
+        const auto reset = qScopeGuard([&locator] { locator.reset(); });
+        root.registerScreens();
+        QCoro::waitFor(root.registerServices());
+        for (const char* service : { "Announcer", "FirebaseCompetitionSyncService", "LaneManager",
+                 "OperationsLogService", "TimerService", "SessionService", "StressTestService",
+                 "ControllerService", "PracticeProgressService", "FirebasePushService",
+                 "PracticeGroupService", "PracticeTemplateService", "PracticeSessionGroupService",
+                 "PracticeFirebaseSyncService", "CompetitionSessionService", "FinalsSessionService" }) {
+            const QString line = QStringLiteral("[ServiceLocator] %1 registered").arg(QLatin1String(service));
+            QVERIFY2(log.lines().count(line) == 1, qPrintable(line));
+        }
     }
 
     // A register left empty fails quietly (a silent launch, a page saying the part is not there), so

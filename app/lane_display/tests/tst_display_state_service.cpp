@@ -194,6 +194,38 @@ private Q_SLOTS:
         }
     }
 
+    void aShootersBibIsReadAsAWholeNumber_data()
+    {
+        QTest::addColumn<QByteArray>("bib");
+        QTest::addColumn<bool>("configured");
+        QTest::addColumn<std::optional<int>>("shown");
+        QTest::newRow("a number") << QByteArray("42") << true << std::optional<int>(42);
+        QTest::newRow("a number with a fraction") << QByteArray("42.7") << true << std::optional<int>(42);
+        QTest::newRow("the text of a number") << QByteArray("\"17\"") << true << std::optional<int>(17);
+        QTest::newRow("null") << QByteArray("null") << true << std::optional<int>();
+        QTest::newRow("a flag") << QByteArray("true") << false << std::optional<int>();
+    }
+
+    // A shooter's bib comes as a number: the lane is configured with it made whole. A value of the
+    // wrong kind makes the whole configuration unreadable.
+    void aShootersBibIsReadAsAWholeNumber()
+    {
+        QFETCH(QByteArray, bib);
+        QFETCH(bool, configured);
+        QFETCH(std::optional<int>, shown);
+        Tablet t;
+        t.feed(kEchoLane3);
+        LogCapture log;
+        t.feed(relayLine(
+            "SESSION_CONFIG", 3, "{\"shooter\":{\"name\":\"Bib Holder\",\"bibNumber\":" + bib + "}}"));
+        QCOMPARE(t.state().mode == DisplayMode::configured, configured);
+        QCOMPARE(log.contains(QStringLiteral("Invalid SESSION_CONFIG")), !configured);
+        if (configured) {
+            QCOMPARE(t.state().shooter->name, QStringLiteral("Bib Holder"));
+            QCOMPARE(t.state().shooter->bibNumber, shown);
+        }
+    }
+
     void sessionConfigDefaultsAndRunningSessions()
     {
         Tablet t;

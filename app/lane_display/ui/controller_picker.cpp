@@ -2,13 +2,14 @@
 
 #include "lane_display/ui/lane_page_frame.h"
 #include "lane_display/ui/lane_ui_kit.h"
+#include "shell/ui/elided_lines_label.h"
+#include "shell/ui/progress_spinner.h"
 #include "solo/views/panel_style.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -145,10 +146,10 @@ void ControllerPicker::rebuildCards()
         scanning->setObjectName(QStringLiteral("controllerScanning"));
         auto* row = new QHBoxLayout(scanning);
         row->setContentsMargins(8, 12, 8, 12);
-        auto* ring = new QProgressBar(scanning);
-        ring->setRange(0, 0);
-        ring->setTextVisible(false);
-        ring->setFixedSize(18, 18);
+        // The kit's turning arc: a busy bar squeezed into a square drew a plain orange block.
+        auto* ring = new shell::ProgressSpinner(
+            shell::ProgressSpinner::Look { .size = 18, .colour = laneSurface::muted }, nullptr, scanning);
+        ring->setObjectName(QStringLiteral("controllerScanningSpinner"));
         row->addWidget(ring);
         row->addWidget(solo::styledLabel(QStringLiteral("Scanning for controllers…"), 14, 400,
             laneSurface::muted, scanning, QStringLiteral("controllerScanningText")));
@@ -179,10 +180,11 @@ QWidget* ControllerPicker::card(const ControllerListing& listing)
     text->setSpacing(2);
     auto* nameRow = new QHBoxLayout;
     nameRow->setSpacing(8);
-    auto* name = solo::styledLabel({}, 16, 700, Qt::white, card, QStringLiteral("controllerName"));
+    // Fitted to the room the card gives it: a long name ends in an ellipsis, never cut mid-letter.
+    auto* name = new shell::ElidedLinesLabel(listing.name, 1, card);
+    name->setObjectName(QStringLiteral("controllerName"));
+    solo::styleLabel(name, 16, 700, Qt::white);
     name->setProperty("fullText", listing.name);
-    name->setText(name->fontMetrics().elidedText(listing.name, Qt::ElideRight, 260));
-    name->setToolTip(listing.name);
     nameRow->addWidget(name, 1);
     if (m_lastUsedHost && listing.host == *m_lastUsedHost) {
         auto* tag = solo::styledLabel(

@@ -695,6 +695,12 @@ void LaneShootingScreen::resizeEvent(QResizeEvent* event)
     rebuild();
 }
 
+void LaneShootingScreen::keepHeaderClearOf(QWidget* piece)
+{
+    m_hostPiece = piece;
+    placeOverlays();
+}
+
 void LaneShootingScreen::placeOverlays()
 {
     QWidget* host = m_viewButton->parentWidget();
@@ -706,7 +712,12 @@ void LaneShootingScreen::placeOverlays()
     m_statusChip->move(m_boundary->width() - m_statusChip->width() - 8, 8);
     // The floating pieces stand over the bars; each bar ends before the piece over it, so the mode
     // chip of the header and the zoom controls of the status bar are not drawn under them.
-    keepRoomAtRight(m_header, m_statusChip->isVisibleTo(m_boundary) ? m_statusChip->geometry() : QRect());
+    QRect overHeader = m_statusChip->isVisibleTo(m_boundary) ? m_statusChip->geometry() : QRect();
+    if (overHeader.isNull() && m_hostPiece && !m_hostPiece->isHidden()) {
+        overHeader
+            = QRect(m_boundary->mapFromGlobal(m_hostPiece->mapToGlobal(QPoint(0, 0))), m_hostPiece->size());
+    }
+    keepRoomAtRight(m_header, overHeader);
     keepRoomAtRight(m_statusBar,
         host == m_boundary && m_viewButton->isVisibleTo(m_boundary) ? m_viewButton->geometry() : QRect());
     m_review->setGeometry(m_boundary->rect());

@@ -89,6 +89,10 @@ public:
     bool shotReviewVisible() const { return m_shotReviewVisible; }
     QPointF viewButtonOffsets() const { return { m_viewButtonRight, m_viewButtonBottom }; }
 
+    // A piece the host floats over the screen's top right corner (the networked status chip): the
+    // header ends before it, as it does before the screen's own chip.
+    void keepHeaderClearOf(QWidget* piece);
+
     void stepView();
     void dragViewButton(QPointF delta);
     void setPanelVisibility(std::optional<bool> live, std::optional<bool> shotReview);
@@ -148,6 +152,7 @@ private:
     double m_viewButtonBottom = 16;
     bool m_liveWidgetVisible = false;
     bool m_shotReviewVisible = false;
+    QPointer<QWidget> m_hostPiece;
     QPointer<biometrics::LiveHeadbandPanel> m_livePanel;
     QPointer<biometrics::ShotReviewPanel> m_reviewPanel;
     std::optional<training::MatchPhase> m_rememberedPhase;

@@ -8,6 +8,7 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QPushButton>
 #include <QResizeEvent>
 
@@ -175,6 +176,14 @@ void LaneStatusBar::fitWords()
 {
     // Measured with the words: a bar that has room for them shows them again.
     showWords(false);
+    // A piece with a layout of its own (the connection dot and its word) tells its new size only
+    // once its layout runs: it is measured now, with the word it shows.
+    for (int i = 0; i < m_row->count(); ++i) {
+        if (QWidget* piece = m_row->itemAt(i)->widget(); piece != nullptr && piece->layout() != nullptr) {
+            piece->layout()->invalidate();
+            piece->updateGeometry();
+        }
+    }
     m_row->invalidate();
     if (m_row->sizeHint().width() > width()) {
         showWords(true);

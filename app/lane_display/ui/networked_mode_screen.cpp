@@ -74,8 +74,9 @@ QWidget* blackPage(const QString& name)
     return page;
 }
 
-// The live view's stack: the shooting screen fills it, the banner runs along the top edge and the
-// chip sits 12 from the top and right edges.
+// The live view's stack: the banner runs along the top edge, the shooting screen fills the rest
+// below it (the banner's strip never lies over the header's buttons, the connection settings among
+// them), and the chip sits 12 from the right edge and 12 below the banner or the top.
 class NetworkedLiveView : public QWidget
 {
 public:
@@ -84,24 +85,37 @@ public:
     {
         setObjectName(QStringLiteral("networkedLiveView"));
     }
-    QPointer<QWidget> shooting;
+    QPointer<LaneShootingScreen> shooting;
     QPointer<QWidget> banner;
     QPointer<QWidget> chip;
     QPointer<QWidget> overlay;
 
+    void watchBanner()
+    {
+        if (banner) {
+            banner->installEventFilter(this);
+        }
+    }
+
     void place()
     {
-        if (shooting) {
-            shooting->setGeometry(rect());
-        }
+        const int top = banner && !banner->isHidden() ? banner->sizeHint().height() : 0;
         if (banner) {
             banner->setGeometry(0, 0, width(), banner->sizeHint().height());
+        }
+        if (shooting) {
+            shooting->setGeometry(0, top, width(), std::max(0, height() - top));
+        }
+        if (banner) {
             banner->raise();
         }
         if (chip) {
             const QSize hint = chip->sizeHint();
-            chip->setGeometry(width() - 12 - hint.width(), 12, hint.width(), hint.height());
+            chip->setGeometry(width() - 12 - hint.width(), top + 12, hint.width(), hint.height());
             chip->raise();
+        }
+        if (shooting) {
+            shooting->keepHeaderClearOf(chip);
         }
         if (overlay) {
             overlay->setGeometry(rect());
@@ -114,6 +128,14 @@ protected:
     {
         QWidget::resizeEvent(event);
         place();
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        // The strip comes and goes with the client's state: the screen below moves with it.
+        if (watched == banner && (event->type() == QEvent::Show || event->type() == QEvent::Hide)) {
+            place();
+        }
+        return QWidget::eventFilter(watched, event);
     }
 };
 
@@ -423,6 +445,7 @@ QWidget* NetworkedModeScreen::liveView()
     options.modeViews = m_environment->modeViews;
     view->shooting = new LaneShootingScreen(*service, std::move(options), view);
     view->banner = new ControllerBanner(service->connection().client(), view);
+    view->watchBanner();
     m_chip = new LaneStatusChip(view);
     m_chip->setObjectName(QStringLiteral("networkedStatusChip"));
     view->chip = m_chip;
@@ -472,10 +495,9 @@ void NetworkedModeScreen::refreshChip()
 
 void NetworkedModeScreen::requestSelfSync()
 {
+    // The same request as the shooting screen's sync chip, which then shows it under way.
     if (DisplayStateService* service = m_setup->service()) {
-        if (LaneDisplayWS* client = service->connection().client()) {
-            client->sendSyncRequestSelf();
-        }
+        service->requestManualSync();
     }
 }
 

@@ -1,6 +1,8 @@
 #include "lane_display/ui/shooting_header_bar.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
+#include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 
@@ -17,6 +19,8 @@ using training::MatchPhase;
 namespace
 {
 
+constexpr int kHeaderSignSize = 20;
+
 QPushButton* headerIconButton(const QString& glyph, const QString& tip, const QString& key, QWidget* parent)
 {
     auto* button = new QPushButton(glyph, parent);
@@ -29,6 +33,15 @@ QPushButton* headerIconButton(const QString& glyph, const QString& tip, const QS
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: none; "
                                          "padding: 0; font-size: 18px; }")
                               .arg(laneCss(laneSurface::text)));
+    return button;
+}
+
+// The kit's painted sign in the header's ink, where a text glyph would take the font's own weight.
+QPushButton* headerSignButton(shell::KitIcon sign, const QString& tip, const QString& key, QWidget* parent)
+{
+    QPushButton* button = headerIconButton(QString(), tip, key, parent);
+    button->setIcon(shell::kitIcon(sign, laneSurface::text, kHeaderSignSize));
+    button->setIconSize(QSize(kHeaderSignSize, kHeaderSignSize));
     return button;
 }
 
@@ -62,7 +75,7 @@ ShootingHeaderBar::ShootingHeaderBar(Actions actions, QWidget* parent)
         row->addWidget(m_home);
     }
     if (actions.onConnectionSettings) {
-        m_gear = headerIconButton(QStringLiteral("\u2699"), QStringLiteral("Connection settings"),
+        m_gear = headerSignButton(shell::KitIcon::gear, QStringLiteral("Connection settings"),
             QStringLiteral("live_gear_button"), this);
         connect(m_gear, &QPushButton::clicked, this, actions.onConnectionSettings);
         row->addWidget(m_gear);
@@ -85,9 +98,10 @@ ShootingHeaderBar::ShootingHeaderBar(Actions actions, QWidget* parent)
     row->addWidget(m_bib);
     auto* shooter = new QVBoxLayout;
     shooter->setSpacing(0);
-    m_name = solo::styledLabel({}, 16, 700, Qt::white, this, QStringLiteral("headerShooterName"));
+    m_name = new shell::ElidedLinesLabel({}, 1, this);
+    m_name->setObjectName(QStringLiteral("headerShooterName"));
+    solo::styleLabel(m_name, 16, 700, Qt::white);
     m_name->setMinimumWidth(20);
-    m_name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_club = solo::styledLabel({}, 11, 500, laneSurface::muted, this, QStringLiteral("headerClub"));
     m_club->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     shooter->addWidget(m_name);
@@ -138,7 +152,9 @@ void ShootingHeaderBar::setState(const DisplayState& state, LayoutTier tier)
             m_bib, compact ? QString::number(*bib) : QStringLiteral("BIB ") + QString::number(*bib));
     }
     const bool named = hasRealShooterName(state.shooter);
-    setTextIfChanged(m_name, named ? state.shooter->name : QString());
+    if (const QString name = named ? state.shooter->name : QString(); m_name->fullText() != name) {
+        m_name->setFullText(name);
+    }
     QStringList affiliation;
     if (named && !compact) {
         if (state.shooter->club && !state.shooter->club->isEmpty()) {

@@ -10,6 +10,11 @@
 class QLabel;
 class QPushButton;
 
+namespace tarvex::shell
+{
+class ElidedLinesLabel;
+}
+
 namespace tarvex::lane_display
 {
 
@@ -41,7 +46,8 @@ private:
     QPushButton* m_headband;
     QLabel* m_lane;
     QLabel* m_bib;
-    QLabel* m_name;
+    // A long name ends in an ellipsis before the chips rather than being cut off.
+    shell::ElidedLinesLabel* m_name;
     QLabel* m_club;
     QLabel* m_phase;
     QLabel* m_event;

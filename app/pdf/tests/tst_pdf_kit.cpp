@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
@@ -196,6 +198,53 @@ private Q_SLOTS:
         const PdfProbe probe
             = PdfProbe::read(onePage(pdfBox(pdfText(words, kBody, PdfTextAlign::left, 1), narrow)));
         QCOMPARE(probe.texts(0), QStringList { lines.first() });
+    }
+
+    void clipsToARoundedFrame()
+    {
+        // A black picture clipped to a frame with round corners: the corner itself stays paper.
+        PdfDocument document;
+        PdfCanvas page = document.addPage(QSizeF(200, 200));
+        page.clipTo(QRectF(50, 50, 100, 100), 20.0);
+        QVERIFY(page.drawImage(picturePng(Qt::black, QSize(100, 100)), QRectF(50, 50, 100, 100)));
+        page.restore();
+        QTemporaryDir folder;
+        QFile file(folder.filePath(QStringLiteral("clip.pdf")));
+        const QByteArray bytes = document.save();
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+        file.close();
+        const QImage drawn = tarvex::test::drawnPdfPage(file.fileName(), 0, 72);
+        QVERIFY(!drawn.isNull());
+        QVERIFY(qGray(drawn.pixel(52, 52)) > 200);
+        QVERIFY(qGray(drawn.pixel(147, 147)) > 200);
+        QVERIFY(qGray(drawn.pixel(100, 100)) < 60);
+        QVERIFY(qGray(drawn.pixel(52, 100)) < 60);
+    }
+
+    void keepsTheBlanksThatOpenAParagraph_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("lines");
+        QTest::newRow("gap after the text beside it") << QStringLiteral("  3x") << QStringList { "  3x" };
+        QTest::newRow("inner gap") << QStringLiteral("a  b") << QStringList { "a  b" };
+        QTest::newRow("each paragraph") << QStringLiteral("  one\n  two") << QStringList { "  one", "  two" };
+        // Where a line breaks, the one blank it breaks at goes.
+        QTest::newRow("wrapped line")
+            << QStringLiteral("  alpha beta gamma delta") << QStringList { "  alpha beta", "gamma delta" };
+    }
+    void keepsTheBlanksThatOpenAParagraph()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, lines);
+        PdfDocument document;
+        const double width = std::max(document.textWidth(QStringLiteral("  alpha beta"), kBody),
+                                 document.textWidth(QStringLiteral("gamma delta"), kBody))
+            + 1.0;
+        QVERIFY(document.textWidth(QStringLiteral("  alpha beta gamma"), kBody) > width);
+        QCOMPARE(wrapPdfText(document, text, kBody, width), lines);
+        // Drawn, the first line keeps its opening blanks.
+        const PdfProbe probe = PdfProbe::read(onePage(pdfText(text, kBody)));
+        QCOMPARE(probe.texts(0).first(), text.split(QLatin1Char('\n')).first());
     }
 
     void headerBlockShowsTheLinesThatApply_data()

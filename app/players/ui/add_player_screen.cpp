@@ -11,6 +11,7 @@
 #include "players/ui/profile_services.h"
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/progress_spinner.h"
 #include "shell/ui/readable_text.h"
 #include "storage/database_helper.h"
 #include "training/stored_names.h"
@@ -21,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QToolButton>
@@ -95,8 +95,9 @@ AddPlayerScreen::AddPlayerScreen(std::optional<Player> edited, PlayerViewService
     layout->setSpacing(0);
     auto* bar
         = new PlayerScreenBar(m_edited ? QStringLiteral("Edit Player") : QStringLiteral("Add Player"), this);
-    m_ring = playerBusyRing(QStringLiteral("addPlayerSaving"), bar);
-    m_ring->setFixedSize(20, 20);
+    // A small turning ring beside SAVE: a busy bar squeezed into a square drew a plain block.
+    m_ring = new shell::ProgressSpinner(shell::ProgressSpinner::Look { .size = 20 }, nullptr, bar);
+    m_ring->setObjectName(QStringLiteral("addPlayerSaving"));
     m_ring->hide();
     bar->layout()->addWidget(m_ring);
     m_save = bar->addAction(QStringLiteral("addPlayerSave"), QStringLiteral("SAVE"), QStringLiteral("Save"));

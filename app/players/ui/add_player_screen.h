@@ -16,10 +16,14 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QProgressBar;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
+
+namespace tarvex::shell
+{
+class ProgressSpinner;
+}
 
 namespace tarvex::players
 {
@@ -69,7 +73,7 @@ private:
     bool m_addToClub = true;
 
     QToolButton* m_save = nullptr;
-    QProgressBar* m_ring = nullptr;
+    shell::ProgressSpinner* m_ring = nullptr;
     QLineEdit* m_name = nullptr;
     QLineEdit* m_pin = nullptr;
     QLineEdit* m_mobile = nullptr;

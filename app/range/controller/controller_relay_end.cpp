@@ -409,6 +409,9 @@ QCoro::Task<> ControllerService::resetForNewSession()
     m_pendingReconcileLanes.clear();
     m_relayCompletionUnshown = false;
     m_relayCompleted.set(false);
+    // The last relay's time-up notices: the dashboard stops waiting on lanes that are gone.
+    m_relayClock->sightingExpired().set(false);
+    m_relayClock->expiredLanes().set({});
     Q_EMIT changed();
     relayEndLog(QStringLiteral("=== RESET COMPLETE ==="));
 }

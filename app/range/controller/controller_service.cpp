@@ -413,6 +413,7 @@ void ControllerService::onLanesChanged()
 void ControllerService::afterReconnect(int lane)
 {
     if (!m_competition.active) {
+        recoverPracticeBlackBox(lane);
         return;
     }
     QPointer<ControllerService> self(this);
@@ -423,6 +424,22 @@ void ControllerService::afterReconnect(int lane)
         self->m_pendingReconcileLanes.insert(lane);
         Q_EMIT self->changed();
     });
+}
+
+QCoro::Task<> ControllerService::recoverPracticeBlackBox(int lane)
+{
+    // Shots the target counted while its link was down reach the lane only through its Black Box.
+    QPointer<ControllerService> self(this);
+    try {
+        const int recovered = co_await m_practice->recoverAfterReconnect(lane);
+        if (!self || recovered <= 0) {
+            co_return;
+        }
+        m_opsLog.logBlackBoxSync(lane, recovered);
+        serviceLog(QStringLiteral("Black Box recovered %1 shots on lane %2").arg(recovered).arg(lane));
+    } catch (const std::exception& e) {
+        serviceLog(QStringLiteral("Black Box recovery failed on lane %1: %2").arg(lane).arg(errorText(e)));
+    }
 }
 
 void ControllerService::saveRelayTimersNow()

@@ -326,6 +326,7 @@ private:
     void onRssi(int lane, int dbm);
     void onLanesChanged();
     void afterReconnect(int lane);
+    QCoro::Task<> recoverPracticeBlackBox(int lane);
     void wireZeroReview();
     void onZeroReviewHeld(const ZeroReviewHold& hold);
     qint64 nowMs() const;

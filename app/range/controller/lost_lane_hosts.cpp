@@ -18,4 +18,20 @@ QSet<QString> lostLaneTargetHosts(const LaneManager& lanes)
     return hosts;
 }
 
+QSet<QString> connectedLaneLinkAddresses(const LaneManager& lanes)
+{
+    QSet<QString> addresses;
+    for (const LaneState& lane : lanes.allLanes()) {
+        if (!lane.connected || !lane.deviceInfo) {
+            continue;
+        }
+        for (const std::optional<QString>& address : { lane.deviceInfo->staIp, lane.deviceInfo->ethIp }) {
+            if (address && !address->isEmpty() && *address != QLatin1String("0.0.0.0")) {
+                addresses.insert(*address);
+            }
+        }
+    }
+    return addresses;
+}
+
 } // namespace tarvex::range

@@ -13,4 +13,9 @@ class LaneManager;
 // looked for at other addresses).
 QSet<QString> lostLaneTargetHosts(const LaneManager& lanes);
 
+// The station and Ethernet addresses that the targets of connected lanes reported in their ECHO
+// reply: a target on both links answers on either, and a probe of the other one would open a
+// second connection to a target in use. Empty addresses and "0.0.0.0" name no link.
+QSet<QString> connectedLaneLinkAddresses(const LaneManager& lanes);
+
 } // namespace tarvex::range

@@ -191,6 +191,20 @@ void PracticeBlackBoxes::sendCompPhase(int lane, const QString& phase)
     }
 }
 
+QCoro::Task<int> PracticeBlackBoxes::recoverAfterReconnect(int lane)
+{
+    // Held for the exchange: a reset meanwhile takes the session out of the table.
+    const std::shared_ptr<target::TargetBlackBoxLink> session = m_sessions.value(lane);
+    const LaneState* state = m_lanes.lanePointer(lane);
+    if (!session || !session->armed() || state == nullptr) {
+        co_return 0;
+    }
+    const int match = static_cast<int>(state->matchShots.size());
+    const int sight = static_cast<int>(state->sightingShots.size());
+    const target::ReconcileResult result = co_await session->checkCounts(match, sight);
+    co_return result.sent;
+}
+
 void PracticeBlackBoxes::takeShot(int lane, const target::BlackBoxShot& shot)
 {
     const LaneState* state = m_lanes.lanePointer(lane);

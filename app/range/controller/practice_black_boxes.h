@@ -65,6 +65,10 @@ public:
     bool offer(int lane, const Json& object);
     // COMP_PHASE to the lane's target when the lane has a session; not awaited.
     void sendCompPhase(int lane, const QString& phase);
+    // After the lane's target came back: its count check against the lane's shots, the shots it
+    // still holds sent again into the lane. How many the target sent back; 0 without an armed
+    // session or a lane.
+    QCoro::Task<int> recoverAfterReconnect(int lane);
 
 Q_SIGNALS:
     // The lane's closing finished (tests and the dashboard's notices).

@@ -155,6 +155,7 @@ QSet<QString> TargetLinks::protectedHosts() const
         hosts.insert(targetKeyHost(it.key()));
     }
     hosts.unite(lostLaneTargetHosts(m_lanes));
+    hosts.unite(connectedLaneLinkAddresses(m_lanes));
     return hosts;
 }
 

@@ -137,7 +137,8 @@ public:
     bool hasSocket(const QString& targetKey) const { return m_links.contains(targetKey); }
     int reconnectAttempts(const QString& targetKey) const { return m_reconnectAttempts.value(targetKey, 0); }
     // Hosts of the registered targets, of those being admitted and of lost lanes' targets (the
-    // reconnect tick dials those): the scan must not probe them.
+    // reconnect tick dials those), and the other link addresses of connected lanes' targets: the
+    // scan must not probe them.
     QSet<QString> protectedHosts() const;
     const TargetLinkTiming& timing() const { return m_timing; }
     // The open socket of a key (tests simulate a broken link through it).

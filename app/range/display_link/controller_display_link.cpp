@@ -558,7 +558,8 @@ void ControllerDisplayLink::pushStateToTvs()
     const int count = m_server->tvClientCount();
     m_opsLog.setTvCounts(count, count);
     if (count > 0) {
-        const TvClientPtr newest = m_server->tvClients().last();
+        // A TV that comes back under its id keeps its place in the table, ahead of later ones.
+        const TvClientPtr newest = m_server->newestTv();
         OpsEvent event;
         event.timestamp = QDateTime::currentDateTime();
         event.type = OpsEventType::tvConnected;

@@ -634,6 +634,7 @@ void WsServer::socketClosed(QWebSocket* socket)
 void WsServer::addTv(const TvClientPtr& tv)
 {
     m_admission.release(tv->socket);
+    m_newestTvId = tv->tvId;
     for (auto it = m_tvs.begin(); it != m_tvs.end(); ++it) {
         if ((*it)->tvId == tv->tvId) {
             *it = tv;
@@ -733,6 +734,14 @@ TvClientPtr WsServer::tvById(const QString& tvId) const
         }
     }
     return nullptr;
+}
+
+TvClientPtr WsServer::newestTv() const
+{
+    if (TvClientPtr newest = tvById(m_newestTvId)) {
+        return newest;
+    }
+    return m_tvs.isEmpty() ? nullptr : m_tvs.last();
 }
 
 void WsServer::removeTvEntry(const TvClientPtr& tv)

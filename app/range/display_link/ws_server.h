@@ -172,6 +172,9 @@ public:
     // A copy: a send in a loop over the TVs can close one, which takes it out of the table.
     QList<TvClientPtr> tvClients() const { return m_tvs; }
     int tvClientCount() const { return static_cast<int>(m_tvs.size()); }
+    // The TV whose hello came last, also when it took over the place of an earlier entry of its
+    // id; the last in the table when that one has gone; none without TVs.
+    TvClientPtr newestTv() const;
     int pendingSocketCount() const { return static_cast<int>(m_pendingSince.size()); }
     // Connections whose request head has not arrived whole yet.
     int headWaitCount() const { return m_admission.count(ConnectionAdmission::Phase::head); }
@@ -277,6 +280,7 @@ private:
     int m_expiredHeads = 0;
 
     QList<TvClientPtr> m_tvs;
+    QString m_newestTvId;
     QHash<QWebSocket*, qint64> m_pendingSince;
     QHash<QWebSocket*, LaneDisplayClientPtr> m_laneClientsBySocket;
     QHash<QWebSocket*, QString> m_remoteIpBySocket;

@@ -163,6 +163,7 @@ void registerPublishingServices(shell::ServiceLocator& locator)
         // end ends a read still under way.
         return keptWith(service, secrets);
     });
+    debugPrint(QStringLiteral("[ServiceLocator] FirebasePushService registered"));
     locator.registerLazySingleton<shell::LivePublishingControl>(
         [&locator] { return locator.lookup<competition::FirebasePushService>(); });
     // The competition's web copy, through the same client; it replaces the shell's silent one.
@@ -187,16 +188,20 @@ void registerPublishingServices(shell::ServiceLocator& locator)
     }
     locator.registerLazySingleton<PracticeGroupService>(
         [database] { return std::make_shared<PracticeGroupService>(*database); });
+    debugPrint(QStringLiteral("[ServiceLocator] PracticeGroupService registered"));
     locator.registerLazySingleton<PracticeTemplateService>(
         [database] { return std::make_shared<PracticeTemplateService>(*database); });
+    debugPrint(QStringLiteral("[ServiceLocator] PracticeTemplateService registered"));
     locator.registerLazySingleton<PracticeSessionGroupService>(
         [database] { return std::make_shared<PracticeSessionGroupService>(*database); });
+    debugPrint(QStringLiteral("[ServiceLocator] PracticeSessionGroupService registered"));
     locator.registerLazySingleton<PracticeFirebaseSyncService>([&locator] {
         auto publisher = locator.lookup<competition::FirebasePushService>();
         auto settings = shell::registeredOrNull<shell::AppSettingsRepository>(locator);
         auto service = std::make_shared<PracticeFirebaseSyncService>(settings, publisher.get());
         return keptWith(service, publisher);
     });
+    debugPrint(QStringLiteral("[ServiceLocator] PracticeFirebaseSyncService registered"));
     locator.registerLazySingleton<shell::PracticeSettingsCache>(
         [&locator] { return locator.lookup<PracticeFirebaseSyncService>(); });
     locator.registerLazySingleton<PracticeLiveSync>([&locator] {
@@ -216,7 +221,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
     debugPrint(QStringLiteral("[ServiceLocator] LaneManager registered"));
     locator.registerLazySingleton<OpsLog>(
         [&locator] { return std::make_shared<OpsLog>(lookupOrNull<storage::DatabaseHelper>(locator)); });
-    debugPrint(QStringLiteral("[ServiceLocator] OpsLog registered"));
+    debugPrint(QStringLiteral("[ServiceLocator] OperationsLogService registered"));
     // The operators' alerts: credentials in the secret store (the system's, unless one is registered).
     locator.registerLazySingleton<AlertNotify>([&locator] {
         auto preferences = std::make_shared<PreferenceStore>();
@@ -225,6 +230,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         return keptWith(alerts, preferences, secrets);
     });
     locator.registerLazySingleton<TimerService>([] { return std::make_shared<TimerService>(); });
+    debugPrint(QStringLiteral("[ServiceLocator] TimerService registered"));
     locator.registerLazySingleton<SessionService>([&locator] {
         auto lanes = locator.lookup<LaneManager>();
         auto timer = locator.lookup<TimerService>();
@@ -232,6 +238,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         auto session = std::make_shared<SessionService>(*lanes, *timer, opsLog.get());
         return keptWith(session, lanes, timer, opsLog);
     });
+    debugPrint(QStringLiteral("[ServiceLocator] SessionService registered"));
     locator.registerLazySingleton<UsbBackupService>([&locator] {
         auto usb = buildUsbBackup(locator);
         debugPrint(QStringLiteral("[ServiceLocator] UsbBackupService registered"));
@@ -254,6 +261,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
     locator.registerLazySingleton<StressTestService>([&locator] {
         return std::static_pointer_cast<StressTestService>(locator.lookup<stress::StressTestService>());
     });
+    debugPrint(QStringLiteral("[ServiceLocator] StressTestService registered"));
     // The batch firmware update is the controller's OTA seam: the controller pauses while it runs.
     locator.registerLazySingleton<firmware::RangeOtaBatch>(
         [] { return std::make_shared<firmware::RangeOtaBatch>(); });
@@ -328,6 +336,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
     if (storage::DatabaseHelper* database = lookupOrNull<storage::DatabaseHelper>(locator)) {
         locator.registerLazySingleton<PracticeProgressService>(
             [database] { return std::make_shared<PracticeProgressService>(*database); });
+        debugPrint(QStringLiteral("[ServiceLocator] PracticeProgressService registered"));
     }
     registerPublishingServices(locator);
     locator.registerLazySingleton<CompSession>([&locator] {
@@ -350,6 +359,7 @@ void registerRangeServices(shell::ServiceLocator& locator)
         controller->setCompetitionSlots(std::move(hooks));
         return keptWith(session, controller, competition);
     });
+    debugPrint(QStringLiteral("[ServiceLocator] CompetitionSessionService registered"));
     // The resume of a relay the controller was running when it stopped (the set-up screen's recovery).
     locator.registerLazySingleton<RelayResume>([&locator] {
         auto controller = locator.lookup<ControllerService>();

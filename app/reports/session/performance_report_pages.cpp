@@ -83,6 +83,8 @@ pdf::PdfElementPtr seriesCells(const training::Series& series, int row, bool dec
         }
         pdf::PdfBoxStyle style;
         style.width = 35;
+        // Centred in the cell, so that a shot's decimal stands under its score.
+        style.alignment = pdf::PdfAlignment::topCenter();
         cells.append({ pdf::pdfBox(cell, style) });
     }
     return pdf::pdfRow(cells, 0.0, -1.0);
@@ -227,6 +229,8 @@ pdf::PdfElementPtr seriesTable(const SessionSummaryData& d)
         options.columnWidths.insert(2 + j, pdf::PdfColumnWidth::flex(1.0));
     }
     options.cellHeight = side + 8;
+    // The header row keeps its one line: only the rows hold pictures.
+    options.headerHeight = 0.0;
     options.cellPadding = pdf::PdfEdgeInsets::all(4.0);
     options.cellAlignment = pdf::PdfAlignment::center();
     options.columnAlignments.insert(1, pdf::PdfAlignment::centerLeft());
@@ -326,7 +330,8 @@ void addSessionSummaryPage(pdf::PdfDocument& document, const SessionSummaryData&
     const std::optional<QByteArray> all = d.allShotsPicture;
     const pdf::PdfElementPtr allShots = paintedBlock(QSizeF(190, 190), [all](pdf::PdfCanvas& canvas, const QRectF& box) {
         if (all) {
-            canvas.clipTo(box);
+            // The picture's corners follow the frame's rounded ones.
+            canvas.clipTo(box, 8.0);
             canvas.drawImage(*all, box);
             canvas.restore();
         }

@@ -11,7 +11,8 @@ namespace
 const QColor kBlockDarkFill(0x37, 0x41, 0x51);
 const QColor kBlockLightOnDark(0xD1, 0xD5, 0xDB);
 const QColor kBlockMuted(0x6B, 0x72, 0x80);
-const QColor kBlockFooterGrey(0x9C, 0xA3, 0xAF);
+// The footer's grey reads on the page (the lighter #9CA3AF measured 2.5 : 1).
+const QColor kBlockFooterGrey(0x6B, 0x72, 0x80);
 const QColor kBlockPanelFill(0xF9, 0xFA, 0xFB);
 const QColor kBlockBorder(0xE5, 0xE7, 0xEB);
 
@@ -96,7 +97,8 @@ pdf::PdfElementPtr imageBox(const std::optional<QByteArray>& picture, double sid
     if (picture) {
         return pdf::pdfBox(pdf::pdfImage(*picture, side - 4.0, side - 4.0), style);
     }
-    return pdf::pdfBox(pdf::pdfText(QStringLiteral("No target data"), regularTextStyle(8, QColor(0x9E, 0x9E, 0x9E))), style);
+    return pdf::pdfBox(
+        pdf::pdfText(QStringLiteral("No target data"), regularTextStyle(8, kBlockMuted)), style);
 }
 
 pdf::PdfElementPtr reportHeaderCard(const std::optional<QString>& coachName, const QString& dateTimeText,

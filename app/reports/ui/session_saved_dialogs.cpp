@@ -13,6 +13,13 @@
 namespace tarvex::reports
 {
 
+namespace
+{
+
+constexpr int kSavedDialogWidth = 380;
+
+} // namespace
+
 void showSavedFileDialog(QWidget* context, const SavedFileDialogNames& names, const QString& titleText,
     const QStringList& lines, const QString& path)
 {
@@ -21,8 +28,13 @@ void showSavedFileDialog(QWidget* context, const SavedFileDialogNames& names, co
         [names, titleText, lines, path](shell::ModalOverlay* dialog) {
             auto* content = new QWidget;
             content->setObjectName(names.dialog);
-            auto* column = new QVBoxLayout(content);
+            // The app dialogs' room round the texts (they sat against the card's rounded edge), and
+            // the Export complete dialog's width, so that a saved path breaks in fewer places.
+            content->setMinimumWidth(kSavedDialogWidth);
+            QVBoxLayout* column = shell::appDialogColumn(content);
+            column->setSpacing(8);
             auto* title = new QLabel(titleText, content);
+            title->setObjectName(QStringLiteral("savedFileTitle"));
             QFont bold = title->font();
             bold.setBold(true);
             title->setFont(bold);

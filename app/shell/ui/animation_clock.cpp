@@ -45,6 +45,11 @@ void AnimationClock::repeat()
     start(Mode::repeat, 0.0);
 }
 
+void AnimationClock::repeat(double from)
+{
+    start(Mode::repeat, from);
+}
+
 void AnimationClock::repeatReversing()
 {
     start(Mode::repeatReversing, m_value);

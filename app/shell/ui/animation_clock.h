@@ -28,8 +28,9 @@ public:
     void forward();
     // Runs from the current value back to 0.
     void reverse();
-    // Runs from 0 to 1 and starts again, until stopped.
+    // Runs from 0 (or the given value) to 1 and starts again, until stopped.
     void repeat();
+    void repeat(double from);
     // Runs from the current value to 1, back to 0 and so on, until stopped;
     // one duration each way.
     void repeatReversing();

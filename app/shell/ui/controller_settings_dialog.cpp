@@ -5,6 +5,7 @@
 #include "shell/live_publishing_control.h"
 #include "shell/practice_settings_cache.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QCheckBox>
@@ -109,8 +110,12 @@ ControllerSettingsDialog::ControllerSettingsDialog(ModalOverlay* overlay,
     layout->setSpacing(16);
 
     auto* titleRow = new QHBoxLayout;
-    auto* icon = new QLabel(QStringLiteral("\u2699"), this);
-    icon->setStyleSheet(QStringLiteral("font-size: 22px; color: #D29922;"));
+    // The kit's painted gear in the dialog's amber, where a text glyph took the font's own weight.
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("settingsIcon"));
+    constexpr int kTitleSign = 24;
+    icon->setPixmap(
+        kitIcon(KitIcon::gear, QColor(0xD2, 0x99, 0x22), kTitleSign).pixmap(kTitleSign, kTitleSign));
     auto* title = new QLabel(tr("Settings"), this);
     title->setObjectName(QStringLiteral("settingsTitle"));
     title->setProperty("role", QStringLiteral("title"));

@@ -2,6 +2,7 @@
 
 #include "shell/ui/icon_kit_choosers.h"
 #include "shell/ui/icon_kit_figures.h"
+#include "shell/ui/icon_kit_gear.h"
 #include "shell/ui/icon_kit_sharing.h"
 
 #include <QPainter>
@@ -938,6 +939,8 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintSharingIcon(p, icon);
     } else if (icon >= KitIcon::trendingDown && icon <= KitIcon::dash) {
         paintFigureIcon(p, icon);
+    } else if (icon == KitIcon::gear) {
+        paintGearIcon(p);
     } else if (icon >= KitIcon::flag && icon <= KitIcon::ball) {
         paintChooserIcon(p, icon);
     } else {

@@ -149,6 +149,8 @@ enum class KitIcon {
     arrowDown,
     average,
     dash,
+    // A toothed wheel: settings.
+    gear,
     // The lane choosers' tiers and levels: a flag on its pole, a folded map, a walking and a running
     // figure, the crossed arrows of a random draw and a ball.
     flag,

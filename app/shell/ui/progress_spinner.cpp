@@ -1,6 +1,7 @@
 #include "shell/ui/progress_spinner.h"
 
 #include "shell/ui/animation_clock.h"
+#include "shell/ui/frame_ticker.h"
 #include "shell/ui/real_time_ticker.h"
 
 #include <QPainter>
@@ -19,6 +20,7 @@ ProgressSpinner::ProgressSpinner(Look look, FrameTicker* ticker, QWidget* parent
         m_ownTicker->setMuted(true);
         ticker = m_ownTicker;
     }
+    m_ticker = ticker;
     m_clock = new AnimationClock(ticker, kTurnMs, this);
     connect(m_clock, &AnimationClock::valueChanged, this, qOverload<>(&QWidget::update));
 }
@@ -61,7 +63,8 @@ void ProgressSpinner::showEvent(QShowEvent* event)
     if (m_ownTicker != nullptr) {
         m_ownTicker->setMuted(false);
     }
-    m_clock->repeat();
+    // The phase of the ticker's own time: spinners on one ticker turn as one.
+    m_clock->repeat(m_ticker != nullptr ? double(m_ticker->elapsedMs() % kTurnMs) / double(kTurnMs) : 0.0);
 }
 
 void ProgressSpinner::hideEvent(QHideEvent* event)

@@ -14,7 +14,9 @@ class FrameTicker;
 class RealTimeTicker;
 
 // An indeterminate progress indicator: an open arc that turns once a second
-// while it is on screen, and holds no frames while it is not.
+// while it is on screen, and holds no frames while it is not. The turn keeps
+// the time of its ticker: shown again, or moved to a row built anew, it goes on
+// where it stood instead of jumping back to the top.
 class ProgressSpinner : public QWidget
 {
     Q_OBJECT
@@ -53,6 +55,7 @@ protected:
 private:
     Look m_look;
     RealTimeTicker* m_ownTicker = nullptr;
+    FrameTicker* m_ticker;
     AnimationClock* m_clock;
 };
 

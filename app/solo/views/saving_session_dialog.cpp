@@ -1,13 +1,13 @@
 #include "solo/views/saving_session_dialog.h"
 
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/progress_spinner.h"
 #include "solo/views/panel_style.h"
 #include "solo/views/solo_dialog.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QProgressBar>
 
 namespace tarvex::solo
 {
@@ -20,12 +20,10 @@ SavingSessionDialog::SavingSessionDialog(QWidget* parent)
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(24, 20, 24, 20);
     row->setSpacing(16);
-    // A busy indicator: no known end.
-    auto* ring = new QProgressBar(this);
+    // A small turning ring: the save has no known end, and a busy bar squeezed into a square
+    // drew a plain block.
+    auto* ring = new shell::ProgressSpinner(shell::ProgressSpinner::Look { .size = 24, .stroke = 2.5 }, nullptr, this);
     ring->setObjectName(QStringLiteral("savingSessionProgress"));
-    ring->setRange(0, 0);
-    ring->setTextVisible(false);
-    ring->setFixedSize(24, 24);
     row->addWidget(ring);
     row->addWidget(styledLabel(
         QStringLiteral("Saving session..."), 15, 600, Qt::white, this, QStringLiteral("savingSessionText")));

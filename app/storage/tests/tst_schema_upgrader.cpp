@@ -264,12 +264,89 @@ private Q_SLOTS:
         QCOMPARE(db->query(QStringLiteral("player_assignments")).value(0)["eventType"].get<QString>(),
             QStringLiteral("airPistol10m"));
         if (version >= 30) {
-            // Of two athletes with one bib the first entered stays.
+            // Of two athletes with one bib the first entered keeps it; the other stays, without a bib.
             QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE bibNumber = 7")), 1);
+            QCOMPARE(count(*db,
+                         QStringLiteral(
+                             "SELECT COUNT(*) FROM comp_players WHERE id = 'cp-first' AND bibNumber = 7")),
+                1);
             QCOMPARE(
-                count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players WHERE id = 'cp-first'")), 1);
-            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players")), 2);
+                count(*db,
+                    QStringLiteral(
+                        "SELECT COUNT(*) FROM comp_players WHERE id = 'cp-second' AND bibNumber IS NULL")),
+                1);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_players")), 3);
         }
+    }
+
+    // The men's and the women's event of one type each numbered their relays from 1; in the one relay
+    // group they share, a number held twice goes to the next free one and no relay is lost.
+    void relaysOfEventsSharingAGroupKeepTheirLanes_data()
+    {
+        QTest::addColumn<QList<int>>("womensRelays");
+        QTest::addColumn<QList<int>>("numbersAfter");
+        // A men's relay 2 entered after the women's relays keeps its number.
+        QTest::addColumn<bool>("laterMensRelay");
+        QTest::addRow("relay 1 twice") << QList<int> { 1 } << QList<int> { 2 } << false;
+        QTest::addRow("relays 1 and 2 beside 1") << QList<int> { 1, 2 } << QList<int> { 2, 3 } << false;
+        QTest::addRow("a number not yet held") << QList<int> { 4 } << QList<int> { 4 } << false;
+        QTest::addRow("men's relays 1 and 2 first") << QList<int> { 1 } << QList<int> { 3 } << true;
+    }
+
+    void relaysOfEventsSharingAGroupKeepTheirLanes()
+    {
+        QFETCH(QList<int>, womensRelays);
+        QFETCH(QList<int>, numbersAfter);
+        QFETCH(bool, laterMensRelay);
+        QVERIFY(placeFixture(30));
+        {
+            Database before(dbPath());
+            before.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            before.execute(QStringLiteral(
+                "INSERT INTO comp_events (id, competitionId, eventType, matchType, gender, "
+                "participantCategory, createdAt) VALUES ('e-ap-w', 'c-spring', 'airPistol10m', 'match60', "
+                "'women', 'open', 't')"));
+            for (qsizetype i = 0; i < womensRelays.size(); ++i) {
+                const QString relay = QStringLiteral("r-w%1").arg(i);
+                before.execute(QStringLiteral("INSERT INTO relays (id, compEventId, relayNumber) VALUES (?, "
+                                              "'e-ap-w', ?)"),
+                    { relay, womensRelays[i] });
+                before.execute(QStringLiteral("INSERT INTO player_assignments (id, relayId, playerId, "
+                                              "laneNumber) VALUES (?, ?, 'p-ben', 3)"),
+                    { 100 + i, relay });
+                before.execute(
+                    QStringLiteral("INSERT INTO comp_shots (assignmentId, shotNumber, seriesNumber, "
+                                   "x, y, score, decimalScore, timestamp) VALUES (?, 1, 1, 0, 0, 9, "
+                                   "9.4, 't')"),
+                    { 100 + i });
+            }
+            if (laterMensRelay) {
+                before.execute(QStringLiteral(
+                    "INSERT INTO relays (id, compEventId, relayNumber) VALUES ('r-m2', 'e-ap', 2)"));
+            }
+        }
+        auto helper = standardHelper();
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(DISTINCT relayGroupId) FROM relays")), 1);
+        QCOMPARE(count(*db, QStringLiteral("SELECT relayNumber FROM relays WHERE id = 'r-1'")), 1);
+        if (laterMensRelay) {
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM relays WHERE id = 'r-m2'")), 1);
+            QCOMPARE(count(*db, QStringLiteral("SELECT relayNumber FROM relays WHERE id = 'r-m2'")), 2);
+        }
+        for (qsizetype i = 0; i < womensRelays.size(); ++i) {
+            const QString relay = QStringLiteral("r-w%1").arg(i);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM relays WHERE id = ?"), { relay }), 1);
+            QCOMPARE(count(*db, QStringLiteral("SELECT relayNumber FROM relays WHERE id = ?"), { relay }),
+                numbersAfter[i]);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM player_assignments WHERE relayId = ?"),
+                         { relay }),
+                1);
+            QCOMPARE(count(*db, QStringLiteral("SELECT COUNT(*) FROM comp_shots WHERE assignmentId = ?"),
+                         { 100 + i }),
+                1);
+        }
+        QVERIFY(db->rawQuery(QStringLiteral("PRAGMA foreign_key_check")).isEmpty());
     }
 
     void aVersion73FileRunsTheLastStepsNewestFirst()
@@ -561,6 +638,65 @@ private Q_SLOTS:
                      QStringLiteral("SELECT COUNT(*) FROM sessions WHERE id = 'sim_run' AND "
                                     "json_extract(academy_state_json, '$.operator_status') = 'running'")),
             1);
+    }
+
+    // A session saved with zero totals gets them from the shots that count: a sighter, a shot taken
+    // back (or kept aside as not counted) and a recovery's stand-in for a lost shot add nothing.
+    void zeroTotalsAreFilledFromTheCountedShotsOnly_data()
+    {
+        QTest::addColumn<QStringList>(
+            "shots"); // score:decimal:kind, kind m(atch) s(ighter) u(ndone) p(laceholder)
+        QTest::addColumn<int>("total");
+        QTest::addColumn<double>("decimalTotal");
+        QTest::addRow("match shots, a sighter")
+            << QStringList { "10:10.5:m", "9:9.3:m", "8:8.2:s" } << 19 << 19.8;
+        QTest::addRow("one shot taken back") << QStringList { "10:10.5:m", "9:9.3:u" } << 10 << 10.5;
+        QTest::addRow("every shot taken back") << QStringList { "9:9.3:u", "8:8.4:u" } << 0 << 0.0;
+        QTest::addRow("stand-ins for lost shots") << QStringList { "10:10.9:p", "10:10.9:p" } << 0 << 0.0;
+        QTest::addRow("a stand-in beside a real shot") << QStringList { "9:9.1:m", "10:10.9:p" } << 9 << 9.1;
+    }
+
+    void zeroTotalsAreFilledFromTheCountedShotsOnly()
+    {
+        QFETCH(QStringList, shots);
+        QFETCH(int, total);
+        QFETCH(double, decimalTotal);
+        QVERIFY(placeFixture(73));
+        {
+            Database before(dbPath());
+            before.execute(QStringLiteral("PRAGMA foreign_keys = OFF"));
+            before.execute(QStringLiteral(
+                "INSERT INTO sessions (id, playerId, matchType, status, totalScore, totalDecimalScore, "
+                "startTime, currentPhase, lastUpdated, createdAt, updatedAt) VALUES ('s-zero', 'p-ben', "
+                "'MatchMode.match60', 'in_progress', 0, 0, 't', 'MatchPhase.match', 't', 't', 't')"));
+            before.execute(
+                QStringLiteral("INSERT INTO series (id, sessionId, seriesIndex, isSighting) VALUES "
+                               "('se-zero-s', 's-zero', 0, 1), ('se-zero-m', 's-zero', 1, 0)"));
+            for (const QString& shot : shots) {
+                const QStringList part = shot.split(QLatin1Char(':'));
+                const QString kind = part[2];
+                before.execute(
+                    QStringLiteral("INSERT INTO shots (seriesId, x, y, score, decimalScore, isInnerTen, "
+                                   "timestamp, shotIndex, was_undone, undo_reason) VALUES (?, 0, 0, ?, ?, 0, "
+                                   "1700000000000, 0, ?, ?)"),
+                    { kind == QLatin1String("s") ? QStringLiteral("se-zero-s") : QStringLiteral("se-zero-m"),
+                        part[0].toInt(), part[1].toDouble(), kind == QLatin1String("u") ? 1 : 0,
+                        kind == QLatin1String("p")
+                            ? Json(QString::fromLatin1(tarvex::storage::kPlaceholderShotReason))
+                            : kind == QLatin1String("u") ? Json(QStringLiteral("not counted"))
+                                                         : Json() });
+            }
+        }
+        auto helper = standardHelper();
+        Database* db = opened(*helper);
+        QVERIFY(db);
+        const Json session
+            = db->query(QStringLiteral("sessions"), QStringLiteral("id = ?"), { QStringLiteral("s-zero") })
+                  .value(0);
+        QCOMPARE(session["totalScore"].get<int>(), total);
+        QCOMPARE(session["totalDecimalScore"].get<double>(), decimalTotal);
+        // The other zero-total session of the file is still filled from its match shots.
+        QCOMPARE(count(*db, QStringLiteral("SELECT totalScore FROM sessions WHERE id = 's-ada-1'")), 19);
     }
 
     void completedFinalsAreLocked()

@@ -351,6 +351,54 @@ private Q_SLOTS:
         QCOMPARE(log.count(QStringLiteral("[NetworkScan] NEW device found:")), 1);
     }
 
+    // A target that announces a command port of its own is found there again by the next run of
+    // the application, which knows it only from the saved devices and never sweeps that port.
+    void aTargetOnItsOwnPortIsProbedThereByTheNextRun()
+    {
+        Scan s;
+        FakeTarget& target = s.addTarget(QStringLiteral("127.0.0.2"), false);
+        QVERIFY(target.listen(0, QStringLiteral("127.0.0.2")));
+        const quint16 own = target.port();
+        target.setAnnounce(FakeTarget::announce(QStringLiteral("Lane 4"), QStringLiteral("127.0.0.2"),
+            QStringLiteral("0.0.0.0"), own, QStringLiteral("V2.5.1"), 0, QStringLiteral("GREEN"),
+            QStringLiteral("RED")));
+        // Windows a loaded machine cannot outrun: each step below waits for what it needs.
+        NetworkScanTiming timing = scaledTiming();
+        timing.scanLimitMs = 1500;
+        timing.resultDelayMs = 1600;
+        timing.probeConnectTimeoutMs = 1500;
+        timing.probeReplyTimeoutMs = 1000;
+        NetworkScan& first = s.make(timing);
+        QVERIFY(s.probePort != own);
+        LogCapture log;
+        auto firstRun = startTask(first.startScan());
+        QVERIFY(waitUntil(
+            [&] { return log.contains(QStringLiteral("[NetworkScan] Auto-saved device: Lane 4")); }));
+        first.completeScan();
+        QVERIFY(waitUntil([&] { return firstRun->has_value(); }, 5000));
+        QCOMPARE(s.savedAt(QStringLiteral("127.0.0.2")).value_or(SavedDevice {}).port, int(own));
+
+        // The next run of the application: the target only in the saved devices, and silent to the
+        // broadcast.
+        target.setAnnounce(std::nullopt);
+        NetworkScan& next = s.make(timing);
+        log.clear();
+        auto nextRun = startTask(next.startScan());
+        QVERIFY(waitUntil(
+            [&] {
+                return log.contains(
+                    QStringLiteral("[NetworkScan] TCP probe SUCCESS: TX-FAKE-01 @ 127.0.0.2"));
+            },
+            5000));
+        QVERIFY(log.contains(
+            QStringLiteral("[NetworkScan] TCP probing known device: 127.0.0.2:") + QString::number(own)));
+        QVERIFY(waitUntil([&] { return next.devices().size() == 1; }));
+        QCOMPARE(next.devices().first().key(), QStringLiteral("127.0.0.2:") + QString::number(own));
+        QCOMPARE(next.devices().first().port, int(own));
+        next.completeScan();
+        QVERIFY(waitUntil([&] { return nextRun->has_value(); }, 5000));
+    }
+
     void aSilentKnownTargetKeepsItsRecordAndAllFoundEndsEarly()
     {
         Scan s;

@@ -174,6 +174,16 @@ private Q_SLOTS:
         QCOMPARE(tarvex::jsonDouble(session, "decimalTotalScore") * 10.0, std::round(decimal * 10.0));
         QCOMPARE(QString::number(tarvex::jsonDouble(session, "decimalTotalScore"), 'g', 17),
             QString::number(std::round(decimal * 10.0) / 10.0, 'g', 17));
+        // The series hold the six counted shots only: the shots kept aside add nothing.
+        QCOMPARE(
+            value(f->db, QStringLiteral("SELECT SUM(totalScore) FROM series WHERE sessionId = ?"), { id }),
+            qint64(60));
+        QCOMPARE(f->db
+                     ->queryValue(QStringLiteral("SELECT ROUND(SUM(decimalTotalScore), 1) FROM series WHERE "
+                                                 "sessionId = ?"),
+                         { id })
+                     .get<double>(),
+            std::round(decimal * 10.0) / 10.0);
     }
 
     void finishingWithoutASessionWritesNothing()

@@ -2,6 +2,7 @@
 
 #include "display_protocol/tv_board_messages.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/icon_kit.h"
 
 #include "lane_display/ui/lane_ui_kit.h"
 #include "platform/debug_log.h"
@@ -65,6 +66,9 @@ bool sameTimer(const std::optional<display_protocol::TvTimerUpdate>& a,
 // is a new connection for the champion hold.
 const char* const kTvConnectionProperty = "tvConnectionSerial";
 
+const QColor kTvGearInk(255, 255, 255, 128);
+constexpr int kTvGearSign = 20;
+
 } // namespace
 
 TvMain::TvMain(TvMainSettings settings, QWidget* parent)
@@ -90,10 +94,13 @@ TvMain::TvMain(TvMainSettings settings, QWidget* parent)
     m_bannerLabel->hide();
     m_gear = new QToolButton(m_display);
     m_gear->setObjectName(QStringLiteral("tv_gear_button"));
-    m_gear->setText(QStringLiteral("⚙"));
+    // The kit's painted gear in the half-white the sign was drawn in: a text glyph took the
+    // font's own weight and stood off its round face's centre.
+    m_gear->setIcon(shell::kitIcon(shell::KitIcon::gear, kTvGearInk, kTvGearSign));
+    m_gear->setIconSize(QSize(kTvGearSign, kTvGearSign));
     m_gear->setToolTip(QStringLiteral("Connection settings"));
-    m_gear->setStyleSheet(QStringLiteral("QToolButton { color: rgba(255,255,255,0.5); background: "
-                                         "rgba(33,38,45,0.5); border-radius: 18px; font-size: 20px; }"));
+    m_gear->setStyleSheet(
+        QStringLiteral("QToolButton { background: rgba(33,38,45,0.5); border-radius: 18px; }"));
     m_gear->setFixedSize(36, 36);
     connect(m_gear, &QToolButton::clicked, this, [this] { openConnectionSettings(); });
     m_stack->addWidget(m_display);

@@ -4,14 +4,17 @@
 #include "lane_display/ui/controller_picker.h"
 #include "lane_display/ui/lane_picker.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/progress_spinner.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/layout_check.h"
 
 #include "tests/support/test_runner.h"
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QTest>
 
@@ -216,6 +219,41 @@ private Q_SLOTS:
         QCOMPARE(picker.findChildren<QLabel*>(QStringLiteral("controllerLastUsed")).size(), 1);
     }
 
+    void aLongControllerNameEndsInAnEllipsis_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("cut");
+        QTest::newRow("narrow tablet 436") << 436 << true;
+        QTest::newRow("column 400") << 400 << true;
+        QTest::newRow("wide 900") << 900 << false;
+    }
+
+    // A controller's name is fitted to the room its card gives it: cut, it ends in an ellipsis and
+    // reads whole in its tooltip; nothing of the card is drawn cut off.
+    void aLongControllerNameEndsInAnEllipsis()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, cut);
+        const QString full = QStringLiteral("Range Hall Controller West");
+        SheetWindow w;
+        w.window.resize(width, 400);
+        auto* picker = new ControllerPicker(&w.window);
+        picker->setGeometry(0, 0, width, 400);
+        picker->setListings({ pickersListing(full, QStringLiteral("127.0.0.2")) });
+        picker->show();
+        tarvex::test::spinFor(50);
+        auto* name = picker->findChild<QLabel*>(QStringLiteral("controllerName"));
+        QVERIFY(name != nullptr && name->isVisible());
+        QCOMPARE(name->toolTip(), cut ? full : QString());
+        QCOMPARE(name->text().endsWith(QStringLiteral("…")), cut);
+        QCOMPARE(name->text() == full, !cut);
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(w.window)) {
+            faults << fault.kind + QStringLiteral(": ") + fault.detail;
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void cardConnectHandsOverItsListing()
     {
         ControllerPicker picker;
@@ -239,6 +277,11 @@ private Q_SLOTS:
         auto* scanning = picker.findChild<QLabel*>(QStringLiteral("controllerScanningText"));
         QVERIFY(scanning != nullptr && scanning->isVisible());
         QCOMPARE(scanning->text(), QStringLiteral("Scanning for controllers…"));
+        // The search shows the kit's turning sign, not a busy bar squeezed into a square.
+        auto* spinner
+            = picker.findChild<tarvex::shell::ProgressSpinner*>(QStringLiteral("controllerScanningSpinner"));
+        QVERIFY(spinner != nullptr && spinner->isVisible() && spinner->isSpinning());
+        QVERIFY(picker.findChildren<QProgressBar*>().isEmpty());
         int rescans = 0;
         QObject::connect(&picker, &ControllerPicker::rescanRequested, &picker, [&] { ++rescans; });
         picker.findChild<QPushButton*>(QStringLiteral("controllerRescan"))->click();

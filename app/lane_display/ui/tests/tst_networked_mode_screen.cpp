@@ -1,17 +1,21 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_display_prefs.h"
 #include "lane_display/lane_display_ws.h"
+#include "lane_display/sync_indicator_model.h"
 #include "lane_display/tests/networked_fixture.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/connection_settings_sheet.h"
 #include "lane_display/ui/controller_picker.h"
 #include "lane_display/ui/lane_display_entry.h"
 #include "lane_display/ui/lane_picker.h"
+#include "lane_display/ui/lane_status_bar.h"
 #include "lane_display/ui/networked_mode_screen.h"
 #include "lane_display/ui/review_overlays.h"
 #include "platform/preference_store.h"
 #include "range/dashboard/test_shot_tracker.h"
 #include "range/display_link/controller_display_link.h"
+#include "range/display_link/lane_display_registry.h"
+#include "range/display_link/lane_journal.h"
 #include "range/display_link/tests/display_link_fixture.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -358,6 +362,150 @@ private Q_SLOTS:
         QCOMPARE(qobject_cast<LaneDisplayEntry*>(r.tablet.navigator->top())->shownKind(),
             QStringLiteral("choice"));
         QCOMPARE(r.tablet.navigator->count(), 1);
+    }
+
+    void aSyncTapAsksTheControllerToCheckTheLane_data()
+    {
+        QTest::addColumn<bool>("onTheShootingScreen");
+        QTest::newRow("the status chip") << false;
+        QTest::newRow("the shooting screen's sync chip") << true;
+    }
+
+    // Either sync sign of a live lane asks the controller for a check of this lane alone: the
+    // controller's check comes back and the tablet answers it with the seq it holds.
+    void aSyncTapAsksTheControllerToCheckTheLane()
+    {
+        QFETCH(bool, onTheShootingScreen);
+        LinkedTablet r;
+        QVERIFY(r.started);
+        QVERIFY(r.openLiveAt(QSize(1280, 800)));
+        const std::vector<tarvex::range::LaneDisplayClientPtr> clients
+            = r.f.link->registry()->clientsForLane(kScreenLane);
+        QCOMPARE(clients.size(), std::size_t(1));
+        const tarvex::range::LaneDisplayClientPtr client = clients.front();
+        QVERIFY(r.tablet.screen->setup().syncIndicator());
+        QVERIFY(waitUntil(
+            [&] { return r.tablet.screen->setup().syncIndicator()->state() == SyncIndicatorState::synced; }));
+        client->lastAckedSeq.reset();
+        QWidget* sign = nullptr;
+        if (onTheShootingScreen) {
+            auto* bar = r.tablet.shown<LaneStatusBar>();
+            QVERIFY(bar != nullptr);
+            sign = bar->findChild<SyncIndicator*>();
+        } else {
+            sign = r.tablet.shown<LaneStatusChip>();
+        }
+        QVERIFY(sign != nullptr && sign->isVisible());
+        QTest::mouseClick(sign, Qt::LeftButton, {}, sign->rect().center());
+        // Both show the request under way on the shooting screen.
+        QVERIFY(r.tablet.screen->setup().service()->state().syncInProgress);
+        QVERIFY(waitUntil([&] { return client->lastAckedSeq.has_value(); }));
+        QCOMPARE(*client->lastAckedSeq, r.f.link->journal()->releasedSeq(kScreenLane));
+    }
+
+    void theHeaderEndsBeforeTheStatusChip_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow window 460x900") << QSize(460, 900);
+        QTest::newRow("portrait tablet 600x960") << QSize(600, 960);
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800);
+    }
+
+    // The networked status chip floats over the shooting screen's top right corner: the header's
+    // chips (the session's name, a final's clock) end before it and read whole, none drawn under it.
+    void theHeaderEndsBeforeTheStatusChip()
+    {
+        QFETCH(QSize, size);
+        LinkedTablet r;
+        QVERIFY(r.started);
+        QVERIFY(r.openLiveAt(size));
+        DisplayStateService* service = r.tablet.screen->setup().service();
+        QVERIFY(waitUntil([&] { return service->state().session.has_value(); }));
+        service->updateDisplayState([](DisplayState& s) {
+            s.finalsTimerRemaining = 95;
+            s.finalsTimerLabel = QStringLiteral("Series");
+        });
+        Q_EMIT service->changed();
+        spinFor(100);
+        auto* chip = r.tablet.shown<LaneStatusChip>();
+        QVERIFY(chip != nullptr);
+        const QRect chipArea(chip->mapToGlobal(QPoint(0, 0)), chip->size());
+        QWidget* header = r.tablet.window.findChild<QWidget*>(QStringLiteral("shootingHeaderBar"));
+        QVERIFY(header != nullptr && header->isVisible());
+        QStringList under;
+        int shownChips = 0;
+        for (QLabel* label : header->findChildren<QLabel*>()) {
+            if (!label->isVisible() || label->text().isEmpty()) {
+                continue;
+            }
+            ++shownChips;
+            if (QRect(label->mapToGlobal(QPoint(0, 0)), label->size()).intersects(chipArea)) {
+                under << label->objectName() + QStringLiteral(" \"") + label->text() + QLatin1Char('"');
+            }
+        }
+        QVERIFY(shownChips > 0);
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
+        QStringList faults;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(r.tablet.window)) {
+            if (fault.widget && header->isAncestorOf(fault.widget)) {
+                faults << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    void theBannerLiesAboveTheHeaderAndLeavesTheSettingsReachable_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("narrow window 460x900") << QSize(460, 900);
+        QTest::newRow("desktop 1280x800") << QSize(1280, 800);
+    }
+
+    // A controller that cannot be reached: the banner's strip runs above the shooting screen's
+    // header, not over its buttons, so the connection settings open from the gear while the tablet
+    // looks for its controller; the header and the status bar read whole.
+    void theBannerLiesAboveTheHeaderAndLeavesTheSettingsReachable()
+    {
+        QFETCH(QSize, size);
+        NetworkedTablet t;
+        t.preferences.setString(QString::fromLatin1(keys::controller), QStringLiteral("ws://127.0.0.1:1"));
+        t.preferences.setString(QString::fromLatin1(keys::lane), QString::number(kScreenLane));
+        t.window.resize(size);
+        t.navigator->setGeometry(t.window.rect());
+        t.open();
+        ControllerBanner* banner = nullptr;
+        QVERIFY(waitUntil([&] {
+            banner = t.shown<ControllerBanner>();
+            return banner != nullptr;
+        }));
+        const QRect strip(banner->mapToGlobal(QPoint(0, 0)), banner->size());
+        auto* header = t.window.findChild<QWidget*>(QStringLiteral("shootingHeaderBar"));
+        QVERIFY(header != nullptr && header->isVisible());
+        QStringList under;
+        for (QWidget* piece : header->findChildren<QWidget*>()) {
+            if (piece->isVisible()
+                && QRect(piece->mapToGlobal(QPoint(0, 0)), piece->size()).intersects(strip)) {
+                under << piece->objectName();
+            }
+        }
+        QVERIFY2(under.isEmpty(), qPrintable(under.join(QStringLiteral(", "))));
+        auto* gear = header->findChild<QPushButton*>(QStringLiteral("live_gear_button"));
+        QVERIFY(gear != nullptr && gear->isVisible());
+        QWidget* hit = t.window.childAt(t.window.mapFromGlobal(gear->mapToGlobal(gear->rect().center())));
+        QVERIFY2(hit == gear || gear->isAncestorOf(hit), qPrintable(hit ? hit->objectName() : QString()));
+        // The status bar below tells the lost link in words or signs that read whole.
+        spinFor(300);
+        auto* bar = t.shown<LaneStatusBar>();
+        QVERIFY(bar != nullptr);
+        QStringList cut;
+        for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(t.window)) {
+            if (fault.widget && (bar->isAncestorOf(fault.widget) || header->isAncestorOf(fault.widget))) {
+                cut << fault.kind + QStringLiteral(": ") + fault.detail;
+            }
+        }
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(QLatin1Char('\n'))));
+        QTest::mouseClick(gear, Qt::LeftButton, {}, gear->rect().center());
+        QVERIFY(waitUntil([&] { return t.shown<ConnectionSettingsSheet>() != nullptr; }));
     }
 
     void theSettingsSheetHandsTheLaneToTheConnectAfterClosing()

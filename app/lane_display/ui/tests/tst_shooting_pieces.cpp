@@ -1,6 +1,7 @@
 #include "lane_display/tests/networked_fixture.h"
 #include "lane_display/ui/connection_indicators.h"
 #include "lane_display/ui/lane_status_bar.h"
+#include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/mode_result_watchers.h"
 #include "lane_display/ui/review_overlays.h"
 #include "lane_display/ui/series_shot_list.h"
@@ -9,6 +10,7 @@
 #include "lane_display/ui/shot_table_panel.h"
 #include "platform/one_shot_gate.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/sensor_reading_tile.h"
 #include "solo/views/zero_score_dialog.h"
@@ -434,6 +436,22 @@ private Q_SLOTS:
         QCOMPARE(
             header.findChild<QLabel*>(QStringLiteral("headerShooterName"))->text(), shown ? name : QString());
         QCOMPARE(header.findChild<QLabel*>(QStringLiteral("headerLane"))->text(), QStringLiteral("LANE 7"));
+    }
+
+    void theConnectionSettingsButtonCarriesThePaintedGear()
+    {
+        bool opened = false;
+        ShootingHeaderBar header({ .onConnectionSettings = [&opened] { opened = true; } });
+        auto* gear = header.findChild<QPushButton*>(QStringLiteral("live_gear_button"));
+        QVERIFY(gear != nullptr);
+        QVERIFY(gear->text().isEmpty());
+        QCOMPARE(gear->toolTip(), QStringLiteral("Connection settings"));
+        QCOMPARE(gear->icon().pixmap(gear->iconSize()).toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::gear, laneSurface::text, gear->iconSize().width())
+                .pixmap(gear->iconSize())
+                .toImage());
+        gear->click();
+        QVERIFY(opened);
     }
 
     void positionAndFinalsClockChips_data()

@@ -117,12 +117,19 @@ pdf::PdfElementPtr seatBlock(const simulation::TxFinalsSeat& seat, int finalPlac
     block.radius = 4.0;
     block.expand = true;
     return pdf::pdfBox(
-        pdf::pdfRow({ { pdf::pdfBox(pdf::pdfText(medal.label, academyBold(9, Qt::white), pdf::PdfTextAlign::center), badgeBox) },
-                   { pdf::pdfColumn({ pdf::pdfText(seat.name, academyBold(13)), pdf::pdfText(where, academyText(9)) }, 2.0), 1.0 },
-                   { pdf::pdfColumn({ pdf::pdfText(QStringLiteral("Place ") + simulation::ordinalSuffix(finalPlace),
-                                     academyText(9), pdf::PdfTextAlign::right),
-                         pdf::pdfText(oneDecimalText(total), academyBold(18, kFinalsTotal), pdf::PdfTextAlign::right) },
-                       2.0, false, 1.0) } },
+        pdf::pdfRow(
+            { { pdf::pdfBox(pdf::pdfText(medal.label, academyBoldOn(9, Qt::white, medal.badge),
+                                pdf::PdfTextAlign::center),
+                  badgeBox) },
+                { pdf::pdfColumn(
+                      { pdf::pdfText(seat.name, academyBold(13)), pdf::pdfText(where, academyText(9)) }, 2.0),
+                    1.0 },
+                { pdf::pdfColumn(
+                    { pdf::pdfText(QStringLiteral("Place ") + simulation::ordinalSuffix(finalPlace),
+                          academyText(9), pdf::PdfTextAlign::right),
+                        pdf::pdfText(
+                            oneDecimalText(total), academyBold(18, kFinalsTotal), pdf::PdfTextAlign::right) },
+                    2.0, false, 1.0) } },
             10.0),
         block);
 }
@@ -197,7 +204,7 @@ pdf::PdfElementPtr slotTable(const QList<simulation::TxFinalsShotRow>& shotRows)
     options.cellTextStyle = [kindAt](int column, const pdf::PdfCell&, int row) -> std::optional<pdf::PdfTextStyle> {
         const std::optional<simulation::TxFinalsShotRowKind> kind = kindAt(row);
         if (kind == simulation::TxFinalsShotRowKind::dnf && column == 2) {
-            return academyBold(7, kSlotDnfText);
+            return academyBoldOn(7, kSlotDnfText, kSlotDnf);
         }
         if (kind == simulation::TxFinalsShotRowKind::beyond) {
             return academyText(7, kSlotBeyondText);
@@ -239,10 +246,19 @@ pdf::PdfElementPtr chunkBoxes(const QList<simulation::TxFinalsShotRow>& shotRows
     return pdf::pdfWrap(boxes, 4.0, 4.0);
 }
 
-pdf::PdfElementPtr kindCell(bool real)
+pdf::PdfElementPtr kindCell(bool real, const QColor& rowFill)
 {
-    return pdf::pdfText(real ? QStringLiteral("REAL") : QStringLiteral("GHOST"), academyBold(9, real ? kRealKind : kGhostKind),
-        pdf::PdfTextAlign::center);
+    return pdf::pdfText(real ? QStringLiteral("REAL") : QStringLiteral("GHOST"),
+        academyBoldOn(9, real ? kRealKind : kGhostKind, rowFill), pdf::PdfTextAlign::center);
+}
+
+// A medal row on its medal's fill, the others striped from white.
+QColor standingRowFill(const simulation::TxFinalsStanding& standing, qsizetype index)
+{
+    if (standing.finalRank && *standing.finalRank >= 1 && *standing.finalRank <= 3) {
+        return AcademyFinalsPdfService::medalColors(standing.finalRank).fill;
+    }
+    return index % 2 == 0 ? QColor(Qt::white) : kStandingsOdd;
 }
 
 pdf::PdfElementPtr standingsTable(const QList<simulation::TxFinalsStanding>& standings)
@@ -254,9 +270,10 @@ pdf::PdfElementPtr standingsTable(const QList<simulation::TxFinalsStanding>& sta
         const AcademyFinalsMedalStyle medal = AcademyFinalsPdfService::medalColors(standing.finalRank);
         pdf::PdfCell shooter = real ? pdf::PdfCell(pdf::pdfRow({ { academyYouBadge() }, { pdf::pdfText(standing.seat.name, academyBold(9)), 1.0 } }, 4.0))
                                : pdf::PdfCell(standing.seat.name);
+        const QColor fill = standingRowFill(standing, i);
         cells.push_back({ QString::number(i + 1),
-            pdf::pdfText(medal.label, academyBold(9, medal.badge), pdf::PdfTextAlign::center), shooter, standing.seat.nation,
-            kindCell(real), oneDecimalText(standing.total) });
+            pdf::pdfText(medal.label, academyBoldOn(9, medal.badge, fill), pdf::PdfTextAlign::center),
+            shooter, standing.seat.nation, kindCell(real, fill), oneDecimalText(standing.total) });
     }
     pdf::PdfTableOptions options;
     options.gridColour = kFinalsBorder;
@@ -273,11 +290,7 @@ pdf::PdfElementPtr standingsTable(const QList<simulation::TxFinalsStanding>& sta
         if (index < 0 || index >= standings.size()) {
             return std::nullopt;
         }
-        const std::optional<int> finalRank = standings[index].finalRank;
-        if (finalRank && *finalRank >= 1 && *finalRank <= 3) {
-            return pdf::PdfCellDecoration { .background = AcademyFinalsPdfService::medalColors(finalRank).fill };
-        }
-        return pdf::PdfCellDecoration { .background = index % 2 == 0 ? QColor(Qt::white) : kStandingsOdd };
+        return pdf::PdfCellDecoration { .background = standingRowFill(standings[index], index) };
     };
     options.cellTextStyle = [](int column, const pdf::PdfCell&, int) -> std::optional<pdf::PdfTextStyle> {
         if (column == 0 || column == 5) {

@@ -195,8 +195,8 @@ pdf::PdfElementPtr seriesBar(const AcademyPdfContext& context, const QList<train
                                          pdf::PdfTextAlign::center),
             pdf::pdfText(sumText(sums, context.decimal()), academyText(7), pdf::PdfTextAlign::center) };
         if (sums.innerTens > 0) {
-            lines.append(pdf::pdfText(
-                QStringLiteral("%1x").arg(sums.innerTens), academyBold(6, kInnerTenCount), pdf::PdfTextAlign::center));
+            lines.append(pdf::pdfText(QStringLiteral("%1x").arg(sums.innerTens),
+                academyBoldOn(6, kInnerTenCount, kSeriesBand), pdf::PdfTextAlign::center));
         }
         columns.append(pdf::pdfColumn(lines, 1.0, false, 0.0));
     }

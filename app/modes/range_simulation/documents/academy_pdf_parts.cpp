@@ -3,8 +3,10 @@
 
 #include "platform/debug_log.h"
 #include "platform/paths.h"
+#include "shell/readable_ink.h"
 
 #include <QDir>
+#include <QFont>
 
 #include <stdexcept>
 
@@ -25,14 +27,22 @@ pdf::PdfElementPtr academyPageHeader(const QString& title, double titleSize, con
     const QString& badge, const QColor& badgeText, const QColor& badgeFill)
 {
     const QColor orange(0xFF, 0x6B, 0x35);
+    // The title in the orange of the rule under it, taken only as dark as it needs to read on the
+    // white page (a heading of 14 pt bold reads at 3 : 1, a smaller one at 4.5 : 1).
+    QFont heading;
+    heading.setBold(true);
+    heading.setPixelSize(qRound(titleSize * 4.0 / 3.0));
+    const QColor titleInk = shell::readableInkOn(orange, Qt::white, heading);
     pdf::PdfBoxStyle badgeBox;
     badgeBox.background = badgeFill;
     badgeBox.padding = pdf::PdfEdgeInsets::symmetric(6.0, 2.0);
     badgeBox.radius = 3.0;
-    return pdf::pdfColumn({ pdf::pdfText(title, academyBold(titleSize, orange)), pdf::pdfSpace(0, 2.0),
-                         pdf::pdfText(info, academyText(infoSize)), pdf::pdfSpace(0, 3.0),
-                         pdf::pdfRow({ { pdf::pdfBox(pdf::pdfText(badge, academyBold(9, badgeText)), badgeBox) }, { pdf::pdfSpace(0, 0), 1.0 } }),
-                         pdf::pdfRule(2.0, orange, 4.0, 8.0) },
+    return pdf::pdfColumn(
+        { pdf::pdfText(title, academyBold(titleSize, titleInk)), pdf::pdfSpace(0, 2.0),
+            pdf::pdfText(info, academyText(infoSize)), pdf::pdfSpace(0, 3.0),
+            pdf::pdfRow({ { pdf::pdfBox(pdf::pdfText(badge, academyBold(9, badgeText)), badgeBox) },
+                { pdf::pdfSpace(0, 0), 1.0 } }),
+            pdf::pdfRule(2.0, orange, 4.0, 8.0) },
         0.0);
 }
 
@@ -43,6 +53,11 @@ pdf::PdfElementPtr academyYouBadge()
     box.padding = pdf::PdfEdgeInsets::symmetric(3.0, 1.0);
     box.radius = 2.0;
     return pdf::pdfBox(pdf::pdfText(QStringLiteral("YOU"), academyBold(7, Qt::white)), box);
+}
+
+pdf::PdfTextStyle academyBoldOn(double size, const QColor& colour, const QColor& face)
+{
+    return academyBold(size, shell::readableInkOn(colour, face));
 }
 
 QString academyFileSafe(const QString& text)

@@ -13,6 +13,9 @@ namespace tarvex::simulation
 
 pdf::PdfTextStyle academyText(double size, const QColor& colour = Qt::black);
 pdf::PdfTextStyle academyBold(double size, const QColor& colour = Qt::black);
+// Bold in a coloured ink (a medal, a kind, a count) on the given face: the ink itself where it reads
+// at 4.5 : 1 there, else taken toward black as little as it takes, so it keeps its hue.
+pdf::PdfTextStyle academyBoldOn(double size, const QColor& colour, const QColor& face);
 
 // The head of every page: the orange title, the info line, the badge on its fill and a 2 point
 // orange rule under them.

@@ -167,14 +167,21 @@ pdf::PdfElementPtr finalGroupCell(
         running += shots[i];
         taken.append(shots[i]);
     }
-    lines.append(pdf::pdfText(QString::number(running, 'f', 1),
+    lines.append(pdf::pdfText(oneDecimalText(running),
         fieldStyle(user ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7),
         pdf::PdfTextAlign::center));
     for (double shot : taken) {
-        lines.append(pdf::pdfText(QString::number(shot, 'f', 1), fieldStyle(pdf::PdfFont::helvetica, 6.5),
-            pdf::PdfTextAlign::center));
+        lines.append(pdf::pdfText(
+            oneDecimalText(shot), fieldStyle(pdf::PdfFont::helvetica, 6.5), pdf::PdfTextAlign::center));
     }
     return pdf::pdfColumn(lines);
+}
+
+// A cell's text set to one side of its cell: the column places a cell's content in the middle, as it
+// does the titles above it.
+pdf::PdfElementPtr toSideOfCell(pdf::PdfElementPtr text, pdf::PdfAlignment side)
+{
+    return pdf::pdfBox(std::move(text), pdf::PdfBoxStyle { .expand = true, .alignment = side });
 }
 
 QString finalRemark(const mode_records::TxFinalsPdfRow& row)
@@ -208,15 +215,19 @@ pdf::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow
             = fieldStyle(row.isUser ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, 7);
         std::vector<pdf::PdfCell> line;
         line.emplace_back(pdf::pdfText(QString::number(row.rank), rowStyle, pdf::PdfTextAlign::center));
-        line.emplace_back(pdf::pdfText(foldedFor(flow, row.name), rowStyle));
+        line.emplace_back(
+            toSideOfCell(pdf::pdfText(foldedFor(flow, row.name), rowStyle), pdf::PdfAlignment::topLeft()));
         line.emplace_back(pdf::pdfText(foldedFor(flow, row.nation), rowStyle, pdf::PdfTextAlign::center));
         double running = 0.0;
         for (const FinalGroup& group : kFinalGroups) {
             line.emplace_back(finalGroupCell(row.shots, group, running, row.isUser));
         }
-        line.emplace_back(pdf::pdfText(QString::number(row.total, 'f', 1),
-            fieldStyle(pdf::PdfFont::helveticaBold, 7), pdf::PdfTextAlign::right));
-        line.emplace_back(pdf::pdfText(finalRemark(row), fieldStyle(pdf::PdfFont::helvetica, 7)));
+        line.emplace_back(
+            toSideOfCell(pdf::pdfText(oneDecimalText(row.total), fieldStyle(pdf::PdfFont::helveticaBold, 7),
+                             pdf::PdfTextAlign::right),
+                kTopRight));
+        line.emplace_back(toSideOfCell(pdf::pdfText(finalRemark(row), fieldStyle(pdf::PdfFont::helvetica, 7)),
+            pdf::PdfAlignment::topLeft()));
         cells.push_back(std::move(line));
     }
     pdf::PdfTableOptions options;

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvex::mode_records
@@ -42,7 +43,7 @@ struct ShadowPdfContext {
 
 QString oneDecimal(double value)
 {
-    return QString::number(value, 'f', 1);
+    return oneDecimalText(value);
 }
 
 pdf::PdfTextStyle style(pdf::PdfFont font, double size)
@@ -147,7 +148,25 @@ pdf::PdfElementPtr resultBox(const ShadowPdfContext& context)
     return pdf::pdfBox(pdf::pdfColumn(lines, 0.0), box);
 }
 
-pdf::PdfElementPtr stageTable(const ShadowPdfContext& context)
+// The stage column as wide as its widest label, and never narrower than its nominal width: a label
+// broken over two lines ("ELIMINATIO" over "N") reads as two rows.
+double stageColumnWidth(const ShadowPdfContext& context, const pdf::PdfDocument& document, double nominal,
+    const pdf::PdfTextStyle& regular, const pdf::PdfTextStyle& bold)
+{
+    double widest = 0.0;
+    for (const QString& word : { QStringLiteral("Stage"), QStringLiteral("Total"),
+             QStringLiteral("FIRST STAGE"), QStringLiteral("ELIMINATION") }) {
+        widest = std::max(widest, document.textWidth(word, bold));
+    }
+    for (const ShadowFinalsStageResult& stage : context.result.stageResults) {
+        widest
+            = std::max(widest, document.textWidth(medalLabel(stage.stageIndex, context.flow, true), regular));
+    }
+    // The cell's padding of 6 on each side, and a point so a label of the exact width is not broken.
+    return std::max(nominal, std::ceil(widest + 13.0));
+}
+
+pdf::PdfElementPtr stageTable(const ShadowPdfContext& context, const pdf::PdfDocument& document)
 {
     const ShadowFinalsResult& r = context.result;
     const bool lane = context.lane();
@@ -155,8 +174,9 @@ pdf::PdfElementPtr stageTable(const ShadowPdfContext& context)
     const QString opponent = context.text(opponentShortName(r));
     const pdf::PdfTextStyle regular = style(pdf::PdfFont::helvetica, 9);
     const pdf::PdfTextStyle bold = style(pdf::PdfFont::helveticaBold, 9);
+    const double stageWidth = stageColumnWidth(context, document, lane ? 70 : 80, regular, bold);
     const QList<double> widths
-        = lane ? QList<double> { 70, 40, 100, 100, 90 } : QList<double> { 80, 100, 100, 90 };
+        = lane ? QList<double> { stageWidth, 40, 100, 100, 90 } : QList<double> { stageWidth, 100, 100, 90 };
     auto cell = [&](int column, const QString& text, const pdf::PdfTextStyle& s) -> pdf::PdfCell {
         return resultTextCell(
             text, s, widths[column], column == 0 ? pdf::PdfAlignment::centerLeft() : pdf::PdfAlignment::center());
@@ -265,8 +285,8 @@ pdf::PdfElementPtr block(const QString& label, const StageImages& images, const 
         2.0);
 }
 
-pdf::PdfElementPtr stagePage(const ShadowPdfContext& context, const QString& heading, const QList<int>& stages,
-    const QList<StageImages>& images, double contentHeight)
+QList<pdf::PdfElementPtr> stagePage(const ShadowPdfContext& context, const QString& heading,
+    const QList<int>& stages, const QList<StageImages>& images, double contentHeight)
 {
     QList<pdf::PdfElementPtr> parts { header(context) };
     if (!heading.isEmpty()) {
@@ -288,8 +308,7 @@ pdf::PdfElementPtr stagePage(const ShadowPdfContext& context, const QString& hea
         parts.append(block(label, images.value(stage), result ? oneDecimal(result->userScore) : dash,
             result ? oneDecimal(result->opponentScore) : dash, side));
     }
-    parts.append(shadowPdfFooter(context.date));
-    return pdf::pdfColumn(parts, 4.0);
+    return parts;
 }
 
 QList<training::Shot> stageShots(const QList<QList<training::Shot>>& stages, int stage)
@@ -319,31 +338,29 @@ QByteArray buildShadowFinalsPdf(const ShadowFinalsResult& result, ShadowPdfFlow 
         targetImage(context, allOpponent, true, kAllShotsImage) };
 
     pdf::PdfDocument document;
-    const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4().landscape();
-    const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(kPageMargin);
-    const double contentHeight = format.height - margins.vertical();
-    const pdf::PdfElementPtr summaryTop = pdf::pdfColumn({ header(context), resultBox(context), pdf::pdfSpace(0, 10),
-        pdf::pdfText(QStringLiteral("Stage Comparison"), style(pdf::PdfFont::helveticaBold, 12), pdf::PdfTextAlign::center),
-        pdf::pdfSpace(0, 4), stageTable(context) });
-    const double used = summaryTop->measure(document, format.width - margins.horizontal()).height();
-    const pdf::PdfElementPtr foot = shadowPdfFooter(context.date);
-    const double footHeight = foot->measure(document, format.width - margins.horizontal()).height();
-    pdf::addPdfPage(document, format, margins,
-        pdf::pdfColumn({ summaryTop, pdf::pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
-
+    const double contentHeight
+        = pdf::PdfPageFormat::a4().landscape().height - pdf::PdfEdgeInsets::all(kPageMargin).vertical();
+    addShadowPdfPage(document,
+        { pdf::pdfColumn({ header(context), resultBox(context), pdf::pdfSpace(0, 10),
+            pdf::pdfText(QStringLiteral("Stage Comparison"), style(pdf::PdfFont::helveticaBold, 12),
+                pdf::PdfTextAlign::center),
+            pdf::pdfSpace(0, 4), stageTable(context, document) }) },
+        context.date);
     if (context.lane()) {
-        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 0, 1, 2 }, images, contentHeight));
-        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 3, 4, 5 }, images, contentHeight));
-        pdf::addPdfPage(document, format, margins, stagePage(context, {}, { 6, 7, 8 }, images, contentHeight));
+        addShadowPdfPage(document, stagePage(context, {}, { 0, 1, 2 }, images, contentHeight), context.date);
+        addShadowPdfPage(document, stagePage(context, {}, { 3, 4, 5 }, images, contentHeight), context.date);
+        addShadowPdfPage(document, stagePage(context, {}, { 6, 7, 8 }, images, contentHeight), context.date);
     } else {
-        pdf::addPdfPage(document, format, margins,
-            stagePage(context, QStringLiteral("FIRST STAGE"), { 0, 1 }, images, contentHeight));
-        pdf::addPdfPage(document, format, margins,
+        addShadowPdfPage(document,
+            stagePage(context, QStringLiteral("FIRST STAGE"), { 0, 1 }, images, contentHeight), context.date);
+        addShadowPdfPage(document,
             stagePage(
-                context, QStringLiteral("ELIMINATION  -  S3..S6"), { 2, 3, 4, 5 }, images, contentHeight));
-        pdf::addPdfPage(document, format, margins,
+                context, QStringLiteral("ELIMINATION  -  S3..S6"), { 2, 3, 4, 5 }, images, contentHeight),
+            context.date);
+        addShadowPdfPage(document,
             stagePage(context, QStringLiteral("ELIMINATION  -  S7..S9  (S8=BRONZE, S9=GOLD)"), { 6, 7, 8 },
-                images, contentHeight));
+                images, contentHeight),
+            context.date);
     }
     QList<pdf::PdfElementPtr> last { header(context) };
     if (!context.lane()) {
@@ -352,8 +369,7 @@ QByteArray buildShadowFinalsPdf(const ShadowFinalsResult& result, ShadowPdfFlow 
     last.append(namesLine(context));
     last.append(block(QStringLiteral("All 24 Shots"), all, oneDecimal(result.userTotal),
         oneDecimal(result.opponentTotal), std::max(60.0, contentHeight - 150.0)));
-    last.append(shadowPdfFooter(context.date));
-    pdf::addPdfPage(document, format, margins, pdf::pdfColumn(last, 4.0));
+    addShadowPdfPage(document, last, context.date);
     return document.save();
 }
 

@@ -18,7 +18,8 @@ using mode_records::ShadowMatchResult;
 
 const QColor kMatchTableGrid { 0xE0, 0xE0, 0xE0 };
 const QColor kMatchTableHeader { 0xE5, 0xE7, 0xEB };
-const QColor kMatchResultBorder { 0x80, 0x80, 0x80 };
+// The head-to-head box of both race documents.
+const QColor kMatchResultBorder { 0xBD, 0xBD, 0xBD };
 constexpr double kMatchPageMargin = 40.0;
 constexpr double kSeriesImage = 400.0;
 constexpr double kAllMatchShotsImage = 500.0;
@@ -207,7 +208,7 @@ pdf::PdfElementPtr matchBlock(const QString& label, const SeriesImages& images, 
         2.0);
 }
 
-pdf::PdfElementPtr seriesPage(
+QList<pdf::PdfElementPtr> seriesPage(
     const MatchPdfContext& context, int first, const QList<SeriesImages>& images, double contentHeight)
 {
     const ShadowMatchResult& r = context.result;
@@ -221,8 +222,7 @@ pdf::PdfElementPtr seriesPage(
             index < r.userSeries.size() ? context.score(r.userSeries[index]) : dash,
             index < opponentSeries.size() ? context.score(opponentSeries[index]) : dash, side));
     }
-    parts.append(shadowPdfFooter(context.date));
-    return pdf::pdfColumn(parts, 4.0);
+    return parts;
 }
 
 } // namespace
@@ -238,21 +238,14 @@ QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow fl
 {
     const MatchPdfContext context { result, flow, modePdfDate() };
     pdf::PdfDocument document;
-    const pdf::PdfPageFormat format = pdf::PdfPageFormat::a4().landscape();
-    const pdf::PdfEdgeInsets margins = pdf::PdfEdgeInsets::all(kMatchPageMargin);
-    const double contentHeight = format.height - margins.vertical();
-    const double contentWidth = format.width - margins.horizontal();
-    const pdf::PdfElementPtr summaryTop
-        = pdf::pdfColumn({ matchHeader(context), matchResultBox(context), pdf::pdfSpace(0, 10),
+    const double contentHeight
+        = pdf::PdfPageFormat::a4().landscape().height - pdf::PdfEdgeInsets::all(kMatchPageMargin).vertical();
+    addShadowPdfPage(document,
+        { pdf::pdfColumn({ matchHeader(context), matchResultBox(context), pdf::pdfSpace(0, 10),
             pdf::pdfText(QStringLiteral("Series Comparison"), matchStyle(pdf::PdfFont::helveticaBold, 12),
                 pdf::PdfTextAlign::center),
-            pdf::pdfSpace(0, 4), seriesTable(context) });
-    const pdf::PdfElementPtr foot = shadowPdfFooter(context.date);
-    const double used = summaryTop->measure(document, contentWidth).height();
-    const double footHeight = foot->measure(document, contentWidth).height();
-    pdf::addPdfPage(document, format, margins,
-        pdf::pdfColumn(
-            { summaryTop, pdf::pdfSpace(0, std::max(0.0, contentHeight - used - footHeight - 1.0)), foot }));
+            pdf::pdfSpace(0, 4), seriesTable(context) }) },
+        context.date);
     if (!result.userShotsBySeries && !result.opponentShotsBySeries) {
         return document.save();
     }
@@ -278,14 +271,13 @@ QByteArray buildShadowMatchPdf(const ShadowMatchResult& result, ShadowPdfFlow fl
     }
     const SeriesImages all { matchTargetImage(context, allUser, false, kAllMatchShotsImage),
         matchTargetImage(context, allOpponent, true, kAllMatchShotsImage) };
-    pdf::addPdfPage(document, format, margins, seriesPage(context, 0, images, contentHeight));
-    pdf::addPdfPage(document, format, margins, seriesPage(context, 3, images, contentHeight));
-    pdf::addPdfPage(document, format, margins,
-        pdf::pdfColumn({ matchHeader(context), matchNamesLine(context),
-                           matchBlock(QStringLiteral("All 60 Shots"), all, context.userTotalText(),
-                               context.text(result.opponent.total), std::max(60.0, contentHeight - 150.0)),
-                           shadowPdfFooter(context.date) },
-            4.0));
+    addShadowPdfPage(document, seriesPage(context, 0, images, contentHeight), context.date);
+    addShadowPdfPage(document, seriesPage(context, 3, images, contentHeight), context.date);
+    addShadowPdfPage(document,
+        { matchHeader(context), matchNamesLine(context),
+            matchBlock(QStringLiteral("All 60 Shots"), all, context.userTotalText(),
+                context.text(result.opponent.total), std::max(60.0, contentHeight - 150.0)) },
+        context.date);
     return document.save();
 }
 

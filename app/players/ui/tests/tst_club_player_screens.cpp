@@ -7,6 +7,7 @@
 #include "players/ui/pin_prompt_dialog.h"
 #include "players/ui/player_profile_screen.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/progress_spinner.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "training/session.h"
@@ -290,6 +291,8 @@ private Q_SLOTS:
         QVERIFY(screen->isSaving());
         QVERIFY(!in<QToolButton>(screen, QStringLiteral("addPlayerSave"))->isEnabled());
         QVERIFY(in<QWidget>(screen, QStringLiteral("addPlayerSaving"))->isVisibleTo(screen));
+        // The ring turns while the save runs (a busy bar squeezed into a square drew a block).
+        QVERIFY(in<tarvex::shell::ProgressSpinner>(screen, QStringLiteral("addPlayerSaving"))->isSpinning());
         QVERIFY(f.answerPin(QStringLiteral("1111")));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return f.snackText() == QStringLiteral("Incorrect PIN"); }, kDigestsGuardMs));

@@ -195,6 +195,75 @@ private Q_SLOTS:
         QCOMPARE(f.preferences.getBool(key, true), endAnswered);
     }
 
+    // A practice lane whose target dropped and came back has the target's count checked against the
+    // lane's shots; what the target sends back is logged as a Black Box sync, nothing when the
+    // counts agree.
+    void aReconnectedTargetIsCheckedAgainstItsBlackBox_data()
+    {
+        QTest::addColumn<bool>("synced");
+        QTest::addColumn<int>("recovered");
+        QTest::newRow("counts agree") << true << 0;
+        QTest::newRow("two sighters held on the target") << false << 2;
+    }
+    void aReconnectedTargetIsCheckedAgainstItsBlackBox()
+    {
+        QFETCH(bool, synced);
+        QFETCH(int, recovered);
+        ControllerTiming timing = practiceTiming();
+        // The 2 s tick, scaled down.
+        timing.links.autoReconnectIntervalMs = 150;
+        ControllerFixture f(timing);
+        FakeTarget& target = f.addTarget(3, 43);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
+        answerPractice(target, true);
+        f.lanes.configureLane(
+            3, laneShooter(3), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        QVERIFY(startLane(f, 3));
+        QVERIFY(tarvex::test::waitUntil([&] { return !commandsWith(target, "COMP_PHASE").isEmpty(); }));
+        const qsizetype checksBefore = commandsWith(target, "COMP_CHECK").size();
+        // While the link is down the target keeps counting the shots it cannot deliver.
+        if (!synced) {
+            target.setReply(QStringLiteral("COMP_CHECK"),
+                Json { { "ACK", "COMP_CHECK" }, { "SYNCED", false }, { "ESP_MATCH", 0 },
+                    { "ESP_SIGHT", recovered } });
+            target.setReply(
+                QStringLiteral("COMP_SHOTS"), Json { { "ACK", "COMP_SHOTS" }, { "SENT", recovered } });
+        }
+
+        tarvex::test::LogCapture log;
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes.getLane(3)->connected; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(3)->connected; }, 5000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return commandsWith(target, "COMP_CHECK").size() > checksBefore; }, 5000));
+        const Json check = commandsWith(target, "COMP_CHECK").last();
+        QCOMPARE(check["MATCH"].get<int>(), 0);
+        QCOMPARE(check["SIGHT"].get<int>(), 0);
+        const auto syncEvents = [&f] {
+            QList<OpsEvent> found;
+            for (const OpsEvent& event : f.opsLog.allOpsEvents()) {
+                if (event.type == OpsEventType::shotSynced) {
+                    found.append(event);
+                }
+            }
+            return found;
+        };
+        if (recovered == 0) {
+            tarvex::test::spinFor(400);
+            QVERIFY(syncEvents().isEmpty());
+            QCOMPARE(commandsWith(target, "COMP_SHOTS").size(), 0);
+            QCOMPARE(f.opsLog.logFigures().shotsRecovered, 0);
+            return;
+        }
+        QVERIFY(tarvex::test::waitUntil([&] { return !syncEvents().isEmpty(); }, 5000));
+        QCOMPARE(syncEvents().size(), 1);
+        QCOMPARE(syncEvents().first().message, QStringLiteral("BlackBox sync: 2 shots recovered"));
+        QCOMPARE(syncEvents().first().lane, std::optional<int>(3));
+        QCOMPARE(f.opsLog.logFigures().shotsRecovered, recovered);
+        QVERIFY(log.contains(QStringLiteral("[ControllerService] Black Box recovered 2 shots on lane 3")));
+        QCOMPARE(commandsWith(target, "COMP_SHOTS").size(), 1);
+    }
+
     void theShotLimitClosesTheSession()
     {
         ControllerFixture f(practiceTiming());

@@ -208,6 +208,56 @@ private Q_SLOTS:
         QVERIFY(!f.controller->links().protectedHosts().contains(target.host()));
     }
 
+    // A target on two links answers on both: while its lane is connected the scan must not probe
+    // the address of the other link (a second connection to a target in use).
+    void theOtherLinkOfAConnectedTargetIsHeldFromTheScan_data()
+    {
+        QTest::addColumn<QString>("staIp");
+        QTest::addColumn<QString>("ethIp");
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QStringList>("free");
+        QTest::newRow("station and Ethernet") << QStringLiteral("127.0.0.81") << QStringLiteral("127.0.0.82")
+                                              << QStringList { "127.0.0.81", "127.0.0.82" } << QStringList {};
+        QTest::newRow("no Ethernet address") << QStringLiteral("127.0.0.81") << QStringLiteral("0.0.0.0")
+                                             << QStringList { "127.0.0.81" } << QStringList { "0.0.0.0" };
+        QTest::newRow("empty station address") << QString() << QStringLiteral("127.0.0.82")
+                                               << QStringList { "127.0.0.82" } << QStringList { "" };
+    }
+    void theOtherLinkOfAConnectedTargetIsHeldFromTheScan()
+    {
+        QFETCH(QString, staIp);
+        QFETCH(QString, ethIp);
+        QFETCH(QStringList, held);
+        QFETCH(QStringList, free);
+        tarvex::target::NetworkScan scan(nullptr, 0, 0);
+        ControllerFixture f(fastControllerTiming(), &scan);
+        FakeTarget& target = f.addTarget(7, 34);
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["STA_IP"] = staIp;
+        echo["STA_CONNECTED"] = 1;
+        echo["ETH_IP"] = ethIp;
+        echo["ETH_LINK"] = 1;
+        target.setEchoReply(echo);
+        target.setIdentity(QStringLiteral("Lane 07"), laneMacFor(7));
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 07")));
+        QVERIFY(f.lanes.getLane(7)->connected);
+        for (const QString& address : held) {
+            QVERIFY2(scan.isProtectedIp(address), qPrintable(address));
+        }
+        for (const QString& address : free) {
+            QVERIFY2(!scan.isProtectedIp(address), qPrintable(address));
+        }
+
+        // Once the lane has lost its target, only the address the controller redials stays held.
+        target.refuseConnections(true);
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes.getLane(7)->connected; }));
+        QVERIFY(scan.isProtectedIp(target.host()));
+        for (const QString& address : held) {
+            QVERIFY2(!scan.isProtectedIp(address), qPrintable(address));
+        }
+    }
+
     void peersOutsideLoopbackAreNeverDialled()
     {
         // The address below must meet the loopback-only refusal, however the runner was started.

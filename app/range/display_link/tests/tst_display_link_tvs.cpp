@@ -341,6 +341,37 @@ private Q_SLOTS:
         QCOMPARE(f.opsLog.logFigures().tvConnected, 1);
     }
 
+    // The log's "connected" line names the TV whose hello came, with its role: also a TV that comes
+    // back under its id while a later TV holds the end of the table.
+    void aTvConnectsUnderItsOwnNameInTheOperationsLog()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(1));
+        const auto lastConnected = [&f]() -> std::optional<OpsEvent> {
+            const QList<OpsEvent> events = f.opsLog.allOpsEvents();
+            for (auto it = events.crbegin(); it != events.crend(); ++it) {
+                if (it->type == OpsEventType::tvConnected) {
+                    return *it;
+                }
+            }
+            return std::nullopt;
+        };
+        auto hall = connectTv(f, QStringLiteral("tv-hall"), 0, QStringLiteral("top8"));
+        QVERIFY(hall);
+        auto door = connectTv(f, QStringLiteral("tv-door"));
+        QVERIFY(door);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return lastConnected() && lastConnected()->deviceId == QStringLiteral("tv-door"); }));
+        QCOMPARE(lastConnected()->message, QStringLiteral("Screen tv-door connected as leaderboard"));
+        QCOMPARE(lastConnected()->severity, OpsEventSeverity::info);
+        auto hallAgain = connectTv(f, QStringLiteral("tv-hall"), 0, QStringLiteral("top8"));
+        QVERIFY(hallAgain);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return lastConnected() && lastConnected()->deviceId == QStringLiteral("tv-hall"); }));
+        QCOMPARE(lastConnected()->message, QStringLiteral("Screen tv-hall connected as top8"));
+        QCOMPARE(f.link->server().tvClientCount(), 2);
+    }
+
     void autoIsTheLeaderboardAndRolesGetTheirData()
     {
         DisplayLinkFixture f;

@@ -75,6 +75,36 @@ private Q_SLOTS:
         QVERIFY(tablet.waitClosed());
         QCOMPARE(f.link->registry()->clients().size(), std::size_t(0));
     }
+
+    // A relay whose sighting and match time ran out leaves the clock's notices set; the reset clears
+    // them and tells their listeners, so the dashboard stops waiting on the old relay's lanes.
+    void aResetClearsTheLastRelaysTimeUpNotices()
+    {
+        DisplayLinkFixture f;
+        QVERIFY(f.startLanes(2));
+        f.controller->setCompetitionContext(competitionRelayOn({ 1, 2 }));
+        RelayClock& clock = f.controller->relayClock();
+        clock.sightingExpired().set(true);
+        clock.expiredLanes().set(
+            { { 1, tarvex::training::MatchPhase::match }, { 2, tarvex::training::MatchPhase::match } });
+        f.controller->relayCompleted().set(true);
+        QList<bool> sighting;
+        QList<QList<int>> lanesDone;
+        const int sightingListener = clock.sightingExpired().addListener(
+            [&sighting](const bool& expired) { sighting.append(expired); });
+        const int lanesListener = clock.expiredLanes().addListener(
+            [&lanesDone](
+                const QMap<int, tarvex::training::MatchPhase>& lanes) { lanesDone.append(lanes.keys()); });
+
+        QVERIFY(run(f.controller->resetForNewSession())->done);
+        QCOMPARE(sighting, QList<bool> { false });
+        QCOMPARE(lanesDone, QList<QList<int>> { QList<int> {} });
+        QVERIFY(!clock.sightingExpired().value());
+        QVERIFY(clock.expiredLanes().value().isEmpty());
+        QVERIFY(!f.controller->relayCompleted().value());
+        clock.sightingExpired().removeListener(sightingListener);
+        clock.expiredLanes().removeListener(lanesListener);
+    }
 };
 
 TARVEX_TEST_GUILESS_MAIN(tst_SessionReset)

@@ -1,10 +1,12 @@
 #include "range/display_link/ui/push_playlist_dialog.h"
 
+#include "display_protocol/playlist_repo.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
-#include "display_protocol/playlist_repo.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,8 +75,10 @@ QWidget* PushPlaylistDialog::buildRow(const display_protocol::TvPlaylist& playli
     line->addWidget(open, 1);
     auto* remove = new QToolButton(row);
     remove->setObjectName(QStringLiteral("pushPlaylistDelete"));
-    remove->setText(QStringLiteral("🗑"));
+    remove->setIcon(shell::kitIcon(shell::KitIcon::bin, shell::palette::error, 20));
+    remove->setIconSize(QSize(20, 20));
     remove->setToolTip(QStringLiteral("Delete"));
+    remove->setAccessibleName(QStringLiteral("Delete"));
     remove->setAutoRaise(true);
     line->addWidget(remove);
     connect(open, &QPushButton::clicked, this, [this, row] { pick(static_cast<int>(m_rows.indexOf(row))); });

@@ -10,6 +10,7 @@
 #include "range/display_link/ui/push_playlist_dialog.h"
 #include "range/display_link/ws_server.h"
 #include "shell/responsive_metrics.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/reveal_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tv/ui/tv_form_dialog.h"
@@ -78,8 +79,14 @@ TvDisplaysPanel::TvDisplaysPanel(range::WsServer* server, QWidget* parent)
     const shell::ResponsiveMetrics m = shell::ResponsiveMetrics::of(this);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 8, 8, 8);
-    auto* icon = new QLabel(QStringLiteral("📺"), this);
+    // The kit's painted sign in the title's ink: an emoji drew in its own colours, small beside it.
+    const int signSize = qRound(m.titleFontSize() * 1.25);
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("tvDisplaysIcon"));
+    icon->setPixmap(
+        shell::kitIcon(shell::KitIcon::tv, QColor(0xE6, 0xED, 0xF3), signSize).pixmap(signSize, signSize));
     header->addWidget(icon);
+    header->addSpacing(6);
     auto* title = new QLabel(QStringLiteral("TV Displays"), this);
     title->setObjectName(QStringLiteral("tvDisplaysTitle"));
     title->setStyleSheet(QStringLiteral("font-weight: 600; font-size: %1px;").arg(qRound(m.titleFontSize())));
@@ -439,7 +446,9 @@ QCoro::Task<> TvDisplaysPanel::openPushPlaylistFlow(QString tvId)
         }
         co_return;
     }
-    if (!self || !server) {
+    // The officer closed the panel while the library was read: neither a notice nor a chooser
+    // belongs on the screen now.
+    if (!self || !server || !self->isVisible()) {
         co_return;
     }
     if (playlists.isEmpty()) {

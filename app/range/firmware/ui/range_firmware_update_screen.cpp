@@ -8,6 +8,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/progress_spinner.h"
 #include "shell/ui/readable_text.h"
 #include "target/device_info.h"
 #include "target/firmware/firmware_assets.h"
@@ -89,7 +90,8 @@ OtaStatusLook otaStatusLook(OtaTargetStatus status)
     case OtaTargetStatus::starting:
     case OtaTargetStatus::sending:
     case OtaTargetStatus::verifying:
-        return { QStringLiteral("\u27F3"), kOtaBlue };
+        // Drawn as a spinner, not a sign.
+        return { QString(), kOtaBlue };
     case OtaTargetStatus::complete:
     case OtaTargetStatus::rebooting:
         return { QStringLiteral("\u2713"), kOtaGreen };
@@ -398,6 +400,12 @@ void RangeFirmwareUpdateScreen::rebuild()
     if (m_back != nullptr) {
         m_back->setEnabled(!m_runningView);
     }
+    // The spinners outlive the body they stood in; those of rows no longer under way go below.
+    for (const QPointer<shell::ProgressSpinner>& spinner : std::as_const(m_spinners)) {
+        if (spinner) {
+            spinner->setParent(this);
+        }
+    }
     delete m_body;
     m_body = new QWidget(this);
     auto* column = new QVBoxLayout(m_body);
@@ -422,6 +430,14 @@ void RangeFirmwareUpdateScreen::rebuild()
     }
     column->addStretch();
     m_layout->addWidget(m_body, 1);
+    for (auto it = m_spinners.begin(); it != m_spinners.end();) {
+        if (!*it || (*it)->parent() != m_body) {
+            delete it->data();
+            it = m_spinners.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void RangeFirmwareUpdateScreen::buildTargetList(QVBoxLayout* column)
@@ -549,19 +565,33 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
     for (const RangeOtaTarget& target : m_batch->targets()) {
         const int card = index++;
         const OtaStatusLook look = otaStatusLook(target.status);
+        const bool underWay = target.status == OtaTargetStatus::starting
+            || target.status == OtaTargetStatus::sending || target.status == OtaTargetStatus::verifying;
         auto* row = new QHBoxLayout;
-        auto* icon = new QLabel(look.icon, m_body);
-        icon->setObjectName(QStringLiteral("rangeOtaIcon_%1").arg(card));
-        icon->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(look.colour.name()));
-        row->addWidget(icon);
+        if (underWay) {
+            QPointer<shell::ProgressSpinner>& spinner = m_spinners[card];
+            if (!spinner) {
+                const QFontMetrics metrics(font());
+                spinner = new shell::ProgressSpinner(
+                    shell::ProgressSpinner::Look { .size = metrics.height(), .colour = look.colour }, nullptr,
+                    m_body);
+                spinner->setObjectName(QStringLiteral("rangeOtaIcon_%1").arg(card));
+            }
+            spinner->setParent(m_body);
+            row->addWidget(spinner);
+            spinner->show();
+        } else {
+            auto* icon = new QLabel(look.icon, m_body);
+            icon->setObjectName(QStringLiteral("rangeOtaIcon_%1").arg(card));
+            icon->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(look.colour.name()));
+            row->addWidget(icon);
+        }
         auto* text = new QLabel(target.label + QStringLiteral(" \u2014 ") + target.statusText(), m_body);
         text->setObjectName(QStringLiteral("rangeOtaCard_%1").arg(card));
         text->setWordWrap(true);
         text->setStyleSheet(QStringLiteral("color: %1;").arg(look.colour.name()));
         row->addWidget(text, 1);
         column->addLayout(row);
-        const bool underWay = target.status == OtaTargetStatus::starting
-            || target.status == OtaTargetStatus::sending || target.status == OtaTargetStatus::verifying;
         if (target.linkLost && underWay) {
             QLabel* away = textLine(column, m_body, QStringLiteral("link lost \u2014 retrying"),
                 QStringLiteral("rangeOtaLinkLost_%1").arg(card));

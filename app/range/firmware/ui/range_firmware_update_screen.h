@@ -3,6 +3,7 @@
 #include "target/firmware_version.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
@@ -13,6 +14,11 @@
 class QVBoxLayout;
 class QLabel;
 class QPushButton;
+
+namespace tarvex::shell
+{
+class ProgressSpinner;
+}
 
 namespace tarvex::range
 {
@@ -65,6 +71,9 @@ private:
     QPointer<QWidget> m_body;
     QVBoxLayout* m_layout = nullptr;
     QPushButton* m_back = nullptr;
+    // The spinners of the rows under way, by row: the view is laid out anew on every step of the
+    // batch, and a spinner made anew each time would never get past the top of its turn.
+    QHash<int, QPointer<shell::ProgressSpinner>> m_spinners;
 };
 
 } // namespace tarvex::range::firmware

@@ -5,7 +5,9 @@
 #include "competition/competition_labels.h"
 #include "range/competition_ui/competition_ui_support.h"
 #include "range/relay_run/relay_run_texts.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -25,25 +27,34 @@ QWidget* CompSetupScreen::buildReviewStep()
     auto* page = new QWidget;
     page->setObjectName(QStringLiteral("reviewStep"));
     auto* column = new QVBoxLayout(page);
-    const auto addCard = [page, column](const QString& name, const QString& icon, const QString& title,
+    // Each card leads with its painted sign and ends with a check mark: glyphs and emoji of the font
+    // drew the targets card a gear where it shows a circuit board.
+    const auto sign = [](shell::KitIcon icon, const QColor& ink, const QString& name, QWidget* card) {
+        constexpr int kCardSign = 24;
+        auto* label = new QLabel(card);
+        label->setObjectName(name);
+        label->setPixmap(shell::kitIcon(icon, ink, kCardSign).pixmap(kCardSign, kCardSign));
+        return label;
+    };
+    const auto addCard = [page, column, &sign](const QString& name, shell::KitIcon icon, const QString& title,
                              const QString& subtitle) {
         auto* card = new QFrame(page);
         card->setObjectName(name);
         card->setFrameShape(QFrame::StyledPanel);
         auto* row = new QHBoxLayout(card);
-        row->addWidget(makeLabel(QString(), icon, card));
+        row->addWidget(sign(icon, shell::palette::text, name + QStringLiteral("Sign"), card));
         auto* texts = new QVBoxLayout;
         texts->addWidget(makeLabel(name + QStringLiteral("Title"), title, card, 0, true));
         if (!subtitle.isEmpty()) {
             texts->addWidget(makeLabel(name + QStringLiteral("Subtitle"), subtitle, card));
         }
         row->addLayout(texts, 1);
-        row->addWidget(makeLabel(QString(), QStringLiteral("\u2714"), card, 0, true, kSetupGreen));
+        row->addWidget(sign(shell::KitIcon::check, kSetupGreen, name + QStringLiteral("Check"), card));
         column->addWidget(card);
     };
     if (state.selectedCompetition) {
-        addCard(QStringLiteral("competitionSummary"), QStringLiteral("\U0001F3C6"),
-            state.selectedCompetition->name, state.selectedCompetition->venue.value_or(QString()));
+        addCard(QStringLiteral("competitionSummary"), shell::KitIcon::trophy, state.selectedCompetition->name,
+            state.selectedCompetition->venue.value_or(QString()));
     }
     const QString groupName
         = state.selectedGroup ? competition::relayGroupDisplayName(*state.selectedGroup) : QString();
@@ -51,15 +62,15 @@ QWidget* CompSetupScreen::buildReviewStep()
         = state.selectedEvent ? competition::matchTypeLabel(state.selectedEvent->matchType) : QString();
     if (state.selectedRelay) {
         const competition::Relay& relay = *state.selectedRelay;
-        addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"),
+        addCard(QStringLiteral("relaySummary"), shell::KitIcon::whistle,
             QStringLiteral("Relay %1 · %2").arg(relay.relayNumber).arg(groupName),
             relayWhenLine(relay, mode));
     } else {
-        addCard(QStringLiteral("relaySummary"), QStringLiteral("\u26BD"), groupName,
+        addCard(QStringLiteral("relaySummary"), shell::KitIcon::whistle, groupName,
             QStringLiteral("%1 — %2 players").arg(mode).arg(state.groupPlayers.size()));
     }
     const int targets = static_cast<int>(state.connectedTargets.size());
-    addCard(QStringLiteral("targetsSummary"), QStringLiteral("\u2699"),
+    addCard(QStringLiteral("targetsSummary"), shell::KitIcon::circuitBoard,
         QStringLiteral("%1 Targets Connected").arg(targets),
         state.selectedRelay ? QStringLiteral("ready to start this relay")
                             : QStringLiteral("%1 relay%2 created")

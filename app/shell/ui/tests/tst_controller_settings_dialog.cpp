@@ -7,6 +7,7 @@
 #include "shell/tests/fake_live_publishing.h"
 #include "shell/ui/controller_settings_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
@@ -144,6 +145,11 @@ void tst_ControllerSettingsDialog::freshMachineShowsTheDefaults()
     open();
     QVERIFY(waitUntil([this] { return loaded(); }));
     QVERIFY(!child<QProgressBar>(QStringLiteral("loadingIndicator"))->isVisible());
+    // The title leads with the kit's painted gear in amber, not a text glyph.
+    auto* sign = child<QLabel>(QStringLiteral("settingsIcon"));
+    QVERIFY(sign->text().isEmpty());
+    QCOMPARE(sign->pixmap().toImage(),
+        kitIcon(KitIcon::gear, QColor(0xD2, 0x99, 0x22), 24).pixmap(24, 24).toImage());
     QVERIFY(child<QPushButton>(QStringLiteral("rangeType10m"))->isChecked());
     QVERIFY(!child<QPushButton>(QStringLiteral("rangeType25m"))->isChecked());
     QCOMPARE(child<QLabel>(QStringLiteral("rangeEvents"))->text(),

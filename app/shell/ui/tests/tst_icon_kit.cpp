@@ -9,8 +9,10 @@
 #include <QTest>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <iterator>
+#include <numbers>
 
 using tarvex::shell::KitIcon;
 
@@ -163,6 +165,7 @@ private slots:
     void emptyBoxDrawsNothing();
     void noTwoIconsDrawTheSameSign();
     void theCloudIsOneOutline();
+    void theGearHasEightTeethRoundAHole();
 };
 
 void tst_IconKit::drawsAsTheSetsDrewIt_data()
@@ -274,6 +277,32 @@ void tst_IconKit::theCloudIsOneOutline()
     }
     QVERIFY(qAlpha(drawn.pixel(27, 9)) > 0);
     QVERIFY(qAlpha(drawn.pixel(24, 38)) > 0);
+}
+
+void tst_IconKit::theGearHasEightTeethRoundAHole()
+{
+    // Four pixels a grid unit: the tips' outline is inked where each tooth stands and clear in the
+    // gaps between them, and the hole's ring is inked round a clear middle.
+    const QImage drawn = tarvex::shell::kitIcon(KitIcon::gear, Qt::black, 48)
+                             .pixmap(QSize(96, 96))
+                             .toImage()
+                             .convertToFormat(QImage::Format_ARGB32);
+    const auto alphaAt = [&drawn](double radius, double degrees) {
+        const double a = degrees * std::numbers::pi / 180.0;
+        return qAlpha(
+            drawn.pixel(qRound(48 + 4 * radius * std::cos(a)), qRound(48 + 4 * radius * std::sin(a))));
+    };
+    for (int tooth = 0; tooth < 8; ++tooth) {
+        const double centre = -90.0 + 45.0 * tooth;
+        QVERIFY2(alphaAt(9.5, centre) > 128, qPrintable(QStringLiteral("tooth %1").arg(tooth)));
+        QVERIFY2(
+            alphaAt(9.5, centre + 22.5) == 0, qPrintable(QStringLiteral("gap after tooth %1").arg(tooth)));
+        QVERIFY2(
+            alphaAt(6.8, centre + 22.5) > 128, qPrintable(QStringLiteral("rim after tooth %1").arg(tooth)));
+        QVERIFY2(alphaAt(4.8, centre) == 0, qPrintable(QStringLiteral("inside tooth %1").arg(tooth)));
+        QVERIFY2(alphaAt(2.8, centre) > 128, qPrintable(QStringLiteral("hole by tooth %1").arg(tooth)));
+    }
+    QCOMPARE(qAlpha(drawn.pixel(48, 48)), 0);
 }
 
 TARVEX_TEST_MAIN(tst_IconKit)

@@ -10,6 +10,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/progress_spinner.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/shot_intake.h"
 #include "solo/views/home_screen.h"
@@ -328,6 +329,11 @@ void tst_HomeScreenDialogs::savingDialogFollowsController()
     shell::ModalOverlay* dialog = s.dialog(QStringLiteral("savingSessionDialog"));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("savingSessionText"))->text(),
         QStringLiteral("Saving session..."));
+    // Beside the text a small ring turns, not a bar squeezed into a square.
+    auto* ring = dialog->findChild<shell::ProgressSpinner*>(QStringLiteral("savingSessionProgress"));
+    QVERIFY(ring != nullptr);
+    QVERIFY(ring->isSpinning());
+    QCOMPARE(ring->width(), ring->height());
     QVERIFY(!dialog->isBarrierDismissible());
     // Escape does not close it; only the screen does.
     QTest::keyClick(dialog->content(), Qt::Key_Escape);

@@ -2,6 +2,7 @@
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -34,6 +35,7 @@ const QColor kWizardOrange(0xEF, 0x6C, 0x00);
 const QColor kWizardPurple(0x7B, 0x1F, 0xA2);
 // The light wizard's grey: deep enough to read at 4.5 : 1 on its face.
 const QColor kWizardGrey(0x61, 0x61, 0x61);
+constexpr int kWizardSign = 64;
 
 QString oneDecimal(double value)
 {
@@ -307,9 +309,11 @@ void CalibrationWizard::changeZoom(double delta)
 void CalibrationWizard::buildPreparation(QVBoxLayout* column)
 {
     QWidget* parent = column->parentWidget();
-    auto* icon = addLabel(column, parent, QStringLiteral("\u2699"));
+    // The kit's painted gear, large, in the wizard's ink: a text glyph took the font's own weight.
+    auto* icon = addLabel(column, parent, QString());
     icon->setObjectName(QStringLiteral("calibrationWizardIcon"));
-    icon->setProperty("role", QStringLiteral("displayLarge"));
+    icon->setPixmap(shell::kitIcon(shell::KitIcon::gear, palette().color(QPalette::WindowText), kWizardSign)
+                        .pixmap(kWizardSign, kWizardSign));
     icon->setAlignment(Qt::AlignCenter);
     addLabel(column, parent, QStringLiteral("Target Calibration Wizard"))->setAlignment(Qt::AlignCenter);
 

@@ -152,7 +152,9 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
     copy->setFlat(true);
     auto* settings = new QToolButton(this);
     settings->setObjectName(QStringLiteral("consoleSettings"));
-    settings->setText(QStringLiteral("\u2699"));
+    settings->setIcon(shell::kitIcon(shell::KitIcon::gear, shell::palette::text, kBarSignSize));
+    settings->setIconSize(QSize(kBarSignSize, kBarSignSize));
+    settings->setAutoRaise(true);
     settings->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(settings);
     const auto toggle

@@ -3,6 +3,7 @@
 #include "range/display_link/tv_client.h"
 #include "range/display_link/tv_sessions.h"
 #include "range/display_link/ws_server.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/app_window.h"
 #include "tests/support/drawn_contrast.h"
@@ -426,6 +427,14 @@ private Q_SLOTS:
         showRole(rig, TvDisplayRole::finals);
         QCOMPARE(rig.main->gearButton()->toolTip(), QStringLiteral("Connection settings"));
         QVERIFY(rig.main->gearButton()->isVisible());
+        // The kit's painted gear in half-white, not a text glyph.
+        QToolButton* gear = rig.main->gearButton();
+        QVERIFY(gear->text().isEmpty());
+        QCOMPARE(gear->icon().pixmap(gear->iconSize()).toImage(),
+            tarvex::shell::kitIcon(
+                tarvex::shell::KitIcon::gear, QColor(255, 255, 255, 128), gear->iconSize().width())
+                .pixmap(gear->iconSize())
+                .toImage());
         rig.main->gearButton()->click();
         QVERIFY(waitUntil([&] { return tarvex::test::openOverlay(rig.window) != nullptr; }));
         QVERIFY(rig.main->sheetDiscoveryRunning());

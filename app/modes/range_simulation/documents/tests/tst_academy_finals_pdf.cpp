@@ -1,7 +1,9 @@
 #include "modes/range_simulation/documents/academy_finals_pdf_service.h"
 
 #include "platform/paths.h"
+#include "shell/readable_ink.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/pdf_contrast.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
 
@@ -399,7 +401,9 @@ private Q_SLOTS:
             QCOMPARE(lines[0].font, QStringLiteral("Helvetica-Oblique"));
             const test::PdfTextRun* gold = probe.find(0, QStringLiteral("GOLD"));
             QVERIFY(gold != nullptr);
-            QCOMPARE(gold->colour, QColor(0xFB, 0xC0, 0x2D));
+            // The gold's hue, dark enough to read on the gold row's pale fill.
+            QVERIFY(gold->colour.red() > gold->colour.blue());
+            QVERIFY(tarvex::shell::contrastRatio(gold->colour, QColor(0xFF, 0xF8, 0xE1)) >= 4.5);
         }
         // Places count the rows from 1 in the order given; totals with one decimal.
         const QString words = test::pdfToText(path);
@@ -413,6 +417,47 @@ private Q_SLOTS:
         const QString info = test::pdfInfo(path);
         QVERIFY2(QRegularExpression(QStringLiteral("Title:\\s+SIMULATION - FINAL - World Cup\\n")).match(info).hasMatch(),
             qPrintable(info));
+    }
+
+    void everyTextReadsOnWhatIsBehindIt_data()
+    {
+        QTest::addColumn<int>("place");
+        QTest::addColumn<int>("shots");
+        // Place 0: the standings of a finished final, every medal and kind on its row.
+        QTest::newRow("gold, two not fired") << 1 << 22;
+        QTest::newRow("silver") << 2 << 24;
+        QTest::newRow("bronze") << 3 << 22;
+        QTest::newRow("5th") << 5 << 18;
+        QTest::newRow("standings") << 0 << 0;
+    }
+
+    void everyTextReadsOnWhatIsBehindIt()
+    {
+        // The medal badges, the medal and kind words of the standings and a slot not fired are drawn
+        // in their colours on coloured faces: white on gold read at 1.7 : 1, gold on its pale row
+        // 1.6 : 1, the orange title 2.8 : 1. Slots the seat was never due to fire are greyed out on
+        // purpose and left out.
+        QFETCH(int, place);
+        QFETCH(int, shots);
+        test::TestHome home;
+        const QByteArray pdf = place == 0
+            ? AcademyFinalsPdfService().buildAcademyFinalsStandings(
+                finalEvent(), AcademyFinalsPdfService::inFinalOrder(standingsOf(true)))
+            : AcademyFinalsPdfService().buildAcademyFinalsScoresheet(finalEvent(), place,
+                seatOf(3, SeatKind::real, QStringLiteral("Ann Lee"), QStringLiteral("IND")),
+                numberedShots(shots));
+        const QString path = home.filePath(QStringLiteral("finals.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(pdf);
+        file.close();
+        QStringList faults = test::lowContrastPdfTexts(path, 4.5, true);
+        for (int n = AcademyFinalsPdfService::shotsDueFor(place) + 1; place > 0 && n <= 24; ++n) {
+            faults.removeIf([n](const QString& fault) {
+                return fault.startsWith(QStringLiteral("page 1 \"%1\" ").arg(n));
+            });
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     void finalOrderPutsPlacedSeatsFirst()

@@ -1,6 +1,7 @@
 #include "modes/range_simulation/documents/academy_match_pdf_service.h"
 
 #include "platform/paths.h"
+#include "tests/support/pdf_contrast.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
 
@@ -169,6 +170,30 @@ private Q_SLOTS:
         QVERIFY(probe.find(1, QStringLiteral("Integer")) == nullptr);
         QVERIFY(probe.find(2, QStringLiteral("No shots recorded")) != nullptr);
         QVERIFY(probe.find(2, QStringLiteral("Series:")) == nullptr);
+    }
+
+    void everyTextReadsOnWhatIsBehindIt_data()
+    {
+        QTest::addColumn<bool>("inProgress");
+        QTest::newRow("in progress") << true;
+        QTest::newRow("final") << false;
+    }
+
+    void everyTextReadsOnWhatIsBehindIt()
+    {
+        // The orange title read at 2.8 : 1 on the white page and a series' inner-ten count at
+        // 2.7 : 1 on the series band.
+        QFETCH(bool, inProgress);
+        test::TestHome home;
+        const simulation::SimulationLineup lineup = lineupOf(false);
+        const QString path = home.filePath(QStringLiteral("match.pdf"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(AcademyMatchPdfService().buildAcademyMatchPdf(
+            4503000, inProgress, lineup, playersOf(lineup), AcademyMatchPdfScope::both));
+        file.close();
+        const QStringList faults = test::lowContrastPdfTexts(path, 4.5, true);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
     }
 
     void decimalTotalsAndScopes()

@@ -1,5 +1,6 @@
 #include "modes/records/documents/field_result_pdfs.h"
 
+#include "pdf/pdf_document.h"
 #include "platform/paths.h"
 #include "tests/support/pdf_probe.h"
 #include "tests/support/test_home.h"
@@ -9,6 +10,8 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <limits>
 
 #include "tests/support/test_runner.h"
 
@@ -191,6 +194,69 @@ private slots:
         // Sorted by rank: the shooter's row first, the early out last.
         QVERIFY(layout.indexOf(QStringLiteral("Tom Quill")) < layout.indexOf(QStringLiteral("Out Early")));
         QVERIFY(!text.contains(QStringLiteral("Bronze")));
+    }
+
+    void finalRowsAlignAsTheirColumnsSay_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("side");
+        // -1 at the cell's left, 0 in its middle, 1 at its right.
+        QTest::newRow("the shooter's name at the left") << "Tom Quill" << true << 1 << -1;
+        QTest::newRow("another name at the left") << "Out Early" << false << 1 << -1;
+        QTest::newRow("the nation in the middle") << "CHN" << false << 2 << 0;
+        QTest::newRow("a total at the right") << "122.5" << true << 12 << 1;
+        QTest::newRow("a medal at the left") << "Silver" << false << 13 << -1;
+    }
+
+    void finalRowsAlignAsTheirColumnsSay()
+    {
+        // Every cell stood in the middle of its column, the names, totals and remarks as well.
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        QFETCH(int, column);
+        QFETCH(int, side);
+        const test::PdfProbe probe
+            = test::PdfProbe::read(buildTxFinalsPdf(txFinalsRecord(), FieldPdfFlow::desktop));
+        QVERIFY(probe.valid);
+        const test::PdfTextRun* run = probe.find(0, text);
+        QVERIFY(run != nullptr);
+        // The nominal widths widened in one proportion over the 24 pt margins.
+        const QList<double> nominal { 22, 110, 30, 42, 42, 42, 42, 42, 42, 42, 42, 42, 40, 55 };
+        double sum = 0.0;
+        for (double w : nominal) {
+            sum += w;
+        }
+        const double scale = (probe.pageSizes[0].width() - 48.0) / sum;
+        double left = 24.0;
+        for (int c = 0; c < column; ++c) {
+            left += nominal[c] * scale;
+        }
+        const double width = nominal[column] * scale;
+        const pdf::PdfDocument measure;
+        const double textWidth = measure.textWidth(text,
+            pdf::PdfTextStyle {
+                .font = bold ? pdf::PdfFont::helveticaBold : pdf::PdfFont::helvetica, .size = 7 });
+        const double expected = side < 0 ? left + 2.0
+            : side > 0                   ? left + width - 2.0 - textWidth
+                                         : left + (width - textWidth) / 2;
+        QVERIFY2(std::abs(run->x - expected) < 1.5,
+            qPrintable(QStringLiteral("%1 at %2, not %3").arg(text).arg(run->x).arg(expected)));
+    }
+
+    void aValueThatIsNoNumberPrintsAsNaN()
+    {
+        // A finalist whose total and one shot are not numbers: the cells say so in the document's
+        // words, "NaN", where the number formatter wrote "nan".
+        mode_records::TxFinalsPdfRecord record = txFinalsRecord();
+        record.standings[2].total = std::numeric_limits<double>::quiet_NaN();
+        record.standings[2].shots[0] = std::numeric_limits<double>::quiet_NaN();
+        const test::PdfProbe probe = test::PdfProbe::read(buildTxFinalsPdf(record, FieldPdfFlow::desktop));
+        QVERIFY(probe.valid);
+        // The total, the shot and the running totals after it.
+        QCOMPARE(probe.containing(QStringLiteral("NaN")).size(), 2 + 9);
+        QVERIFY(probe.containing(QStringLiteral("nan")).isEmpty());
     }
 
     // An event scored in tenths: each series in tenths, adding up to the total beside them.

@@ -385,6 +385,69 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::openOverlay(rig.window) == nullptr);
     }
 
+    // The officer asks for the chooser and closes the panel before the library is read: what arrives
+    // then opens no chooser over the dashboard and shows no notice, whether the library holds
+    // playlists or none.
+    void aPanelClosedWhileTheLibraryLoadsShowsNothing_data()
+    {
+        QTest::addColumn<int>("saved");
+        QTest::newRow("empty library") << 0;
+        QTest::newRow("one playlist") << 1;
+    }
+
+    void aPanelClosedWhileTheLibraryLoadsShowsNothing()
+    {
+        QFETCH(int, saved);
+        PanelRig rig;
+        if (saved > 0) {
+            rig.stored(QStringLiteral("Hall loop"), 2);
+        }
+        // The store open, so that the library arrives within the wait below.
+        QCOMPARE(tarvex::storage::test::run(rig.repo.listTvPlaylists())->value.value().size(), saved);
+        rig.choose(QStringLiteral("tv-hall"), QStringLiteral("tvMenuPushPlaylist"));
+        rig.panel->hide();
+        tarvex::test::spinFor(200);
+        QCOMPARE(rig.snack(), QString());
+        QVERIFY(tarvex::test::openOverlay(rig.window) == nullptr);
+        QVERIFY(rig.shown<PushPlaylistDialog>(QStringLiteral("pushPlaylistDialog")) == nullptr);
+        // Shown again, the panel's next request opens the chooser as before.
+        rig.panel->show();
+        rig.choose(QStringLiteral("tv-hall"), QStringLiteral("tvMenuPushPlaylist"));
+        if (saved > 0) {
+            QVERIFY(waitUntil([&] {
+                return rig.shown<PushPlaylistDialog>(QStringLiteral("pushPlaylistDialog")) != nullptr;
+            }));
+        } else {
+            QVERIFY(waitUntil([&] { return !rig.snack().isEmpty(); }));
+        }
+    }
+
+    // The panel's title and the chooser's delete buttons draw the kit's painted signs, not emoji in
+    // their own colours, and each reads on the face behind it.
+    void theTitleAndTheDeleteButtonsDrawTheKitsSigns()
+    {
+        PanelRig rig;
+        const auto drawnContrastOf = [&rig](QWidget* widget) {
+            const QRect area(widget->mapTo(&rig.window, QPoint(0, 0)), widget->size());
+            return tarvex::test::pictureContrastWithin(
+                rig.window.grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        };
+        auto* sign = rig.panel->findChild<QLabel*>(QStringLiteral("tvDisplaysIcon"));
+        QVERIFY(sign != nullptr);
+        QVERIFY(sign->text().isEmpty());
+        QVERIFY(!sign->pixmap().isNull());
+        QVERIFY2(drawnContrastOf(sign) >= 4.5, qPrintable(QString::number(drawnContrastOf(sign))));
+
+        rig.stored(QStringLiteral("Hall loop"), 1);
+        rig.choose(QStringLiteral("tv-hall"), QStringLiteral("tvMenuPushPlaylist"));
+        auto* remove = rig.shown<QToolButton>(QStringLiteral("pushPlaylistDelete"));
+        QVERIFY(remove != nullptr);
+        QVERIFY(remove->text().isEmpty());
+        QVERIFY(!remove->icon().isNull());
+        QCOMPARE(remove->toolTip(), QStringLiteral("Delete"));
+        QVERIFY2(drawnContrastOf(remove) >= 4.5, qPrintable(QString::number(drawnContrastOf(remove))));
+    }
+
     void disconnectClosesTheSocketAtOnce()
     {
         PanelRig rig;

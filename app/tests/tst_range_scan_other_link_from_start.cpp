@@ -1,0 +1,93 @@
+#include "desk_registers.h"
+#include "practice_range_dashboard.h"
+
+#include "shell/service_locator.h"
+#include "target/network_scan.h"
+#include "tests/support/log_capture.h"
+
+#include <QPushButton>
+
+#include "tests/support/test_registry.h"
+#include "tests/support/test_runner.h"
+
+namespace tst_range_scan_other_link_from_start
+{
+// The tree's test helpers, not a module's own test namespace seen through a "using namespace".
+namespace test = ::tarvex::test;
+
+using namespace tarvex;
+
+namespace
+{
+
+range::TargetCard* cardOf(range::TargetControlsBar* bar, const QString& ip)
+{
+    for (range::TargetCard* card : bar->targetCards()) {
+        if (card->device().ip == ip) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+class TstRangeScanOtherLinkFromStart : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { test::PracticeRangeRun::end(); }
+
+    // Lane 1's target is on two links: the controller dialled its first address, and the target
+    // reports its Wi-Fi address as well. A scan while the lane is connected must not probe that
+    // other address: it would open a second connection to a target in use and list the same
+    // target a second time, free to be put on another lane.
+    void aConnectedTargetIsNotFoundAgainOnItsOtherLink()
+    {
+        test::PracticeRangeRun run;
+        range::registerRangeLaneScreens(run.app.routes.roles, tarvex::test::registry());
+        range::registerRangeDashboard(
+            run.app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
+        range::RangeDashboardScreen* dashboard
+            = test::openPracticeDashboardListingTargets(run.app, run.fakes);
+        QVERIFY(dashboard != nullptr);
+        range::TargetControlsBar* bar = dashboard->targetControlsBar();
+        QCOMPARE(bar->targetCards().size(), 8);
+
+        const QString otherLink = QStringLiteral("127.0.0.10");
+        test::FakeTarget& lane1 = test::laneTarget(*run.fakes, 1);
+        Json echo = test::FakeTarget::defaultEchoReply();
+        echo["NAME"] = "Lane 01";
+        echo["STA_IP"] = otherLink.toStdString();
+        echo["STA_CONNECTED"] = 1;
+        lane1.setEchoReply(echo);
+        test::FakeTarget sameTarget;
+        sameTarget.setEchoReply(echo);
+        QVERIFY(sameTarget.listen(lane1.port(), otherLink));
+
+        QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("connectAllButton")), Qt::LeftButton);
+        range::LaneManager& lanes = range::runningControllerService()->lanes();
+        QVERIFY(test::waitUntil([&] { return lanes.getConnectedLanes().size() == 8; }, 15000));
+
+        test::LogCapture log;
+        auto scan = tarvex::test::registry().lookup<target::NetworkScan>();
+        QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("scanButton")), Qt::LeftButton);
+        QVERIFY(test::waitUntil([&] { return scan->isScanning(); }));
+        QVERIFY(test::waitUntil([&] { return !scan->isScanning(); }, 20000));
+        // The sweep has come to the other link once it skipped it or reached it.
+        QVERIFY(test::waitUntil([&] {
+            return log.contains(QStringLiteral("[NetworkScan] Skipping protected ip ") + otherLink)
+                || log.contains(QStringLiteral("[NetworkScan] TCP range scan found device at: ") + otherLink);
+        }));
+        test::spinFor(300);
+        QCOMPARE(sameTarget.connectionCount(), 0);
+        // Every target found is on its lane: none is left to offer, the other link least of all.
+        QVERIFY(cardOf(bar, otherLink) == nullptr);
+        QVERIFY(bar->targetCards().isEmpty());
+    }
+};
+
+TARVEX_TEST_MAIN(TstRangeScanOtherLinkFromStart)
+} // namespace tst_range_scan_other_link_from_start
+#include "tst_range_scan_other_link_from_start.moc"
