@@ -1,11 +1,11 @@
-#include "modes/academy/ui/academy_screen_registration.h"
-#include "modes/academy/ui/solo_academy_screen.h"
 #include "lane_display/display_state_service.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/display_main.h"
-#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_display_entry.h"
+#include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/offline_practice_picker.h"
+#include "modes/academy/ui/academy_screen_registration.h"
+#include "modes/academy/ui/solo_academy_screen.h"
 #include "modes/mode_registration.h"
 #include "modes/shadow/solo_shadow_finals.h"
 #include "modes/shadow/ui/shadow_finals_result_screen.h"
@@ -19,12 +19,12 @@
 #include "modes/ui/historical/lane/shadow_finals_chooser.h"
 #include "players/player_repository.h"
 #include "shell/app_settings_repository.h"
+#include "shell/application_services.h"
 #include "shell/cloud_backend.h"
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
-#include "shell/application_services.h"
 #include "standalone_lane_app.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -33,6 +33,7 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
+#include "training/solo_session_recorder.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -235,6 +236,23 @@ private Q_SLOTS:
     }
 
     // A guest's session stopped after seven shots shows a result over those seven and files nothing.
+    // A saved shooter's lane race is recorded as a simulation, naming the finals it races, as the
+    // lane's other historical modes mark theirs.
+    void theRecordedRaceIsMarkedAsASimulationOfItsFinals()
+    {
+        LaneRace lane;
+        QVERIFY(lane.open(false));
+        training::SoloSessionRecorder* recorder = lane.service().recorder();
+        QVERIFY(tarvex::test::waitUntil([&] { return recorder != nullptr && recorder->recording(); }, 5000));
+        const QString query
+            = QStringLiteral("SELECT isSimulation || ' ' || ifnull(simSourceRef, '-') FROM sessions "
+                             "WHERE id = '%1'")
+                  .arg(recorder->recording()->sessionId);
+        const QString marked = QStringLiteral("1 10m_finals_ARW");
+        tarvex::test::waitUntil([&] { return lane.sql(query) == marked; }, 5000);
+        QCOMPARE(lane.sql(query), marked);
+    }
+
     void aStoppedGuestRaceShowsItsResultAndFilesNothing()
     {
         LaneRace lane;

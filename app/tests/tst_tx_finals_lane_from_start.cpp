@@ -433,6 +433,23 @@ private Q_SLOTS:
         QCOMPARE(lane.nav->top(), before);
     }
 
+    // A saved shooter's lane final is recorded as a simulation of the event group's finals, the
+    // source every lane final names, whichever of its finals the seven come from.
+    void theRecordedFinalIsMarkedAsASimulationOfItsFinals()
+    {
+        LaneTxFinals lane;
+        QVERIFY(lane.open(false));
+        training::SoloSessionRecorder* recorder = lane.service().recorder();
+        QVERIFY(tarvex::test::waitUntil([&] { return recorder != nullptr && recorder->recording(); }, 5000));
+        const QString sessionId = recorder->recording()->sessionId;
+        const QString query = QStringLiteral(
+            "SELECT isSimulation || ' ' || ifnull(simSourceRef, '-') FROM sessions WHERE id = '%1'")
+                                  .arg(sessionId);
+        const QString marked = QStringLiteral("1 10m_finals_APM");
+        tarvex::test::waitUntil([&] { return lane.sql(query) == marked; }, 5000);
+        QCOMPARE(lane.sql(query), marked);
+    }
+
     void aKeptAthletesFinalLeavesItsHistoryRow_data()
     {
         QTest::addColumn<bool>("guest");

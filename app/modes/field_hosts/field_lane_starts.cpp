@@ -115,10 +115,8 @@ QCoro::Task<bool> startLaneTxFinals(shell::Navigator& navigator,
         co_return false;
     }
     lane_display::SoloSessionStart start = laneFieldStart(context, training::MatchMode::txFinalsComp);
-    const QString source = choice.finalists.isEmpty()
-        ? QString()
-        : choice.finalists.first().city + QLatin1Char('_') + choice.finalists.first().date;
-    start.metadata["simSourceRef"] = (QStringLiteral("finals:") + source).toStdString();
+    // The finals file of the event group the seven come from, as every lane final names its source.
+    start.metadata["simSourceRef"] = (QStringLiteral("10m_finals_") + choice.eventCode).toStdString();
     start.metadata["txFinalsNation"] = choice.nation.toStdString();
     auto mode = std::make_unique<SoloTxFinals>(choice.finalists, context.playShotSound, timers);
     mode->setStoppedSink(laneStoppedSink(navigator, views, QStringLiteral("txFinals")));

@@ -194,17 +194,32 @@ QString champSimCompetitionYear(const ChampSimCompetition& competition)
     return competition.date.size() < 4 ? QString() : competition.date.left(4);
 }
 
-QString champSimKindSymbol(const ChampSimCompetition& competition)
+ChampSimKind champSimKind(const ChampSimCompetition& competition)
 {
     if (competition.name.contains(QStringLiteral("Olympic"))) {
-        return QStringLiteral("🏆");
+        return ChampSimKind::olympic;
     }
     if (competition.name.contains(QStringLiteral("Championship"))
         || competition.name.contains(QStringLiteral("World"))) {
-        return QStringLiteral("🏅");
+        return ChampSimKind::championship;
     }
     if (competition.ageGroup == QStringLiteral("junior")) {
+        return ChampSimKind::junior;
+    }
+    return ChampSimKind::other;
+}
+
+QString champSimKindSymbol(const ChampSimCompetition& competition)
+{
+    switch (champSimKind(competition)) {
+    case ChampSimKind::olympic:
+        return QStringLiteral("🏆");
+    case ChampSimKind::championship:
+        return QStringLiteral("🏅");
+    case ChampSimKind::junior:
         return QStringLiteral("🎓");
+    case ChampSimKind::other:
+        break;
     }
     return QStringLiteral("⚑");
 }

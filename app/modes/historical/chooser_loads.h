@@ -69,6 +69,10 @@ QString champSimTierLabel(const ChampSimCompetition& competition);
 // "<name>  -  <city>" and the first four characters of the date.
 QString champSimCompetitionTitle(const ChampSimCompetition& competition);
 QString champSimCompetitionYear(const ChampSimCompetition& competition);
+// What a competition is, for its sign: Olympic, else a championship or a World event, else junior,
+// else any other.
+enum class ChampSimKind { olympic, championship, junior, other };
+ChampSimKind champSimKind(const ChampSimCompetition& competition);
 // A trophy for an Olympic competition, a medal for a championship or a World event, a cap for a
 // junior one, else a flag.
 QString champSimKindSymbol(const ChampSimCompetition& competition);

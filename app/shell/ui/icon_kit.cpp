@@ -1,5 +1,6 @@
 #include "shell/ui/icon_kit.h"
 
+#include "shell/ui/icon_kit_choosers.h"
 #include "shell/ui/icon_kit_figures.h"
 #include "shell/ui/icon_kit_gear.h"
 #include "shell/ui/icon_kit_sharing.h"
@@ -940,6 +941,8 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintFigureIcon(p, icon);
     } else if (icon == KitIcon::gear) {
         paintGearIcon(p);
+    } else if (icon >= KitIcon::flag && icon <= KitIcon::ball) {
+        paintChooserIcon(p, icon);
     } else {
         paintToolIcon(p, icon);
     }

@@ -151,6 +151,14 @@ enum class KitIcon {
     dash,
     // A toothed wheel: settings.
     gear,
+    // The lane choosers' tiers and levels: a flag on its pole, a folded map, a walking and a running
+    // figure, the crossed arrows of a random draw and a ball.
+    flag,
+    map,
+    walking,
+    running,
+    shuffle,
+    ball,
     // Headband panels, drawn in fractions of their side.
     head,
     list,

@@ -251,6 +251,8 @@ void HomeScreenController::createShotRoad()
     MatchCompletion* completion = m_matchCompletion.get();
     const auto complete = [completion] { completion->handleMatchComplete(); };
     connect(m_phaseTimer.get(), &PhaseTimer::matchTimeUp, completion, complete);
+    connect(
+        m_phaseTimer.get(), &PhaseTimer::matchPhaseBegan, m_shotRecorder.get(), &ShotRecorder::hideBarsOnce);
     connect(m_shotRecorder.get(), &ShotRecorder::matchFilled, completion, complete);
     SessionSaver* saver = m_sessionSaver.get();
     connect(

@@ -252,6 +252,7 @@ void PhaseTimer::advancePhase()
         if (state.isShadowMatch) {
             m_flow.hooks.startShadowMatch();
         }
+        Q_EMIT matchPhaseBegan();
         break;
     }
     case MatchPhase::match:

@@ -59,6 +59,8 @@ public:
 Q_SIGNALS:
     // The match time ran out: the match ends.
     void matchTimeUp();
+    // The sighting is over and the match phase has begun.
+    void matchPhaseBegan();
     // The pause changed: the session is saved in the background.
     void saveRequested();
     void logLine(const QString& text);

@@ -359,19 +359,28 @@ void ShotRecorder::countRhythmShot()
     m_flow.match.requestUpdate();
 }
 
+void ShotRecorder::hideBarsOnce()
+{
+    HomeScreenState& state = m_flow.match.state;
+    if (!m_flow.match.isMatchTypeMode() || state.phase != training::MatchPhase::match || state.focusMode
+        || m_barsHiddenOnce) {
+        return;
+    }
+    m_barsHiddenOnce = true;
+    emit focusModeRequested();
+    if (!state.shotTableCollapsed) {
+        state.shotTableCollapsed = true;
+        m_flow.match.requestUpdate();
+    }
+}
+
 void ShotRecorder::updateDisplayAfterShot(const training::Shot& recorded)
 {
     HomeScreenState& state = m_flow.match.state;
     state.lastShot = recorded;
     m_flow.match.requestUpdate();
 
-    if (m_flow.match.isMatchTypeMode() && state.phase == training::MatchPhase::match && !state.focusMode) {
-        emit focusModeRequested();
-        if (!state.shotTableCollapsed) {
-            state.shotTableCollapsed = true;
-            m_flow.match.requestUpdate();
-        }
-    }
+    hideBarsOnce();
 
     if (state.fullscreenMode) {
         emit fullscreenShotCardRequested(recorded);

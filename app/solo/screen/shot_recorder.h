@@ -37,6 +37,9 @@ public:
     // The rhythm timer counts the shot in its firing phase.
     void countRhythmShot();
     void updateDisplayAfterShot(const training::Shot& recorded);
+    // In a match-type mode during the match phase, the first time for this screen: asks for the
+    // bars to hide and collapses the shot table (at the first match shot, or when the match begins).
+    void hideBarsOnce();
 
     // Shots that fill the current series.
     int stageShotLimit() const;
@@ -85,6 +88,8 @@ private:
     SoloFlowTimings m_timings;
     biometrics::VelorinBandService* m_headband = nullptr;
     int m_nextSeriesIndex = 0;
+    // The bars hide by themselves once per screen: a shooter who brings them back keeps them.
+    bool m_barsHiddenOnce = false;
     QTimer m_autoZoomTimer;
     QElapsedTimer m_sinceAutoZoom;
     std::function<std::optional<int>()> m_courseShotLimit;

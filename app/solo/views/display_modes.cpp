@@ -26,6 +26,9 @@ DisplayModes::DisplayModes(
     m_cardTimer.setSingleShot(true);
     m_cardTimer.setInterval(m_timings.fullscreenShotCard);
     connect(&m_cardTimer, &QTimer::timeout, this, [this] {
+        if (m_cardDragged) {
+            return;
+        }
         m_cardVisible = false;
         Q_EMIT changed();
     });

@@ -67,6 +67,8 @@ public:
     // The link went down: the bars came back without us.
     void cancelRefocus() { m_refocus.stop(); }
     bool fullscreenShotCardVisible() const { return m_cardVisible; }
+    // While the shooter drags the last-shot card, its time running out does not take it away.
+    void setFullscreenShotCardDragged(bool dragged) { m_cardDragged = dragged; }
     void showFullscreenShotCard();
     bool programmaticPageChange() const { return m_programmatic; }
     // The main pager shows the leading sighting page.
@@ -95,6 +97,7 @@ private:
     QTimer m_refocus;
     QTimer m_cardTimer;
     bool m_cardVisible = false;
+    bool m_cardDragged = false;
     bool m_programmatic = false;
 };
 

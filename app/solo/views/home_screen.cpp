@@ -296,11 +296,13 @@ void HomeScreen::buildPage()
         m_controller.requestUpdate();
     });
     connect(m_fullscreen, &FullscreenPage::cardDragMoved, this, [this](QPointF delta) {
+        m_modes->setFullscreenShotCardDragged(true);
         m_controller.state.fullscreenShotInfoPosition = clampedFullscreenCardPosition(
             m_controller.state.fullscreenShotInfoPosition + delta, QSizeF(size()));
         refresh();
     });
     connect(m_fullscreen, &FullscreenPage::cardDragEnded, this, [this] {
+        m_modes->setFullscreenShotCardDragged(false);
         m_controller.saveFullscreenShotInfoPosition(m_controller.state.fullscreenShotInfoPosition);
     });
 

@@ -129,6 +129,9 @@ QCoro::Task<bool> startLaneRace(shell::Navigator& navigator,
     start.shooterId = context.athleteId;
     start.shooterName = context.athleteName;
     start.metadata = Json::object();
+    // The race is a simulation against a real final: the recorded session says so, and from which.
+    start.metadata["simSourceRef"] = QStringLiteral("10m_finals_") + choice.eventCode;
+    start.metadata["isSimulation"] = true;
     start.metadata["shadowFinalsTier"] = historical::toStoredName(choice.tier);
     start.metadata["shadowFinalsEventCode"] = choice.eventCode;
     start.metadata["shadowFinalsNation"] = choice.nation;

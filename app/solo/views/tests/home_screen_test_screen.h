@@ -64,7 +64,8 @@ inline Shot shotAt(
 // One solo screen in a navigator, talking to a fake target on loopback only.
 struct Screen {
     explicit Screen(MatchMode mode = MatchMode::match60, QSize window = QSize(1280, 800),
-        biometrics::VelorinBandService* headband = nullptr, bool withPlayer = true)
+        biometrics::VelorinBandService* headband = nullptr, bool withPlayer = true,
+        std::chrono::milliseconds shotCardTime = std::chrono::milliseconds(10000))
         : preferences(home.filePath(QStringLiteral("prefs.ini")))
     {
         if (!target.listen()) {
@@ -102,6 +103,7 @@ struct Screen {
         options.ticker = &ticker;
         options.battery = &battery;
         options.displayTimings.refocus = std::chrono::milliseconds(60);
+        options.displayTimings.fullscreenShotCard = shotCardTime;
         options.reports = reports;
         navigator = std::make_unique<shell::Navigator>();
         navigator->resize(window);

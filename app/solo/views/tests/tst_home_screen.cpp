@@ -16,6 +16,7 @@
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/match_completion.h"
+#include "solo/screen/shot_recorder.h"
 #include "solo/views/display_mode_button.h"
 #include "solo/views/display_mode_rules.h"
 #include "solo/views/fullscreen_page.h"
@@ -36,10 +37,12 @@
 #include "tests/support/painted_texts.h"
 #include "tests/support/test_home.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QFrame>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSignalSpy>
@@ -101,6 +104,8 @@ private Q_SLOTS:
     void speakerSwitchTurnsTheAnnouncerOff();
     void openingTellsThePlayersAudioSettings();
     void placeholderShotsAreNeitherDrawnNorCounted();
+    void theFirstMatchShotHidesTheBarsOnce();
+    void theLastShotCardStaysWhileItIsDragged();
 };
 
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
@@ -458,6 +463,66 @@ void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
     QCOMPARE(opened.first().generation, 2);
     QCOMPARE(opened.first().series.size(), 1);
     QCOMPARE(opened.first().series.first().shots.size(), 3);
+}
+
+// The first match shot hides the bars; once the shooter has brought them back with the mode button,
+// the shots after it leave them shown.
+void tst_HomeScreen::theFirstMatchShotHidesTheBarsOnce()
+{
+    Screen s;
+    QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+    s.state().phase = MatchPhase::match;
+    s.target.sendShot(1.0, 1.0);
+    QVERIFY(test::waitUntil([&] { return s.controller->shotRecorder().matchShotCount() == 1; }));
+    QVERIFY(s.state().focusMode);
+    QVERIFY(s.state().shotTableCollapsed);
+    // Full view, then the normal one: the bars are back.
+    s.tapModeButton();
+    s.tapModeButton();
+    QVERIFY(!s.state().focusMode);
+    QVERIFY(!s.state().fullscreenMode);
+    for (int shot = 2; shot <= 3; ++shot) {
+        s.target.sendShot(0.5 * shot, 1.0);
+        QVERIFY(test::waitUntil([&] { return s.controller->shotRecorder().matchShotCount() == shot; }));
+        test::spinFor(50);
+        QVERIFY2(!s.state().focusMode, qPrintable(QStringLiteral("shot %1").arg(shot)));
+        QVERIFY(!s.state().shotTableCollapsed);
+    }
+}
+
+// In the full view the last shot's card goes when its time is up, but not from under the shooter's
+// finger: held in a drag past its time, it stays.
+void tst_HomeScreen::theLastShotCardStaysWhileItIsDragged()
+{
+    Screen s(MatchMode::match60, QSize(1280, 800), nullptr, true, std::chrono::milliseconds(150));
+    s.fillSeries(false);
+    s.state().lastShot = s.state().series.first().shots.last();
+    s.tapModeButton();
+    s.tapModeButton();
+    QVERIFY(s.state().fullscreenMode);
+    auto* page = s.find<FullscreenPage>(QStringLiteral("fullscreenPage"));
+    FullscreenShotCard* card = page->shotCard();
+
+    // Left alone, it goes.
+    s.screen->displayModes().showFullscreenShotCard();
+    s.screen->refresh();
+    QVERIFY(card->isVisible());
+    QVERIFY(test::waitUntil([&] { return !s.screen->displayModes().fullscreenShotCardVisible(); }, 3000));
+
+    // Held in a drag past its time, it stays.
+    s.screen->displayModes().showFullscreenShotCard();
+    s.screen->refresh();
+    QVERIFY(card->isVisible());
+    const QPoint grip = card->rect().center();
+    QTest::mousePress(card, Qt::LeftButton, Qt::NoModifier, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip + QPoint(-20, -10)),
+        card->mapToGlobal(QPointF(grip + QPoint(-20, -10))), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(card, &move);
+    test::spinFor(400);
+    QVERIFY(s.screen->displayModes().fullscreenShotCardVisible());
+    QVERIFY(card->isVisible());
+    QTest::mouseRelease(card, Qt::LeftButton, Qt::NoModifier, grip + QPoint(-20, -10));
+    QVERIFY(s.screen->displayModes().fullscreenShotCardVisible());
 }
 
 void tst_HomeScreen::systemAsksForTheShotCountAndOpensTheAdminSheet()

@@ -147,6 +147,31 @@ private Q_SLOTS:
         QCOMPARE(s.shots(true), 1);
     }
 
+    // The match beginning (the sighting skipped) hides the bars and folds the shot table once, with
+    // the one-time hint; brought back with the mode button, they stay shown at the next shot.
+    void theMatchBeginningHidesTheBarsOnce()
+    {
+        PhaseScreen s(MatchMode::match60, true);
+        QCOMPARE(s.controller->state.phase, MatchPhase::sighting);
+        QVERIFY(tarvex::test::waitUntil([&s] { return s.controller->state.isConnected; }, 5000));
+        QVERIFY(!s.controller->state.focusMode);
+        QTest::mouseClick(s.find<QPushButton>(QStringLiteral("skipPhaseButton")), Qt::LeftButton);
+        QCOMPARE(s.controller->state.phase, MatchPhase::match);
+        QVERIFY(s.controller->state.focusMode);
+        QVERIFY(s.controller->state.shotTableCollapsed);
+        QVERIFY(s.preferences.getBool(QStringLiteral("immersive_mode_tooltip_shown")));
+
+        auto* mode = s.find<QWidget>(QStringLiteral("displayModeButton"));
+        QVERIFY(mode);
+        QTest::mouseClick(mode, Qt::LeftButton);
+        QTest::mouseClick(mode, Qt::LeftButton);
+        QVERIFY(!s.controller->state.focusMode);
+        s.target.sendShot(0.5, 0.5);
+        QVERIFY(tarvex::test::waitUntil([&s] { return s.shots(false) == 1; }));
+        tarvex::test::spinFor(50);
+        QVERIFY(!s.controller->state.focusMode);
+    }
+
     void pauseButtonTogglesTheClock()
     {
         PhaseScreen s(MatchMode::match40, false);

@@ -4,6 +4,7 @@
 #include "modes/historical/chooser_loads.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "shell/ui/flow_row_layout.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -44,6 +45,22 @@ QColor champColour(const ChampSimCompetition& competition)
         return kLaneOrange;
     }
     return kLaneGrey;
+}
+
+// The row's leading sign: a trophy, a medal, a school cap or a score flag.
+shell::KitIcon champKindSign(const ChampSimCompetition& competition)
+{
+    switch (champSimKind(competition)) {
+    case ChampSimKind::olympic:
+        return shell::KitIcon::trophy;
+    case ChampSimKind::championship:
+        return shell::KitIcon::medal;
+    case ChampSimKind::junior:
+        return shell::KitIcon::schoolCap;
+    case ChampSimKind::other:
+        break;
+    }
+    return shell::KitIcon::flag;
 }
 
 QPushButton* filterButton(const QString& text, const QString& key, bool selected)
@@ -158,7 +175,9 @@ void ChampSimChooser::build(QVBoxLayout* content)
     content->addWidget(segmentBar);
     auto* chipBar = new QWidget;
     chipBar->setObjectName(QStringLiteral("solo_champsim_categories"));
-    auto* chips = new QHBoxLayout(chipBar);
+    // The chips go on in a further row where a narrow lane's width ends, none cut off.
+    auto* chips = new shell::FlowRowLayout(chipBar, 6);
+    chips->setRowsFromStart(true);
     chips->setContentsMargins(0, 0, 0, 0);
     for (const char* chip : kCategoryChips) {
         const QString value = QLatin1String(chip);
@@ -172,7 +191,6 @@ void ChampSimChooser::build(QVBoxLayout* content)
         });
         chips->addWidget(button);
     }
-    chips->addStretch(1);
     content->addWidget(chipBar);
     if (isLoading()) {
         addLoadingIndicator(content);
@@ -187,14 +205,14 @@ void ChampSimChooser::build(QVBoxLayout* content)
         const QColor colour = champColour(competition);
         QPushButton* row
             = addRow(content, QStringLiteral("solo_champsim_comp_") + competition.id, colour, selected);
-        addText(row, champSimKindSymbol(competition), 20, colour);
+        addSign(row, champKindSign(competition), 22, colour);
         QWidget* texts = addRowTexts(row);
         addText(texts, champSimCompetitionTitle(competition), 15, lane_display::laneSurface::text, true,
             QStringLiteral("solo_champsim_comp_title"));
         addText(texts,
             champSimTierLabel(competition) + QStringLiteral("  ·  ") + champSimCompetitionYear(competition),
             12, kLaneGrey, false, QStringLiteral("solo_champsim_comp_subtitle"));
-        addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
+        addRowEnd(row, selected, colour);
         const ChampSimCompetition chosen = competition;
         connect(row, &QPushButton::clicked, this, [this, chosen] { select(chosen); });
     }

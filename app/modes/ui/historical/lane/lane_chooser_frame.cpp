@@ -5,6 +5,7 @@
 #include "modes/historical/chooser_loads.h"
 #include "players/player_repository.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -58,6 +59,14 @@ public:
 
 } // namespace
 
+QPushButton* laneChooserHistoryButton(const QString& text, const QString& key)
+{
+    QPushButton* button = lane_display::lanePageBarButton(text, text, key, nullptr);
+    button->setIcon(shell::kitIcon(shell::KitIcon::history, Qt::white, 22));
+    button->setIconSize(QSize(22, 22));
+    return button;
+}
+
 LaneChooserFrame::LaneChooserFrame(LaneChooserInputs inputs, const QString& title, const QString& tag,
     const QString& startText, const QString& startKey, QWidget* trailing)
     : m_inputs(std::move(inputs))
@@ -66,8 +75,8 @@ LaneChooserFrame::LaneChooserFrame(LaneChooserInputs inputs, const QString& titl
 {
     QVBoxLayout* column = lane_display::lanePageColumn(this, lane_display::laneSurface::background);
     if (trailing == nullptr && m_inputs.history) {
-        QPushButton* history = lane_display::lanePageBarButton(QStringLiteral("⟲ History"),
-            QStringLiteral("History"), QStringLiteral("historical_chooser_history"), nullptr);
+        QPushButton* history = laneChooserHistoryButton(
+            QStringLiteral("History"), QStringLiteral("historical_chooser_history"));
         connect(history, &QPushButton::clicked, this, [this] {
             if (shell::Navigator* navigator = shell::Navigator::of(this)) {
                 m_inputs.history(*navigator);
@@ -147,10 +156,13 @@ void LaneChooserFrame::redraw()
     const bool enabled = canStart();
     m_start->setEnabled(enabled);
     const QColor fill = enabled ? m_startColour : lane_display::laneSurface::raised;
+    // White read at 3.5 : 1 on the purple and 2.4 : 1 on the amber across a lane: the words take
+    // the ink that reads on the chooser's own colour.
+    const QColor ink = enabled ? shell::readableTextOn(fill) : kLaneGrey;
     m_start->setStyleSheet(
         QStringLiteral("QPushButton { background: %1; color: %2; border: none; border-radius: 10px;"
                        " font-size: 16px; font-weight: bold; }")
-            .arg(cssOf(fill, 1.0), enabled ? QStringLiteral("white") : QStringLiteral("#8B949E")));
+            .arg(cssOf(fill, 1.0), cssOf(ink, 1.0)));
 }
 
 void LaneChooserFrame::leave()
@@ -223,6 +235,36 @@ QLabel* LaneChooserFrame::addText(
         parent->layout()->addWidget(label);
     }
     return label;
+}
+
+QLabel* LaneChooserFrame::addSign(QWidget* parent, shell::KitIcon sign, int side, const QColor& colour)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("laneChooserSign"));
+    label->setProperty("kitSign", static_cast<int>(sign));
+    label->setPixmap(shell::kitIcon(sign, colour, side).pixmap(side, side));
+    label->setFixedSize(side, side);
+    label->setStyleSheet(QStringLiteral("background: transparent; border: none;"));
+    label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    if (parent != nullptr && parent->layout() != nullptr) {
+        parent->layout()->addWidget(label);
+    }
+    return label;
+}
+
+QLabel* LaneChooserFrame::addRowEnd(QWidget* row, bool selected, const QColor& accent)
+{
+    return selected ? addSign(row, shell::KitIcon::check, 18, accent)
+                    : addSign(row, shell::KitIcon::chevronRight, 18, kLaneGrey);
+}
+
+QPushButton* LaneChooserFrame::signedButton(
+    shell::KitIcon sign, const QString& text, const QColor& colour, QWidget* parent, const QString& key)
+{
+    QPushButton* button = lane_display::tintedButton(QString(), text, colour, parent, key);
+    button->setIcon(shell::kitIcon(sign, colour, 18));
+    button->setIconSize(QSize(18, 18));
+    return button;
 }
 
 QWidget* LaneChooserFrame::addBox(QWidget* parent)

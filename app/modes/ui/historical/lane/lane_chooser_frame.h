@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/historical/historical_queries.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 #include <QWidget>
@@ -89,6 +90,14 @@ protected:
     QPushButton* addRow(QVBoxLayout* content, const QString& key, const QColor& accent, bool selected);
     static QLabel* addText(QWidget* parent, const QString& text, int pixelSize, const QColor& colour,
         bool bold = false, const QString& key = {});
+    // A painted sign of the kit in the colour (a tier's, a level's, a competition's), of the side
+    // in pixels: a pictograph of the text faces would be drawn in its own colours, whatever the row's.
+    static QLabel* addSign(QWidget* parent, shell::KitIcon sign, int side, const QColor& colour);
+    // A row's end: a check mark in the accent on the chosen row, a grey chevron on the others.
+    static QLabel* addRowEnd(QWidget* row, bool selected, const QColor& accent);
+    // A tinted action button led by a painted sign in its colour.
+    static QPushButton* signedButton(
+        shell::KitIcon sign, const QString& text, const QColor& colour, QWidget* parent, const QString& key);
     // A plain container inside a card or row, in the card's colour: a bare widget takes the
     // application's page colour and showed as a black box behind its texts.
     static QWidget* addBox(QWidget* parent);
@@ -114,6 +123,9 @@ private:
     QPushButton* m_start = nullptr;
     QColor m_startColour;
 };
+
+// The title bar's history action: the kit's history sign before its words.
+QPushButton* laneChooserHistoryButton(const QString& text, const QString& key);
 
 inline const QColor kLaneError { 0xF8, 0x51, 0x49 };
 inline const QColor kLaneGrey { 0x8B, 0x94, 0x9E };

@@ -21,11 +21,15 @@ const QString kRankMeTag = QStringLiteral("[SoloRankMe]");
 struct RankMeStyle {
     const char* level;
     const char* icon;
+    shell::KitIcon sign;
     QColor accent;
 };
 
-const RankMeStyle kRankMeStyles[] = { { "Beginner", "🎓", kLaneGreen }, { "Amateur", "⚽", kLaneBlue },
-    { "Pro", "🎖", kLanePurple }, { "Elite", "★", kLaneOrange }, { "Champion", "🏆", kLaneAmber } };
+const RankMeStyle kRankMeStyles[] = { { "Beginner", "🎓", shell::KitIcon::schoolCap, kLaneGreen },
+    { "Amateur", "⚽", shell::KitIcon::ball, kLaneBlue },
+    { "Pro", "🎖", shell::KitIcon::medal, kLanePurple },
+    { "Elite", "★", shell::KitIcon::star, kLaneOrange },
+    { "Champion", "🏆", shell::KitIcon::trophy, kLaneAmber } };
 
 } // namespace
 
@@ -37,6 +41,16 @@ QString rankMeTierIcon(const QString& level)
         }
     }
     return QStringLiteral("🏁");
+}
+
+shell::KitIcon rankMeTierSign(const QString& level)
+{
+    for (const RankMeStyle& style : kRankMeStyles) {
+        if (level == QLatin1String(style.level)) {
+            return style.sign;
+        }
+    }
+    return shell::KitIcon::flag;
 }
 
 QColor rankMeTierAccent(const QString& level)
@@ -120,12 +134,12 @@ void RankMeChooser::build(QVBoxLayout* content)
         const QColor colour = rankMeTierAccent(tier.level);
         QPushButton* row
             = addRow(content, QStringLiteral("solo_rankme_tier_") + tier.level, colour, selected);
-        addText(row, rankMeTierIcon(tier.level), 20, colour);
+        addSign(row, rankMeTierSign(tier.level), 22, colour);
         QWidget* texts = addRowTexts(row);
         addText(texts, tier.level, 15, colour, true);
         addText(texts, rankMeTierLine(tier, static_cast<int>(athletesOf(tier.level).size())), 12, kLaneGrey,
             false, QStringLiteral("solo_rankme_tier_line"));
-        addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
+        addRowEnd(row, selected, colour);
         const QString level = tier.level;
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level, true); });
     }

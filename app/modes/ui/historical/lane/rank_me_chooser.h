@@ -38,5 +38,7 @@ private:
 QColor rankMeTierAccent(const QString& level);
 // The symbol of a difficulty level's name: the five known ones, a chequered flag for any other.
 QString rankMeTierIcon(const QString& level);
+// The same as the kit's painted sign: a school cap, a ball, a medal, a star, a trophy, else a flag.
+shell::KitIcon rankMeTierSign(const QString& level);
 
 } // namespace tarvex::historical

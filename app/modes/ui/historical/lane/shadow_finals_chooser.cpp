@@ -40,8 +40,8 @@ QPushButton* trackRecordButton(const std::function<void()>& onTrackRecord)
     if (!onTrackRecord) {
         return nullptr;
     }
-    QPushButton* button = lane_display::lanePageBarButton(QStringLiteral("⟲ Track record"),
-        QStringLiteral("Track record"), QStringLiteral("solo_shadow_finals_history"), nullptr);
+    QPushButton* button = laneChooserHistoryButton(
+        QStringLiteral("Track record"), QStringLiteral("solo_shadow_finals_history"));
     QObject::connect(button, &QPushButton::clicked, button, [onTrackRecord] { onTrackRecord(); });
     return button;
 }
@@ -136,6 +136,7 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
         const QColor colour = finalsTierAccent(tier);
         QPushButton* card = addRow(
             content, QStringLiteral("solo_shadow_finals_tier_") + toStoredName(tier), colour, selected);
+        addSign(card, finalsTierSign(tier), 22, colour);
         QWidget* texts = addRowTexts(card);
         addText(texts, finalsTierLabel(tier).toUpper(), 15, colour, true);
         const auto count = m_counts.find(tier);
@@ -143,8 +144,7 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
             shadowTierDescription(tier) + QStringLiteral(" · ")
                 + QString::number(count == m_counts.end() ? 0 : count->second) + QStringLiteral(" gold"),
             12, kLaneGrey, false, QStringLiteral("solo_shadow_finals_tier_line"));
-        addText(
-            card, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? colour : kLaneGrey);
+        addRowEnd(card, selected, colour);
         connect(card, &QPushButton::clicked, this, [this, tier] { loadGoldMedalists(tier, false); });
     }
     if (m_error) {
@@ -162,8 +162,15 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
         englishCompetitionTitle(m_selected->competition) + QStringLiteral("  ·  ") + m_selected->city
             + QStringLiteral("  ·  ") + m_selected->date,
         12, kLaneGrey);
-    addText(champion, QStringLiteral("🏆 ") + QString::number(m_selected->totalNumeric, 'f', 1), 20, accent,
-        true, QStringLiteral("solo_shadow_finals_total"));
+    QWidget* score = addBox(champion);
+    auto* scoreLine = new QHBoxLayout(score);
+    scoreLine->setContentsMargins(0, 0, 0, 0);
+    scoreLine->setSpacing(6);
+    addSign(score, shell::KitIcon::trophy, 22, kLaneAmber);
+    addText(score, QString::number(m_selected->totalNumeric, 'f', 1), 20, accent, true,
+        QStringLiteral("solo_shadow_finals_total"));
+    scoreLine->addStretch(1);
+    champion->layout()->addWidget(score);
     addText(champion,
         QString::number(m_selected->shots.size())
             + QStringLiteral(" shots · 9 stages with per-shot coordinates"),
@@ -171,10 +178,10 @@ void ShadowFinalsChooser::build(QVBoxLayout* content)
     QWidget* actions = addBox(champion);
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    QPushButton* shuffle = lane_display::tintedButton(QStringLiteral("⤮"), QStringLiteral("Random champion"),
-        accent, actions, QStringLiteral("solo_shadow_finals_shuffle"));
-    QPushButton* browseButton = lane_display::tintedButton(QStringLiteral("👥"),
-        QStringLiteral("Browse champions"), accent, actions, QStringLiteral("solo_shadow_finals_browse"));
+    QPushButton* shuffle = signedButton(shell::KitIcon::shuffle, QStringLiteral("Random champion"), accent,
+        actions, QStringLiteral("solo_shadow_finals_shuffle"));
+    QPushButton* browseButton = signedButton(shell::KitIcon::groups, QStringLiteral("Browse champions"),
+        accent, actions, QStringLiteral("solo_shadow_finals_browse"));
     browseButton->setEnabled(!m_medalists.isEmpty());
     row->addWidget(shuffle);
     row->addWidget(browseButton);

@@ -22,16 +22,17 @@ const QString kShadowMatchTag = QStringLiteral("[SoloShadowMatch]");
 
 struct ShadowLevel {
     const char* level;
-    const char* icon;
+    shell::KitIcon icon;
     QColor accent;
     const char* description;
 };
 
-const ShadowLevel kShadowLevels[] = { { "Beginner", "🚶", kLaneGreen, "Club-level shooters" },
-    { "Amateur", "🏃", kLaneOrange, "National-level shooters" },
-    { "Pro", "◎", kLaneBlue, "International competitors" },
-    { "Elite", "🏅", kLanePurple, "World-class athletes" },
-    { "Champion", "🏆", kLaneAmber, "Olympic medalists & World Champions" } };
+const ShadowLevel kShadowLevels[]
+    = { { "Beginner", shell::KitIcon::walking, kLaneGreen, "Club-level shooters" },
+          { "Amateur", shell::KitIcon::running, kLaneOrange, "National-level shooters" },
+          { "Pro", shell::KitIcon::targetCross, kLaneBlue, "International competitors" },
+          { "Elite", shell::KitIcon::medal, kLanePurple, "World-class athletes" },
+          { "Champion", shell::KitIcon::trophy, kLaneAmber, "Olympic medalists & World Champions" } };
 
 const ShadowLevel& shadowLevelOf(const QString& level)
 {
@@ -205,7 +206,7 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
         const bool selected = level == m_level;
         QPushButton* row
             = addRow(content, QStringLiteral("solo_shadow_tier_") + level, option.accent, selected);
-        addText(row, QString::fromUtf8(option.icon), 20, option.accent);
+        addSign(row, option.icon, 22, option.accent);
         QWidget* texts = addRowTexts(row);
         addText(texts, level.toUpper(), 15, option.accent, true);
         QString line = QLatin1String(option.description);
@@ -213,8 +214,7 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
             line += QStringLiteral(" · ") + QString::number(m_opponents.size()) + QStringLiteral(" athletes");
         }
         addText(texts, line, 12, kLaneGrey, false, QStringLiteral("solo_shadow_tier_line"));
-        addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18,
-            selected ? option.accent : kLaneGrey);
+        addRowEnd(row, selected, option.accent);
         connect(row, &QPushButton::clicked, this, [this, level] { selectLevel(level); });
     }
     if (isLoading()) {
@@ -241,8 +241,16 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
     auto* chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
     for (int series : m_selected->series) {
-        chipRow->addWidget(addText(nullptr, QString::number(series), 11, lane_display::laneSurface::text,
-            false, QStringLiteral("solo_shadow_setup_series")));
+        QLabel* chip = addText(nullptr, QString::number(series), 11, lane_display::laneSurface::text, false,
+            QStringLiteral("solo_shadow_setup_series"));
+        // A small chip of its own on the card, tinted with the level's colour.
+        chip->setWordWrap(false);
+        chip->setStyleSheet(QStringLiteral("color: %1; font-size: 11px; background: %2; border: 1px solid %3;"
+                                           " border-radius: 6px; padding: 2px 6px;")
+                                .arg(lane_display::laneCss(lane_display::laneSurface::text),
+                                    lane_display::laneCss(current.accent, 0.18),
+                                    lane_display::laneCss(current.accent, 0.45)));
+        chipRow->addWidget(chip);
     }
     chipRow->addStretch(1);
     card->layout()->addWidget(chips);
@@ -251,10 +259,10 @@ void ShadowMatchChooser::build(QVBoxLayout* content)
     QWidget* actions = addBox(card);
     auto* row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    QPushButton* shuffle = lane_display::tintedButton(QStringLiteral("⤮"), QStringLiteral("Random opponent"),
+    QPushButton* shuffle = signedButton(shell::KitIcon::shuffle, QStringLiteral("Random opponent"),
         current.accent, actions, QStringLiteral("solo_shadow_shuffle"));
-    QPushButton* browseButton = lane_display::tintedButton(QStringLiteral("👥"),
-        QStringLiteral("Browse opponents"), current.accent, actions, QStringLiteral("solo_shadow_browse"));
+    QPushButton* browseButton = signedButton(shell::KitIcon::groups, QStringLiteral("Browse opponents"),
+        current.accent, actions, QStringLiteral("solo_shadow_browse"));
     browseButton->setEnabled(!m_opponents.isEmpty());
     row->addWidget(shuffle);
     row->addWidget(browseButton);

@@ -16,20 +16,20 @@ namespace
 
 const QString kTxFinalsTag = QStringLiteral("[SoloTxFinals]");
 
-QString tierSymbol(FinalsCompetitionTier tier)
+} // namespace
+
+shell::KitIcon finalsTierSign(FinalsCompetitionTier tier)
 {
     switch (tier) {
     case FinalsCompetitionTier::international:
-        return QStringLiteral("🌐");
+        return shell::KitIcon::globe;
     case FinalsCompetitionTier::regional:
-        return QStringLiteral("🗺");
+        return shell::KitIcon::map;
     case FinalsCompetitionTier::nationalOpen:
         break;
     }
-    return QStringLiteral("⚑");
+    return shell::KitIcon::flag;
 }
-
-} // namespace
 
 QColor finalsTierAccent(FinalsCompetitionTier tier)
 {
@@ -138,9 +138,18 @@ void TxFinalsChooser::build(QVBoxLayout* content)
                 .arg(lane_display::laneCss(
                     selected ? colour : lane_display::laneSurface::border, selected ? 0.65 : 1.0)));
         auto* inner = new QVBoxLayout(chip);
-        addText(chip, tierSymbol(tier) + QLatin1Char(' ') + finalsTierLabel(tier), 13,
-            selected ? colour : kLaneGrey, selected, QStringLiteral("solo_tx_finals_tier_label"))
-            ->setAlignment(Qt::AlignCenter);
+        // The sign always in the tier's colour, the label only when the tier is the chosen one.
+        QWidget* title = addBox(chip);
+        auto* titleLine = new QHBoxLayout(title);
+        titleLine->setContentsMargins(0, 0, 0, 0);
+        titleLine->setSpacing(6);
+        titleLine->addStretch(1);
+        addSign(title, finalsTierSign(tier), 16, colour);
+        addText(title, finalsTierLabel(tier), 13, selected ? colour : kLaneGrey, selected,
+            QStringLiteral("solo_tx_finals_tier_label"));
+        titleLine->addStretch(1);
+        title->setAttribute(Qt::WA_TransparentForMouseEvents);
+        inner->addWidget(title);
         addText(chip, QString::number(finalsOf(tier).size()), 12, kLaneGrey, false,
             QStringLiteral("solo_tx_finals_tier_count"))
             ->setAlignment(Qt::AlignCenter);
@@ -165,7 +174,7 @@ void TxFinalsChooser::build(QVBoxLayout* content)
             QStringLiteral("Gold: ") + final.goldName + QStringLiteral(" (") + final.goldNation
                 + QStringLiteral(") ") + QString::number(final.goldTotal, 'f', 1),
             12, kLaneGrey);
-        addText(row, selected ? QStringLiteral("✓") : QStringLiteral("›"), 18, selected ? accent : kLaneGrey);
+        addRowEnd(row, selected, accent);
         const FinalsCompetition chosen = final;
         connect(row, &QPushButton::clicked, this, [this, chosen] { selectFinal(chosen, true); });
     }

@@ -41,5 +41,7 @@ private:
 
 // The tier's accent: amber, blue or green.
 QColor finalsTierAccent(FinalsCompetitionTier tier);
+// The tier's sign: a globe, a map or a flag.
+shell::KitIcon finalsTierSign(FinalsCompetitionTier tier);
 
 } // namespace tarvex::historical

@@ -5,6 +5,7 @@
 #include "modes/ui/historical/lane/shadow_match_chooser.h"
 #include "modes/ui/historical/lane/tx_finals_chooser.h"
 #include "modes/ui/historical/tests/shown_children.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 
 #include <QCoroTimer>
@@ -255,8 +256,16 @@ private Q_SLOTS:
         laneOne<QPushButton>(chooser, QStringLiteral("solo_shadow_finals_tier_regional"))->click();
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_name")),
             QStringList { QStringLiteral("ARW1") });
+        // The total with one decimal, the trophy painted beside it.
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_finals_total")),
-            QStringList { QStringLiteral("🏆 239.0") });
+            QStringList { QStringLiteral("239.0") });
+        QLabel* total = laneOne<QLabel>(chooser, QStringLiteral("solo_shadow_finals_total"));
+        QVERIFY(total);
+        bool trophy = false;
+        for (QLabel* sign : total->parentWidget()->findChildren<QLabel*>(QStringLiteral("laneChooserSign"))) {
+            trophy = trophy || sign->property("kitSign").toInt() == int(tarvex::shell::KitIcon::trophy);
+        }
+        QVERIFY(trophy);
         chooser->startButton()->click();
         QVERIFY(chosen);
         QCOMPARE(chosen->tier, FinalsCompetitionTier::regional);
@@ -309,6 +318,19 @@ private Q_SLOTS:
         QCOMPARE(chooser->selectedOpponent()->name, QStringLiteral("Elite athlete"));
         QCOMPARE(laneTexts(chooser, QStringLiteral("solo_shadow_setup_series")),
             (QStringList { QStringLiteral("95"), QStringLiteral("96") }));
+        // Each series score a chip on a face of its own, its figures readable on it.
+        QWidget* card = laneOne<QWidget>(chooser, QStringLiteral("solo_shadow_setup_opponent"));
+        QVERIFY(card);
+        const QColor cardFace = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(
+            card->grab().toImage(), card->rect().adjusted(16, 16, -16, -16)));
+        const QImage drawn = card->grab().toImage();
+        for (QLabel* chip : laneShown<QLabel>(chooser, QStringLiteral("solo_shadow_setup_series"))) {
+            const QRect inside = QRect(chip->mapTo(card, QPoint(0, 0)), chip->size()).adjusted(3, 3, -3, -3);
+            const QColor chipFace = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(drawn, inside));
+            QVERIFY2(chipFace != cardFace, qPrintable(chip->text()));
+            const double contrast = tarvex::test::pictureContrastWithin(drawn, inside);
+            QVERIFY2(contrast >= 4.5, qPrintable(QStringLiteral("%1: %2").arg(chip->text()).arg(contrast)));
+        }
         chooser->startButton()->click();
         QVERIFY(chosen);
         QCOMPARE(chosen->tier, QStringLiteral("Elite"));
