@@ -26,8 +26,9 @@ private Q_SLOTS:
 
     // Lane 1's target is on two links: the controller dialled its first address, and the target
     // reports its Wi-Fi address as well. A scan while the lane is connected must not probe that
-    // other address: it would open a second connection to a target in use and list the same
-    // target a second time, free to be put on another lane.
+    // other address: it would open a second connection to a target in use. Nor may the dashboard
+    // list the same target a second time, free to be put on another lane, when that link answers
+    // the scan's discovery broadcast.
     void aConnectedTargetIsNotFoundAgainOnItsOtherLink()
     {
         test::PracticeRangeRun run;
@@ -46,6 +47,8 @@ private Q_SLOTS:
         test::FakeTarget sameTarget;
         sameTarget.setEchoReply(echo);
         QVERIFY(sameTarget.listen(lane1.port(), otherLink));
+        // It answers discovery there as well: the scan hears of it without probing it.
+        QVERIFY(sameTarget.listenForDiscovery(lane1.discoveryPort(), otherLink));
 
         QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("connectAllButton")), Qt::LeftButton);
         range::LaneManager& lanes = range::runningControllerService()->lanes();
@@ -56,9 +59,11 @@ private Q_SLOTS:
         QTest::mouseClick(bar->findChild<QPushButton*>(QStringLiteral("scanButton")), Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return scan->isScanning(); }));
         QVERIFY(test::waitUntil([&] { return !scan->isScanning(); }, 20000));
-        // The sweep has come to the other link once it skipped it or reached it.
+        // The scan has come to the other link once it skipped it or reached it; one an earlier
+        // broadcast found is a known device, skipped as the target in use it is, and not swept.
         QVERIFY(test::waitUntil([&] {
             return log.contains(QStringLiteral("[NetworkScan] Skipping protected ip ") + otherLink)
+                || log.contains(QStringLiteral("[NetworkScan] Skipping live target ") + otherLink)
                 || log.contains(QStringLiteral("[NetworkScan] TCP range scan found device at: ") + otherLink);
         }));
         test::spinFor(300);

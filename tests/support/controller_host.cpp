@@ -22,6 +22,10 @@
 // --wait-resume starts as the application does after a stop in a relay: the stored lanes of the
 // active relay shown to their tablets ("waiting L1,L2,..."), and the crash recovery run (as --resume)
 // only when the line "resume" comes on standard input.
+// --practice sighting|match starts each lane's 60-shot practice match as the dashboard's start does
+// (its Black Box on the target included) in that phase; the lines "skip L" (the lane's sighters
+// skipped) and "shots L" (the lane's shots printed as "shots L S x,y ... M x,y ...") then drive it.
+// The line "scan" runs one network scan and prints "devices KEY ..." with what it found.
 #include "competition/competition_repository.h"
 #include "competition/publishing/firebase_push_service.h"
 #include "host/allocator_tuning.h"
@@ -30,6 +34,7 @@
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/crash_recovery.h"
+#include "range/controller/lane_commands.h"
 #include "range/controller/lane_manager.h"
 #include "range/controller/relay_resume.h"
 #include "range/controller/stored_lane_preview.h"
@@ -71,6 +76,7 @@ public:
 };
 
 using test::HostTarget;
+using training::MatchPhase;
 
 struct Host {
     Host(const QString& dbPath, WsServerSettings settings, quint16 scanPort, int scanBudgetMs,
@@ -213,11 +219,38 @@ struct Host {
             co_await session->setTargetPhase(QStringLiteral("MATCH"));
         } else if (line == QLatin1String("sync")) {
             co_await session->manualSyncLanes();
+        } else if (line.startsWith(QLatin1String("skip "))) {
+            co_await controller->skipSightingOnLane(line.mid(5).toInt());
+        } else if (line.startsWith(QLatin1String("shots "))) {
+            printShots(line.mid(6).toInt());
+        } else if (line == QLatin1String("scan")) {
+            QStringList found { QStringLiteral("devices") };
+            for (const target::DiscoveredDevice& device : co_await scan.startScan()) {
+                found << target::hostPortLabel(device.ip, device.port);
+            }
+            test::hostLine(found.join(QLatin1Char(' ')));
         }
         test::hostLine(QStringLiteral("done ") + line);
     }
 
-    QCoro::Task<int> start(QList<HostTarget> targets, SessionType type)
+    void printShots(int lane) const
+    {
+        const LaneState* state = lanes.lanePointer(lane);
+        QStringList parts { QStringLiteral("shots %1").arg(lane) };
+        if (state != nullptr) {
+            parts << QStringLiteral("S");
+            for (const training::Shot& shot : state->sightingShots) {
+                parts << QStringLiteral("%1,%2").arg(shot.x).arg(shot.y);
+            }
+            parts << QStringLiteral("M");
+            for (const training::Shot& shot : state->matchShots) {
+                parts << QStringLiteral("%1,%2").arg(shot.x).arg(shot.y);
+            }
+        }
+        test::hostLine(parts.join(QLatin1Char(' ')));
+    }
+
+    QCoro::Task<int> start(QList<HostTarget> targets, SessionType type, std::optional<MatchPhase> practice)
     {
         storage::Database* db = co_await helper.database();
         int shooting = 0;
@@ -237,6 +270,13 @@ struct Host {
             shooter.name = QStringLiteral("Shooter %1").arg(target.lane);
             lanes.configureLane(
                 target.lane, shooter, training::EventType::airRifle10m, type, RuleSet::issf, true);
+            if (practice) {
+                co_await repository.startLaneSession(
+                    training::EventType::airRifle10m, target.lane, training::MatchMode::match60, playerId);
+                co_await controller->laneCommands().startLaneWithAck(target.lane, *practice);
+                ++shooting;
+                continue;
+            }
             lanes.startLaneSession(target.lane, training::MatchPhase::match);
             co_await repository.startLaneSession(training::EventType::airRifle10m, target.lane,
                 type == SessionType::match60 ? training::MatchMode::match60 : training::MatchMode::practice,
@@ -275,9 +315,9 @@ struct Host {
     std::unique_ptr<CrashRecovery> recovery;
 };
 
-QCoro::Task<> run(Host& host, QList<HostTarget> targets, SessionType type)
+QCoro::Task<> run(Host& host, QList<HostTarget> targets, SessionType type, std::optional<MatchPhase> practice)
 {
-    const int shooting = co_await host.start(std::move(targets), type);
+    const int shooting = co_await host.start(std::move(targets), type, practice);
     test::hostLine(QStringLiteral("ready %1").arg(shooting));
 }
 
@@ -351,6 +391,9 @@ int main(int argc, char** argv)
     parser.addOption({ QStringLiteral("auto-reconnect-ms"),
         QStringLiteral("reconnect dropped lane targets at this interval"), QStringLiteral("ms"),
         QStringLiteral("0") });
+    parser.addOption({ QStringLiteral("practice"),
+        QStringLiteral("start a 60-shot practice match on every lane in this phase"),
+        QStringLiteral("sighting|match") });
     parser.process(app);
     const std::optional<QList<test::HostTarget>> parsed
         = test::hostTargets(parser.values(QStringLiteral("target")));
@@ -362,7 +405,13 @@ int main(int argc, char** argv)
     settings.port = static_cast<quint16>(parser.value(QStringLiteral("ws-port")).toUInt());
     settings.discoveryPort = static_cast<quint16>(parser.value(QStringLiteral("discovery-port")).toUInt());
     settings.maxLaneDisplays = parser.value(QStringLiteral("max-tablets")).toInt();
-    const SessionType type = parser.value(QStringLiteral("session")) == QLatin1String("match60")
+    std::optional<MatchPhase> practice;
+    if (parser.isSet(QStringLiteral("practice"))) {
+        practice = parser.value(QStringLiteral("practice")) == QLatin1String("sighting")
+            ? MatchPhase::sighting
+            : MatchPhase::match;
+    }
+    const SessionType type = practice || parser.value(QStringLiteral("session")) == QLatin1String("match60")
         ? SessionType::match60
         : SessionType::unlimited;
     Host host(parser.value(QStringLiteral("db")), settings,
@@ -380,7 +429,7 @@ int main(int argc, char** argv)
     } else if (!relayId.isEmpty()) {
         QTimer::singleShot(0, &app, [&host, targets, relayId] { runRelay(host, targets, relayId); });
     } else {
-        QTimer::singleShot(0, &app, [&host, targets, type] { run(host, targets, type); });
+        QTimer::singleShot(0, &app, [&host, targets, type, practice] { run(host, targets, type, practice); });
     }
     const auto input = test::readHostCommands(&app, [&host](QString line) { host.command(std::move(line)); });
     return app.exec();

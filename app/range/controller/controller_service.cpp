@@ -268,6 +268,10 @@ void ControllerService::wirePracticeBlackBoxes(
     };
     hooks.competitionMode = [this] { return m_competition.active; };
     hooks.nowMs = [this] { return nowMs(); };
+    hooks.holdLiveShots = [this](int lane) { m_intake->holdLiveShots(lane); };
+    hooks.releaseLiveShots = [this](int lane) { m_intake->releaseLiveShots(lane); };
+    hooks.dropHeldShotAt
+        = [this](int lane, double x, double y) { return m_intake->dropHeldShotAt(lane, x, y); };
     m_practice = std::make_unique<PracticeBlackBoxes>(m_lanes, *preferences, std::move(hooks), timing);
 }
 

@@ -314,6 +314,26 @@ void ControllerShotIntake::releaseLiveShots(int lane)
     }
 }
 
+bool ControllerShotIntake::dropHeldShotAt(int lane, double x, double y)
+{
+    const auto held = m_heldLive.find(lane);
+    if (held == m_heldLive.end()) {
+        return false;
+    }
+    const auto at = [](const Json& report, const char* key, double value) {
+        const auto it = report.find(key);
+        return it != report.end() && it->is_number() && std::abs(it->get<double>() - value) < 1e-9;
+    };
+    for (qsizetype i = 0; i < held->size(); ++i) {
+        const Json& report = held->at(i);
+        if (report.is_object() && at(report, "x", x) && at(report, "y", y)) {
+            held->removeAt(i);
+            return true;
+        }
+    }
+    return false;
+}
+
 void ControllerShotIntake::releaseAllLiveShots()
 {
     for (const int lane : m_heldLive.keys()) {

@@ -119,6 +119,9 @@ public:
     void releaseLiveShots(int lane);
     void releaseAllLiveShots();
     bool holdsLiveShots(int lane) const { return m_heldLive.contains(lane); }
+    // Takes the first live report kept back for the lane that struck at the target's (x, y): its
+    // Black Box record brings that shot, in its place. False when none is kept back there.
+    bool dropHeldShotAt(int lane, double x, double y);
     // A Black Box record of the lane (the shot object of it, SI for its kind): given its stored number.
     void numberRecord(int lane, Json& object, bool sighter);
     // Black Box records the lane's target has sent so far.

@@ -2,11 +2,13 @@
 
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
+#include "platform/signal_wait.h"
 #include "range/controller/lane_manager.h"
 #include "target/range_shot_parser.h"
 #include "training/match_mode_titles.h"
 
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QPointer>
 
 #include <exception>
@@ -55,6 +57,7 @@ PracticeBlackBoxes::PracticeBlackBoxes(LaneManager& lanes, PreferenceStore& pref
     , m_hooks(std::move(hooks))
     , m_timing(timing)
 {
+    connect(&m_lanes, &LaneManager::changed, this, [this] { watchLinks(); });
 }
 
 PracticeBlackBoxes::~PracticeBlackBoxes()
@@ -96,6 +99,7 @@ void PracticeBlackBoxes::startPracticeBlackBox(int lane, training::MatchPhase ph
     if (const auto previous = m_sessions.take(lane)) {
         previous->cancel();
     }
+    releaseHold(lane);
     QPointer<PracticeBlackBoxes> self(this);
     auto send = [self, lane](const Json& command) {
         return self && self->m_hooks.sendToLane && self->m_hooks.sendToLane(lane, command);
@@ -130,6 +134,7 @@ void PracticeBlackBoxes::startPracticeBlackBox(int lane, training::MatchPhase ph
 void PracticeBlackBoxes::endPracticeBlackBox(int lane)
 {
     const std::shared_ptr<target::TargetBlackBoxLink> session = m_sessions.take(lane);
+    releaseHold(lane);
     if (!session) {
         return;
     }
@@ -167,6 +172,11 @@ void PracticeBlackBoxes::disposePracticeBlackBoxes()
     for (const auto& session : closing) {
         session->cancel();
     }
+    for (const int lane : std::exchange(m_holding, {})) {
+        if (m_hooks.releaseLiveShots) {
+            m_hooks.releaseLiveShots(lane);
+        }
+    }
 }
 
 bool PracticeBlackBoxes::offer(int lane, const Json& object)
@@ -199,14 +209,83 @@ QCoro::Task<int> PracticeBlackBoxes::recoverAfterReconnect(int lane)
     if (!session || !session->armed() || state == nullptr) {
         co_return 0;
     }
+    QPointer<PracticeBlackBoxes> self(this);
+    ++m_recovering[lane];
+    // The lane's counts leave out its kept-back live shots: it holds the target's first shots, in order.
     const int match = static_cast<int>(state->matchShots.size());
     const int sight = static_cast<int>(state->sightingShots.size());
+    const int firstRecord = m_recordsTaken.value(lane);
     const target::ReconcileResult result = co_await session->checkCounts(match, sight);
+    if (!self) {
+        co_return 0;
+    }
+    // The records follow their count; the live shots kept back meanwhile wait for them.
+    co_await awaitRecords(lane, firstRecord, result.sent);
+    if (!self) {
+        co_return 0;
+    }
+    if (--m_recovering[lane] <= 0) {
+        m_recovering.remove(lane);
+    }
+    finishHold(lane);
     co_return result.sent;
+}
+
+QCoro::Task<> PracticeBlackBoxes::awaitRecords(int lane, int firstRecord, int sent)
+{
+    QPointer<PracticeBlackBoxes> self(this);
+    QElapsedTimer waited;
+    waited.start();
+    while (self && m_recordsTaken.value(lane) - firstRecord < sent && m_sessions.contains(lane)
+        && waited.elapsed() < m_timing.shotsReplyMs) {
+        const LaneState* state = m_lanes.lanePointer(lane);
+        if (state == nullptr || !state->connected) {
+            co_return;
+        }
+        co_await SignalWait(m_timing.shotsReplyMs - waited.elapsed())
+            .on(this, &PracticeBlackBoxes::recordTaken)
+            .on(&m_lanes, &LaneManager::changed);
+    }
+}
+
+void PracticeBlackBoxes::watchLinks()
+{
+    for (auto it = m_sessions.cbegin(); it != m_sessions.cend(); ++it) {
+        const int lane = it.key();
+        const LaneState* state = m_lanes.lanePointer(lane);
+        if (state == nullptr || state->connected || !(*it)->armed() || m_holding.contains(lane)) {
+            continue;
+        }
+        m_holding.insert(lane);
+        practiceLog(lane, QStringLiteral("Link lost: live shots wait for the Black Box check"));
+        if (m_hooks.holdLiveShots) {
+            m_hooks.holdLiveShots(lane);
+        }
+    }
+}
+
+void PracticeBlackBoxes::finishHold(int lane)
+{
+    const LaneState* state = m_lanes.lanePointer(lane);
+    // Down again: the next link's check brings what the target fired, the kept-back shots with it.
+    if (m_recovering.contains(lane) || (state != nullptr && !state->connected && m_sessions.contains(lane))) {
+        return;
+    }
+    releaseHold(lane);
+}
+
+void PracticeBlackBoxes::releaseHold(int lane)
+{
+    if (m_holding.remove(lane) && m_hooks.releaseLiveShots) {
+        m_hooks.releaseLiveShots(lane);
+    }
 }
 
 void PracticeBlackBoxes::takeShot(int lane, const target::BlackBoxShot& shot)
 {
+    // Counted whether the lane takes it or not: a recovery waits for the records, not for the lane.
+    ++m_recordsTaken[lane];
+    Q_EMIT recordTaken(lane);
     const LaneState* state = m_lanes.lanePointer(lane);
     if (state == nullptr || !state->eventType || !m_hooks.addShotToLane) {
         return;
@@ -217,6 +296,11 @@ void PracticeBlackBoxes::takeShot(int lane, const target::BlackBoxShot& shot)
     }
     if (shot.sighter) {
         raw["type"] = "sighter";
+    }
+    // A live report of this very shot kept back while the link was being checked: the record puts it
+    // in its place instead, once.
+    if (m_holding.contains(lane) && m_hooks.dropHeldShotAt && m_hooks.dropHeldShotAt(lane, shot.x, shot.y)) {
+        practiceLog(lane, QStringLiteral("Live shot %1 taken from its record").arg(shot.number));
     }
     const int index = static_cast<int>(shot.sighter ? state->sightingShots.size() : state->matchShots.size());
     try {

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QMultiHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -35,6 +36,11 @@ struct PracticeBlackBoxHooks {
     std::function<void(int lane, const training::Shot& shot, const Json& raw, bool isSighting)> addShotToLane;
     std::function<bool()> competitionMode;
     std::function<qint64()> nowMs;
+    // The lane's live shot reports kept back by the intake, handed on in their order, and the one kept
+    // back at the target's (x, y) dropped (false when none is there).
+    std::function<void(int lane)> holdLiveShots;
+    std::function<void(int lane)> releaseLiveShots;
+    std::function<bool(int lane, double x, double y)> dropHeldShotAt;
 };
 
 // The Black Box of each lane that shoots a 40- or 60-shot practice match: opened when the lane's
@@ -73,9 +79,18 @@ public:
 Q_SIGNALS:
     // The lane's closing finished (tests and the dashboard's notices).
     void practiceEnded(int lane, bool allSynced);
+    // A Black Box record of the lane was taken (a recovery waits for the records it was promised).
+    void recordTaken(int lane);
 
 private:
     void takeShot(int lane, const target::BlackBoxShot& shot);
+    // A lane whose armed session lost its target's link keeps its live shots back: the shots the
+    // target fired meanwhile come from its Black Box first, in their place.
+    void watchLinks();
+    // The lane's kept-back shots handed on, once no recovery runs and its link is up (or at once).
+    void finishHold(int lane);
+    void releaseHold(int lane);
+    QCoro::Task<> awaitRecords(int lane, int firstRecord, int sent);
     // The frame keeps the session alive until its closing is done.
     QCoro::Task<> closeSession(
         int lane, std::shared_ptr<target::TargetBlackBoxLink> session, int match, int sight);
@@ -87,6 +102,10 @@ private:
     QHash<int, std::shared_ptr<target::TargetBlackBoxLink>> m_sessions;
     // Out of the table but still waiting for their last replies.
     QMultiHash<int, std::shared_ptr<target::TargetBlackBoxLink>> m_closing;
+    // Lanes whose live shots are kept back, the recoveries running on each, and the records taken.
+    QSet<int> m_holding;
+    QHash<int, int> m_recovering;
+    QHash<int, int> m_recordsTaken;
 };
 
 } // namespace tarvex::range

@@ -5,6 +5,7 @@
 #include "platform/signal_wait.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/lost_lane_hosts.h"
 #include "shell/attempt_guard.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/network_scan.h"
@@ -183,9 +184,12 @@ QList<target::DiscoveredDevice> TargetActions::availableTargets() const
             used.insert(*lane->targetIp);
         }
     }
+    // A connected target on two links answers discovery on the other one too: that is the same target,
+    // in use, not another one to put on a lane.
+    const QSet<QString> otherLinks = connectedLaneLinkAddresses(lanes);
     for (const target::DiscoveredDevice& device : m_scan->devices()) {
         // A lane knows its target by address, or by address and port off the target port.
-        if (!used.contains(device.ip) && !used.contains(device.key())) {
+        if (!used.contains(device.ip) && !used.contains(device.key()) && !otherLinks.contains(device.ip)) {
             available.append(device);
         }
     }

@@ -2,6 +2,7 @@
 
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/lost_lane_hosts.h"
 #include "target/network_scan.h"
 
 #include <algorithm>
@@ -63,9 +64,13 @@ QList<target::DiscoveredDevice> HardwareSwap::availableTargets() const
     }
     const QList<LaneState> connected
         = m_inputs.lanes ? m_inputs.lanes->getConnectedLanes() : QList<LaneState>();
+    // A connected target on two links answers the scan on the other one too: it is in use there.
+    const QSet<QString> otherLinks
+        = m_inputs.lanes ? connectedLaneLinkAddresses(*m_inputs.lanes) : QSet<QString>();
     for (const target::DiscoveredDevice& device : m_inputs.scan->devices()) {
-        const bool used = std::any_of(connected.begin(), connected.end(),
-            [&device](const LaneState& lane) { return lane.connected && usesAddress(lane, device); });
+        const bool used = otherLinks.contains(device.ip)
+            || std::any_of(connected.begin(), connected.end(),
+                [&device](const LaneState& lane) { return lane.connected && usesAddress(lane, device); });
         if (!used) {
             out.append(device);
         }

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include "tests/support/test_runner.h"
 
@@ -264,6 +265,116 @@ private Q_SLOTS:
         QCOMPARE(f.opsLog.logFigures().shotsRecovered, recovered);
         QVERIFY(log.contains(QStringLiteral("[ControllerService] Black Box recovered 2 shots on lane 3")));
         QCOMPARE(commandsWith(target, "COMP_SHOTS").size(), 1);
+    }
+
+    // A practice lane whose target came back holds every shot the target fired exactly once, in firing
+    // order, sighters and match shots each in their place: those fired while the link was down, those
+    // that arrive live while the target is being admitted or while its records are asked for, and
+    // those of a link that drops again while the records come.
+    void aReconnectedLaneHoldsEveryShotOnceInFiringOrder_data()
+    {
+        QTest::addColumn<QString>("live");
+        QTest::newRow("only shots fired while down") << QString();
+        QTest::newRow("live shots while the target is admitted") << QStringLiteral("ECHO");
+        QTest::newRow("live shots while the records are asked for") << QStringLiteral("COMP_SHOTS");
+        QTest::newRow("the link drops while the records come") << QStringLiteral("drop");
+    }
+    void aReconnectedLaneHoldsEveryShotOnceInFiringOrder()
+    {
+        QFETCH(QString, live);
+        ControllerTiming timing = practiceTiming();
+        timing.links.autoReconnectIntervalMs = 150;
+        timing.blackBox.replyMs = 1000;
+        timing.blackBox.shotsReplyMs = 3000;
+        ControllerFixture f(timing);
+        FakeTarget& target = f.addTarget(3, 43);
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 03")));
+        target.setBlackBoxMode();
+        f.lanes.configureLane(
+            3, laneShooter(3), EventType::airRifle10m, SessionType::match60, RuleSet::issf, true);
+        QVERIFY(startLane(f, 3));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return target.compPhase() == QStringLiteral("SIGHTER")
+                && !commandsWith(target, "COMP_PHASE").isEmpty();
+        }));
+        double next = 1.0;
+        const auto fire = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                next += 0.01;
+                target.sendShot(next, 0.5);
+            }
+        };
+        const auto laneHolds = [&](qsizetype sighters, qsizetype match) {
+            const LaneState* lane = f.lanes.lanePointer(3);
+            return lane->sightingShots.size() == sighters && lane->matchShots.size() == match;
+        };
+        fire(2);
+        QVERIFY(tarvex::test::waitUntil([&] { return laneHolds(2, 0); }));
+        QVERIFY(run(f.controller->skipSightingOnLane(3))->done);
+        QVERIFY(tarvex::test::waitUntil([&] { return target.compPhase() == QStringLiteral("MATCH"); }));
+        fire(2);
+        QVERIFY(tarvex::test::waitUntil([&] { return laneHolds(2, 2); }));
+
+        target.refuseConnections(true);
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes.getLane(3)->connected; }));
+        fire(4);
+        int asked = 0;
+        if (live == QStringLiteral("drop")) {
+            target.setRecordGapMs(40);
+        }
+        connect(&target, &FakeTarget::lineReceived, &target, [&](const QString& line) {
+            const Json command = Json::parse(line.toStdString(), nullptr, false);
+            if (!command.is_object()) {
+                return;
+            }
+            // The admission after the drop brings a live shot too.
+            if (command.contains("ECHO")
+                && (live == QStringLiteral("ECHO") || (live == QStringLiteral("drop") && asked == 1))) {
+                fire(2);
+            }
+            if (command.contains("COMP_SHOTS")) {
+                ++asked;
+                if (live == QStringLiteral("COMP_SHOTS")) {
+                    fire(2);
+                }
+                if (live == QStringLiteral("drop") && asked == 1) {
+                    // Cut after the first records.
+                    QTimer::singleShot(60, &target, [&] { target.closeClient(); });
+                }
+            }
+        });
+        target.refuseConnections(false);
+
+        const auto firedOfKind = [&](bool sighters) {
+            QList<double> xs;
+            for (const FakeTarget::BlackBoxShot& shot : target.blackBoxShots()) {
+                if (shot.sighter == sighters) {
+                    xs.append(shot.x);
+                }
+            }
+            return xs;
+        };
+        const auto laneXs = [&](bool sighters) {
+            const LaneState* lane = f.lanes.lanePointer(3);
+            QList<double> xs;
+            for (const tarvex::training::Shot& shot : sighters ? lane->sightingShots : lane->matchShots) {
+                xs.append(shot.x);
+            }
+            return xs;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return f.lanes.getLane(3)->connected && asked >= 1; }, 5000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                return laneXs(false).size() >= firedOfKind(false).size() && f.lanes.getLane(3)->connected;
+            },
+            8000));
+        // Time for a second copy of any shot to land.
+        tarvex::test::spinFor(400);
+        QCOMPARE(laneXs(true), firedOfKind(true));
+        QCOMPARE(laneXs(false), firedOfKind(false));
+        QCOMPARE(firedOfKind(true).size(), 2);
+        QVERIFY(firedOfKind(false).size() >= 6);
     }
 
     void theShotLimitClosesTheSession()

@@ -50,10 +50,20 @@ struct SwapRig {
     QPointer<shell::ModalOverlay> overlay;
     int restoreCalls = 0;
 
-    explicit SwapRig(FakeTarget::LockMode newLock = FakeTarget::LockMode::grant)
+    // With otherLink, lane 3's target reports that Wi-Fi address too and answers there as well.
+    explicit SwapRig(
+        FakeTarget::LockMode newLock = FakeTarget::LockMode::grant, const QString& otherLink = {})
     {
         oldTarget = &scanHome.addTarget(QStringLiteral("127.0.0.11"), QStringLiteral("Lane 03"));
         oldTarget->setLockMode(FakeTarget::LockMode::grant);
+        if (!otherLink.isEmpty()) {
+            Json echo = FakeTarget::defaultEchoReply();
+            echo["NAME"] = "Lane 03";
+            echo["STA_IP"] = otherLink.toStdString();
+            echo["STA_CONNECTED"] = 1;
+            oldTarget->setEchoReply(echo);
+            scanHome.addTarget(otherLink, QStringLiteral("Lane 03")).setEchoReply(echo);
+        }
         newTarget = &scanHome.addTarget(QStringLiteral("127.0.0.12"), QStringLiteral("Lane 12"));
         newTarget->setLockMode(newLock);
         newTarget->setIdentity(QStringLiteral("Lane 12"), range::test::laneMacFor(12));
@@ -192,6 +202,25 @@ private Q_SLOTS:
         QCOMPARE(lane->matchShots.size() + lane->sightingShots.size(), std::size_t(15));
         QTest::mouseClick(rig.button(QStringLiteral("replaceDone")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !rig.overlay || rig.overlay->isFinished(); }));
+    }
+
+    // The target in use on the lane answers the scan on its other link too: that is no replacement.
+    void theLaneTargetsOtherLinkIsNotOffered()
+    {
+        const QString otherLink = QStringLiteral("127.0.0.13");
+        SwapRig rig(FakeTarget::LockMode::grant, otherLink);
+        QVERIFY(rig.laneThreeWithShots());
+        rig.open();
+        QVERIFY(rig.dialog);
+        const auto heard = [&] {
+            const QList<target::DiscoveredDevice> devices = rig.scanHome.scan->devices();
+            return std::any_of(devices.begin(), devices.end(),
+                [&](const target::DiscoveredDevice& device) { return device.ip == otherLink; });
+        };
+        QVERIFY(waitUntil([&] { return heard() && !rig.dialog->swap().availableTargets().isEmpty(); }));
+        const QList<target::DiscoveredDevice> offered = rig.dialog->swap().availableTargets();
+        QCOMPARE(offered.size(), 1);
+        QCOMPARE(offered.first().ip, QStringLiteral("127.0.0.12"));
     }
 
     void aNewTargetThatRefusesTheLockShowsWhy()
