@@ -114,8 +114,8 @@ QString shownLabel(QWidget* root, const QString& key)
 }
 
 // Presses the gold-medalist picker's sort chips in turn, Most Recent and back to Highest Score; the
-// texts of the sheet cut or unreadable on the way (the chosen chip is drawn differently), empty when
-// every state reads whole.
+// texts of the sheet cut or unreadable on the way (the chosen chip is drawn differently) and the chips
+// whose words read under 4.5 : 1 on their drawn face, empty when every state reads whole.
 QStringList sortChipFaults(tarvex::test::SoloTrainerApp& trainer)
 {
     QStringList faults;
@@ -140,6 +140,20 @@ QStringList sortChipFaults(tarvex::test::SoloTrainerApp& trainer)
             QTest::mouseClick(button, Qt::LeftButton);
         }
         tarvex::test::spinFor(100);
+        // Both chips read on what the window draws behind their words, the chosen one on its fill.
+        for (const QString& each :
+            { QStringLiteral("medalist_sort_recent"), QStringLiteral("medalist_sort_score") }) {
+            auto* drawnChip = sheet->findChild<QPushButton*>(each);
+            const QRect area = QRect(drawnChip->mapTo(&trainer.shown(), QPoint(0, 0)), drawnChip->size())
+                                   .adjusted(4, 3, -4, -3);
+            const QImage drawn = trainer.shown().grab(area).toImage();
+            const double ratio = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+            if (ratio < 4.5) {
+                faults << (chip.isEmpty() ? QStringLiteral("opened") : chip) + QStringLiteral(": ") + each
+                        + (drawnChip->isChecked() ? QStringLiteral(" (chosen)") : QString())
+                        + QStringLiteral(" reads at ") + QString::number(ratio, 'f', 2);
+            }
+        }
         for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(trainer.shown())) {
             if (fault.widget && sheet->isAncestorOf(fault.widget)) {
                 faults << (chip.isEmpty() ? QStringLiteral("opened") : chip) + QStringLiteral(": ")
