@@ -114,8 +114,8 @@ QString shownLabel(QWidget* root, const QString& key)
 }
 
 // Presses the gold-medalist picker's sort chips in turn, Most Recent and back to Highest Score; the
-// texts of the sheet cut or unreadable on the way (the chosen chip is drawn differently), empty when
-// every state reads whole.
+// texts of the sheet cut or unreadable on the way (the chosen chip is drawn differently) and the chips
+// whose words read under 4.5 : 1 on their drawn face, empty when every state reads whole.
 QStringList sortChipFaults(tarvex::test::SoloTrainerApp& trainer)
 {
     QStringList faults;
@@ -140,6 +140,20 @@ QStringList sortChipFaults(tarvex::test::SoloTrainerApp& trainer)
             QTest::mouseClick(button, Qt::LeftButton);
         }
         tarvex::test::spinFor(100);
+        // Both chips read on what the window draws behind their words, the chosen one on its fill.
+        for (const QString& each :
+            { QStringLiteral("medalist_sort_recent"), QStringLiteral("medalist_sort_score") }) {
+            auto* drawnChip = sheet->findChild<QPushButton*>(each);
+            const QRect area = QRect(drawnChip->mapTo(&trainer.shown(), QPoint(0, 0)), drawnChip->size())
+                                   .adjusted(4, 3, -4, -3);
+            const QImage drawn = trainer.shown().grab(area).toImage();
+            const double ratio = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+            if (ratio < 4.5) {
+                faults << (chip.isEmpty() ? QStringLiteral("opened") : chip) + QStringLiteral(": ") + each
+                        + (drawnChip->isChecked() ? QStringLiteral(" (chosen)") : QString())
+                        + QStringLiteral(" reads at ") + QString::number(ratio, 'f', 2);
+            }
+        }
         for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(trainer.shown())) {
             if (fault.widget && sheet->isAncestorOf(fault.widget)) {
                 faults << (chip.isEmpty() ? QStringLiteral("opened") : chip) + QStringLiteral(": ")
@@ -408,6 +422,53 @@ private Q_SLOTS:
             const double b = tarvex::test::relativeLuminance(face) + 0.05;
             QVERIFY2(std::max(a, b) / std::min(a, b) >= 4.5,
                 qPrintable(inkMatch.captured(1) + QStringLiteral(" on ") + face.name()));
+        }
+
+        // The age segments chosen each in turn, and back to the first one chosen: every segment's words
+        // read on what the window draws behind them, the chosen one's on its fill, once the lobby has
+        // faded in.
+        {
+            QVERIFY(tarvex::test::waitUntil([&] { return lobby->fadeValue() == 1.0; }));
+            const auto segments = [&] {
+                QList<QPushButton*> found;
+                for (QPushButton* button : historical::test::shownChildren<QPushButton>(lobby, QString())) {
+                    if (button->objectName().startsWith(QStringLiteral("championshipSimAge_"))) {
+                        found << button;
+                    }
+                }
+                return found;
+            };
+            QStringList keys;
+            QString chosenFirst;
+            for (QPushButton* segment : segments()) {
+                keys << segment->objectName();
+                if (segment->isChecked()) {
+                    chosenFirst = segment->objectName();
+                }
+            }
+            QVERIFY(keys.size() >= 2);
+            QVERIFY(!chosenFirst.isEmpty());
+            QStringList faults;
+            for (const QString& key : std::as_const(keys) + QStringList { chosenFirst }) {
+                QPushButton* choice = historical::test::shownChildren<QPushButton>(lobby, key).value(0);
+                QVERIFY(choice);
+                QTest::mouseClick(choice, Qt::LeftButton);
+                tarvex::test::spinFor(50);
+                for (QPushButton* segment : segments()) {
+                    QCOMPARE(segment->isChecked(), segment->objectName() == key);
+                    const QRect area = QRect(segment->mapTo(&trainer.shown(), QPoint(0, 0)), segment->size())
+                                           .adjusted(4, 3, -4, -3);
+                    // The window drawn whole: the page sits under its own drawing effect.
+                    const QImage drawn = trainer.shown().grab().toImage().copy(area);
+                    const double ratio = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+                    if (ratio < 4.5) {
+                        faults << key + QStringLiteral(" chosen: ") + segment->objectName()
+                                + QStringLiteral(" reads at ") + QString::number(ratio, 'f', 2);
+                    }
+                }
+            }
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+            QCOMPARE(lobby->selectedCompetition()->id, id);
         }
 
         // The competition picker opens on its own dark face: its title, headings and entries read on it

@@ -1,3 +1,4 @@
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/color_scheme.h"
 #include "shell/ui/dark_theme.h"
@@ -66,6 +67,8 @@ private Q_SLOTS:
     void theChosenChipAloneLooksChosen_data();
     void theChosenChipAloneLooksChosen();
     void aDisabledButtonIsNotDrawnOrange();
+    void buttonsReadInEveryThemeChosenOrNot_data();
+    void buttonsReadInEveryThemeChosenOrNot();
     void iconInColourKeepsTheDrawing();
     void labelsShowTheirTextAsPlainUnlessTheyAskForMarkup_data();
     void labelsShowTheirTextAsPlainUnlessTheyAskForMarkup();
@@ -742,6 +745,94 @@ void tst_Themes::aDisabledButtonIsNotDrawnOrange()
         const QColor face = tarvex::test::faceOf(tarvex::test::pictureColoursWithin(
             button->grab().toImage(), button->rect().adjusted(3, 3, -3, -3)));
         QVERIFY2(face != palette::primary, qPrintable(button->text() + QLatin1Char(' ') + face.name()));
+    }
+}
+
+namespace
+{
+
+enum class ButtonTheme { application, appDialog, light };
+
+// The words of button against what the frame draws behind them, its rounded corners left out.
+QImage drawnButton(QWidget& frame, QPushButton* button)
+{
+    return frame.grab(QRect(button->mapTo(&frame, QPoint(0, 0)), button->size()).adjusted(4, 3, -4, -3))
+        .toImage();
+}
+
+} // namespace
+
+void tst_Themes::buttonsReadInEveryThemeChosenOrNot_data()
+{
+    QTest::addColumn<int>("theme");
+    QTest::addColumn<bool>("checkable");
+    QTest::addColumn<bool>("checked");
+    QTest::addColumn<bool>("enabled");
+    for (const auto& [name, theme] :
+        { std::pair { "screen", ButtonTheme::application }, std::pair { "dialog", ButtonTheme::appDialog },
+            std::pair { "light sheet", ButtonTheme::light } }) {
+        QTest::addRow("%s: the chosen chip", name) << int(theme) << true << true << true;
+        QTest::addRow("%s: a chip not chosen", name) << int(theme) << true << false << true;
+        QTest::addRow("%s: the chosen chip, disabled", name) << int(theme) << true << true << false;
+        QTest::addRow("%s: a chip not chosen, disabled", name) << int(theme) << true << false << false;
+        // The theme's filled button takes the same fill and words as the chosen chip.
+        QTest::addRow("%s: a filled button", name) << int(theme) << false << false << true;
+        QTest::addRow("%s: a filled button, disabled", name) << int(theme) << false << false << false;
+    }
+}
+
+// Under each of the themes (the application's, the dark gold dialog's, the light sheets') a chip reads
+// on what is drawn behind its words, chosen or not, and so does the filled button that shares its
+// fill; a disabled one still reads and is drawn otherwise than its enabled twin.
+void tst_Themes::buttonsReadInEveryThemeChosenOrNot()
+{
+    QFETCH(int, theme);
+    QFETCH(bool, checkable);
+    QFETCH(bool, checked);
+    QFETCH(bool, enabled);
+    QWidget frame;
+    switch (ButtonTheme(theme)) {
+    case ButtonTheme::application:
+        break;
+    case ButtonTheme::appDialog:
+        // As the dialog's surface is themed, under the application's own theme.
+        frame.setObjectName(QStringLiteral("modalSurface"));
+        frame.setAttribute(Qt::WA_StyledBackground, true);
+        frame.setPalette(appDialogPalette());
+        frame.setStyleSheet(appDialogStyleSheet());
+        break;
+    case ButtonTheme::light:
+        appThemeData(&frame);
+        break;
+    }
+    auto* layout = new QHBoxLayout(&frame);
+    layout->setContentsMargins(32, 32, 32, 32);
+    QList<QPushButton*> buttons;
+    for (const bool on : { enabled, true }) {
+        auto* button = new QPushButton(QStringLiteral("Highest Score"), &frame);
+        button->setCheckable(checkable);
+        button->setChecked(checked);
+        button->setEnabled(on);
+        layout->addWidget(button);
+        buttons << button;
+    }
+    frame.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&frame));
+    const QImage drawn = drawnButton(frame, buttons.first());
+    const double ratio = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+    const QString reading
+        = QStringLiteral("%1 on %2 at %3")
+              .arg(tarvex::test::pictureInkWithin(drawn, drawn.rect()).name(),
+                  tarvex::test::faceOf(tarvex::test::pictureColoursWithin(drawn, drawn.rect())).name())
+              .arg(ratio, 0, 'f', 2);
+    QVERIFY2(ratio >= 4.5, qPrintable(reading));
+    if (!enabled) {
+        const QImage twin = drawnButton(frame, buttons.last());
+        const auto look = [](const QImage& image) {
+            return std::pair { tarvex::test::faceOf(tarvex::test::pictureColoursWithin(image, image.rect())),
+                tarvex::test::pictureInkWithin(image, image.rect()) };
+        };
+        QVERIFY2(look(drawn) != look(twin), qPrintable(reading));
     }
 }
 

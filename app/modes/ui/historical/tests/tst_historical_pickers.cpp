@@ -1,10 +1,13 @@
 #include "modes/ui/historical/gold_medalist_picker.h"
 #include "modes/ui/historical/opponent_picker.h"
 #include "modes/ui/historical/tests/shown_children.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -94,6 +97,43 @@ struct Sheet {
     }
 };
 
+// Puts the application under its own dark theme, as the running application does, until it goes.
+class ApplicationTheme
+{
+public:
+    ApplicationTheme()
+        : m_styleSheet(qApp->styleSheet())
+        , m_palette(QApplication::palette())
+    {
+        QApplication::setPalette(QPalette(shell::palette::background));
+        qApp->setStyleSheet(shell::darkStyleSheet());
+    }
+    ~ApplicationTheme()
+    {
+        qApp->setStyleSheet(m_styleSheet);
+        QApplication::setPalette(m_palette);
+    }
+    Q_DISABLE_COPY_MOVE(ApplicationTheme)
+
+private:
+    QString m_styleSheet;
+    QPalette m_palette;
+};
+
+// A chip's words against its face as the window draws them, with what lies behind a chip left
+// unfilled; the chip's rounded corners left out.
+QString chipReading(QWidget& window, QPushButton* chip, double* ratio)
+{
+    const QRect area = QRect(chip->mapTo(&window, QPoint(0, 0)), chip->size()).adjusted(4, 3, -4, -3);
+    const QImage drawn = window.grab(area).toImage();
+    const QHash<QRgb, int> colours = tarvex::test::pictureColoursWithin(drawn, drawn.rect());
+    *ratio = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
+    return QStringLiteral("%1%2: %3 on %4 at %5")
+        .arg(chip->objectName(), chip->isChecked() ? QStringLiteral(" (chosen)") : QString(),
+            tarvex::test::pictureInkWithin(drawn, drawn.rect()).name(), tarvex::test::faceOf(colours).name())
+        .arg(*ratio, 0, 'f', 2);
+}
+
 template <typename Result>
 QCoro::Task<> collectPick(QCoro::Task<std::optional<Result>> task, std::optional<std::optional<Result>>* out)
 {
@@ -107,6 +147,75 @@ class tst_HistoricalPickers : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void chosenChipsReadOnTheirFace_data()
+    {
+        QTest::addColumn<bool>("medalists");
+        QTest::addColumn<int>("generation");
+        for (const auto& [place, generation] : { std::pair { "desktop", PickerGeneration::desktop },
+                 std::pair { "lane", PickerGeneration::laneDisplay } }) {
+            QTest::addRow("gold medalist sort, %s", place) << true << int(generation);
+            QTest::addRow("opponent regions, %s", place) << false << int(generation);
+        }
+    }
+
+    // Under the application's theme, each chip of the sheet chosen in turn: the chosen one and the
+    // others read on what is drawn behind their words (white words on the orange fill read at 2.8 : 1).
+    void chosenChipsReadOnTheirFace()
+    {
+        QFETCH(bool, medalists);
+        QFETCH(int, generation);
+        const ApplicationTheme theme;
+        Sheet sheet;
+        QWidget* picker = nullptr;
+        std::optional<std::optional<HistoricalFinalist>> medalist;
+        std::optional<std::optional<HistoricalAthleteEntry>> opponent;
+        if (medalists) {
+            HistoricalFinalist finalist;
+            finalist.name = QStringLiteral("Mira Holt");
+            finalist.nation = QStringLiteral("GER");
+            finalist.rank = 1;
+            finalist.totalNumeric = 242.0;
+            finalist.date = QStringLiteral("2019-05-01");
+            collectPick(openGoldMedalistPicker(&sheet.window,
+                            GoldMedalistPickerInputs { { finalist }, QStringLiteral("International"),
+                                PickerGeneration(generation), nullptr, {}, {} }),
+                &medalist);
+            picker = sheet.waitForPicker<GoldMedalistPicker>();
+        } else {
+            collectPick(
+                openOpponentPicker(&sheet.window,
+                    OpponentPickerInputs { pickerOpponents(3), std::make_shared<QSet<QString>>(),
+                        [](QString, bool) -> QCoro::Task<> { co_return; }, PickerGeneration(generation) }),
+                &opponent);
+            picker = sheet.waitForPicker<OpponentPicker>();
+        }
+        QVERIFY(picker);
+        QList<QPushButton*> chips;
+        for (QPushButton* button : picker->findChildren<QPushButton*>()) {
+            if (button->isCheckable() && button->isVisible()) {
+                chips << button;
+            }
+        }
+        QVERIFY(chips.size() >= 2);
+        QStringList faults;
+        for (QPushButton* choice : std::as_const(chips)) {
+            if (!choice->isChecked()) {
+                QTest::mouseClick(choice, Qt::LeftButton);
+            }
+            QVERIFY(choice->isChecked());
+            tarvex::test::spinFor(50);
+            for (QPushButton* chip : std::as_const(chips)) {
+                QCOMPARE(chip->isChecked(), chip == choice);
+                double ratio = 0.0;
+                const QString reading = chipReading(sheet.window, chip, &ratio);
+                if (ratio < 4.5) {
+                    faults << reading;
+                }
+            }
+        }
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
     void opponentsPageAndStart()
     {
         Sheet sheet;
