@@ -229,7 +229,8 @@ private Q_SLOTS:
         const QImage drawn = f.window.grab().toImage();
         const QRect line(noPlayers->mapTo(&f.window, QPoint(0, 0)), noPlayers->size());
         const QColor ink = test::pictureInkWithin(drawn, line);
-        QVERIFY2(std::abs(ink.lightness() - shell::palette::textMuted.lightness()) <= 12, qPrintable(ink.name()));
+        QVERIFY2(
+            std::abs(ink.lightness() - shell::palette::textMuted.lightness()) <= 12, qPrintable(ink.name()));
         const double contrast = test::pictureContrastWithin(drawn, line);
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
         QVERIFY(!dialog->findChild<QComboBox*>(QStringLiteral("quickStartPlayer"))->isVisible());
