@@ -258,15 +258,20 @@ void tst_TvBioBlock::showsNothingWithoutLiveValues()
 
 void tst_TvBioBlock::liveFiguresAreDrawnInTheirColours_data()
 {
+    QTest::addColumn<bool>("review");
     QTest::addColumn<QString>("label");
     QTest::addColumn<QColor>("colour");
-    QTest::newRow("focus") << QStringLiteral("tvBioFocusValue") << tv_bio::kFocusCyan;
-    QTest::newRow("focus caption") << QStringLiteral("tvBioFocusLabel") << tv_bio::kFocusCyan;
-    QTest::newRow("heart rate") << QStringLiteral("tvBioBpm") << tv_bio::kHeartRed;
+    QTest::newRow("focus") << false << QStringLiteral("tvBioFocusValue") << tv_bio::kFocusCyan;
+    QTest::newRow("focus caption") << false << QStringLiteral("tvBioFocusLabel") << tv_bio::kFocusCyan;
+    QTest::newRow("heart rate") << false << QStringLiteral("tvBioBpm") << tv_bio::kHeartRed;
+    QTest::newRow("shot focus") << true << QStringLiteral("tvBioShotFocus") << tv_bio::kFocusCyan;
+    QTest::newRow("shot heart rate") << true << QStringLiteral("tvBioShotBpm") << tv_bio::kHeartRed;
+    QTest::newRow("shot blink") << true << QStringLiteral("tvBioShotBlink") << tv_bio::kBlinkAmber;
 }
 
 void tst_TvBioBlock::liveFiguresAreDrawnInTheirColours()
 {
+    QFETCH(bool, review);
     QFETCH(QString, label);
     QFETCH(QColor, colour);
     // Drawn under the application's theme, whose light text covers a colour given only to a palette.
@@ -274,6 +279,12 @@ void tst_TvBioBlock::liveFiguresAreDrawnInTheirColours()
     QVERIFY(QTest::qWaitForWindowExposed(&b.view));
     b.ticker.advance(5000);
     QVERIFY(b.showsLive());
+    if (review) {
+        b.view.setInputs({ .live = liveReadings(72, {}, 64), .review = reviewOf(1), .unit = 20.0 });
+        // Past the cross-fade, within the hold.
+        b.ticker.advance(1000);
+        QVERIFY(b.showsReview());
+    }
     auto* shown = b.view.findChild<QLabel*>(label);
     QVERIFY2(shown && shown->isVisible(), qPrintable(label));
     const QImage drawn = b.view.grab().toImage();
