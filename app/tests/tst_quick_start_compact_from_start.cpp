@@ -237,7 +237,8 @@ private Q_SLOTS:
         QVERIFY(helper != nullptr);
         // The built-in guest goes too.
         QCoro::waitFor(helper->database())->rawQuery(QStringLiteral("DELETE FROM players"));
-        auto* quickStart = dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("quickStartAllButton"));
+        auto* quickStart
+            = dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("quickStartAllButton"));
         QVERIFY(test::waitUntil([&] { return quickStart->isVisible() && quickStart->isEnabled(); }));
         QTest::mouseClick(quickStart, Qt::LeftButton);
         QLabel* noPlayers = nullptr;
