@@ -7,9 +7,11 @@
 #include "range/lane_tools/ui/quick_start_matrix.h"
 #include "range/lanes/ui/quick_start_all_dialog.h"
 #include "shell/service_locator.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/sqlite_tool.h"
@@ -18,6 +20,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+
+#include <cstdlib>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -217,6 +221,42 @@ private Q_SLOTS:
     }
 
     // Cancel and a tap outside the dialog close it; no lane is touched.
+    // With no player in the database the dialog says so, in its quiet grey: a colour set only on the
+    // line's palette was covered by the dialog's light text.
+    void withoutPlayersTheDialogSaysSoInItsQuietGrey()
+    {
+        test::TestHome home;
+        test::AppWindow app(QSize(1280, 560));
+        range::registerRangeLaneScreens(app.routes.roles, tarvex::test::registry());
+        range::registerRangeDashboard(
+            app.routes.roles, tarvex::test::registry(), tarvex::test::noDashboardPages);
+        std::unique_ptr<test::PracticeRangeTargets> fakes;
+        range::RangeDashboardScreen* dashboard = test::openConnectedPracticeDashboard(app, fakes);
+        QVERIFY(dashboard != nullptr);
+        auto helper = tarvex::test::registry().lookup<storage::DatabaseHelper>();
+        QVERIFY(helper != nullptr);
+        // The built-in guest goes too.
+        QCoro::waitFor(helper->database())->rawQuery(QStringLiteral("DELETE FROM players"));
+        auto* quickStart
+            = dashboard->targetControlsBar()->findChild<QPushButton*>(QStringLiteral("quickStartAllButton"));
+        QVERIFY(test::waitUntil([&] { return quickStart->isVisible() && quickStart->isEnabled(); }));
+        QTest::mouseClick(quickStart, Qt::LeftButton);
+        QLabel* noPlayers = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            auto* dialog = app.window.findChild<range::QuickStartAllDialog*>();
+            noPlayers = dialog ? dialog->findChild<QLabel*>(QStringLiteral("quickStartNoPlayers")) : nullptr;
+            return noPlayers != nullptr && noPlayers->isVisible();
+        }));
+        QCOMPARE(noPlayers->text(), QStringLiteral("No players found. Add a player first."));
+        const QImage drawn = app.window.grab().toImage();
+        const QRect line(noPlayers->mapTo(&app.window, QPoint(0, 0)), noPlayers->size());
+        const QColor ink = test::pictureInkWithin(drawn, line);
+        QVERIFY2(
+            std::abs(ink.lightness() - shell::palette::textMuted.lightness()) <= 12, qPrintable(ink.name()));
+        const double contrast = test::pictureContrastWithin(drawn, line);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+    }
+
     void cancelOrATapOutsideStartsNoLane_data()
     {
         QTest::addColumn<bool>("tapOutside");

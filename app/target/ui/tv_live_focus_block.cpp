@@ -36,11 +36,12 @@ QFont figureFont(double pixelSize)
     return font;
 }
 
+// The colour as the label's own sheet: the application's sheet gives every widget its light text,
+// which a palette colour does not outweigh, so the cyan focus and the red heart rate came out white.
+// Set before the label's own size, which is added to this sheet.
 void setLabelColour(QLabel* label, const QColor& colour)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb)));
 }
 
 } // namespace

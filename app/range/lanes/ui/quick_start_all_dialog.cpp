@@ -86,9 +86,9 @@ QuickStartAllDialog::QuickStartAllDialog(int laneCount, shell::RangeType range,
     connect(m_playerList, &QComboBox::activated, this, [this](int index) { selectPlayer(index); });
     layout->addWidget(m_playerList);
     m_noPlayers->setObjectName(QStringLiteral("quickStartNoPlayers"));
-    QPalette muted = m_noPlayers->palette();
-    muted.setColor(QPalette::WindowText, shell::palette::textMuted);
-    m_noPlayers->setPalette(muted);
+    // The dialog's quiet words: its sheet gives every label the light text, which a palette colour
+    // does not outweigh, so the line came out as bright as the headings.
+    m_noPlayers->setProperty("muted", true);
     layout->addWidget(m_noPlayers);
 
     layout->addWidget(quickStartHeading(QStringLiteral("Event"), this));

@@ -173,6 +173,12 @@ void tst_Themes::textStyleWinsOverTheApplicationStyleSheet()
     QCOMPARE(label->palette().color(QPalette::WindowText), QColor(0x6B, 0x72, 0x80));
     QCOMPARE(label->font().pixelSize(), 20);
     QCOMPARE(int(label->font().weight()), 700);
+    // And it is drawn so: the application's light text does not cover it.
+    label->adjustSize();
+    host.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&host));
+    const QImage drawn = host.grab().toImage();
+    QCOMPARE(tarvex::test::pictureInkWithin(drawn, label->geometry()), QColor(0x6B, 0x72, 0x80));
 }
 
 void tst_Themes::requestedFamiliesResolveToBundledFaces_data()

@@ -3,6 +3,8 @@
 #include "target/ui/tv_shot_review_block.h"
 
 #include "shell/ui/manual_ticker.h"
+#include "target/ui/tv_bio_colours.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/test_home.h"
 
 #include <QLabel>
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void focusEasesToTheLiveValue();
     void heartPulsesOnlyWithAHeartRate();
     void showsNothingWithoutLiveValues();
+    void liveFiguresAreDrawnInTheirColours_data();
+    void liveFiguresAreDrawnInTheirColours();
     void reviewCardShowsTheShotValues_data();
     void reviewCardShowsTheShotValues();
     void reviewTraceRedrawsOnlyForANewCurveOrMarker();
@@ -250,6 +254,44 @@ void tst_TvBioBlock::showsNothingWithoutLiveValues()
     QVERIFY(!b.view.shownCard());
     QCOMPARE(b.view.height(), 0);
     QVERIFY(b.card("tvBioLive")->isHidden());
+}
+
+void tst_TvBioBlock::liveFiguresAreDrawnInTheirColours_data()
+{
+    QTest::addColumn<bool>("review");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QColor>("colour");
+    QTest::newRow("focus") << false << QStringLiteral("tvBioFocusValue") << tv_bio::kFocusCyan;
+    QTest::newRow("focus caption") << false << QStringLiteral("tvBioFocusLabel") << tv_bio::kFocusCyan;
+    QTest::newRow("heart rate") << false << QStringLiteral("tvBioBpm") << tv_bio::kHeartRed;
+    QTest::newRow("shot focus") << true << QStringLiteral("tvBioShotFocus") << tv_bio::kFocusCyan;
+    QTest::newRow("shot heart rate") << true << QStringLiteral("tvBioShotBpm") << tv_bio::kHeartRed;
+    QTest::newRow("shot blink") << true << QStringLiteral("tvBioShotBlink") << tv_bio::kBlinkAmber;
+}
+
+void tst_TvBioBlock::liveFiguresAreDrawnInTheirColours()
+{
+    QFETCH(bool, review);
+    QFETCH(QString, label);
+    QFETCH(QColor, colour);
+    // Drawn under the application's theme, whose light text covers a colour given only to a palette.
+    Block b({ .live = liveReadings(72, {}, 64), .unit = 20.0 });
+    QVERIFY(QTest::qWaitForWindowExposed(&b.view));
+    b.ticker.advance(5000);
+    QVERIFY(b.showsLive());
+    if (review) {
+        b.view.setInputs({ .live = liveReadings(72, {}, 64), .review = reviewOf(1), .unit = 20.0 });
+        // Past the cross-fade, within the hold.
+        b.ticker.advance(1000);
+        QVERIFY(b.showsReview());
+    }
+    auto* shown = b.view.findChild<QLabel*>(label);
+    QVERIFY2(shown && shown->isVisible(), qPrintable(label));
+    const QImage drawn = b.view.grab().toImage();
+    const QColor ink
+        = tarvex::test::pictureInkWithin(drawn, QRect(shown->mapTo(&b.view, QPoint(0, 0)), shown->size()));
+    const int hueApart = std::abs(ink.hue() - colour.hue());
+    QVERIFY2(ink.saturation() >= 150 && std::min(hueApart, 360 - hueApart) <= 10, qPrintable(ink.name()));
 }
 
 void tst_TvBioBlock::reviewCardShowsTheShotValues_data()

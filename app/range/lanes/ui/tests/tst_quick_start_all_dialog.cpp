@@ -5,6 +5,7 @@
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
 
@@ -14,6 +15,8 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
+
+#include <cstdlib>
 
 using namespace tarvex;
 using namespace tarvex::range;
@@ -220,7 +223,16 @@ private Q_SLOTS:
         QuickStartAllDialog* dialog = f.dialog();
         QVERIFY(dialog != nullptr);
         QTest::qWait(20);
-        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("quickStartNoPlayers"))->isVisible());
+        auto* noPlayers = dialog->findChild<QLabel*>(QStringLiteral("quickStartNoPlayers"));
+        QVERIFY(noPlayers->isVisible());
+        // The line is drawn in the quiet grey, not in the headings' light text, and still reads.
+        const QImage drawn = f.window.grab().toImage();
+        const QRect line(noPlayers->mapTo(&f.window, QPoint(0, 0)), noPlayers->size());
+        const QColor ink = test::pictureInkWithin(drawn, line);
+        QVERIFY2(
+            std::abs(ink.lightness() - shell::palette::textMuted.lightness()) <= 12, qPrintable(ink.name()));
+        const double contrast = test::pictureContrastWithin(drawn, line);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
         QVERIFY(!dialog->findChild<QComboBox*>(QStringLiteral("quickStartPlayer"))->isVisible());
         dialog->selectEvent(training::EventType::airPistol10m);
         QVERIFY(!dialog->startButton()->isEnabled());
