@@ -137,7 +137,7 @@ LaneWaitingScreen::LaneWaitingScreen(
     barLayout->addWidget(m_title, 1);
     auto* snapshots = new QToolButton(bar);
     snapshots->setObjectName(QStringLiteral("waitingSnapshots"));
-    snapshots->setIcon(shell::kitIcon(shell::KitIcon::picture, laneSurface::text, 24));
+    snapshots->setIcon(shell::kitIcon(shell::KitIcon::targetCross, laneSurface::text, 24));
     snapshots->setIconSize(QSize(24, 24));
     snapshots->setToolTip(QStringLiteral("Practice Snapshots"));
     snapshots->setAccessibleName(snapshots->toolTip());

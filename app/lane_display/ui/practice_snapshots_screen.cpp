@@ -326,7 +326,7 @@ PracticeSnapshotsScreen::PracticeSnapshotsScreen(
     emptyColumn->addStretch(1);
     auto* emptySign = new QLabel(empty);
     emptySign->setObjectName(QStringLiteral("snapshotsEmptySign"));
-    emptySign->setPixmap(shell::kitIcon(shell::KitIcon::picture, laneSurface::muted, 64).pixmap(64, 64));
+    emptySign->setPixmap(shell::kitIcon(shell::KitIcon::targetCross, laneSurface::muted, 64).pixmap(64, 64));
     emptyColumn->addWidget(emptySign, 0, Qt::AlignHCenter);
     for (QLabel* line : { solo::styledLabel(QStringLiteral("No practice snapshots yet"), 18, 600, Qt::white,
                               empty, QStringLiteral("snapshotsEmptyTitle")),

@@ -314,7 +314,7 @@ void StandalonePanel::rebuildSaveLine()
     }
     const bool athlete = std::holds_alternative<players::Player>(*m_shooter);
     training::SoloSessionRecorder* recorder = m_service.recorder();
-    shell::KitIcon sign = shell::KitIcon::camera;
+    shell::KitIcon sign = shell::KitIcon::targetCross;
     QString text;
     QColor colour;
     if (athlete && recorder != nullptr && recorder->lastError()) {

@@ -933,7 +933,7 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintAccountOrCardIcon(p, icon);
     } else if (icon <= KitIcon::remove) {
         paintConnectionShape(p, icon);
-    } else if (icon >= KitIcon::printer && icon <= KitIcon::camera) {
+    } else if (icon >= KitIcon::printer && icon <= KitIcon::copy) {
         paintSharingIcon(p, icon);
     } else if (icon >= KitIcon::trendingDown && icon <= KitIcon::dash) {
         paintFigureIcon(p, icon);

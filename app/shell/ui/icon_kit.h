@@ -142,11 +142,6 @@ enum class KitIcon {
     qrCode,
     // Two sheets, one over the other: copy to the clipboard.
     copy,
-    // The cloud with an arrow going up into it: a copy handed up to the controller.
-    cloudUpload,
-    // A framed picture with its hill and sun, and a camera: snapshots kept and taken.
-    picture,
-    camera,
     // The analysis summary tiles' figures: falling trend, half-on-half arrows, the average and a
     // neutral dash.
     trendingDown,

@@ -7,8 +7,8 @@ class QPainter;
 namespace tarvex::shell
 {
 
-// The signs of printing, the web copy and sending up to it, a code to scan, the clipboard, a picture
-// and a camera, drawn on the kit's 24-unit grid with the pen the grid set.
+// The signs of printing, the web copy, a code to scan and the clipboard, drawn on the kit's 24-unit
+// grid with the pen the grid set.
 void paintSharingIcon(QPainter& p, KitIcon icon);
 
 } // namespace tarvex::shell

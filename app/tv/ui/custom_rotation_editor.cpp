@@ -352,7 +352,7 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     m_share = new QToolButton(this);
     m_share->setObjectName(QStringLiteral("rotationShare"));
     m_share->setToolTip(QStringLiteral("Share to Controller"));
-    m_share->setIcon(shell::kitIcon(shell::KitIcon::cloudUpload, Qt::white, 24));
+    m_share->setIcon(shell::kitIcon(shell::KitIcon::send, Qt::white, 24));
     m_share->setIconSize(QSize(24, 24));
     m_share->setAccessibleName(m_share->toolTip());
     m_share->setAutoRaise(true);

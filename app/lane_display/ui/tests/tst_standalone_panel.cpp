@@ -268,7 +268,7 @@ private Q_SLOTS:
         QCOMPARE(t.saveLine(), QStringLiteral("Saved to this athlete's history, analysis and coaching"));
     }
 
-    // The save line opens with the kit's sign in its own colour (a camera for a snapshot only, a check
+    // The save line opens with the kit's sign in its own colour (the target for a snapshot only, a check
     // once it is saved) and the shooter choices carry the kit's lock and star, not picture characters
     // the tablet's fonts drew in colour or as boxes.
     void theSaveLineAndTheShooterChoicesShowTheKitsSigns()
@@ -278,7 +278,7 @@ private Q_SLOTS:
         t.open();
         auto* sign = t.panel->findChild<QLabel*>(QStringLiteral("standaloneSaveSign"));
         QVERIFY(sign != nullptr && !sign->pixmap().isNull());
-        QCOMPARE(sign->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::camera));
+        QCOMPARE(sign->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::targetCross));
         auto* choice = t.panel->findChild<QComboBox*>(QStringLiteral("standaloneShooter"));
         QCOMPARE(choice->count(), 2);
         for (int i = 0; i < choice->count(); ++i) {
