@@ -217,6 +217,18 @@ private Q_SLOTS:
         QCOMPARE(w.texts(board, QStringLiteral("nameLine")),
             (QStringList {
                 QStringLiteral("11 · Arin"), QStringLiteral("12 · Brisa"), QStringLiteral("Zoe") }));
+        // The three sections' titles lead with the kit's painted medal, hourglass and person.
+        QCOMPARE(w.texts(board, QStringLiteral("sectionTitle")),
+            (QStringList { QStringLiteral("Leaderboard"), QStringLiteral("Assigned — not yet fired"),
+                QStringLiteral("Unassigned") }));
+        QList<int> signs;
+        for (QLabel* sign : board->findChildren<QLabel*>(QStringLiteral("sectionSign"))) {
+            QVERIFY(sign->text().isEmpty() && !sign->pixmap().isNull());
+            signs << sign->property("sign").toInt();
+        }
+        QCOMPARE(signs,
+            (QList<int> { static_cast<int>(shell::KitIcon::medal),
+                static_cast<int>(shell::KitIcon::hourglass), static_cast<int>(shell::KitIcon::person) }));
 
         w.db->execute(
             QStringLiteral(
