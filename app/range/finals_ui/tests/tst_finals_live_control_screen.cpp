@@ -410,6 +410,8 @@ private Q_SLOTS:
         QCOMPARE(card.valueText(), QStringLiteral("6s"));
         card.slider()->setValue(0);
         QCOMPARE(card.findChild<QLabel*>(QStringLiteral("championHoldValue"))->text(), QStringLiteral("Off"));
+        auto* sign = card.findChild<QLabel*>(QStringLiteral("championHoldSign"));
+        QVERIFY(sign != nullptr && sign->text().isEmpty() && !sign->pixmap().isNull());
         QVERIFY(tarvex::test::waitUntil([] { return shell::finalsChampionHoldSeconds() == 0; }));
         QCOMPARE(storedSettings().finalsChampionHoldSeconds, 0);
         ChampionHoldCard again(m_settings);
