@@ -393,6 +393,9 @@ private Q_SLOTS:
 
         auto* ld = screen->titleBar()->findChild<LdStandingsSwitch*>();
         QVERIFY(ld->isOn());
+        // Its words and the kit's painted list, no trigram character.
+        QCOMPARE(ld->text(), QStringLiteral("LD"));
+        QVERIFY(!ld->icon().isNull());
         QTest::mouseClick(ld, Qt::LeftButton);
         QVERIFY(!ld->isOn());
         QVERIFY(!shell::finalsLdStandingsEnabled());
