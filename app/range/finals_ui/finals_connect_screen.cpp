@@ -247,9 +247,14 @@ void FinalsConnectScreen::rebuild()
     auto* chips = new QHBoxLayout;
     for (int lane : m_finalists) {
         const bool live = connected.contains(lane);
+        // A linked lane leads with the kit's painted check, one waiting with a plain ring.
         QLabel* chip = makeLabel(QStringLiteral("laneChip_%1").arg(lane),
-            (live ? QStringLiteral("\u2714 L") : QStringLiteral("\u25CB L")) + QString::number(lane),
-            m_content, 0, live, live ? kConnectGreen : kConnectGrey);
+            (live ? QStringLiteral("L") : QStringLiteral("\u25CB L")) + QString::number(lane), m_content, 0,
+            live, live ? kConnectGreen : kConnectGrey);
+        if (live) {
+            chips->addWidget(makeSignLabel(QStringLiteral("laneChipSign_%1").arg(lane), shell::KitIcon::check,
+                m_content, 14, kConnectGreen));
+        }
         chips->addWidget(chip);
     }
     chips->addStretch(1);

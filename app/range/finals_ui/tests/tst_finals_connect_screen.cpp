@@ -10,6 +10,7 @@
 #include "range/controller/tests/controller_fixture.h"
 #include "target/connection/tests/loopback_scan.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -196,6 +197,11 @@ private Q_SLOTS:
         for (QLabel* mark : marks) {
             QVERIFY(mark->text().isEmpty() && !mark->pixmap().isNull());
         }
+        // The finalist chips: a linked lane's check is painted, its chip says the lane alone.
+        QCOMPARE(rig.text(QStringLiteral("laneChip_1")), QStringLiteral("L1"));
+        auto* check = rig.nav->top()->findChild<QLabel*>(QStringLiteral("laneChipSign_1"));
+        QVERIFY(check != nullptr && !check->pixmap().isNull());
+        QVERIFY(!tarvex::test::holdsPictureCharacter(rig.text(QStringLiteral("laneChip_7"))));
         // The scan finds the spare in its own time; the count settles once it has.
         QVERIFY(tarvex::test::waitUntil(
             [&] { return rig.text(QStringLiteral("connectAllButton")) == QStringLiteral("CONNECT ALL (1)"); }));
