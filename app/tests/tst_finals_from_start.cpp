@@ -764,7 +764,9 @@ private Q_SLOTS:
             }
         }
         for (auto* button : column->findChildren<QToolButton*>()) {
-            if (button->isVisible() && button->text() == QStringLiteral("\u2715")) {
+            // The panel's close draws the kit's cross; its tooltip names it.
+            if (button->isVisible() && button->toolTip() == QStringLiteral("Close")
+                && !button->icon().isNull()) {
                 closes << button;
             }
         }

@@ -210,8 +210,8 @@ private Q_SLOTS:
             QStringList { QStringLiteral("Relay 1 Complete") });
         QCOMPARE(
             app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteReport")),
-            (QStringList { QStringLiteral("\u2713 Safety Record \u2014 Relay_1_Scoresheets.pdf"),
-                QStringLiteral("\u2713 Relay Summary \u2014 Relay_1_Results.pdf") }));
+            (QStringList { QStringLiteral("Safety Record \u2014 Relay_1_Scoresheets.pdf"),
+                QStringLiteral("Relay Summary \u2014 Relay_1_Results.pdf") }));
         QCOMPARE(app.sql(QStringLiteral("SELECT status FROM relays")), QStringLiteral("completed"));
         QCOMPARE(app.sql(QStringLiteral("SELECT group_concat(shotsFired || ':' || status, ',') FROM (SELECT * FROM "
                                         "player_assignments ORDER BY laneNumber)")),

@@ -173,8 +173,8 @@ private Q_SLOTS:
             QStringList { QStringLiteral("PDFs saved to Tarvex Results:") });
         QCOMPARE(
             app.dialogTexts(QStringLiteral("relayCompleteDialog"), QStringLiteral("relayCompleteReport")),
-            (QStringList { QStringLiteral("\u2713 Safety Record \u2014 Relay_1_Scoresheets.pdf"),
-                QStringLiteral("\u2713 Relay Summary \u2014 Relay_1_Results.pdf") }));
+            (QStringList { QStringLiteral("Safety Record \u2014 Relay_1_Scoresheets.pdf"),
+                QStringLiteral("Relay Summary \u2014 Relay_1_Results.pdf") }));
         const QString folder = Paths::documents() + QStringLiteral("/Tarvex Results/Winter_Cup/");
         const QString sheets = folder + QStringLiteral("Relay_1_Scoresheets.pdf");
         QCOMPARE(tarvex::test::pdfPageCountOf(sheets), 8);

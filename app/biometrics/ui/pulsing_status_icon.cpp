@@ -20,9 +20,9 @@ QEasingCurve pulseEase()
 
 } // namespace
 
-PulsingStatusIcon::PulsingStatusIcon(QString glyph, double size, QColor colour, QWidget* parent)
+PulsingStatusIcon::PulsingStatusIcon(shell::KitIcon sign, double size, QColor colour, QWidget* parent)
     : QWidget(parent)
-    , m_glyph(std::move(glyph))
+    , m_sign(sign)
     , m_size(size)
     , m_colour(std::move(colour))
 {
@@ -37,10 +37,10 @@ PulsingStatusIcon::PulsingStatusIcon(QString glyph, double size, QColor colour, 
     setFixedSize(sizeHint());
 }
 
-void PulsingStatusIcon::setGlyph(const QString& glyph)
+void PulsingStatusIcon::setSign(shell::KitIcon sign)
 {
-    if (glyph != m_glyph) {
-        m_glyph = glyph;
+    if (sign != m_sign) {
+        m_sign = sign;
         update();
     }
 }
@@ -68,15 +68,12 @@ void PulsingStatusIcon::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
     const QPointF centre = QRectF(rect()).center();
     painter.translate(centre);
     painter.scale(scale(), scale());
-    QFont font = painter.font();
-    font.setPixelSize(std::max(1, static_cast<int>(m_size * 0.8)));
-    painter.setFont(font);
-    painter.setPen(m_colour);
-    painter.drawText(QRectF(-m_size / 2, -m_size / 2, m_size, m_size), Qt::AlignCenter, m_glyph);
+    // The kit's painted sign: the machine's fonts draw picture characters in colour or as boxes.
+    const double side = m_size * 0.8;
+    shell::paintKitIcon(painter, m_sign, QRectF(-side / 2, -side / 2, side, side), m_colour);
 }
 
 } // namespace tarvex::biometrics

@@ -17,6 +17,7 @@
 #include "lane_display/zero_review_log_writer.h"
 #include "platform/debug_log.h"
 #include "platform/preference_store.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
@@ -66,8 +67,10 @@ ConnectionLostView::ConnectionLostView(
     auto* layout = new QVBoxLayout(this);
     layout->setAlignment(Qt::AlignCenter);
     layout->setSpacing(16);
-    auto* icon = solo::styledLabel(
-        QStringLiteral("⛓"), 96, 400, solo::soloColours::red, this, QStringLiteral("connectionLostIcon"));
+    // The kit's broken link in red: the tablet's fonts draw the chain character in colour or as a box.
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("connectionLostIcon"));
+    icon->setPixmap(shell::kitIcon(shell::KitIcon::linkOff, solo::soloColours::red, 96).pixmap(96, 96));
     icon->setAlignment(Qt::AlignCenter);
     layout->addWidget(icon);
     auto* title = solo::styledLabel(QStringLiteral("Connection Lost"), 32, 700, laneSurface::text, this,
@@ -83,8 +86,8 @@ ConnectionLostView::ConnectionLostView(
     buttons->setSpacing(16);
     auto* back = tintedButton(QStringLiteral("←"), QStringLiteral("BACK"), laneSurface::muted, this,
         QStringLiteral("connectionLostBack"));
-    auto* reconnect = tintedButton(QStringLiteral("⟳"), QStringLiteral("RECONNECT"), solo::soloColours::blue,
-        this, QStringLiteral("connectionLostReconnect"));
+    auto* reconnect = tintedSignButton(shell::KitIcon::refresh, QStringLiteral("RECONNECT"),
+        solo::soloColours::blue, this, QStringLiteral("connectionLostReconnect"));
     connect(back, &QPushButton::clicked, this, [onBack = std::move(onBack)] {
         if (onBack) {
             onBack();

@@ -2,6 +2,7 @@
 
 #include "biometrics/band/velorin_band_service.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/own_font.h"
 #include "shell/ui/readable_text.h"
@@ -30,10 +31,11 @@ HeadbandSheet::HeadbandSheet(
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 16, 20, 16);
     auto* header = new QHBoxLayout;
-    auto* icon = new QLabel(QStringLiteral("🧠"), this);
-    QFont iconFont = icon->font();
-    iconFont.setPixelSize(28);
-    shell::setOwnFont(icon, iconFont);
+    // The kit's painted head in the text's ink: the tablet's fonts draw the brain character in colour
+    // or as an empty box.
+    auto* icon = new QLabel(this);
+    icon->setObjectName(QStringLiteral("headbandSheetSign"));
+    icon->setPixmap(shell::kitIcon(shell::KitIcon::psychology, shell::palette::text, 28).pixmap(28, 28));
     header->addWidget(icon);
     auto* names = new QVBoxLayout;
     auto* name = new QLabel(m_band.connectedDeviceName.value().value_or(QStringLiteral("Velorin")), this);

@@ -51,6 +51,16 @@ QPushButton* lanePageBarButton(
     return button;
 }
 
+QPushButton* lanePageSignButton(
+    shell::KitIcon sign, const QString& tooltip, const QString& objectName, QWidget* parent)
+{
+    QPushButton* button = lanePageBarButton(QString(), tooltip, objectName, parent);
+    button->setIcon(shell::kitIcon(sign, Qt::white, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setAccessibleName(tooltip);
+    return button;
+}
+
 QHBoxLayout* lanePageTitleBar(QWidget* page, const QString& title, const QString& titleName,
     const QString& backName, std::function<void()> onBack, QWidget* trailing)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 #include <QString>
 
@@ -29,5 +31,8 @@ void dropLayoutContent(QLayout* layout);
 // A flat glyph button of a title bar.
 QPushButton* lanePageBarButton(
     const QString& glyph, const QString& tooltip, const QString& objectName, QWidget* parent);
+// The same button showing the kit's painted sign in white, its tooltip also its accessible name.
+QPushButton* lanePageSignButton(
+    shell::KitIcon sign, const QString& tooltip, const QString& objectName, QWidget* parent);
 
 } // namespace tarvex::lane_display

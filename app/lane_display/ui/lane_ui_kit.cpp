@@ -3,8 +3,11 @@
 #include "solo/views/panel_style.h"
 
 #include <QFont>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace tarvex::lane_display
 {
@@ -37,6 +40,16 @@ QPushButton* tintedButton(const QString& glyph, const QString& text, const QColo
     button->setCursor(Qt::PointingHandCursor);
     button->setProperty("label", text);
     tintButton(button, colour);
+    return button;
+}
+
+QPushButton* tintedSignButton(shell::KitIcon sign, const QString& text, const QColor& colour, QWidget* parent,
+    const QString& objectName)
+{
+    QPushButton* button = tintedButton(QString(), text, colour, parent, objectName);
+    const int side = std::max(16, QFontMetrics(button->font()).height());
+    button->setIcon(shell::kitIcon(sign, colour, side));
+    button->setIconSize(QSize(side, side));
     return button;
 }
 

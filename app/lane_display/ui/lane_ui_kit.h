@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 #include <QString>
@@ -27,6 +28,10 @@ inline const QColor& muted = shell::palette::textMuted;
 void styleMonospaceLabel(QLabel* label, double pixelSize, int weight, const QColor& colour);
 // A button whose icon glyph and label take its colour over a 15 % tint of it.
 QPushButton* tintedButton(const QString& glyph, const QString& text, const QColor& colour, QWidget* parent,
+    const QString& objectName);
+// The same with the kit's painted sign before the label, in the label's colour: the tablet's fonts
+// draw picture characters in colour or as empty boxes.
+QPushButton* tintedSignButton(shell::KitIcon sign, const QString& text, const QColor& colour, QWidget* parent,
     const QString& objectName);
 void tintButton(QPushButton* button, const QColor& colour);
 // The colour at the given share of its opacity, for style sheets.

@@ -6,6 +6,7 @@
 #include "lane_display/ui/lane_mode_views.h"
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/practice_entry_points.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "solo/views/panel_style.h"
 #include "target/ui/zoomable_target_view.h"
@@ -56,19 +57,43 @@ QLabel* waitChip(const QString& text, const QColor& colour, QWidget* parent, con
     return chip;
 }
 
+// The green "Ready" chip: the kit's check before the word, both in the chip's green on its tint.
+QWidget* readyChip(QWidget* parent)
+{
+    const QColor& green = solo::soloColours::green;
+    auto* chip = new QWidget(parent);
+    chip->setObjectName(QStringLiteral("waitingReady"));
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setStyleSheet(
+        QStringLiteral("#waitingReady { background: %1; border: 1px solid %2; border-radius: 12px; }")
+            .arg(laneCss(green, 0.15), laneCss(green, 0.6)));
+    chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Maximum);
+    auto* line = new QHBoxLayout(chip);
+    line->setContentsMargins(12, 4, 12, 4);
+    line->setSpacing(6);
+    auto* check = new QLabel(chip);
+    check->setObjectName(QStringLiteral("waitingReadySign"));
+    check->setPixmap(shell::kitIcon(shell::KitIcon::check, green, 16).pixmap(16, 16));
+    line->addWidget(check);
+    line->addWidget(
+        solo::styledLabel(QStringLiteral("Ready"), 14, 700, green, chip, QStringLiteral("waitingReadyText")));
+    return chip;
+}
+
 } // namespace
 
 WaitingStatus waitingStatusFor(bool standalone, bool controllerVerified)
 {
     if (standalone) {
-        return { QStringLiteral("📡"), solo::soloColours::green, QStringLiteral("Connected to Target"),
+        return { shell::KitIcon::accessPoint, solo::soloColours::green, QStringLiteral("Connected to Target"),
             QStringLiteral("Controller not available.\nYou can start standalone session to receive shots.") };
     }
     if (!controllerVerified) {
-        return { QStringLiteral("📡"), solo::soloColours::blue, QStringLiteral("Connecting to Controller"),
+        return { shell::KitIcon::accessPoint, solo::soloColours::blue,
+            QStringLiteral("Connecting to Controller"),
             QStringLiteral("Verifying connection with Range Controller...") };
     }
-    return { QStringLiteral("⏳"), solo::soloColours::green, QStringLiteral("Waiting for Session"),
+    return { shell::KitIcon::hourglass, solo::soloColours::green, QStringLiteral("Waiting for Session"),
         QStringLiteral("Range Controller will configure this display") };
 }
 
@@ -112,8 +137,10 @@ LaneWaitingScreen::LaneWaitingScreen(
     barLayout->addWidget(m_title, 1);
     auto* snapshots = new QToolButton(bar);
     snapshots->setObjectName(QStringLiteral("waitingSnapshots"));
-    snapshots->setText(QStringLiteral("🖼"));
+    snapshots->setIcon(shell::kitIcon(shell::KitIcon::targetCross, laneSurface::text, 24));
+    snapshots->setIconSize(QSize(24, 24));
     snapshots->setToolTip(QStringLiteral("Practice Snapshots"));
+    snapshots->setAccessibleName(snapshots->toolTip());
     snapshots->setAutoRaise(true);
     connect(snapshots, &QToolButton::clicked, this, [this] { openPracticeSnapshots(this, m_environment); });
     barLayout->addWidget(snapshots);
@@ -265,12 +292,17 @@ QWidget* LaneWaitingScreen::unconfiguredBody()
     const WaitingStatus status = waitingStatusFor(m_service.standaloneMode(), state.controllerVerified);
     QWidget* icon = nullptr;
     if (m_service.standaloneMode()) {
-        icon = waitLabel(status.icon, 48 * scale, 400, status.colour, card, QStringLiteral("waitingStatusIcon"));
+        const int side = qRound(48 * scale);
+        auto* still = new QLabel(card);
+        still->setObjectName(QStringLiteral("waitingStatusIcon"));
+        still->setPixmap(shell::kitIcon(status.sign, status.colour, side).pixmap(side, side));
+        still->setAlignment(Qt::AlignCenter);
+        icon = still;
     } else {
         // Connecting and waiting breathe: something is awaited.
         QColor faded = status.colour;
         faded.setAlphaF(0.6f);
-        icon = new biometrics::PulsingStatusIcon(status.icon, m_wide ? 80 : 64, faded, card);
+        icon = new biometrics::PulsingStatusIcon(status.sign, m_wide ? 80 : 64, faded, card);
         icon->setObjectName(QStringLiteral("waitingStatusIcon"));
     }
     QLabel* title = waitLabel(
@@ -320,7 +352,7 @@ QWidget* LaneWaitingScreen::unconfiguredBody()
 
     if (m_service.standaloneMode()) {
         outer->addWidget(buildStandalonePanel(m_service, m_environment, columnBox));
-        QPushButton* academy = tintedButton(QStringLiteral("🎓"), QStringLiteral("TX ACADEMY"),
+        QPushButton* academy = tintedSignButton(shell::KitIcon::schoolCap, QStringLiteral("TX ACADEMY"),
             solo::soloColours::blue, columnBox, QStringLiteral("standalone_open_academy"));
         connect(academy, &QPushButton::clicked, this, [this] {
             if (m_actions.onOpenAcademy) {
@@ -329,7 +361,7 @@ QWidget* LaneWaitingScreen::unconfiguredBody()
         });
         outer->addWidget(academy, 0, Qt::AlignHCenter);
     } else if (!state.controllerVerified) {
-        QPushButton* retry = tintedButton(QStringLiteral("⟳"), QStringLiteral("RETRY CONNECTION"),
+        QPushButton* retry = tintedSignButton(shell::KitIcon::refresh, QStringLiteral("RETRY CONNECTION"),
             solo::soloColours::blue, columnBox, QStringLiteral("waitingRetry"));
         connect(retry, &QPushButton::clicked, this, [this] { m_service.connection().verifyController(); });
         outer->addWidget(retry, 0, Qt::AlignHCenter);
@@ -378,9 +410,7 @@ QWidget* LaneWaitingScreen::configuredBody()
     chips->addWidget(waitChip(modeName, solo::soloColours::green, right, QStringLiteral("waitingModeChip")));
     chips->addStretch();
     column->addLayout(chips);
-    column->addWidget(
-        waitChip(QStringLiteral("✓ Ready"), solo::soloColours::green, right, QStringLiteral("waitingReady")),
-        0, Qt::AlignHCenter);
+    column->addWidget(readyChip(right), 0, Qt::AlignHCenter);
     column->addWidget(waitLabel(QStringLiteral("Waiting for session start"), 16 * scale, 400,
         laneSurface::muted, right, QStringLiteral("waitingForStart")));
     if (m_waitFlag) {

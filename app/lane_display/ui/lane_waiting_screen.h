@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include "lane_display/display_state.h"
 #include "lane_display/lane_practice.h"
 #include "lane_display/ui/lane_display_environment.h"
@@ -19,7 +21,7 @@ class DisplayStateService;
 
 // The status block of the unconfigured card.
 struct WaitingStatus {
-    QString icon;
+    shell::KitIcon sign;
     QColor colour;
     QString title;
     QString text;

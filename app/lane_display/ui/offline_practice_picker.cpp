@@ -78,7 +78,7 @@ ProfileSectionHeader::ProfileSectionHeader(const QString& title, const QString& 
         subtitle, 12, 400, laneSurface::muted, this, QStringLiteral("profileSectionSubtitle")));
 }
 
-ProfileListTile::ProfileListTile(const QString& mark, const QString& name, const QString& subtitle,
+ProfileListTile::ProfileListTile(shell::KitIcon mark, const QString& name, const QString& subtitle,
     std::function<void()> onTap, std::function<void()> onLongPress, QWidget* parent)
     : QWidget(parent)
     , m_name(name)
@@ -92,7 +92,10 @@ ProfileListTile::ProfileListTile(const QString& mark, const QString& name, const
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 6, 16, 6);
     row->setSpacing(12);
-    auto* markLabel = solo::styledLabel(mark, 20, 400, Qt::white, this, QStringLiteral("profileTileMark"));
+    auto* markLabel = new QLabel(this);
+    markLabel->setObjectName(QStringLiteral("profileTileMark"));
+    markLabel->setPixmap(shell::kitIcon(mark, Qt::white, 22).pixmap(22, 22));
+    markLabel->setProperty("sign", static_cast<int>(mark));
     markLabel->setFixedWidth(32);
     markLabel->setAlignment(Qt::AlignCenter);
     row->addWidget(markLabel);
@@ -206,7 +209,7 @@ void OfflinePracticePicker::rebuild()
             QStringLiteral("PIN required · the session is saved to their history"), m_body));
         for (const players::Player& athlete : std::as_const(m_athletes)) {
             auto* tile = new ProfileListTile(
-                QStringLiteral("🔒"), athlete.name,
+                shell::KitIcon::lock, athlete.name,
                 shooterSubtitle(athlete.isMale, players::primaryEventType(athlete)),
                 [this, athlete] { pickAthlete(athlete); }, {}, m_body);
             tile->setProperty("shooterId", athlete.id);
@@ -217,7 +220,7 @@ void OfflinePracticePicker::rebuild()
             QStringLiteral("Guest profiles"), QStringLiteral("Nothing is saved — snapshot only"), m_body));
     }
     auto* guest = new ProfileListTile(
-        QStringLiteral("★"), QString::fromLatin1(GuestShooter::name),
+        shell::KitIcon::star, QString::fromLatin1(GuestShooter::name),
         shooterSubtitle(true, training::EventType::airRifle10m), [this] { pick(GuestShooter {}); }, {},
         m_body);
     guest->setProperty("shooterId", QString::fromLatin1(GuestShooter::id));
@@ -226,7 +229,7 @@ void OfflinePracticePicker::rebuild()
         m_column->addWidget(profileDivider(m_body));
         for (const players::TabletPlayer& profile : std::as_const(m_profiles)) {
             auto* tile = new ProfileListTile(
-                QStringLiteral("👤"), profile.name, shooterSubtitle(profile.isMale, profile.eventType),
+                shell::KitIcon::person, profile.name, shooterSubtitle(profile.isMale, profile.eventType),
                 [this, profile] { pick(profile); }, [this, profile] { removeProfile(profile); }, m_body);
             tile->setProperty("shooterId", profile.id);
             m_column->addWidget(tile);
@@ -234,7 +237,7 @@ void OfflinePracticePicker::rebuild()
     }
     m_column->addWidget(profileDivider(m_body));
     auto* add = new ProfileListTile(
-        QStringLiteral("+"), QStringLiteral("Add a local profile"),
+        shell::KitIcon::plus, QStringLiteral("Add a local profile"),
         QStringLiteral("Stays on this tablet only"), [this] { addProfile(); }, {}, m_body);
     add->setObjectName(QStringLiteral("addLocalProfile"));
     m_column->addWidget(add);

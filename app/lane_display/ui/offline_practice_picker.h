@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include "lane_display/lane_practice.h"
 #include "players/player.h"
 #include "players/tablet_player.h"
@@ -68,7 +70,9 @@ class ProfileListTile : public QWidget
 public:
     static constexpr qint64 kLongPressMs = 500;
 
-    ProfileListTile(const QString& mark, const QString& name, const QString& subtitle,
+    // mark is the kit's sign at the row's start: the tablet's fonts draw picture characters in
+    // colour or as empty boxes.
+    ProfileListTile(shell::KitIcon mark, const QString& name, const QString& subtitle,
         std::function<void()> onTap, std::function<void()> onLongPress = {}, QWidget* parent = nullptr);
 
     QString name() const { return m_name; }

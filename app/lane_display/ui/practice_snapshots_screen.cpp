@@ -7,6 +7,7 @@
 #include "platform/debug_log.h"
 #include "shell/system_actions.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "solo/views/panel_style.h"
 
@@ -42,6 +43,8 @@ constexpr int kThumbnailPixels = SnapshotRowDelegate::kThumbnailSide * 2;
 constexpr int kRowButtonSide = 40;
 constexpr int kSnapshotRowPadding = 16;
 const QColor kSnapshotRed { 0xEF, 0x53, 0x50 };
+// The side of the share and delete signs inside their row buttons.
+constexpr int kRowSignSide = 22;
 
 enum SnapshotRole { pngPathRole = Qt::UserRole + 1, timeTextRole };
 
@@ -258,13 +261,13 @@ void SnapshotRowDelegate::paint(
     painter->drawText(QRect(text.left(), row.center().y() + 2, text.width(), QFontMetrics(subtitle).height()),
         Qt::AlignLeft | Qt::AlignTop, index.data(timeTextRole).toString());
 
-    QFont glyphs = option.font;
-    glyphs.setPixelSize(20);
-    painter->setFont(glyphs);
-    painter->setPen(Qt::white);
-    painter->drawText(share, Qt::AlignCenter, QStringLiteral("⇪"));
-    painter->setPen(kSnapshotRed);
-    painter->drawText(deleteRect(row), Qt::AlignCenter, QStringLiteral("🗑"));
+    // The kit's painted signs: the tablet's fonts draw a bin character in colour or as a box.
+    const auto signIn = [](const QRect& button) {
+        return QRectF(QPointF(0, 0), QSizeF(kRowSignSide, kRowSignSide))
+            .translated(QRectF(button).center() - QPointF(kRowSignSide / 2.0, kRowSignSide / 2.0));
+    };
+    shell::paintKitIcon(*painter, shell::KitIcon::share, signIn(share), Qt::white);
+    shell::paintKitIcon(*painter, shell::KitIcon::bin, signIn(deleteRect(row)), kSnapshotRed);
 
     // The thin divider under every row but the last.
     if (index.row() + 1 < index.model()->rowCount()) {
@@ -299,8 +302,8 @@ PracticeSnapshotsScreen::PracticeSnapshotsScreen(
 {
     setObjectName(QStringLiteral("practiceSnapshotsScreen"));
     QVBoxLayout* column = lanePageColumn(this, laneSurface::background);
-    auto* refreshButton = lanePageBarButton(
-        QStringLiteral("⟳"), QStringLiteral("Refresh"), QStringLiteral("snapshotsRefresh"), this);
+    auto* refreshButton = lanePageSignButton(
+        shell::KitIcon::refresh, QStringLiteral("Refresh"), QStringLiteral("snapshotsRefresh"), this);
     connect(refreshButton, &QPushButton::clicked, this, [this] { refresh(); });
     column->addLayout(lanePageTitleBar(
         this, QStringLiteral("Practice Snapshots"), QStringLiteral("snapshotsTitle"),
@@ -321,9 +324,12 @@ PracticeSnapshotsScreen::PracticeSnapshotsScreen(
     empty->setObjectName(QStringLiteral("snapshotsEmpty"));
     auto* emptyColumn = new QVBoxLayout(empty);
     emptyColumn->addStretch(1);
-    for (QLabel* line : { solo::styledLabel(QStringLiteral("🖼"), 64, 400, laneSurface::muted, empty),
-             solo::styledLabel(QStringLiteral("No practice snapshots yet"), 18, 600, Qt::white, empty,
-                 QStringLiteral("snapshotsEmptyTitle")),
+    auto* emptySign = new QLabel(empty);
+    emptySign->setObjectName(QStringLiteral("snapshotsEmptySign"));
+    emptySign->setPixmap(shell::kitIcon(shell::KitIcon::targetCross, laneSurface::muted, 64).pixmap(64, 64));
+    emptyColumn->addWidget(emptySign, 0, Qt::AlignHCenter);
+    for (QLabel* line : { solo::styledLabel(QStringLiteral("No practice snapshots yet"), 18, 600, Qt::white,
+                              empty, QStringLiteral("snapshotsEmptyTitle")),
              solo::styledLabel(QStringLiteral("Run a practice session and tap Stop to save your first one."),
                  14, 400, laneSurface::muted, empty, QStringLiteral("snapshotsEmptyText")) }) {
         line->setAlignment(Qt::AlignCenter);
@@ -515,8 +521,8 @@ SnapshotViewerScreen::SnapshotViewerScreen(
 {
     setObjectName(QStringLiteral("snapshotViewerScreen"));
     QVBoxLayout* column = lanePageColumn(this, Qt::black);
-    auto* shareButton = lanePageBarButton(
-        QStringLiteral("⇪"), QStringLiteral("Share"), QStringLiteral("snapshotViewerShare"), this);
+    auto* shareButton = lanePageSignButton(
+        shell::KitIcon::share, QStringLiteral("Share"), QStringLiteral("snapshotViewerShare"), this);
     connect(
         shareButton, &QPushButton::clicked, this, [this] { sharePracticeSnapshot(m_snapshot, *m_actions); });
     column->addLayout(lanePageTitleBar(

@@ -4,6 +4,7 @@
 #include "lane_display/ui/lane_ui_kit.h"
 #include "lane_display/ui/shooting_rules.h"
 #include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 #include "solo/views/panel_style.h"
 #include "target/ui/zoomable_target_view.h"
 #include "training/event_rules.h"
@@ -193,7 +194,10 @@ SessionResultsScreen::SessionResultsScreen(
     QWidget* header = resultCard(this, QStringLiteral("resultHeaderCard"));
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(16, 10, 16, 10);
-    row->addWidget(solo::styledLabel(QStringLiteral("✔"), 28, 700, kResultGreen, header));
+    auto* done = new QLabel(header);
+    done->setObjectName(QStringLiteral("resultSign"));
+    done->setPixmap(shell::kitIcon(shell::KitIcon::check, kResultGreen, 28).pixmap(28, 28));
+    row->addWidget(done);
     m_result = solo::styledLabel(QString(), 30, 800, kResultGreen, header, QStringLiteral("resultLine"));
     row->addWidget(m_result);
     // The result line keeps its whole width; the information line is fitted to what its own
@@ -204,8 +208,10 @@ SessionResultsScreen::SessionResultsScreen(
     solo::styleLabel(m_info, 15, 400, laneSurface::muted);
     m_info->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row->addWidget(m_info, 1);
-    auto* disconnectButton = new QPushButton(QStringLiteral("⛓ Disconnect"), header);
+    auto* disconnectButton = new QPushButton(QStringLiteral("Disconnect"), header);
     disconnectButton->setObjectName(QStringLiteral("resultDisconnect"));
+    disconnectButton->setIcon(shell::kitIcon(shell::KitIcon::linkOff, laneSurface::text, 18));
+    disconnectButton->setIconSize(QSize(18, 18));
     disconnectButton->setFlat(true);
     connect(disconnectButton, &QPushButton::clicked, this, [this] {
         if (m_onDisconnect) {

@@ -11,6 +11,7 @@
 #include "platform/preference_store.h"
 #include "players/tablet_player_store.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "solo/views/panel_style.h"
 #include "training/solo_session_recorder.h"
@@ -313,28 +314,29 @@ void StandalonePanel::rebuildSaveLine()
     }
     const bool athlete = std::holds_alternative<players::Player>(*m_shooter);
     training::SoloSessionRecorder* recorder = m_service.recorder();
-    QString glyph;
+    shell::KitIcon sign = shell::KitIcon::targetCross;
     QString text;
     QColor colour;
     if (athlete && recorder != nullptr && recorder->lastError()) {
-        glyph = QStringLiteral("⚠");
+        sign = shell::KitIcon::warning;
         text = QStringLiteral("NOT saved — the last round could not be recorded. Check storage.");
         colour = shell::palette::error;
     } else if (athlete) {
-        glyph = QStringLiteral("✔");
+        sign = shell::KitIcon::check;
         text = QStringLiteral("Saved to this athlete's history, analysis and coaching");
         colour = kSavedGreen;
     } else {
         // A local profile's practice keeps no record either, but the line names who was picked.
-        glyph = QStringLiteral("📷");
         text = std::holds_alternative<players::TabletPlayer>(*m_shooter)
             ? QStringLiteral("Local profile — nothing is saved, snapshot only")
             : QStringLiteral("Guest — nothing is saved, snapshot only");
         colour = laneSurface::muted;
     }
-    m_saveLine->setText(glyph + QStringLiteral("  ") + text);
+    m_saveLine->setText(text);
     m_saveLine->setProperty("plainText", text);
     solo::styleLabel(m_saveLine, 13, 500, colour);
+    m_saveSign->setPixmap(shell::kitIcon(sign, colour, 16).pixmap(16, 16));
+    m_saveSign->setProperty("sign", static_cast<int>(sign));
 }
 
 void StandalonePanel::fillShooterChoice()
@@ -347,10 +349,11 @@ void StandalonePanel::fillShooterChoice()
     m_choices.clear();
     for (const players::Player& athlete : std::as_const(m_athletes)) {
         m_choices.append(athlete);
-        m_shooterChoice->addItem(QStringLiteral("🔒 ") + athlete.name);
+        m_shooterChoice->addItem(shell::kitIcon(shell::KitIcon::lock, Qt::white, 16), athlete.name);
     }
     m_choices.append(GuestShooter {});
-    m_shooterChoice->addItem(QStringLiteral("★ ") + QString::fromLatin1(GuestShooter::name));
+    m_shooterChoice->addItem(
+        shell::kitIcon(shell::KitIcon::star, Qt::white, 16), QString::fromLatin1(GuestShooter::name));
     QList<players::TabletPlayer> byName = m_profiles;
     std::stable_sort(byName.begin(), byName.end(),
         [](const players::TabletPlayer& a, const players::TabletPlayer& b) { return a.name < b.name; });
@@ -409,6 +412,7 @@ void StandalonePanel::rebuild()
     dropLayoutContent(m_column);
     m_shooterChoice = nullptr;
     m_saveLine = nullptr;
+    m_saveSign = nullptr;
     if (m_loading) {
         auto* progress = new QProgressBar(m_body);
         progress->setObjectName(QStringLiteral("standaloneLoading"));
@@ -430,10 +434,17 @@ void StandalonePanel::rebuild()
     });
     m_column->addWidget(m_shooterChoice);
 
+    auto* saveRow = new QHBoxLayout;
+    saveRow->setSpacing(8);
+    m_saveSign = new QLabel(m_body);
+    m_saveSign->setObjectName(QStringLiteral("standaloneSaveSign"));
+    m_saveSign->setFixedSize(16, 16);
+    saveRow->addWidget(m_saveSign, 0, Qt::AlignTop);
     m_saveLine
         = solo::styledLabel({}, 13, 500, laneSurface::muted, m_body, QStringLiteral("standaloneSaveLine"));
     m_saveLine->setWordWrap(true);
-    m_column->addWidget(m_saveLine);
+    saveRow->addWidget(m_saveLine, 1);
+    m_column->addLayout(saveRow);
     rebuildSaveLine();
 
     auto* add = new QPushButton(QStringLiteral("+  Add a local profile"), m_body);

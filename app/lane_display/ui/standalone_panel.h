@@ -98,6 +98,8 @@ private:
     QWidget* m_body = nullptr;
     QComboBox* m_shooterChoice = nullptr;
     QLabel* m_saveLine = nullptr;
+    // The kit's sign before the line: saved, not saved, snapshot only.
+    QLabel* m_saveSign = nullptr;
     QPointer<QObject> m_watchedRecorder;
 };
 

@@ -115,8 +115,8 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
     m_empty->setObjectName(QStringLiteral("emptyState"));
     auto* empty = new QVBoxLayout(m_empty);
     empty->addStretch(1);
-    empty->addWidget(makeLabel(QStringLiteral("emptyIcon"), QStringLiteral("\U0001F465"), m_empty, 48), 0,
-        Qt::AlignCenter);
+    empty->addWidget(
+        makeSignLabel(QStringLiteral("emptyIcon"), shell::KitIcon::groups, m_empty, 48), 0, Qt::AlignCenter);
     empty->addWidget(
         makeLabel(QStringLiteral("emptyTitle"), QStringLiteral("No players yet"), m_empty, 16, true), 0,
         Qt::AlignCenter);

@@ -338,6 +338,17 @@ QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* paren
     return label;
 }
 
+QLabel* makeSignLabel(
+    const QString& objectName, shell::KitIcon icon, QWidget* parent, int side, const QColor& ink)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    const QColor shown = ink.isValid() ? ink : parent->palette().color(QPalette::PlaceholderText);
+    label->setPixmap(shell::kitIcon(icon, shown, side).pixmap(side, side));
+    label->setProperty("sign", static_cast<int>(icon));
+    return label;
+}
+
 QPushButton* makeButton(const QString& objectName, const QString& text, QWidget* parent, const QColor& colour)
 {
     auto* button = new QPushButton(shell::literalButtonText(text), parent);

@@ -195,6 +195,11 @@ QLabel* makeLabel(const QString& objectName, const QString& text, QWidget* paren
     bool bold = false, const QColor& colour = {});
 QPushButton* makeButton(
     const QString& objectName, const QString& text, QWidget* parent, const QColor& colour = {});
+// A label showing the kit's sign, side pixels square, in ink (the parent's faint placeholder ink
+// when none is given): an empty list's sign. The range machine's fonts draw picture characters in
+// colour or as empty boxes.
+QLabel* makeSignLabel(
+    const QString& objectName, shell::KitIcon icon, QWidget* parent, int side, const QColor& ink = {});
 // A small flat button showing a kit icon in ink (a card's edit, its red delete); its tooltip names it.
 QPushButton* makeIconButton(const QString& objectName, shell::KitIcon icon, const QString& toolTip,
     QWidget* parent, const QColor& ink);

@@ -216,16 +216,22 @@ void EventLeaderboardScreen::rebuild()
         m_content->addStretch(1);
         return;
     }
-    const auto section = [this](const QString& objectName, const QString& title, const QString& count) {
-        auto* line = new QWidget(m_body);
-        line->setObjectName(objectName);
-        auto* layout = new QHBoxLayout(line);
-        layout->addWidget(makeLabel(QStringLiteral("sectionTitle"), title, line, 13, true), 1);
-        layout->addWidget(makeLabel(QStringLiteral("sectionCount"), count, line));
-        m_content->addWidget(line);
-    };
+    // Each section's title leads with the kit's sign in the title's ink: the range machine's fonts
+    // drew the medal, hourglass and circle characters in colour or as empty boxes.
+    const auto section
+        = [this](const QString& objectName, shell::KitIcon sign, const QString& title, const QString& count) {
+              auto* line = new QWidget(m_body);
+              line->setObjectName(objectName);
+              auto* layout = new QHBoxLayout(line);
+              QLabel* titleLabel = makeLabel(QStringLiteral("sectionTitle"), title, line, 13, true);
+              layout->addWidget(makeSignLabel(QStringLiteral("sectionSign"), sign, line, 16,
+                  titleLabel->palette().color(QPalette::WindowText)));
+              layout->addWidget(titleLabel, 1);
+              layout->addWidget(makeLabel(QStringLiteral("sectionCount"), count, line));
+              m_content->addWidget(line);
+          };
     if (!fired.isEmpty()) {
-        section(QStringLiteral("leaderboardSection"), QStringLiteral("🥇 Leaderboard"),
+        section(QStringLiteral("leaderboardSection"), shell::KitIcon::medal, QStringLiteral("Leaderboard"),
             QStringLiteral("%1 fired").arg(fired.size()));
         for (int i = 0; i < fired.size(); ++i) {
             m_content->addWidget(leaderboardRow(fired.at(i), i + 1, m_body));
@@ -238,8 +244,8 @@ void EventLeaderboardScreen::rebuild()
             }
             return competition::rowNumber(a, "laneNumber") < competition::rowNumber(b, "laneNumber");
         });
-        section(QStringLiteral("assignedSection"), QStringLiteral("⏳ Assigned — not yet fired"),
-            QString::number(assigned.size()));
+        section(QStringLiteral("assignedSection"), shell::KitIcon::hourglass,
+            QStringLiteral("Assigned — not yet fired"), QString::number(assigned.size()));
         for (const Json& row : assigned) {
             m_content->addWidget(waitingRow(row, m_body));
         }
@@ -247,7 +253,7 @@ void EventLeaderboardScreen::rebuild()
     if (!unassigned.isEmpty()) {
         std::stable_sort(unassigned.begin(), unassigned.end(),
             [](const Json& a, const Json& b) { return competition::rowText(a, "name") < competition::rowText(b, "name"); });
-        section(QStringLiteral("unassignedSection"), QStringLiteral("⚪ Unassigned"),
+        section(QStringLiteral("unassignedSection"), shell::KitIcon::person, QStringLiteral("Unassigned"),
             QString::number(unassigned.size()));
         for (const Json& row : unassigned) {
             m_content->addWidget(waitingRow(row, m_body));

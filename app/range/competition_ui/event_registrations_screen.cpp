@@ -135,7 +135,7 @@ EventRegistrationsScreen::EventRegistrationsScreen(
     m_empty = new QWidget(m_body);
     m_empty->setObjectName(QStringLiteral("emptyState"));
     auto* empty = new QVBoxLayout(m_empty);
-    empty->addWidget(makeLabel(QStringLiteral("emptyIcon"), QStringLiteral("\U0001F4CB"), m_empty, 40), 0,
+    empty->addWidget(makeSignLabel(QStringLiteral("emptyIcon"), shell::KitIcon::checklist, m_empty, 40), 0,
         Qt::AlignCenter);
     empty->addWidget(
         makeLabel(QStringLiteral("emptyTitle"), QStringLiteral("No players registered"), m_empty, 14, true),

@@ -320,7 +320,7 @@ void MatchListScreen::rebuild()
         return;
     }
     if (shown.isEmpty()) {
-        m_rows->addWidget(makeLabel(QStringLiteral("emptyIcon"), QStringLiteral("\U0001F3C6"), m_list, 40), 0,
+        m_rows->addWidget(makeSignLabel(QStringLiteral("emptyIcon"), shell::KitIcon::trophy, m_list, 40), 0,
             Qt::AlignCenter);
         m_rows->addWidget(
             makeLabel(QStringLiteral("emptyText"),

@@ -206,8 +206,8 @@ void MatchesScreen::rebuild()
     m_countLine->setText(QStringLiteral("%1 active / %2 total").arg(shown.size()).arg(m_events.size()));
     retireItems(m_rows);
     if (shown.isEmpty()) {
-        m_rows->addWidget(makeLabel(QStringLiteral("emptyIcon"), QStringLiteral("\U0001F3AF"), m_list, 40), 0,
-            Qt::AlignCenter);
+        m_rows->addWidget(makeSignLabel(QStringLiteral("emptyIcon"), shell::KitIcon::targetCross, m_list, 40),
+            0, Qt::AlignCenter);
         m_rows->addWidget(makeLabel(QStringLiteral("emptyText"), QStringLiteral("No matches found"), m_list),
             0, Qt::AlignCenter);
     }

@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +27,11 @@ ChampionHoldCard::ChampionHoldCard(std::shared_ptr<shell::AppSettingsRepository>
     auto* column = new QVBoxLayout(m_body);
     column->setContentsMargins(0, 0, 0, 0);
     auto* head = new QHBoxLayout;
-    auto* trophy = new QLabel(QStringLiteral("\U0001F3C6"), m_body);
+    // The kit's trophy in the value's gold: the range machine's fonts draw the trophy character in
+    // colour or as an empty box.
+    auto* trophy = new QLabel(m_body);
+    trophy->setObjectName(QStringLiteral("championHoldSign"));
+    trophy->setPixmap(shell::kitIcon(shell::KitIcon::trophy, QColor(0xFF, 0xC1, 0x07), 18).pixmap(18, 18));
     auto* title = new QLabel(QStringLiteral("Champion Hold"), m_body);
     title->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
     m_valueLabel = new QLabel(m_body);

@@ -7,6 +7,9 @@
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "target/network_scan.h"
 
 #include <QHBoxLayout>
@@ -25,6 +28,7 @@ namespace
 
 using range::contest::makeButton;
 using range::contest::makeLabel;
+using range::contest::makeSignLabel;
 
 const QColor kConnectGreen { 0x3F, 0xB9, 0x50 };
 const QColor kConnectOrange { 0xFF, 0x98, 0x00 };
@@ -243,9 +247,14 @@ void FinalsConnectScreen::rebuild()
     auto* chips = new QHBoxLayout;
     for (int lane : m_finalists) {
         const bool live = connected.contains(lane);
+        // A linked lane leads with the kit's painted check, one waiting with a plain ring.
         QLabel* chip = makeLabel(QStringLiteral("laneChip_%1").arg(lane),
-            (live ? QStringLiteral("\u2714 L") : QStringLiteral("\u25CB L")) + QString::number(lane),
-            m_content, 0, live, live ? kConnectGreen : kConnectGrey);
+            (live ? QStringLiteral("L") : QStringLiteral("\u25CB L")) + QString::number(lane), m_content, 0,
+            live, live ? kConnectGreen : kConnectGrey);
+        if (live) {
+            chips->addWidget(makeSignLabel(QStringLiteral("laneChipSign_%1").arg(lane), shell::KitIcon::check,
+                m_content, 14, kConnectGreen));
+        }
         chips->addWidget(chip);
     }
     chips->addStretch(1);
@@ -303,11 +312,15 @@ void FinalsConnectScreen::rebuild()
         }
     }
 
-    QPushButton* start = makeButton(QStringLiteral("startButton"),
-        QStringLiteral("\U0001F3C6 ") + view.startLabel, m_content,
-        view.startTone == FinalsConnectView::StartTone::green
-            ? kConnectGreen
-            : (view.startTone == FinalsConnectView::StartTone::orange ? kConnectOrange : QColor()));
+    const QColor startFace = view.startTone == FinalsConnectView::StartTone::green
+        ? kConnectGreen
+        : (view.startTone == FinalsConnectView::StartTone::orange ? kConnectOrange : QColor());
+    QPushButton* start = makeButton(QStringLiteral("startButton"), view.startLabel, m_content, startFace);
+    // The kit's trophy in the words' ink: the range machine's fonts draw the trophy character in
+    // colour or as an empty box.
+    start->setIcon(shell::kitIcon(shell::KitIcon::trophy,
+        shell::readableTextOn(startFace.isValid() ? startFace : shell::palette::primary), 18));
+    start->setIconSize(QSize(18, 18));
     start->setEnabled(view.startTone != FinalsConnectView::StartTone::disabled);
     connect(start, &QPushButton::clicked, this, [this] { finish(); });
     column->addWidget(start);
@@ -330,8 +343,9 @@ QWidget* FinalsConnectScreen::makeCard(
             "QFrame[live=\"true\"] { border: 1px solid #3FB950; background: rgba(63,185,80,30); }"));
     }
     auto* row = new QHBoxLayout(card);
-    row->addWidget(makeLabel(
-        QStringLiteral("cardIcon"), live ? QStringLiteral("\u2714") : QStringLiteral("\U0001F3AF"), card));
+    row->addWidget(
+        makeSignLabel(QStringLiteral("cardIcon"), live ? shell::KitIcon::check : shell::KitIcon::targetCross,
+            card, 20, live ? kConnectGreen : shell::palette::text));
     auto* texts = new QVBoxLayout;
     auto* top = new QHBoxLayout;
     top->addWidget(makeLabel(QStringLiteral("cardLane"), QStringLiteral("Lane %1").arg(lane), card, 0, true,

@@ -1,5 +1,7 @@
 #include "range/finals_ui/ld_standings_switch.h"
 
+#include "shell/ui/icon_kit.h"
+
 namespace tarvex::range::finals_ui
 {
 
@@ -8,7 +10,9 @@ LdStandingsSwitch::LdStandingsSwitch(bool on, QWidget* parent)
     , m_on(on)
 {
     setObjectName(QStringLiteral("ldStandingsSwitch"));
-    setText(QStringLiteral("\u2630 LD"));
+    setText(QStringLiteral("LD"));
+    setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    setIconSize(QSize(16, 16));
     connect(this, &QToolButton::clicked, this, [this] {
         setOn(!m_on);
         Q_EMIT flipped(m_on);
@@ -23,6 +27,10 @@ void LdStandingsSwitch::setOn(bool on)
                   : QStringLiteral("LD Standings OFF — tap to show on tablets"));
     setStyleSheet(on ? QStringLiteral("QToolButton { color: #58A6FF; font-weight: bold; }")
                      : QStringLiteral("QToolButton { color: #F85149; font-weight: bold; }"));
+    // The kit's list in the words' colour: the range machine's fonts draw the trigram character as a
+    // box.
+    setIcon(shell::kitIcon(
+        shell::KitIcon::rankedList, on ? QColor(0x58, 0xA6, 0xFF) : QColor(0xF8, 0x51, 0x49), 16));
 }
 
 } // namespace tarvex::range::finals_ui

@@ -35,7 +35,7 @@ namespace
 const QColor kEditorGrey { 0x8B, 0x94, 0x9E };
 
 struct ViewMark {
-    QString glyph;
+    shell::KitIcon sign;
     QColor colour;
 };
 
@@ -75,15 +75,15 @@ ViewMark viewMark(display_protocol::TvDisplayRole view)
 {
     switch (view) {
     case display_protocol::TvDisplayRole::leaderboard:
-        return { QStringLiteral("☰"), tv_colours::accent };
+        return { shell::KitIcon::rankedList, tv_colours::accent };
     case display_protocol::TvDisplayRole::top8:
-        return { QStringLiteral("🏆"), tv_colours::gold };
+        return { shell::KitIcon::trophy, tv_colours::gold };
     case display_protocol::TvDisplayRole::multiLane:
-        return { QStringLiteral("▦"), tv_colours::blue };
+        return { shell::KitIcon::table, tv_colours::blue };
     case display_protocol::TvDisplayRole::singleLane:
-        return { QStringLiteral("👤"), tv_colours::green };
+        return { shell::KitIcon::person, tv_colours::green };
     default:
-        return { QStringLiteral("📺"), kEditorGrey };
+        return { shell::KitIcon::tv, kEditorGrey };
     }
 }
 
@@ -333,7 +333,9 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
         }
     });
     header->addWidget(back);
-    header->addWidget(tvLabel(QStringLiteral("☰"), tv_colours::accent, tvTextFont(22), QString(), this));
+    header->addWidget(
+        tvSignLabel(shell::KitIcon::list, tv_colours::accent, 24, QStringLiteral("rotationSign"), this));
+    header->addSpacing(8);
     auto* titles = new QVBoxLayout;
     m_title
         = tvLabel(QString(), Qt::white, tvTextFont(22, QFont::Bold), QStringLiteral("rotationTitle"), this);
@@ -350,7 +352,9 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     m_share = new QToolButton(this);
     m_share->setObjectName(QStringLiteral("rotationShare"));
     m_share->setToolTip(QStringLiteral("Share to Controller"));
-    m_share->setText(QStringLiteral("☁↑"));
+    m_share->setIcon(shell::kitIcon(shell::KitIcon::send, Qt::white, 24));
+    m_share->setIconSize(QSize(24, 24));
+    m_share->setAccessibleName(m_share->toolTip());
     m_share->setAutoRaise(true);
     connect(m_share, &QToolButton::clicked, this, &CustomRotationEditor::openShareDialog);
     header->addWidget(m_share);
@@ -360,9 +364,11 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     m_emptyHint->setObjectName(QStringLiteral("rotationEmptyHint"));
     auto* hint = new QVBoxLayout(m_emptyHint);
     hint->addStretch(1);
-    for (QLabel* label : { tvLabel(QStringLiteral("☰"), kEditorGrey, tvTextFont(48), QString(), m_emptyHint),
-             tvLabel(QStringLiteral("No steps yet"), Qt::white, tvTextFont(18, QFont::Bold), QString(),
-                 m_emptyHint),
+    hint->addWidget(
+        tvSignLabel(shell::KitIcon::list, kEditorGrey, 48, QStringLiteral("rotationEmptySign"), m_emptyHint),
+        0, Qt::AlignHCenter);
+    for (QLabel* label : { tvLabel(QStringLiteral("No steps yet"), Qt::white, tvTextFont(18, QFont::Bold),
+                               QString(), m_emptyHint),
              tvLabel(QStringLiteral("Add views from the panel on the right"), kEditorGrey, tvTextFont(14),
                  QString(), m_emptyHint) }) {
         label->setAlignment(Qt::AlignCenter);
@@ -406,9 +412,10 @@ CustomRotationEditor::CustomRotationEditor(Inputs inputs, QWidget* parent)
     const auto addRow = [&](const QString& text, const QString& name, display_protocol::TvDisplayRole view,
                             auto action) {
         const ViewMark mark = viewMark(view);
-        auto* button
-            = new QPushButton(mark.glyph + QStringLiteral("  ") + text + QStringLiteral("   +"), m_side);
+        auto* button = new QPushButton(text + QStringLiteral("   +"), m_side);
         button->setObjectName(name);
+        button->setIcon(shell::kitIcon(mark.sign, mark.colour, 20));
+        button->setIconSize(QSize(20, 20));
         button->setStyleSheet(QStringLiteral("text-align: left; padding: 8px; color: white; background: %1;")
                                   .arg(tvCss(tvFaded(mark.colour, 0.2))));
         connect(button, &QPushButton::clicked, this, action);
@@ -546,7 +553,8 @@ void CustomRotationEditor::rebuildSteps()
         auto* line = new QHBoxLayout(rowWidget);
         line->setContentsMargins(8, 4, 8, 4);
         const ViewMark mark = viewMark(step.view);
-        line->addWidget(tvLabel(mark.glyph, mark.colour, tvTextFont(20), QString(), rowWidget));
+        line->addWidget(tvSignLabel(mark.sign, mark.colour, 22, QStringLiteral("stepSign"), rowWidget));
+        line->addSpacing(6);
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         texts->addWidget(tvLabel(rotationStepTitle(step), Qt::white, tvTextFont(16, QFont::Bold),
@@ -556,7 +564,10 @@ void CustomRotationEditor::rebuildSteps()
         line->addLayout(texts, 1);
         auto* remove = new QToolButton(rowWidget);
         remove->setObjectName(QStringLiteral("stepDelete"));
-        remove->setText(QStringLiteral("✕"));
+        remove->setIcon(shell::kitIcon(shell::KitIcon::close, kEditorGrey, 20));
+        remove->setIconSize(QSize(20, 20));
+        remove->setToolTip(QStringLiteral("Delete"));
+        remove->setAccessibleName(QStringLiteral("Delete"));
         remove->setAutoRaise(true);
         connect(remove, &QToolButton::clicked, this,
             [this, i] { QTimer::singleShot(0, this, [this, i] { removeStep(i); }); });
@@ -609,9 +620,9 @@ void CustomRotationEditor::rebuildSaved()
                 : QStringLiteral("#rotationSavedRow { border: 1px solid transparent; }"));
         auto* line = new QHBoxLayout(rowWidget);
         line->setContentsMargins(6, 4, 6, 4);
-        line->addWidget(saved.fromController
-                ? tvLabel(QStringLiteral("☁"), tv_colours::blue, tvTextFont(16), QString(), rowWidget)
-                : savedHere(rowWidget));
+        line->addWidget(saved.fromController ? tvSignLabel(shell::KitIcon::cloud, tv_colours::blue, 16,
+                            QStringLiteral("savedFromController"), rowWidget)
+                                             : savedHere(rowWidget));
         auto* texts = new QVBoxLayout;
         texts->setSpacing(0);
         const QString name = saved.playlist.name && !saved.playlist.name->isEmpty()

@@ -1,5 +1,7 @@
 #include "tv/ui/tv_finals_board.h"
 
+#include "shell/ui/readable_text.h"
+
 #include "shell/bundled_pictures.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/app_dialog.h"
@@ -158,10 +160,9 @@ TvFinalsBoard::TvFinalsBoard(Inputs inputs, QWidget* parent)
     m_waiting = new QWidget(m_pages);
     auto* waitColumn = new QVBoxLayout(m_waiting);
     waitColumn->setAlignment(Qt::AlignCenter);
-    QLabel* trophy
-        = tvLabel(QStringLiteral("🏆"), tv_colours::gold, tvTextFont(m.largeIconSize() * 3), {}, m_waiting);
-    trophy->setAlignment(Qt::AlignCenter);
-    waitColumn->addWidget(trophy);
+    waitColumn->addWidget(tvSignLabel(shell::KitIcon::trophy, tv_colours::gold, qRound(m.largeIconSize() * 3),
+                              QStringLiteral("tv_finals_waiting_sign"), m_waiting),
+        0, Qt::AlignHCenter);
     QLabel* waitText
         = tvLabel(QStringLiteral("Waiting for the final to begin…"), tvFaded(Qt::white, tv_shades::muted),
             tvTextFont(m.displaySize()), QStringLiteral("tv_finals_waiting"), m_waiting);
@@ -214,11 +215,23 @@ TvFinalsBoard::TvFinalsBoard(Inputs inputs, QWidget* parent)
     m_command->setMinimumHeight(qRound(m.bodyFontSize() * 2.4));
     headerColumn->addWidget(m_command);
     liveColumn->addWidget(header);
+    m_bannerRow = new QWidget(m_live);
+    m_bannerRow->setObjectName(QStringLiteral("tv_shootoff_banner_row"));
+    m_bannerRow->setAttribute(Qt::WA_StyledBackground);
+    m_bannerRow->setStyleSheet(QStringLiteral("#tv_shootoff_banner_row { background: #FF6B35; }"));
+    auto* bannerLine = new QHBoxLayout(m_bannerRow);
+    bannerLine->setContentsMargins(8, 8, 8, 8);
+    bannerLine->addStretch(1);
+    const int boltSize = qRound(m.displaySize());
+    bannerLine->addWidget(
+        tvSignLabel(shell::KitIcon::lightning, shell::readableInkOn(QColor(Qt::black), tv_colours::accent),
+            boltSize, QStringLiteral("tv_shootoff_sign"), m_bannerRow));
+    bannerLine->addSpacing(qRound(m.displaySize() * 0.3));
     m_banner = tvLabel(QString(), Qt::black, tvTextFont(m.displaySize(), QFont::Bold),
-        QStringLiteral("tv_shootoff_banner"), m_live);
-    tvSetExtra(m_banner, QStringLiteral("background: #FF6B35; padding: 8px;"));
-    m_banner->setAlignment(Qt::AlignCenter);
-    liveColumn->addWidget(m_banner);
+        QStringLiteral("tv_shootoff_banner"), m_bannerRow);
+    bannerLine->addWidget(m_banner);
+    bannerLine->addStretch(1);
+    liveColumn->addWidget(m_bannerRow);
     m_content = new QStackedWidget(m_live);
     m_tiles = new TvFinalsTileGrid(m_content);
     m_standings = new QWidget(m_content);
@@ -272,7 +285,8 @@ QWidget* TvFinalsBoard::buildTitle(QWidget* parent, bool spaced) const
     auto* row = new QHBoxLayout(title);
     row->setContentsMargins(0, 0, 0, 0);
     const auto trophy = [&] {
-        return tvLabel(QStringLiteral("🏆"), tv_colours::gold, tvTextFont(m.largeIconSize()), {}, title);
+        return tvSignLabel(shell::KitIcon::trophy, tv_colours::gold, qRound(m.largeIconSize()),
+            QStringLiteral("tv_finals_title_sign"), title);
     };
     if (!state.competitionName.isEmpty()) {
         const QPixmap logo(shell::bundledPicturePath(QStringLiteral("assets/logotransparent.png")));
@@ -356,8 +370,8 @@ void TvFinalsBoard::rebuild()
             m_countdownColour, tvFiguresFont(m.displaySize()));
     }
     m_command->setText(state.commandLine);
-    m_banner->setVisible(!state.shootOffLanes.isEmpty());
-    m_banner->setText(QStringLiteral("⚡ ") + shootOffBannerText(state.shootOffLanes));
+    m_bannerRow->setVisible(!state.shootOffLanes.isEmpty());
+    m_banner->setText(shootOffBannerText(state.shootOffLanes));
     m_banner->setProperty("plainText", shootOffBannerText(state.shootOffLanes));
     if (m_screen == FinalsScreen::tiles) {
         m_tiles->setState(state);
@@ -513,10 +527,9 @@ void TvFinalsBoard::rebuildResults()
     auto* column = new QVBoxLayout(m_results);
     const int pad = qRound(m.pagePadding());
     column->setContentsMargins(pad, pad, pad, pad);
-    QLabel* trophy
-        = tvLabel(QStringLiteral("🏆"), tv_colours::gold, tvTextFont(m.largeIconSize() * 2), {}, m_results);
-    trophy->setAlignment(Qt::AlignCenter);
-    column->addWidget(trophy);
+    column->addWidget(tvSignLabel(shell::KitIcon::trophy, tv_colours::gold, qRound(m.largeIconSize() * 2),
+                          QStringLiteral("tv_finals_results_sign"), m_results),
+        0, Qt::AlignHCenter);
     QFont headFont = tvTextFont(m.displaySize(), QFont::Bold);
     headFont.setLetterSpacing(QFont::AbsoluteSpacing, 3);
     QLabel* head = tvLabel(QStringLiteral("TOTAL RESULT"), tv_colours::gold, headFont,
@@ -663,7 +676,7 @@ std::optional<QString> TvFinalsBoard::countdownText() const
 
 std::optional<QString> TvFinalsBoard::bannerText() const
 {
-    if (m_pages->currentWidget() != m_live || m_banner->isHidden()) {
+    if (m_pages->currentWidget() != m_live || m_bannerRow->isHidden()) {
         return std::nullopt;
     }
     return m_banner->property("plainText").toString();

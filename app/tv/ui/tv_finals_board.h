@@ -77,6 +77,8 @@ private:
     QLabel* m_shotChip = nullptr;
     TvIconChip* m_countdown = nullptr;
     QLabel* m_command = nullptr;
+    // The shoot-off banner: the kit's lightning sign and the text on the orange face.
+    QWidget* m_bannerRow = nullptr;
     QLabel* m_banner = nullptr;
     QStackedWidget* m_content = nullptr;
     TvFinalsTileGrid* m_tiles = nullptr;

@@ -1,6 +1,7 @@
 #include "tv/ui/tv_finals_pieces.h"
 
 #include "shell/responsive_metrics.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 #include "target/ui/faces/painter_factory.h"
 #include "target/ui/tv_bio_block.h"
@@ -158,12 +159,23 @@ void TvMedalBadge::paintEvent(QPaintEvent*)
     font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
     p.setFont(font);
     // On its own tint over the row's panel the bronze reads just under 4.5 : 1.
-    p.setPen(shell::readableInkOn(c, shell::shownFace(fill, tv_colours::panel), font));
-    QString shown = text();
-    if (m_place <= 3) {
-        shown = QStringLiteral("🏆 ") + shown;
+    const QColor ink = shell::readableInkOn(c, shell::shownFace(fill, tv_colours::panel), font);
+    p.setPen(ink);
+    if (m_place > 3) {
+        p.drawText(area, Qt::AlignCenter, text());
+        return;
     }
-    p.drawText(area, Qt::AlignCenter, shown);
+    // The medal places lead with the kit's trophy in the text's ink, the pair centred together.
+    const QFontMetricsF fm(font);
+    const double side = fm.height() * 0.9;
+    const double gap = fm.horizontalAdvance(QLatin1Char(' '));
+    const double textWidth = fm.horizontalAdvance(text());
+    const double left = area.center().x() - (side + gap + textWidth) / 2.0;
+    shell::paintKitIcon(
+        p, shell::KitIcon::trophy, QRectF(left, area.center().y() - side / 2.0, side, side), ink);
+    p.setPen(ink);
+    p.drawText(QRectF(left + side + gap, area.top(), textWidth + 2, area.height()),
+        Qt::AlignLeft | Qt::AlignVCenter, text());
 }
 
 TvFinalsLaneTile::TvFinalsLaneTile(QWidget* parent)

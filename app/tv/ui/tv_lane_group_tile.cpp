@@ -79,8 +79,7 @@ void TvLaneGroupTile::place()
     const QFont laneFont = tvTextFont(m_unit, QFont::Bold);
     const QFont shooterFont = tvTextFont(m_unit * 0.95, QFont::Bold);
     const QFontMetricsF laneMetrics(laneFont);
-    const QString mark = tileStatusMarkText(statusMark());
-    double right = m_content.right() - laneMetrics.horizontalAdvance(mark) - m_unit * 0.4;
+    double right = m_content.right() - tileStatusMarkSide(laneFont) - m_unit * 0.4;
     if (m_lane.bio) {
         tvKeepBioChip(m_bio, m_bioBase, m_lane.bio, std::round(m_unit * 0.55), this);
         const QSize hint = m_bio->sizeHint();
@@ -119,8 +118,9 @@ void TvLaneGroupTile::paintTile(QPainter& p) const
     p.setFont(laneFont);
     p.setPen(tv_colours::blue);
     p.drawText(topRow, Qt::AlignLeft | Qt::AlignVCenter, laneText());
-    p.setPen(tileStatusMarkColour(statusMark()));
-    p.drawText(topRow, Qt::AlignRight | Qt::AlignVCenter, tileStatusMarkText(statusMark()));
+    const double markSide = tileStatusMarkSide(laneFont);
+    paintTileStatusMark(p, statusMark(),
+        QRectF(topRow.right() - markSide, topRow.center().y() - markSide / 2, markSide, markSide));
     const QFont shooterFont = tvTextFont(m_unit * 0.95, QFont::Bold);
     p.setFont(shooterFont);
     p.setPen(Qt::white);

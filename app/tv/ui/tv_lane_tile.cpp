@@ -1,5 +1,7 @@
 #include "tv/ui/tv_lane_tile.h"
 
+#include "shell/ui/icon_kit.h"
+
 #include "tv/tv_lane_focus.h"
 #include "tv/ui/tv_bio_chip.h"
 #include "tv/ui/tv_mini_target_face.h"
@@ -55,17 +57,29 @@ TileStatusMark tileStatusMark(const display_protocol::TvGridLane& lane)
     return tileLaneShooting(lane) ? TileStatusMark::shooting : TileStatusMark::waiting;
 }
 
-QString tileStatusMarkText(TileStatusMark mark)
+void paintTileStatusMark(QPainter& painter, TileStatusMark mark, const QRectF& box)
 {
+    const QColor colour = tileStatusMarkColour(mark);
     switch (mark) {
     case TileStatusMark::complete:
-        return QStringLiteral("✓");
+        shell::paintKitIcon(painter, shell::KitIcon::check, box, colour);
+        return;
     case TileStatusMark::shooting:
-        return QStringLiteral("●");
+        painter.save();
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawEllipse(box.center(), box.width() * 0.3, box.height() * 0.3);
+        painter.restore();
+        return;
     case TileStatusMark::waiting:
         break;
     }
-    return QStringLiteral("⌛");
+    shell::paintKitIcon(painter, shell::KitIcon::hourglass, box, colour);
+}
+
+double tileStatusMarkSide(const QFont& laneFont)
+{
+    return QFontMetricsF(laneFont).height() * 0.8;
 }
 
 QColor tileStatusMarkColour(TileStatusMark mark)
@@ -280,21 +294,22 @@ void TvLaneTile::paintTile(QPainter& p) const
     }
     // The lane row shrinks rather than wraps.
     const TileStatusMark mark = statusMark();
-    const QString markText = tileStatusMarkText(mark);
     const QFont laneFont = tvTextFont(m_unit, QFont::Bold);
     const QFontMetricsF laneMetrics(laneFont);
-    const double rowWidth = laneMetrics.horizontalAdvance(laneText())
-        + laneMetrics.horizontalAdvance(QStringLiteral(" ") + markText);
-    const QFont rowFont
-        = rowWidth > w ? tvShrunkToWidth(laneFont, laneText() + QStringLiteral(" ") + markText, w) : laneFont;
+    const double markSide = tileStatusMarkSide(laneFont);
+    const double rowWidth = laneMetrics.horizontalAdvance(laneText() + QStringLiteral(" ")) + markSide;
+    const QFont rowFont = rowWidth > w
+        ? tvShrunkToWidth(laneFont, laneText() + QStringLiteral(" "), std::max(1.0, w - markSide))
+        : laneFont;
     const QFontMetricsF rowMetrics(rowFont);
+    const double rowMarkSide = tileStatusMarkSide(rowFont);
     p.setFont(rowFont);
     p.setPen(tv_colours::blue);
     const QRectF laneRow(m_column.left(), m_column.top(), w, laneMetrics.height());
     p.drawText(laneRow, Qt::AlignLeft | Qt::AlignVCenter, laneText());
-    p.setPen(tileStatusMarkColour(mark));
-    p.drawText(laneRow.adjusted(rowMetrics.horizontalAdvance(laneText() + QStringLiteral(" ")), 0, 0, 0),
-        Qt::AlignLeft | Qt::AlignVCenter, markText);
+    paintTileStatusMark(p, mark,
+        QRectF(m_column.left() + rowMetrics.horizontalAdvance(laneText() + QStringLiteral(" ")),
+            laneRow.center().y() - rowMarkSide / 2, rowMarkSide, rowMarkSide));
 
     laneTileDrawLines(p, m_shooterLines, tvTextFont(m_unit * 0.95, QFont::Bold), Qt::white, m_column.left(),
         laneRow.bottom(), w);

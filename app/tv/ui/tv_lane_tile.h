@@ -23,7 +23,11 @@ bool tileLaneComplete(const display_protocol::TvGridLane& lane);
 // The mark beside the lane number: a check when complete, a dot while shooting, else an hourglass.
 enum class TileStatusMark { complete, shooting, waiting };
 TileStatusMark tileStatusMark(const display_protocol::TvGridLane& lane);
-QString tileStatusMarkText(TileStatusMark mark);
+// The mark painted from the kit (a check, a filled dot, an hourglass) in its colour, in the square
+// box: the TV's fonts draw the check and hourglass characters in colour or as empty boxes.
+void paintTileStatusMark(QPainter& painter, TileStatusMark mark, const QRectF& box);
+// The side of the mark's square beside a lane number of the given font.
+double tileStatusMarkSide(const QFont& laneFont);
 QColor tileStatusMarkColour(TileStatusMark mark);
 // "sighting · shot 3", "sighting", "shot 4" or "ready" while shooting; none otherwise.
 std::optional<QString> laneTileStatusLine(const display_protocol::TvGridLane& lane);

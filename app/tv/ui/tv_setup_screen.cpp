@@ -119,9 +119,10 @@ void TvSetupScreen::buildContent()
     const int pad = qRound(m.cardPadding() * 1.5);
     card->setContentsMargins(pad, pad, pad, pad);
     card->setSpacing(qRound(m.spacing()));
-    QLabel* icon = tvLabel(QStringLiteral("📺"), Qt::white, tvTextFont(m.largeIconSize() * 1.5), {}, m_card);
-    icon->setAlignment(Qt::AlignCenter);
-    card->addWidget(icon);
+    const int signSize = qRound(m.largeIconSize() * 1.5);
+    card->addWidget(
+        tvSignLabel(shell::KitIcon::tv, Qt::white, signSize, QStringLiteral("tv_setup_icon"), m_card), 0,
+        Qt::AlignHCenter);
     QLabel* title = tvLabel(QStringLiteral("TV DISPLAY"), Qt::white,
         tvTextFont(m.titleFontSize() * 1.3, QFont::Bold), QStringLiteral("tv_setup_title"), m_card);
     title->setAlignment(Qt::AlignCenter);

@@ -68,8 +68,8 @@ TvTop8View::TvTop8View(Inputs inputs, Top8Timing timing, QWidget* parent)
     const int pad = qRound(m.cardPadding());
     tvPadViewHeader(headerRow, pad);
     headerRow->setSpacing(qRound(m.spacing()));
-    headerRow->addWidget(
-        tvLabel(QStringLiteral("🏆"), tv_colours::gold, tvTextFont(m.iconSize()), {}, header));
+    headerRow->addWidget(tvSignLabel(shell::KitIcon::trophy, tv_colours::gold, qRound(m.iconSize()),
+        QStringLiteral("tv_top8_sign"), header));
     m_title = tvLabel(
         QString(), Qt::white, tvTextFont(m.titleFontSize(), QFont::Bold), QStringLiteral("tv_title"), header);
     headerRow->addWidget(m_title, 1);

@@ -165,6 +165,17 @@ QLabel* tvLabel(
     return label;
 }
 
+QLabel* tvSignLabel(shell::KitIcon sign, const QColor& colour, int size, const QString& name, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    if (!name.isEmpty()) {
+        label->setObjectName(name);
+    }
+    label->setPixmap(shell::kitIcon(sign, colour, size).pixmap(size, size));
+    label->setFixedSize(size, size);
+    return label;
+}
+
 namespace
 {
 

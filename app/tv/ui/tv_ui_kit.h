@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 #include <QFont>
 #include <QLabel>
@@ -98,6 +100,10 @@ QFont tvTextFont(double pixelSize, int weight = QFont::Normal);
 // A label with its text, colour and font, named for lookup.
 QLabel* tvLabel(const QString& text, const QColor& colour, const QFont& font, const QString& name = {},
     QWidget* parent = nullptr);
+// A label showing the kit's painted sign, size pixels square, in colour: the TV's fonts draw picture
+// characters in their own colours or as empty boxes.
+QLabel* tvSignLabel(
+    shell::KitIcon sign, const QColor& colour, int size, const QString& name = {}, QWidget* parent = nullptr);
 void tvSetColour(QLabel* label, const QColor& colour);
 void tvSetFont(QLabel* label, const QFont& font);
 // More of the label's own sheet (background, border, padding) beside its colour and font.

@@ -81,28 +81,27 @@ const QList<TvChooserCardText>& tvChooserCards()
 {
     static const QList<TvChooserCardText> cards {
         { display_protocol::TvDisplayRole::leaderboard, QStringLiteral("Leaderboard"),
-            QStringLiteral("All shooters ranked by score"), QStringLiteral("🏅"),
-            QColor(0xFF, 0x6B, 0x35) },
+            QStringLiteral("All shooters ranked by score"), shell::KitIcon::medal, QColor(0xFF, 0x6B, 0x35) },
         { display_protocol::TvDisplayRole::top8, QStringLiteral("Top 8"),
-            QStringLiteral("Finals — top 8 only"), QStringLiteral("🏆"), QColor(0xFF, 0xD7, 0x00) },
+            QStringLiteral("Finals — top 8 only"), shell::KitIcon::trophy, QColor(0xFF, 0xD7, 0x00) },
         { display_protocol::TvDisplayRole::multiLane, QStringLiteral("Multi-Lane Grid"),
-            QStringLiteral("All lanes at a glance"), QStringLiteral("▦"), QColor(0x58, 0xA6, 0xFF) },
+            QStringLiteral("All lanes at a glance"), shell::KitIcon::table, QColor(0x58, 0xA6, 0xFF) },
         { display_protocol::TvDisplayRole::laneGroup, QStringLiteral("Lane Group"),
-            QStringLiteral("Specific lane range (e.g. 11-20)"), QStringLiteral("▥"),
+            QStringLiteral("Specific lane range (e.g. 11-20)"), shell::KitIcon::layers,
             QColor(0x3F, 0xB9, 0x50) },
         { display_protocol::TvDisplayRole::singleLane, QStringLiteral("Single Lane"),
-            QStringLiteral("Focus on one lane"), QStringLiteral("👤"), QColor(0x35, 0xC3, 0xE8) },
+            QStringLiteral("Focus on one lane"), shell::KitIcon::person, QColor(0x35, 0xC3, 0xE8) },
         { display_protocol::TvDisplayRole::auto_, QStringLiteral("Auto (Controller Decides)"),
-            QStringLiteral("Range officer decides what to show"), QStringLiteral("✨"),
+            QStringLiteral("Range officer decides what to show"), shell::KitIcon::stars,
             QColor(0xBC, 0x8C, 0xFF) },
         { display_protocol::TvDisplayRole::operations, QStringLiteral("Operations Monitor"),
-            QStringLiteral("Live system health and event monitoring"), QStringLiteral("💓"),
+            QStringLiteral("Live system health and event monitoring"), shell::KitIcon::heartMonitor,
             QColor(0xF8, 0x51, 0x49) },
         { display_protocol::TvDisplayRole::finals, QStringLiteral("Finals"),
-            QStringLiteral("Champion of Champions — live ranking, commands, medal duel"), QStringLiteral("🏆"),
-            QColor(0xFF, 0xD7, 0x00) },
+            QStringLiteral("Champion of Champions — live ranking, commands, medal duel"),
+            shell::KitIcon::trophySolid, QColor(0xFF, 0xD7, 0x00) },
         { display_protocol::TvDisplayRole::custom, QStringLiteral("Custom Rotation"),
-            QStringLiteral("Build a playlist of rotating views"), QStringLiteral("☰"),
+            QStringLiteral("Build a playlist of rotating views"), shell::KitIcon::list,
             QColor(0xFF, 0x98, 0x00) },
     };
     return cards;
@@ -142,7 +141,8 @@ TvViewChooser::TvViewChooser(Inputs inputs, QWidget* parent)
         card->setFixedWidth(cardWidth);
         card->installEventFilter(this);
         auto* inner = new QVBoxLayout(card);
-        inner->addWidget(tvLabel(entry.icon, entry.accent, tvTextFont(m.largeIconSize()), {}, card));
+        inner->addWidget(tvSignLabel(
+            entry.sign, entry.accent, qRound(m.largeIconSize()), QStringLiteral("tv_card_sign"), card));
         QLabel* title
             = tvLabel(entry.title, Qt::white, tvTextFont(m.bodyFontSize() * 1.1, QFont::Bold), {}, card);
         title->setWordWrap(true);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include "platform/json.h"
 #include "display_protocol/tv_role.h"
 
@@ -36,12 +38,12 @@ struct TvLaneRangeValue {
 };
 TvLaneRangeValue tvLaneRangeValue(const QString& fromText, const QString& toText);
 
-// One card of the chooser: its role, title, subtitle, icon glyph and accent.
+// One card of the chooser: its role, title, subtitle, the kit's sign it shows and its accent.
 struct TvChooserCardText {
     display_protocol::TvDisplayRole role;
     QString title;
     QString subtitle;
-    QString icon;
+    shell::KitIcon sign;
     QColor accent;
 };
 const QList<TvChooserCardText>& tvChooserCards();

@@ -21,10 +21,13 @@
 #include "tests/support/memory_secret_store.h"
 
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex::lane_display;
@@ -247,6 +250,32 @@ private Q_SLOTS:
             3000));
         spinFor(200);
         QVERIFY(!target.receivedLines().contains(QStringLiteral("{\"ECHO\":1}")));
+    }
+
+    // The lost connection shows the kit's broken link in red and its RECONNECT the kit's refresh,
+    // each reading on the dark page: the tablet's fonts drew the chain character in colour or as a box.
+    void theLostConnectionDrawsTheKitsSigns()
+    {
+        const auto readsOn = [](QWidget& part) {
+            QWidget* window = part.window();
+            const QRect area(part.mapTo(window, QPoint(0, 0)), part.size());
+            return tarvex::test::pictureContrastWithin(
+                window->grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        };
+        ConnectionLostView view({}, {});
+        view.resize(800, 600);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        auto* icon = view.findChild<QLabel*>(QStringLiteral("connectionLostIcon"));
+        QVERIFY(icon->text().isEmpty());
+        QVERIFY(!icon->pixmap().isNull());
+        QVERIFY2(readsOn(*icon) >= 4.5, qPrintable(QString::number(readsOn(*icon))));
+        auto* reconnect = view.findChild<QPushButton*>(QStringLiteral("connectionLostReconnect"));
+        QCOMPARE(reconnect->text(), QStringLiteral("RECONNECT"));
+        QVERIFY(!reconnect->icon().isNull());
+        QVERIFY2(readsOn(*reconnect) >= 4.5, qPrintable(QString::number(readsOn(*reconnect))));
+        QVERIFY2(tarvex::test::shownPictureCharacters(view).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(view).join(QLatin1Char('|'))));
     }
 
     void theModeChoosesTheScreen_data()

@@ -789,6 +789,9 @@ private Q_SLOTS:
         tarvex::lane_display::HeadbandSheet* sheet = nullptr;
         QVERIFY(waitUntil([&] { return (sheet = window->findChild<tarvex::lane_display::HeadbandSheet*>()) != nullptr; }));
         QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("headbandSheetName"))->text(), QStringLiteral("Velrin-S01"));
+        // The sheet's sign is the kit's painted head, not a brain character.
+        auto* sign = sheet->findChild<QLabel*>(QStringLiteral("headbandSheetSign"));
+        QVERIFY(sign != nullptr && sign->text().isEmpty() && !sign->pixmap().isNull());
         QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("headbandSheetBattery"))->text(),
             QStringLiteral("Connected · battery 85%"));
         // Each switch sets its own panel only.

@@ -8,8 +8,10 @@
 #include "platform/preference_store.h"
 #include "shell/ui/navigator.h"
 #include "target/ui/zoomable_target_view.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -172,12 +174,12 @@ private Q_SLOTS:
         using tarvex::biometrics::PulsingStatusIcon;
         auto* connecting = rig.shown<PulsingStatusIcon>(QStringLiteral("waitingStatusIcon"));
         QVERIFY(connecting);
-        QCOMPARE(connecting->glyph(), QStringLiteral("📡"));
+        QCOMPARE(connecting->sign(), tarvex::shell::KitIcon::accessPoint);
         QCOMPARE(connecting->sizeHint(), QSize(80, 80));
         rig.service.updateDisplayState([](DisplayState& s) { s.controllerVerified = true; });
         auto* waiting = rig.shown<PulsingStatusIcon>(QStringLiteral("waitingStatusIcon"));
         QVERIFY(waiting);
-        QCOMPARE(waiting->glyph(), QStringLiteral("⏳"));
+        QCOMPARE(waiting->sign(), tarvex::shell::KitIcon::hourglass);
         const double first = waiting->scale();
         QVERIFY(first >= 0.8 && first <= 1.0);
         QVERIFY(tarvex::test::waitUntil([&] { return std::abs(waiting->scale() - first) > 0.01; }, 2000));
@@ -320,6 +322,70 @@ private Q_SLOTS:
             return false;
         }));
         alone.link.service->dispose();
+    }
+
+    // The bar's snapshots button, the retry, the status sign, the Ready chip and the alone tablet's
+    // TX ACADEMY are the kit's painted signs, each reading on its face: the tablet's fonts drew the
+    // picture characters in the emoji face's colours or as empty boxes.
+    void theWaitingScreensSignsAreTheKits()
+    {
+        // Measured as the screen draws the part, its face behind it included.
+        const auto readsOn = [](QWidget& part) {
+            QWidget* window = part.window();
+            const QRect area(part.mapTo(window, QPoint(0, 0)), part.size());
+            return tarvex::test::pictureContrastWithin(
+                window->grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        };
+        WaitingRig rig;
+        rig.open();
+        auto* snapshots = rig.screen->findChild<QAbstractButton*>(QStringLiteral("waitingSnapshots"));
+        QVERIFY(snapshots->text().isEmpty());
+        QVERIFY(!snapshots->icon().isNull());
+        QVERIFY(readsOn(*snapshots) >= 4.5);
+        auto* retry = rig.shown<QPushButton>(QStringLiteral("waitingRetry"));
+        QVERIFY(retry);
+        QCOMPARE(retry->text(), QStringLiteral("RETRY CONNECTION"));
+        QVERIFY(!retry->icon().isNull());
+        QVERIFY2(readsOn(*retry) >= 4.5, qPrintable(QString::number(readsOn(*retry))));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*rig.screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*rig.screen).join(QLatin1Char('|'))));
+
+        rig.assign(5, {});
+        rig.configure(QStringLiteral("airRifle10m"));
+        QVERIFY(waitUntil([&] { return rig.shown<QWidget>(QStringLiteral("waitingReady")) != nullptr; }));
+        QWidget* ready = rig.shown<QWidget>(QStringLiteral("waitingReady"));
+        auto* check = ready->findChild<QLabel*>(QStringLiteral("waitingReadySign"));
+        QVERIFY(check != nullptr && !check->pixmap().isNull());
+        QCOMPARE(
+            ready->findChild<QLabel*>(QStringLiteral("waitingReadyText"))->text(), QStringLiteral("Ready"));
+        tarvex::test::spinFor(30);
+        QVERIFY2(readsOn(*ready) >= 4.5, qPrintable(QString::number(readsOn(*ready))));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*rig.screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*rig.screen).join(QLatin1Char('|'))));
+
+        AloneTablet tablet;
+        QVERIFY(tablet.alone.connected);
+        LaneWaitingScreen alone(*tablet.alone.link.service, tablet.env, LaneWaitingScreen::Actions {});
+        alone.resize(1000, 760);
+        alone.show();
+        QLabel* sign = nullptr;
+        QPushButton* academy = nullptr;
+        QVERIFY(waitUntil([&] {
+            for (auto* one : alone.findChildren<QLabel*>(QStringLiteral("waitingStatusIcon"))) {
+                sign = one->isVisible() ? one : sign;
+            }
+            for (auto* one : alone.findChildren<QPushButton*>(QStringLiteral("standalone_open_academy"))) {
+                academy = one->isVisible() ? one : academy;
+            }
+            return sign != nullptr && academy != nullptr;
+        }));
+        QVERIFY(sign->text().isEmpty());
+        QVERIFY(!sign->pixmap().isNull());
+        QVERIFY(readsOn(*sign) >= 4.5);
+        QCOMPARE(academy->text(), QStringLiteral("TX ACADEMY"));
+        QVERIFY(!academy->icon().isNull());
+        QVERIFY(readsOn(*academy) >= 4.5);
+        tablet.alone.link.service->dispose();
     }
 
     void theSnapshotsButtonOpensTheList()

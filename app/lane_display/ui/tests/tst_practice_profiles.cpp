@@ -11,6 +11,9 @@
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 
+#include "shell/ui/icon_kit.h"
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 #include <QLabel>
 #include <QLineEdit>
@@ -182,6 +185,38 @@ private Q_SLOTS:
             tileNames(&picker), (QStringList { "Arjun", "Bina", "zoe", "Guest", "Add a local profile" }));
         QCOMPARE(tileNamed(&picker, "Bina")->subtitle(), QStringLiteral("F · AR 10m"));
         QCOMPARE(tileNamed(&picker, "zoe")->subtitle(), QStringLiteral("M · AP 10m"));
+    }
+
+    // Each row opens with the kit's painted sign in white, reading on the sheet: a lock for an
+    // athlete behind a PIN, a star for the guest, a person for a local profile and a plus to add one.
+    void theRowsOpenWithTheKitsSigns()
+    {
+        ProfilesFixture f;
+        f.store(screenShooter(QStringLiteral("Arjun"), EventType::airRifle10m));
+        QCoro::waitFor(
+            f.profiles->createTabletPlayer(QStringLiteral("Noor"), false, EventType::airPistol10m));
+        OfflinePracticePicker picker(f.sources(), [](PracticeShooter) {});
+        picker.resize(600, 800);
+        picker.show();
+        QVERIFY(waitUntil([&] { return !picker.loading(); }));
+        using tarvex::shell::KitIcon;
+        const QList<std::pair<QString, KitIcon>> rows { { QStringLiteral("Arjun"), KitIcon::lock },
+            { QStringLiteral("Guest"), KitIcon::star }, { QStringLiteral("Noor"), KitIcon::person },
+            { QStringLiteral("Add a local profile"), KitIcon::plus } };
+        for (const auto& [name, sign] : rows) {
+            ProfileListTile* tile = tileNamed(&picker, name);
+            QVERIFY2(tile != nullptr, qPrintable(name));
+            auto* mark = tile->findChild<QLabel*>(QStringLiteral("profileTileMark"));
+            QVERIFY(mark->text().isEmpty());
+            QVERIFY(!mark->pixmap().isNull());
+            QCOMPARE(mark->property("sign").toInt(), static_cast<int>(sign));
+            const QRect area(mark->mapTo(&picker, QPoint(0, 0)), mark->size());
+            const double ratio = tarvex::test::pictureContrastWithin(
+                picker.grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+            QVERIFY2(ratio >= 4.5, qPrintable(name + QLatin1Char(' ') + QString::number(ratio)));
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(picker).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(picker).join(QLatin1Char('|'))));
     }
 
     void localProfilesShowNewestFirst()

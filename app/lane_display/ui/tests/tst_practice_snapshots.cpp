@@ -1,11 +1,14 @@
 #include "app/shell/tests/recording_system_actions.h"
 #include "lane_display/practice_snapshot_list.h"
 #include "lane_display/ui/practice_snapshots_screen.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include "tests/support/test_runner.h"
@@ -263,6 +266,71 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(png));
         QVERIFY(!QFile::exists(pdf));
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("snapshotsEmptyTitle"))->isVisible());
+    }
+
+    // The row's share and delete are the kit's painted signs, as the kit draws them, each reading on
+    // the row; the bars' refresh and share and the empty page's picture are kit signs too. The
+    // tablet's fonts drew the bin character in the emoji face's colours or as an empty box.
+    void theRowsAndBarsDrawTheKitsSigns()
+    {
+        SnapshotsFixture f;
+        PracticeSnapshotsScreen* empty = f.openScreen();
+        auto* emptySign = empty->findChild<QLabel*>(QStringLiteral("snapshotsEmptySign"));
+        QVERIFY(emptySign != nullptr && emptySign->isVisible());
+        QVERIFY(!emptySign->pixmap().isNull());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*empty).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*empty).join(QLatin1Char('|'))));
+        auto* refresh = empty->findChild<QPushButton*>(QStringLiteral("snapshotsRefresh"));
+        QVERIFY(refresh->text().isEmpty());
+        QVERIFY(!refresh->icon().isNull());
+        QCOMPARE(refresh->toolTip(), QStringLiteral("Refresh"));
+
+        f.writePng(QStringLiteral("20250301_093000_demo_shooter.png"));
+        refresh->click();
+        QCOMPARE(empty->snapshots().size(), 1);
+        QListView* list = empty->list();
+        QVERIFY(waitUntil([&] { return empty->thumbnails().idle(); }));
+        const QImage drawn = list->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect row = list->visualRect(list->model()->index(0, 0));
+        struct Sign {
+            QRect (*where)(const QRect&);
+            tarvex::shell::KitIcon icon;
+            QColor ink;
+        };
+        const QColor red(0xEF, 0x53, 0x50);
+        for (const Sign& sign :
+            { Sign { &SnapshotRowDelegate::shareRect, tarvex::shell::KitIcon::share, Qt::white },
+                Sign { &SnapshotRowDelegate::deleteRect, tarvex::shell::KitIcon::bin, red } }) {
+            const QRect button = sign.where(row);
+            const QImage shown = drawn.copy(button);
+            QVERIFY2(tarvex::test::pictureContrastWithin(shown, shown.rect()) >= 4.5,
+                qPrintable(QString::number(tarvex::test::pictureContrastWithin(shown, shown.rect()))));
+            // The same sign drawn by the kit on the row's face, centred in a 22-pixel square.
+            QImage expected(button.size(), QImage::Format_RGB32);
+            expected.fill(shown.pixel(1, 1));
+            QPainter painter(&expected);
+            tarvex::shell::paintKitIcon(painter, sign.icon,
+                QRectF((button.width() - 22) / 2.0, (button.height() - 22) / 2.0, 22, 22), sign.ink);
+            painter.end();
+            int worst = 0;
+            for (int y = 0; y < shown.height(); ++y) {
+                for (int x = 0; x < shown.width(); ++x) {
+                    const QRgb a = shown.pixel(x, y);
+                    const QRgb b = expected.pixel(x, y);
+                    worst = std::max({ worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                        std::abs(qBlue(a) - qBlue(b)) });
+                }
+            }
+            QVERIFY2(worst <= 8, qPrintable(QStringLiteral("differs by %1").arg(worst)));
+        }
+
+        SnapshotsFixture::clickRow(empty, 0);
+        auto* viewer = qobject_cast<SnapshotViewerScreen*>(f.nav->top());
+        QVERIFY(viewer != nullptr);
+        auto* share = viewer->findChild<QPushButton*>(QStringLiteral("snapshotViewerShare"));
+        QVERIFY(share->text().isEmpty());
+        QVERIFY(!share->icon().isNull());
+        QCOMPARE(share->toolTip(), QStringLiteral("Share"));
     }
 
     void corruptPngShowsTheBrokenMark()

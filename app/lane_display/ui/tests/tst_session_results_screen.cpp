@@ -1,7 +1,11 @@
 #include "lane_display/display_state_service.h"
 #include "lane_display/ui/session_results_screen.h"
 
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
+
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -71,6 +75,35 @@ private Q_SLOTS:
         setResults(service, shots, QStringLiteral("airRifle10m"), QStringLiteral("match60"), decimal);
         SessionResultsScreen screen(service, {});
         QCOMPARE(screen.resultText(), line);
+        service.dispose();
+    }
+
+    // The header's done mark and its Disconnect are the kit's painted check and broken link, each
+    // reading on the header card: the tablet's fonts drew the characters in colour or as boxes.
+    void theHeaderDrawsTheKitsSigns()
+    {
+        const auto readsOn = [](QWidget& part) {
+            QWidget* window = part.window();
+            const QRect area(part.mapTo(window, QPoint(0, 0)), part.size());
+            return tarvex::test::pictureContrastWithin(
+                window->grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        };
+        DisplayStateService service;
+        setResults(
+            service, resultShots(10, 10.2), QStringLiteral("airRifle10m"), QStringLiteral("match60"), true);
+        SessionResultsScreen screen(service, {});
+        screen.resize(1000, 700);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&screen));
+        auto* sign = screen.findChild<QLabel*>(QStringLiteral("resultSign"));
+        QVERIFY(sign != nullptr && !sign->pixmap().isNull());
+        QVERIFY2(readsOn(*sign) >= 4.5, qPrintable(QString::number(readsOn(*sign))));
+        auto* disconnect = screen.findChild<QPushButton*>(QStringLiteral("resultDisconnect"));
+        QCOMPARE(disconnect->text(), QStringLiteral("Disconnect"));
+        QVERIFY(!disconnect->icon().isNull());
+        QVERIFY2(readsOn(*disconnect) >= 4.5, qPrintable(QString::number(readsOn(*disconnect))));
+        QVERIFY2(tarvex::test::shownPictureCharacters(screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(screen).join(QLatin1Char('|'))));
         service.dispose();
     }
 

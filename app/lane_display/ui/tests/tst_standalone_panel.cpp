@@ -10,6 +10,8 @@
 #include "tests/support/sqlite_tool.h"
 #include "training/solo_session_recorder.h"
 
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 #include <QComboBox>
 #include <QFile>
@@ -259,11 +261,42 @@ private Q_SLOTS:
         QCOMPARE(
             tarvex::shell::SnackBarMessenger::of(t.panel)->currentText(), QStringLiteral("Incorrect PIN"));
 
-        t.pickShooterEntry(QStringLiteral("🔒 Asha"));
+        t.pickShooterEntry(QStringLiteral("Asha"));
         QVERIFY(t.f.enterPin(QStringLiteral("1357")));
         QVERIFY(waitUntil([&] { return std::holds_alternative<Player>(*t.panel->shooter()); }));
         QCOMPARE(t.panel->chosenEvent(), EventType::airPistol10m);
         QCOMPARE(t.saveLine(), QStringLiteral("Saved to this athlete's history, analysis and coaching"));
+    }
+
+    // The save line opens with the kit's sign in its own colour (the target for a snapshot only, a check
+    // once it is saved) and the shooter choices carry the kit's lock and star, not picture characters
+    // the tablet's fonts drew in colour or as boxes.
+    void theSaveLineAndTheShooterChoicesShowTheKitsSigns()
+    {
+        PanelTablet t;
+        const Player asha = t.f.store(screenShooter(QStringLiteral("Asha"), EventType::airPistol10m, "1357"));
+        t.open();
+        auto* sign = t.panel->findChild<QLabel*>(QStringLiteral("standaloneSaveSign"));
+        QVERIFY(sign != nullptr && !sign->pixmap().isNull());
+        QCOMPARE(sign->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::targetCross));
+        auto* choice = t.panel->findChild<QComboBox*>(QStringLiteral("standaloneShooter"));
+        QCOMPARE(choice->count(), 2);
+        for (int i = 0; i < choice->count(); ++i) {
+            QVERIFY2(
+                !tarvex::test::holdsPictureCharacter(choice->itemText(i)), qPrintable(choice->itemText(i)));
+            QVERIFY(!choice->itemIcon(i).isNull());
+        }
+        QVERIFY(!tarvex::test::holdsPictureCharacter(
+            t.panel->findChild<QLabel*>(QStringLiteral("standaloneSaveLine"))->text()));
+
+        t.pickShooterEntry(QStringLiteral("Asha"));
+        QVERIFY(t.f.enterPin(QStringLiteral("1357")));
+        QVERIFY(waitUntil([&] { return std::holds_alternative<Player>(*t.panel->shooter()); }));
+        sign = t.panel->findChild<QLabel*>(QStringLiteral("standaloneSaveSign"));
+        QCOMPARE(sign->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::check));
+        QVERIFY(!sign->pixmap().isNull());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*t.panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*t.panel).join(QLatin1Char('|'))));
     }
 
     void addingAProfileSelectsItWithItsEvent()
@@ -284,7 +317,7 @@ private Q_SLOTS:
             QStringLiteral("Noor"));
         QCOMPARE(t.saveLine(), QStringLiteral("Local profile — nothing is saved, snapshot only"));
         // Back to the guest: the guest's line again.
-        t.pickShooterEntry(QStringLiteral("★ Guest"));
+        t.pickShooterEntry(QStringLiteral("Guest"));
         QVERIFY(waitUntil([&] { return std::holds_alternative<GuestShooter>(*t.panel->shooter()); }));
         QCOMPARE(t.saveLine(), QStringLiteral("Guest — nothing is saved, snapshot only"));
     }

@@ -139,6 +139,10 @@ private Q_SLOTS:
         QCOMPARE(text(screen, QStringLiteral("countLine")), countLine);
         QCOMPARE(text(screen, QStringLiteral("genderCounts")), QStringLiteral("M: 1 | W: 2"));
         QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("emptyState"))->isVisible(), names.isEmpty());
+        // The empty state's sign is the kit's painted group, not a picture character.
+        auto* emptyIcon = screen->findChild<QWidget*>(QStringLiteral("emptyState"))
+                              ->findChild<QLabel*>(QStringLiteral("emptyIcon"));
+        QVERIFY(emptyIcon != nullptr && emptyIcon->text().isEmpty() && !emptyIcon->pixmap().isNull());
         QCOMPARE(text(screen, QStringLiteral("registrationBanner")),
             QStringLiteral("\U0001F512 Registration CLOSED"));
     }

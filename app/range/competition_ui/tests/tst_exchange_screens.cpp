@@ -14,6 +14,7 @@
 #include "reports/competition/report_competition_documents.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/role_screens.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
@@ -216,6 +217,18 @@ private Q_SLOTS:
         QCOMPARE(w.texts(board, QStringLiteral("nameLine")),
             (QStringList {
                 QStringLiteral("11 · Arin"), QStringLiteral("12 · Brisa"), QStringLiteral("Zoe") }));
+        // The three sections' titles lead with the kit's painted medal, hourglass and person.
+        QCOMPARE(w.texts(board, QStringLiteral("sectionTitle")),
+            (QStringList { QStringLiteral("Leaderboard"), QStringLiteral("Assigned — not yet fired"),
+                QStringLiteral("Unassigned") }));
+        QList<int> signs;
+        for (QLabel* sign : board->findChildren<QLabel*>(QStringLiteral("sectionSign"))) {
+            QVERIFY(sign->text().isEmpty() && !sign->pixmap().isNull());
+            signs << sign->property("sign").toInt();
+        }
+        QCOMPARE(signs,
+            (QList<int> { static_cast<int>(shell::KitIcon::medal),
+                static_cast<int>(shell::KitIcon::hourglass), static_cast<int>(shell::KitIcon::person) }));
 
         w.db->execute(
             QStringLiteral(
@@ -382,6 +395,44 @@ private Q_SLOTS:
     }
 
     // Of the filter chips the chosen one alone is drawn filled, before a tap and after it.
+    void anEmptyListShowsTheKitsSign_data()
+    {
+        QTest::addColumn<bool>("matchList");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("match list") << true << static_cast<int>(shell::KitIcon::trophy);
+        QTest::newRow("matches") << false << static_cast<int>(shell::KitIcon::targetCross);
+    }
+
+    // With nothing to list, the page shows the kit's painted sign: the range machine's fonts drew
+    // the trophy and target characters in colour or as empty boxes.
+    void anEmptyListShowsTheKitsSign()
+    {
+        QFETCH(bool, matchList);
+        QFETCH(int, sign);
+        ExchangeWindow w;
+        auto* hub = w.openHub();
+        QWidget* page = nullptr;
+        if (matchList) {
+            hub->tapStatCard(QStringLiteral("MATCHES"));
+            auto* list = w.topAs<MatchListScreen>();
+            QVERIFY(list);
+            QVERIFY(tarvex::test::waitUntil([&] { return !list->isLoading(); }));
+            page = list;
+        } else {
+            click(hub->findChild<QToolButton*>(QStringLiteral("matches")));
+            auto* matches = w.topAs<MatchesScreen>();
+            QVERIFY(matches);
+            QVERIFY(tarvex::test::waitUntil([&] { return !matches->isLoading(); }));
+            page = matches;
+        }
+        QLabel* icon = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (icon = page->findChild<QLabel*>(QStringLiteral("emptyIcon"))) != nullptr; }));
+        QVERIFY(icon->text().isEmpty());
+        QVERIFY(!icon->pixmap().isNull());
+        QCOMPARE(icon->property("sign").toInt(), sign);
+    }
+
     void matchesFilterChipsShowTheChosenOneAlone()
     {
         ExchangeWindow w;

@@ -75,8 +75,8 @@ EndRelayDialog::EndRelayDialog(
             relayLabel(row.shotsText, QStringLiteral("endRelayShots"), relayColours::dim, 12, false, line));
         cells->addLayout(who, 1);
         if (row.status == kCompleted) {
-            cells->addWidget(relayLabel(QStringLiteral("✅"), QStringLiteral("endRelayCompleted"),
-                relayColours::green, 16, false, line));
+            cells->addWidget(relaySign(shell::KitIcon::checkCircle, QStringLiteral("endRelayCompleted"),
+                relayColours::green, 18, line));
         } else {
             auto* choice = new QComboBox(line);
             choice->setObjectName(QStringLiteral("endRelayStatus_%1").arg(row.lane));

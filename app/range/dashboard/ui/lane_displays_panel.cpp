@@ -7,6 +7,8 @@
 #include "range/display_link/lane_display_registry.h"
 #include "range/display_link/lane_sync_checker.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
 
@@ -66,12 +68,16 @@ private:
     QTimer m_hold;
 };
 
-QToolButton* panelIconButton(const QString& glyph, const QString& tip, const QString& name, QWidget* parent)
+// A flat button showing the kit's sign in the panel's text ink (greyed by the icon when disabled):
+// the range machine's fonts draw the close and refresh characters in colour or as empty boxes.
+QToolButton* panelIconButton(shell::KitIcon sign, const QString& tip, const QString& name, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
-    button->setText(glyph);
+    button->setIcon(shell::kitIcon(sign, shell::palette::text, 18));
+    button->setIconSize(QSize(18, 18));
     button->setToolTip(tip);
+    button->setAccessibleName(tip);
     button->setAutoRaise(true);
     return button;
 }
@@ -163,7 +169,7 @@ LaneDisplaysPanel::LaneDisplaysPanel(LaneDisplaysPanelInputs inputs, QWidget* pa
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     QToolButton* close = panelIconButton(
-        QStringLiteral("✕"), QStringLiteral("Close"), QStringLiteral("laneDisplaysClose"), this);
+        shell::KitIcon::close, QStringLiteral("Close"), QStringLiteral("laneDisplaysClose"), this);
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_inputs.onClose) {
             m_inputs.onClose();
@@ -179,7 +185,7 @@ LaneDisplaysPanel::LaneDisplaysPanel(LaneDisplaysPanelInputs inputs, QWidget* pa
     headerRow->addWidget(m_header);
     headerRow->addStretch(1);
     m_syncAll = panelIconButton(
-        QStringLiteral("⟳"), QStringLiteral("Sync All"), QStringLiteral("laneDisplaysSyncAll"), this);
+        shell::KitIcon::refresh, QStringLiteral("Sync All"), QStringLiteral("laneDisplaysSyncAll"), this);
     connect(m_syncAll, &QToolButton::clicked, this, [this] {
         if (m_inputs.syncChecker) {
             m_inputs.syncChecker->checkAll();
@@ -187,7 +193,7 @@ LaneDisplaysPanel::LaneDisplaysPanel(LaneDisplaysPanelInputs inputs, QWidget* pa
     });
     headerRow->addWidget(m_syncAll);
     if (m_inputs.onSendTestShot) {
-        m_testShot = panelIconButton(QStringLiteral("⊕"), QStringLiteral("Send Test Shot"),
+        m_testShot = panelIconButton(shell::KitIcon::targetCross, QStringLiteral("Send Test Shot"),
             QStringLiteral("laneDisplaysTestShot"), this);
         connect(m_testShot, &QToolButton::clicked, this, [this] {
             if (m_inputs.onSendTestShot) {
@@ -328,13 +334,22 @@ QWidget* LaneDisplaysPanel::rowFor(const QString& tabletId)
             const QString device = bio->device.value_or(QString());
             auto* bioLine = new QLabel(row);
             bioLine->setObjectName(QStringLiteral("laneDisplayBiometrics"));
-            const QString text = QStringLiteral("☺ ")
-                + (device.isEmpty() ? QString() : device + QStringLiteral(" · ")) + bio->state;
-            bioLine->setText(bioLine->fontMetrics().elidedText(text, Qt::ElideRight, 180));
+            const QString text = (device.isEmpty() ? QString() : device + QStringLiteral(" · ")) + bio->state;
+            bioLine->setText(bioLine->fontMetrics().elidedText(text, Qt::ElideRight, 160));
             bioLine->setProperty("fullText", text);
-            bioLine->setStyleSheet(bio->state == u"connected" ? QStringLiteral("color: #39C5CF;")
-                                                              : QStringLiteral("color: #8B949E;"));
-            texts->addWidget(bioLine);
+            const QColor bioInk
+                = bio->state == u"connected" ? QColor(0x39, 0xC5, 0xCF) : QColor(0x8B, 0x94, 0x9E);
+            bioLine->setStyleSheet(QStringLiteral("color: %1;").arg(bioInk.name()));
+            // The kit's head before the band's line, in its ink.
+            auto* bioSign = new QLabel(row);
+            bioSign->setObjectName(QStringLiteral("laneDisplayBiometricsSign"));
+            const int side = bioLine->fontMetrics().height();
+            bioSign->setPixmap(shell::kitIcon(shell::KitIcon::psychology, bioInk, side).pixmap(side, side));
+            auto* bioRow = new QHBoxLayout;
+            bioRow->setSpacing(4);
+            bioRow->addWidget(bioSign);
+            bioRow->addWidget(bioLine, 1);
+            texts->addLayout(bioRow);
         }
     }
     line->addLayout(texts, 1);

@@ -3,6 +3,7 @@
 #include "range/ops/ops_log.h"
 #include "range/ops/ops_monitor_model.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/own_font.h"
 #include "shell/ui/paint_helpers.h"
 #include "shell/ui/readable_text.h"
@@ -56,6 +57,33 @@ QLabel* opsLabel(const QString& text, const QString& style, QWidget* parent, con
     return label;
 }
 
+// A label showing the kit's sign, side pixels square, in ink; sign (its value) is kept for lookup.
+// The range machine's fonts draw the warning, check and heart characters in colour or as boxes.
+QLabel* opsSign(shell::KitIcon sign, const QColor& ink, int side, QWidget* parent, const QString& name = {})
+{
+    auto* label = new QLabel(parent);
+    if (!name.isEmpty()) {
+        label->setObjectName(name);
+    }
+    label->setPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side));
+    label->setFixedSize(side, side);
+    label->setProperty("sign", static_cast<int>(sign));
+    return label;
+}
+
+// A box's heading: the kit's warning sign before the words, both in the heading's red.
+// A layout of the box's own, so the box's tint shows behind it.
+QHBoxLayout* warningHeading(const QString& text, QWidget* box, const QString& name)
+{
+    const QColor red(0xF8, 0x51, 0x49);
+    auto* line = new QHBoxLayout;
+    line->setSpacing(6);
+    line->addWidget(opsSign(shell::KitIcon::warning, red, 14, box, name + QStringLiteral("Sign")));
+    line->addWidget(opsLabel(text, QStringLiteral("color: #F85149; font-weight: bold;"), box, name));
+    line->addStretch(1);
+    return line;
+}
+
 QWidget* countersRow(const OpsSummary& figures, QWidget* parent)
 {
     auto* row = new QWidget(parent);
@@ -88,8 +116,8 @@ QWidget* alertsBox(const QList<OpsEvent>& alerts, QWidget* parent)
     box->setStyleSheet(
         QStringLiteral("#opsAlertsBox { background: rgba(248, 81, 73, 30); border-radius: 6px; }"));
     auto* column = new QVBoxLayout(box);
-    column->addWidget(opsLabel(QStringLiteral("⚠ ALERTS (%1)").arg(alerts.size()),
-        QStringLiteral("color: #F85149; font-weight: bold;"), box, QStringLiteral("opsAlertsHeading")));
+    column->addLayout(warningHeading(
+        QStringLiteral("ALERTS (%1)").arg(alerts.size()), box, QStringLiteral("opsAlertsHeading")));
     for (qsizetype i = 0; i < std::min<qsizetype>(kOpsAlertRows, alerts.size()); ++i) {
         const OpsEvent& event = alerts[i];
         auto* line = opsLabel(alertLine(event),
@@ -132,9 +160,9 @@ QWidget* healthSection(const OpsSummary& figures, QWidget* parent)
         value->setProperty("status", static_cast<int>(cell.status));
         line->addWidget(value);
         if (cell.status != OpsHealthCell::Status::none) {
-            line->addWidget(
-                opsLabel(cell.status == OpsHealthCell::Status::ok ? QStringLiteral("✔") : QStringLiteral("⚠"),
-                    tone, section, QStringLiteral("opsHealthStatus_") + entry.label));
+            line->addWidget(opsSign(
+                cell.status == OpsHealthCell::Status::ok ? shell::KitIcon::check : shell::KitIcon::warning,
+                QColor(opsInk(cell.colour)), 14, section, QStringLiteral("opsHealthStatus_") + entry.label));
         }
         column->addLayout(line);
     }
@@ -189,7 +217,8 @@ OpsMonitorPanel::OpsMonitorPanel(OpsLog& log, std::function<void()> onClose, Not
     column->setSpacing(0);
     auto* header = new QHBoxLayout;
     header->setContentsMargins(12, 8, 4, 8);
-    header->addWidget(opsLabel(QStringLiteral("♥"), QStringLiteral("color: #F85149;"), this));
+    header->addWidget(opsSign(
+        shell::KitIcon::heartMonitor, QColor(0xF8, 0x51, 0x49), 18, this, QStringLiteral("opsMonitorSign")));
     header->addWidget(opsLabel(QStringLiteral("Operations"),
         QStringLiteral("color: white; font-weight: 600; font-size: 15px;"), this,
         QStringLiteral("opsMonitorTitle")));
@@ -203,8 +232,10 @@ OpsMonitorPanel::OpsMonitorPanel(OpsLog& log, std::function<void()> onClose, Not
     header->addWidget(exportButton);
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("opsMonitorClose"));
-    close->setText(QStringLiteral("✕"));
+    close->setIcon(shell::kitIcon(shell::KitIcon::close, shell::palette::text, 18));
+    close->setIconSize(QSize(18, 18));
     close->setToolTip(QStringLiteral("Close"));
+    close->setAccessibleName(close->toolTip());
     close->setAutoRaise(true);
     connect(close, &QToolButton::clicked, this, [this] {
         if (m_onClose) {
@@ -252,8 +283,8 @@ void OpsMonitorPanel::rebuild()
         box->setStyleSheet(
             QStringLiteral("#opsRecurringBox { background: rgba(248, 81, 73, 30); border-radius: 6px; }"));
         auto* column = new QVBoxLayout(box);
-        column->addWidget(opsLabel(
-            QStringLiteral("⚠ RECURRING ISSUES"), QStringLiteral("color: #F85149; font-weight: bold;"), box));
+        column->addLayout(
+            warningHeading(QStringLiteral("RECURRING ISSUES"), box, QStringLiteral("opsRecurringHeading")));
         for (auto it = recurring.cbegin(); it != recurring.cend(); ++it) {
             auto* line = opsLabel(recurringIssueLine(it.key(), it.value()), QStringLiteral("color: #FF9B94;"),
                 box, QStringLiteral("opsRecurringLine"));

@@ -28,12 +28,11 @@ RelayCompleteDialog::RelayCompleteDialog(RelayEndSummary summary,
     column->setSpacing(10);
 
     auto* title = new QHBoxLayout;
-    QLabel* check = relayLabel(
-        QStringLiteral("✓"), QStringLiteral("relayCompleteCheck"), relayColours::green, 22, true, this);
+    QLabel* check = relaySign(
+        shell::KitIcon::check, QStringLiteral("relayCompleteCheck"), relayColours::green, 22, this);
     check->setAlignment(Qt::AlignCenter);
     check->setFixedSize(36, 36);
-    check->setStyleSheet(
-        check->styleSheet() + QStringLiteral(" background: rgba(63, 185, 80, 40); border-radius: 8px;"));
+    check->setStyleSheet(QStringLiteral("background: rgba(63, 185, 80, 40); border-radius: 8px;"));
     title->addWidget(check);
     title->addWidget(relayLabel(relaySummaryTitle(m_summary.relayNumber, m_summary.inProgress),
                          QStringLiteral("relayCompleteTitle"), relayColours::text, 20, true, this),
@@ -52,14 +51,18 @@ RelayCompleteDialog::RelayCompleteDialog(RelayEndSummary summary,
         const bool failed = !saved && !entry.unavailable;
         const QString line = relayReportLine(entry);
         m_lines.append(line);
-        const QString mark = saved ? QStringLiteral("✓ ")
-            : failed               ? QStringLiteral("✕ ")
-                                   : QStringLiteral("– ");
+        const shell::KitIcon mark = saved ? shell::KitIcon::check
+            : failed                      ? shell::KitIcon::close
+                                          : shell::KitIcon::dash;
         const QColor colour = saved ? relayColours::green : failed ? relayColours::red : relayColours::dim;
-        QLabel* label
-            = relayLabel(mark + line, QStringLiteral("relayCompleteReport"), colour, 14, false, this);
+        auto* row = new QHBoxLayout;
+        row->setSpacing(6);
+        row->addWidget(
+            relaySign(mark, QStringLiteral("relayCompleteReportSign"), colour, 14, this), 0, Qt::AlignTop);
+        QLabel* label = relayLabel(line, QStringLiteral("relayCompleteReport"), colour, 14, false, this);
         label->setProperty("failed", failed);
-        column->addWidget(label);
+        row->addWidget(label, 1);
+        column->addLayout(row);
     }
 
     auto* buttons = new QHBoxLayout;

@@ -23,6 +23,15 @@ QLabel* relayLabel(
     return label;
 }
 
+QLabel* relaySign(shell::KitIcon sign, const QString& name, const QColor& colour, int side, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setPixmap(shell::kitIcon(sign, colour, side).pixmap(side, side));
+    label->setProperty("sign", static_cast<int>(sign));
+    return label;
+}
+
 QPushButton* relayButton(const QString& text, const QString& name, const QColor& fill, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);

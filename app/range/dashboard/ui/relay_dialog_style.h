@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 #include <QString>
 
@@ -32,6 +34,9 @@ inline const QColor noticeGrey { 0x21, 0x26, 0x2D };
 // The labels and buttons of the relay prompts, each with its object name.
 QLabel* relayLabel(const QString& text, const QString& name, const QColor& colour, int pixelSize, bool bold,
     QWidget* parent);
+// A label showing the kit's sign, side pixels square, in colour: the range machine's fonts draw the
+// check and cross characters in colour or as empty boxes.
+QLabel* relaySign(shell::KitIcon sign, const QString& name, const QColor& colour, int side, QWidget* parent);
 QPushButton* relayButton(const QString& text, const QString& name, const QColor& fill, QWidget* parent);
 // The button closes the overlay with the value.
 void closeOverlayWith(QPushButton* button, shell::ModalOverlay* overlay, const QVariant& value);

@@ -10,6 +10,7 @@
 #include "range/controller/tests/controller_fixture.h"
 #include "target/connection/tests/loopback_scan.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -178,11 +179,29 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return rig.connected().size() == 6; }, 10000));
         QCOMPARE(rig.connected(), (QList<int> { 1, 2, 3, 4, 5, 6 }));
         QVERIFY(tarvex::test::waitUntil([&] {
-            return rig.text(QStringLiteral("startButton"))
-                == QStringLiteral("\U0001F3C6 START WITH 6 OF 8 LANES");
+            return rig.text(QStringLiteral("startButton")) == QStringLiteral("START WITH 6 OF 8 LANES");
         }));
         QCOMPARE(rig.text(QStringLiteral("finalistPanelTitle")),
             QStringLiteral("FINALIST LANES — 6 of 8 connected"));
+        // Each target card leads with the kit's painted sign: a check once linked, else a target.
+        QList<QLabel*> marks;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            marks.clear();
+            for (QLabel* mark : rig.nav->top()->findChildren<QLabel*>(QStringLiteral("cardIcon"))) {
+                if (mark->isVisible()) {
+                    marks << mark;
+                }
+            }
+            return !marks.isEmpty();
+        }));
+        for (QLabel* mark : marks) {
+            QVERIFY(mark->text().isEmpty() && !mark->pixmap().isNull());
+        }
+        // The finalist chips: a linked lane's check is painted, its chip says the lane alone.
+        QCOMPARE(rig.text(QStringLiteral("laneChip_1")), QStringLiteral("L1"));
+        auto* check = rig.nav->top()->findChild<QLabel*>(QStringLiteral("laneChipSign_1"));
+        QVERIFY(check != nullptr && !check->pixmap().isNull());
+        QVERIFY(!tarvex::test::holdsPictureCharacter(rig.text(QStringLiteral("laneChip_7"))));
         // The scan finds the spare in its own time; the count settles once it has.
         QVERIFY(tarvex::test::waitUntil(
             [&] { return rig.text(QStringLiteral("connectAllButton")) == QStringLiteral("CONNECT ALL (1)"); }));
@@ -211,8 +230,11 @@ private Q_SLOTS:
             10000));
         QVERIFY(tarvex::test::waitUntil([&] { return screen->connecting().isEmpty(); }, 10000));
         QVERIFY(rig.connected().isEmpty());
-        QCOMPARE(rig.text(QStringLiteral("startButton")),
-            QStringLiteral("\U0001F3C6 CONNECT FINALIST TARGETS TO START"));
+        QCOMPARE(
+            rig.text(QStringLiteral("startButton")), QStringLiteral("CONNECT FINALIST TARGETS TO START"));
+        // The start leads with the kit's painted trophy, not a trophy character.
+        auto* start = screen->findChild<QPushButton*>(QStringLiteral("startButton"));
+        QVERIFY(start != nullptr && !start->icon().isNull());
     }
 
     // A spare target that stopped stays listed after the scan it did not answer, marked, and its

@@ -393,6 +393,9 @@ private Q_SLOTS:
 
         auto* ld = screen->titleBar()->findChild<LdStandingsSwitch*>();
         QVERIFY(ld->isOn());
+        // Its words and the kit's painted list, no trigram character.
+        QCOMPARE(ld->text(), QStringLiteral("LD"));
+        QVERIFY(!ld->icon().isNull());
         QTest::mouseClick(ld, Qt::LeftButton);
         QVERIFY(!ld->isOn());
         QVERIFY(!shell::finalsLdStandingsEnabled());
@@ -410,6 +413,8 @@ private Q_SLOTS:
         QCOMPARE(card.valueText(), QStringLiteral("6s"));
         card.slider()->setValue(0);
         QCOMPARE(card.findChild<QLabel*>(QStringLiteral("championHoldValue"))->text(), QStringLiteral("Off"));
+        auto* sign = card.findChild<QLabel*>(QStringLiteral("championHoldSign"));
+        QVERIFY(sign != nullptr && sign->text().isEmpty() && !sign->pixmap().isNull());
         QVERIFY(tarvex::test::waitUntil([] { return shell::finalsChampionHoldSeconds() == 0; }));
         QCOMPARE(storedSettings().finalsChampionHoldSeconds, 0);
         ChampionHoldCard again(m_settings);

@@ -1,20 +1,23 @@
 #include "tv/ui/custom_rotation_editor.h"
 
+#include "display_protocol/playlist_repo.h"
+#include "lane_display/ui/controller_picker.h"
 #include "range/display_link/tv_sessions.h"
+#include "range/display_link/ui/push_playlist_dialog.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 #include "range/display_link/ws_server.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
-#include "display_protocol/playlist_repo.h"
 #include "tv/tv_preferences.h"
-#include "range/display_link/ui/push_playlist_dialog.h"
 #include "tv/ui/tests/tv_display_rig.h"
-#include "range/display_link/ui/tv_displays_panel.h"
 #include "tv/ui/tv_main.h"
 #include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_view_chooser.h"
@@ -331,6 +334,103 @@ private Q_SLOTS:
         rig.click(QStringLiteral("rotationClearAll"));
         QVERIFY(rig.editor->steps().isEmpty());
         QVERIFY(rig.window.findChild<QWidget*>(QStringLiteral("rotationEmptyHint"))->isVisible());
+    }
+
+    // The editor's view marks, its playlist signs and its share and delete buttons are the kit's
+    // painted signs, each reading on its face: the TV's fonts drew picture characters in the emoji
+    // face's colours or as empty boxes.
+    void theEditorsMarksAreTheKitsSigns()
+    {
+        EditorRig rig;
+        const auto drawnContrastOf = [&rig](QWidget* widget) {
+            const QRect area(widget->mapTo(&rig.window, QPoint(0, 0)), widget->size());
+            return tarvex::test::pictureContrastWithin(
+                rig.window.grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        };
+        for (const QString& name : { QStringLiteral("rotationSign"), QStringLiteral("rotationEmptySign") }) {
+            auto* sign = rig.window.findChild<QLabel*>(name);
+            QVERIFY2(sign != nullptr && sign->isVisible(), qPrintable(name));
+            QVERIFY(!sign->pixmap().isNull());
+            QVERIFY2(drawnContrastOf(sign) >= 4.5, qPrintable(name));
+        }
+        for (const QString& name :
+            { QStringLiteral("rotationAddLeaderboard"), QStringLiteral("rotationAddTop8"),
+                QStringLiteral("rotationAddMultiLane"), QStringLiteral("rotationAddSingleLane") }) {
+            auto* add = rig.window.findChild<QPushButton*>(name);
+            QVERIFY2(!add->icon().isNull(), qPrintable(name));
+            QVERIFY2(drawnContrastOf(add) >= 4.5, qPrintable(name));
+        }
+        QVERIFY(!rig.window.findChild<QToolButton*>(QStringLiteral("rotationShare"))->icon().isNull());
+        QVERIFY(rig.window.findChild<QToolButton*>(QStringLiteral("rotationShare"))->text().isEmpty());
+
+        rig.click(QStringLiteral("rotationAddTop8"));
+        fillAndConfirm(rig.window, QStringLiteral("rotationStepDialog"), {});
+        QVERIFY(
+            waitUntil([&] { return rig.window.findChild<QWidget*>(QStringLiteral("step_0")) != nullptr; }));
+        QWidget* step = rig.window.findChild<QWidget*>(QStringLiteral("step_0"));
+        tarvex::test::spinFor(30);
+        auto* mark = step->findChild<QLabel*>(QStringLiteral("stepSign"));
+        QVERIFY(mark != nullptr && !mark->pixmap().isNull());
+        QVERIFY2(drawnContrastOf(mark) >= 4.5, qPrintable(QString::number(drawnContrastOf(mark))));
+        auto* remove = step->findChild<QToolButton*>(QStringLiteral("stepDelete"));
+        QVERIFY(remove->text().isEmpty());
+        QVERIFY(!remove->icon().isNull());
+        QCOMPARE(remove->toolTip(), QStringLiteral("Delete"));
+        QVERIFY2(drawnContrastOf(remove) >= 4.5, qPrintable(QString::number(drawnContrastOf(remove))));
+        QVERIFY2(tarvex::test::shownPictureCharacters(rig.window).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(rig.window).join(QLatin1Char('|'))));
+    }
+
+    // The setup card opens with the kit's painted TV sign in white, not a TV picture character.
+    void theSetupCardShowsTheKitsTvSign()
+    {
+        tarvex::test::TestHome home;
+        TvOnServer tv(home, QStringLiteral("setup.ini"), 1);
+        QVERIFY(waitUntil(
+            [&] { return tv.main->setupScreen() != nullptr && !tv.main->setupScreen()->loading(); }));
+        QLabel* sign = nullptr;
+        QVERIFY(waitUntil([&] {
+            sign = tv.main->setupScreen()->findChild<QLabel*>(QStringLiteral("tv_setup_icon"));
+            return sign != nullptr && sign->isVisible();
+        }));
+        QVERIFY(sign->text().isEmpty());
+        QVERIFY(!sign->pixmap().isNull());
+        const QRect area(sign->mapTo(&tv.window, QPoint(0, 0)), sign->size());
+        const double ratio = tarvex::test::pictureContrastWithin(
+            tv.window.grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        QVERIFY2(ratio >= 4.5, qPrintable(QString::number(ratio)));
+        // The controller picker inside the card is the lane tablet's own part, checked with it.
+        const auto* picker = tv.main->setupScreen()->findChild<tarvex::lane_display::ControllerPicker*>();
+        const QStringList characters = tarvex::test::shownPictureCharacters(*tv.main->setupScreen(), picker);
+        QVERIFY2(characters.isEmpty(), qPrintable(characters.join(QLatin1Char('|'))));
+    }
+
+    // Every card of the view chooser shows its kit sign in its accent, reading on the card.
+    void theViewChooserCardsShowTheKitsSigns()
+    {
+        tarvex::test::TestHome home;
+        tarvex::range::WsServer server(rotationLoopbackServer());
+        server.startWsServer();
+        TvOnServer tv(home, QStringLiteral("chooser.ini"), server.port());
+        QVERIFY(waitUntil(
+            [&] { return tv.main->setupScreen() != nullptr && !tv.main->setupScreen()->loading(); }));
+        tv.main->setupScreen()->selectNumber(2);
+        tv.main->setupScreen()->connectToChosenController(QStringLiteral("127.0.0.1"));
+        QVERIFY(waitUntil([&] { return tv.main->state() == TvState::rolePicker; }));
+        QWidget* chooser = tv.main->viewChooser();
+        QVERIFY(waitUntil([&] { return chooser->isVisible(); }));
+        tarvex::test::spinFor(30);
+        const QList<QLabel*> signs = chooser->findChildren<QLabel*>(QStringLiteral("tv_card_sign"));
+        QCOMPARE(signs.size(), tarvex::tv::tvChooserCards().size());
+        for (QLabel* sign : signs) {
+            QVERIFY(!sign->pixmap().isNull());
+            const QRect area(sign->mapTo(&tv.window, QPoint(0, 0)), sign->size());
+            const double ratio = tarvex::test::pictureContrastWithin(
+                tv.window.grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+            QVERIFY2(ratio >= 4.5, qPrintable(sign->parentWidget()->objectName() + QString::number(ratio)));
+        }
+        const QStringList characters = tarvex::test::shownPictureCharacters(*chooser);
+        QVERIFY2(characters.isEmpty(), qPrintable(characters.join(QLatin1Char('|'))));
     }
 
     void theSidePanelFollowsTheDisplaySize()

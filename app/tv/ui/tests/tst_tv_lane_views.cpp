@@ -7,9 +7,11 @@
 #include "lane_display/ui/lane_ui_kit.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "target/ui/faces/painter_factory.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/painted_texts.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
 #include "tv/ui/tests/tv_display_rig.h"
 #include "tv/ui/tv_bio_chip.h"
@@ -349,9 +351,54 @@ private Q_SLOTS:
         tile->setGeometry(window.rect());
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QVERIFY(tarvex::test::paintedTexts(*tile).size() >= 4);
+        // The lane, the shooter and the figures; the status mark is the kit's painted sign, no text.
+        const auto texts = tarvex::test::paintedTexts(*tile);
+        QVERIFY(texts.size() >= 3);
+        for (const auto& text : texts) {
+            QVERIFY2(!tarvex::test::holdsPictureCharacter(text.text), qPrintable(text.text));
+        }
         const QStringList faults = tarvex::test::unreadablePaintedTexts(*tile);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    }
+
+    // The mark beside the lane number is painted: the kit's check and hourglass, and a filled dot,
+    // each in the mark's colour; the TV's fonts drew the check and hourglass characters as boxes.
+    void theStatusMarksArePainted_data()
+    {
+        QTest::addColumn<int>("mark");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("complete") << static_cast<int>(TileStatusMark::complete)
+                                  << static_cast<int>(tarvex::shell::KitIcon::check);
+        QTest::newRow("waiting") << static_cast<int>(TileStatusMark::waiting)
+                                 << static_cast<int>(tarvex::shell::KitIcon::hourglass);
+        QTest::newRow("shooting") << static_cast<int>(TileStatusMark::shooting) << -1;
+    }
+    void theStatusMarksArePainted()
+    {
+        QFETCH(int, mark);
+        QFETCH(int, sign);
+        const auto drawn = [](const std::function<void(QPainter&)>& paint) {
+            QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            paint(painter);
+            painter.end();
+            return image;
+        };
+        const auto shown = static_cast<TileStatusMark>(mark);
+        const QImage painted
+            = drawn([shown](QPainter& p) { paintTileStatusMark(p, shown, QRectF(4, 4, 40, 40)); });
+        if (sign >= 0) {
+            const QImage kit = drawn([shown, sign](QPainter& p) {
+                tarvex::shell::paintKitIcon(p, static_cast<tarvex::shell::KitIcon>(sign),
+                    QRectF(4, 4, 40, 40), tileStatusMarkColour(shown));
+            });
+            QCOMPARE(painted, kit);
+        } else {
+            QCOMPARE(painted.pixelColor(24, 24).rgb(), tileStatusMarkColour(shown).rgb());
+            QCOMPARE(qAlpha(painted.pixel(4, 4)), 0);
+        }
     }
 
     void theTilesTellTheShootingState_data()

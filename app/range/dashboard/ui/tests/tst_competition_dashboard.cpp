@@ -24,8 +24,10 @@
 
 #include <stdexcept>
 
+#include "shell/ui/icon_kit.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
@@ -332,9 +334,11 @@ private Q_SLOTS:
         QVERIFY(end != nullptr);
         // Lane 8's final ended with its shots: completed, without a choice.
         QVERIFY(end->statusChoice(8) == nullptr);
-        QVERIFY(end->findChild<QWidget*>(QStringLiteral("endRelayRow_8"))
-                    ->findChild<QLabel*>(QStringLiteral("endRelayCompleted"))
-            != nullptr);
+        auto* completed = end->findChild<QWidget*>(QStringLiteral("endRelayRow_8"))
+                              ->findChild<QLabel*>(QStringLiteral("endRelayCompleted"));
+        QVERIFY(completed != nullptr);
+        // The kit's painted check, not a check character the range machine draws in colour.
+        QVERIFY(completed->text().isEmpty() && !completed->pixmap().isNull());
         QComboBox* lane4 = end->statusChoice(4);
         QVERIFY(lane4 != nullptr);
         QCOMPARE(lane4->currentData().toString(), QStringLiteral("dnf"));
@@ -563,6 +567,18 @@ private Q_SLOTS:
         QVERIFY(!lines[0]->property("failed").toBool());
         QVERIFY(lines[1]->property("failed").toBool());
         QVERIFY(lines[1]->styleSheet().contains(QStringLiteral("#f85149")));
+        // Each line leads with the kit's sign in its colour: a check for the saved, a cross for the failed.
+        const QList<QLabel*> marks
+            = summary->findChildren<QLabel*>(QStringLiteral("relayCompleteReportSign"));
+        QCOMPARE(marks.size(), 2);
+        QCOMPARE(marks[0]->property("sign").toInt(), static_cast<int>(shell::KitIcon::check));
+        QCOMPARE(marks[1]->property("sign").toInt(), static_cast<int>(shell::KitIcon::close));
+        QVERIFY(!marks[1]->pixmap().isNull());
+        auto* check = summary->findChild<QLabel*>(QStringLiteral("relayCompleteCheck"));
+        QVERIFY(check->text().isEmpty() && !check->pixmap().isNull());
+        for (QLabel* line : lines) {
+            QVERIFY2(!tarvex::test::holdsPictureCharacter(line->text()), qPrintable(line->text()));
+        }
         const QString file = rig.documents ? rig.f->base.session.home->filePath(
                                  QStringLiteral("docs/Tarvex Results/Autumn_Cup/relay_1_safety.pdf"))
                                            : QString();

@@ -19,8 +19,10 @@
 #include <algorithm>
 
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/lane_tablet_client.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
@@ -111,6 +113,36 @@ class tst_LaneDisplaysPanel : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // The panel's close, sync and test-shot buttons are the kit's painted signs with their names as
+    // tooltips, reading on the panel: the range machine's fonts drew the characters as boxes.
+    void theButtonsDrawTheKitsSigns()
+    {
+        TabletPanelRig rig;
+        LaneDisplaysPanel* panel = rig.openPanel();
+        QVERIFY(panel && panel->isReady());
+        QVERIFY(rig.connect(5, QStringLiteral("front")));
+        tarvex::test::spinFor(30);
+        for (const auto& [name, tip] :
+            { std::pair { QStringLiteral("laneDisplaysClose"), QStringLiteral("Close") },
+                std::pair { QStringLiteral("laneDisplaysSyncAll"), QStringLiteral("Sync All") },
+                std::pair { QStringLiteral("laneDisplaysTestShot"), QStringLiteral("Send Test Shot") } }) {
+            auto* button = panel->findChild<QToolButton*>(name);
+            QVERIFY2(button != nullptr, qPrintable(name));
+            QVERIFY(button->text().isEmpty());
+            QVERIFY(!button->icon().isNull());
+            QCOMPARE(button->toolTip(), tip);
+            if (button->isEnabled()) {
+                QWidget* window = button->window();
+                const QRect area(button->mapTo(window, QPoint(0, 0)), button->size());
+                const double ratio = tarvex::test::pictureContrastWithin(
+                    window->grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+                QVERIFY2(ratio >= 4.5, qPrintable(name + QLatin1Char(' ') + QString::number(ratio)));
+            }
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*panel).join(QLatin1Char('|'))));
+    }
+
     void namesEachTabletOfALane()
     {
         TabletPanelRig rig;

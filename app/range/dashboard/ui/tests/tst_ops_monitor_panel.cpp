@@ -13,8 +13,11 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "shell/ui/icon_kit.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/painted_texts.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_paths.h"
@@ -117,11 +120,41 @@ private Q_SLOTS:
                 monitorEvent(i, i == 7 ? OpsEventSeverity::critical : OpsEventSeverity::warning,
                     i == 7 ? std::nullopt : std::optional<int>(i), 60 - i));
         }
-        QCOMPARE(rig.text(QStringLiteral("opsAlertsHeading")), QStringLiteral("⚠ ALERTS (7)"));
+        QCOMPARE(rig.text(QStringLiteral("opsAlertsHeading")), QStringLiteral("ALERTS (7)"));
+        auto* warning = rig.panel.findChild<QLabel*>(QStringLiteral("opsAlertsHeadingSign"));
+        QVERIFY(warning != nullptr && !warning->pixmap().isNull());
+        QCOMPARE(warning->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::warning));
         const QList<QLabel*> lines = rig.panel.findChildren<QLabel*>(QStringLiteral("opsAlertLine"));
         QCOMPARE(lines.size(), 5);
         QCOMPARE(lines.first()->text(), QStringLiteral("System  event 7"));
         QCOMPARE(rig.text(QStringLiteral("opsEventCount")), QStringLiteral("(8)"));
+    }
+
+    // The monitor's signs are the kit's, painted and reading on the faces they sit on: the range
+    // machine's fonts drew the heart, warning and check characters in colour or as empty boxes.
+    void theMonitorsSignsArePaintedAndRead()
+    {
+        MonitorRig rig;
+        rig.log.setLiveCounts(4, 4, 3, 2, 0, 0, 4, 10);
+        for (int i = 1; i <= 2; ++i) {
+            rig.log.addOpsEvent(monitorEvent(i, OpsEventSeverity::critical, i, 60 - i));
+        }
+        rig.panel.rebuild();
+        tarvex::test::spinFor(20);
+        for (const QString& name : { QStringLiteral("opsMonitorSign"), QStringLiteral("opsAlertsHeadingSign"),
+                 QStringLiteral("opsHealthStatus_Targets"), QStringLiteral("opsHealthStatus_Displays") }) {
+            auto* sign = rig.panel.findChild<QLabel*>(name);
+            QVERIFY2(sign != nullptr && sign->isVisible() && !sign->pixmap().isNull(), qPrintable(name));
+            const QRect area(sign->mapTo(&rig.panel, QPoint(0, 0)), sign->size());
+            const double ratio = tarvex::test::pictureContrastWithin(
+                rig.panel.grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+            QVERIFY2(ratio >= 4.5, qPrintable(name + QLatin1Char(' ') + QString::number(ratio)));
+        }
+        auto* close = rig.panel.findChild<QToolButton*>(QStringLiteral("opsMonitorClose"));
+        QVERIFY(close->text().isEmpty());
+        QVERIFY(!close->icon().isNull());
+        QVERIFY2(tarvex::test::shownPictureCharacters(rig.panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(rig.panel).join(QLatin1Char('|'))));
     }
 
     void anEventRowHoldsItsWholeTimeAndSource_data()
@@ -174,7 +207,12 @@ private Q_SLOTS:
         QCOMPARE(
             rig.panel.findChild<QLabel*>(QStringLiteral("opsHealth_Displays"))->property("colour").toString(),
             QStringLiteral("#d29922"));
-        QCOMPARE(rig.text(QStringLiteral("opsHealthStatus_Displays")), QStringLiteral("⚠"));
+        auto* status = rig.panel.findChild<QLabel*>(QStringLiteral("opsHealthStatus_Displays"));
+        QVERIFY(status != nullptr && status->text().isEmpty() && !status->pixmap().isNull());
+        QCOMPARE(status->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::warning));
+        QCOMPARE(
+            rig.panel.findChild<QLabel*>(QStringLiteral("opsHealthStatus_Targets"))->property("sign").toInt(),
+            static_cast<int>(tarvex::shell::KitIcon::check));
         QCOMPARE(rig.text(QStringLiteral("opsHealth_TVs")), QStringLiteral("--"));
     }
 
