@@ -441,7 +441,7 @@ function(tarvex_add_test name)
     add_test(NAME ${test_name} COMMAND /bin/sh "${PROJECT_SOURCE_DIR}/tests/support/own_network.sh" ${sound_server}
       $<TARGET_FILE:${runner}> ${name})
     set_tests_properties(${test_name} PROPERTIES
-      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;TARVEX_SHARED_LOOPBACK_LOCK=${PROJECT_BINARY_DIR}/shared-loopback.lock;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT};${size_environment}"
+      ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TARVEX_NETWORK=loopback;QT_LOGGING_RULES=*.debug=true\\;qt.*.debug=false;TARVEX_TEST_HARNESS=1;TARVEX_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data;TARVEX_SOURCE_DIR=${PROJECT_SOURCE_DIR};QTEST_FUNCTION_TIMEOUT=${function_timeout_ms};${TARVEX_TEST_MACHINE_ENVIRONMENT};${ARG_ENVIRONMENT};${size_environment}"
       TIMEOUT ${ARG_TIMEOUT})
     get_property(cost GLOBAL PROPERTY TARVEX_TEST_COSTS)
     list(FILTER cost INCLUDE REGEX "^${name} ")
@@ -449,8 +449,12 @@ function(tarvex_add_test name)
       string(REPLACE "${name} " "" cost "${cost}")
       set_tests_properties(${test_name} PROPERTIES COST ${cost})
     endif()
-    # A test refused its namespace at run time takes its turn on TARVEX_SHARED_LOOPBACK_LOCK instead.
-    if(NOT TARVEX_OWN_NETWORK_AVAILABLE)
+    if(TARVEX_OWN_NETWORK_AVAILABLE)
+      # Side by side, each in its own namespace; one refused its namespace when it runs takes its turn
+      # on the shared loopback with the others refused theirs (tests/support/own_network.sh).
+      set_property(TEST ${test_name} APPEND PROPERTY ENVIRONMENT
+        "TARVEX_SHARED_LOOPBACK_LOCK=${PROJECT_BINARY_DIR}/shared-loopback.lock")
+    else()
       set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK tarvex_shared_loopback)
     endif()
   endforeach()

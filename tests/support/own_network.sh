@@ -41,15 +41,22 @@ else
 fi
 
 # The probe asks for the namespace the test will get, so that a machine's refusal is told apart
-# from a test that fails. A refusal may pass (a busy machine short of memory for a moment): the
-# probe asks again before the test gives its namespace up.
-for attempt in 1 2 3; do
+# from a test that fails. Where the build found namespaces (it then names the lock below) a refusal
+# may pass, a busy machine short of memory for a moment: the probe asks again before giving up.
+attempts=1
+if [ -n "${TARVEX_SHARED_LOOPBACK_LOCK-}" ]; then
+    attempts=3
+fi
+attempt=1
+while :; do
     # shellcheck disable=SC2086
     if command -v ip >/dev/null 2>&1 && unshare $options -- ip link set lo up >/dev/null 2>&1; then
         # shellcheck disable=SC2086
         exec unshare $options -- /bin/sh "$0" --inside "$@"
     fi
-    [ "$attempt" = 3 ] || sleep 1
+    [ "$attempt" -lt "$attempts" ] || break
+    attempt=$((attempt + 1))
+    sleep 1
 done
 
 unset TARVEX_OUTER_UID TARVEX_OUTER_GID
