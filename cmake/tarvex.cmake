@@ -449,7 +449,12 @@ function(tarvex_add_test name)
       string(REPLACE "${name} " "" cost "${cost}")
       set_tests_properties(${test_name} PROPERTIES COST ${cost})
     endif()
-    if(NOT TARVEX_OWN_NETWORK_AVAILABLE)
+    if(TARVEX_OWN_NETWORK_AVAILABLE)
+      # Side by side, each in its own namespace; one refused its namespace when it runs takes its turn
+      # on the shared loopback with the others refused theirs (tests/support/own_network.sh).
+      set_property(TEST ${test_name} APPEND PROPERTY ENVIRONMENT
+        "TARVEX_SHARED_LOOPBACK_LOCK=${PROJECT_BINARY_DIR}/shared-loopback.lock")
+    else()
       set_tests_properties(${test_name} PROPERTIES RESOURCE_LOCK tarvex_shared_loopback)
     endif()
   endforeach()
