@@ -274,6 +274,7 @@ QString AppProcess::call(const QStringList& words)
     // A call before connectDriver tries once, briefly: the driver may not be up yet.
     if (m_socket.state() != QLocalSocket::ConnectedState) {
         m_socket.abort();
+        m_lateReplies = 0;
         m_socket.connectToServer(m_driver);
         if (!waitUntil([this] { return m_socket.state() == QLocalSocket::ConnectedState; }, 200)) {
             return QStringLiteral("error not connected");
@@ -288,10 +289,20 @@ QString AppProcess::call(const QStringList& words)
     }
     m_socket.write(words.join(QLatin1Char('\t')).toUtf8() + '\n');
     m_socket.flush();
-    if (!waitUntil([this] { return m_socket.canReadLine(); }, 10000)) {
-        return QStringLiteral("error no reply");
+    for (;;) {
+        if (!waitUntil([this] { return m_socket.canReadLine(); }, 10000)) {
+            ++m_lateReplies;
+            return QStringLiteral("error no reply");
+        }
+        const QString reply = QString::fromUtf8(m_socket.readLine()).trimmed();
+        // The driver answers every command with one line, in order: a line that comes after its call
+        // gave up answers that call, not this one.
+        if (m_lateReplies > 0) {
+            --m_lateReplies;
+            continue;
+        }
+        return reply;
     }
-    return QString::fromUtf8(m_socket.readLine()).trimmed();
 }
 
 bool AppProcess::shown(const QString& name)

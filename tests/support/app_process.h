@@ -91,6 +91,8 @@ private:
     QString m_driver;
     QProcess m_process;
     QLocalSocket m_socket;
+    // Calls that gave up before their reply came: their lines are still on their way.
+    int m_lateReplies = 0;
     QByteArray m_pending;
     QStringList m_lines;
     // The offscreen platform's screen, as large as the window.
