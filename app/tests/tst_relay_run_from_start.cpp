@@ -1074,6 +1074,60 @@ private Q_SLOTS:
         }
     }
 
+    // Lane 1's target is on two links and, once on its lane, answers the scan on its other one too.
+    // That is the target in use: the target step lists it once, on its lane, and Select All does not
+    // take its other link for a free target that Connect would dial a second time.
+    void theTargetStepDoesNotOfferALaneTargetsOtherLink()
+    {
+        RelayRunApp app(2);
+        QVERIFY(app.started());
+        const QString otherLink = QStringLiteral("127.0.0.20");
+        Json echo = tarvex::test::FakeTarget::defaultEchoReply();
+        echo["NAME"] = "LANE 1";
+        echo["STA_IP"] = otherLink.toStdString();
+        echo["STA_CONNECTED"] = 1;
+        app.target(1).setEchoReply(echo);
+        app.seedCompetition(2);
+        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
+        QVERIFY(wizard != nullptr);
+        QVERIFY(app.chooseCompetitionAndGroup());
+        QVERIFY(tarvex::test::waitUntil([&] { return app.targetRows() == 2; }, 15000));
+        QVERIFY(app.click(QStringLiteral("selectAllButton")));
+        QVERIFY(app.click(QStringLiteral("connectButton")));
+        QVERIFY(app.waitForSnack(QStringLiteral("Connected 2 targets")));
+
+        tarvex::test::FakeTarget sameTarget;
+        sameTarget.setEchoReply(echo);
+        sameTarget.setLockMode(tarvex::test::FakeTarget::LockMode::grant);
+        sameTarget.setBlackBoxMode();
+        QVERIFY(sameTarget.listen(app.target(1).port(), otherLink));
+        QVERIFY(sameTarget.listenForDiscovery(app.target(1).discoveryPort(), otherLink));
+        auto scan = tarvex::test::registry().lookup<target::NetworkScan>();
+        QVERIFY(app.click(QStringLiteral("scanButton"), 15000));
+        // The scan hears of the other link: the list is what must leave it out.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] {
+                const QList<target::DiscoveredDevice> found = scan->devices();
+                return std::any_of(found.begin(), found.end(),
+                    [&](const target::DiscoveredDevice& device) { return device.ip == otherLink; });
+            },
+            15000));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return app.textOf(QStringLiteral("scanButton")) == QStringLiteral("SCAN"); }, 15000));
+        QCOMPARE(app.targetRows(), 2);
+        QStringList listed;
+        for (QWidget* row : app.nav()->top()->findChildren<QWidget*>(QStringLiteral("targetRow"))) {
+            listed.append(row->property("targetIp").toString());
+        }
+        listed.sort();
+        QCOMPARE(listed, (QStringList { QStringLiteral("127.0.0.2"), QStringLiteral("127.0.0.3") }));
+
+        QVERIFY(app.click(QStringLiteral("selectAllButton")));
+        QVERIFY(wizard->flow().state().selectedTargetIps.isEmpty());
+        QCOMPARE(sameTarget.connectionCount(), 0);
+        QCOMPARE(wizard->flow().state().connectedTargets.size(), 2);
+    }
+
     // A target that stops answering stays listed from the scan before, marked as not answering; the
     // identity chip names the address tablets reach the controller on.
     void theTargetStepMarksATargetThatStoppedAnswering()

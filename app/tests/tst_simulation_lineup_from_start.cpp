@@ -2,6 +2,10 @@
 #include "range_simulation_app.h"
 #include "shell/app_settings_repository.h"
 #include "shell/application_services.h"
+#include "target/network_scan.h"
+
+#include <algorithm>
+#include <optional>
 
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -117,6 +121,71 @@ private Q_SLOTS:
         QVERIFY(seatPlayer(app, lineup, 2, ids[0]));
         QCOMPARE(
             text(lineup, QStringLiteral("lineupAssigned")), QStringLiteral("1 of 3 real lanes assigned"));
+    }
+
+    // Lane 1's target is on a lane of the running controller and on two links, and answers the scan
+    // on its other one too. The lineup lists it once, as the lane's target, not again as a target
+    // free to be put on another lane.
+    void aLaneTargetsOtherLinkIsNotListedAgain()
+    {
+        SimulationRun run;
+        shell::Navigator* nav = run.start();
+        QVERIFY(nav != nullptr);
+        AppWindow& app = run.app;
+        SimulationTargets fakes;
+        const QString otherLink = QStringLiteral("127.0.0.20");
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["NAME"] = "LANE 1";
+        echo["STA_IP"] = otherLink.toStdString();
+        echo["STA_CONNECTED"] = 1;
+        fakes.lane(1).setEchoReply(echo);
+        auto* lineup = openWomenRifleLineup(app, nav, QStringLiteral("arw_yog_q"));
+        QVERIFY(lineup != nullptr);
+        QVERIFY(waitUntil([&] { return lineup->targets().size() == 3; }, 15000));
+        const auto listed = [&] {
+            QStringList ips;
+            for (const target::DiscoveredDevice& device : lineup->targets()) {
+                ips.append(device.ip);
+            }
+            ips.sort();
+            return ips;
+        };
+        std::optional<target::DiscoveredDevice> laneTarget;
+        for (const target::DiscoveredDevice& device : lineup->targets()) {
+            if (device.ip == QStringLiteral("127.0.0.2")) {
+                laneTarget = device;
+            }
+        }
+        QVERIFY(laneTarget.has_value());
+        // The range has the target on its lane, as its connect does.
+        std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
+        QVERIFY(controller);
+        QVERIFY(QCoro::waitFor(controller->links().registerTargetSocket(*laneTarget)));
+        QVERIFY(waitUntil([&] { return controller->lanes().getConnectedLanes().size() == 1; }));
+
+        FakeTarget sameTarget;
+        sameTarget.setEchoReply(echo);
+        sameTarget.setLockMode(FakeTarget::LockMode::grant);
+        QVERIFY(sameTarget.listen(fakes.lane(1).port(), otherLink));
+        QVERIFY(sameTarget.listenForDiscovery(fakes.lane(1).discoveryPort(), otherLink));
+        auto scan = tarvex::test::registry().lookup<target::NetworkScan>();
+        QVERIFY(waitUntil([&] { return !scan->isScanning(); }, 15000));
+        QVERIFY(clickWhenShown(lineup, QStringLiteral("lineupScanForMore")));
+        // The scan hears of the other link: the lineup is what must leave it out.
+        QVERIFY(waitUntil(
+            [&] {
+                const QList<target::DiscoveredDevice> found = scan->devices();
+                return std::any_of(found.begin(), found.end(),
+                    [&](const target::DiscoveredDevice& device) { return device.ip == otherLink; });
+            },
+            15000));
+        QVERIFY(waitUntil([&] { return !scan->isScanning(); }, 15000));
+        // Lane 1's target once, by the address its lane dialled, and the two free ones.
+        const QStringList ips = listed();
+        QCOMPARE(ips.size(), 3);
+        QVERIFY2(ips[0].startsWith(QStringLiteral("127.0.0.2")), qPrintable(ips.join(u' ')));
+        QCOMPARE(ips.mid(1), (QStringList { QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4") }));
+        QCOMPARE(shownTargetChips(lineup), 3);
     }
 };
 

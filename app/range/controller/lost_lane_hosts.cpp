@@ -34,4 +34,22 @@ QSet<QString> connectedLaneLinkAddresses(const LaneManager& lanes)
     return addresses;
 }
 
+QList<target::DiscoveredDevice> withoutConnectedLanesOtherLinks(
+    const QList<target::DiscoveredDevice>& devices, const LaneManager& lanes)
+{
+    QSet<QString> otherLinks = connectedLaneLinkAddresses(lanes);
+    for (const LaneState& lane : lanes.allLanes()) {
+        if (lane.connected && lane.targetIp && !lane.targetIp->isEmpty()) {
+            otherLinks.remove(targetKeyHost(*lane.targetIp));
+        }
+    }
+    QList<target::DiscoveredDevice> kept;
+    for (const target::DiscoveredDevice& device : devices) {
+        if (!otherLinks.contains(device.ip)) {
+            kept.append(device);
+        }
+    }
+    return kept;
+}
+
 } // namespace tarvex::range

@@ -186,10 +186,9 @@ QList<target::DiscoveredDevice> TargetActions::availableTargets() const
     }
     // A connected target on two links answers discovery on the other one too: that is the same target,
     // in use, not another one to put on a lane.
-    const QSet<QString> otherLinks = connectedLaneLinkAddresses(lanes);
-    for (const target::DiscoveredDevice& device : m_scan->devices()) {
+    for (const target::DiscoveredDevice& device : withoutConnectedLanesOtherLinks(m_scan->devices(), lanes)) {
         // A lane knows its target by address, or by address and port off the target port.
-        if (!used.contains(device.ip) && !used.contains(device.key()) && !otherLinks.contains(device.ip)) {
+        if (!used.contains(device.ip) && !used.contains(device.key())) {
             available.append(device);
         }
     }

@@ -65,12 +65,12 @@ QList<target::DiscoveredDevice> HardwareSwap::availableTargets() const
     const QList<LaneState> connected
         = m_inputs.lanes ? m_inputs.lanes->getConnectedLanes() : QList<LaneState>();
     // A connected target on two links answers the scan on the other one too: it is in use there.
-    const QSet<QString> otherLinks
-        = m_inputs.lanes ? connectedLaneLinkAddresses(*m_inputs.lanes) : QSet<QString>();
-    for (const target::DiscoveredDevice& device : m_inputs.scan->devices()) {
-        const bool used = otherLinks.contains(device.ip)
-            || std::any_of(connected.begin(), connected.end(),
-                [&device](const LaneState& lane) { return lane.connected && usesAddress(lane, device); });
+    const QList<target::DiscoveredDevice> found = m_inputs.lanes
+        ? withoutConnectedLanesOtherLinks(m_inputs.scan->devices(), *m_inputs.lanes)
+        : m_inputs.scan->devices();
+    for (const target::DiscoveredDevice& device : found) {
+        const bool used = std::any_of(connected.begin(), connected.end(),
+            [&device](const LaneState& lane) { return lane.connected && usesAddress(lane, device); });
         if (!used) {
             out.append(device);
         }

@@ -9,6 +9,7 @@
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/lost_lane_hosts.h"
 #include "range/controller/relay_end.h"
 #include "range/controller/relay_resume.h"
 #include "range/controller/target_links.h"
@@ -450,7 +451,16 @@ bool CompSetupFlow::back()
 
 QList<target::DiscoveredDevice> CompSetupFlow::devices() const
 {
-    return m_services.scanner ? m_services.scanner->devices() : QList<target::DiscoveredDevice> {};
+    if (!m_services.scanner) {
+        return {};
+    }
+    const QList<target::DiscoveredDevice> found = m_services.scanner->devices();
+    if (!m_services.controller) {
+        return found;
+    }
+    // A lane's target on two links answers the scan on the other one too: listed, Select All would
+    // take it for a free target and connect the target in use a second time.
+    return range::withoutConnectedLanesOtherLinks(found, m_services.controller->lanes());
 }
 
 void CompSetupFlow::startScan()

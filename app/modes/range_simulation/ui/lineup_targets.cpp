@@ -2,6 +2,7 @@
 
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/lost_lane_hosts.h"
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
 #include "target/network_scan.h"
@@ -15,7 +16,11 @@ QList<target::DiscoveredDevice> availableLineupTargets(const target::NetworkScan
 {
     QList<target::DiscoveredDevice> targets;
     QStringList keys;
+    QList<target::DiscoveredDevice> found = scan ? scan->devices() : QList<target::DiscoveredDevice>();
     if (std::shared_ptr<range::ControllerService> controller = range::runningControllerService()) {
+        // A lane's target on two links answers the scan on the other one too: it is listed once, as
+        // the lane's target.
+        found = range::withoutConnectedLanesOtherLinks(found, controller->lanes());
         for (const range::LaneState& lane : controller->lanes().getConnectedLanes()) {
             if (!lane.targetIp || lane.targetIp->isEmpty()) {
                 continue;
@@ -28,7 +33,7 @@ QList<target::DiscoveredDevice> availableLineupTargets(const target::NetworkScan
             targets.append(device);
         }
     }
-    for (const target::DiscoveredDevice& device : scan ? scan->devices() : QList<target::DiscoveredDevice>()) {
+    for (const target::DiscoveredDevice& device : std::as_const(found)) {
         if (!keys.contains(device.key())) {
             keys.append(device.key());
             targets.append(device);
