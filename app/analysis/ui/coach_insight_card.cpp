@@ -51,13 +51,13 @@ QLabel* cardText(const QString& text, const QString& name, const QColor& colour,
                        .arg(qRound(lineHeight * 100.0))
         + text.toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>")) + QStringLiteral("</div>"));
     label->setAccessibleName(text);
-    // The colour as the label's own sheet: the application's sheet gives every widget its light text,
-    // which a palette colour does not outweigh, so the accent and the grey lines came out white.
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
     QFont font = label->font();
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
     shell::setOwnFont(label, font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    label->setPalette(palette);
     return label;
 }
 

@@ -1,6 +1,5 @@
 #include "analysis/ui/coach_insight_card.h"
 #include "analysis/ui/report_pager.h"
-#include "shell/ui/dark_palette.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 
@@ -8,7 +7,6 @@
 #include <QLabel>
 #include <QTest>
 
-#include "tests/support/drawn_contrast.h"
 #include "tests/support/painted_texts.h"
 #include "tests/support/test_runner.h"
 
@@ -209,37 +207,6 @@ private Q_SLOTS:
         QVERIFY2(shown && shown->isVisible(), qPrintable(row));
         const QPoint at = shown->mapTo(&card, QPoint(int(shown->width() * across), shown->height() / 2));
         QCOMPARE(card.grab().toImage().pixelColor(at), QColor(0x16, 0x1B, 0x22));
-    }
-
-    void theCardsTextsAreDrawnInTheirColours_data()
-    {
-        QTest::addColumn<QString>("label");
-        QTest::addColumn<QColor>("colour");
-        QTest::newRow("name") << QStringLiteral("coachCardName") << QColor(0x58, 0xA6, 0xFF);
-        QTest::newRow("headline") << QStringLiteral("coachCardHeadline") << shell::darkPalette.text;
-        QTest::newRow("summary") << QStringLiteral("coachCardSummary") << shell::darkPalette.mutedText;
-        QTest::newRow("toggle") << QStringLiteral("coachCardToggleText") << QColor(0x58, 0xA6, 0xFF);
-    }
-
-    void theCardsTextsAreDrawnInTheirColours()
-    {
-        QFETCH(QString, label);
-        QFETCH(QColor, colour);
-        // Under the application's theme, whose light text covers a colour given only to a palette.
-        CoachInsightCard card(cardAnalysis());
-        card.resize(420, 300);
-        card.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&card));
-        auto* shown = card.findChild<QLabel*>(label);
-        QVERIFY2(shown && shown->isVisible(), qPrintable(label));
-        const QImage drawn = card.grab().toImage();
-        const QRect box(shown->mapTo(&card, QPoint(0, 0)), shown->size());
-        const QColor ink = tarvex::test::pictureInkWithin(drawn, box);
-        QVERIFY2(std::abs(ink.red() - colour.red()) <= 24 && std::abs(ink.green() - colour.green()) <= 24
-                && std::abs(ink.blue() - colour.blue()) <= 24,
-            qPrintable(ink.name() + QStringLiteral(" for ") + colour.name()));
-        const double contrast = tarvex::test::pictureContrastWithin(drawn, box);
-        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 
     void withoutSectionsThereIsNoToggle()

@@ -112,6 +112,33 @@ private Q_SLOTS:
         QVERIFY(!r.f.lanes().getLane(5)->connected);
     }
 
+    // Lane 1's target is on two links and answers discovery on both: the recovery connects the lane
+    // once and never dials the same target again at its other address.
+    void aTargetOnTwoLinksIsConnectedOnce()
+    {
+        RecoveryFixture r({ 1, 2 });
+        FakeTarget& lane1 = r.reachable(1);
+        const QString otherLink = QStringLiteral("127.0.0.10");
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["NAME"] = "Lane 01";
+        echo["STA_IP"] = otherLink.toStdString();
+        echo["STA_CONNECTED"] = 1;
+        lane1.setEchoReply(echo);
+        FakeTarget sameTarget;
+        sameTarget.setEchoReply(echo);
+        sameTarget.setBlackBoxMode();
+        QVERIFY(sameTarget.listen(lane1.port(), otherLink));
+        sameTarget.listenForDiscovery(r.discoveryPort, otherLink);
+        CrashRecovery& recovery = r.make();
+        QVERIFY(r.recover());
+        QVERIFY(r.f.lanes().getLane(1)->connected);
+        QCOMPARE(recovery.foundCount(), 1);
+        // One relay set on the target, through one of its links.
+        QCOMPARE(lane1.receivedCommands(QStringLiteral("SET_COMP")).size()
+                + sameTarget.receivedCommands(QStringLiteral("SET_COMP")).size(),
+            1);
+    }
+
     void endsOnTheCompetitionListWhenNoTargetAnswers()
     {
         RecoveryFixture r({ 1, 2 });
