@@ -79,16 +79,29 @@ bool isBusyError(const QString& error)
 }
 
 // A recorded lane session keeps every shot in its first series; this spreads them over series of
-// the event's size. Logs its own failure and lets the finish go on.
+// the event's size. The windows count only the shots that count: a shot kept aside uncounted (stored
+// as undone) stays with the series it was fired in, after the counted shot before it, and takes no
+// counted shot's place. Logs its own failure and lets the finish go on.
 void reorganizeShotsIntoSeries(
     Database& tx, const QString& sessionId, const QString& seriesId, int seriesSize, MatchMode mode)
 {
     try {
-        const QList<Json> rows
-            = tx.query(QStringLiteral("shots"), QStringLiteral("seriesId = ?"), { seriesId },
-                QStringLiteral("shotIndex ASC"), -1, { QStringLiteral("id"), QStringLiteral("shotIndex") });
+        const QList<Json> rows = tx.query(QStringLiteral("shots"), QStringLiteral("seriesId = ?"),
+            { seriesId }, QStringLiteral("shotIndex ASC"), -1,
+            { QStringLiteral("id"), QStringLiteral("shotIndex"), QStringLiteral("was_undone") });
         const int total = static_cast<int>(rows.size());
-        const QList<SeriesWindow> windows = seriesWindows(total, seriesSize, mode);
+        // The counted ordinal each row follows: a kept-aside row goes with the counted shot before it.
+        QList<int> countedBefore;
+        countedBefore.reserve(rows.size());
+        int counted = 0;
+        for (const Json& row : rows) {
+            const bool keptAside = isIntegerOne(member(row, "was_undone"));
+            countedBefore.append(keptAside ? std::max(0, counted - 1) : counted);
+            if (!keptAside) {
+                ++counted;
+            }
+        }
+        const QList<SeriesWindow> windows = seriesWindows(counted, seriesSize, mode);
         if (windows.size() < 2) {
             logLine(QStringLiteral("No reorganization needed: %1 shots (first window holds them all)")
                         .arg(total));
@@ -100,18 +113,21 @@ void reorganizeShotsIntoSeries(
                     .arg(total)
                     .arg(windows.size())
                     .arg(description));
+        qsizetype r = 0;
+        while (r < rows.size() && countedBefore[r] < windows[0].end) {
+            ++r;
+        }
         for (qsizetype j = 1; j < windows.size(); ++j) {
             const QString id = newRandomId();
             tx.insert(QStringLiteral("series"),
                 Json { { "id", id }, { "sessionId", sessionId }, { "seriesIndex", static_cast<int>(j) } });
-            const SeriesWindow& window = windows[j];
-            for (int p = window.start; p < window.end; ++p) {
+            int position = 0;
+            for (; r < rows.size() && countedBefore[r] < windows[j].end; ++r, ++position) {
                 // By row id rather than by the old shot index, which a lane may have repeated.
-                tx.update(QStringLiteral("shots"),
-                    Json { { "seriesId", id }, { "shotIndex", p - window.start } }, QStringLiteral("id = ?"),
-                    { member(rows[p], "id") });
+                tx.update(QStringLiteral("shots"), Json { { "seriesId", id }, { "shotIndex", position } },
+                    QStringLiteral("id = ?"), { member(rows[r], "id") });
             }
-            logLine(QStringLiteral("Created series %1 with %2 shots").arg(j).arg(window.size()));
+            logLine(QStringLiteral("Created series %1 with %2 shots").arg(j).arg(position));
         }
         logLine(QStringLiteral("Shot reorganization complete: %1 series").arg(windows.size()));
     } catch (const std::exception& e) {

@@ -186,6 +186,74 @@ private Q_SLOTS:
             std::round(decimal * 10.0) / 10.0);
     }
 
+    void seriesWindowsCountOnlyCountedShots_data()
+    {
+        // A shot is c (counted, 10) or x (kept aside uncounted, 5), in the order the lane stored them.
+        QTest::addColumn<MatchMode>("mode");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QStringList>("series");
+        const QString ten(10, QLatin1Char('c'));
+        QTest::newRow("none kept aside") << MatchMode::match60 << ten + ten + QStringLiteral("ccccc")
+                                         << QStringList { ten, ten, QStringLiteral("ccccc") };
+        QTest::newRow("one kept aside in series 1")
+            << MatchMode::match60
+            << QStringLiteral("cccx") + QString(7, QLatin1Char('c')) + ten + QStringLiteral("ccccc")
+            << QStringList { QStringLiteral("cccx") + QString(7, QLatin1Char('c')), ten,
+                   QStringLiteral("ccccc") };
+        QTest::newRow("one kept aside at a series boundary")
+            << MatchMode::match60 << ten + QStringLiteral("x") + ten + QStringLiteral("ccccc")
+            << QStringList { ten + QStringLiteral("x"), ten, QStringLiteral("ccccc") };
+        QTest::newRow("several kept aside")
+            << MatchMode::match60 << QStringLiteral("xccxcccccccccxxcccccccccccxc")
+            << QStringList { QStringLiteral("xccxcccccccc"), QStringLiteral("cxxccccccccc"),
+                   QStringLiteral("ccxc") };
+        QTest::newRow("a whole series' worth kept aside")
+            << MatchMode::match60 << ten + QString(10, QLatin1Char('x')) + ten
+            << QStringList { ten + QString(10, QLatin1Char('x')), ten };
+        QTest::newRow("a range final's shots beyond its window")
+            << MatchMode::txFinalsComp << QStringLiteral("cccccxxxxxcccccxcc")
+            << QStringList { QStringLiteral("cccccxxxxx"), QStringLiteral("cccccx"), QStringLiteral("cc") };
+    }
+    void seriesWindowsCountOnlyCountedShots()
+    {
+        QFETCH(MatchMode, mode);
+        QFETCH(QString, stored);
+        QFETCH(QStringList, series);
+        const QString id = startLane(4, EventType::airRifle10m, mode);
+        QVERIFY(!id.isEmpty());
+        int counted = 0;
+        for (qsizetype i = 0; i < stored.size(); ++i) {
+            const bool aside = stored[i] == QLatin1Char('x');
+            Shot shot = shotWith(static_cast<int>(i), aside ? 5 : 10, aside ? 5.0 : 10.0);
+            shot.wasUndone = aside;
+            QVERIFY(*run(repo->saveLaneShot(false, 4, shot, counted))->value);
+            counted += aside ? 0 : 1;
+        }
+        QVERIFY(run(repo->finishLaneSession(4, 10 * counted, 10.0 * counted))->done);
+
+        const QList<Json> rows = f->db->rawQuery(
+            QStringLiteral("SELECT id, totalScore FROM series WHERE sessionId = ? ORDER BY seriesIndex"),
+            { id });
+        QStringList got;
+        QList<qint64> totals;
+        for (const Json& row : rows) {
+            const QList<Json> shots = f->db->query(QStringLiteral("shots"), QStringLiteral("seriesId = ?"),
+                { member(row, "id") }, QStringLiteral("shotIndex ASC"));
+            QString pattern;
+            for (qsizetype k = 0; k < shots.size(); ++k) {
+                pattern += tarvex::jsonInt(shots[k], "was_undone") == 1 ? QLatin1Char('x') : QLatin1Char('c');
+                // Each series numbers its shots from 0 with no index repeated.
+                QCOMPARE(tarvex::jsonInt(shots[k], "shotIndex"), k);
+            }
+            got.append(pattern);
+            totals.append(tarvex::jsonInt(row, "totalScore"));
+        }
+        QCOMPARE(got, series);
+        for (qsizetype j = 0; j < series.size(); ++j) {
+            QCOMPARE(totals.value(j), qint64(10 * series[j].count(QLatin1Char('c'))));
+        }
+    }
+
     void finishingWithoutASessionWritesNothing()
     {
         tarvex::test::LogCapture log;
