@@ -185,7 +185,8 @@ private Q_SLOTS:
         QCOMPARE(ips.size(), 3);
         QVERIFY2(ips[0].startsWith(QStringLiteral("127.0.0.2")), qPrintable(ips.join(u' ')));
         QCOMPARE(ips.mid(1), (QStringList { QStringLiteral("127.0.0.3"), QStringLiteral("127.0.0.4") }));
-        QCOMPARE(shownTargetChips(lineup), 3);
+        // The chips follow the list once the line-up has laid itself out again.
+        QVERIFY(waitUntil([&] { return shownTargetChips(lineup) == 3; }));
     }
 };
 
