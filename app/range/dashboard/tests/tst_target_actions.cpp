@@ -308,7 +308,7 @@ private Q_SLOTS:
             << LaneCounts { { 1, 2 }, { 4, 1 } } << "Recovered 3 shots: 2 on Lane 1, 1 on Lane 4"
             << int(NoticeTone::partial);
         QTest::newRow("only a failure")
-            << LaneCounts { { 3, -1 } } << "Recovered 0 shots: 1 lane(s) failed" << int(NoticeTone::success);
+            << LaneCounts { { 3, -1 } } << "Recovered 0 shots: 1 lane(s) failed" << int(NoticeTone::partial);
         QTest::newRow("in sync") << LaneCounts { { 1, 0 } } << "All lanes synced — no missing shots"
                                  << int(NoticeTone::success);
     }
@@ -329,6 +329,50 @@ private Q_SLOTS:
         QCOMPARE(f.notices[1].text, text);
         QCOMPARE(int(f.notices[1].tone), tone);
         QCOMPARE(f.notices[1].durationMs, 4000);
+    }
+
+    // The relay bar's "Sync shots with targets": a lane whose target gave no answer is named and
+    // never reported in sync.
+    void syncAllLanesNamesTheLanesThatFailed_data()
+    {
+        QTest::addColumn<LaneCounts>("recovered");
+        QTest::addColumn<QList<int>>("answered");
+        QTest::addColumn<QList<int>>("failed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tone");
+        QTest::newRow("all in sync") << LaneCounts() << QList<int> { 1, 2, 3 } << QList<int>()
+                                     << "All lanes in sync" << int(NoticeTone::success);
+        QTest::newRow("some recovered") << LaneCounts { { 2, 3 }, { 3, 1 } } << QList<int> { 1, 2, 3 }
+                                        << QList<int>() << "Recovered 4 shots" << int(NoticeTone::partial);
+        QTest::newRow("one lane failing") << LaneCounts() << QList<int> { 1, 2 } << QList<int> { 3 }
+                                          << "Lane 3: sync failed" << int(NoticeTone::partial);
+        QTest::newRow("recovered and one failing")
+            << LaneCounts { { 1, 2 } } << QList<int> { 1, 2 } << QList<int> { 3 }
+            << "Recovered 2 shots — Lane 3: sync failed" << int(NoticeTone::partial);
+        QTest::newRow("all failing") << LaneCounts() << QList<int>() << QList<int> { 1, 2, 3 }
+                                     << "Lanes 1, 2, 3: sync failed" << int(NoticeTone::failure);
+    }
+
+    void syncAllLanesNamesTheLanesThatFailed()
+    {
+        QFETCH(LaneCounts, recovered);
+        QFETCH(QList<int>, answered);
+        QFETCH(QList<int>, failed);
+        QFETCH(QString, text);
+        QFETCH(int, tone);
+        ActionsFixture f;
+        BlackBoxAccess access;
+        LaneSyncResult result;
+        result.recovered = recovered;
+        result.answeredLanes = answered;
+        result.failedLanes = failed;
+        access.manualSyncAllLanes = [result]() -> QCoro::Task<LaneSyncResult> { co_return result; };
+        f.actions->setBlackBoxAccess(std::move(access));
+        QVERIFY(run(f.actions->syncAllLanes())->done);
+        QCOMPARE(f.notices.size(), 1);
+        QCOMPARE(f.notices[0].text, text);
+        QCOMPARE(int(f.notices[0].tone), tone);
+        QCOMPARE(f.notices[0].durationMs, 2000);
     }
 
     void autoConnectStopsWhenNoLaneIsMissing()
