@@ -887,7 +887,7 @@ QCoro::Task<QMap<int, int>> CompSession::manualSyncLanes()
     return m_reconciler->manualSyncLanes();
 }
 
-QCoro::Task<QMap<int, int>> CompSession::manualSyncAllLanes()
+QCoro::Task<LaneSyncResult> CompSession::manualSyncAllLanes()
 {
     return m_reconciler->manualSyncAllLanes();
 }

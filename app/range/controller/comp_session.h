@@ -5,6 +5,7 @@
 #include "platform/signal_wait.h"
 #include "range/controller/competition_context.h"
 #include "range/controller/controller_enums.h"
+#include "range/controller/lane_sync_result.h"
 #include "target/comp_reconcile.h"
 #include "training/event_type.h"
 
@@ -135,7 +136,7 @@ public:
     QCoro::Task<int> reconcileLane(int lane);
     QCoro::Task<QMap<int, int>> reconcileAllLanes();
     QCoro::Task<QMap<int, int>> manualSyncLanes();
-    QCoro::Task<QMap<int, int>> manualSyncAllLanes();
+    QCoro::Task<LaneSyncResult> manualSyncAllLanes();
     QCoro::Task<> reconcileAfterReconnect(int lane);
     void reconcileReconnectedLanes();
     // The controller sync timer's sweep over the relay's lanes.

@@ -82,6 +82,12 @@ std::optional<QString> CompShotReconciler::connectedTargetKey(int lane) const
 
 QCoro::Task<int> CompShotReconciler::reconcileLane(int lane)
 {
+    const LaneCheck check = co_await checkLane(lane);
+    co_return check.recovered;
+}
+
+QCoro::Task<CompShotReconciler::LaneCheck> CompShotReconciler::checkLane(int lane)
+{
     QPointer<CompShotReconciler> self(this);
     const std::optional<QString> key = connectedTargetKey(lane);
     const std::optional<Assignment> assignment = m_controller.assignmentForLane(lane);
@@ -89,7 +95,7 @@ QCoro::Task<int> CompShotReconciler::reconcileLane(int lane)
     // A final's assignments are not stored: its lanes have no voided rows to count.
     const bool finalLane = state != nullptr && state->sessionType == SessionType::finals;
     if (!key || !assignment || (!assignment->id && !finalLane) || !m_controller.competitionContext().relay) {
-        co_return 0;
+        co_return LaneCheck {};
     }
     co_return co_await reconcileRelayLane(lane, *key, assignment->id);
 }
@@ -115,21 +121,21 @@ QCoro::Task<int> CompShotReconciler::voidedMatchShots(qint64 assignmentId)
     }
 }
 
-QCoro::Task<int> CompShotReconciler::reconcileRelayLane(
+QCoro::Task<CompShotReconciler::LaneCheck> CompShotReconciler::reconcileRelayLane(
     int lane, QString key, std::optional<qint64> assignmentId)
 {
     QPointer<CompShotReconciler> self(this);
     ControllerShotIntake& intake = m_controller.shotIntake();
     const TargetShotLedger* ledger = intake.ledgerForLane(lane);
     if (ledger == nullptr) {
-        co_return 0;
+        co_return LaneCheck {};
     }
     // The counts of what the lane holds: its match shots and the voided ones of its assignment (they
     // are the target's shots too), its sighters, and those waiting in the zero-score review.
     // A final's assignments are not stored: its lanes have no voided rows to count.
     const int voided = assignmentId ? co_await voidedMatchShots(*assignmentId) : 0;
     if (!self) {
-        co_return 0;
+        co_return LaneCheck {};
     }
     const int match
         = committedShotCount(lane, false) + voided + m_controller.zeroReview().heldShotCount(lane, false);
@@ -145,13 +151,15 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(
     const std::optional<Json> reply
         = co_await send(check, QStringLiteral("COMP_CHECK"), m_timing.ackTimeoutMs);
     if (!self) {
-        co_return 0;
+        co_return LaneCheck {};
     }
     intake.checkEnded(lane, reply.has_value());
     const target::ReconcileResult result = target::readCheckReply(reply, match, sight);
-    if (!reply || reply->empty()) {
-        co_return 0;
+    // No reply, a time-out, the link gone or an empty (refused) answer: the lane's count is unknown.
+    if (!reply || !reply->is_object() || reply->empty()) {
+        co_return LaneCheck { LaneCheck::State::failed, 0 };
     }
+    const LaneCheck answered { LaneCheck::State::answered, 0 };
     // The target's total: its counts, or, when it only said they agree, the counts sent.
     int espMatch
         = target::compInt(reply->value("ESP_MATCH", Json()), result.synced ? match : result.espMatch);
@@ -159,7 +167,7 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(
         = target::compInt(reply->value("ESP_SIGHT", Json()), result.synced ? sight : result.espSight);
     ledger = intake.ledgerForLane(lane);
     if (ledger == nullptr) {
-        co_return 0;
+        co_return answered;
     }
     // Counts that agree can still hide a shot fired while the controller was down: the numbers held
     // against the target's, from the first it lacks.
@@ -169,7 +177,7 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(
         from = std::min(*from, result.missing.first());
     }
     if (!from) {
-        co_return 0;
+        co_return answered;
     }
     int sent = 0;
     // A record that names a live shot under another number opens a gap below the first asked for: it
@@ -180,7 +188,7 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(
         const std::optional<Json> sentReply
             = co_await send(shots, QStringLiteral("COMP_SHOTS"), m_timing.compShotsTimeoutMs);
         if (!self) {
-            co_return 0;
+            co_return answered;
         }
         const int count
             = sentReply && sentReply->is_object() ? target::compInt(sentReply->value("SENT", Json()), 0) : 0;
@@ -191,7 +199,7 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(
             co_await QCoro::sleepFor(std::chrono::milliseconds(10));
         }
         if (!self) {
-            co_return 0;
+            co_return answered;
         }
         ledger = intake.ledgerForLane(lane);
         const std::optional<int> next
@@ -215,7 +223,7 @@ QCoro::Task<int> CompShotReconciler::reconcileRelayLane(
     if (recovered > 0) {
         m_controller.opsLog().logBlackBoxSync(lane, recovered);
     }
-    co_return std::max(0, recovered);
+    co_return LaneCheck { LaneCheck::State::answered, std::max(0, recovered) };
 }
 
 bool CompShotReconciler::countedThisSync(int lane) const
@@ -226,43 +234,58 @@ bool CompShotReconciler::countedThisSync(int lane) const
 
 QCoro::Task<QMap<int, int>> CompShotReconciler::reconcileAllLanes(bool timed)
 {
+    LaneSyncResult result;
+    co_await sweepLanes(timed, result);
+    co_return result.recovered;
+}
+
+QCoro::Task<> CompShotReconciler::sweepLanes(bool timed, LaneSyncResult& result)
+{
     QPointer<CompShotReconciler> self(this);
-    QMap<int, int> recovered;
     const QList<Assignment> assignments = m_controller.competitionContext().assignments;
     for (const Assignment& assignment : assignments) {
         if (isDoneAssignment(assignment.status) || (timed && countedThisSync(assignment.laneNumber))) {
             continue;
         }
-        const int count = co_await reconcileLane(assignment.laneNumber);
+        const LaneCheck check = co_await checkLane(assignment.laneNumber);
         if (!self) {
-            co_return recovered;
+            co_return;
         }
-        if (count > 0) {
-            recovered.insert(assignment.laneNumber, count);
+        if (check.state == LaneCheck::State::failed) {
+            result.failedLanes.append(assignment.laneNumber);
+        } else if (check.state == LaneCheck::State::answered) {
+            result.answeredLanes.append(assignment.laneNumber);
+        }
+        if (check.recovered > 0) {
+            result.recovered.insert(assignment.laneNumber, check.recovered);
         }
     }
-    if (!recovered.isEmpty()) {
-        compLog(QStringLiteral("Reconciliation complete: ") + compCountsText(recovered));
+    if (!result.recovered.isEmpty()) {
+        compLog(QStringLiteral("Reconciliation complete: ") + compCountsText(result.recovered));
     }
-    co_return recovered;
 }
 
 QCoro::Task<> CompShotReconciler::blackBoxSweep()
 {
     QPointer<CompShotReconciler> self(this);
     try {
-        const QMap<int, int> recovered = co_await reconcileAllLanes(true);
+        LaneSyncResult result;
+        co_await sweepLanes(true, result);
         if (!self) {
             co_return;
         }
         int total = 0;
-        for (auto it = recovered.cbegin(); it != recovered.cend(); ++it) {
+        for (auto it = result.recovered.cbegin(); it != result.recovered.cend(); ++it) {
             compSyncLog(QStringLiteral("Recovered %1 shots on lane %2").arg(it.value()).arg(it.key()));
             total += it.value();
         }
-        if (total == 0) {
+        // A lane whose target did not answer is not in sync: the log says which.
+        if (result.anyFailed()) {
+            compSyncLog(result.failedLanesText());
+        }
+        if (total == 0 && !result.anyFailed()) {
             compSyncLog(QStringLiteral("All lanes in sync"));
-        } else {
+        } else if (total > 0) {
             compSyncLog(QStringLiteral("Total recovered: %1 shots").arg(total));
             m_controller.refreshScoreboard();
         }
@@ -329,29 +352,37 @@ QCoro::Task<QMap<int, int>> CompShotReconciler::manualSyncLanes()
     co_return co_await reconcileConnectedLanes(prefix);
 }
 
-QCoro::Task<QMap<int, int>> CompShotReconciler::manualSyncAllLanes()
+QCoro::Task<LaneSyncResult> CompShotReconciler::manualSyncAllLanes()
 {
     QPointer<CompShotReconciler> self(this);
     if (!m_controller.competitionContext().active) {
-        co_return {};
+        co_return LaneSyncResult {};
     }
+    LaneSyncResult result;
+    const QList<Assignment> assignments = m_controller.competitionContext().assignments;
     try {
-        const QMap<int, int> recovered = co_await reconcileAllLanes();
+        co_await sweepLanes(false, result);
         if (!self) {
-            co_return {};
+            co_return LaneSyncResult {};
         }
-        int sum = 0;
-        for (int count : recovered) {
-            sum += count;
-        }
-        if (sum > 0) {
-            m_controller.refreshScoreboard();
-        }
-        co_return recovered;
     } catch (const std::exception& e) {
         compSyncLog(QStringLiteral("Manual sync error: ") + errorText(e));
-        co_return {};
+        if (!self) {
+            co_return LaneSyncResult {};
+        }
+        // The lane the error broke off and those after it were never checked: none of them is in sync.
+        for (const Assignment& assignment : assignments) {
+            const int lane = assignment.laneNumber;
+            if (!isDoneAssignment(assignment.status) && connectedTargetKey(lane)
+                && !result.answeredLanes.contains(lane) && !result.failedLanes.contains(lane)) {
+                result.failedLanes.append(lane);
+            }
+        }
     }
+    if (result.totalRecovered() > 0) {
+        m_controller.refreshScoreboard();
+    }
+    co_return result;
 }
 
 void CompShotReconciler::reconcileReconnectedLanes()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "range/controller/comp_session.h"
+#include "range/controller/lane_sync_result.h"
 #include "target/comp_reconcile.h"
 
 #include <QElapsedTimer>
@@ -51,7 +52,8 @@ public:
     // controller's sweep and the periodic sync both run every 30 s: one check a lane a sync).
     QCoro::Task<QMap<int, int>> reconcileAllLanes(bool timed = false);
     QCoro::Task<QMap<int, int>> manualSyncLanes();
-    QCoro::Task<QMap<int, int>> manualSyncAllLanes();
+    // Every live relay lane checked; the lanes whose target did not answer are listed as failed.
+    QCoro::Task<LaneSyncResult> manualSyncAllLanes();
     QCoro::Task<> reconcileAfterReconnect(int lane);
     void reconcileReconnectedLanes();
     QCoro::Task<> blackBoxSweep();
@@ -66,9 +68,20 @@ public:
     std::optional<QString> connectedTargetKey(int lane) const;
 
 private:
+    // One lane's count check: left out (no connected target, not in the relay), answered, or failed.
+    struct LaneCheck {
+        enum class State { skipped, answered, failed };
+        State state = State::skipped;
+        int recovered = 0;
+    };
+    QCoro::Task<LaneCheck> checkLane(int lane);
+    // reconcileAllLanes, lane by lane into result as each check ends, so that what was found before
+    // an error is kept.
+    QCoro::Task<> sweepLanes(bool timed, LaneSyncResult& result);
+
     // A relay lane: its held counts in COMP_CHECK, then the target's records from the first of its
     // numbers the lane lacks; how many shots it took.
-    QCoro::Task<int> reconcileRelayLane(int lane, QString key, std::optional<qint64> assignmentId);
+    QCoro::Task<LaneCheck> reconcileRelayLane(int lane, QString key, std::optional<qint64> assignmentId);
     // The assignment's voided match shots in comp_shots; 0 when unreadable.
     QCoro::Task<int> voidedMatchShots(qint64 assignmentId);
     // reconcileLane for every relay lane with a connected target: lane to recovered, -1 where it failed.

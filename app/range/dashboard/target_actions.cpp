@@ -520,22 +520,19 @@ QCoro::Task<> TargetActions::blackBoxSyncLane(int lane)
 QCoro::Task<> TargetActions::syncAllLanes()
 {
     QPointer<TargetActions> self(this);
-    QMap<int, int> recovered;
+    LaneSyncResult result;
     if (m_blackBox.manualSyncAllLanes) {
-        recovered = co_await m_blackBox.manualSyncAllLanes();
+        result = co_await m_blackBox.manualSyncAllLanes();
         if (!self) {
             co_return;
         }
     }
-    int sum = 0;
-    for (int count : std::as_const(recovered)) {
-        sum += count;
-    }
-    if (sum < 1) {
-        notify(QStringLiteral("All lanes in sync"), NoticeTone::success, 2000);
-    } else {
-        notify(QStringLiteral("Recovered %1 shots").arg(sum), NoticeTone::partial, 2000);
-    }
+    // A lane whose target did not answer is never reported in sync: red when no lane answered,
+    // orange when some did or shots came back.
+    const NoticeTone tone = result.allFailed() ? NoticeTone::failure
+        : result.inSync()                      ? NoticeTone::success
+                                               : NoticeTone::partial;
+    notify(result.summaryText(), tone, 2000);
 }
 
 QCoro::Task<> TargetActions::syncShotsWithFirmware()
@@ -549,8 +546,10 @@ QCoro::Task<> TargetActions::syncShotsWithFirmware()
             co_return;
         }
     }
-    const bool any = std::any_of(recovered.cbegin(), recovered.cend(), [](int count) { return count > 0; });
-    notify(firmwareSyncSummary(recovered), any ? NoticeTone::partial : NoticeTone::success, 4000);
+    // A lane that failed is not in sync: the notice is never green then.
+    const bool partial
+        = std::any_of(recovered.cbegin(), recovered.cend(), [](int count) { return count != 0; });
+    notify(firmwareSyncSummary(recovered), partial ? NoticeTone::partial : NoticeTone::success, 4000);
 }
 
 QCoro::Task<TargetActions::ManualEntryAnswer> TargetActions::checkManualEntryPassword(QString typed)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "range/controller/lane_state.h"
+#include "range/controller/lane_sync_result.h"
 #include "target/discovered_device.h"
 #include "target/network_scan.h"
 #include "target/target_black_box.h"
@@ -56,8 +57,8 @@ struct TargetActionsView {
 struct BlackBoxAccess {
     // The lane's Black Box session; none when the lane has none.
     std::function<target::TargetBlackBox*(int lane)> blackBoxForLane;
-    // Lane to shots recovered; empty in practice mode or on error.
-    std::function<QCoro::Task<QMap<int, int>>()> manualSyncAllLanes;
+    // Lane to shots recovered and the lanes whose check failed; empty in practice mode.
+    std::function<QCoro::Task<LaneSyncResult>()> manualSyncAllLanes;
     // The connected lanes' sync with their firmware: lane to shots recovered, -1 for a failed lane.
     std::function<QCoro::Task<QMap<int, int>>()> manualSyncLanes;
 };

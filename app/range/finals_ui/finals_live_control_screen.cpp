@@ -62,6 +62,7 @@ namespace
 
 const QColor kSyncGreen { 0x3F, 0xB9, 0x50 };
 const QColor kSyncOrange { 0xFF, 0x98, 0x00 };
+const QColor kSyncRed { 0xF8, 0x51, 0x49 };
 constexpr int kSyncNoticeMs = 2000;
 constexpr int kTvColumnWidth = 300;
 constexpr int kLaneColumnWidth = 320;
@@ -73,11 +74,11 @@ void finalsLine(const QString& text)
     debugLog("Finals", text);
 }
 
-QCoro::Task<QMap<int, int>> syncThroughCompSession(std::weak_ptr<range::CompSession> held)
+QCoro::Task<range::LaneSyncResult> syncThroughCompSession(std::weak_ptr<range::CompSession> held)
 {
     const std::shared_ptr<range::CompSession> session = held.lock();
     if (!session) {
-        co_return QMap<int, int>();
+        co_return range::LaneSyncResult {};
     }
     co_return co_await session->manualSyncAllLanes();
 }
@@ -545,19 +546,17 @@ QCoro::Task<> FinalsLiveControlScreen::manualSync()
         && !m_services.session->engine()->state().entries.isEmpty();
     const FinalsToolLanes lanes = toolLanes();
     const int checked = hasFinalists ? int(lanes.finalists.size()) : int(lanes.connected.size());
-    QMap<int, int> recovered;
+    range::LaneSyncResult result;
     if (m_services.manualSync) {
-        recovered = co_await m_services.manualSync();
+        result = co_await m_services.manualSync();
     }
     if (!self) {
         co_return;
     }
-    int total = 0;
-    for (int count : recovered) {
-        total += std::max(0, count);
-    }
-    notice(total == 0 ? QStringLiteral("All lanes in sync") : QStringLiteral("Recovered %1 shots").arg(total),
-        total == 0 ? kSyncGreen : kSyncOrange, kSyncNoticeMs);
+    const int total = result.totalRecovered();
+    // A finalist's target that did not answer is never reported in sync.
+    const QColor tone = result.allFailed() ? kSyncRed : result.inSync() ? kSyncGreen : kSyncOrange;
+    notice(result.summaryText(), tone, kSyncNoticeMs);
     if (!m_services.controller) {
         co_return;
     }

@@ -2,6 +2,7 @@
 
 #include "competition/finals/finals_engine_state.h"
 #include "range/competition_ui/competition_ui_support.h"
+#include "range/controller/lane_sync_result.h"
 #include "range/finals_ui/lane_targets_panel.h"
 
 #include <QCoroTask>
@@ -60,7 +61,7 @@ struct FinalsLiveControlServices {
     std::shared_ptr<shell::AppSettingsRepository> settings;
     std::shared_ptr<finals::FinalsTvFanout> fanout;
     // Shots recovered from the targets' Black Boxes, by lane.
-    std::function<QCoro::Task<QMap<int, int>>()> manualSync;
+    std::function<QCoro::Task<range::LaneSyncResult>()> manualSync;
     std::function<QCoro::Task<>()> leaveCompetitionMode;
     // The target tiles' services, as they stand when the console is built.
     std::function<LaneTargetsServices()> laneTargets;

@@ -34,6 +34,36 @@ struct LiveLane {
     bool loaded = false;
 };
 
+using LaneCounts = QMap<int, int>;
+
+// Lanes 1 and 2 on Black Box targets, each with 2 sighters and 4 match shots on the live road; the
+// listed lanes' targets then hold extra shots the controller never heard, and the silent ones answer
+// nothing more.
+struct TwoLanes {
+    TwoLanes(const LaneCounts& missed, const QList<int>& silent)
+        : one(f.blackBoxTarget(1, 2))
+        , two(f.blackBoxTarget(2, 3))
+    {
+        loaded = f.load({ f.entrant(1), f.entrant(2) }).liveLanes.size() == 2 && f.shootLive(one, 1, 2, 4)
+            && f.shootLive(two, 2, 2, 4);
+        for (auto it = missed.cbegin(); it != missed.cend(); ++it) {
+            for (int i = 0; i < it.value(); ++i) {
+                target(it.key()).recordBlackBoxShot(1.0 + i, 2.0);
+            }
+        }
+        for (int lane : silent) {
+            target(lane).goSilent();
+        }
+    }
+
+    FakeTarget& target(int lane) { return lane == 1 ? one : two; }
+
+    CompSessionFixture f;
+    FakeTarget& one;
+    FakeTarget& two;
+    bool loaded = false;
+};
+
 } // namespace
 
 class tst_BlackBoxReconcile : public QObject
@@ -416,6 +446,71 @@ private slots:
             [&] { return log.contains(QStringLiteral("[Sync] Total recovered: 1 shots")); }));
         QVERIFY(log.contains(QStringLiteral("[Sync] Recovered 1 shots on lane 1")));
         QCOMPARE(live.rows(), QStringLiteral("14"));
+    }
+
+    // The officer's sync of every lane and the controller's sweep both say which lanes' targets did not
+    // answer the count check; neither calls the range in sync then.
+    void syncOfAllLanesNamesTheLanesThatDidNotAnswer_data()
+    {
+        QTest::addColumn<LaneCounts>("missed");
+        QTest::addColumn<QList<int>>("silent");
+        QTest::addColumn<QList<int>>("failed");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("sweepLine");
+        QTest::newRow("all in sync") << LaneCounts() << QList<int>() << QList<int>() << "All lanes in sync"
+                                     << "[Sync] All lanes in sync";
+        QTest::newRow("some recovered")
+            << LaneCounts { { 2, 2 } } << QList<int>() << QList<int>() << "Recovered 2 shots"
+            << "[Sync] Total recovered: 2 shots";
+        QTest::newRow("one lane failing")
+            << LaneCounts() << QList<int> { 2 } << QList<int> { 2 } << "Lane 2: sync failed"
+            << "[Sync] Lane 2: sync failed";
+        QTest::newRow("recovered and one failing")
+            << LaneCounts { { 1, 1 } } << QList<int> { 2 } << QList<int> { 2 }
+            << "Recovered 1 shots — Lane 2: sync failed"
+            << "[Sync] Lane 2: sync failed";
+        QTest::newRow("all failing") << LaneCounts() << QList<int> { 1, 2 } << QList<int> { 1, 2 }
+                                     << "Lanes 1, 2: sync failed"
+                                     << "[Sync] Lanes 1, 2: sync failed";
+    }
+
+    void syncOfAllLanesNamesTheLanesThatDidNotAnswer()
+    {
+        QFETCH(LaneCounts, missed);
+        QFETCH(QList<int>, silent);
+        QFETCH(QList<int>, failed);
+        QFETCH(QString, summary);
+        TwoLanes lanes(missed, silent);
+        QVERIFY(lanes.loaded);
+
+        const auto done = run(lanes.f.session->manualSyncAllLanes(), 10000);
+        QVERIFY(done->done);
+        const LaneSyncResult result = done->value.value_or(LaneSyncResult());
+        QCOMPARE(result.recovered, missed);
+        QCOMPARE(result.failedLanes, failed);
+        QCOMPARE(result.allFailed(), failed.size() == 2);
+        QCOMPARE(result.inSync(), failed.isEmpty() && missed.isEmpty());
+        QCOMPARE(result.summaryText(), summary);
+    }
+
+    void sweepLogsTheLanesThatDidNotAnswer_data() { syncOfAllLanesNamesTheLanesThatDidNotAnswer_data(); }
+
+    void sweepLogsTheLanesThatDidNotAnswer()
+    {
+        QFETCH(LaneCounts, missed);
+        QFETCH(QList<int>, silent);
+        QFETCH(QString, sweepLine);
+        TwoLanes lanes(missed, silent);
+        QVERIFY(lanes.loaded);
+        tarvex::test::LogCapture log;
+
+        lanes.f.controller().syncTick();
+
+        QVERIFY2(tarvex::test::waitUntil([&] { return log.contains(sweepLine); }, 10000),
+            qPrintable(log.lines().join(QLatin1Char('\n'))));
+        tarvex::test::spinFor(50);
+        QCOMPARE(
+            log.contains(QStringLiteral("[Sync] All lanes in sync")), silent.isEmpty() && missed.isEmpty());
     }
 
     void reconnectedLaneGetsTheShotsFiredWhileItWasDown()

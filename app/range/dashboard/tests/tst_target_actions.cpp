@@ -1,3 +1,4 @@
+#include "range/controller/tests/comp_session_fixture.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "range/dashboard/target_actions.h"
 #include "range/dashboard/target_test_runner.h"
@@ -308,7 +309,7 @@ private Q_SLOTS:
             << LaneCounts { { 1, 2 }, { 4, 1 } } << "Recovered 3 shots: 2 on Lane 1, 1 on Lane 4"
             << int(NoticeTone::partial);
         QTest::newRow("only a failure")
-            << LaneCounts { { 3, -1 } } << "Recovered 0 shots: 1 lane(s) failed" << int(NoticeTone::success);
+            << LaneCounts { { 3, -1 } } << "Recovered 0 shots: 1 lane(s) failed" << int(NoticeTone::partial);
         QTest::newRow("in sync") << LaneCounts { { 1, 0 } } << "All lanes synced — no missing shots"
                                  << int(NoticeTone::success);
     }
@@ -329,6 +330,112 @@ private Q_SLOTS:
         QCOMPARE(f.notices[1].text, text);
         QCOMPARE(int(f.notices[1].tone), tone);
         QCOMPARE(f.notices[1].durationMs, 4000);
+    }
+
+    // The relay bar's "Sync shots with targets": a lane whose target gave no answer is named and
+    // never reported in sync.
+    void syncAllLanesNamesTheLanesThatFailed_data()
+    {
+        QTest::addColumn<LaneCounts>("recovered");
+        QTest::addColumn<QList<int>>("answered");
+        QTest::addColumn<QList<int>>("failed");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tone");
+        QTest::newRow("all in sync") << LaneCounts() << QList<int> { 1, 2, 3 } << QList<int>()
+                                     << "All lanes in sync" << int(NoticeTone::success);
+        QTest::newRow("some recovered") << LaneCounts { { 2, 3 }, { 3, 1 } } << QList<int> { 1, 2, 3 }
+                                        << QList<int>() << "Recovered 4 shots" << int(NoticeTone::partial);
+        QTest::newRow("one lane failing") << LaneCounts() << QList<int> { 1, 2 } << QList<int> { 3 }
+                                          << "Lane 3: sync failed" << int(NoticeTone::partial);
+        QTest::newRow("recovered and one failing")
+            << LaneCounts { { 1, 2 } } << QList<int> { 1, 2 } << QList<int> { 3 }
+            << "Recovered 2 shots — Lane 3: sync failed" << int(NoticeTone::partial);
+        QTest::newRow("all failing") << LaneCounts() << QList<int>() << QList<int> { 1, 2, 3 }
+                                     << "Lanes 1, 2, 3: sync failed" << int(NoticeTone::failure);
+    }
+
+    void syncAllLanesNamesTheLanesThatFailed()
+    {
+        QFETCH(LaneCounts, recovered);
+        QFETCH(QList<int>, answered);
+        QFETCH(QList<int>, failed);
+        QFETCH(QString, text);
+        QFETCH(int, tone);
+        ActionsFixture f;
+        BlackBoxAccess access;
+        LaneSyncResult result;
+        result.recovered = recovered;
+        result.answeredLanes = answered;
+        result.failedLanes = failed;
+        access.manualSyncAllLanes = [result]() -> QCoro::Task<LaneSyncResult> { co_return result; };
+        f.actions->setBlackBoxAccess(std::move(access));
+        QVERIFY(run(f.actions->syncAllLanes())->done);
+        QCOMPARE(f.notices.size(), 1);
+        QCOMPARE(f.notices[0].text, text);
+        QCOMPARE(int(f.notices[0].tone), tone);
+        QCOMPARE(f.notices[0].durationMs, 2000);
+    }
+
+    // The same sync over a live relay of two lanes on Black Box targets, the silent ones never
+    // answering the count check.
+    void syncAllLanesOverALiveRelay_data()
+    {
+        QTest::addColumn<LaneCounts>("missed");
+        QTest::addColumn<QList<int>>("silent");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("tone");
+        QTest::newRow("all in sync") << LaneCounts() << QList<int>() << "All lanes in sync"
+                                     << int(NoticeTone::success);
+        QTest::newRow("some recovered")
+            << LaneCounts { { 2, 2 } } << QList<int>() << "Recovered 2 shots" << int(NoticeTone::partial);
+        QTest::newRow("one lane failing")
+            << LaneCounts() << QList<int> { 2 } << "Lane 2: sync failed" << int(NoticeTone::partial);
+        QTest::newRow("all failing") << LaneCounts() << QList<int> { 1, 2 } << "Lanes 1, 2: sync failed"
+                                     << int(NoticeTone::failure);
+    }
+
+    void syncAllLanesOverALiveRelay()
+    {
+        QFETCH(LaneCounts, missed);
+        QFETCH(QList<int>, silent);
+        QFETCH(QString, text);
+        QFETCH(int, tone);
+        CompSessionFixture f;
+        FakeTarget& one = f.blackBoxTarget(1, 2);
+        FakeTarget& two = f.blackBoxTarget(2, 3);
+        QCOMPARE(f.load({ f.entrant(1), f.entrant(2) }).liveLanes.size(), 2);
+        QVERIFY(f.shootLive(one, 1, 2, 4));
+        QVERIFY(f.shootLive(two, 2, 2, 4));
+        for (auto it = missed.cbegin(); it != missed.cend(); ++it) {
+            for (int i = 0; i < it.value(); ++i) {
+                (it.key() == 1 ? one : two).recordBlackBoxShot(1.0 + i, 2.0);
+            }
+        }
+        for (int lane : silent) {
+            (lane == 1 ? one : two).goSilent();
+        }
+        MemorySecretStore secrets;
+        ManualEntryPassword manualEntry { secrets };
+        TargetActions actions(f.controller(), nullptr, manualEntry, quickActions());
+        QList<Notice> notices;
+        TargetActionsView view;
+        view.isShown = [] { return true; };
+        view.notice = [&notices](const QString& said, NoticeTone how, int ms) {
+            notices.append({ said, how, ms });
+        };
+        actions.setView(std::move(view));
+        BlackBoxAccess access;
+        CompSession* session = f.session.get();
+        access.manualSyncAllLanes = [session] { return session->manualSyncAllLanes(); };
+        actions.setBlackBoxAccess(std::move(access));
+
+        QVERIFY(run(actions.syncAllLanes(), 10000)->done);
+
+        QCOMPARE(notices.size(), 1);
+        QCOMPARE(notices[0].text, text);
+        QCOMPARE(int(notices[0].tone), tone);
+        QCOMPARE(f.lanes().getLane(1)->matchShots.size() + f.lanes().getLane(2)->matchShots.size(),
+            std::size_t(8 + (missed.isEmpty() ? 0 : 2)));
     }
 
     void autoConnectStopsWhenNoLaneIsMissing()

@@ -79,13 +79,12 @@ constexpr int kZeroReviewBannerSeconds = 30;
 constexpr int kZeroReviewBannerTickMs = 5000;
 
 // The sync of every relay lane with its target's Black Box; empty once the session is gone.
-QCoro::Task<QMap<int, int>> manualSyncThroughSession(QPointer<CompSession> session)
+QCoro::Task<LaneSyncResult> manualSyncThroughSession(QPointer<CompSession> session)
 {
     if (!session) {
-        co_return QMap<int, int>();
+        co_return LaneSyncResult {};
     }
-    const QMap<int, int> recovered = co_await session->manualSyncAllLanes();
-    co_return recovered;
+    co_return co_await session->manualSyncAllLanes();
 }
 
 } // namespace

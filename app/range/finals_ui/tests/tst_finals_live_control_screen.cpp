@@ -61,7 +61,7 @@ private:
     std::unique_ptr<range::test::ControllerFixture> m_controller;
     std::shared_ptr<shell::AppSettingsRepository> m_settings;
     QWidget* m_below = nullptr;
-    QMap<int, int> m_recovered;
+    range::LaneSyncResult m_sync;
     int m_leaves = 0;
 
     FinalsLiveControlScreen* open(bool withController = true)
@@ -73,7 +73,7 @@ private:
                 = std::shared_ptr<range::ControllerService>(m_controller->controller.get(), [](auto*) {});
         }
         services.settings = m_settings;
-        services.manualSync = [this]() -> QCoro::Task<QMap<int, int>> { co_return m_recovered; };
+        services.manualSync = [this]() -> QCoro::Task<range::LaneSyncResult> { co_return m_sync; };
         services.leaveCompetitionMode = [this]() -> QCoro::Task<> {
             ++m_leaves;
             co_return;
@@ -107,7 +107,7 @@ private Q_SLOTS:
         m_settings = std::make_shared<shell::AppSettingsRepository>(*m_screens->fx->helper);
         m_below = new QWidget;
         m_screens->nav->push(m_below);
-        m_recovered.clear();
+        m_sync = {};
         m_leaves = 0;
     }
 
@@ -273,26 +273,49 @@ private Q_SLOTS:
         }
     }
 
+    // A finalist's target that does not answer the count check is named, never reported in sync.
     void manualSyncReportsAndFilesItsEvent_data()
     {
         QTest::addColumn<LaneCounts>("recovered");
+        QTest::addColumn<QList<int>>("failed");
         QTest::addColumn<QString>("snack");
+        QTest::addColumn<QColor>("colour");
         QTest::addColumn<int>("total");
-        QTest::newRow("in sync") << LaneCounts() << "All lanes in sync" << 0;
-        QTest::newRow("recovered") << LaneCounts { { 3, 2 }, { 5, 1 } } << "Recovered 3 shots" << 3;
+        const QColor green(0x3F, 0xB9, 0x50);
+        const QColor orange(0xFF, 0x98, 0x00);
+        const QColor red(0xF8, 0x51, 0x49);
+        QTest::newRow("in sync") << LaneCounts() << QList<int>() << "All lanes in sync" << green << 0;
+        QTest::newRow("recovered") << LaneCounts { { 3, 2 }, { 5, 1 } } << QList<int>() << "Recovered 3 shots"
+                                   << orange << 3;
+        QTest::newRow("one lane failing")
+            << LaneCounts() << QList<int> { 5 } << "Lane 5: sync failed" << orange << 0;
+        QTest::newRow("recovered and one failing")
+            << LaneCounts { { 3, 2 } } << QList<int> { 5 } << "Recovered 2 shots — Lane 5: sync failed"
+            << orange << 2;
+        QTest::newRow("all failing") << LaneCounts() << QList<int> { 3, 5 } << "Lanes 3, 5: sync failed"
+                                     << red << 0;
     }
 
     void manualSyncReportsAndFilesItsEvent()
     {
         QFETCH(LaneCounts, recovered);
+        QFETCH(QList<int>, failed);
         QFETCH(QString, snack);
+        QFETCH(QColor, colour);
         QFETCH(int, total);
-        m_recovered = recovered;
+        m_sync.recovered = recovered;
+        m_sync.failedLanes = failed;
+        for (int lane : { 3, 5 }) {
+            if (!failed.contains(lane)) {
+                m_sync.answeredLanes.append(lane);
+            }
+        }
         QCOMPARE(m_screens->rig->start(), QString());
         connectLanes({ 3, 5, 11 });
         FinalsLiveControlScreen* screen = open();
         QTest::mouseClick(item(screen, "shotSync"), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return m_screens->snackText() == snack; }));
+        QCOMPARE(shell::SnackBarMessenger::of(m_screens->window.get())->background(), colour);
         const QList<range::OpsEvent> events = m_controller->opsLog.allOpsEvents();
         QVERIFY(!events.isEmpty());
         const range::OpsEvent& event = events.last();

@@ -3,8 +3,11 @@
 #include "range/controller/comp_session.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/finals_ui/finals_live_control_screen.h"
 #include "shell/application_services.h"
 #include "shell/service_locator.h"
+#include "shell/ui/navigator.h"
+#include "shell/ui/snack_bar_messenger.h"
 
 #include <QCoroTask>
 #include <QTest>
@@ -364,7 +367,61 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&rig] { return rig.shotsOf(kSpareLane) == 7; }));
         QCOMPARE(rig.state().entryOnLane(kSpareLane)->shots.last().s, 10.9);
     }
+
+    // The live control's "Sync shots with targets" during a final, through the range's own
+    // competition session to the finalists' targets: a target that does not answer the count check
+    // is named, never reported in sync.
+    void liveControlSyncNamesTheTargetsThatDidNotAnswer_data()
+    {
+        QTest::addColumn<QList<int>>("silent");
+        QTest::addColumn<int>("missedOnLaneTwo");
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("all in sync") << QList<int>() << 0 << "All lanes in sync" << QColor(0x3F, 0xB9, 0x50);
+        QTest::newRow("some recovered")
+            << QList<int>() << 1 << "Recovered 1 shots" << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("one lane failing")
+            << QList<int> { 4 } << 0 << "Lane 4: sync failed" << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("all failing") << QList<int> { 1, 2, 3, 4, 5, 6, 7, 8 } << 0
+                                     << "Lanes 1, 2, 3, 4, 5, 6, 7, 8: sync failed"
+                                     << QColor(0xF8, 0x51, 0x49);
+    }
+
+    void liveControlSyncNamesTheTargetsThatDidNotAnswer()
+    {
+        QFETCH(QList<int>, silent);
+        QFETCH(int, missedOnLaneTwo);
+        QFETCH(QString, snack);
+        QFETCH(QColor, colour);
+        RangeRig rig;
+        QVERIFY2(rig.ready, qPrintable(rig.failure));
+        QCOMPARE(QCoro::waitFor(rig.session->startFinal(rig.final.id)), QString());
+        rig.settle();
+        for (int i = 0; i < missedOnLaneTwo; ++i) {
+            rig.targets.at(2)->recordBlackBoxShot(1.0, 2.0);
+        }
+        for (int lane : silent) {
+            rig.targets.at(lane)->goSilent();
+        }
+        QWidget window;
+        window.resize(1600, 900);
+        auto* nav = new shell::Navigator(&window);
+        nav->resize(window.size());
+        window.show();
+        nav->push(new QWidget);
+        auto* screen = new finals_ui::FinalsLiveControlScreen(
+            finals_ui::FinalsLiveControlServices::registered(tarvex::test::registry()),
+            QStringLiteral("Final"));
+        nav->push(screen);
+
+        QCoro::waitFor(screen->manualSync());
+
+        auto* messenger = shell::SnackBarMessenger::of(&window);
+        QVERIFY(messenger != nullptr);
+        QVERIFY(test::waitUntil([&] { return messenger->isShowing() && messenger->currentText() == snack; }));
+        QCOMPARE(messenger->background(), colour);
+    }
 };
 
-TARVEX_TEST_GUILESS_MAIN(tst_FinalsOnRange)
+TARVEX_TEST_MAIN(tst_FinalsOnRange)
 #include "tst_finals_on_range.moc"
