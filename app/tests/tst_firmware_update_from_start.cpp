@@ -4,6 +4,7 @@
 #include "target/firmware/ota_service.h"
 #include "target/firmware/ui/firmware_update_section.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 
 namespace tst_firmware_update_from_start
@@ -164,7 +165,15 @@ private Q_SLOTS:
         QVERIFY(section != nullptr);
         QVERIFY(waitUntil([&] { return !shown(section, QStringLiteral("firmwareUpToDate")).isEmpty(); }));
         QVERIFY(shown(section, QStringLiteral("firmwareOffer")).isEmpty());
-        QCOMPARE(shown(section, QStringLiteral("firmwareLine")), QStringLiteral("\U0001F532 Tarvex V2.5.1"));
+        QCOMPARE(shown(section, QStringLiteral("firmwareLine")), QStringLiteral("Tarvex V2.5.1"));
+        // The chip and the check are the kit's painted signs, no characters.
+        for (const QString& name :
+            { QStringLiteral("firmwareLineSign"), QStringLiteral("firmwareUpToDateSign") }) {
+            const auto* sign = section->findChild<QLabel*>(name);
+            QVERIFY2(sign != nullptr && sign->isVisible() && !sign->pixmap().isNull(), qPrintable(name));
+        }
+        const QStringList pictures = test::shownPictureCharacters(*section);
+        QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(QLatin1Char('|'))));
     }
 };
 

@@ -1,10 +1,13 @@
 #include "target_maintenance_app.h"
 
 #include "platform/app_logger.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/solo_maintenance_tools.h"
 #include "target/connection/keychain_secret_store.h"
 #include "target/console/maintenance_password.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_paths.h"
 
 #include <QDir>
@@ -153,10 +156,31 @@ private Q_SLOTS:
         solo::HomeScreen* screen = nullptr;
         QVERIFY(openSheet(app, screen) != nullptr);
         LineClock clock(app.target);
+        // The button leads with the kit's painted bulb, and its hourglass while the test runs.
+        auto* led = app.shown().findChild<QPushButton*>(QStringLiteral("adminLedTest"));
+        QVERIFY(led != nullptr);
+        const auto drawn = [led](QIcon::Mode mode) { return led->icon().pixmap(18, 18, mode).toImage(); };
+        const auto sign = [](shell::KitIcon icon, const QColor& ink) {
+            return shell::kitIcon(icon, ink, 18).pixmap(18, 18).toImage();
+        };
+        QCOMPARE(led->text(), QStringLiteral("LED Test"));
+        QCOMPARE(drawn(QIcon::Normal),
+            sign(shell::KitIcon::lightbulb, shell::readableTextOn(shell::palette::primary)));
+        const QStringList pictures = test::shownPictureCharacters(
+            *app.shown().findChild<QWidget*>(QStringLiteral("targetAdminSheet")));
+        QVERIFY2(pictures.isEmpty(), qPrintable(pictures.join(QLatin1Char('|'))));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminLedTest")));
+        QVERIFY(waitUntil([&] { return !led->isEnabled(); }));
+        QCOMPARE(led->text(), QStringLiteral("Testing\u2026"));
+        QCOMPARE(drawn(QIcon::Disabled),
+            sign(shell::KitIcon::hourglass, shell::disabledTextOn(shell::palette::border)));
         QVERIFY(waitUntil(
             [&] { return logCount(*screen, QStringLiteral(">> LED_BRIGHT:75 (test complete)")) == 1; },
             10000));
+        QVERIFY(waitUntil([&] { return led->isEnabled(); }));
+        QCOMPARE(led->text(), QStringLiteral("LED Test"));
+        QCOMPARE(drawn(QIcon::Normal),
+            sign(shell::KitIcon::lightbulb, shell::readableTextOn(shell::palette::primary)));
         const auto brightnessLines = [&] {
             QStringList lines;
             for (const auto& [ms, line] : clock.lines) {

@@ -3,6 +3,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 #include "target/console/ui/motor_power_dialog.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/popped_menu.h"
 
 #include <QAction>
@@ -74,6 +75,14 @@ private Q_SLOTS:
 
         QVERIFY(openAdminPanel(app, console));
         QWidget* panel = test::shownOverlayContent(app.shown(), QStringLiteral("consoleAdminPanel"));
+        // The close and the calibration rows' sends are the kit's painted signs, no characters.
+        for (const QString& name : { QStringLiteral("adminPanelClose"),
+                 QStringLiteral("adminCalSend_NORTH_X"), QStringLiteral("adminCalSend_WEST_Y") }) {
+            const auto* button = panel->findChild<QPushButton*>(name);
+            QVERIFY2(
+                button != nullptr && button->text().isEmpty() && !button->icon().isNull(), qPrintable(name));
+        }
+        QCOMPARE(test::shownPictureCharacters(*panel), QStringList());
         panel->findChild<QComboBox*>(QStringLiteral("adminTargetName"))->setCurrentIndex(12);
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminPanelSetName")));
         QVERIFY(
@@ -278,6 +287,11 @@ private Q_SLOTS:
         solo::HomeScreen* screen = nullptr;
         TargetConsole* console = openConsoleFromStart(app, screen);
         QVERIFY(console != nullptr);
+        // The send is the kit's painted arrow, no character.
+        const auto* send = console->findChild<QPushButton*>(QStringLiteral("consoleSendButton"));
+        QVERIFY(send->text().isEmpty() && !send->icon().isNull());
+        QCOMPARE(send->toolTip(), QStringLiteral("Send Command"));
+        QCOMPARE(test::shownPictureCharacters(*console), QStringList());
 
         app.target.sendShot(1.5, -2.0, Json { { "shot", 1 }, { "score", 10 }, { "decimalScore", 10.4 } });
         QVERIFY(waitUntil([&] { return console->shotCards().size() == 1; }));

@@ -14,6 +14,7 @@
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -438,8 +439,13 @@ QToolButton* analysisBarButton(const QString& name, const QString& text, const Q
 QToolButton* addAnalysisBarActions(const AnalysisPage& page, const QString& prefix, const QString& exportTip,
     std::function<void()> refresh, std::function<void()> exportReport)
 {
-    QToolButton* refreshButton
-        = analysisBarButton(prefix + QStringLiteral("Refresh"), QStringLiteral("⟳"), QStringLiteral("Refresh"), page.bar);
+    // The kit's painted arrow, shown alone: the range machine's fonts draw the circle-arrow
+    // character in colour or as an empty box.
+    QToolButton* refreshButton = analysisBarButton(
+        prefix + QStringLiteral("Refresh"), QStringLiteral("Refresh"), QStringLiteral("Refresh"), page.bar);
+    refreshButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    refreshButton->setIcon(shell::kitIcon(shell::KitIcon::refresh, Qt::white, 20));
+    refreshButton->setIconSize(QSize(20, 20));
     QObject::connect(refreshButton, &QToolButton::clicked, page.bar, [refresh = std::move(refresh)] { refresh(); });
     QToolButton* exportButton
         = analysisBarButton(prefix + QStringLiteral("Export"), QStringLiteral("PDF"), exportTip, page.bar);
@@ -509,13 +515,20 @@ CustomBounds customBounds(AnalysisPeriod period, const std::optional<shell::Date
 void addAnalysisErrorView(QVBoxLayout* column, const QString& error, const QString& retryName, std::function<void()> retry)
 {
     QWidget* parent = column->parentWidget();
-    column->addWidget(
-        analysisText(QStringLiteral("⚠"), QStringLiteral("errorIcon"), QColor(0xF8, 0x51, 0x49), 28, false, parent));
+    // The kit's painted warning and arrow: the range machine's fonts draw those characters in colour
+    // or as empty boxes.
+    QLabel* sign
+        = analysisText(QString(), QStringLiteral("errorIcon"), QColor(0xF8, 0x51, 0x49), 28, false, parent);
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::warning, QColor(0xF8, 0x51, 0x49), 36).pixmap(36, 36));
+    column->addWidget(sign);
     column->addWidget(analysisText(
         QStringLiteral("Failed to load analysis"), QStringLiteral("errorTitle"), shell::darkPalette.text, 13, true, parent));
     column->addWidget(analysisText(error, QStringLiteral("errorText"), shell::darkPalette.mutedText, 10, false, parent));
-    auto* button = new QPushButton(QStringLiteral("⟳ Retry"), parent);
+    auto* button = new QPushButton(QStringLiteral("Retry"), parent);
     button->setObjectName(retryName);
+    button->setIcon(
+        shell::kitIcon(shell::KitIcon::refresh, shell::readableTextOn(shell::palette::primary), 18));
+    button->setIconSize(QSize(18, 18));
     QObject::connect(button, &QPushButton::clicked, parent, [retry] { retry(); });
     column->addWidget(button, 0, Qt::AlignHCenter);
 }

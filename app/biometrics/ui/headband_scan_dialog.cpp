@@ -155,8 +155,13 @@ HeadbandScanDialog::HeadbandScanDialog(
     titles->addWidget(title);
     titles->addWidget(textLabel(QStringLiteral("Focus Tracker"), 13, kGrey, this));
     header->addLayout(titles, 1);
-    auto* close = new QPushButton(QStringLiteral("✕"), this);
+    // The kit's painted cross: the range machine's fonts draw the cross character in colour or as an
+    // empty box.
+    auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("headbandScanClose"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setIcon(shell::kitIcon(shell::KitIcon::close, shell::palette::text, 20));
+    close->setIconSize(QSize(20, 20));
     close->setFlat(true);
     close->setStyleSheet(QStringLiteral("QPushButton { padding: 6px; }"));
     close->setMinimumSize(36, 36);

@@ -20,6 +20,7 @@
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QDir>
@@ -175,6 +176,13 @@ private Q_SLOTS:
         QCOMPARE(screen.error().value_or(QString()), QStringLiteral("disk I/O error"));
         QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("errorTitle"))->text(), QStringLiteral("Failed to load analysis"));
         QCOMPARE(screen.findChild<QLabel*>(QStringLiteral("errorText"))->text(), QStringLiteral("disk I/O error"));
+        // The warning and the retry are the kit's painted signs, no characters.
+        const auto* warning = screen.findChild<QLabel*>(QStringLiteral("errorIcon"));
+        QVERIFY(warning->text().isEmpty() && analysis_test::inked(warning->pixmap().toImage()));
+        const auto* retry = screen.findChild<QPushButton*>(QStringLiteral("matchAnalysisRetry"));
+        QCOMPARE(retry->text(), QStringLiteral("Retry"));
+        QVERIFY(analysis_test::inked(retry->icon().pixmap(18, 18).toImage()));
+        QCOMPARE(test::shownPictureCharacters(screen), QStringList());
         QVERIFY(log.contains(QStringLiteral("Analysis load error: disk I/O error")));
         // The opener's filter is not read.
         QCOMPARE(screen.modeFilter(), AnalysisModeFilter::all);

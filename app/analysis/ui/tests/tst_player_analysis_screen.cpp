@@ -21,6 +21,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QDir>
@@ -421,6 +422,21 @@ private Q_SLOTS:
         QCOMPARE(opened.screen->findChild<QLabel*>(QStringLiteral("errorText"))->text(),
             QStringLiteral("database is locked"));
         QVERIFY(!opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisExport"))->isEnabled());
+        // The warning, the retry and the bar's refresh are the kit's painted signs, no characters.
+        const auto* warning = opened.screen->findChild<QLabel*>(QStringLiteral("errorIcon"));
+        QVERIFY(warning->text().isEmpty());
+        QCOMPARE(warning->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::warning, QColor(0xF8, 0x51, 0x49), 36).pixmap(36, 36).toImage());
+        const auto* retry = opened.screen->findChild<QPushButton*>(QStringLiteral("playerAnalysisRetry"));
+        QCOMPARE(retry->text(), QStringLiteral("Retry"));
+        QVERIFY(analysis_test::inked(retry->icon().pixmap(18, 18).toImage()));
+        const auto* refresh = opened.screen->findChild<QToolButton*>(QStringLiteral("playerAnalysisRefresh"));
+        QCOMPARE(refresh->toolButtonStyle(), Qt::ToolButtonIconOnly);
+        QVERIFY(analysis_test::inked(refresh->icon().pixmap(20, 20).toImage()));
+        // The custom period chip's calendar has no sign in the kit yet, so that bar is left aside.
+        QCOMPARE(test::shownPictureCharacters(
+                     *opened.screen, opened.screen->findChild<QWidget*>(QStringLiteral("analysisPeriodBar"))),
+            QStringList());
         feed->fail = false;
         QTest::mouseClick(opened.screen->findChild<QPushButton*>(QStringLiteral("playerAnalysisRetry")), Qt::LeftButton);
         QVERIFY(opened.loaded());

@@ -87,7 +87,8 @@ FocusHistoryScreen::FocusHistoryScreen(QPointer<storage::DatabaseHelper> helper,
     title->setObjectName(QStringLiteral("focusHistoryTitle"));
     shell::timesBoldStyle(shell::ResponsiveMetrics::of(QSizeF(1280, 800)).titleFontSize(), QColor(Qt::white)).applyTo(title);
     bar->addWidget(title, 1);
-    m_scoreToggle = new QPushButton(QStringLiteral("★"), this);
+    m_scoreToggle = new QPushButton(this);
+    m_scoreToggle->setIconSize(QSize(22, 22));
     m_scoreToggle->setObjectName(QStringLiteral("focusHistoryScores"));
     m_scoreToggle->setFlat(true);
     m_scoreToggle->hide();
@@ -132,8 +133,10 @@ void FocusHistoryScreen::rebuild()
     const int pad = qRound(metrics.cardPadding());
     m_scoreToggle->setVisible(!m_history.isEmpty());
     m_scoreToggle->setToolTip(m_showScores ? QStringLiteral("Hide score overlay") : QStringLiteral("Show score overlay"));
-    m_scoreToggle->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;")
-                                     .arg(m_showScores ? QStringLiteral("#4CAF50") : QStringLiteral("rgba(255,255,255,138)")));
+    // The kit's painted star, green while the scores are over the chart: the range machine's fonts
+    // draw the star character in colour or as an empty box.
+    m_scoreToggle->setIcon(shell::kitIcon(
+        shell::KitIcon::star, m_showScores ? QColor(0x4C, 0xAF, 0x50) : QColor(255, 255, 255, 138), 22));
     auto* body = new QWidget;
     auto* column = new QVBoxLayout(body);
     const QString caption = QStringLiteral("color: #9E9E9E; font-size: %1px;").arg(qRound(metrics.captionFontSize()));

@@ -19,6 +19,7 @@
 
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/simulated_headband.h"
 #include "tests/support/test_runner.h"
 #include "tests/support/window_contrast.h"
@@ -84,6 +85,11 @@ private Q_SLOTS:
             shell::kitIcon(shell::KitIcon::bluetooth, QColor(0x21, 0x96, 0xF3), 22).pixmap(22, 22).toImage());
         QCOMPARE(rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandBandIcon"))->pixmap().toImage(),
             shell::kitIcon(shell::KitIcon::headset, QColor(0x4C, 0xAF, 0x50), 18).pixmap(18, 18).toImage());
+        auto* close = rig.button(QStringLiteral("headbandScanClose"));
+        QVERIFY(close->text().isEmpty());
+        QCOMPARE(close->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::close, shell::palette::text, 20).pixmap(20, 20).toImage());
+        QCOMPARE(test::shownPictureCharacters(*rig.dialog()), QStringList());
         auto* bars = rig.dialog()->findChild<SignalBars*>(QStringLiteral("headbandBandSignal"));
         QCOMPARE(bars->bars(), 4);
         QCOMPARE(bars->colour(), QColor(0x4C, 0xAF, 0x50));

@@ -9,6 +9,7 @@
 #include "reports/session/headband_report_pages.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -16,6 +17,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QImage>
@@ -466,9 +468,17 @@ private Q_SLOTS:
         // The score overlay is switched from the header.
         auto* scores = screen.findChild<QPushButton*>(QStringLiteral("focusHistoryScores"));
         QCOMPARE(scores->toolTip(), QStringLiteral("Show score overlay"));
+        // Its sign is the kit's painted star, faded while off and green while on, no character.
+        const auto star = [](const QColor& colour) {
+            return shell::kitIcon(shell::KitIcon::star, colour, 22).pixmap(22, 22).toImage();
+        };
+        QVERIFY(scores->text().isEmpty());
+        QCOMPARE(scores->icon().pixmap(22, 22).toImage(), star(QColor(255, 255, 255, 138)));
         QTest::mouseClick(scores, Qt::LeftButton);
         QVERIFY(screen.showScores());
         QCOMPARE(scores->toolTip(), QStringLiteral("Hide score overlay"));
+        QCOMPARE(scores->icon().pixmap(22, 22).toImage(), star(QColor(0x4C, 0xAF, 0x50)));
+        QCOMPARE(test::shownPictureCharacters(screen), QStringList());
     }
 
     void aFailingHistoryShowsTheEmptyState()

@@ -99,7 +99,7 @@ ConsoleAdminPanel::ConsoleAdminPanel(TargetConsole& console, QWidget* parent)
         const QString name = QString::fromLatin1(key);
         auto* field = new QLineEdit(m_console.adminState().calibrationValues.value(name), body);
         field->setObjectName(QStringLiteral("adminCal_") + name);
-        auto* send = new QPushButton(QStringLiteral("\u27A4"), body);
+        auto* send = consoleSendButton(body);
         send->setObjectName(QStringLiteral("adminCalSend_") + name);
         auto* error = fieldError(body);
         grid->addWidget(new QLabel(name, body), row, 0);

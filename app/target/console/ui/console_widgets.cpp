@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
 
@@ -21,14 +22,29 @@ QHBoxLayout* panelTitleRow(
     label->setProperty("role", QStringLiteral("headlineSmall"));
     row->addWidget(label, 1);
     if (!closeName.isEmpty()) {
-        auto* button = new QPushButton(QStringLiteral("\u2716"), parent);
+        // The kit's painted cross: the range machine's fonts draw the heavy cross character in colour
+        // or as an empty box.
+        auto* button = new QPushButton(parent);
         button->setObjectName(closeName);
+        button->setToolTip(QStringLiteral("Close"));
+        button->setIcon(
+            shell::kitIcon(shell::KitIcon::close, shell::readableTextOn(shell::palette::primary), 18));
+        button->setIconSize(QSize(18, 18));
         row->addWidget(button);
         if (close != nullptr) {
             *close = button;
         }
     }
     return row;
+}
+
+QPushButton* consoleSendButton(QWidget* parent)
+{
+    // The range machine's fonts draw the arrowhead character in colour or as an empty box.
+    auto* button = new QPushButton(parent);
+    button->setIcon(shell::kitIcon(shell::KitIcon::send, shell::readableTextOn(shell::palette::primary), 18));
+    button->setIconSize(QSize(18, 18));
+    return button;
 }
 
 QLabel* sectionHeading(const QString& text, QWidget* parent)

@@ -19,6 +19,8 @@ namespace tarvex::target::console
 // button (returned through close) at its end.
 QHBoxLayout* panelTitleRow(const QString& title, QWidget* parent, const QString& closeName = {},
     QPushButton** close = nullptr);
+// A button that sends what its row holds, showing the kit's painted send arrow.
+QPushButton* consoleSendButton(QWidget* parent);
 // A bold section heading.
 QLabel* sectionHeading(const QString& text, QWidget* parent);
 // A question with a declining and one confirming button; true when confirmed. The buttons are

@@ -1,8 +1,9 @@
 #include "target/console/ui/target_admin_sheet.h"
 
-#include "shell/ui/readable_text.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/export_complete_dialog.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection_handler.h"
 #include "target/console/maintenance_texts.h"
@@ -67,6 +68,32 @@ QCoro::Task<> showNoticeDialog(
 
 } // namespace
 
+namespace
+{
+
+// The kit's painted bulb, or its hourglass while the test runs and the button is closed: the range
+// machine's fonts draw the bulb and hourglass characters in colour or as empty boxes. Each is in the
+// ink that reads on the face the button then shows.
+void showLedTestSign(QPushButton* button, bool testing)
+{
+    const int side = 18;
+    QIcon sign;
+    if (testing) {
+        const QColor ink = shell::disabledTextOn(shell::palette::border);
+        sign.addPixmap(
+            shell::kitIcon(shell::KitIcon::hourglass, ink, side).pixmap(side, side), QIcon::Disabled);
+        sign.addPixmap(
+            shell::kitIcon(shell::KitIcon::hourglass, ink, side).pixmap(side, side), QIcon::Normal);
+    } else {
+        sign
+            = shell::kitIcon(shell::KitIcon::lightbulb, shell::readableTextOn(shell::palette::primary), side);
+    }
+    button->setIcon(sign);
+    button->setIconSize(QSize(side, side));
+}
+
+} // namespace
+
 TargetAdminSheet::TargetAdminSheet(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_inputs(std::move(inputs))
@@ -81,8 +108,9 @@ TargetAdminSheet::TargetAdminSheet(Inputs inputs, QWidget* parent)
     layout->addWidget(sectionHeading(QStringLiteral("Hardware Tests"), this));
     QPushButton* paper
         = addButton(QStringLiteral("adminTestPaper"), QStringLiteral("Test Paper"), QStringLiteral("Tests paper feed mechanism"));
-    m_ledButton = addButton(QStringLiteral("adminLedTest"), QStringLiteral("\U0001F4A1 LED Test"),
+    m_ledButton = addButton(QStringLiteral("adminLedTest"), QStringLiteral("LED Test"),
         QStringLiteral("Flashes the LED 0% \u2194 75% three times"));
+    showLedTestSign(m_ledButton, false);
     layout->addWidget(paper);
     layout->addWidget(m_ledButton);
 
@@ -198,7 +226,8 @@ QCoro::Task<> TargetAdminSheet::runLedTest()
         }
         self->m_ledTesting = testing;
         self->m_ledButton->setEnabled(!testing);
-        self->m_ledButton->setText(testing ? QStringLiteral("\u231B Testing\u2026") : QStringLiteral("\U0001F4A1 LED Test"));
+        self->m_ledButton->setText(testing ? QStringLiteral("Testing\u2026") : QStringLiteral("LED Test"));
+        showLedTestSign(self->m_ledButton, testing);
     };
     const auto flash = [&send, &log](int level, const QString& line) {
         if (send) {

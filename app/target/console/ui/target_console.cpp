@@ -259,7 +259,7 @@ TargetConsole::TargetConsole(Inputs inputs, QWidget* parent)
     m_command = new QLineEdit(this);
     m_command->setObjectName(QStringLiteral("consoleCommandField"));
     m_command->setPlaceholderText(QStringLiteral("{\"command\": value}"));
-    auto* send = new QPushButton(QStringLiteral("\u27A4"), this);
+    auto* send = consoleSendButton(this);
     send->setObjectName(QStringLiteral("consoleSendButton"));
     send->setToolTip(QStringLiteral("Send Command"));
     commands->addWidget(m_modeButton);

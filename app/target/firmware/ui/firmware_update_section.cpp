@@ -1,5 +1,7 @@
 #include "target/firmware/ui/firmware_update_section.h"
 
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection_handler.h"
 #include "target/console/ui/console_widgets.h"
@@ -27,6 +29,29 @@ QLabel* line(QVBoxLayout* column, QWidget* parent, const QString& text, const QS
         label->setObjectName(name);
     }
     column->addWidget(label);
+    return label;
+}
+
+// A line led by the kit's painted sign (named name + "Sign"): the range machine's fonts draw the
+// check, warning and chip characters in colour or as empty boxes.
+QLabel* signedLine(QVBoxLayout* column, QWidget* parent, shell::KitIcon icon, const QColor& ink,
+    const QString& text, const QString& name = {})
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* sign = new QLabel(parent);
+    if (!name.isEmpty()) {
+        sign->setObjectName(name + QStringLiteral("Sign"));
+    }
+    sign->setPixmap(shell::kitIcon(icon, ink, 18).pixmap(18, 18));
+    row->addWidget(sign, 0, Qt::AlignTop);
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    if (!name.isEmpty()) {
+        label->setObjectName(name);
+    }
+    row->addWidget(label, 1);
+    column->addLayout(row);
     return label;
 }
 
@@ -174,9 +199,11 @@ void FirmwareUpdateSection::redraw(bool fromStatus)
             line(column, m_body, QStringLiteral("Link to the target lost \u2014 retrying..."),
                 QStringLiteral("firmwareLinkState"));
         }
-        line(column, m_body, QStringLiteral("\u26A0 Do not disconnect or power off the target"));
+        signedLine(column, m_body, shell::KitIcon::warning, shell::palette::text,
+            QStringLiteral("Do not disconnect or power off the target"));
     } else if (status.phase == OtaPhase::complete) {
-        line(column, m_body, QStringLiteral("\u2714 Update Complete!"), QStringLiteral("firmwareResult"));
+        signedLine(column, m_body, shell::KitIcon::check, shell::palette::success,
+            QStringLiteral("Update Complete!"), QStringLiteral("firmwareResult"));
         line(column, m_body, QStringLiteral("Firmware updated to ") + status.targetVersion.value_or(QStringLiteral("latest")));
         line(column, m_body, QStringLiteral("The target will restart automatically."));
         auto* row = new QHBoxLayout;
@@ -203,7 +230,8 @@ void FirmwareUpdateSection::redraw(bool fromStatus)
 void FirmwareUpdateSection::buildOverview(QVBoxLayout* column, QWidget* parent)
 {
     const DeviceInfo* info = m_connection && m_connection->deviceInfo() ? m_connection->deviceInfo().get() : nullptr;
-    line(column, parent, QStringLiteral("\U0001F532 ") + firmwareLabelOf(info), QStringLiteral("firmwareLine"));
+    signedLine(column, parent, shell::KitIcon::circuitBoard, shell::palette::text, firmwareLabelOf(info),
+        QStringLiteral("firmwareLine"));
     if (info != nullptr) {
         if (const std::optional<QString> gift = giftNoticeOf(*info)) {
             line(column, parent, *gift);
@@ -236,7 +264,8 @@ void FirmwareUpdateSection::buildOverview(QVBoxLayout* column, QWidget* parent)
         line(column, parent, QStringLiteral("No firmware manifest available"), QStringLiteral("firmwareNoManifest"));
     }
     if (manifest && !offered && modelKnown && m_connected) {
-        line(column, parent, QStringLiteral("\u2714 Firmware is up to date"), QStringLiteral("firmwareUpToDate"));
+        signedLine(column, parent, shell::KitIcon::check, shell::palette::success,
+            QStringLiteral("Firmware is up to date"), QStringLiteral("firmwareUpToDate"));
     }
     if (!m_connected) {
         line(column, parent, QStringLiteral("Connect to a target to check for updates"), QStringLiteral("firmwareNotConnected"));
