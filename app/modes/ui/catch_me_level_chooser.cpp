@@ -8,7 +8,7 @@ namespace tarvex::modes
 CatchMeLevelChooser::CatchMeLevelChooser(storage::DatabaseHelper* database, std::optional<QString> playerId,
     training::EventType event, QString displayName, QWidget* parent)
     : ChallengeLevelChooser(
-        { QStringLiteral("Zirav Ov If You Can"), QStringLiteral("solo_catch_me"), QStringLiteral("🏃"),
+        { QStringLiteral("Zirav Ov If You Can"), QStringLiteral("solo_catch_me"), shell::KitIcon::running,
             QStringLiteral("Could not load your Zirav Ov progress."), true, true, false },
         event, std::move(displayName), parent)
 {

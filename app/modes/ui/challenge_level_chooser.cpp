@@ -3,6 +3,7 @@
 #include "lane_display/ui/lane_page_frame.h"
 #include "modes/challenges/challenge_ladder.h"
 #include "modes/ui/challenge_result_dialog.h"
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 #include "shell/ui/readable_text.h"
 
 #include <QFrame>
@@ -167,7 +168,10 @@ void ChallengeLevelChooser::rebuild()
             m_look.keyPrefix + QStringLiteral("_stage_") + QLatin1String(kStageNames.at(stage)));
         card->setProperty("unlocked", unlocked);
         auto* row = new QHBoxLayout(card);
-        row->addWidget(chooserLabel(unlocked ? m_look.openIcon : QStringLiteral("🔒"), colour, false, card));
+        // Painted from the kit: the lane's fonts drew the picture characters in the colour face's own
+        // colours or as empty boxes.
+        historical::LaneChooserFrame::addSign(
+            card, unlocked ? m_look.openSign : shell::KitIcon::lock, 22, colour);
         auto* lines = new QVBoxLayout;
         lines->addWidget(chooserLabel(challengeStageLabelAt(stage).toUpper(), colour, true, card));
         QLabel* first = chooserLabel(stageLine(stage), kChooserGrey, false, card);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/challenges/challenge_ladder.h"
+#include "shell/ui/icon_kit.h"
 #include "training/event_type.h"
 
 #include <QString>
@@ -46,7 +47,8 @@ public:
     struct Look {
         QString title;
         QString keyPrefix;
-        QString openIcon;
+        // The kit sign an open stage card leads with; a locked card shows the kit's lock.
+        shell::KitIcon openSign = shell::KitIcon::play;
         QString failedText;
         // Zirav Ov's chooser frames its summary in the current stage's colour, names each chip
         // above its value and leaves its failure text at the start of the line.

@@ -6,7 +6,7 @@ namespace tarvex::modes
 TxSpreadLevelChooser::TxSpreadLevelChooser(storage::DatabaseHelper* database, std::optional<QString> playerId,
     training::EventType event, QString displayName, QWidget* parent)
     : TxLadderLevelChooser(
-        { QStringLiteral("DI Vedevu"), QStringLiteral("solo_tx_spread"), QStringLiteral("🎯"),
+        { QStringLiteral("DI Vedevu"), QStringLiteral("solo_tx_spread"), shell::KitIcon::targetCross,
             QStringLiteral("Could not load your DI Vedevu progress.") },
         event, std::move(displayName), parent)
 {

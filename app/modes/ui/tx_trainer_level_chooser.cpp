@@ -6,7 +6,7 @@ namespace tarvex::modes
 TxTrainerLevelChooser::TxTrainerLevelChooser(storage::DatabaseHelper* database,
     std::optional<QString> playerId, training::EventType event, QString displayName, QWidget* parent)
     : TxLadderLevelChooser(
-        { QStringLiteral("VE Divodavodo"), QStringLiteral("solo_tx_trainer"), QStringLiteral("🚩"),
+        { QStringLiteral("VE Divodavodo"), QStringLiteral("solo_tx_trainer"), shell::KitIcon::flag,
             QStringLiteral("Could not load your VE Divodavodo progress.") },
         event, std::move(displayName), parent)
 {

@@ -3,7 +3,9 @@
 #include "modes/field/field_pdf_inputs.h"
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
+#include "shell/ui/icon_kit.h"
 
+#include <QFontInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,13 +79,25 @@ void ChampSimResultScreen::build()
         rankBadge(m_table.userRank, m_result.totalCompetitors, accentColour, QStringLiteral("solo_champsim_result_rank"))));
     if (m_table.qualified) {
         const QColor chipColour = lane() ? palette::brightGold : palette::amber;
-        QLabel* chip = fieldUiLabel(QStringLiteral("🏆 FINALS QUALIFIED"),
-            QStringLiteral("color: %1; font-weight: bold; letter-spacing: 1.5px; padding: 3px 10px;")
-                .arg(chipColour.name()),
-            lane() ? QStringLiteral("solo_champsim_result_qualified") : QStringLiteral("fieldResultQualified"));
-        chip->setStyleSheet(chip->styleSheet()
-            + QStringLiteral(" background: %1; border: 1px solid %2; border-radius: 10px;")
-                  .arg(palette::rgba(chipColour, 0.15), chipColour.name()));
+        // The chip's trophy is the kit's painted sign beside the text: the range machine's fonts drew
+        // the picture character in the colour face's own colours or as an empty box.
+        auto* chip = new QFrame;
+        chip->setObjectName(QStringLiteral("fieldResultQualifiedChip"));
+        chip->setStyleSheet(QStringLiteral(
+            "QFrame#fieldResultQualifiedChip { background: %1; border: 1px solid %2; border-radius: 10px; }")
+                                .arg(palette::rgba(chipColour, 0.15), chipColour.name()));
+        auto* chipRow = new QHBoxLayout(chip);
+        chipRow->setContentsMargins(10, 3, 10, 3);
+        chipRow->setSpacing(6);
+        QLabel* text = fieldUiLabel(QStringLiteral("FINALS QUALIFIED"),
+            QStringLiteral("color: %1; font-weight: bold; letter-spacing: 1.5px;").arg(chipColour.name()),
+            lane() ? QStringLiteral("solo_champsim_result_qualified")
+                   : QStringLiteral("fieldResultQualified"));
+        QLabel* sign = fieldUiLabel({}, {}, QStringLiteral("fieldResultQualifiedSign"));
+        const int side = QFontInfo(text->font()).pixelSize() + 2;
+        sign->setPixmap(shell::kitIcon(shell::KitIcon::trophy, chipColour, side).pixmap(side, side));
+        chipRow->addWidget(sign);
+        chipRow->addWidget(text);
         bannerColumn->addWidget(chip, 0, Qt::AlignHCenter);
     }
 
@@ -113,10 +127,11 @@ void ChampSimResultScreen::build()
     setContent(banner, columns, lines, QStringLiteral("solo_champsim_result_list"));
     const QString gap = champSimGapText(m_result, m_table);
     const QColor gapColour = gap.startsWith(QLatin1Char('+')) ? palette::green : palette::red;
-    setSummary({ new FieldResultStatTile(gapColour, QStringLiteral("📈"), QStringLiteral("Gap to Finals"), gap, flow()),
-                   new FieldResultStatTile(palette::blue, QStringLiteral("👤"), QStringLiteral("Beaten"),
+    setSummary({ new FieldResultStatTile(
+                     gapColour, shell::KitIcon::trendingUp, QStringLiteral("Gap to Finals"), gap, flow()),
+                   new FieldResultStatTile(palette::blue, shell::KitIcon::person, QStringLiteral("Beaten"),
                        QString::number(m_result.percentileBeaten, 'f', 1) + QLatin1Char('%'), flow()),
-                   new FieldResultStatTile(palette::grey, QStringLiteral("👥"), QStringLiteral("Field"),
+                   new FieldResultStatTile(palette::grey, shell::KitIcon::groups, QStringLiteral("Field"),
                        QString::number(m_result.totalCompetitors), flow()) },
         { QStringLiteral("solo_champsim_result_gap"), QStringLiteral("solo_champsim_result_beaten"),
             QStringLiteral("solo_champsim_result_field") },

@@ -10,10 +10,11 @@
 namespace tarvex::field
 {
 
-FieldResultStatTile::FieldResultStatTile(const QColor& colour, const QString& icon, const QString& label,
+FieldResultStatTile::FieldResultStatTile(const QColor& colour, shell::KitIcon sign, const QString& label,
     const QString& value, FieldResultFlow flow, QWidget* parent)
     : QFrame(parent)
     , m_colour(colour)
+    , m_sign(sign)
 {
     setObjectName(QStringLiteral("fieldResultStatTile"));
     setStyleSheet(QStringLiteral("QFrame#fieldResultStatTile { background: %1; border: 1px solid %2; "
@@ -36,8 +37,13 @@ FieldResultStatTile::FieldResultStatTile(const QColor& colour, const QString& ic
                           .arg(shell::kDigitalFiguresFamily)
                           .arg(shell::digitalFiguresPixels(QFontInfo(m_value->font()).pixelSize()))
                     : QString()));
-    auto* iconLabel = new QLabel(icon);
-    iconLabel->setStyleSheet(QStringLiteral("background: transparent; color: %1;").arg(colour.name()));
+    // The sign is painted from the kit: the range machine's fonts drew the picture characters in the
+    // colour face's own colours or as empty boxes.
+    auto* iconLabel = new QLabel;
+    iconLabel->setObjectName(QStringLiteral("fieldResultStatSign"));
+    iconLabel->setStyleSheet(QStringLiteral("background: transparent;"));
+    const int side = QFontInfo(m_value->font()).pixelSize() + 2;
+    iconLabel->setPixmap(shell::kitIcon(sign, colour, side).pixmap(side, side));
     auto* top = new QHBoxLayout;
     top->addStretch(1);
     top->addWidget(iconLabel);

@@ -69,11 +69,11 @@ void RankMeResultScreen::build()
             columns, cells, entry.isUser, palette::amber, QStringLiteral("solo_rankme_row_") + entry.name));
     }
     setContent(banner, columns, lines, QStringLiteral("solo_rankme_result_list"));
-    setSummary({ new FieldResultStatTile(palette::amber, QStringLiteral("🏅"), QStringLiteral("Rank"),
+    setSummary({ new FieldResultStatTile(palette::amber, shell::KitIcon::medal, QStringLiteral("Rank"),
                      QStringLiteral("#") + QString::number(m_result.userRank), flow()),
-                   new FieldResultStatTile(palette::blue, QStringLiteral("👤"), QStringLiteral("Beaten"),
+                   new FieldResultStatTile(palette::blue, shell::KitIcon::person, QStringLiteral("Beaten"),
                        QString::number(rankMeBeatenPercent(m_result), 'f', 1) + QLatin1Char('%'), flow()),
-                   new FieldResultStatTile(palette::grey, QStringLiteral("👥"), QStringLiteral("Field"),
+                   new FieldResultStatTile(palette::grey, shell::KitIcon::groups, QStringLiteral("Field"),
                        QString::number(m_result.fieldSize), flow()) },
         { QStringLiteral("solo_rankme_result_rankstat"), QStringLiteral("solo_rankme_result_beaten"),
             QStringLiteral("solo_rankme_result_field") },

@@ -5,6 +5,7 @@
 #include "modes/field/tx_finals_results.h"
 #include "modes/field/ui/field_result_palette.h"
 #include "modes/field/ui/field_ui_label.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -116,9 +117,12 @@ void TxFinalsResultScreen::build()
     bannerColumn->addWidget(competition, 0, Qt::AlignHCenter);
     auto* badgeColumn = new QVBoxLayout;
     if (m_result.userPlacement <= 3) {
-        badgeColumn->addWidget(fieldUiLabel(QStringLiteral("🏆"), QStringLiteral("color: %1;").arg(accentColour.name()),
-                                   QStringLiteral("fieldResultTrophy")),
-            0, Qt::AlignHCenter);
+        // The kit's painted trophy: the range machine's fonts drew the picture character in the colour
+        // face's own colours or as an empty box.
+        QLabel* trophy = fieldUiLabel({}, {}, QStringLiteral("fieldResultTrophy"));
+        constexpr int side = 28;
+        trophy->setPixmap(shell::kitIcon(shell::KitIcon::trophy, accentColour, side).pixmap(side, side));
+        badgeColumn->addWidget(trophy, 0, Qt::AlignHCenter);
     }
     badgeColumn->addWidget(fieldUiLabel(medalText(),
                                QStringLiteral("color: %1; font-weight: bold; letter-spacing: 1px;%2")
@@ -152,11 +156,11 @@ void TxFinalsResultScreen::build()
     }
     setContent(banner, columns, lines, {});
     const QColor placementColour = m_result.userPlacement > 3 ? palette::blue : gold();
-    setSummary({ new FieldResultStatTile(placementColour, QStringLiteral("🏆"), QStringLiteral("Placement"),
+    setSummary({ new FieldResultStatTile(placementColour, shell::KitIcon::trophy, QStringLiteral("Placement"),
                      txFinalsPlacementLabel(m_result.userPlacement), flow()),
-                   new FieldResultStatTile(palette::green, QStringLiteral("🎯"), QStringLiteral("Score"),
-                       QString::number(m_result.userTotal, 'f', 1), flow()),
-                   new FieldResultStatTile(palette::grey, QStringLiteral("👥"), QStringLiteral("Field"),
+                   new FieldResultStatTile(palette::green, shell::KitIcon::targetCross,
+                       QStringLiteral("Score"), QString::number(m_result.userTotal, 'f', 1), flow()),
+                   new FieldResultStatTile(palette::grey, shell::KitIcon::groups, QStringLiteral("Field"),
                        QString::number(m_result.standings.size()), flow()) },
         {}, QStringLiteral("solo_tx_finals_result_export"), QStringLiteral("solo_tx_finals_result_back"));
 }

@@ -5,9 +5,11 @@
 #include "modes/ui/historical/lane/lane_chooser_pages.h"
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "shell/service_locator.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "training/solo_mode_rules.h"
 
 #include <QCoreApplication>
@@ -136,6 +138,62 @@ private Q_SLOTS:
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(tarvex::test::waitUntil([&] { return played.has_value(); }));
         QCOMPARE(*played, false);
+    }
+
+    // Each challenge's stage cards lead with the kit's painted sign: the challenge's own on an open
+    // stage, the lock on a locked one; the lane's fonts drew the picture characters in the colour
+    // face's own colours or as empty boxes.
+    void theStageCardsPaintTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<int>("openSign");
+        QTest::newRow("catchMe") << QStringLiteral("catchMe") << QStringLiteral("solo_catch_me")
+                                 << static_cast<int>(shell::KitIcon::running);
+        QTest::newRow("spread") << QStringLiteral("spread") << QStringLiteral("solo_tx_spread")
+                                << static_cast<int>(shell::KitIcon::targetCross);
+        QTest::newRow("challenger") << QStringLiteral("challenger") << QStringLiteral("solo_tx_trainer")
+                                    << static_cast<int>(shell::KitIcon::flag);
+    }
+    void theStageCardsPaintTheKitsSigns()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, prefix);
+        QFETCH(int, openSign);
+        modes::AcademyModeLauncher launcher;
+        const historical::LaneHistoricalStarts starts;
+        const historical::ModeHistoryHooks history;
+        modes::registerAcademyModePages(launcher, tarvex::test::registry(), starts, history);
+        shell::Navigator navigator;
+        QWidget* below = new QWidget;
+        navigator.push(below);
+        lane_display::AcademySessionContext context;
+        context.event = training::EventType::airPistol10m;
+        context.athleteName = QStringLiteral("Guest");
+        std::optional<bool> played;
+        auto run = [&]() -> QCoro::Task<> { played = co_await launcher.launch(navigator, context, key); };
+        QCoro::Task<> task = run();
+        QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != below; }));
+        QWidget* chooser = navigator.top();
+        for (const char* stage : { "beginner", "amateur", "pro", "champion" }) {
+            QWidget* card = nullptr;
+            QVERIFY(tarvex::test::waitUntil([&] {
+                card
+                    = chooser->findChild<QWidget*>(prefix + QStringLiteral("_stage_") + QLatin1String(stage));
+                return card != nullptr;
+            }));
+            const auto* sign = card->findChild<QLabel*>(QStringLiteral("laneChooserSign"));
+            QVERIFY2(sign != nullptr, stage);
+            QVERIFY(!sign->pixmap().isNull());
+            const int expected
+                = card->property("unlocked").toBool() ? openSign : static_cast<int>(shell::KitIcon::lock);
+            QCOMPARE(sign->property("kitSign").toInt(), expected);
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*chooser).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*chooser).join(QLatin1Char('|'))));
+        navigator.pop();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(tarvex::test::waitUntil([&] { return played.has_value(); }));
     }
 
     void theInstalledLauncherFillsTheLaneSlot()

@@ -15,6 +15,7 @@
 #include "shell/font_families.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QDialog>
@@ -293,6 +294,73 @@ private Q_SLOTS:
         QCOMPARE(lineTexts(page->tableLines()[0]).last(), QStringLiteral("GOLD"));
     }
 
+    // Every result page's tiles, the TX Finals trophy and the qualified chip are the kit's painted signs
+    // in their colours: the range machine's fonts drew the picture characters in the colour face's own
+    // colours or as empty boxes.
+    void resultPagesPaintTheKitsSigns_data()
+    {
+        addFlows();
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QList<int>>("signs");
+        QTest::addColumn<QString>("extra");
+        const auto sign = [](shell::KitIcon icon) { return static_cast<int>(icon); };
+        for (const FieldResultFlow flow : { FieldResultFlow::lane, FieldResultFlow::training }) {
+            QTest::addRow("%srankMe", qPrintable(flowName(flow)))
+                << flow << QStringLiteral("rankMe")
+                << QList<int> { sign(shell::KitIcon::medal), sign(shell::KitIcon::person),
+                       sign(shell::KitIcon::groups) }
+                << QString();
+            QTest::addRow("%schampSim qualified", qPrintable(flowName(flow)))
+                << flow << QStringLiteral("champSim")
+                << QList<int> { sign(shell::KitIcon::trendingUp), sign(shell::KitIcon::person),
+                       sign(shell::KitIcon::groups) }
+                << QStringLiteral("fieldResultQualifiedSign");
+            QTest::addRow("%stxFinals gold", qPrintable(flowName(flow)))
+                << flow << QStringLiteral("txFinals")
+                << QList<int> { sign(shell::KitIcon::trophy), sign(shell::KitIcon::targetCross),
+                       sign(shell::KitIcon::groups) }
+                << QStringLiteral("fieldResultTrophy");
+        }
+    }
+    void resultPagesPaintTheKitsSigns()
+    {
+        QFETCH(FieldResultFlow, flow);
+        QFETCH(QString, mode);
+        QFETCH(QList<int>, signs);
+        QFETCH(QString, extra);
+        std::unique_ptr<FieldResultPage> page;
+        if (mode == QLatin1String("champSim")) {
+            page = std::make_unique<ChampSimResultScreen>(fixtures::champSimWith(595.5, 12, true, 5.5), flow);
+        } else if (mode == QLatin1String("txFinals")) {
+            const TXFinalsResult result = fixtures::txFinalsAt(1);
+            SoloTxFinalsResult laneResult { result.standings, result.userPlacement, result.userTotal,
+                result.userName, result.eventType, result.competitionName, result.competitionCity };
+            page = flow == FieldResultFlow::lane ? std::make_unique<TxFinalsResultScreen>(laneResult)
+                                                 : std::make_unique<TxFinalsResultScreen>(result, [] {});
+        } else {
+            page = resultPage(mode, flow);
+        }
+        page->resize(1280, 800);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        QCOMPARE(page->tiles().size(), signs.size());
+        for (qsizetype i = 0; i < signs.size(); ++i) {
+            FieldResultStatTile* tile = page->tiles()[i];
+            QCOMPARE(static_cast<int>(tile->sign()), signs[i]);
+            const auto* painted = tile->findChild<QLabel*>(QStringLiteral("fieldResultStatSign"));
+            QVERIFY(painted != nullptr && painted->isVisible());
+            QVERIFY(!painted->pixmap().isNull());
+            QVERIFY(painted->text().isEmpty());
+        }
+        if (!extra.isEmpty()) {
+            const auto* painted = page->findChild<QLabel*>(extra);
+            QVERIFY2(painted != nullptr && painted->isVisible(), qPrintable(extra));
+            QVERIFY(!painted->pixmap().isNull());
+        }
+        QVERIFY2(test::shownPictureCharacters(*page).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*page).join(QLatin1Char('|'))));
+    }
+
     void txFinalsCompetitionLineAndHistoryByFlow()
     {
         TXFinalsResult result = fixtures::txFinalsAt(2);
@@ -433,7 +501,7 @@ private Q_SLOTS:
     {
         ChampSimResultScreen page(fixtures::champSimWith(595.5, 12, true, 5.5), FieldResultFlow::lane);
         QCOMPARE(labelText(page, QStringLiteral("solo_champsim_result_qualified")),
-            QStringLiteral("🏆 FINALS QUALIFIED"));
+            QStringLiteral("FINALS QUALIFIED"));
         QCOMPARE(page.accent(), palette::green);
         QCOMPARE(page.tiles()[0]->value(), QStringLiteral("+5.5"));
         QCOMPARE(page.tiles()[0]->colour(), palette::green);

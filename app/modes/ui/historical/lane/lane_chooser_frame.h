@@ -62,6 +62,10 @@ public:
     const QString& shooterNation() const { return m_nation; }
     bool isLoading() const { return m_loading; }
     QPushButton* startButton() const { return m_start; }
+    // A painted sign of the kit in the colour (a tier's, a level's, a competition's, a challenge stage's), of
+    // the side in pixels, added to the parent's layout when it has one: a pictograph of the text faces would
+    // be drawn in its own colours, whatever the row's.
+    static QLabel* addSign(QWidget* parent, shell::KitIcon sign, int side, const QColor& colour);
 
 signals:
     // The chooser leaves its navigator, after a choice or without one.
@@ -90,9 +94,6 @@ protected:
     QPushButton* addRow(QVBoxLayout* content, const QString& key, const QColor& accent, bool selected);
     static QLabel* addText(QWidget* parent, const QString& text, int pixelSize, const QColor& colour,
         bool bold = false, const QString& key = {});
-    // A painted sign of the kit in the colour (a tier's, a level's, a competition's), of the side
-    // in pixels: a pictograph of the text faces would be drawn in its own colours, whatever the row's.
-    static QLabel* addSign(QWidget* parent, shell::KitIcon sign, int side, const QColor& colour);
     // A row's end: a check mark in the accent on the chosen row, a grey chevron on the others.
     static QLabel* addRowEnd(QWidget* row, bool selected, const QColor& accent);
     // A tinted action button led by a painted sign in its colour.
