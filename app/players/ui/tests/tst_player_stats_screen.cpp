@@ -4,6 +4,7 @@
 #include "players/ui/avatar_photo_picker.h"
 #include "players/ui/player_avatar.h"
 #include "players/ui/player_profile_texts.h"
+#include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_events_card.h"
 #include "players/ui/profile_info_card.h"
 #include "players/ui/profile_photo_editor.h"
@@ -16,6 +17,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -23,6 +25,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -417,6 +420,41 @@ private Q_SLOTS:
         QCOMPARE(legacy->findChild<QLabel*>(QStringLiteral("eventChip"))->text(), QStringLiteral("R 50m 3P"));
         QCOMPARE(
             profileLabel(legacy, QStringLiteral("eventStats")), QStringLiteral("Current event (legacy)"));
+    }
+
+    void theBarsActionsDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("change PIN") << QStringLiteral("changePinButton") << int(shell::KitIcon::shield);
+        QTest::newRow("exit") << QStringLiteral("exitButton") << int(shell::KitIcon::close);
+    }
+
+    // The bar's actions show the kit's painted signs in the bar's words' colour, not the fonts'
+    // picture characters; the analysis button keeps its word beside a painted chart.
+    void theBarsActionsDrawTheKitsSigns()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, sign);
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Tara"), EventType::airPistol10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* action = profile->findChild<QToolButton*>(button);
+        QVERIFY(action);
+        QVERIFY(action->text().isEmpty());
+        const int size = PlayerScreenBar::kSignSize;
+        QCOMPARE(action->icon().pixmap(size, size).toImage(),
+            shell::kitIcon(shell::KitIcon(sign), shell::appLightScheme().onSurface, size)
+                .pixmap(size, size)
+                .toImage());
+        auto* bar = profile->findChild<QWidget*>(QStringLiteral("playerScreenBar"));
+        QVERIFY(bar);
+        QCOMPARE(tarvex::test::shownPictureCharacters(*bar), QStringList());
+        auto* analysis = profile->findChild<QPushButton*>(QStringLiteral("profileAnalysisButton"));
+        QVERIFY(analysis);
+        QCOMPARE(analysis->text(), QStringLiteral("ANALYSIS"));
+        QVERIFY(!analysis->icon().isNull());
     }
 
     void pinChangeChecksAndStoresSalted()
