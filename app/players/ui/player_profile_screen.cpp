@@ -73,13 +73,15 @@ PlayerProfileScreen::PlayerProfileScreen(Player player, PlayerViewServices servi
     layout->setSpacing(0);
     auto* bar = new PlayerScreenBar(m_player.name, this);
     m_title = bar->findChild<QLabel*>(QStringLiteral("screenTitle"));
-    QToolButton* exportButton = bar->addAction(
-        QStringLiteral("profileExport"), QStringLiteral("\u21EA"), QStringLiteral("Export .txplayer"));
-    QToolButton* edit
-        = bar->addAction(QStringLiteral("profileEdit"), QStringLiteral("\u270E"), QStringLiteral("Edit"));
-    QToolButton* remove = bar->addAction(
-        QStringLiteral("profileDelete"), QStringLiteral("\U0001F5D1"), QStringLiteral("Delete"));
-    remove->setStyleSheet(QStringLiteral("color: #D32F2F;"));
+    // Painted signs in the bar's words' colour (the delete in red): the fonts' picture characters came
+    // out as colour pictures or empty boxes.
+    const QColor ink = palette().color(QPalette::WindowText);
+    QToolButton* exportButton = bar->addSignAction(
+        QStringLiteral("profileExport"), shell::KitIcon::download, QStringLiteral("Export .txplayer"), ink);
+    QToolButton* edit = bar->addSignAction(
+        QStringLiteral("profileEdit"), shell::KitIcon::pencil, QStringLiteral("Edit"), ink);
+    QToolButton* remove = bar->addSignAction(QStringLiteral("profileDelete"), shell::KitIcon::bin,
+        QStringLiteral("Delete"), QColor(0xD3, 0x2F, 0x2F));
     layout->addWidget(bar);
 
     auto* scroll = new QScrollArea(this);
@@ -219,8 +221,9 @@ void PlayerProfileScreen::rebuild()
         }
     }
 
-    auto* analysis = new QPushButton(QStringLiteral("\U0001F4CA  ANALYSIS"), m_body);
+    auto* analysis = new QPushButton(QStringLiteral("ANALYSIS"), m_body);
     analysis->setObjectName(QStringLiteral("profileAnalysis"));
+    analysis->setIcon(shell::kitIcon(shell::KitIcon::chart, palette().color(QPalette::ButtonText), 18));
     m_column->addWidget(analysis);
     QPointer<PlayerProfileScreen> self(this);
     connect(analysis, &QPushButton::clicked, this, [self] {

@@ -57,6 +57,16 @@ QToolButton* PlayerScreenBar::addAction(
     return button;
 }
 
+QToolButton* PlayerScreenBar::addSignAction(
+    const QString& objectName, shell::KitIcon sign, const QString& tooltip, const QColor& ink)
+{
+    QToolButton* button = addAction(objectName, QString(), tooltip);
+    button->setIcon(shell::kitIcon(sign, ink, kSignSize));
+    button->setIconSize(QSize(kSignSize, kSignSize));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return button;
+}
+
 } // namespace tarvex::players
 
 #include "moc_player_screen_bar.cpp"

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QString>
 #include <QWidget>
 
+class QColor;
 class QHBoxLayout;
 class QToolButton;
 
@@ -21,6 +24,11 @@ public:
     QToolButton* backButton() const { return m_back; }
     // Adds an icon button on the right.
     QToolButton* addAction(const QString& objectName, const QString& glyph, const QString& tooltip);
+    // Adds a button on the right that shows the kit's painted sign in ink, its tooltip naming it.
+    QToolButton* addSignAction(
+        const QString& objectName, shell::KitIcon sign, const QString& tooltip, const QColor& ink);
+
+    static constexpr int kSignSize = 24;
 
 private:
     QToolButton* m_back;

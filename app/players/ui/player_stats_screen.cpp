@@ -40,6 +40,9 @@ namespace tarvex::players
 namespace
 {
 
+// The painted signs beside a button's words.
+constexpr int kButtonSignSize = 18;
+
 // The header picture: the pending photo when it can be read, else the stored picture; a tap runs
 // the given action.
 class ProfileHeaderPicture : public PlayerTapArea
@@ -104,13 +107,11 @@ PlayerStatsScreen::PlayerStatsScreen(
     auto* bar = new PlayerScreenBar(QStringLiteral("Player Profile"), this);
     // The shield drawn by the program in the bar's words' colour: the colour emoji's pale steel read at
     // 3.0 : 1 on the light bar.
-    QToolButton* pin = bar->addAction(
-        QStringLiteral("changePinButton"), QStringLiteral("\U0001F6E1"), QStringLiteral("Change PIN"));
-    pin->setIcon(shell::kitIcon(shell::KitIcon::shield, shell::appLightScheme().onSurface, 24));
-    pin->setIconSize(QSize(24, 24));
-    pin->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    QToolButton* exit
-        = bar->addAction(QStringLiteral("exitButton"), QStringLiteral("\u2715"), QStringLiteral("Exit"));
+    const QColor ink = shell::appLightScheme().onSurface;
+    QToolButton* pin = bar->addSignAction(
+        QStringLiteral("changePinButton"), shell::KitIcon::shield, QStringLiteral("Change PIN"), ink);
+    QToolButton* exit = bar->addSignAction(
+        QStringLiteral("exitButton"), shell::KitIcon::close, QStringLiteral("Exit"), ink);
     exit->setStyleSheet(QStringLiteral("QToolButton { background: #EEF0F3; border-radius: 8px; }"));
     column->addWidget(bar);
     m_bodyLayout = new QVBoxLayout;
@@ -236,10 +237,13 @@ void PlayerStatsScreen::rebuild()
     QPointer<PlayerStatsScreen> self(this);
     if (m_photo->hasUnsavedChanges()) {
         auto* row = new QHBoxLayout;
-        auto* save = new QPushButton(QStringLiteral("\U0001F4BE  Save Changes"), body);
+        auto* save = new QPushButton(QStringLiteral("Save Changes"), body);
         save->setObjectName(QStringLiteral("saveChangesButton"));
-        auto* cancel = new QPushButton(QStringLiteral("\u2716  Cancel"), body);
+        save->setIcon(
+            shell::kitIcon(shell::KitIcon::save, shell::appLightScheme().onSurface, kButtonSignSize));
+        auto* cancel = new QPushButton(QStringLiteral("Cancel"), body);
         cancel->setObjectName(QStringLiteral("cancelChangesButton"));
+        cancel->setIcon(shell::kitIcon(shell::KitIcon::close, QColor(0xD3, 0x2F, 0x2F), kButtonSignSize));
         cancel->setFlat(true);
         cancel->setStyleSheet(QStringLiteral("color: #D32F2F;"));
         row->addStretch();
@@ -274,8 +278,10 @@ void PlayerStatsScreen::rebuild()
     scrolling->setSpacing(12);
     scrolling->addWidget(buildStats());
     // The player's own analysis screen, with the figures and sessions behind these statistics.
-    auto* analysis = new QPushButton(QStringLiteral("\U0001F4CA  ANALYSIS"), content);
+    auto* analysis = new QPushButton(QStringLiteral("ANALYSIS"), content);
     analysis->setObjectName(QStringLiteral("profileAnalysisButton"));
+    analysis->setIcon(
+        shell::kitIcon(shell::KitIcon::chart, shell::appLightScheme().onSurface, kButtonSignSize));
     scrolling->addWidget(analysis);
     connect(analysis, &QPushButton::clicked, this, [self] {
         if (self) {

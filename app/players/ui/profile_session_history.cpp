@@ -1,7 +1,9 @@
 #include "players/ui/profile_session_history.h"
 
-#include "players/ui/player_profile_texts.h"
 #include "players/ui/match_report_slot.h"
+#include "players/ui/player_profile_texts.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "training/event_rules.h"
 #include "training/stored_names.h"
@@ -74,14 +76,22 @@ ProfileSessionHistory::ProfileSessionHistory(const SessionsByMode& sessions, con
             auto* row = new QHBoxLayout(card);
             row->setContentsMargins(12, 8, 12, 8);
             const bool complete = session.status == training::kSessionComplete;
-            auto* badge = new QLabel(complete ? QStringLiteral("\u2714") : QStringLiteral("\u23F1"), card);
+            // The kit's painted tick or timer, in an ink that reads on the badge's face: the fonts
+            // drew the picture characters as colour pictures or empty boxes.
+            const QColor face = complete ? QColor(0xDC, 0xFC, 0xE7) : QColor(0xFF, 0xED, 0xD5);
+            const QColor ink
+                = shell::readableInkOn(complete ? QColor(0x2E, 0x7D, 0x32) : QColor(0xEA, 0x58, 0x0C), face);
+            auto* badge = new QLabel(card);
             badge->setObjectName(QStringLiteral("sessionBadge"));
             badge->setProperty("complete", complete);
+            badge->setProperty("ink", ink);
             badge->setFixedSize(32, 32);
             badge->setAlignment(Qt::AlignCenter);
-            badge->setStyleSheet(complete
-                    ? QStringLiteral("background: #DCFCE7; color: #2E7D32; border-radius: 16px;")
-                    : QStringLiteral("background: #FFEDD5; color: #EA580C; border-radius: 16px;"));
+            badge->setPixmap(
+                shell::kitIcon(complete ? shell::KitIcon::check : shell::KitIcon::timer, ink,
+                    ProfileSessionHistory::kBadgeSignSize)
+                    .pixmap(ProfileSessionHistory::kBadgeSignSize, ProfileSessionHistory::kBadgeSignSize));
+            badge->setStyleSheet(QStringLiteral("background: %1; border-radius: 16px;").arg(face.name()));
             row->addWidget(badge);
             auto* texts = new QVBoxLayout;
             auto* score = new QLabel(QStringLiteral("Score: ") + sessionScoreText(session), card);

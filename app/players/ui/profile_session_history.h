@@ -29,6 +29,9 @@ class ProfileSessionHistory : public QWidget
     Q_OBJECT
 
 public:
+    // The side of a card's painted status sign.
+    static constexpr int kBadgeSignSize = 18;
+
     // The cards open their reports through the pages given; none opens the "not available" page.
     ProfileSessionHistory(const SessionsByMode& sessions, const Player& player,
         std::shared_ptr<const ui::MatchReportPages> reports, QWidget* parent = nullptr);

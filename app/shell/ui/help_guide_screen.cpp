@@ -7,9 +7,11 @@
 #include "shell/ui/contact_rows.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_topic_card.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/license_page.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/palette_notifier.h"
+#include "shell/ui/search_sign.h"
 #include "shell/ui/side_scroll_area.h"
 
 #include <QButtonGroup>
@@ -66,8 +68,7 @@ HelpGuideScreen::HelpGuideScreen(
             " QWidget#helpSearchBox { background-color: #161B22; border: 1px solid #21262D;"
             " border-radius: 12px; }"
             " QWidget#helpSearchBox QLineEdit { background: transparent; border: none; color: #FFFFFF;"
-            " font-size: 14px; padding: 8px 0px; }"
-            " QLabel#helpSearchIcon { color: #8B949E; font-size: 16px; }"));
+            " font-size: 14px; padding: 8px 0px; }"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -95,16 +96,18 @@ HelpGuideScreen::HelpGuideScreen(
     searchBox->setAttribute(Qt::WA_StyledBackground, true);
     auto* searchLayout = new QHBoxLayout(searchBox);
     searchLayout->setContentsMargins(12, 0, 8, 0);
-    auto* searchIcon = new QLabel(QStringLiteral("\U0001F50D"), searchBox);
-    searchIcon->setObjectName(QStringLiteral("helpSearchIcon"));
     m_search = new QLineEdit(searchBox);
     m_search->setObjectName(QStringLiteral("helpSearchField"));
     m_search->setPlaceholderText(tr("Search topics..."));
+    // The kit's painted magnifier and cross: the fonts drew the picture characters as colour
+    // pictures or empty boxes.
+    addSearchSign(m_search, QColor(0x8B, 0x94, 0x9E));
     m_clear = new QToolButton(searchBox);
     m_clear->setObjectName(QStringLiteral("helpSearchClear"));
-    m_clear->setText(QStringLiteral("\u2715"));
+    m_clear->setToolTip(tr("Clear"));
+    m_clear->setIcon(kitIcon(KitIcon::close, QColor(Qt::white), kClearSignSize));
+    m_clear->setIconSize(QSize(kClearSignSize, kClearSignSize));
     m_clear->hide();
-    searchLayout->addWidget(searchIcon);
     searchLayout->addWidget(m_search, 1);
     searchLayout->addWidget(m_clear);
     auto* searchRow = new QHBoxLayout;

@@ -31,6 +31,8 @@ class HelpGuideScreen : public QWidget
 public:
     static constexpr const char* kPendingVersion = "...";
     static constexpr const char* kUnknownVersion = "unknown";
+    // The search field's clear sign.
+    static constexpr int kClearSignSize = 18;
 
     explicit HelpGuideScreen(std::shared_ptr<SystemActions> actions = nullptr,
         const SupportContact& contact = SupportContact::fromBuild(), QWidget* parent = nullptr);

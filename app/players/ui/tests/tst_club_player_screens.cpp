@@ -6,10 +6,12 @@
 #include "players/ui/add_player_screen.h"
 #include "players/ui/pin_prompt_dialog.h"
 #include "players/ui/player_profile_screen.h"
+#include "players/ui/player_screen_bar.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/progress_spinner.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "training/session.h"
 
 #include "players/ui/player_pages.h"
@@ -475,6 +477,42 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return result->has_value(); }));
         QVERIFY(result->value().has_value());
         QVERIFY(f.row(player.id).is_null());
+    }
+
+    void theProfilesActionsDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<bool>("red");
+        QTest::newRow("export") << QStringLiteral("profileExport") << int(shell::KitIcon::download) << false;
+        QTest::newRow("edit") << QStringLiteral("profileEdit") << int(shell::KitIcon::pencil) << false;
+        QTest::newRow("delete") << QStringLiteral("profileDelete") << int(shell::KitIcon::bin) << true;
+    }
+
+    // The bar's actions show the kit's painted signs, not the fonts' picture characters, and keep
+    // their names as tooltips; the analysis button keeps its word beside a painted chart.
+    void theProfilesActionsDrawTheKitsSigns()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, sign);
+        QFETCH(bool, red);
+        ClubScreensFixture f;
+        const Player player
+            = f.store(tarvex::players::test::screenShooter(QStringLiteral("Ira"), EventType::airPistol10m));
+        PlayerProfileScreen* screen = f.openProfile(player);
+        auto* action = in<QToolButton>(screen, button);
+        QVERIFY(action->text().isEmpty());
+        QVERIFY(!action->toolTip().isEmpty());
+        const QColor ink = red ? QColor(0xD3, 0x2F, 0x2F) : screen->palette().color(QPalette::WindowText);
+        const int size = PlayerScreenBar::kSignSize;
+        QCOMPARE(action->icon().pixmap(size, size).toImage(),
+            shell::kitIcon(shell::KitIcon(sign), ink, size).pixmap(size, size).toImage());
+        auto* analysis = in<QPushButton>(screen, QStringLiteral("profileAnalysis"));
+        QCOMPARE(analysis->text(), QStringLiteral("ANALYSIS"));
+        QVERIFY(!analysis->icon().isNull());
+        auto* bar = in<QWidget>(screen, QStringLiteral("playerScreenBar"));
+        QCOMPARE(tarvex::test::shownPictureCharacters(*bar), QStringList());
+        QVERIFY(!tarvex::test::holdsPictureCharacter(analysis->text()));
     }
 
     void profileEditShowsTheNewName()

@@ -4,11 +4,13 @@
 #include "players/ui/avatar_photo_picker.h"
 #include "players/ui/player_avatar.h"
 #include "players/ui/player_profile_texts.h"
+#include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_events_card.h"
 #include "players/ui/profile_info_card.h"
 #include "players/ui/profile_photo_editor.h"
 #include "players/ui/profile_session_history.h"
 #include "profile_home_fixture.h"
+#include "shell/readable_ink.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "tests/support/clear_text.h"
@@ -16,6 +18,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -23,6 +26,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -417,6 +421,82 @@ private Q_SLOTS:
         QCOMPARE(legacy->findChild<QLabel*>(QStringLiteral("eventChip"))->text(), QStringLiteral("R 50m 3P"));
         QCOMPARE(
             profileLabel(legacy, QStringLiteral("eventStats")), QStringLiteral("Current event (legacy)"));
+    }
+
+    void theSessionBadgesDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<bool>("complete");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("complete") << true << int(shell::KitIcon::check);
+        QTest::newRow("in progress") << false << int(shell::KitIcon::timer);
+    }
+
+    // A session card's status shows the kit's tick or timer, not a picture character, in an ink
+    // that reads at 4.5 : 1 on the badge's pale face.
+    void theSessionBadgesDrawTheKitsSigns()
+    {
+        QFETCH(bool, complete);
+        QFETCH(int, sign);
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Lea"), EventType::airRifle10m));
+        training::Session session = f.session(player, MatchMode::practice, TargetType::airRifle, 0, 0,
+            QDateTime(QDate(2026, 3, 1), QTime(10, 0)), { ProfileHomeFixture::matchShot(9, 9.5) });
+        if (!complete) {
+            session.status = training::kSessionInProgress;
+            f.saveSession(session);
+        }
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* history = profile->findChild<ProfileSessionHistory*>();
+        QVERIFY(history);
+        auto* card = history->findChild<QPushButton*>(QStringLiteral("sessionCard_") + session.id);
+        QVERIFY(card);
+        auto* badge = card->findChild<QLabel*>(QStringLiteral("sessionBadge"));
+        QVERIFY(badge);
+        QCOMPARE(badge->property("complete").toBool(), complete);
+        QVERIFY(badge->text().isEmpty());
+        const QColor ink = badge->property("ink").value<QColor>();
+        const QColor face = complete ? QColor(0xDC, 0xFC, 0xE7) : QColor(0xFF, 0xED, 0xD5);
+        QVERIFY2(shell::contrastRatio(ink, face) >= 4.5, qPrintable(ink.name()));
+        const int size = ProfileSessionHistory::kBadgeSignSize;
+        QCOMPARE(badge->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon(sign), ink, size).pixmap(size, size).toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*history), QStringList());
+    }
+
+    void theBarsActionsDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("change PIN") << QStringLiteral("changePinButton") << int(shell::KitIcon::shield);
+        QTest::newRow("exit") << QStringLiteral("exitButton") << int(shell::KitIcon::close);
+    }
+
+    // The bar's actions show the kit's painted signs in the bar's words' colour, not the fonts'
+    // picture characters; the analysis button keeps its word beside a painted chart.
+    void theBarsActionsDrawTheKitsSigns()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, sign);
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Tara"), EventType::airPistol10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* action = profile->findChild<QToolButton*>(button);
+        QVERIFY(action);
+        QVERIFY(action->text().isEmpty());
+        const int size = PlayerScreenBar::kSignSize;
+        QCOMPARE(action->icon().pixmap(size, size).toImage(),
+            shell::kitIcon(shell::KitIcon(sign), shell::appLightScheme().onSurface, size)
+                .pixmap(size, size)
+                .toImage());
+        auto* bar = profile->findChild<QWidget*>(QStringLiteral("playerScreenBar"));
+        QVERIFY(bar);
+        QCOMPARE(tarvex::test::shownPictureCharacters(*bar), QStringList());
+        auto* analysis = profile->findChild<QPushButton*>(QStringLiteral("profileAnalysisButton"));
+        QVERIFY(analysis);
+        QCOMPARE(analysis->text(), QStringLiteral("ANALYSIS"));
+        QVERIFY(!analysis->icon().isNull());
     }
 
     void pinChangeChecksAndStoresSalted()

@@ -3,14 +3,17 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/help_topic_card.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/license_page.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -87,6 +90,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void searchPinListsPlayerPin();
+    void theSearchBoxDrawsTheKitsSigns();
     void everyTopicIconIsDrawn();
     void whiteTextsStandOnTheDarkBackground_data();
     void whiteTextsStandOnTheDarkBackground();
@@ -212,6 +216,27 @@ void tst_HelpGuideScreen::whiteTextsStandOnTheDarkBackground()
     }
     QVERIFY2(behindTitle.lightness() < 60, qPrintable(behindTitle.name()));
     QVERIFY2(behindBar.lightness() < 60, qPrintable(behindBar.name()));
+}
+
+// The search box shows the kit's painted magnifier and clear cross, not the fonts' picture
+// characters, also once a query shows the cross.
+void tst_HelpGuideScreen::theSearchBoxDrawsTheKitsSigns()
+{
+    openScreen();
+    auto* search = m_screen->findChild<QLineEdit*>(QStringLiteral("helpSearchField"));
+    auto* box = m_screen->findChild<QWidget*>(QStringLiteral("helpSearchBox"));
+    QVERIFY(search && box);
+    auto* magnifier = search->findChild<QAction*>(QStringLiteral("searchSign"));
+    QVERIFY(magnifier);
+    QVERIFY(!magnifier->icon().isNull());
+    QTest::keyClicks(search, QStringLiteral("pin"));
+    auto* clear = m_screen->findChild<QToolButton*>(QStringLiteral("helpSearchClear"));
+    QVERIFY(!clear->isHidden());
+    QVERIFY(clear->text().isEmpty());
+    const int size = HelpGuideScreen::kClearSignSize;
+    QCOMPARE(clear->icon().pixmap(size, size).toImage(),
+        shell::kitIcon(shell::KitIcon::close, QColor(Qt::white), size).pixmap(size, size).toImage());
+    QCOMPARE(tarvex::test::shownPictureCharacters(*box), QStringList());
 }
 
 void tst_HelpGuideScreen::searchPinListsPlayerPin()
