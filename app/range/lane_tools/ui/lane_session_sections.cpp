@@ -80,8 +80,8 @@ QWidget* headingRow(shell::KitIcon sign, const QString& title, const QString& ba
     line->addWidget(label, 1);
     if (!badge.isEmpty()) {
         if (lockedBadge) {
-            line->addWidget(
-                headingSign(shell::KitIcon::lock, QStringLiteral("sectionBadgeSign"), kLockedNoticeOrange, row));
+            line->addWidget(headingSign(
+                shell::KitIcon::lock, QStringLiteral("sectionBadgeSign"), kLockedNoticeOrange, row));
         }
         auto* mark = new QLabel(badge, row);
         mark->setObjectName(QStringLiteral("sectionBadge"));
@@ -346,8 +346,8 @@ void LaneSessionSections::buildShooterSection(const LaneState& lane)
 void LaneSessionSections::buildChipSection(QWidget* section, const ChipSection& chipSet, bool locked)
 {
     clear(section);
-    section->layout()->addWidget(
-        headingRow(chipSet.sign, chipSet.title, locked ? QStringLiteral("LOCKED") : QString(), section, true));
+    section->layout()->addWidget(headingRow(
+        chipSet.sign, chipSet.title, locked ? QStringLiteral("LOCKED") : QString(), section, true));
     auto* chips = new QWidget(section);
     auto* grid = new QGridLayout(chips);
     grid->setContentsMargins(0, 0, 0, 0);

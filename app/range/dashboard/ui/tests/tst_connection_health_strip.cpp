@@ -66,8 +66,8 @@ private Q_SLOTS:
         // Measured as the window draws it, the strip's tinted face behind the sign included.
         QWidget* window = sign->window();
         const QRect area(sign->mapTo(window, QPoint(0, 0)), sign->size());
-        const double contrast
-            = tarvex::test::pictureContrastWithin(window->grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        const double contrast = tarvex::test::pictureContrastWithin(
+            window->grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
         QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
         QVERIFY2(tarvex::test::shownPictureCharacters(*strip).isEmpty(),
             qPrintable(tarvex::test::shownPictureCharacters(*strip).join(QLatin1Char('|'))));

@@ -468,11 +468,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("section");
         QTest::addColumn<int>("sign");
         QTest::addColumn<bool>("locks");
-        QTest::newRow("shooter") << QStringLiteral("laneShooterSection") << int(shell::KitIcon::person) << false;
-        QTest::newRow("event") << QStringLiteral("laneEventSection") << int(shell::KitIcon::targetCross) << true;
-        QTest::newRow("session type") << QStringLiteral("laneSessionTypeSection") << int(shell::KitIcon::timer)
-                                      << true;
-        QTest::newRow("scoring") << QStringLiteral("laneScoringSection") << int(shell::KitIcon::table) << false;
+        QTest::newRow("shooter") << QStringLiteral("laneShooterSection") << int(shell::KitIcon::person)
+                                 << false;
+        QTest::newRow("event") << QStringLiteral("laneEventSection") << int(shell::KitIcon::targetCross)
+                               << true;
+        QTest::newRow("session type")
+            << QStringLiteral("laneSessionTypeSection") << int(shell::KitIcon::timer) << true;
+        QTest::newRow("scoring") << QStringLiteral("laneScoringSection") << int(shell::KitIcon::table)
+                                 << false;
         QTest::newRow("series") << QStringLiteral("laneSeriesSection") << int(shell::KitIcon::rankedList)
                                 << false;
     }
@@ -501,17 +504,21 @@ private Q_SLOTS:
         // in the section, the running session's lock included.
         QWidget* part = panel->findChild<QWidget*>(section);
         QVERIFY(part != nullptr);
-        QVERIFY(tarvex::test::waitUntil([&] { return part->findChild<QLabel*>(QStringLiteral("sectionSign")); }));
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return part->findChild<QLabel*>(QStringLiteral("sectionSign")); }));
         auto* heading = part->findChild<QLabel*>(QStringLiteral("sectionSign"));
         QCOMPARE(heading->property("kitSign").toInt(), sign);
         QCOMPARE(heading->pixmap().toImage(),
-            shell::kitIcon(static_cast<shell::KitIcon>(sign), QColor(0x8B, 0x94, 0x9E), 14).pixmap(14, 14).toImage());
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), QColor(0x8B, 0x94, 0x9E), 14)
+                .pixmap(14, 14)
+                .toImage());
         auto* lock = part->findChild<QLabel*>(QStringLiteral("sectionBadgeSign"));
         QCOMPARE(lock != nullptr, locks);
         if (locks) {
             QCOMPARE(lock->property("kitSign").toInt(), int(shell::KitIcon::lock));
             QVERIFY(!lock->pixmap().isNull());
-            QCOMPARE(part->findChild<QLabel*>(QStringLiteral("sectionBadge"))->text(), QStringLiteral("LOCKED"));
+            QCOMPARE(
+                part->findChild<QLabel*>(QStringLiteral("sectionBadge"))->text(), QStringLiteral("LOCKED"));
         }
         QVERIFY2(tarvex::test::shownPictureCharacters(*part).isEmpty(),
             qPrintable(tarvex::test::shownPictureCharacters(*part).join(QLatin1Char('|'))));
