@@ -107,7 +107,8 @@ void LaneTestToolbar::refresh()
     for (QToolButton* one : std::as_const(m_buttons)) {
         const QColor colour = m_enabled ? one->property("toolColour").value<QColor>() : kTestGrey;
         one->setEnabled(m_enabled);
-        one->setIcon(shell::kitIcon(static_cast<shell::KitIcon>(one->property("kitSign").toInt()), colour, 24));
+        one->setIcon(
+            shell::kitIcon(static_cast<shell::KitIcon>(one->property("kitSign").toInt()), colour, 24));
         one->setStyleSheet(
             QStringLiteral("QToolButton { color: %1; background: rgba(%2, %3, %4, 40); border-radius: 8px; }")
                 .arg(colour.name())

@@ -285,13 +285,15 @@ private Q_SLOTS:
         const auto drawn = [tool] { return tool->icon().pixmap(QSize(24, 24)).toImage(); };
         // Greyed while no lane can be tested, in its own colour once one can; never a picture character.
         QVERIFY(tool->text().isEmpty());
-        QCOMPARE(drawn(), shell::kitIcon(static_cast<shell::KitIcon>(sign), QColor(0x6E, 0x76, 0x81), 24)
-                              .pixmap(QSize(24, 24))
-                              .toImage());
+        QCOMPARE(drawn(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), QColor(0x6E, 0x76, 0x81), 24)
+                .pixmap(QSize(24, 24))
+                .toImage());
         connected = true;
         fixture.lanes.setLaneConnected(1, true);
         QVERIFY(tarvex::test::waitUntil([&] { return toolbar.isToolbarEnabled(); }));
-        QCOMPARE(drawn(), shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 24).pixmap(QSize(24, 24)).toImage());
+        QCOMPARE(drawn(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 24).pixmap(QSize(24, 24)).toImage());
         QVERIFY2(tarvex::test::shownPictureCharacters(toolbar).isEmpty(),
             qPrintable(tarvex::test::shownPictureCharacters(toolbar).join(QLatin1Char('|'))));
     }
