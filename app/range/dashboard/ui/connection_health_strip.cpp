@@ -4,6 +4,7 @@
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/connection_health_summary.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "target/connection_health.h"
 
@@ -122,12 +123,16 @@ ConnectionHealthStrip::ConnectionHealthStrip(
     m_uptime = new QLabel(this);
     m_uptime->setObjectName(QStringLiteral("connectionHealthUptime"));
     m_uptime->setStyleSheet(QStringLiteral("color: #8B949E;"));
+    m_dropsSign = new QLabel(this);
+    m_dropsSign->setObjectName(QStringLiteral("connectionHealthDropsSign"));
+    m_dropsSign->setFixedSize(14, 14);
     m_drops = new QLabel(this);
     m_drops->setObjectName(QStringLiteral("connectionHealthDrops"));
     row->addWidget(m_icon);
     row->addWidget(m_status);
     row->addStretch(1);
     row->addWidget(m_uptime);
+    row->addWidget(m_dropsSign);
     row->addWidget(m_drops);
     connect(&health, &target::ConnectionHealth::changed, this, &ConnectionHealthStrip::refresh);
     m_laneRefresh = new CoalescedCall(std::chrono::milliseconds(250), [this] { refresh(); }, this);
@@ -183,11 +188,17 @@ void ConnectionHealthStrip::refresh()
     }
     m_status->setProperty("tone", static_cast<int>(state.tone));
     m_uptime->setText(uptimeText(m_health->startedAt(), m_now()));
+    m_dropsSign->setVisible(m_tappable);
     m_drops->setVisible(m_tappable);
-    m_drops->setText(QStringLiteral("⛓ %1 ›").arg(state.drops));
+    m_drops->setText(QStringLiteral("%1 ›").arg(state.drops));
     if (const int down = state.downLanes.isEmpty() ? 0 : 1; m_styledDrops != down) {
         m_styledDrops = down;
-        m_drops->setStyleSheet(down == 0 ? QStringLiteral("color: #D29922;") : QStringLiteral("color: #F85149;"));
+        // The broken link is the kit's painted sign in the count's own colour: the range machine's
+        // fonts draw the chain character in colour or as an empty box.
+        const QColor ink = down == 0 ? QColor(0xD2, 0x99, 0x22) : QColor(0xF8, 0x51, 0x49);
+        m_drops->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+        m_dropsSign->setProperty("kitSign", static_cast<int>(shell::KitIcon::linkOff));
+        m_dropsSign->setPixmap(shell::kitIcon(shell::KitIcon::linkOff, ink, 14).pixmap(14, 14));
     }
     setCursor(m_tappable ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }

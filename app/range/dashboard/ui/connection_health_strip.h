@@ -54,6 +54,7 @@ private:
     QLabel* m_icon = nullptr;
     QLabel* m_status = nullptr;
     QLabel* m_uptime = nullptr;
+    QLabel* m_dropsSign = nullptr;
     QLabel* m_drops = nullptr;
     CoalescedCall* m_laneRefresh = nullptr;
     // The tone the style sheets were set for: they are set again only when it changes.

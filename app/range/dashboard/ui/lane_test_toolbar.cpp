@@ -3,6 +3,7 @@
 
 #include "range/controller/lane_manager.h"
 #include "range/dashboard/ui/target_action_dialogs.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -23,7 +24,7 @@ const QColor kTestGrey { 0x6E, 0x76, 0x81 };
 struct LaneTestTool {
     const char* objectName;
     const char* label;
-    const char* icon;
+    shell::KitIcon sign;
     QColor colour;
 };
 
@@ -44,14 +45,17 @@ LaneTestToolbar::LaneTestToolbar(
     auto* row = new QWidget(scroll);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
-    const QList<LaneTestTool> tools { { "testLedButton", "Test LED", "\U0001F4A1", kTestOrange },
-        { "testPaperButton", "Test Paper", "\U0001F9FE", kTestOrange },
-        { "brightnessButton", "Brightness", "\u2600", kTestBlue },
-        { "motorSettingsButton", "Motor Settings", "\u2699", kTestOrange } };
+    // The kit's painted signs, the same as the target controls bar's for the same tests: the range
+    // machine's fonts draw the picture characters in colour or as empty boxes.
+    const QList<LaneTestTool> tools { { "testLedButton", "Test LED", shell::KitIcon::lightbulb, kTestOrange },
+        { "testPaperButton", "Test Paper", shell::KitIcon::page, kTestOrange },
+        { "brightnessButton", "Brightness", shell::KitIcon::stars, kTestBlue },
+        { "motorSettingsButton", "Motor Settings", shell::KitIcon::tools, kTestOrange } };
     for (const LaneTestTool& tool : tools) {
         auto* button = new QToolButton(row);
         button->setObjectName(QString::fromLatin1(tool.objectName));
-        button->setText(QString::fromUtf8(tool.icon));
+        button->setProperty("kitSign", static_cast<int>(tool.sign));
+        button->setIconSize(QSize(24, 24));
         button->setToolTip(QString::fromUtf8(tool.label));
         button->setProperty("toolColour", tool.colour);
         button->setFixedSize(44, 44);
@@ -103,6 +107,8 @@ void LaneTestToolbar::refresh()
     for (QToolButton* one : std::as_const(m_buttons)) {
         const QColor colour = m_enabled ? one->property("toolColour").value<QColor>() : kTestGrey;
         one->setEnabled(m_enabled);
+        one->setIcon(
+            shell::kitIcon(static_cast<shell::KitIcon>(one->property("kitSign").toInt()), colour, 24));
         one->setStyleSheet(
             QStringLiteral("QToolButton { color: %1; background: rgba(%2, %3, %4, 40); border-radius: 8px; }")
                 .arg(colour.name())

@@ -11,6 +11,7 @@
 #include "range/lane_tools/lane_session_settings.h"
 #include "range/lane_tools/ui/lane_series_grid.h"
 #include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/readable_text.h"
@@ -50,16 +51,38 @@ QWidget* sectionWidget(const QString& name, QWidget* host)
     return section;
 }
 
-QWidget* headingRow(const QString& icon, const QString& title, const QString& badge, QWidget* parent)
+// The heading's sign is the kit's painted one: the range machine's fonts draw picture characters in
+// their own colours or as empty boxes.
+QLabel* headingSign(shell::KitIcon sign, const QString& name, const QColor& ink, QWidget* parent)
 {
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setProperty("kitSign", static_cast<int>(sign));
+    label->setPixmap(shell::kitIcon(sign, ink, 14).pixmap(14, 14));
+    label->setFixedSize(14, 14);
+    return label;
+}
+
+// A locked section's badge carries the kit's lock before its text.
+QWidget* headingRow(shell::KitIcon sign, const QString& title, const QString& badge, QWidget* parent,
+    bool lockedBadge = false)
+{
+    const QColor headingInk(0x8B, 0x94, 0x9E);
     auto* row = new QWidget(parent);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(0, 0, 0, 0);
-    auto* label = new QLabel(icon + QStringLiteral("  ") + title, row);
+    line->setSpacing(8);
+    line->addWidget(headingSign(sign, QStringLiteral("sectionSign"), headingInk, row));
+    auto* label = new QLabel(title, row);
+    label->setObjectName(QStringLiteral("sectionTitle"));
     label->setStyleSheet(
         QStringLiteral("color: #8B949E; font-size: 11px; font-weight: bold; letter-spacing: 1px;"));
     line->addWidget(label, 1);
     if (!badge.isEmpty()) {
+        if (lockedBadge) {
+            line->addWidget(headingSign(
+                shell::KitIcon::lock, QStringLiteral("sectionBadgeSign"), kLockedNoticeOrange, row));
+        }
         auto* mark = new QLabel(badge, row);
         mark->setObjectName(QStringLiteral("sectionBadge"));
         mark->setStyleSheet(QStringLiteral("color: #FF6B35; font-size: 10px; font-weight: bold;"));
@@ -121,7 +144,7 @@ LaneSessionSections::LaneSessionSections(int lane, LaneManager* lanes, Controlle
 
     // The search box outlives the section's redraws, so typing is never lost.
     m_shooter->layout()->addWidget(
-        headingRow(QStringLiteral("👤"), QStringLiteral("SHOOTER"), QString(), m_shooter));
+        headingRow(shell::KitIcon::person, QStringLiteral("SHOOTER"), QString(), m_shooter));
     m_search = new QLineEdit(m_shooter);
     m_search->setObjectName(QStringLiteral("shooterSearch"));
     m_search->setPlaceholderText(QStringLiteral("Search shooters..."));
@@ -323,8 +346,8 @@ void LaneSessionSections::buildShooterSection(const LaneState& lane)
 void LaneSessionSections::buildChipSection(QWidget* section, const ChipSection& chipSet, bool locked)
 {
     clear(section);
-    section->layout()->addWidget(
-        headingRow(chipSet.icon, chipSet.title, locked ? QStringLiteral("🔒 LOCKED") : QString(), section));
+    section->layout()->addWidget(headingRow(
+        chipSet.sign, chipSet.title, locked ? QStringLiteral("LOCKED") : QString(), section, true));
     auto* chips = new QWidget(section);
     auto* grid = new QGridLayout(chips);
     grid->setContentsMargins(0, 0, 0, 0);
@@ -361,7 +384,7 @@ void LaneSessionSections::buildEventSection(const LaneState& lane)
         return;
     }
     m_eventKey = key;
-    ChipSection chipSet { QStringLiteral("◎"), QStringLiteral("EVENT"), QStringLiteral("eventChip"),
+    ChipSection chipSet { shell::KitIcon::targetCross, QStringLiteral("EVENT"), QStringLiteral("eventChip"),
         QStringLiteral("Cannot change event while session is active"), {} };
     QPointer<ControllerService> controller = m_controller;
     const int laneNumber = m_lane;
@@ -385,7 +408,7 @@ void LaneSessionSections::buildSessionTypeSection(const LaneState& lane)
         return;
     }
     m_sessionTypeKey = key;
-    ChipSection chipSet { QStringLiteral("⏱"), QStringLiteral("SESSION TYPE"),
+    ChipSection chipSet { shell::KitIcon::timer, QStringLiteral("SESSION TYPE"),
         QStringLiteral("sessionTypeChip"),
         QStringLiteral("Cannot change session type while session is active"), {} };
     QPointer<ControllerService> controller = m_controller;
@@ -417,7 +440,7 @@ void LaneSessionSections::buildScoringSection(const LaneState& lane, bool compet
     m_scoringKey = key;
     clear(m_scoring);
     m_scoring->layout()->addWidget(
-        headingRow(QStringLiteral("▦"), QStringLiteral("SCORING"), summary.badge, m_scoring));
+        headingRow(shell::KitIcon::table, QStringLiteral("SCORING"), summary.badge, m_scoring));
     auto* toggle = new QCheckBox(QStringLiteral("Decimal scoring"), m_scoring);
     toggle->setObjectName(QStringLiteral("decimalScoringSwitch"));
     toggle->setStyleSheet(QStringLiteral("color: #E6EDF3;"));
@@ -456,7 +479,7 @@ void LaneSessionSections::buildScoringSection(const LaneState& lane, bool compet
 
     clear(m_series);
     m_series->layout()->addWidget(
-        headingRow(QStringLiteral("≡"), QStringLiteral("SERIES"), QString(), m_series));
+        headingRow(shell::KitIcon::rankedList, QStringLiteral("SERIES"), QString(), m_series));
     auto* table = new QFrame(m_series);
     table->setObjectName(QStringLiteral("laneSeriesTable"));
     table->setStyleSheet(

@@ -2,6 +2,7 @@
 
 #include "players/player.h"
 #include "range/controller/lane_state.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QList>
 #include <QObject>
@@ -73,7 +74,7 @@ private:
             bool selected = false;
             std::function<void()> choose;
         };
-        QString icon;
+        shell::KitIcon sign;
         QString title;
         QString objectName;
         QString lockedText;

@@ -2,6 +2,7 @@
 #include "range/dashboard/ui/dashboard_operations.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
 #include "range/dashboard/ui/tests/operations_dashboard_rig.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 
@@ -10,7 +11,9 @@
 #include <QTest>
 
 #include "tests/support/app_window.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -22,6 +25,54 @@ class tst_ConnectionHealthStrip : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void theDropsCountCarriesTheKitsBrokenLink_data()
+    {
+        QTest::addColumn<bool>("stillDown");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("dropped and back") << false << QColor(0xD2, 0x99, 0x22);
+        QTest::newRow("down now") << true << QColor(0xF8, 0x51, 0x49);
+    }
+
+    void theDropsCountCarriesTheKitsBrokenLink()
+    {
+        QFETCH(bool, stillDown);
+        QFETCH(QColor, ink);
+        range::test::OperationsDashboardRig rig;
+        range::test::DisplayLinkFixture& f = rig.f;
+        for (int lane = 1; lane <= 4; ++lane) {
+            f.lanes.addOrUpdateLane(lane);
+            f.lanes.setLaneConnected(lane, true);
+        }
+        rig.open();
+        ConnectionHealthStrip* strip = rig.screen->operations()->healthStrip();
+        QVERIFY(waitUntil([&] { return strip->isVisible(); }));
+        auto* sign = strip->findChild<QLabel*>(QStringLiteral("connectionHealthDropsSign"));
+        auto* count = strip->findChild<QLabel*>(QStringLiteral("connectionHealthDrops"));
+        QVERIFY(sign != nullptr && count != nullptr);
+        QVERIFY(!sign->isVisibleTo(strip));
+
+        f.health.logDisconnect(2, std::nullopt, std::nullopt, std::nullopt, false);
+        if (!stillDown) {
+            f.health.logReconnect(2);
+        } else {
+            f.lanes.setLaneConnected(2, false);
+        }
+        QVERIFY(waitUntil([&] { return strip->isTappable(); }));
+        QVERIFY(sign->isVisibleTo(strip));
+        QCOMPARE(count->text(), QStringLiteral("1 ›"));
+        QCOMPARE(sign->property("kitSign").toInt(), int(shell::KitIcon::linkOff));
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::linkOff, ink, 14).pixmap(14, 14).toImage());
+        // Measured as the window draws it, the strip's tinted face behind the sign included.
+        QWidget* window = sign->window();
+        const QRect area(sign->mapTo(window, QPoint(0, 0)), sign->size());
+        const double contrast = tarvex::test::pictureContrastWithin(
+            window->grab(area).toImage(), QRect(QPoint(0, 0), area.size()));
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*strip).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*strip).join(QLatin1Char('|'))));
+    }
+
     void sumsUpTheLinksAndClearsTheLog()
     {
         range::test::OperationsDashboardRig rig;

@@ -6,6 +6,7 @@
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/lane_tools/ui/lane_session_sections.h"
 #include "range/lane_tools/ui/zero_review_views.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_use_chooser.h"
@@ -26,6 +27,7 @@
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
 #include "tests/support/painted_texts.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 #include "tests/support/test_runner.h"
@@ -459,6 +461,67 @@ private Q_SLOTS:
         QVERIFY(!rig.fixture.lanes.getLane(1)->isSessionActive);
         QCOMPARE(rig.fixture.lanes.getLane(1)->sessionType, std::optional(SessionType::match60));
         QVERIFY(tarvex::test::waitUntil([&] { return sections->searchField()->isVisible(); }));
+    }
+
+    void laneSettingsHeadingsDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<bool>("locks");
+        QTest::newRow("shooter") << QStringLiteral("laneShooterSection") << int(shell::KitIcon::person)
+                                 << false;
+        QTest::newRow("event") << QStringLiteral("laneEventSection") << int(shell::KitIcon::targetCross)
+                               << true;
+        QTest::newRow("session type")
+            << QStringLiteral("laneSessionTypeSection") << int(shell::KitIcon::timer) << true;
+        QTest::newRow("scoring") << QStringLiteral("laneScoringSection") << int(shell::KitIcon::table)
+                                 << false;
+        QTest::newRow("series") << QStringLiteral("laneSeriesSection") << int(shell::KitIcon::rankedList)
+                                << false;
+    }
+
+    void laneSettingsHeadingsDrawTheKitsSigns()
+    {
+        QFETCH(QString, section);
+        QFETCH(int, sign);
+        QFETCH(bool, locks);
+        DashboardRig rig(QSize(1280, 800), true);
+        players::Player player;
+        player.name = QStringLiteral("Qzana Berg");
+        player.pin = QStringLiteral("4821");
+        QVERIFY(QCoro::waitFor(rig.players->createPlayer(player)).has_value());
+        QVERIFY(rig.connectTargets(1));
+        rig.clickLane(1);
+        LaneDetailPanel* panel = rig.screen->laneDetailPanel();
+        LaneSessionSections* sections = panel->sections();
+        QVERIFY(tarvex::test::waitUntil([&] { return !sections->shownPlayers().isEmpty(); }));
+        rig.clickInPanel(panel->findChild<QPushButton*>(QStringLiteral("shooterResult")));
+        QVERIFY(tarvex::test::waitUntil([&] { return bool(rig.fixture.lanes.getLane(1)->shooter); }));
+        QVERIFY(rig.press(QStringLiteral("laneStart")));
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.fixture.lanes.getLane(1)->isSessionActive; }));
+
+        // The heading's sign is the kit's, painted in the heading's grey; no picture character is left
+        // in the section, the running session's lock included.
+        QWidget* part = panel->findChild<QWidget*>(section);
+        QVERIFY(part != nullptr);
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return part->findChild<QLabel*>(QStringLiteral("sectionSign")); }));
+        auto* heading = part->findChild<QLabel*>(QStringLiteral("sectionSign"));
+        QCOMPARE(heading->property("kitSign").toInt(), sign);
+        QCOMPARE(heading->pixmap().toImage(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), QColor(0x8B, 0x94, 0x9E), 14)
+                .pixmap(14, 14)
+                .toImage());
+        auto* lock = part->findChild<QLabel*>(QStringLiteral("sectionBadgeSign"));
+        QCOMPARE(lock != nullptr, locks);
+        if (locks) {
+            QCOMPARE(lock->property("kitSign").toInt(), int(shell::KitIcon::lock));
+            QVERIFY(!lock->pixmap().isNull());
+            QCOMPARE(
+                part->findChild<QLabel*>(QStringLiteral("sectionBadge"))->text(), QStringLiteral("LOCKED"));
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*part).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*part).join(QLatin1Char('|'))));
     }
 
     void blackBoxShieldOfAPracticeMatchChecksTheTargetsCounts()

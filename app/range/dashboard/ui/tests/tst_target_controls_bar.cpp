@@ -1,5 +1,7 @@
 #include "range/controller/tests/controller_fixture.h"
+#include "range/dashboard/ui/lane_test_toolbar.h"
 #include "range/dashboard/ui/target_controls_bar.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/connection/manual_entry_password.h"
 #include "target/connection/tests/loopback_scan.h"
@@ -7,12 +9,14 @@
 #include "target/ui/connection/connection_mode_badge.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/memory_secret_store.h"
+#include "tests/support/picture_characters.h"
 
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 #include "tests/support/test_runner.h"
@@ -244,6 +248,54 @@ private Q_SLOTS:
         for (int lane = 1; lane <= 3; ++lane) {
             QVERIFY(w.target(lane).isLocked());
         }
+    }
+
+    void theLaneTestToolbarDrawsTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("led") << QStringLiteral("testLedButton") << int(shell::KitIcon::lightbulb)
+                             << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("paper") << QStringLiteral("testPaperButton") << int(shell::KitIcon::page)
+                               << QColor(0xFF, 0x98, 0x00);
+        QTest::newRow("brightness") << QStringLiteral("brightnessButton") << int(shell::KitIcon::stars)
+                                    << QColor(0x58, 0xA6, 0xFF);
+        QTest::newRow("motor") << QStringLiteral("motorSettingsButton") << int(shell::KitIcon::tools)
+                               << QColor(0xFF, 0x98, 0x00);
+    }
+
+    void theLaneTestToolbarDrawsTheKitsSigns()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        ControllerFixture fixture;
+        fixture.lanes.addOrUpdateLane(1);
+        bool connected = false;
+        LaneTestToolbar toolbar(fixture.lanes, [&] {
+            return TargetTestRunner(
+                *fixture.controller,
+                [&] { return connected ? fixture.lanes.allLanes() : QList<LaneState>(); }, false);
+        });
+        toolbar.resize(400, 60);
+        toolbar.show();
+        QToolButton* tool = toolbar.button(button);
+        QVERIFY(tool != nullptr);
+        const auto drawn = [tool] { return tool->icon().pixmap(QSize(24, 24)).toImage(); };
+        // Greyed while no lane can be tested, in its own colour once one can; never a picture character.
+        QVERIFY(tool->text().isEmpty());
+        QCOMPARE(drawn(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), QColor(0x6E, 0x76, 0x81), 24)
+                .pixmap(QSize(24, 24))
+                .toImage());
+        connected = true;
+        fixture.lanes.setLaneConnected(1, true);
+        QVERIFY(tarvex::test::waitUntil([&] { return toolbar.isToolbarEnabled(); }));
+        QCOMPARE(drawn(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 24).pixmap(QSize(24, 24)).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(toolbar).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(toolbar).join(QLatin1Char('|'))));
     }
 
     void controlsFollowTheModeTheLanesAndTheSelection()
