@@ -6,10 +6,12 @@
 #include "modes/range_simulation/ui/simulation_review_screen.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
 #include "range/dashboard/ui/range_dashboard_screen.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/overlay_lookup.h"
+#include "tests/support/picture_characters.h"
 
 #include <QLabel>
 #include <QProcess>
@@ -85,7 +87,19 @@ private Q_SLOTS:
         QCOMPARE(labelText(sheet, QStringLiteral("pastMatchesTitle")), QStringLiteral("TX Academy — Past Matches"));
         QCOMPARE(labelText(sheet, QStringLiteral("pastMatchesEmpty")),
             QStringLiteral("No TX Academy matches yet.\n\nRun a Championship Simulation to see it here."));
-        QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("pastMatchesClose")), Qt::LeftButton);
+        // The title's clock and the close cross are the kit's painted signs, not picture characters.
+        const QColor ink(0x42, 0x42, 0x42);
+        auto* mark = sheet->findChild<QLabel*>(QStringLiteral("pastMatchesMark"));
+        QVERIFY(mark != nullptr && mark->isVisible());
+        QCOMPARE(mark->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::history, ink, 22).pixmap(22, 22).toImage());
+        auto* close = sheet->findChild<QPushButton*>(QStringLiteral("pastMatchesClose"));
+        QVERIFY(close->text().isEmpty());
+        QCOMPARE(close->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::close, ink, 20).pixmap(20, 20).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*sheet).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*sheet).join(QLatin1Char('|'))));
+        QTest::mouseClick(close, Qt::LeftButton);
         QVERIFY(test::waitUntil([&] { return shownSheet(run.app.window) == nullptr; }));
 
         const QString database = tarvex::test::registry().lookup<storage::DatabaseHelper>()->databasePath();

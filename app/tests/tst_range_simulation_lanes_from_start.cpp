@@ -11,7 +11,9 @@
 #include "range/dashboard/ui/range_status_views.h"
 #include "range/display_link/ws_server.h"
 #include "target/ui/connection/connection_mode_badge.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/lane_tablet_client.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/tv_test_client.h"
 #include "range/display_link/ui/tv_displays_panel.h"
@@ -214,6 +216,22 @@ private Q_SLOTS:
         QVERIFY(waitUntil(
             [&] { return text(live, QStringLiteral("simLanePanelStatus")) == QStringLiteral("Connected"); }));
         QCOMPARE(text(live, QStringLiteral("simLanePanelRole")), QStringLiteral("Live player"));
+        // The held settings follow the kit's painted lock and the panel closes from its painted cross.
+        QWidget* panel = live->findChild<QLabel*>(QStringLiteral("simLanePanelStatus"))->parentWidget();
+        QCOMPARE(panel->objectName(), QStringLiteral("simLanePanel"));
+        for (const char* name : { "simLanePanelEvent", "simLanePanelSession", "simLanePanelScoring" }) {
+            auto* lock = panel->findChild<QLabel*>(QLatin1String(name) + QStringLiteral("Lock"));
+            QVERIFY2(lock != nullptr && lock->isVisibleTo(panel), name);
+            QCOMPARE(lock->pixmap().toImage(),
+                shell::kitIcon(shell::KitIcon::lock, QColor(0xc9, 0xd1, 0xd9), 14).pixmap(14, 14).toImage());
+        }
+        QVERIFY(text(live, QStringLiteral("simLanePanelScoring")).startsWith(QStringLiteral("SCORING  ")));
+        auto* close = panel->findChild<QPushButton*>(QStringLiteral("simLanePanelClose"));
+        QVERIFY(close->text().isEmpty());
+        QCOMPARE(close->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::close, Qt::white, 20).pixmap(20, 20).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*panel).join(QLatin1Char('|'))));
         // Without a shot the lane shows no series and no shot list.
         QVERIFY(!live->findChild<QLabel*>(QStringLiteral("simLanePanelSeriesTitle"))->isVisibleTo(live));
         QVERIFY(!live->findChild<QLabel*>(QStringLiteral("simLanePanelShotsTitle"))->isVisibleTo(live));

@@ -4,6 +4,8 @@
 #include "report_pages.h"
 #include "saved_simulations_app.h"
 
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/window_contrast.h"
@@ -44,7 +46,7 @@ private Q_SLOTS:
         QVERIFY(startAtChooserWithTwoPlayers(run, &ids, &database));
         shell::Navigator* nav = run.nav;
         AppWindow& app = run.app;
-        // Nothing saved yet: the history mark, drawn at a symbol's size, over its line.
+        // Nothing saved yet: the kit's history sign, drawn at a symbol's size, over its line.
         QVERIFY(clickWhenShown(nav->top(), QStringLiteral("simLoadPast")));
         auto* empty = qobject_cast<simulation::ChampionshipSimLoadScreen*>(nav->top());
         QVERIFY(empty != nullptr);
@@ -54,9 +56,13 @@ private Q_SLOTS:
             return mark != nullptr && mark->isVisible();
         }));
         auto* mark = empty->findChild<QLabel*>(QStringLiteral("simLoadEmptyMark"));
-        QCOMPARE(mark->text(), QStringLiteral("🕘"));
-        QVERIFY2(mark->fontInfo().pixelSize() >= 2 * empty->fontInfo().pixelSize(),
-            qPrintable(QString::number(mark->fontInfo().pixelSize())));
+        QVERIFY(mark->text().isEmpty());
+        QCOMPARE(mark->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::history, QColor(0x6b, 0x72, 0x80), 36).pixmap(36, 36).toImage());
+        QVERIFY2(mark->pixmap().height() >= 2 * empty->fontInfo().pixelSize(),
+            qPrintable(QString::number(mark->pixmap().height())));
+        QVERIFY2(shownPictureCharacters(*empty).isEmpty(),
+            qPrintable(shownPictureCharacters(*empty).join(QLatin1Char('|'))));
         QCOMPARE(text(empty, QStringLiteral("simLoadEmpty")),
             QStringLiteral("No saved Championship Simulation matches."));
         QVERIFY(mark->geometry().bottom()

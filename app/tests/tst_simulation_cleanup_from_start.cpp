@@ -1,5 +1,7 @@
 #include "saved_simulations_app.h"
 
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_simulation_cleanup_from_start
@@ -49,6 +51,13 @@ private Q_SLOTS:
         auto* cleanup = qobject_cast<simulation::CleanupPastMatchesScreen*>(nav->top());
         QVERIFY(cleanup != nullptr);
         QVERIFY(waitUntil([&] { return !cleanup->isLoading(); }));
+        // The refresh is the kit's painted arrow, not a picture character.
+        auto* refresh = cleanup->findChild<QPushButton*>(QStringLiteral("cleanupRefresh"));
+        QVERIFY(refresh->text().isEmpty());
+        QCOMPARE(refresh->icon().pixmap(24, 24).toImage(),
+            shell::kitIcon(shell::KitIcon::refresh, Qt::white, 24).pixmap(24, 24).toImage());
+        QVERIFY2(shownPictureCharacters(*cleanup).isEmpty(),
+            qPrintable(shownPictureCharacters(*cleanup).join(QLatin1Char('|'))));
 
         // 4 minutes 30 seconds: flagged, still active, not picked. (At 4:59 a 2-core machine took the
         // second left between the write and the screen's read, and the row was five minutes old.)

@@ -13,6 +13,7 @@
 #include "range/registry/range_registry.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -98,10 +99,11 @@ void ChampionshipSimLoadScreen::showEntries()
 {
     clearBody();
     if (m_entries.isEmpty()) {
-        // The history mark at a symbol's size above the line: at the text's size it was a speck.
-        auto* mark = new QLabel(QStringLiteral("🕘"), this);
+        // The kit's history sign at a symbol's size above the line: at the text's size it was a
+        // speck, and the range machine's fonts draw a clock character in colour or as an empty box.
+        auto* mark = new QLabel(this);
         mark->setObjectName(QStringLiteral("simLoadEmptyMark"));
-        mark->setStyleSheet(QStringLiteral("font-size: 36px; color: #6b7280;"));
+        mark->setPixmap(shell::kitIcon(shell::KitIcon::history, QColor(0x6b, 0x72, 0x80), 36).pixmap(36, 36));
         m_body->addWidget(mark, 0, Qt::AlignHCenter);
         auto* empty = new QLabel(QStringLiteral("No saved Championship Simulation matches."), this);
         empty->setObjectName(QStringLiteral("simLoadEmpty"));

@@ -4,6 +4,7 @@
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_page.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database_helper.h"
 #include "training/session_repository.h"
@@ -51,9 +52,14 @@ CleanupPastMatchesScreen::CleanupPastMatchesScreen(SimulationServices handed, QW
     title->setObjectName(QStringLiteral("cleanupTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 24px; font-weight: bold; color: white;"));
     header->addWidget(title, 1);
-    auto* refresh = new QPushButton(QStringLiteral("⟳"), this);
+    // The kit's painted arrow in the title's white: the range machine's fonts draw the circle arrow
+    // character as an empty box.
+    auto* refresh = new QPushButton(this);
     refresh->setObjectName(QStringLiteral("cleanupRefresh"));
+    refresh->setIcon(shell::kitIcon(shell::KitIcon::refresh, Qt::white, 24));
+    refresh->setIconSize(QSize(24, 24));
     refresh->setToolTip(QStringLiteral("Refresh"));
+    refresh->setAccessibleName(QStringLiteral("Refresh"));
     refresh->setFlat(true);
     connect(refresh, &QPushButton::clicked, this, [this] {
         m_selection.clear();

@@ -4,6 +4,7 @@
 
 #include "modes/range_simulation/ui/simulation_list_parts.h"
 #include "modes/range_simulation/ui/simulation_review_screen.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/themed_bottom_sheet.h"
 #include "storage/database_helper.h"
@@ -44,14 +45,23 @@ PastMatchesSheet::PastMatchesSheet(shell::ModalOverlay* overlay, SimulationServi
                                  "border-top-right-radius: 16px; }"));
     auto* outer = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
-    auto* mark = new QLabel(QStringLiteral("🕘"), this);
+    // The kit's painted signs on the white sheet: the range machine's fonts draw the clock and the
+    // cross characters in colour or as empty boxes.
+    const QColor ink(0x42, 0x42, 0x42);
+    auto* mark = new QLabel(this);
+    mark->setObjectName(QStringLiteral("pastMatchesMark"));
+    mark->setPixmap(shell::kitIcon(shell::KitIcon::history, ink, 22).pixmap(22, 22));
     header->addWidget(mark);
     auto* title = new QLabel(QStringLiteral("TX Academy — Past Matches"), this);
     title->setObjectName(QStringLiteral("pastMatchesTitle"));
     title->setStyleSheet(QStringLiteral("font-size: 18px; font-weight: bold;"));
     header->addWidget(title, 1);
-    auto* close = new QPushButton(QStringLiteral("✕"), this);
+    auto* close = new QPushButton(this);
     close->setObjectName(QStringLiteral("pastMatchesClose"));
+    close->setIcon(shell::kitIcon(shell::KitIcon::close, ink, 20));
+    close->setIconSize(QSize(20, 20));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setAccessibleName(QStringLiteral("Close"));
     close->setFlat(true);
     connect(close, &QPushButton::clicked, this, [this] {
         if (m_overlay) {

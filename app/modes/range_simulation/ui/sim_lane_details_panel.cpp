@@ -9,6 +9,8 @@
 #include "range/lane_tools/ui/lane_shot_list.h"
 #include "range/setup/ui/lane_hardware_dialogs.h"
 #include "shell/shared_formatters.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/kit_icon_button.h"
 #include "training/event_type.h"
 
 #include <QHBoxLayout>
@@ -47,9 +49,10 @@ SimLaneDetailsPanel::SimLaneDetailsPanel(int lane, bool ghost, range::LaneManage
     m_title = new QLabel(QStringLiteral("LANE %1").arg(lane), this);
     m_title->setObjectName(QStringLiteral("simLanePanelTitle"));
     m_title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
-    auto* closeButton = new QPushButton(QStringLiteral("✕"), this);
-    closeButton->setObjectName(QStringLiteral("simLanePanelClose"));
-    closeButton->setFlat(true);
+    // The kit's painted signs: the range machine's fonts draw the cross and lock characters in colour
+    // or as empty boxes.
+    auto* closeButton = shell::kitIconButton(
+        QStringLiteral("simLanePanelClose"), shell::KitIcon::close, QStringLiteral("Close"), this, Qt::white);
     connect(closeButton, &QPushButton::clicked, this, [this] {
         if (m_close) {
             m_close();
@@ -62,9 +65,9 @@ SimLaneDetailsPanel::SimLaneDetailsPanel(int lane, bool ghost, range::LaneManage
     m_shooter
         = addLabel(QStringLiteral("simLanePanelShooter"), QStringLiteral("color: white; font-weight: bold;"));
     m_role = addLabel(QStringLiteral("simLanePanelRole"), QStringLiteral("color: #8b949e;"));
-    m_event = addLabel(QStringLiteral("simLanePanelEvent"), QStringLiteral("color: #c9d1d9;"));
-    m_session = addLabel(QStringLiteral("simLanePanelSession"), QStringLiteral("color: #c9d1d9;"));
-    m_scoring = addLabel(QStringLiteral("simLanePanelScoring"), QStringLiteral("color: #c9d1d9;"));
+    m_event = addLockedLabel(QStringLiteral("simLanePanelEvent"));
+    m_session = addLockedLabel(QStringLiteral("simLanePanelSession"));
+    m_scoring = addLockedLabel(QStringLiteral("simLanePanelScoring"));
     m_scoreTitle = addLabel(
         QStringLiteral("simLanePanelScoreTitle"), QStringLiteral("color: #8b949e; font-weight: bold;"));
     m_count = addLabel(QStringLiteral("simLanePanelCount"), QStringLiteral("color: #8b949e;"));
@@ -132,6 +135,24 @@ QLabel* SimLaneDetailsPanel::addLabel(const QString& name, const QString& style)
     return label;
 }
 
+QLabel* SimLaneDetailsPanel::addLockedLabel(const QString& name)
+{
+    const QColor ink(0xc9, 0xd1, 0xd9);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(6);
+    auto* lock = new QLabel(this);
+    lock->setObjectName(name + QStringLiteral("Lock"));
+    lock->setPixmap(shell::kitIcon(shell::KitIcon::lock, ink, 14).pixmap(14, 14));
+    row->addWidget(lock, 0, Qt::AlignTop);
+    auto* label = new QLabel(this);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(ink.name()));
+    row->addWidget(label, 1);
+    m_column->addLayout(row);
+    return label;
+}
+
 void SimLaneDetailsPanel::rebuild()
 {
     const range::LaneState* state = m_lanes ? m_lanes->lanePointer(m_lane) : nullptr;
@@ -161,12 +182,11 @@ void SimLaneDetailsPanel::rebuild()
     }
     m_shooter->setText(state->shooter ? state->shooter->name : QStringLiteral("No shooter"));
     m_role->setText(m_ghost ? QStringLiteral("Historical competitor") : QStringLiteral("Live player"));
-    const QString lock = QStringLiteral("🔒 ");
-    m_event->setText(lock + QStringLiteral("EVENT  ")
+    m_event->setText(QStringLiteral("EVENT  ")
         + (state->eventType ? training::eventFullName(*state->eventType) : QStringLiteral("—")));
-    m_session->setText(lock + QStringLiteral("SESSION  ")
+    m_session->setText(QStringLiteral("SESSION  ")
         + (state->sessionType ? range::sessionTypeLabel(*state->sessionType) : QStringLiteral("—")));
-    m_scoring->setText(lock + QStringLiteral("SCORING  ")
+    m_scoring->setText(QStringLiteral("SCORING  ")
         + (state->useDecimal ? QStringLiteral("Decimal") : QStringLiteral("Integer")));
     // A ghost lane stays in its registered phase but only ever holds match shots.
     const bool match = m_ghost || state->phase == training::MatchPhase::match;

@@ -44,6 +44,8 @@ public:
 
 private:
     QLabel* addLabel(const QString& name, const QString& style);
+    // A label after the kit's painted lock: a setting the running simulation holds fixed.
+    QLabel* addLockedLabel(const QString& name);
 
     int m_lane;
     bool m_ghost;

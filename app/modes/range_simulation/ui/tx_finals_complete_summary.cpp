@@ -3,6 +3,7 @@
 #include "modes/range_simulation/range_officer_script.h"
 #include "modes/range_simulation/ui/tx_finals_pdf_export.h"
 #include "modes/range_simulation/documents/academy_finals_pdf_service.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 
 #include <QBoxLayout>
@@ -39,8 +40,11 @@ TxFinalsCompleteSummary::TxFinalsCompleteSummary(const range::LaneManager* lanes
     setObjectName(QStringLiteral("txFinalsCompletePanel"));
     auto* outer = new QVBoxLayout(this);
     auto* head = new QHBoxLayout;
-    auto* trophy = new QLabel(QStringLiteral("\U0001F3C6"), this);
-    trophy->setStyleSheet(QStringLiteral("font-size: 28px;"));
+    // The kit's trophy in the title's gold: the range machine's fonts draw the trophy character in
+    // colour or as an empty box.
+    auto* trophy = new QLabel(this);
+    trophy->setObjectName(QStringLiteral("txFinalsCompleteTrophy"));
+    trophy->setPixmap(shell::kitIcon(shell::KitIcon::trophy, QColor(0xff, 0xc1, 0x07), 28).pixmap(28, 28));
     auto* title = new QLabel(officer_lines::finalComplete, this);
     title->setObjectName(QStringLiteral("txFinalsCompleteSummary"));
     title->setStyleSheet(QStringLiteral("font-size: 22px; font-weight: bold; color: #ffc107;"));

@@ -18,6 +18,7 @@
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/kit_icon_button.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/share_sheet.h"
@@ -310,8 +311,10 @@ void TxFinalsLineupScreen::rebuildLanes()
         connect(targetButton, &QPushButton::clicked, this, [this, at] { pickTargetForLane(at); });
         targetRow->addWidget(targetButton, 1);
         if (device) {
-            auto* clear = new QPushButton(QStringLiteral("✕"), card);
-            clear->setObjectName(QStringLiteral("txFinalsClearTarget_%1").arg(at + 1));
+            // The kit's painted cross in white on the dark page: the range machine's fonts draw the
+            // cross character in colour or as an empty box.
+            auto* clear = shell::kitIconButton(QStringLiteral("txFinalsClearTarget_%1").arg(at + 1),
+                shell::KitIcon::close, QStringLiteral("Clear target"), card, Qt::white);
             connect(clear, &QPushButton::clicked, this, [this, at] { setLaneTarget(at, std::nullopt); });
             targetRow->addWidget(clear);
         }
@@ -323,8 +326,8 @@ void TxFinalsLineupScreen::rebuildLanes()
         connect(playerButton, &QPushButton::clicked, this, [this, at] { pickPlayerForLane(at); });
         playerRow->addWidget(playerButton, 1);
         if (player) {
-            auto* clear = new QPushButton(QStringLiteral("✕"), card);
-            clear->setObjectName(QStringLiteral("txFinalsClearPlayer_%1").arg(at + 1));
+            auto* clear = shell::kitIconButton(QStringLiteral("txFinalsClearPlayer_%1").arg(at + 1),
+                shell::KitIcon::close, QStringLiteral("Clear player"), card, Qt::white);
             connect(clear, &QPushButton::clicked, this, [this, at] { setLanePlayer(at, std::nullopt); });
             playerRow->addWidget(clear);
         }

@@ -3,7 +3,9 @@
 
 #include "platform/paths.h"
 #include "range/controller/lane_manager.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QDir>
@@ -79,6 +81,13 @@ private Q_SLOTS:
         TxFinalsCompleteSummary summary(&lanes, summaryEvent());
         summary.setStandings(standings);
         QCOMPARE(summaryLabelText(&summary, QStringLiteral("txFinalsCompleteSummary")), QStringLiteral("FINAL COMPLETE"));
+        // The title's trophy is the kit's painted sign in the title's gold, no picture character.
+        auto* trophy = summary.findChild<QLabel*>(QStringLiteral("txFinalsCompleteTrophy"));
+        QVERIFY(trophy != nullptr && trophy->text().isEmpty());
+        QCOMPARE(trophy->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::trophy, QColor(0xff, 0xc1, 0x07), 28).pixmap(28, 28).toImage());
+        QVERIFY2(test::shownPictureCharacters(summary).isEmpty(),
+            qPrintable(test::shownPictureCharacters(summary).join(QLatin1Char('|'))));
         for (int i = 0; i < chips.size(); ++i) {
             QCOMPARE(summaryLabelText(&summary, QStringLiteral("txFinalsMedalChip_%1").arg(i + 1)), chips[i]);
         }

@@ -4,6 +4,8 @@
 #include "modes/range_simulation/ui/tx_finals_bracket_panel.h"
 #include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
 #include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -116,6 +118,39 @@ private Q_SLOTS:
         QVERIFY(!start->isEnabled());
         QCOMPARE(labelText(&lineup, QStringLiteral("txFinalsReadyLine")), QStringLiteral("1 of 3 real lanes ready"));
         QCOMPARE(labelText(&lineup, QStringLiteral("txFinalsGhostLine")), QStringLiteral("5 ghosts queued"));
+    }
+
+    // A lane's target and player are cleared from the kit's painted crosses, no picture character.
+    void aLanesClearsAreTheKitsCrosses_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<bool>("targetLeft");
+        QTest::addColumn<bool>("playerLeft");
+        QTest::newRow("target") << QStringLiteral("txFinalsClearTarget_1") << false << true;
+        QTest::newRow("player") << QStringLiteral("txFinalsClearPlayer_1") << true << false;
+    }
+
+    void aLanesClearsAreTheKitsCrosses()
+    {
+        QFETCH(QString, button);
+        QFETCH(bool, targetLeft);
+        QFETCH(bool, playerLeft);
+        AcademyCatalogReader reader;
+        const std::optional<AcademyCatalogEvent> seven = reader.findCatalogEvent(QStringLiteral("apm_mc_f7"));
+        QVERIFY(seven.has_value());
+        TxFinalsLineupScreen lineup(*seven, SimulationServices {});
+        lineup.setLaneTarget(0, finalsDevice(QStringLiteral("LANE 3"), QStringLiteral("127.0.0.4")));
+        lineup.setLanePlayer(0, finalsPlayer(QStringLiteral("p1"), QStringLiteral("Ada Quill")));
+        auto* clear = lineup.findChild<QPushButton*>(button);
+        QVERIFY(clear != nullptr);
+        QVERIFY(clear->text().isEmpty());
+        QCOMPARE(clear->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::close, Qt::white, 20).pixmap(20, 20).toImage());
+        QVERIFY2(test::shownPictureCharacters(lineup).isEmpty(),
+            qPrintable(test::shownPictureCharacters(lineup).join(QLatin1Char('|'))));
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QCOMPARE(lineup.laneTargets().at(0).has_value(), targetLeft);
+        QCOMPARE(lineup.lanePlayers().at(0).has_value(), playerLeft);
     }
 
     void thePlayerSheetRefusesFinalistsAndSeatedPlayers()
