@@ -36,6 +36,41 @@ bool usbRelayStarted(RelayRunApp& app, tarvex::range::contest::CompSetupScreen* 
         && app.clickTextInDialog(QStringLiteral("missingPrimaryDialog"), QStringLiteral("Load Anyway"));
 }
 
+// The drive chosen for the competition's backup, and its backup started, as the officer's USB
+// set-up does; with polling the service also watches the drive.
+bool backupOnDrive(RelayRunApp& app, const QString& drive, bool polling = false)
+{
+    auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
+        tarvex::test::registry().lookup<range::UsbBackupService>());
+    if (!usb || !QCoro::waitFor(usb->selectUsbDrive(drive))
+        || !QCoro::waitFor(usb->startCompetitionBackup(app.competition))) {
+        return false;
+    }
+    if (polling) {
+        usb->startDrivePolling();
+    }
+    return true;
+}
+
+// From the wizard to the running relay's dashboard over targets targets; null when a step does not
+// come.
+range::RangeDashboardScreen* relayDashboard(RelayRunApp& app, int targets)
+{
+    tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
+    if (wizard == nullptr
+        || !tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; })
+        || !app.chooseCompetitionAndGroup()
+        || !tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; })
+        || !usbRelayStarted(app, wizard, targets)) {
+        return nullptr;
+    }
+    range::RangeDashboardScreen* dashboard = nullptr;
+    tarvex::test::waitUntil(
+        [&] { return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr; },
+        15000);
+    return dashboard;
+}
+
 } // namespace
 
 class tst_usb_relay_from_start : public QObject
@@ -54,27 +89,10 @@ private Q_SLOTS:
         app.seedCompetition(4);
         const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
-        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
-            tarvex::test::registry().lookup<range::UsbBackupService>());
-        QVERIFY(usb);
-        QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
-        QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
-        usb->startDrivePolling();
+        QVERIFY(backupOnDrive(app, drive, true));
         const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
-
-        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
-        QVERIFY(wizard != nullptr);
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
-        QVERIFY(app.chooseCompetitionAndGroup());
-        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
-        QVERIFY(usbRelayStarted(app, wizard, 4));
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
-            },
-            15000));
+        range::RangeDashboardScreen* dashboard = relayDashboard(app, 4);
+        QVERIFY(dashboard != nullptr);
         std::shared_ptr<range::ControllerService> controller = range::runningControllerService();
         QVERIFY(controller);
 
@@ -147,6 +165,9 @@ private Q_SLOTS:
 
         // The drive pulled: the status says so.
         QVERIFY(QDir(drive).removeRecursively());
+        const auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
+            tarvex::test::registry().lookup<range::UsbBackupService>());
+        QVERIFY(usb);
         QVERIFY(tarvex::test::waitUntil(
             [&] { return usb->usbStatusLine() == QStringLiteral("USB: ⚠ disconnected"); }, 10000));
         QVERIFY(app.waitForSnack(QStringLiteral("USB backup disconnected")));
@@ -163,25 +184,10 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(drive));
         // The tests after this one see the volumes folder: the drive goes with the test.
         const auto unplug = qScopeGuard([drive] { QDir(drive).removeRecursively(); });
-        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
-            tarvex::test::registry().lookup<range::UsbBackupService>());
-        QVERIFY(usb);
-        QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
-        QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
+        QVERIFY(backupOnDrive(app, drive));
         const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
-        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
-        QVERIFY(wizard != nullptr);
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
-        QVERIFY(app.chooseCompetitionAndGroup());
-        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
-        QVERIFY(usbRelayStarted(app, wizard, 2));
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
-            },
-            15000));
+        range::RangeDashboardScreen* dashboard = relayDashboard(app, 2);
+        QVERIFY(dashboard != nullptr);
         auto* tools = dashboard->findChild<QMenu*>(QStringLiteral("relayBarToolsMenu"));
         QVERIFY(tools != nullptr);
         QAction* exportNow = nullptr;
@@ -212,25 +218,10 @@ private Q_SLOTS:
         app.seedCompetition(2);
         const QString drive = m_home->volumesPath() + QStringLiteral("/PEN");
         QVERIFY(QDir().mkpath(drive));
-        auto usb = std::dynamic_pointer_cast<range::usb_backup::UsbBackupService>(
-            tarvex::test::registry().lookup<range::UsbBackupService>());
-        QVERIFY(usb);
-        QVERIFY(QCoro::waitFor(usb->selectUsbDrive(drive)));
-        QVERIFY(QCoro::waitFor(usb->startCompetitionBackup(app.competition)));
+        QVERIFY(backupOnDrive(app, drive));
         const QString folder = drive + QStringLiteral("/Tarvex/") + app.competition.id;
-        tarvex::range::contest::CompSetupScreen* wizard = app.openWizard();
-        QVERIFY(wizard != nullptr);
-        QVERIFY(
-            tarvex::test::waitUntil([&] { return app.find(QStringLiteral("competitionCard")) != nullptr; }));
-        QVERIFY(app.chooseCompetitionAndGroup());
-        QVERIFY(tarvex::test::waitUntil([&] { return wizard->flow().state().currentStep == 2; }));
-        QVERIFY(usbRelayStarted(app, wizard, 2));
-        range::RangeDashboardScreen* dashboard = nullptr;
-        QVERIFY(tarvex::test::waitUntil(
-            [&] {
-                return (dashboard = qobject_cast<range::RangeDashboardScreen*>(app.nav()->top())) != nullptr;
-            },
-            15000));
+        range::RangeDashboardScreen* dashboard = relayDashboard(app, 2);
+        QVERIFY(dashboard != nullptr);
         const auto meta = [&] {
             QFile file(folder + QStringLiteral("/sync_meta.json"));
             return file.open(QIODevice::ReadOnly) ? Json::parse(file.readAll().toStdString(), nullptr, false)
