@@ -35,6 +35,34 @@ QStringList pageTexts(QWidget* page)
     return texts;
 }
 
+// A mode of the Academy launched from a lane for a guest with an air pistol, by the launcher with the
+// application's pages, over a page of the lane's own.
+struct LaunchedMode {
+    explicit LaunchedMode(const QString& key)
+    {
+        modes::registerAcademyModePages(launcher, tarvex::test::registry(), starts, history);
+        navigator.push(below);
+        context.event = training::EventType::airPistol10m;
+        context.athleteName = QStringLiteral("Guest");
+        task.emplace(run(key));
+    }
+    QCoro::Task<> run(QString key) { played = co_await launcher.launch(navigator, context, key); }
+    // The launcher's page is up over the lane's.
+    bool shown()
+    {
+        return tarvex::test::waitUntil([this] { return navigator.top() != below; });
+    }
+
+    modes::AcademyModeLauncher launcher;
+    const historical::LaneHistoricalStarts starts;
+    const historical::ModeHistoryHooks history;
+    shell::Navigator navigator;
+    QWidget* below = new QWidget;
+    lane_display::AcademySessionContext context;
+    std::optional<bool> played;
+    std::optional<QCoro::Task<>> task;
+};
+
 } // namespace
 
 class tst_AcademyModeLauncher : public QObject
@@ -111,20 +139,11 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(bool, available);
         QFETCH(QString, chooserClass);
-        modes::AcademyModeLauncher launcher;
-        const historical::LaneHistoricalStarts starts;
-        const historical::ModeHistoryHooks history;
-        modes::registerAcademyModePages(launcher, tarvex::test::registry(), starts, history);
-        shell::Navigator navigator;
-        QWidget* below = new QWidget;
-        navigator.push(below);
-        lane_display::AcademySessionContext context;
-        context.event = training::EventType::airPistol10m;
-        context.athleteName = QStringLiteral("Guest");
-        std::optional<bool> played;
-        auto run = [&]() -> QCoro::Task<> { played = co_await launcher.launch(navigator, context, key); };
-        QCoro::Task<> task = run();
-        QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != below; }));
+        LaunchedMode mode(key);
+        QVERIFY(mode.shown());
+        shell::Navigator& navigator = mode.navigator;
+        const lane_display::AcademySessionContext& context = mode.context;
+        const std::optional<bool>& played = mode.played;
         QCOMPARE(QString::fromLatin1(navigator.top()->metaObject()->className()) == chooserClass, available);
         QCOMPARE(qobject_cast<shell::NotAvailablePage*>(navigator.top()) != nullptr, !available);
         if (!available) {
@@ -160,20 +179,11 @@ private Q_SLOTS:
         QFETCH(QString, key);
         QFETCH(QString, prefix);
         QFETCH(int, openSign);
-        modes::AcademyModeLauncher launcher;
-        const historical::LaneHistoricalStarts starts;
-        const historical::ModeHistoryHooks history;
-        modes::registerAcademyModePages(launcher, tarvex::test::registry(), starts, history);
-        shell::Navigator navigator;
-        QWidget* below = new QWidget;
-        navigator.push(below);
-        lane_display::AcademySessionContext context;
-        context.event = training::EventType::airPistol10m;
-        context.athleteName = QStringLiteral("Guest");
-        std::optional<bool> played;
-        auto run = [&]() -> QCoro::Task<> { played = co_await launcher.launch(navigator, context, key); };
-        QCoro::Task<> task = run();
-        QVERIFY(tarvex::test::waitUntil([&] { return navigator.top() != below; }));
+        LaunchedMode mode(key);
+        QVERIFY(mode.shown());
+        shell::Navigator& navigator = mode.navigator;
+        const lane_display::AcademySessionContext& context = mode.context;
+        const std::optional<bool>& played = mode.played;
         QWidget* chooser = navigator.top();
         for (const char* stage : { "beginner", "amateur", "pro", "champion" }) {
             QWidget* card = nullptr;
