@@ -14,6 +14,8 @@
 
 #include <memory>
 
+#include <QTimer>
+
 namespace tarvex::lane_display
 {
 
@@ -142,6 +144,19 @@ ConnectionSettingsSheet::~ConnectionSettingsSheet()
     stopFollowingControllers();
 }
 
+void ConnectionSettingsSheet::ownerGone()
+{
+    // The list went with its owner, its listeners with it: nothing is left to remove.
+    m_inputs.controllers = nullptr;
+    // Closed once the owner's teardown is over: hiding now would lay out and draw pieces of the
+    // owner that is being taken apart.
+    QTimer::singleShot(0, this, [this] {
+        if (m_overlay) {
+            m_overlay->dismiss();
+        }
+    });
+}
+
 void ConnectionSettingsSheet::stopFollowingControllers()
 {
     if (m_inputs.controllers != nullptr) {
@@ -211,6 +226,9 @@ QCoro::Task<std::optional<ConnectionSettingsOutcome>> showConnectionSettingsDial
     overlay->surface()->setStyleSheet(QStringLiteral("QWidget#modalSurface { background: transparent; }"));
     overlay->setBarrierDismissible(true);
     auto* sheet = new ConnectionSettingsSheet(std::move(inputs), overlay);
+    // The overlay lies over the window, not inside the screen that opened it: a screen that goes
+    // while its sheet is open takes the sheet's controller list with it.
+    QObject::connect(context, &QObject::destroyed, sheet, [sheet] { sheet->ownerGone(); });
     QObject::connect(overlay, &shell::ModalOverlay::finished, sheet,
         [sheet, outcome](const std::optional<QVariant>& value) {
             if (value) {

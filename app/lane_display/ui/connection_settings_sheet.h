@@ -71,6 +71,9 @@ public:
     // Without a choice nothing; else closes with the choice and the lane field's lane.
     void connectChoice();
     void exitToHome();
+    // The screen that holds the controller list is gone (the list with it): the sheet no longer
+    // follows it and closes.
+    void ownerGone();
 
 private:
     void showChoice();

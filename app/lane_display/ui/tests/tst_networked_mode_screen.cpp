@@ -508,6 +508,35 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return t.shown<ConnectionSettingsSheet>() != nullptr; }));
     }
 
+    // The controller takes the tablet elsewhere while its connection settings are open: the screen
+    // goes, and its sheet (over the window, not inside the screen) closes with it rather than
+    // following a controller list that went with the screen.
+    void aScreenThatGoesClosesItsSettingsSheet()
+    {
+        NetworkedTablet t;
+        t.preferences.setString(QString::fromLatin1(keys::controller), QStringLiteral("ws://127.0.0.1:1"));
+        t.preferences.setString(QString::fromLatin1(keys::lane), QString::number(kScreenLane));
+        t.open();
+        QPushButton* gear = nullptr;
+        QVERIFY(waitUntil([&] {
+            gear = t.window.findChild<QPushButton*>(QStringLiteral("live_gear_button"));
+            return gear != nullptr && gear->isVisible();
+        }));
+        QTest::mouseClick(gear, Qt::LeftButton, {}, gear->rect().center());
+        QPointer<ConnectionSettingsSheet> sheet;
+        QVERIFY(waitUntil([&] { return (sheet = t.shown<ConnectionSettingsSheet>()) != nullptr; }));
+        // The controller's new mode takes the screen's place.
+        QPointer<NetworkedModeScreen> gone(t.screen);
+        t.navigator->replaceAll(new QWidget);
+        t.screen = nullptr;
+        QVERIFY(waitUntil([&] {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            return gone.isNull();
+        }));
+        QVERIFY(waitUntil([&] { return sheet.isNull() || !sheet->isVisible(); }));
+        QCOMPARE(t.shown<ConnectionSettingsSheet>(), nullptr);
+    }
+
     void theSettingsSheetHandsTheLaneToTheConnectAfterClosing()
     {
         LinkedTablet r;
