@@ -79,6 +79,19 @@ private:
         return screen;
     }
 
+    // The officer's PDF action (the card menu's "pdf" or "detailed_pdf") on the air rifle final's card
+    // of the finals list; false when a step does not come.
+    bool askForTheResultPdf(const QString& action = QStringLiteral("pdf"))
+    {
+        FinalsListScreen* screen = openList();
+        QAction* pdf = screen ? cardMenuAction(screen, action) : nullptr;
+        if (pdf == nullptr) {
+            return false;
+        }
+        pdf->trigger();
+        return true;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -132,11 +145,7 @@ private Q_SLOTS:
 
     void theResultPdfIsSavedAndShared()
     {
-        FinalsListScreen* screen = openList();
-        QVERIFY(screen);
-        QAction* pdf = cardMenuAction(screen, QStringLiteral("pdf"));
-        QVERIFY(pdf);
-        pdf->trigger();
+        QVERIFY(askForTheResultPdf());
         QVERIFY(tarvex::test::waitUntil([&] { return m_actions->shared.size() == 1; }));
         const QString path = m_actions->shared.first();
         QCOMPARE(path,
@@ -174,11 +183,7 @@ private Q_SLOTS:
         if (!finalists) {
             m_screens->fx->db->execute(QStringLiteral("DELETE FROM finals_entries"));
         }
-        FinalsListScreen* screen = openList();
-        QVERIFY(screen);
-        QAction* pdf = cardMenuAction(screen, QStringLiteral("pdf"));
-        QVERIFY(pdf);
-        pdf->trigger();
+        QVERIFY(askForTheResultPdf());
         QVERIFY(tarvex::test::waitUntil([&] { return m_actions->shared.size() == 1; }));
         const QString path = m_actions->shared.first();
         QVERIFY(words(tarvex::test::pdfToText(path)).contains(shown));
@@ -189,11 +194,7 @@ private Q_SLOTS:
     void aFinalWithoutItsCompetitionWritesNothing()
     {
         m_screens->fx->db->execute(QStringLiteral("DELETE FROM competitions"));
-        FinalsListScreen* screen = openList();
-        QVERIFY(screen);
-        QAction* pdf = cardMenuAction(screen, QStringLiteral("pdf"));
-        QVERIFY(pdf);
-        pdf->trigger();
+        QVERIFY(askForTheResultPdf());
         QVERIFY(tarvex::test::waitUntil([&] {
             return m_screens->snackText()
                 == QStringLiteral("PDF generation failed: Competition c1 not found for final f1");
@@ -241,11 +242,7 @@ private Q_SLOTS:
                     { "decimalScore", i == 0 ? 10.4 : 9.8 }, { "isInnerTen", 0 }, { "timestamp", 1 + i },
                     { "shotIndex", i } });
         }
-        FinalsListScreen* screen = openList();
-        QVERIFY(screen);
-        QAction* detailed = cardMenuAction(screen, QStringLiteral("detailed_pdf"));
-        QVERIFY(detailed);
-        detailed->trigger();
+        QVERIFY(askForTheResultPdf(QStringLiteral("detailed_pdf")));
         QVERIFY(tarvex::test::waitUntil([&] { return m_actions->shared.size() == 1; }));
         const QString path = m_actions->shared.first();
         QCOMPARE(QFileInfo(path).fileName(),
