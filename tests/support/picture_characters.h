@@ -10,12 +10,13 @@ namespace tarvex::test
 {
 
 // Whether the code point is a picture character (emoji, dingbats, the miscellaneous symbols and
-// arrows, the clockwise circle arrow): the range machine's fonts draw these in the colour face's own
-// colours or as empty boxes, so a screen shows the kit's painted sign instead.
+// arrows, the clockwise circle arrow, the watch, hourglass and media-key signs): the range machine's
+// fonts draw these in the colour face's own colours or as empty boxes, so a screen shows the kit's
+// painted sign instead.
 inline bool isPictureCharacter(char32_t c)
 {
     return (c >= 0x1F300 && c <= 0x1FAFF) || (c >= 0x2600 && c <= 0x27BF) || (c >= 0x2B00 && c <= 0x2BFF)
-        || c == 0x27F3 || c == 0x21EA;
+        || c == 0x27F3 || c == 0x21EA || c == 0x231A || c == 0x231B || (c >= 0x23E9 && c <= 0x23FA);
 }
 
 inline bool holdsPictureCharacter(const QString& text)

@@ -39,10 +39,20 @@ ProfileSessionHistory::ProfileSessionHistory(const SessionsByMode& sessions, con
     setObjectName(QStringLiteral("profileSessionHistory"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto* heading = new QLabel(QStringLiteral("\u23F2  Recent Sessions"), this);
+    // The kit's clock beside the heading: the fonts drew the timer character as a colour picture.
+    auto* headingRow = new QHBoxLayout;
+    headingRow->setSpacing(8);
+    auto* heading = new QLabel(QStringLiteral("Recent Sessions"), this);
     heading->setObjectName(QStringLiteral("recentSessionsHeading"));
     heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
-    column->addWidget(heading);
+    auto* headingSign = new QLabel(this);
+    headingSign->setObjectName(QStringLiteral("recentSessionsSign"));
+    headingSign->setPixmap(
+        shell::kitIcon(shell::KitIcon::history, heading->palette().color(QPalette::WindowText), kBadgeSignSize)
+            .pixmap(kBadgeSignSize, kBadgeSignSize));
+    headingRow->addWidget(headingSign);
+    headingRow->addWidget(heading, 1);
+    column->addLayout(headingRow);
     if (sessions.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("No sessions found"), this);
         none->setObjectName(QStringLiteral("noSessions"));

@@ -461,6 +461,11 @@ private Q_SLOTS:
         const int size = ProfileSessionHistory::kBadgeSignSize;
         QCOMPARE(badge->pixmap().toImage(),
             shell::kitIcon(shell::KitIcon(sign), ink, size).pixmap(size, size).toImage());
+        auto* headingSign = history->findChild<QLabel*>(QStringLiteral("recentSessionsSign"));
+        QVERIFY(headingSign);
+        QVERIFY(!headingSign->pixmap().isNull());
+        QCOMPARE(history->findChild<QLabel*>(QStringLiteral("recentSessionsHeading"))->text(),
+            QStringLiteral("Recent Sessions"));
         QCOMPARE(tarvex::test::shownPictureCharacters(*history), QStringList());
     }
 
