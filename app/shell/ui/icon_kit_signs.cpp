@@ -62,9 +62,9 @@ void sword(QPainter& p, QPointF tip, QPointF guard)
     const QPointF along = (guard - tip) / std::hypot(guard.x() - tip.x(), guard.y() - tip.y());
     const QPointF across(-along.y(), along.x());
     p.drawLine(tip, guard);
-    p.drawLine(guard - across * 2.8, guard + across * 2.8);
-    p.drawLine(guard, guard + along * 3.5);
-    fillCircle(p, guard + along * 4.6, 1.1);
+    p.drawLine(guard - across * 2.6, guard + across * 2.6);
+    p.drawLine(guard, guard + along * 2.6);
+    fillCircle(p, guard + along * 3.5, 0.9);
 }
 
 void paintMediaOrTool(QPainter& p, KitIcon icon)
@@ -123,19 +123,39 @@ void paintMediaOrTool(QPainter& p, KitIcon icon)
         p.drawPath(inner);
         break;
     }
-    case KitIcon::handshake:
-        // Two cuffs, the arms coming in, and the one hand's fingers wrapped over the other's.
-        p.drawLine(QPointF(2.5, 8), QPointF(2.5, 15));
-        p.drawLine(QPointF(21.5, 8), QPointF(21.5, 15));
-        p.drawPolyline(QPolygonF(
-            { QPointF(2.5, 9), QPointF(7, 9), QPointF(10.5, 7), QPointF(14, 7.5), QPointF(21.5, 9) }));
-        p.drawPolyline(QPolygonF({ QPointF(21.5, 14), QPointF(18, 14), QPointF(13, 18.5), QPointF(11, 18),
-            QPointF(6, 14), QPointF(2.5, 14) }));
-        p.drawLine(QPointF(10.5, 7), QPointF(7.5, 11.5));
-        for (const double x : { 9.5, 12.0, 14.5 }) {
-            p.drawLine(QPointF(x, 11.5), QPointF(x + 2, 14));
+    case KitIcon::handshake: {
+        // Two cuffs, the arms coming in from each side, and the clasp between them: the right hand's
+        // fingertips a row of knuckles along its lower edge, the left hand's thumb over its top.
+        QPainterPath cuffs;
+        cuffs.addRoundedRect(QRectF(2, 7, 2.5, 9), 1, 1);
+        cuffs.addRoundedRect(QRectF(19.5, 7, 2.5, 9), 1, 1);
+        fillPath(p, cuffs);
+        const QPointF first(17, 14);
+        const QPointF last(8.5, 18);
+        const QPointF step = (last - first) / 3;
+        const QPointF out = QPointF(-step.y(), step.x()) / std::hypot(step.x(), step.y());
+        QPainterPath clasp;
+        clasp.moveTo(4.5, 9);
+        clasp.lineTo(8, 9);
+        clasp.lineTo(11, 6.5);
+        clasp.lineTo(14.5, 6.5);
+        clasp.lineTo(19.5, 9);
+        clasp.moveTo(19.5, 14);
+        clasp.lineTo(first);
+        for (int tip = 0; tip < 3; ++tip) {
+            const QPointF from = first + step * tip;
+            clasp.quadTo(from + step / 2 - out * 2.2, from + step);
         }
+        clasp.lineTo(6.5, 14);
+        clasp.lineTo(4.5, 14);
+        p.drawPath(clasp);
+        for (int tip = 1; tip < 3; ++tip) {
+            const QPointF at = first + step * tip;
+            p.drawLine(at, at + out * 1.8);
+        }
+        p.drawLine(QPointF(11, 6.5), QPointF(8.5, 11));
         break;
+    }
     case KitIcon::camera:
         p.drawRoundedRect(QRectF(3, 7, 18, 13), 2, 2);
         p.drawPolyline(QPolygonF({ QPointF(8, 7), QPointF(9.5, 4.5), QPointF(14.5, 4.5), QPointF(16, 7) }));
@@ -214,27 +234,27 @@ void paintSymbol(QPainter& p, KitIcon icon)
     }
     case KitIcon::hand: {
         // Four fingers side by side on the palm, the thumb out to the left.
-        const double tops[] = { 5, 3.5, 4, 6 };
+        const double tops[] = { 6, 4, 4.5, 6.5 };
         for (int finger = 0; finger < 4; ++finger) {
-            const double left = 8 + 3 * finger;
+            const double left = 7 + 3.5 * finger;
             const double top = tops[finger];
             QPainterPath outline;
-            outline.moveTo(left, 12);
-            outline.lineTo(left, top + 1.5);
-            outline.arcTo(QRectF(left, top, 3, 3), 180, -180);
-            outline.lineTo(left + 3, 12);
+            outline.moveTo(left, 12.5);
+            outline.lineTo(left, top + 1.75);
+            outline.arcTo(QRectF(left, top, 3.5, 3.5), 180, -180);
+            outline.lineTo(left + 3.5, 12.5);
             p.drawPath(outline);
         }
         QPainterPath palm;
-        palm.moveTo(20, 11.5);
-        palm.lineTo(20, 15.5);
-        palm.cubicTo(20, 19, 17.5, 21.5, 14, 21.5);
+        palm.moveTo(21, 12);
+        palm.lineTo(21, 15);
+        palm.cubicTo(21, 19, 18.5, 21.5, 14.5, 21.5);
         palm.lineTo(12.5, 21.5);
-        palm.cubicTo(10, 21.5, 8.5, 20.5, 7, 18.5);
-        palm.lineTo(3.8, 14.3);
-        palm.arcTo(QRectF(3.5, 11.7, 3, 3), 160, -180);
-        palm.lineTo(8, 15.5);
-        palm.lineTo(8, 11.5);
+        palm.cubicTo(10.5, 21.5, 9.2, 20.8, 8, 19.5);
+        palm.lineTo(3.6, 14.4);
+        palm.cubicTo(2.6, 13.2, 3.8, 11.6, 5.2, 12.4);
+        palm.lineTo(7, 14.5);
+        palm.lineTo(7, 12);
         p.drawPath(palm);
         break;
     }
@@ -279,8 +299,8 @@ void paintSymbol(QPainter& p, KitIcon icon)
             QPointF(21, 19.5), QPointF(3, 19.5) }));
         break;
     case KitIcon::swords:
-        sword(p, QPointF(4, 4), QPointF(14.5, 14.5));
-        sword(p, QPointF(20, 4), QPointF(9.5, 14.5));
+        sword(p, QPointF(3.5, 3.5), QPointF(16, 16));
+        sword(p, QPointF(20.5, 3.5), QPointF(8, 16));
         break;
     case KitIcon::smile:
         p.drawEllipse(QPointF(12, 12), 9.5, 9.5);

@@ -211,6 +211,7 @@ private slots:
     void pauseHasTwoBarsAndMenuThreeRows();
     void onlyTheTickedBoxIsInkedInside();
     void theOpenLockDiffersFromTheLockOnlyInItsShackle();
+    void theOffSignsKeepTheSignTheyStrikeOut();
 };
 
 void tst_IconKit::drawsAsTheSetsDrewIt_data()
@@ -442,6 +443,35 @@ void tst_IconKit::theOpenLockDiffersFromTheLockOnlyInItsShackle()
     QVERIFY(inkedPixels(lock, QRect(31, 15, 2, 3)) > 0);
     QCOMPARE(inkedPixels(unlock, QRect(31, 15, 2, 3)), 0);
     QVERIFY(inkedPixels(unlock, QRect(0, 0, 48, 18)) > 20);
+}
+
+void tst_IconKit::theOffSignsKeepTheSignTheyStrikeOut()
+{
+    // The muted microphone is the microphone with a stroke over it: all of it still inked, and the
+    // stroke's ends beyond it. The silent loudspeaker keeps the loudspeaker and trades its waves for a
+    // cross.
+    const QImage microphone = drawnSign(KitIcon::microphone);
+    const QImage microphoneOff = drawnSign(KitIcon::microphoneOff);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            QVERIFY2(qAlpha(microphoneOff.pixel(x, y)) >= qAlpha(microphone.pixel(x, y)),
+                qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+    for (const QPoint end : { QPoint(6, 6), QPoint(41, 41) }) {
+        QCOMPARE(qAlpha(microphone.pixel(end)), 0);
+        QVERIFY(qAlpha(microphoneOff.pixel(end)) > 128);
+    }
+    const QImage speaker = drawnSign(KitIcon::speaker);
+    const QImage speakerOff = drawnSign(KitIcon::speakerOff);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 27; ++x) {
+            QCOMPARE(qAlpha(speakerOff.pixel(x, y)), qAlpha(speaker.pixel(x, y)));
+        }
+    }
+    QVERIFY(qAlpha(speaker.pixel(35, 15)) > 0);
+    QCOMPARE(qAlpha(speakerOff.pixel(35, 15)), 0);
+    QVERIFY(inkedPixels(speakerOff, QRect(27, 0, 21, 48)) > 20);
 }
 
 TARVEX_TEST_MAIN(tst_IconKit)
