@@ -450,6 +450,16 @@ private Q_SLOTS:
         QCOMPARE(selected->text(), QStringLiteral("Selected: Hall A (127.0.0.2)"));
         auto* connectButton = sheet->findChild<QPushButton*>(QStringLiteral("connectionSettingsConnect"));
         QCOMPARE(connectButton->property("label").toString(), QStringLiteral("Connect to lane"));
+        // The kit's plug before the words, and the house before Exit to Home: the tablet's fonts drew
+        // the plug character in colour or as an empty box.
+        QCOMPARE(connectButton->text(), QStringLiteral("Connect to lane"));
+        QCOMPARE(connectButton->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::plug));
+        QVERIFY(!connectButton->icon().isNull());
+        auto* exitButton = sheet->findChild<QPushButton*>(QStringLiteral("connectionSettingsExit"));
+        QCOMPARE(exitButton->text(), QStringLiteral("Exit to Home"));
+        QCOMPARE(exitButton->property("sign").toInt(), static_cast<int>(tarvex::shell::KitIcon::house));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*sheet).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*sheet).join(QLatin1Char('|'))));
         QVERIFY(connects.empty());
 
         laneField->setText(QStringLiteral(" 5 "));
