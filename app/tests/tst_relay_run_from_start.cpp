@@ -1076,6 +1076,23 @@ private Q_SLOTS:
         QVERIFY(app.click(QStringLiteral("selectAllButton")));
         QVERIFY(app.click(QStringLiteral("connectButton")));
         QVERIFY(app.waitForSnack(QStringLiteral("Connected 2 targets")));
+        // The players count stands under the kit's people and each connected target carries the kit's
+        // green check: the range machine's fonts drew their picture characters in colour or as boxes.
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visibleCount(wizard, QStringLiteral("playersHeaderSign")) == 1; }));
+        const QList<QLabel*> people = visible<QLabel>(wizard, QStringLiteral("playersHeaderSign"));
+        QCOMPARE(people.first()->property("sign").toInt(), int(KitIcon::groups));
+        QVERIFY(visible<QLabel>(wizard, QStringLiteral("playersHeader"))
+                    .value(0)
+                    ->text()
+                    .startsWith(QStringLiteral("2 players registered for ")));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return visibleCount(wizard, QStringLiteral("targetConnectedSign")) == 2; }));
+        QCOMPARE(
+            visible<QLabel>(wizard, QStringLiteral("targetConnectedSign")).first()->property("sign").toInt(),
+            int(KitIcon::check));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*wizard).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*wizard).join(QLatin1Char('|'))));
         QVERIFY(app.click(QStringLiteral("testLedButton")));
         QVERIFY(app.click(QStringLiteral("testPaperButton")));
         for (int lane = 1; lane <= 2; ++lane) {
