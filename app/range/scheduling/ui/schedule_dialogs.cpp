@@ -3,6 +3,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
@@ -49,6 +50,20 @@ QPushButton* scheduleDialogButton(const QString& text, const QString& name, QWid
     button->setObjectName(name);
     button->setFlat(true);
     return button;
+}
+
+// The kit's sign on a button of the dialog, in ink and, closed, in the grey of its closed words:
+// the range machine's fonts draw the lightning and eye characters in colour or as empty boxes.
+void showDialogButtonSign(
+    QPushButton* button, shell::KitIcon sign, const QColor& ink, const QColor& closedInk)
+{
+    const int side = 18;
+    QIcon icon;
+    icon.addPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side), QIcon::Normal);
+    icon.addPixmap(shell::kitIcon(sign, closedInk, side).pixmap(side, side), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(side, side));
+    button->setProperty("sign", static_cast<int>(sign));
 }
 
 QLineEdit* scheduleField(const QString& text, const QString& name, QWidget* parent)
@@ -220,7 +235,16 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
         content->setFixedWidth(420);
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(scheduleDialogTitle(QStringLiteral("\u26A1 Quick Schedule"), content));
+        auto* heading = new QHBoxLayout;
+        heading->setSpacing(8);
+        auto* bolt = new QLabel(content);
+        bolt->setObjectName(QStringLiteral("dialogTitleSign"));
+        bolt->setPixmap(
+            shell::kitIcon(shell::KitIcon::lightning, shell::appDialogColours::primary, 22).pixmap(22, 22));
+        bolt->setProperty("sign", static_cast<int>(shell::KitIcon::lightning));
+        heading->addWidget(bolt);
+        heading->addWidget(scheduleDialogTitle(QStringLiteral("Quick Schedule"), content), 1);
+        layout->addLayout(heading);
         auto* summary = new QLabel(QStringLiteral("%1 days, %2 event groups, %3 players")
                                        .arg(dayCount)
                                        .arg(groups.size())
@@ -270,9 +294,14 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
         (settings.continuousNumbering ? continuous : perDayChip)->setChecked(true);
         numbering->addStretch(1);
         layout->addLayout(numbering);
-        auto* preview = new QPushButton(QStringLiteral("\U0001F441 PREVIEW"), content);
+        auto* preview = new QPushButton(QStringLiteral("PREVIEW"), content);
         preview->setObjectName(QStringLiteral("previewButton"));
         preview->setProperty("outlined", true);
+        // A filled button on the dialog's gold face: the eye in its words' ink as it reads there.
+        const shell::ColorScheme scheme = shell::appDialogScheme();
+        showDialogButtonSign(preview, shell::KitIcon::eye,
+            shell::readableInkOn(scheme.onPrimary, scheme.primary),
+            shell::disabledTextOn(scheme.surfaceVariant));
         layout->addWidget(preview);
         auto* box = new QLabel(content);
         box->setObjectName(QStringLiteral("previewBox"));
@@ -284,8 +313,11 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
         buttons->addStretch(1);
         auto* cancel
             = scheduleDialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), content);
-        auto* generate = scheduleDialogButton(
-            QStringLiteral("\u26A1 GENERATE"), QStringLiteral("generateButton"), content);
+        auto* generate
+            = scheduleDialogButton(QStringLiteral("GENERATE"), QStringLiteral("generateButton"), content);
+        // The dialog's text button: the gold of its words, and their grey while it is closed.
+        showDialogButtonSign(generate, shell::KitIcon::lightning, shell::appDialogColours::textButton,
+            shell::appDialogColours::onSurfaceVariant);
         generate->setEnabled(false);
         buttons->addWidget(cancel);
         buttons->addWidget(generate);
