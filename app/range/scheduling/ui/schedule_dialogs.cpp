@@ -103,13 +103,35 @@ void ScheduleTappableFrame::mouseReleaseEvent(QMouseEvent* event)
     QFrame::mouseReleaseEvent(event);
 }
 
-QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout)
+QHBoxLayout* scheduleDialogHeading(const QString& title, std::optional<shell::KitIcon> sign, QWidget* content)
+{
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    if (sign) {
+        auto* mark = new QLabel(content);
+        mark->setObjectName(QStringLiteral("dialogTitleSign"));
+        mark->setPixmap(shell::kitIcon(*sign, shell::appDialogColours::primary, 22).pixmap(22, 22));
+        mark->setProperty("sign", static_cast<int>(*sign));
+        heading->addWidget(mark);
+    }
+    heading->addWidget(scheduleDialogTitle(title, content), 1);
+    return heading;
+}
+
+void showScheduleTextButtonSign(QPushButton* button, shell::KitIcon sign)
+{
+    showDialogButtonSign(
+        button, sign, shell::appDialogColours::textButton, shell::appDialogColours::onSurfaceVariant);
+}
+
+QWidget* scheduleDialogContent(
+    const QString& name, const QString& title, QVBoxLayout*& layout, std::optional<shell::KitIcon> sign)
 {
     auto* content = new QWidget;
     content->setObjectName(name);
     layout = new QVBoxLayout(content);
     layout->setContentsMargins(24, 24, 24, 16);
-    layout->addWidget(scheduleDialogTitle(title, content));
+    layout->addLayout(scheduleDialogHeading(title, sign, content));
     return content;
 }
 
@@ -235,16 +257,8 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
         content->setFixedWidth(420);
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(24, 24, 24, 16);
-        auto* heading = new QHBoxLayout;
-        heading->setSpacing(8);
-        auto* bolt = new QLabel(content);
-        bolt->setObjectName(QStringLiteral("dialogTitleSign"));
-        bolt->setPixmap(
-            shell::kitIcon(shell::KitIcon::lightning, shell::appDialogColours::primary, 22).pixmap(22, 22));
-        bolt->setProperty("sign", static_cast<int>(shell::KitIcon::lightning));
-        heading->addWidget(bolt);
-        heading->addWidget(scheduleDialogTitle(QStringLiteral("Quick Schedule"), content), 1);
-        layout->addLayout(heading);
+        layout->addLayout(
+            scheduleDialogHeading(QStringLiteral("Quick Schedule"), shell::KitIcon::lightning, content));
         auto* summary = new QLabel(QStringLiteral("%1 days, %2 event groups, %3 players")
                                        .arg(dayCount)
                                        .arg(groups.size())
@@ -315,9 +329,7 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
             = scheduleDialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), content);
         auto* generate
             = scheduleDialogButton(QStringLiteral("GENERATE"), QStringLiteral("generateButton"), content);
-        // The dialog's text button: the gold of its words, and their grey while it is closed.
-        showDialogButtonSign(generate, shell::KitIcon::lightning, shell::appDialogColours::textButton,
-            shell::appDialogColours::onSurfaceVariant);
+        showScheduleTextButtonSign(generate, shell::KitIcon::lightning);
         generate->setEnabled(false);
         buttons->addWidget(cancel);
         buttons->addWidget(generate);

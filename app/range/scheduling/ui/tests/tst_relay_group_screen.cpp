@@ -3,8 +3,11 @@
 #include "range/scheduling/ui/relay_setup_screen.h"
 #include "scheduling_window.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include <QScopeGuard>
 
 #include <QAction>
@@ -466,6 +469,28 @@ private Q_SLOTS:
         QVERIFY(w.click("shuffleButton"));
         QVERIFY(w.find<QRadioButton>("distributeDistrict")->isChecked());
         w.find<QRadioButton>("distributeClub")->click();
+        // The dialog's title and its SHUFFLE are led by the kit's crossed arrows in the dialog's gold.
+        {
+            const auto argb = [](const QPixmap& pixmap) {
+                return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            };
+            QWidget* dialog = w.find<QWidget>("shufflePlayersDialog");
+            QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(), QStringLiteral("Shuffle Players"));
+            auto* sign = dialog->findChild<QLabel*>("dialogTitleSign");
+            QVERIFY(sign != nullptr);
+            QCOMPARE(sign->property("sign").toInt(), int(shell::KitIcon::shuffle));
+            QCOMPARE(argb(sign->pixmap()),
+                argb(shell::kitIcon(shell::KitIcon::shuffle, shell::appDialogColours::primary, 22)
+                         .pixmap(22, 22)));
+            auto* shuffle = dialog->findChild<QPushButton*>("shuffleButton");
+            QCOMPARE(shuffle->text(), QStringLiteral("SHUFFLE"));
+            QCOMPARE(shuffle->property("sign").toInt(), int(shell::KitIcon::shuffle));
+            QCOMPARE(argb(shuffle->icon().pixmap(QSize(18, 18))),
+                argb(shell::kitIcon(shell::KitIcon::shuffle, shell::appDialogColours::textButton, 18)
+                         .pixmap(18, 18)));
+            QVERIFY2(tarvex::test::shownPictureCharacters(*dialog).isEmpty(),
+                qPrintable(tarvex::test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
+        }
         w.find<QWidget>("shufflePlayersDialog")->findChild<QPushButton*>("shuffleButton")->click();
         QCOMPARE(w.snack(), QStringLiteral("Shuffled 4 players across pending relays"));
         QCOMPARE(f.count("player_assignments"), 4);
