@@ -167,7 +167,11 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
     QFrame* card = plannerCard(QStringLiteral("dayCard%1").arg(day.dayNumber), m_board);
     auto* layout = new QVBoxLayout(card);
     auto* header = new QHBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("\U0001F4C5 Day %1  %2  %3 relays")
+    // The kit's painted calendar leads the day: the range machine's fonts draw the calendar character
+    // in colour or as an empty box.
+    header->addWidget(makeSignLabel(
+        QStringLiteral("dayHeadingSign"), shell::KitIcon::calendar, card, 16, shell::palette::text));
+    auto* heading = new QLabel(QStringLiteral("Day %1  %2  %3 relays")
                                    .arg(day.dayNumber)
                                    .arg(plannerDayLabel(day.date))
                                    .arg(day.slotList.size()),

@@ -50,16 +50,6 @@ struct PlannerWindow : SchedulingWindow {
     DayPlannerScreen* planner = nullptr;
 };
 
-QImage argb(const QPixmap& pixmap)
-{
-    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
-}
-
-QImage kitImage(shell::KitIcon sign, const QColor& ink, int side)
-{
-    return argb(shell::kitIcon(sign, ink, side).pixmap(side, side));
-}
-
 // Whether the coverage card's header leads with the kit's sign in the header's colour.
 bool coverageSignIs(PlannerWindow& w, shell::KitIcon sign, const QColor& ink)
 {
@@ -135,6 +125,15 @@ private Q_SLOTS:
         w.click("addDayButton");
         QVERIFY(waitUntil([&] { return w.texts("dayHeading").size() == 4; }));
         QVERIFY(w.texts("dayHeading").last().contains(QStringLiteral("Day 4  10 Mar, Mon")));
+        // Each day's heading leads with the kit's calendar, and no picture character is left on the board.
+        QVERIFY(waitUntil([&] { return w.shown<QLabel>(QStringLiteral("dayHeadingSign")).size() == 4; }));
+        for (QLabel* sign : w.shown<QLabel>(QStringLiteral("dayHeadingSign"))) {
+            QCOMPARE(sign->property("sign").toInt(), int(shell::KitIcon::calendar));
+            QCOMPARE(argb(sign->pixmap()), kitImage(shell::KitIcon::calendar, shell::palette::text, 16));
+        }
+        QCOMPARE(w.texts("dayHeading").first(), QStringLiteral("Day 1  7 Mar, Fri  0 relays"));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.planner).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.planner).join(QLatin1Char('|'))));
     }
 
     // Releasing or hiding the schedule starts the write and says what the public webapp now shows.
@@ -262,6 +261,8 @@ private Q_SLOTS:
         choose(1, 1);
         QCOMPARE(w.texts("coverageHeader"), QStringList { "All Players Covered" });
         QVERIFY(coverageSignIs(w, shell::KitIcon::check, shell::palette::success));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.planner).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.planner).join(QLatin1Char('|'))));
         w.click("autoFillAction");
         QCOMPARE(w.snack(), QStringLiteral("Assigned 45 players to 3 relays"));
         QCOMPARE(w.texts("slotBadge"), (QStringList { "20/20", "20/20", "5/20" }));
