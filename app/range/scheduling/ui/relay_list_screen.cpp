@@ -50,7 +50,8 @@ QPushButton* listButton(const QString& text, const QString& name, const QColor& 
 }
 
 // A card's action with the kit's sign in the caption's colour before its caption: the range
-// machine's fonts draw the pencil and lock characters in colour or as empty boxes.
+// machine's fonts draw the pencil and lock characters in colour or as empty boxes, and the play
+// sign stands beside them drawn the same way.
 QPushButton* listSignButton(
     shell::KitIcon sign, const QString& text, const QString& name, const QColor& colour, QWidget* parent)
 {
@@ -288,8 +289,8 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
         connect(unlock, &QPushButton::clicked, this, [this, row] { toggleRelayLock(row, false); });
         actions->addWidget(unlock);
     } else if (row.status == competition::RelayStatus::pending) {
-        QPushButton* start = listButton(
-            QStringLiteral("\u25B6 Start"), QStringLiteral("startButton"), shell::palette::success, card);
+        QPushButton* start = listSignButton(shell::KitIcon::play, QStringLiteral("Start"),
+            QStringLiteral("startButton"), shell::palette::success, card);
         connect(start, &QPushButton::clicked, this, [this, row] { openRelayRun(row); });
         actions->addWidget(start);
         QPushButton* edit = listSignButton(

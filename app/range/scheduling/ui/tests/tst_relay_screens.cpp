@@ -327,6 +327,15 @@ private Q_SLOTS:
             QCOMPARE(image(action->icon().pixmap(16, 16)),
                 image(shell::kitIcon(shell::KitIcon(buttonSign), buttonInk, 16).pixmap(16, 16)));
         }
+        // A pending relay's Start leads with the kit's green play sign, as Edit with its pencil.
+        if (RelayStatus(status) == RelayStatus::pending) {
+            auto* start = card->findChild<QPushButton*>(QStringLiteral("startButton"));
+            QVERIFY(start != nullptr);
+            QCOMPARE(start->text(), QStringLiteral("Start"));
+            QCOMPARE(start->property("sign").toInt(), int(shell::KitIcon::play));
+            QCOMPARE(image(start->icon().pixmap(16, 16)),
+                image(shell::kitIcon(shell::KitIcon::play, shell::palette::success, 16).pixmap(16, 16)));
+        }
         QVERIFY2(tarvex::test::shownPictureCharacters(*w.relays).isEmpty(),
             qPrintable(tarvex::test::shownPictureCharacters(*w.relays).join(QLatin1Char('|'))));
     }
