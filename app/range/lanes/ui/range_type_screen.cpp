@@ -121,6 +121,8 @@ RangeTypeCard::RangeTypeCard(
     m_selected = new QWidget(this);
     m_selected->setObjectName(QStringLiteral("rangeTypeSelectedRow"));
     m_selected->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The row lies on the card's tint: the theme's sheet would give a bare widget the page's face.
+    m_selected->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* selectedLine = new QHBoxLayout(m_selected);
     selectedLine->setContentsMargins(0, 0, 0, 0);
     selectedLine->setSpacing(6);

@@ -247,6 +247,14 @@ private Q_SLOTS:
                 .convertToFormat(QImage::Format_ARGB32));
         QCOMPARE(chosen->findChild<QLabel*>(QStringLiteral("rangeTypeSelected"))->text(),
             QStringLiteral("Selected"));
+        // The check's row lies on the card's tint, with no face of its own: beside the words the
+        // card shows as it does above them.
+        auto* row = chosen->findChild<QWidget*>(QStringLiteral("rangeTypeSelectedRow"));
+        QVERIFY(row != nullptr && row->isVisible());
+        const QImage card = chosen->grab().toImage();
+        const QPoint beside = row->mapTo(chosen, QPoint(2, row->height() / 2)) * card.devicePixelRatio();
+        const QPoint above = row->mapTo(chosen, QPoint(2, -4)) * card.devicePixelRatio();
+        QCOMPARE(card.pixelColor(beside), card.pixelColor(above));
         QVERIFY2(tarvex::test::shownPictureCharacters(*f.screen()).isEmpty(),
             qPrintable(tarvex::test::shownPictureCharacters(*f.screen()).join(QLatin1Char('|'))));
     }
