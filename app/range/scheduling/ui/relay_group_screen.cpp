@@ -88,24 +88,6 @@ QLabel* groupLabel(const QString& text, const QString& name, QWidget* parent)
     return label;
 }
 
-// The kit's sign on a button left on the theme's orange face, in the ink of its words there and in
-// the grey of a closed one's: the range machine's fonts draw picture characters in colour or as
-// empty boxes.
-void showFilledButtonSign(QPushButton* button, shell::KitIcon sign)
-{
-    const int side = 18;
-    QIcon icon;
-    icon.addPixmap(
-        shell::kitIcon(sign, shell::readableTextOn(shell::palette::primary), side).pixmap(side, side),
-        QIcon::Normal);
-    icon.addPixmap(
-        shell::kitIcon(sign, shell::disabledTextOn(shell::palette::border), side).pixmap(side, side),
-        QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(QSize(side, side));
-    button->setProperty("sign", static_cast<int>(sign));
-}
-
 QString relaySubtitle(const competition::Relay& relay, int shooters)
 {
     QString text
@@ -275,7 +257,9 @@ QWidget* RelayGroupScreen::emptyState()
     layout->addWidget(line, 0, Qt::AlignCenter);
     auto* create = new QPushButton(QStringLiteral("Auto-Create Relays"), box);
     create->setObjectName(QStringLiteral("autoCreateButton"));
-    showFilledButtonSign(create, shell::KitIcon::stars);
+    // The kit's stars on the theme's orange face, in the ink of the words there or the closed grey.
+    showScheduleButtonSign(create, shell::KitIcon::stars, shell::readableTextOn(shell::palette::primary),
+        shell::disabledTextOn(shell::palette::border));
     create->setEnabled(!m_board->players().isEmpty());
     connect(create, &QPushButton::clicked, this, [this] { autoAssignPlayers(); });
     layout->addWidget(create, 0, Qt::AlignCenter);
@@ -498,7 +482,8 @@ QWidget* RelayGroupScreen::relayCard(const competition::Relay& relay)
             groupLabel(QStringLiteral("No players assigned"), QStringLiteral("noPlayersAssigned"), body));
         auto* add = new QPushButton(QStringLiteral("Add Player"), body);
         add->setObjectName(QStringLiteral("addPlayerButton"));
-        showFilledButtonSign(add, shell::KitIcon::personAdd);
+        showScheduleButtonSign(add, shell::KitIcon::personAdd, shell::readableTextOn(shell::palette::primary),
+            shell::disabledTextOn(shell::palette::border));
         connect(add, &QPushButton::clicked, this, [this, relay] { addPlayerToRelay(relay); });
         bodyLayout->addWidget(add, 0, Qt::AlignLeft);
     } else {

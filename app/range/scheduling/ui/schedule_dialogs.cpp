@@ -52,20 +52,6 @@ QPushButton* scheduleDialogButton(const QString& text, const QString& name, QWid
     return button;
 }
 
-// The kit's sign on a button of the dialog, in ink and, closed, in the grey of its closed words:
-// the range machine's fonts draw the lightning and eye characters in colour or as empty boxes.
-void showDialogButtonSign(
-    QPushButton* button, shell::KitIcon sign, const QColor& ink, const QColor& closedInk)
-{
-    const int side = 18;
-    QIcon icon;
-    icon.addPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side), QIcon::Normal);
-    icon.addPixmap(shell::kitIcon(sign, closedInk, side).pixmap(side, side), QIcon::Disabled);
-    button->setIcon(icon);
-    button->setIconSize(QSize(side, side));
-    button->setProperty("sign", static_cast<int>(sign));
-}
-
 QLineEdit* scheduleField(const QString& text, const QString& name, QWidget* parent)
 {
     auto* field = new QLineEdit(text, parent);
@@ -118,9 +104,21 @@ QHBoxLayout* scheduleDialogHeading(const QString& title, std::optional<shell::Ki
     return heading;
 }
 
+void showScheduleButtonSign(
+    QPushButton* button, shell::KitIcon sign, const QColor& ink, const QColor& closedInk)
+{
+    const int side = 18;
+    QIcon icon;
+    icon.addPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side), QIcon::Normal);
+    icon.addPixmap(shell::kitIcon(sign, closedInk, side).pixmap(side, side), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(side, side));
+    button->setProperty("sign", static_cast<int>(sign));
+}
+
 void showScheduleTextButtonSign(QPushButton* button, shell::KitIcon sign)
 {
-    showDialogButtonSign(
+    showScheduleButtonSign(
         button, sign, shell::appDialogColours::textButton, shell::appDialogColours::onSurfaceVariant);
 }
 
@@ -313,7 +311,7 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
         preview->setProperty("outlined", true);
         // A filled button on the dialog's gold face: the eye in its words' ink as it reads there.
         const shell::ColorScheme scheme = shell::appDialogScheme();
-        showDialogButtonSign(preview, shell::KitIcon::eye,
+        showScheduleButtonSign(preview, shell::KitIcon::eye,
             shell::readableInkOn(scheme.onPrimary, scheme.primary),
             shell::disabledTextOn(scheme.surfaceVariant));
         layout->addWidget(preview);
