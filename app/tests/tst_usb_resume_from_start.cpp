@@ -458,6 +458,16 @@ private Q_SLOTS:
                 .startsWith(QStringLiteral("This competition exists on this device\n"));
         }));
         QVERIFY(resumeSignIs(screen, QStringLiteral("usbIcon"), KitIcon::save, Qt::white, 56));
+        // RESUME COMPETITION leads with the kit's play sign in the ink of its words on the orange face.
+        QPushButton* resume = resumeShownButton(screen, QStringLiteral("resumeButton"));
+        QVERIFY(resume != nullptr);
+        QCOMPARE(resume->text(), QStringLiteral("RESUME COMPETITION"));
+        QCOMPARE(resume->property("sign").toInt(), int(KitIcon::play));
+        QCOMPARE(resume->icon().pixmap(18, 18).toImage().convertToFormat(QImage::Format_ARGB32),
+            kitIcon(KitIcon::play, readableTextOn(palette::primary), 18)
+                .pixmap(18, 18)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
         QVERIFY(resumeSignIs(
             screen, QStringLiteral("existsWarningSign"), KitIcon::warning, QColor(0xFF, 0x98, 0x00), 20));
         QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),

@@ -159,8 +159,13 @@ QWidget* RelaySetupScreen::readyCard()
     card->setStyleSheet(
         QStringLiteral("QFrame#readyCard { border: 1px solid %1; }").arg(shell::palette::success.name()));
     auto* layout = new QVBoxLayout(card);
-    layout->addWidget(
-        setupLabel(QStringLiteral("\u25B6 Ready to Shoot"), QStringLiteral("readyTitle"), card));
+    // The kit's play sign in the card's green leads its title, as it leads every start.
+    auto* title = new QHBoxLayout;
+    title->setSpacing(6);
+    title->addWidget(makeSignLabel(
+        QStringLiteral("readyTitleSign"), shell::KitIcon::play, card, 16, shell::palette::success));
+    title->addWidget(setupLabel(QStringLiteral("Ready to Shoot"), QStringLiteral("readyTitle"), card), 1);
+    layout->addLayout(title);
     QLabel* line = setupLabel(QStringLiteral("%1 relays · %2 players assigned")
                                   .arg(m_setup->totalRelays())
                                   .arg(m_setup->totalAssigned()),

@@ -56,13 +56,12 @@ QList<int> ascending(const QSet<int>& lanes)
     return sorted;
 }
 
-// The apply button's kit sign, its check or its hourglass while the settings go out, in the ink
-// that reads on the theme's orange face and on the grey one of a closed button: the range
-// machine's fonts draw the check and hourglass characters in colour or as empty boxes.
-void showApplySign(QPushButton* button, bool applying)
+// The kit's sign on a button left on the theme's orange face, in the ink of its words there and in
+// the grey of a closed button's: the range machine's fonts draw the check and hourglass characters
+// in colour or as empty boxes.
+void showButtonSign(QPushButton* button, shell::KitIcon sign)
 {
     const int side = 18;
-    const shell::KitIcon sign = applying ? shell::KitIcon::hourglass : shell::KitIcon::check;
     QIcon icon;
     icon.addPixmap(
         shell::kitIcon(sign, shell::readableTextOn(shell::palette::primary), side).pixmap(side, side),
@@ -190,8 +189,9 @@ void MotorDialog::buildScreen()
     layout->addWidget(m_scopeChooser);
 
     auto* actions = new QHBoxLayout;
-    auto* test = new QPushButton(QStringLiteral("\u25B6 TEST"), this);
+    auto* test = new QPushButton(QStringLiteral("TEST"), this);
     test->setObjectName(QStringLiteral("motorTest"));
+    showButtonSign(test, shell::KitIcon::play);
     connect(test, &QPushButton::clicked, this, &MotorDialog::sendPaperTest);
     auto* cancel = new QPushButton(QStringLiteral("CANCEL"), this);
     cancel->setObjectName(QStringLiteral("motorCancel"));
@@ -232,7 +232,8 @@ void MotorDialog::refresh()
             : scope == ApplyScope::single   ? QStringLiteral("APPLY")
             : scope == ApplyScope::selected ? QStringLiteral("APPLY TO SELECTED")
                                             : QStringLiteral("APPLY TO ALL"));
-    showApplySign(m_apply, m_applying);
+    // Its check, or its hourglass while the settings go out.
+    showButtonSign(m_apply, m_applying ? shell::KitIcon::hourglass : shell::KitIcon::check);
     m_apply->setEnabled(!m_applying && !m_scopeChooser->emptySelection());
 }
 

@@ -209,8 +209,11 @@ void UsbResumeScreen::buildDetails()
             m_actions.leave();
         }
     });
-    auto* resume
-        = resumeButton(QStringLiteral("resumeButton"), QStringLiteral("\u25B6 RESUME COMPETITION"), m_page);
+    auto* resume = resumeButton(QStringLiteral("resumeButton"), QStringLiteral("RESUME COMPETITION"), m_page);
+    // The kit's play sign in the ink of the words on the theme's orange face.
+    resume->setIcon(shell::kitIcon(shell::KitIcon::play, shell::readableTextOn(shell::palette::primary), 18));
+    resume->setIconSize(QSize(18, 18));
+    resume->setProperty("sign", static_cast<int>(shell::KitIcon::play));
     connect(resume, &QPushButton::clicked, this, [this] {
         if (m_actions.resume) {
             m_actions.resume(m_selected);

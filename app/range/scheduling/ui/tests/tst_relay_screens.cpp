@@ -225,6 +225,11 @@ private Q_SLOTS:
         QCOMPARE(warning->property("sign").toInt(), int(shell::KitIcon::warning));
         QCOMPARE(image(warning->pixmap()),
             image(shell::kitIcon(shell::KitIcon::warning, QColor(0xF5, 0xB0, 0x41), 16).pixmap(16, 16)));
+        // The ready card's title leads with the kit's green play sign.
+        QCOMPARE(w.texts("readyTitle"), QStringList { "Ready to Shoot" });
+        QCOMPARE(w.shown<QLabel>("readyTitleSign").size(), 1);
+        QCOMPARE(image(w.shown<QLabel>("readyTitleSign").first()->pixmap()),
+            image(shell::kitIcon(shell::KitIcon::play, shell::palette::success, 16).pixmap(16, 16)));
         QVERIFY2(tarvex::test::shownPictureCharacters(*w.setup).isEmpty(),
             qPrintable(tarvex::test::shownPictureCharacters(*w.setup).join(QLatin1Char('|'))));
     }

@@ -154,6 +154,12 @@ private Q_SLOTS:
         QVERIFY2(tarvex::test::shownPictureCharacters(*dialog).isEmpty(),
             qPrintable(tarvex::test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
 
+        // TEST beside it leads with the kit's play sign in the same ink.
+        auto* test = dialog->findChild<QPushButton*>(QStringLiteral("motorTest"));
+        QCOMPARE(test->text(), QStringLiteral("TEST"));
+        QCOMPARE(test->property("sign").toInt(), int(shell::KitIcon::play));
+        QCOMPARE(image(test->icon().pixmap(QSize(18, 18))),
+            kit(shell::KitIcon::play, shell::readableTextOn(shell::palette::primary), 18));
         // While the settings go out the closed button shows the kit's hourglass alone, in the
         // disabled grey.
         bool seen = false;
