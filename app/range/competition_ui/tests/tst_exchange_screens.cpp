@@ -590,6 +590,20 @@ private Q_SLOTS:
         QCOMPARE(w.dialogText(QStringLiteral("value_registrations")), QStringLiteral("4"));
         QCOMPARE(w.dialogText(QStringLiteral("unmatched")), QStringLiteral("999"));
         QCOMPARE(w.publisher->calls.count(QStringLiteral("pushAllPlayers:c1")), 1);
+        // The summary's title leads with the kit's painted check, in the green that reads on the
+        // dialog's dark face.
+        QWidget* summary = nullptr;
+        for (auto* overlay : w.window.findChildren<shell::ModalOverlay*>()) {
+            if (!overlay->isFinished() && summary == nullptr) {
+                summary = overlay->findChild<QWidget*>(QStringLiteral("importSummaryDialog"));
+            }
+        }
+        QVERIFY(summary != nullptr);
+        auto* check = summary->findChild<QLabel*>(QStringLiteral("checkIcon"));
+        QVERIFY(check != nullptr && check->text().isEmpty() && !check->pixmap().isNull());
+        QCOMPARE(check->property("sign").toInt(), int(shell::KitIcon::check));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*summary).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*summary).join(QLatin1Char('|'))));
 
         w.actions->openFilesAnswers << QStringList { exchangeDataFile(QStringLiteral("bad_latin1.csv")) };
         click(w.dialogButton(QStringLiteral("okButton")));
