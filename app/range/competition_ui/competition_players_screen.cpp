@@ -205,7 +205,7 @@ void CompetitionPlayersScreen::rebuild()
     const QList<competition::CompPlayer> visible = visiblePlayers();
     m_bar->setTitle(m_selectionMode ? QStringLiteral("%1 selected").arg(m_selected.size())
                                     : QStringLiteral("Players - ") + m_competition.name);
-    m_closeSelection->setText(m_selectionMode ? QStringLiteral("\u2715") : QStringLiteral("\u2190"));
+    m_bar->showBackAsClose(m_selectionMode);
     const bool hasPlayers = !m_players.isEmpty();
     m_selectButton->setVisible(!m_selectionMode && hasPlayers);
     m_exportButton->setVisible(!m_selectionMode && hasPlayers);

@@ -215,6 +215,17 @@ void CompetitionTitleBar::setTitle(const QString& title)
     m_title->setFullText(title);
 }
 
+void CompetitionTitleBar::showBackAsClose(bool close)
+{
+    m_back->setText(close ? QString() : QStringLiteral("\u2190"));
+    if (close) {
+        setActionIcon(m_back, shell::KitIcon::close);
+        m_back->setIconSize(QSize(24, 24));
+    } else {
+        m_back->setIcon(QIcon());
+    }
+}
+
 QString CompetitionTitleBar::title() const
 {
     return m_title->fullText();

@@ -141,6 +141,9 @@ public:
     void setTitle(const QString& title);
     QString title() const;
     QToolButton* backButton() const { return m_back; }
+    // The back button as the way out of a selection: the kit's painted close in the bar's ink (the
+    // range machine's fonts draw the cross character in colour or as an empty box), else its arrow.
+    void showBackAsClose(bool close);
     // Adds an action at the right end; the button takes the object name.
     QToolButton* addAction(const QString& objectName, const QString& text, const QString& toolTip);
     // The same with a kit icon in place of a text, in the bar's text colour unless given an ink of

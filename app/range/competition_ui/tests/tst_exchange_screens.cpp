@@ -759,6 +759,56 @@ private Q_SLOTS:
         }
     }
 
+    // While players are picked, the bar's back button closes the picking with the kit's painted cross
+    // in the bar's ink; once closed it is the back arrow again.
+    void aSelectionClosesThroughThePaintedCross_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("players") << "players";
+        QTest::newRow("registrations") << "registrations";
+    }
+
+    void aSelectionClosesThroughThePaintedCross()
+    {
+        QFETCH(QString, where);
+        ExchangeWindow w;
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        auto* hub = w.openHub();
+        QWidget* screen = nullptr;
+        if (where == QStringLiteral("players")) {
+            hub->tapStatCard(QStringLiteral("PLAYERS"));
+            screen = w.topAs<CompetitionPlayersScreen>();
+        } else {
+            click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
+                      ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
+            screen = w.topAs<EventRegistrationsScreen>();
+        }
+        QVERIFY(screen != nullptr);
+        auto* bar = screen->findChild<CompetitionTitleBar*>();
+        QVERIFY(bar != nullptr);
+        QToolButton* select = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            select = screen->findChild<QToolButton*>(QStringLiteral("selectPlayers"));
+            return select != nullptr && select->isVisible();
+        }));
+        QToolButton* back = bar->backButton();
+        QCOMPARE(back->text(), QStringLiteral("\u2190"));
+        click(select);
+        QVERIFY(tarvex::test::waitUntil([&] { return back->text().isEmpty(); }));
+        QCOMPARE(back->icon().pixmap(QSize(24, 24)).toImage(),
+            shell::kitIcon(shell::KitIcon::close, bar->palette().color(QPalette::WindowText), 24)
+                .pixmap(QSize(24, 24))
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*bar).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*bar).join(QLatin1Char('|'))));
+        click(back);
+        QVERIFY(tarvex::test::waitUntil([&] { return back->text() == QStringLiteral("\u2190"); }));
+        QVERIFY(back->icon().isNull());
+        QVERIFY(select->isVisible());
+        QCOMPARE(w.topAs<QWidget>(), screen);
+    }
+
     // A card's own actions are signs too: the event card's edit and its red delete on the hub, a
     // player card's red delete on the entry list.
     void theCardActionsAreReadableIcons_data()
