@@ -4,7 +4,11 @@
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/event_dialogs.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QLabel>
@@ -389,21 +393,22 @@ private Q_SLOTS:
         QCOMPARE(f.publisher->calls.size(), 3);
     }
 
-    // Genders and categories are ticked, more than one at a time: a chosen chip carries a check
-    // mark, and the last one chosen keeps it when tapped.
+    // Genders and categories are ticked, more than one at a time: a chosen chip carries the kit's
+    // painted check (shown here as "[check]"), and the last one chosen keeps it when tapped.
     void theAddDialogTicksChosenGendersAndCategories_data()
     {
         QTest::addColumn<QString>("tap");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("as opened") << QString()
-                                   << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "Junior" };
+                                   << QStringList { "[check] Men", "Women", "[check] Senior", "Junior" };
         QTest::newRow("women added") << "gender_women"
-                                     << QStringList { "\u2713 Men", "\u2713 Women", "\u2713 Senior",
+                                     << QStringList { "[check] Men", "[check] Women", "[check] Senior",
                                             "Junior" };
         QTest::newRow("the only gender kept")
-            << "gender_men" << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "Junior" };
+            << "gender_men" << QStringList { "[check] Men", "Women", "[check] Senior", "Junior" };
         QTest::newRow("junior added")
-            << "category_junior" << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "\u2713 Junior" };
+            << "category_junior"
+            << QStringList { "[check] Men", "Women", "[check] Senior", "[check] Junior" };
     }
 
     void theAddDialogTicksChosenGendersAndCategories()
@@ -418,11 +423,23 @@ private Q_SLOTS:
         if (!tap.isEmpty()) {
             click(dialog->findChild<QPushButton*>(tap));
         }
+        // The check is painted in the words' ink on the chosen chip's orange, where it reads at 4.5 : 1.
+        const QColor ink = shell::readableTextOn(shell::palette::primary);
+        QVERIFY(shell::contrastRatio(ink, shell::palette::primary) >= 4.5);
+        const QImage check = shell::kitIcon(shell::KitIcon::check, ink, 16).pixmap(QSize(16, 16)).toImage();
         QStringList texts;
         for (const char* name : { "gender_men", "gender_women", "category_open", "category_junior" }) {
-            texts << dialog->findChild<QPushButton*>(QString::fromLatin1(name))->text();
+            auto* chip = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+            const bool ticked = !chip->icon().isNull();
+            if (ticked) {
+                QCOMPARE(chip->icon().pixmap(QSize(16, 16)).toImage(), check);
+                QVERIFY(chip->isChecked());
+            }
+            texts << (ticked ? QStringLiteral("[check] ") : QString()) + chip->text();
         }
         QCOMPARE(texts, shown);
+        QVERIFY2(tarvex::test::shownPictureCharacters(*dialog).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
     }
 
     void addDialogLeavesOutExistingCombinationsAndLocksSixtyUnderNr()
