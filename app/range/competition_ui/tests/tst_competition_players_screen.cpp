@@ -2,7 +2,9 @@
 #include "range/competition_ui/comp_player_form_dialog.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QCheckBox>
@@ -410,11 +412,26 @@ private Q_SLOTS:
         QVERIFY(form != nullptr);
         QCOMPARE(form->registeredEventIds().size(), 2);
         QCOMPARE(text(form, QStringLiteral("registrationsCount")), QStringLiteral("2 events"));
-        QCOMPARE(text(form, QStringLiteral("registration_") + rifle.id),
-            QStringLiteral("\u2714 101 AR 10m M Sr ISSF"));
+        QCOMPARE(
+            text(form, QStringLiteral("registration_") + rifle.id), QStringLiteral("101 AR 10m M Sr ISSF"));
+        // A registered event's line leads with the kit's painted check, an open one with its ring.
+        const auto mark = [&](const CompEvent& event) {
+            auto* words = form->findChild<QLabel*>(QStringLiteral("registration_") + event.id);
+            return words == nullptr
+                ? nullptr
+                : words->parentWidget()->findChild<QLabel*>(QStringLiteral("registrationMark"));
+        };
+        QVERIFY(mark(rifle) != nullptr && mark(rifle)->text().isEmpty() && !mark(rifle)->pixmap().isNull());
+        QCOMPARE(mark(rifle)->property("sign").toInt(), int(shell::KitIcon::check));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*form).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*form).join(QLatin1Char('|'))));
         click(form->findChild<QPushButton*>(QStringLiteral("eventType_airRifle10m")));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return !form->isSyncing() && form->registeredEventIds().size() == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return mark(rifle) != nullptr && mark(rifle)->pixmap().isNull(); }));
+        QCOMPARE(mark(rifle)->text(), QStringLiteral("\u25CB"));
+        QCOMPARE(mark(pistol)->property("sign").toInt(), int(shell::KitIcon::check));
         QCOMPARE(f.sql(QStringLiteral("SELECT compEventId FROM comp_registrations")), pistol.id);
         click(f.dialogButton(QStringLiteral("cancelButton")));
         tarvex::test::spinFor(50);
