@@ -701,7 +701,8 @@ private Q_SLOTS:
         };
         auto* start = detail->findChild<QPushButton*>(QStringLiteral("startButton"));
         QVERIFY(start != nullptr);
-        QCOMPARE(start->text(), QStringLiteral("\u2714 ALL RELAYS COMPLETED"));
+        QCOMPARE(start->text(), QStringLiteral("ALL RELAYS COMPLETED"));
+        QVERIFY(!start->icon().isNull());
         QVERIFY(!start->isEnabled());
         QCOMPARE(steps(), (QStringList { "done", "done", "current", "later" }));
         auto* complete = detail->findChild<QPushButton*>(QStringLiteral("completeCompetition"));

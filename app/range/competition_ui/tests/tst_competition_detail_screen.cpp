@@ -118,7 +118,7 @@ private Q_SLOTS:
                                      << "START — Relay 2" << true;
         QTest::newRow("four of four") << 4 << 4 << "4/4"
                                       << "done"
-                                      << "\u2714 ALL RELAYS COMPLETED" << false;
+                                      << "ALL RELAYS COMPLETED" << false;
     }
 
     void relayFiguresAndTheStartButton()
@@ -140,6 +140,16 @@ private Q_SLOTS:
         QCOMPARE(labelIn(screen, QStringLiteral("statCard_relays"), QStringLiteral("statCaption")), caption);
         QCOMPARE(button(screen, QStringLiteral("startButton"))->text(), start);
         QCOMPARE(button(screen, QStringLiteral("startButton"))->isEnabled(), startEnabled);
+        // Once every relay is done, the closed button leads with the kit's painted check, in the
+        // words' ink on the closed face rather than the toolkit's faded copy of it.
+        const QIcon sign = button(screen, QStringLiteral("startButton"))->icon();
+        QCOMPARE(sign.isNull(), startEnabled);
+        if (!startEnabled) {
+            QCOMPARE(sign.pixmap(QSize(18, 18), QIcon::Disabled).toImage(),
+                shell::kitIcon(shell::KitIcon::check, shell::disabledTextOn(shell::palette::border), 18)
+                    .pixmap(QSize(18, 18))
+                    .toImage());
+        }
         QCOMPARE(labelIn(screen, QStringLiteral("statCard_results"), QStringLiteral("statValue")),
             QString::number(completed));
     }
@@ -216,10 +226,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("states");
         QTest::addColumn<bool>("startButton");
-        QTest::newRow("created") << 0 << QStringList { "current", "later", "later", "later" } << false;
-        QTest::newRow("registration") << 1 << QStringList { "done", "current", "later", "later" } << true;
-        QTest::newRow("active") << 2 << QStringList { "done", "done", "current", "later" } << true;
-        QTest::newRow("completed") << 3 << QStringList { "done", "done", "done", "current" } << false;
+        // The steps' circles: the kit's painted check once done, else the step's own sign.
+        QTest::addColumn<QList<int>>("signs");
+        const int check = int(shell::KitIcon::check);
+        const int trophy = int(shell::KitIcon::trophy);
+        QTest::newRow("created") << 0 << QStringList { "current", "later", "later", "later" } << false
+                                 << QList<int> { int(shell::KitIcon::gear), int(shell::KitIcon::person),
+                                        int(shell::KitIcon::table), trophy };
+        QTest::newRow("registration")
+            << 1 << QStringList { "done", "current", "later", "later" } << true
+            << QList<int> { check, int(shell::KitIcon::person), int(shell::KitIcon::table), trophy };
+        QTest::newRow("active") << 2 << QStringList { "done", "done", "current", "later" } << true
+                                << QList<int> { check, check, int(shell::KitIcon::table), trophy };
+        QTest::newRow("completed") << 3 << QStringList { "done", "done", "done", "current" } << false
+                                   << QList<int> { check, check, check, trophy };
     }
 
     void statusStepsFollowTheStatus()
@@ -227,6 +247,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QStringList, states);
         QFETCH(bool, startButton);
+        QFETCH(QList<int>, signs);
         CompetitionUiFixture f;
         const Competition c = storedCompetition(f, static_cast<CompetitionStatus>(status));
         f.event(c.id, training::EventType::airRifle10m);
@@ -236,6 +257,13 @@ private Q_SLOTS:
             shown << screen->findChild<QWidget*>(QString::fromLatin1(name))->property("stepState").toString();
         }
         QCOMPARE(shown, states);
+        QList<int> drawn;
+        for (QLabel* icon : screen->findChild<QWidget*>(QStringLiteral("statusSteps"))
+                                ->findChildren<QLabel*>(QStringLiteral("stepIcon"))) {
+            QVERIFY(icon->text().isEmpty() && !icon->pixmap().isNull());
+            drawn << icon->property("sign").toInt();
+        }
+        QCOMPARE(drawn, signs);
         QCOMPARE(button(screen, QStringLiteral("startButton")) != nullptr, startButton);
         const bool editable = status <= 1;
         QCOMPARE(button(screen, QStringLiteral("editEvent")) != nullptr, editable);
