@@ -270,15 +270,17 @@ QWidget* CompetitionDetailScreen::headerCard(QWidget* parent)
         row->addWidget(logo);
     }
     auto* lines = new QVBoxLayout;
+    // The kit's painted pin, calendar and page: the range machine's fonts draw those characters in
+    // colour or as empty boxes.
     if (m_competition.venue && !m_competition.venue->isEmpty()) {
-        lines->addWidget(makeLabel(
-            QStringLiteral("headerVenue"), QStringLiteral("\U0001F4CD ") + *m_competition.venue, card));
+        lines->addWidget(
+            makeSignedLine(QStringLiteral("headerVenue"), shell::KitIcon::pin, *m_competition.venue, card));
     }
-    lines->addWidget(makeLabel(QStringLiteral("headerDate"),
-        QStringLiteral("\U0001F4C5 ") + formatDayMonthYear(m_competition.startDate), card));
+    lines->addWidget(makeSignedLine(QStringLiteral("headerDate"), shell::KitIcon::calendar,
+        formatDayMonthYear(m_competition.startDate), card));
     if (m_competition.notes && !m_competition.notes->isEmpty()) {
-        lines->addWidget(makeLabel(
-            QStringLiteral("headerNotes"), QStringLiteral("\U0001F4DD ") + *m_competition.notes, card));
+        lines->addWidget(
+            makeSignedLine(QStringLiteral("headerNotes"), shell::KitIcon::page, *m_competition.notes, card));
     }
     lines->addWidget(makeLabel(
         QStringLiteral("headerEvents"), plural(int(m_events.size()), QStringLiteral("event")), card));
@@ -514,8 +516,8 @@ QCoro::Task<> CompetitionDetailScreen::fillCreatedLine(QPointer<QWidget> line)
         delete item->widget();
         delete item;
     }
-    layout->addWidget(makeLabel(QStringLiteral("eventsConfigured"),
-        QStringLiteral("\U0001F4C5 %1 events configured").arg(events.size()), line));
+    layout->addWidget(makeSignedLine(QStringLiteral("eventsConfigured"), shell::KitIcon::calendar,
+        QStringLiteral("%1 events configured").arg(events.size()), line));
     auto* edit = makeButton(QStringLiteral("editEvents"), QStringLiteral("Edit"), line);
     edit->setFlat(true);
     connect(edit, &QPushButton::clicked, this, [this] { openEventSetup(); });

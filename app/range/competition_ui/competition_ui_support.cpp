@@ -19,6 +19,8 @@
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -354,10 +356,30 @@ QLabel* makeSignLabel(
 {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
-    const QColor shown = ink.isValid() ? ink : parent->palette().color(QPalette::PlaceholderText);
+    showSign(label, icon, side, ink);
+    return label;
+}
+
+QWidget* makeSignedLine(const QString& objectName, shell::KitIcon icon, const QString& text, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    QLabel* words = makeLabel(objectName, text, line);
+    const int side = std::max(14, words->fontMetrics().height());
+    row->addWidget(
+        makeSignLabel(objectName + QStringLiteral("Sign"), icon, line, side, shell::palette::text));
+    row->addWidget(words, 1);
+    return line;
+}
+
+void showSign(QLabel* label, shell::KitIcon icon, int side, const QColor& ink)
+{
+    const QColor shown
+        = ink.isValid() ? ink : label->parentWidget()->palette().color(QPalette::PlaceholderText);
     label->setPixmap(shell::kitIcon(icon, shown, side).pixmap(side, side));
     label->setProperty("sign", static_cast<int>(icon));
-    return label;
 }
 
 QPushButton* makeButton(const QString& objectName, const QString& text, QWidget* parent, const QColor& colour)

@@ -203,6 +203,11 @@ QPushButton* makeButton(
 // colour or as empty boxes.
 QLabel* makeSignLabel(
     const QString& objectName, shell::KitIcon icon, QWidget* parent, int side, const QColor& ink = {});
+// A line of words led by the kit's sign in the theme's text colour (a card's venue, its date): the
+// words' label takes the object name, the sign's the same name with "Sign" after it.
+QWidget* makeSignedLine(const QString& objectName, shell::KitIcon icon, const QString& text, QWidget* parent);
+// Draws the kit's sign anew on such a label, for one whose sign follows a state.
+void showSign(QLabel* label, shell::KitIcon icon, int side, const QColor& ink = {});
 // A small flat button showing a kit icon in ink (a card's edit, its red delete); its tooltip names it.
 QPushButton* makeIconButton(const QString& objectName, shell::KitIcon icon, const QString& toolTip,
     QWidget* parent, const QColor& ink);

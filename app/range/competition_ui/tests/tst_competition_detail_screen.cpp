@@ -215,10 +215,57 @@ private Q_SLOTS:
             QStringLiteral("1 event"));
         QVERIFY(tarvex::test::waitUntil([&] {
             return labelIn(screen, QStringLiteral("createdLine"), QStringLiteral("eventsConfigured"))
-                == QStringLiteral("\U0001F4C5 1 events configured");
+                == QStringLiteral("1 events configured");
         }));
+        QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("createdLine"))
+                     ->findChild<QLabel*>(QStringLiteral("eventsConfiguredSign"))
+                     ->property("sign")
+                     .toInt(),
+            int(shell::KitIcon::calendar));
         QCOMPARE(screen->findChild<QPushButton*>(QStringLiteral("registrationLink"))->text(),
             QStringLiteral("0 players registered"));
+    }
+
+    // The header's venue, date and notes lead with the kit's painted pin, calendar and page; the
+    // empty events card shows its painted ball and Close Registration its painted lock in the words'
+    // ink on its green. No label or button of the screen shows a picture character.
+    void theHubsLinesAndActionsDrawTheKitsSigns()
+    {
+        CompetitionUiFixture f;
+        Competition c
+            = newCompetition(QStringLiteral("Spring Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        c.id = QStringLiteral("c1");
+        c.status = CompetitionStatus::registration;
+        c.venue = QStringLiteral("Range Hall");
+        c.notes = QStringLiteral("Bring ear defenders");
+        f.db->insert(QStringLiteral("competitions"), competitionToMap(c));
+        CompetitionDetailScreen* screen = openDetail(f, c);
+        QWidget* header = screen->findChild<QWidget*>(QStringLiteral("headerCard"));
+        QVERIFY(header != nullptr);
+        const QList<std::tuple<QString, QString, shell::KitIcon>> lines {
+            { QStringLiteral("headerVenue"), QStringLiteral("Range Hall"), shell::KitIcon::pin },
+            { QStringLiteral("headerDate"), QStringLiteral("1/3/2026"), shell::KitIcon::calendar },
+            { QStringLiteral("headerNotes"), QStringLiteral("Bring ear defenders"), shell::KitIcon::page },
+        };
+        for (const auto& [name, words, sign] : lines) {
+            QCOMPARE(labelIn(screen, QStringLiteral("headerCard"), name), words);
+            auto* painted = header->findChild<QLabel*>(name + QStringLiteral("Sign"));
+            QVERIFY2(painted != nullptr && painted->text().isEmpty() && !painted->pixmap().isNull(),
+                qPrintable(name));
+            QCOMPARE(painted->property("sign").toInt(), int(sign));
+        }
+        auto* empty = screen->findChild<QLabel*>(QStringLiteral("noEventsIcon"));
+        QVERIFY(empty != nullptr && empty->text().isEmpty() && !empty->pixmap().isNull());
+        QCOMPARE(empty->property("sign").toInt(), int(shell::KitIcon::ball));
+        QPushButton* close = button(screen, QStringLiteral("closeRegistration"));
+        QVERIFY(close != nullptr);
+        QCOMPARE(close->text(), QStringLiteral("Close Registration && Set Up Relays"));
+        const QColor ink = shell::readableTextOn(QColor(0x4C, 0xAF, 0x50));
+        QVERIFY(shell::contrastRatio(ink, QColor(0x4C, 0xAF, 0x50)) >= 4.5);
+        QCOMPARE(close->icon().pixmap(QSize(18, 18)).toImage(),
+            shell::kitIcon(shell::KitIcon::lock, ink, 18).pixmap(QSize(18, 18)).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
     }
 
     void statusStepsFollowTheStatus_data()
@@ -264,6 +311,8 @@ private Q_SLOTS:
             drawn << icon->property("sign").toInt();
         }
         QCOMPARE(drawn, signs);
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
         QCOMPARE(button(screen, QStringLiteral("startButton")) != nullptr, startButton);
         const bool editable = status <= 1;
         QCOMPARE(button(screen, QStringLiteral("editEvent")) != nullptr, editable);
