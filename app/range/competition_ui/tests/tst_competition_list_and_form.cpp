@@ -4,6 +4,10 @@
 #include "range/competition_ui/competition_form_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/event_setup_wizard.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QCheckBox>
@@ -92,6 +96,7 @@ private Q_SLOTS:
     {
         CompetitionUiFixture f;
         Competition older = f.competition(QStringLiteral("older"));
+        f.db->execute(QStringLiteral("UPDATE competitions SET venue = 'Range Hall' WHERE id = 'older'"));
         Competition newer
             = newCompetition(QStringLiteral("Autumn Cup"), QDateTime(QDate(2026, 6, 8), QTime(9, 0)));
         newer.id = QStringLiteral("newer");
@@ -113,8 +118,19 @@ private Q_SLOTS:
                     .contains(QStringLiteral("#4caf50")));
         QVERIFY(card->findChild<QLabel*>(QStringLiteral("competitionLogo")) == nullptr);
         QVERIFY(card->findChild<QLabel*>(QStringLiteral("cardVenue")) == nullptr);
-        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("cardDate"))->text(),
-            QStringLiteral("\U0001F4C5 8/6/2026"));
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("cardDate"))->text(), QStringLiteral("8/6/2026"));
+        // The date leads with the kit's painted calendar, the other card's venue with its pin.
+        auto* calendar = card->findChild<QLabel*>(QStringLiteral("cardDateSign"));
+        QVERIFY(calendar != nullptr && calendar->text().isEmpty() && !calendar->pixmap().isNull());
+        QCOMPARE(calendar->property("sign").toInt(), int(shell::KitIcon::calendar));
+        QWidget* olderCard = list->findChild<QWidget*>(QStringLiteral("competitionCard_") + older.id);
+        QVERIFY(olderCard != nullptr);
+        QCOMPARE(
+            olderCard->findChild<QLabel*>(QStringLiteral("cardVenue"))->text(), QStringLiteral("Range Hall"));
+        QCOMPARE(olderCard->findChild<QLabel*>(QStringLiteral("cardVenueSign"))->property("sign").toInt(),
+            int(shell::KitIcon::pin));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*list).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*list).join(QLatin1Char('|'))));
         (void)older;
     }
 
