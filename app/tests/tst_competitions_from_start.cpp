@@ -519,10 +519,12 @@ private Q_SLOTS:
         }));
         auto* logo = form->findChild<QPushButton*>(QStringLiteral("logoBox"));
         QVERIFY(tarvex::test::waitUntil([&] { return logo->isVisible(); }));
-        QCOMPARE(logo->text(), QStringLiteral("\U0001F4F7\nAdd Logo"));
+        // The words under the kit's painted camera.
+        QCOMPARE(logo->findChild<QLabel*>(QStringLiteral("addLogoText"))->text(), QStringLiteral("Add Logo"));
+        QVERIFY(!logo->findChild<QLabel*>(QStringLiteral("addLogoSign"))->pixmap().isNull());
         QStringList logoFaults;
         for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(window)) {
-            if (fault.widget == logo) {
+            if (fault.widget == logo || logo->isAncestorOf(fault.widget)) {
                 logoFaults << fault.detail;
             }
         }

@@ -230,6 +230,44 @@ private Q_SLOTS:
         QVERIFY(f.publisher->calls.isEmpty());
     }
 
+    // The set dates lead with the kit's painted calendar and the empty logo square with its camera,
+    // each in the words' ink on the buttons' orange; an end date not set has no sign.
+    void theFormsDatesAndLogoDrawTheKitsSigns()
+    {
+        CompetitionUiFixture f;
+        CompetitionFormScreen* form = openBlankForm(f);
+        QVERIFY(form != nullptr);
+        const QColor ink = shell::readableTextOn(shell::palette::primary);
+        const auto drawn = [&](const char* name, int side) {
+            return form->findChild<QPushButton*>(QString::fromLatin1(name))
+                ->icon()
+                .pixmap(QSize(side, side))
+                .toImage();
+        };
+        const auto kit = [&](shell::KitIcon sign, int side) {
+            return shell::kitIcon(sign, ink, side).pixmap(QSize(side, side)).toImage();
+        };
+        auto* start = form->findChild<QPushButton*>(QStringLiteral("startDateBox"));
+        auto* end = form->findChild<QPushButton*>(QStringLiteral("endDateBox"));
+        auto* logo = form->findChild<QPushButton*>(QStringLiteral("logoBox"));
+        QCOMPARE(start->text(), formatDayMonthYear(QDateTime(QDate::currentDate(), QTime(0, 0))));
+        QCOMPARE(drawn("startDateBox", 18), kit(shell::KitIcon::calendar, 18));
+        QCOMPARE(end->text(), QStringLiteral("Same day (tap to set end date)"));
+        QVERIFY(end->icon().isNull());
+        // The empty logo square: the painted camera over the words, both in the words' ink.
+        QVERIFY(logo->findChild<QWidget*>(QStringLiteral("addLogoFace"))->isVisible());
+        QCOMPARE(logo->findChild<QLabel*>(QStringLiteral("addLogoText"))->text(), QStringLiteral("Add Logo"));
+        auto* camera = logo->findChild<QLabel*>(QStringLiteral("addLogoSign"));
+        QCOMPARE(camera->property("sign").toInt(), int(shell::KitIcon::camera));
+        QCOMPARE(camera->pixmap().toImage(), kit(shell::KitIcon::camera, 24));
+        f.actions->dateAnswers = { QDate::currentDate().addDays(1) };
+        click(end);
+        QCOMPARE(end->text(), formatDayMonthYear(QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))));
+        QCOMPARE(drawn("endDateBox", 18), kit(shell::KitIcon::calendar, 18));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*form).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*form).join(QLatin1Char('|'))));
+    }
+
     void endDateOnTheStartDayIsAccepted()
     {
         CompetitionUiFixture f;
@@ -333,6 +371,9 @@ private Q_SLOTS:
         QVERIFY(copy.completeBaseName().mid(5).toLongLong() >= before);
         QVERIFY(copy.isFile());
         QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("removeLogo"))->isHidden());
+        // The chosen logo fills the square in place of the painted camera and its words.
+        QVERIFY(form->findChild<QWidget*>(QStringLiteral("addLogoFace"))->isHidden());
+        QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("logoBox"))->icon().isNull());
         // Picking nothing keeps the logo.
         click(form->findChild<QPushButton*>(QStringLiteral("logoBox")));
         QCOMPARE(form->logoPath(), std::optional<QString>(copy.filePath()));
