@@ -6,6 +6,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
+#include "training/stored_names.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -145,8 +146,55 @@ private Q_SLOTS:
         auto* emptyIcon = screen->findChild<QWidget*>(QStringLiteral("emptyState"))
                               ->findChild<QLabel*>(QStringLiteral("emptyIcon"));
         QVERIFY(emptyIcon != nullptr && emptyIcon->text().isEmpty() && !emptyIcon->pixmap().isNull());
-        QCOMPARE(text(screen, QStringLiteral("registrationBanner")),
-            QStringLiteral("\U0001F512 Registration CLOSED"));
+        QCOMPARE(text(screen, QStringLiteral("registrationBanner")), QStringLiteral("Registration CLOSED"));
+    }
+
+    // The registration banner leads with the kit's painted open or shut lock in its colour, and a
+    // player without a bib shows the kit's painted person in the avatar's circle.
+    void theBannerAndTheAvatarsAreTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("open") << int(CompetitionStatus::registration) << "Registration OPEN"
+                              << int(shell::KitIcon::unlock) << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("closed") << int(CompetitionStatus::active) << "Registration CLOSED"
+                                << int(shell::KitIcon::lock) << QColor(0x8B, 0x94, 0x9E);
+    }
+
+    void theBannerAndTheAvatarsAreTheKitsSigns()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, banner);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        CompetitionUiFixture f;
+        const CompPlayer numbered = entrant(f, QStringLiteral("Asha"), 7, 1990);
+        const CompPlayer unnumbered = entrant(f, QStringLiteral("Mira"), std::nullopt, 1990, false);
+        Competition c = stored(f);
+        c.status = static_cast<CompetitionStatus>(status);
+        f.db->execute(QStringLiteral("UPDATE competitions SET status = ?"),
+            { training::valueName(c.status).toStdString() });
+        auto* screen = new CompetitionPlayersScreen(f.services(), c);
+        f.nav->push(new QWidget);
+        f.nav->push(screen);
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }));
+        QCOMPARE(text(screen, QStringLiteral("registrationBanner")), banner);
+        auto* lock = screen->findChild<QLabel*>(QStringLiteral("registrationSign"));
+        QVERIFY(lock != nullptr && lock->isVisible() && lock->text().isEmpty());
+        QCOMPARE(lock->property("sign").toInt(), sign);
+        QCOMPARE(lock->pixmap().toImage(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 18).pixmap(18, 18).toImage());
+        const auto avatar = [&](const CompPlayer& p) {
+            return screen->findChild<QWidget*>(QStringLiteral("playerCard_") + p.id)
+                ->findChild<QLabel*>(QStringLiteral("avatar"));
+        };
+        QCOMPARE(avatar(numbered)->text(), QStringLiteral("7"));
+        QVERIFY(avatar(unnumbered)->text().isEmpty() && !avatar(unnumbered)->pixmap().isNull());
+        QCOMPARE(avatar(unnumbered)->property("sign").toInt(), int(shell::KitIcon::person));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
     }
 
     void bulkDeleteOfOnePlayerLeavesNoTraceOfIt()
