@@ -207,6 +207,8 @@ CompetitionFormScreen::CompetitionFormScreen(
     m_addLogoFace = new QWidget(m_logoBox);
     m_addLogoFace->setObjectName(QStringLiteral("addLogoFace"));
     m_addLogoFace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // On the button's face: the theme gives every widget the page's dark ground.
+    m_addLogoFace->setStyleSheet(QStringLiteral("background: transparent;"));
     auto* face = new QVBoxLayout(m_addLogoFace);
     face->setContentsMargins(0, 0, 0, 0);
     face->setSpacing(2);

@@ -7,6 +7,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
@@ -260,6 +261,13 @@ private Q_SLOTS:
         auto* camera = logo->findChild<QLabel*>(QStringLiteral("addLogoSign"));
         QCOMPARE(camera->property("sign").toInt(), int(shell::KitIcon::camera));
         QCOMPARE(camera->pixmap().toImage(), kit(shell::KitIcon::camera, 24));
+        // As the window draws it, on the square's orange and not on the page's dark ground.
+        const QRect square(logo->mapTo(&f.window, QPoint(0, 0)), logo->size());
+        const QImage drawnSquare = f.window.grab(square).toImage();
+        QCOMPARE(tarvex::test::faceOf(tarvex::test::pictureColoursWithin(drawnSquare, drawnSquare.rect())),
+            shell::palette::primary);
+        const double contrast = tarvex::test::pictureContrastWithin(drawnSquare, drawnSquare.rect());
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
         f.actions->dateAnswers = { QDate::currentDate().addDays(1) };
         click(end);
         QCOMPARE(end->text(), formatDayMonthYear(QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))));
