@@ -58,7 +58,7 @@ private Q_SLOTS:
             << EventType::airPistol10m << CatchMeStage::beginner << 0 << true << 487.9 << 500.0
             << QStringList { QStringLiteral("LEVEL COMPLETE!"), QStringLiteral("Combined: 487 / 500"),
                    QStringLiteral("\u2197 Streak: 1/1 \u2192 Amateur"),
-                   QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with target ~500"),
+                   QStringLiteral("Amateur UNLOCKED! 3 wins with target ~500"),
                    QStringLiteral("The comeback is always stronger than the setback.") }
             << QString();
         QTest::newRow("amateur win not clearing")
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QTest::newRow("pro cleared, air rifle, one decimal")
             << EventType::airRifle10m << CatchMeStage::pro << 0 << true << 600.4 << 608.0
             << QStringList { QStringLiteral("Combined: 600.4 / 608.0"),
-                   QStringLiteral("\U0001F513 Champion UNLOCKED! 10 wins with target ~627") }
+                   QStringLiteral("Champion UNLOCKED! 10 wins with target ~627") }
             << QString();
         QTest::newRow("champion win never clears")
             << EventType::airRifle10m << CatchMeStage::champion << 4 << false << 630.0 << 627.0
@@ -77,7 +77,7 @@ private Q_SLOTS:
             << QStringLiteral("UNLOCKED");
         QTest::newRow("25 m event targets 470")
             << EventType::sportsPistol25m << CatchMeStage::beginner << 0 << true << 480.0 << 475.0
-            << QStringList { QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with target ~470") } << QString();
+            << QStringList { QStringLiteral("Amateur UNLOCKED! 3 wins with target ~470") } << QString();
     }
     void successTellsTheStageStreakAndUnlock()
     {
@@ -131,7 +131,7 @@ private Q_SLOTS:
         QVERIFY(!back->icon().isNull());
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(left, 1);
-        QVERIFY(texts(dialog.content()).contains(QStringLiteral("\u23F8 Streak unchanged at 3.")));
+        QVERIFY(texts(dialog.content()).contains(QStringLiteral("Streak unchanged at 3.")));
     }
 };
 
