@@ -83,10 +83,11 @@ void closeIfOnTop(QWidget* page)
     }
 }
 
-QLabel* historySign(shell::KitIcon sign, const QColor& colour, int side, const QString& key)
+QLabel* historySign(
+    shell::KitIcon sign, const QColor& colour, int side, const QString& key, const QColor& face)
 {
-    QLabel* label = historical::LaneChooserFrame::addSign(
-        nullptr, sign, side, shell::readableInkOn(colour, shell::palette::background));
+    QLabel* label = historical::LaneChooserFrame::addSign(nullptr, sign, side,
+        shell::readableInkOn(colour, face.isValid() ? face : shell::palette::background));
     label->setObjectName(key.isEmpty() ? QStringLiteral("shadowHistorySign") : key);
     return label;
 }
