@@ -315,7 +315,13 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return (panel = lane.statusPanel()) != nullptr; }));
         QCOMPARE(panel->parentWidget()->objectName(), QStringLiteral("sessionControlsBar"));
         QCOMPARE(panel->stageText(), QStringLiteral("Beginner"));
-        QVERIFY2(panel->streakText().endsWith(QStringLiteral("0/1")), qPrintable(panel->streakText()));
+        QCOMPARE(panel->streakText(), QStringLiteral("0/1"));
+        // The streak's flame is the kit's painted sign; the bar's panel holds no picture character.
+        auto* flame = panel->findChild<QLabel*>(QStringLiteral("solo_catch_me_streak_flame"));
+        QVERIFY(flame != nullptr && flame->isVisible() && !flame->pixmap().isNull());
+        QCOMPARE(flame->property("kitSign").toInt(), int(shell::KitIcon::flame));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*panel).join(QLatin1Char('|'))));
         QVERIFY(panel->readout());
         const double target = adapter->service().activeSession()->targetScore;
         QCOMPARE(panel->readout()->statusText(),

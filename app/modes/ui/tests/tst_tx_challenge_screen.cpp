@@ -441,7 +441,7 @@ private Q_SLOTS:
         QVERIFY(badge);
         QVERIFY(badge->isVisible());
         QCOMPARE(badge->stageText(), QStringLiteral("BEGINNER"));
-        QCOMPARE(badge->streakText(), QStringLiteral("\U0001F525 0/1"));
+        QCOMPARE(badge->streakText(), QStringLiteral("0/1"));
         QVERIFY(c.modeHooks().engines().scoreTrainerShot);
         QVERIFY(c.modeHooks().engines().scoreTrainerShot(
             QStringLiteral("beginner"), EventType::airPistol10m, 7.0));
@@ -748,11 +748,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("streakText");
         QTest::addColumn<bool>("lit");
         QTest::newRow("pro, no streak") << static_cast<int>(modes::TXTrainerStage::pro) << 0 << "PRO"
-                                        << "\U0001F525 0/5" << false;
+                                        << "0/5" << false;
         QTest::newRow("pro, streak 2") << static_cast<int>(modes::TXTrainerStage::pro) << 2 << "PRO"
-                                       << "\U0001F525 2/5" << true;
-        QTest::newRow("champion past ten") << static_cast<int>(modes::TXTrainerStage::champion) << 13
-                                           << "CHAMPION" << "\U0001F525 13/10" << true;
+                                       << "2/5" << true;
+        QTest::newRow("champion past ten")
+            << static_cast<int>(modes::TXTrainerStage::champion) << 13 << "CHAMPION"
+            << "13/10" << true;
     }
     void progressBadge()
     {
@@ -771,6 +772,15 @@ private Q_SLOTS:
         QCOMPARE(badge.stageText(), stageText);
         QCOMPARE(badge.streakText(), streakText);
         QCOMPARE(badge.streakLit(), lit);
+        // The flame before the streak is the kit's painted one, in the streak's colour.
+        auto* flame = badge.findChild<QLabel*>(QStringLiteral("txChallengerBadgeFlame"));
+        QVERIFY(flame != nullptr && flame->isVisibleTo(&badge));
+        QCOMPARE(flame->pixmap().toImage(),
+            shell::kitIcon(
+                shell::KitIcon::flame, lit ? QColor(0xFF, 0x98, 0x00) : QColor(0x8B, 0x94, 0x9E), 16)
+                .pixmap(16, 16)
+                .toImage());
+        QVERIFY(tarvex::test::shownPictureCharacters(badge).isEmpty());
         badge.setProgress(std::nullopt);
         QVERIFY(badge.isHidden());
     }
