@@ -72,9 +72,12 @@ AcademyLobbyFrame::AcademyLobbyFrame(players::Player player, CompetitionData* da
     heading->setAlignment(Qt::AlignCenter);
     auto* history = new QToolButton;
     history->setObjectName(QStringLiteral("academyLobbyTrackRecord"));
-    history->setText(QStringLiteral("⟲"));
+    // The kit's clock of past runs in amber, as the lane's choosers show their history: the range
+    // machine's fonts drew the turning arrow character as an empty box.
+    history->setIcon(shell::kitIcon(shell::KitIcon::history, kLobbyAmber, 22));
+    history->setIconSize(QSize(22, 22));
     history->setToolTip(QStringLiteral("Track Record"));
-    history->setStyleSheet(QStringLiteral("color: %1;").arg(kLobbyAmber.name()));
+    history->setAccessibleName(QStringLiteral("Track Record"));
     connect(history, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* navigator = shell::Navigator::of(this)) {
             navigator->push(lobbyHistoryPageFor(m_history, m_mode, m_player.id));

@@ -1024,6 +1024,11 @@ private Q_SLOTS:
             return ink.isValid() && shell::contrastRatio(ink, face) >= 4.5;
         };
         QCOMPARE(shownSign(screen.get(), QStringLiteral("academyLobbyHeaderSign")), header);
+        // The title bar's track record is the kit's amber clock of past runs.
+        auto* record = screen->findChild<QToolButton*>(QStringLiteral("academyLobbyTrackRecord"));
+        QVERIFY(record != nullptr && record->text().isEmpty());
+        QCOMPARE(record->icon().pixmap(22, 22).toImage(),
+            shell::kitIcon(shell::KitIcon::history, QColor(0xFF, 0xB3, 0x00), 22).pixmap(22, 22).toImage());
         QVERIFY(readsOnPage(QStringLiteral("academyLobbyHeaderSign")));
         const QColor dropDownFace(0x16, 0x1B, 0x22);
         if (lobby == QLatin1String("rankMe")) {
@@ -1079,6 +1084,15 @@ private Q_SLOTS:
             QCOMPARE(shownSign(screen.get(), QStringLiteral("shadowFinalsLobbyErrorSymbol")),
                 int(shell::KitIcon::warning));
             QVERIFY(readsOnPage(QStringLiteral("shadowFinalsLobbyErrorSymbol")));
+        }
+        // A race's draw is the kit's shuffle sign, not a character the fonts lack.
+        if (withData && (lobby == QLatin1String("shadowMatch") || lobby == QLatin1String("shadowFinals"))) {
+            const QList<QToolButton*> shuffle = historical::test::shownChildren<QToolButton>(
+                screen.get(), lobby + QStringLiteral("LobbyShuffle"));
+            QCOMPARE(shuffle.size(), 1);
+            QVERIFY(shuffle.first()->text().isEmpty());
+            QCOMPARE(shuffle.first()->icon().pixmap(22, 22).toImage(),
+                shell::kitIcon(shell::KitIcon::shuffle, shell::palette::text, 22).pixmap(22, 22).toImage());
         }
         QVERIFY2(pictureCharactersOf(*screen).isEmpty(), qPrintable(pictureCharactersOf(*screen)));
         if (lobby != QLatin1String("txFinals") && lobby != QLatin1String("championshipSim")) {
