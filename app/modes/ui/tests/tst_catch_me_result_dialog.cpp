@@ -1,5 +1,9 @@
 #include "modes/ui/catch_me_result_dialog.h"
 
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
+
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -117,6 +121,59 @@ private Q_SLOTS:
         QCOMPARE(lines.first(), QStringLiteral("NOT THIS TIME"));
         QVERIFY(lines.contains(line));
         QVERIFY(lines.contains(QStringLiteral("Combined: 540 / 560")));
+    }
+
+    void theTitleAndTheLinesDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QList<int>>("rowSigns");
+        QTest::newRow("not caught") << 0 << int(shell::KitIcon::close) << QList<int> {};
+        QTest::newRow("a stage cleared")
+            << 1 << int(shell::KitIcon::trophy) << QList<int> { int(shell::KitIcon::unlock) };
+        QTest::newRow("a champion win") << 2 << int(shell::KitIcon::stars) << QList<int> {};
+        QTest::newRow("not recorded")
+            << 3 << int(shell::KitIcon::save) << QList<int> { int(shell::KitIcon::pause) };
+    }
+    // The title's sign and a signed line's are the kit's painted ones, in the line's order: the
+    // range machine's fonts drew the picture characters in colour or as empty boxes.
+    void theTitleAndTheLinesDrawTheKitsSigns()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, sign);
+        QFETCH(QList<int>, rowSigns);
+        const EventType event = EventType::airPistol10m;
+        const modes::CatchMeProgress after = modes::newCatchMeProgress(event, QStringLiteral("p1"));
+        CatchMeResultDialog::Content content;
+        switch (kind) {
+        case 0:
+            content = CatchMeResultDialog::failContent(2, runOf(event, CatchMeStage::pro, 540.0, 560.0));
+            break;
+        case 1:
+            content = CatchMeResultDialog::successContent(CatchMeStage::beginner, after,
+                runOf(event, CatchMeStage::beginner, 505.0, 500.0), true, event);
+            break;
+        case 2:
+            content = CatchMeResultDialog::successContent(CatchMeStage::champion, after,
+                runOf(event, CatchMeStage::champion, 630.0, 627.0), false, event);
+            break;
+        default:
+            content = CatchMeResultDialog::notRecordedContent(3);
+        }
+        CatchMeResultDialog dialog(content, {});
+        auto* title = dialog.findChild<QLabel*>(QStringLiteral("catchMeResultSign"));
+        QVERIFY(title != nullptr && !title->pixmap().isNull());
+        QCOMPARE(title->property("kitSign").toInt(), sign);
+        QList<int> shown;
+        for (int index = 0; index < content.rows.size(); ++index) {
+            if (auto* mark = dialog.findChild<QLabel*>(QStringLiteral("catchMeResultRow%1Sign").arg(index))) {
+                QVERIFY(!mark->pixmap().isNull());
+                shown << mark->property("kitSign").toInt();
+            }
+        }
+        QCOMPARE(shown, rowSigns);
+        const QStringList left = tarvex::test::shownPictureCharacters(dialog);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('|'))));
     }
 
     // The one way out is the button; the dialog calls back once per press.
