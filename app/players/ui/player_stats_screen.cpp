@@ -362,9 +362,10 @@ QWidget* PlayerStatsScreen::buildStats()
 {
     QWidget* card = profileCard(QStringLiteral("profileStats"), nullptr);
     auto* column = new QVBoxLayout(card);
-    auto* title = new QLabel(QStringLiteral("\U0001F4CA  Player Stats"), card);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
-    column->addWidget(title);
+    auto* heading = new QHBoxLayout;
+    addProfileCardHeading(heading, shell::KitIcon::chart, QStringLiteral("Player Stats"),
+        QStringLiteral("playerStatsHeading"), QStringLiteral("playerStatsSign"), card);
+    column->addLayout(heading);
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
