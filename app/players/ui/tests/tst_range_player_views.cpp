@@ -15,9 +15,12 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -568,6 +571,15 @@ private Q_SLOTS:
         auto* dialog = overlay->findChild<PlayerSessionHistoryDialog*>();
         QVERIFY(tarvex::test::waitUntil([&] { return !dialog->isLoading(); }));
         QCOMPARE(labelIn(dialog, QStringLiteral("historyEmpty")), QStringLiteral("No sessions yet"));
+        // The empty list's clock is the kit's painted one, in the dialog's words' colour.
+        auto* sign = dialog->findChild<QLabel*>(QStringLiteral("historyEmptySign"));
+        QVERIFY(sign && sign->isVisible());
+        const int side = PlayerSessionHistoryDialog::kEmptySignSize;
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::history, shell::appDialogColours::onSurface, side)
+                .pixmap(side, side)
+                .toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*dialog), QStringList());
         QVERIFY(f.clickInOverlay(QStringLiteral("historyClose")));
         QVERIFY(tarvex::test::waitUntil([&] { return overlay.isNull() || overlay->isFinished(); }));
     }
