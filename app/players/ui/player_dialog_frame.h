@@ -34,6 +34,8 @@ QLabel* playerLabel(const QString& text, const QString& objectName, const QStrin
 // fonts draw the picture characters in their own colours or as empty boxes.
 QLabel* playerSignLabel(
     shell::KitIcon sign, const QColor& ink, int side, const QString& objectName, QWidget* parent);
+// The side of a form field's leading sign (the date of birth's calendar) and of a row's sign.
+inline constexpr int kPlayerFieldSignSize = 20;
 // The indeterminate busy indicator of the player screens.
 QProgressBar* playerBusyRing(const QString& objectName, QWidget* parent);
 
