@@ -534,6 +534,24 @@ private Q_SLOTS:
                 .toImage());
     }
 
+    // The picture's camera badge is the kit's camera in white on its dark disc, and no shown text of
+    // the profile holds a picture character.
+    void theCameraBadgeIsTheKitsCamera()
+    {
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Omar"), EventType::airPistol10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* badge = profile->findChild<QLabel*>(QStringLiteral("profileCameraBadge"));
+        QVERIFY(badge && badge->isVisibleTo(profile));
+        QVERIFY(badge->text().isEmpty());
+        const int side = badge->property("signSide").toInt();
+        QVERIFY(side > 0 && side < badge->width());
+        QCOMPARE(badge->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::camera, Qt::white, side).pixmap(side, side).toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*profile), QStringList());
+    }
+
     void theBarsActionsDrawTheKitsSigns_data()
     {
         QTest::addColumn<QString>("button");
