@@ -317,7 +317,15 @@ private Q_SLOTS:
         QCOMPARE(screen.sessions().size(), 2);
         auto* custom = screen.findChild<QPushButton*>(QStringLiteral("analysisPeriodBarChip3"));
         QVERIFY(custom);
-        QCOMPARE(custom->text(), QStringLiteral("📅 Custom"));
+        QCOMPARE(custom->text(), QStringLiteral("Custom"));
+        // The kit's painted calendar leads the chip in its words' colour.
+        QCOMPARE(custom->icon().pixmap(kPeriodChipSignSize, kPeriodChipSignSize).toImage(),
+            shell::kitIcon(shell::KitIcon::calendar, shell::darkPalette.text, kPeriodChipSignSize)
+                .pixmap(kPeriodChipSignSize, kPeriodChipSignSize)
+                .toImage());
+        QCOMPARE(
+            test::shownPictureCharacters(*screen.findChild<QWidget*>(QStringLiteral("analysisPeriodBar"))),
+            QStringList());
         QTest::mouseClick(custom, Qt::LeftButton);
         QCOMPARE(actions->dateRangeRequests.size(), 1);
         QCOMPARE(actions->dateRangeRequests.first().first, QDate(2020, 1, 1));
@@ -339,6 +347,7 @@ private Q_SLOTS:
         QCOMPARE(screen.sessions().size(), 1);
         QCOMPARE(screen.sessions().first().sessionId, recent.id);
         custom = screen.findChild<QPushButton*>(QStringLiteral("analysisPeriodBarChip3"));
+        QVERIFY(custom->icon().isNull());
         QCOMPARE(custom->text(),
             QStringLiteral("%1/%2 - %3/%4").arg(range.start.month()).arg(range.start.day()).arg(today.month()).arg(today.day()));
         // The picker opens again on the chosen range.
