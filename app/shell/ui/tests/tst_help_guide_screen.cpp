@@ -92,6 +92,8 @@ private Q_SLOTS:
     void searchPinListsPlayerPin();
     void theSearchBoxDrawsTheKitsSigns();
     void everyTopicIconIsDrawn();
+    void topicsPaintTheKitsSigns_data();
+    void topicsPaintTheKitsSigns();
     void whiteTextsStandOnTheDarkBackground_data();
     void whiteTextsStandOnTheDarkBackground();
     void troubleshootingChipShowsItsSevenTopics();
@@ -179,6 +181,55 @@ void tst_HelpGuideScreen::everyTopicIconIsDrawn()
         }
     }
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+}
+
+void tst_HelpGuideScreen::topicsPaintTheKitsSigns_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("lock") << QStringLiteral("Player PIN") << int(KitIcon::lock);
+    QTest::newRow("calendar") << QStringLiteral("10m Events") << int(KitIcon::calendar);
+    QTest::newRow("sun") << QStringLiteral("LED Brightness") << int(KitIcon::sun);
+    QTest::newRow("speaker") << QStringLiteral("Announcements") << int(KitIcon::speaker);
+    QTest::newRow("swords") << QStringLiteral("VE Divodavodo") << int(KitIcon::swords);
+    QTest::newRow("skip") << QStringLiteral("Zirav Ov") << int(KitIcon::skipNext);
+    QTest::newRow("menu") << QStringLiteral("Mode Selection Popup") << int(KitIcon::menu);
+    QTest::newRow("shield") << QStringLiteral("Data & Privacy") << int(KitIcon::shield);
+    QTest::newRow("text character kept") << QStringLiteral("Trademark Notice") << -1;
+}
+
+// A topic's icon is the kit's sign painted in its category's colour, or, for the few without one,
+// a text character the faces draw; no card shows a picture character.
+void tst_HelpGuideScreen::topicsPaintTheKitsSigns()
+{
+    QFETCH(QString, title);
+    QFETCH(int, sign);
+    openScreen();
+    QVERIFY(waitUntil([&] { return m_screen->isVisible(); }));
+    HelpTopicCard* shown = card(title);
+    QVERIFY(shown);
+    auto* icon = shown->findChild<QLabel*>(QStringLiteral("helpTopicIcon"));
+    QVERIFY(icon);
+    const int side = HelpTopicCard::kSignSize;
+    if (sign < 0) {
+        QVERIFY(!HelpTopicCard::sign(shown->topic().icon));
+        QCOMPARE(icon->text(), QStringLiteral("\u2122"));
+    } else {
+        QCOMPARE(HelpTopicCard::sign(shown->topic().icon), std::optional(KitIcon(sign)));
+        QVERIFY(icon->text().isEmpty());
+        QCOMPARE(icon->pixmap().toImage(),
+            kitIcon(KitIcon(sign), helpCategoryAccent(shown->topic().category), side)
+                .pixmap(side, side)
+                .toImage());
+    }
+    // Every card, whatever its icon.
+    for (HelpTopicCard* each : m_screen->shownCards()) {
+        auto* eachIcon = each->findChild<QLabel*>(QStringLiteral("helpTopicIcon"));
+        QVERIFY2(HelpTopicCard::sign(each->topic().icon) ? !eachIcon->pixmap().isNull()
+                                                         : !eachIcon->text().isEmpty(),
+            qPrintable(each->topic().title));
+    }
+    QCOMPARE(tarvex::test::shownPictureCharacters(*m_screen), QStringList());
 }
 
 void tst_HelpGuideScreen::whiteTextsStandOnTheDarkBackground_data()
