@@ -1,5 +1,7 @@
+#include "shell/readable_ink.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/contact_info_dialog.h"
+#include "shell/ui/contact_rows.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/help_topic_card.h"
@@ -469,7 +471,14 @@ void tst_HelpGuideScreen::viewLicensesListsTheComponents()
     QVERIFY(licenses->findChild<QLabel*>(QStringLiteral("helpTopicBody"))->isVisible());
     auto* button = licenses->findChild<QPushButton*>(QStringLiteral("viewLicensesButton"));
     QVERIFY(button->isVisible());
-    QVERIFY(button->text().endsWith(QStringLiteral("View Licenses")));
+    QCOMPARE(button->text(), QStringLiteral("View Licenses"));
+    // The kit's painted book beside the caption, in the words' colour on the button's face.
+    const int side = HelpGuideScreen::kLicensesSignSize;
+    QCOMPARE(button->icon().pixmap(side, side).toImage(),
+        kitIcon(KitIcon::book, HelpGuideScreen::licensesInk(), side).pixmap(side, side).toImage());
+    QCOMPARE(HelpGuideScreen::licensesInk(), button->palette().color(QPalette::ButtonText));
+    QVERIFY(contrastRatio(HelpGuideScreen::licensesInk(), palette::card) >= 4.5);
+    QCOMPARE(tarvex::test::shownPictureCharacters(*licenses), QStringList());
 
     click(button);
     auto* page = qobject_cast<LicensePage*>(m_navigator->top());
@@ -522,9 +531,17 @@ void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses()
         dialog->findChild<QLabel*>(QStringLiteral("contactInfoProduct"))->text(), QStringLiteral("Tarvex"));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("contactInfoTitle"))->text(),
         QStringLiteral("Contact Information"));
+    // Each row leads with the kit's painted telephone, envelope or globe in the rows' words' colour.
+    const KitIcon signs[]
+        = { KitIcon::telephone, KitIcon::telephone, KitIcon::telephone, KitIcon::mail, KitIcon::globe };
     for (int i = 0; i < 5; ++i) {
-        QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i)) != nullptr);
+        auto* row = dialog->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i));
+        QVERIFY(row != nullptr);
+        const int side = ContactRows::kSignSize;
+        QCOMPARE(row->findChild<QLabel*>(QStringLiteral("contactRowIcon"))->pixmap().toImage(),
+            kitIcon(signs[i], ContactRows::kInk, side).pixmap(side, side).toImage());
     }
+    QCOMPARE(tarvex::test::shownPictureCharacters(*dialog), QStringList());
     // Every text of the dialog is whole and inside the window once it has settled.
     QVERIFY(waitUntil([&] { return dialog->isVisible(); }));
     tarvex::test::spinFor(400);
