@@ -1,13 +1,16 @@
 #include "platform/preference_store.h"
 #include "shell/advanced_features_service.h"
 #include "shell/ui/advanced_features_dialog.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -24,7 +27,11 @@
 using tarvex::PreferenceStore;
 using tarvex::shell::AdvancedFeaturesDialog;
 using tarvex::shell::AdvancedFeaturesService;
+using tarvex::shell::KitIcon;
 using tarvex::shell::ModalOverlay;
+namespace appDialogColours = tarvex::shell::appDialogColours;
+namespace palette = tarvex::shell::palette;
+using tarvex::shell::kitIcon;
 using tarvex::shell::SnackBarMessenger;
 using tarvex::storage::Database;
 using tarvex::storage::DatabaseHelper;
@@ -49,6 +56,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void holdOpensTheDialogThatOnlyButtonsClose();
+    void theDialogsSignsAreTheKits_data();
+    void theDialogsSignsAreTheKits();
     void cancelRecordsNothing();
     void enablingUnlocksAndSaysSo();
     void fourthConfirmedUnlockWithinTheHourIsRefused();
@@ -154,6 +163,46 @@ void tst_AdvancedFeaturesDialog::holdOpensTheDialogThatOnlyButtonsClose()
     QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, 4));
     tarvex::test::spinFor(50);
     QVERIFY(m_screen->findChild<AdvancedFeaturesDialog*>() != nullptr);
+}
+
+void tst_AdvancedFeaturesDialog::theDialogsSignsAreTheKits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sign");
+    QTest::addColumn<QColor>("ink");
+    QTest::newRow("title") << QStringLiteral("advancedTitleSign") << int(KitIcon::lightbulb)
+                           << appDialogColours::tileIcon;
+    QTest::newRow("discovered") << QStringLiteral("advancedDiscoveredSign") << int(KitIcon::check)
+                                << palette::success;
+    QTest::newRow("unlocked features") << QStringLiteral("advancedUnlockedHeadingSign")
+                                       << int(KitIcon::targetCross) << appDialogColours::tileIcon;
+    QTest::newRow("notice") << QStringLiteral("advancedNoticeSign") << int(KitIcon::warning)
+                            << palette::error;
+    QTest::newRow("when to use") << QStringLiteral("advancedWhenHeadingSign") << int(KitIcon::lightbulb)
+                                 << appDialogColours::tileIcon;
+    QTest::newRow("info") << QStringLiteral("advancedInfoSign") << int(KitIcon::info) << palette::secondary;
+    QTest::newRow("enable") << QStringLiteral("advancedEnableIcon") << int(KitIcon::check)
+                            << AdvancedFeaturesDialog::kEnableInk;
+}
+
+// The dialog's title, boxes, headings and enable button lead with the kit's painted signs in their
+// colours; no shown text of it holds a picture character.
+void tst_AdvancedFeaturesDialog::theDialogsSignsAreTheKits()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sign);
+    QFETCH(QColor, ink);
+    auto service = makeService();
+    AdvancedFeaturesDialog* dialog = hold(*service);
+    QVERIFY(dialog != nullptr);
+    auto* shown = dialog->findChild<QLabel*>(name);
+    QVERIFY(shown);
+    QVERIFY(shown->text().isEmpty());
+    const int side = AdvancedFeaturesDialog::kSignSize;
+    QCOMPARE(shown->pixmap().toImage(), kitIcon(KitIcon(sign), ink, side).pixmap(side, side).toImage());
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("advancedUnlockedHeading"))->text(),
+        QStringLiteral("UNLOCKED FEATURES:"));
+    QCOMPARE(tarvex::test::shownPictureCharacters(*dialog), QStringList());
 }
 
 void tst_AdvancedFeaturesDialog::cancelRecordsNothing()
