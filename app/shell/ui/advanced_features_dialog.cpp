@@ -23,9 +23,6 @@ namespace tarvex::shell
 namespace
 {
 
-const QString kCheckGlyph = QStringLiteral("\u2714");
-const QString kWarningGlyph = QStringLiteral("\u26A0");
-
 // The kit's painted sign in ink, side pixels square, named: the fonts drew the picture characters
 // the dialog's lines led with in their own colours or as empty boxes.
 QLabel* signLabel(KitIcon sign, const QColor& ink, const QString& name, QWidget* parent)
@@ -111,14 +108,31 @@ QWidget* featureRow(const std::optional<KitIcon>& sign, const QString& glyph, co
     return row;
 }
 
-void showMessage(QWidget* screen, const QString& text, const QColor& colour, int durationMs,
-    const QString& icon = {}, const QString& action = {})
+void showMessage(QWidget* screen, const QString& text, const QColor& colour, int durationMs)
 {
     if (screen == nullptr) {
         return;
     }
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(screen)) {
-        messenger->showSnackBar(text, colour, durationMs, icon, action);
+        messenger->showSnackBar(text, colour, durationMs);
+    }
+}
+
+// A message led by the kit's sign, painted in the ink the bar's words take on its colour.
+void showSignedMessage(QWidget* screen, const QString& text, const QColor& colour, int durationMs,
+    KitIcon sign, const QString& action = {})
+{
+    if (screen == nullptr) {
+        return;
+    }
+    if (SnackBarMessenger* messenger = SnackBarMessenger::of(screen)) {
+        messenger->showSnackBarWithPicture(
+            text, colour, durationMs,
+            [sign](const QColor& ink) {
+                const int side = AdvancedFeaturesDialog::kMessageSignSize;
+                return kitIcon(sign, ink, side).pixmap(side, side);
+            },
+            action);
     }
 }
 
@@ -275,8 +289,9 @@ QCoro::Task<void> AdvancedFeaturesDialog::enable()
         if (m_overlay) {
             m_overlay->close(true);
         }
-        showMessage(screen, QStringLiteral("✅ Advanced features unlocked!\nCheck Settings for new options."),
-            palette::success, 4000, kCheckGlyph, QStringLiteral("SETTINGS"));
+        showSignedMessage(screen,
+            QStringLiteral("✅ Advanced features unlocked!\nCheck Settings for new options."),
+            palette::success, 4000, KitIcon::check, QStringLiteral("SETTINGS"));
         co_return;
     } else {
         showMessage(screen, QStringLiteral("❌ Failed to unlock advanced features"), palette::error, 4000);
@@ -307,15 +322,15 @@ QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen, AdvancedFeaturesService
         if (!shown) {
             co_return;
         }
-        showMessage(shown,
+        showSignedMessage(shown,
             QStringLiteral("Too many unlock attempts. ") + QString::number(remaining)
                 + QStringLiteral(" attempt") + (remaining == 1 ? QString() : QStringLiteral("s"))
                 + QStringLiteral(" remaining. Try again later."),
-            palette::error, 4000, kWarningGlyph);
+            palette::error, 4000, KitIcon::warning);
         co_return;
     }
-    showMessage(
-        shown, QStringLiteral("✅ Advanced features already unlocked"), palette::success, 2000, kCheckGlyph);
+    showSignedMessage(shown, QStringLiteral("✅ Advanced features already unlocked"), palette::success, 2000,
+        KitIcon::check);
 }
 
 } // namespace tarvex::shell

@@ -29,6 +29,7 @@ public:
     bool isBusy() const { return m_busy; }
 
     static constexpr int kSignSize = 20;
+    static constexpr int kMessageSignSize = 18;
     // The enable button's dark words on its gold, the ink of its tick too.
     static inline const QColor kEnableInk { 0x1F, 0x13, 0x00 };
 

@@ -5,6 +5,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
@@ -38,6 +39,23 @@ using tarvex::storage::DatabaseHelper;
 using tarvex::storage::StorageSettings;
 using tarvex::storage::test::run;
 using tarvex::test::waitUntil;
+
+namespace
+{
+
+// Whether the shown bar leads with the kit's sign painted in the ink its words take, no character.
+bool messengerShowsSign(SnackBarMessenger* messenger, KitIcon sign)
+{
+    auto* icon = messenger->findChild<QLabel*>(QStringLiteral("snackBarIcon"));
+    const int side = AdvancedFeaturesDialog::kMessageSignSize;
+    return icon != nullptr && icon->isVisible() && icon->text().isEmpty()
+        && icon->pixmap().toImage()
+        == kitIcon(sign, tarvex::shell::readableTextOn(messenger->background()), side)
+               .pixmap(side, side)
+               .toImage();
+}
+
+} // namespace
 
 namespace
 {
@@ -229,6 +247,8 @@ void tst_AdvancedFeaturesDialog::enablingUnlocksAndSaysSo()
     auto* messenger = m_screen->findChild<SnackBarMessenger*>();
     QCOMPARE(messenger->durationMs(), 4000);
     QCOMPARE(messenger->currentAction(), QStringLiteral("SETTINGS"));
+    // The bar leads with the kit's painted tick in its words' colour, beside its action.
+    QVERIFY(messengerShowsSign(messenger, KitIcon::check));
     QTest::mouseClick(messenger->findChild<QPushButton*>(QStringLiteral("snackBarAction")), Qt::LeftButton);
     QVERIFY(!messenger->isShowing());
     QCOMPARE(storedAttempts(), 1);
@@ -257,6 +277,7 @@ void tst_AdvancedFeaturesDialog::fourthConfirmedUnlockWithinTheHourIsRefused()
     auto* messenger = m_screen->findChild<SnackBarMessenger*>();
     QCOMPARE(messenger->background(), tarvex::shell::palette::error);
     QCOMPARE(messenger->durationMs(), 4000);
+    QVERIFY(messengerShowsSign(messenger, KitIcon::warning));
     QCOMPARE(storedAttempts(), 3);
     QCOMPARE(activationRows(), 3);
 
@@ -275,6 +296,7 @@ void tst_AdvancedFeaturesDialog::holdWhileUnlockedSaysSo()
     auto* messenger = m_screen->findChild<SnackBarMessenger*>();
     QCOMPARE(messenger->background(), tarvex::shell::palette::success);
     QCOMPARE(messenger->durationMs(), 2000);
+    QVERIFY(messengerShowsSign(messenger, KitIcon::check));
 }
 
 void tst_AdvancedFeaturesDialog::buttonsWaitWhileTheUnlockRuns()
