@@ -68,10 +68,13 @@ namespace
 // The attempt guard's clock, moved by the test instead of waiting.
 qint64 g_guardNow = 0;
 
-// Whether the shown button draws the kit's sign in that ink at the rows' size and holds no text.
-bool drawsRowSign(QAbstractButton* button, shell::KitIcon sign, const QColor& ink)
+// Whether the button of that name, once shown, draws the kit's sign in that ink at the rows' size
+// and holds no text.
+bool drawsRowSign(ClubApp& run, const QString& name, shell::KitIcon sign, const QColor& ink)
 {
     constexpr int size = 18;
+    QAbstractButton* button = nullptr;
+    test::waitUntil([&] { return (button = run.shownChild<QAbstractButton>(name)) != nullptr; }, 10000);
     return button != nullptr && button->text().isEmpty()
         && button->icon().pixmap(size, size).toImage()
         == shell::kitIcon(sign, ink, size).pixmap(size, size).toImage();
@@ -587,8 +590,8 @@ private Q_SLOTS:
 
         // Renamed behind the gate; the re-stamp counts the members that lost the name. The rename
         // is the kit's painted pencil.
-        QVERIFY(drawsRowSign(run.shownChild<QAbstractButton>(QStringLiteral("clubAdminRename")),
-            shell::KitIcon::pencil, QColor(0xF0, 0xF6, 0xFC)));
+        QVERIFY(drawsRowSign(
+            run, QStringLiteral("clubAdminRename"), shell::KitIcon::pencil, QColor(0xF0, 0xF6, 0xFC)));
         QVERIFY(run.click(QStringLiteral("clubAdminRename")));
         QVERIFY(run.click(QStringLiteral("adminGatePin")));
         QVERIFY(typePin(run, QStringLiteral("4812")));
@@ -1282,10 +1285,10 @@ private Q_SLOTS:
 
         // The PENDING tab answers the requests, with the kit's green tick and red cross.
         screen->showTab(clubs::ClubAdminScreen::pendingTab);
-        QVERIFY(drawsRowSign(run.shownChild<QAbstractButton>(QStringLiteral("pendingApprove_") + approved),
-            shell::KitIcon::check, QColor(0x43, 0xA0, 0x47)));
-        QVERIFY(drawsRowSign(run.shownChild<QAbstractButton>(QStringLiteral("pendingDecline_") + approved),
-            shell::KitIcon::close, QColor(0xE5, 0x39, 0x35)));
+        QVERIFY(drawsRowSign(run, QStringLiteral("pendingApprove_") + approved, shell::KitIcon::check,
+            QColor(0x43, 0xA0, 0x47)));
+        QVERIFY(drawsRowSign(run, QStringLiteral("pendingDecline_") + approved, shell::KitIcon::close,
+            QColor(0xE5, 0x39, 0x35)));
         QCOMPARE(test::shownPictureCharacters(*screen), QStringList());
         const struct {
             QString button, request, status, profile, membership;
@@ -1351,8 +1354,8 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return coachDoor->chosenCoach().has_value(); }));
         QCOMPARE(coachDoor->athleteNames(), QStringList({ QStringLiteral("Ana"), QStringLiteral("Bo") }));
         // "Cancel" keeps the link. The drop is the kit's painted cross.
-        QVERIFY(drawsRowSign(run.shownChild<QAbstractButton>(QStringLiteral("coachDrop_") + ana),
-            shell::KitIcon::close, QColor(0xF0, 0xF6, 0xFC)));
+        QVERIFY(drawsRowSign(
+            run, QStringLiteral("coachDrop_") + ana, shell::KitIcon::close, QColor(0xF0, 0xF6, 0xFC)));
         QCOMPARE(test::shownPictureCharacters(*coachDoor), QStringList());
         QVERIFY(run.click(QStringLiteral("coachDrop_") + ana));
         QVERIFY(run.click(QStringLiteral("dropAthleteDialogOption0")));
@@ -1380,8 +1383,8 @@ private Q_SLOTS:
         shownHub(run)->tabBar()->setCurrentIndex(players::PlayersHubScreen::clubTab);
         screen->showTab(clubs::ClubAdminScreen::coachesTab);
         before = screen->loadsDone();
-        QVERIFY(drawsRowSign(run.shownChild<QAbstractButton>(QStringLiteral("coachRemove_") + kim->profileId),
-            shell::KitIcon::close, QColor(0xF0, 0xF6, 0xFC)));
+        QVERIFY(drawsRowSign(run, QStringLiteral("coachRemove_") + kim->profileId, shell::KitIcon::close,
+            QColor(0xF0, 0xF6, 0xFC)));
         QVERIFY(run.click(QStringLiteral("coachRemove_") + kim->profileId));
         QCOMPARE(run.text(QStringLiteral("adminGateTitle")), QStringLiteral("Confirm: Remove coach Kim"));
         QVERIFY(run.click(QStringLiteral("adminGatePin")));
@@ -1571,8 +1574,8 @@ private Q_SLOTS:
         const QString firstSession = bo + QStringLiteral("_") + late.id;
         const QString secondSession = bo + QStringLiteral("_") + early.id;
         run.cloud.refusedDocument = copy + QStringLiteral("/sessions/") + secondSession;
-        QVERIFY(drawsRowSign(run.shownChild<QAbstractButton>(QStringLiteral("clubAdminSync")),
-            shell::KitIcon::cloud, QColor(0xF0, 0xF6, 0xFC)));
+        QVERIFY(drawsRowSign(
+            run, QStringLiteral("clubAdminSync"), shell::KitIcon::cloud, QColor(0xF0, 0xF6, 0xFC)));
         QCOMPARE(test::shownPictureCharacters(*screen), QStringList());
         QVERIFY(run.click(QStringLiteral("clubAdminSync")));
         QVERIFY(run.waitForCloudQuiet());
