@@ -92,8 +92,10 @@ QWidget* featureRow(const std::optional<KitIcon>& sign, const QString& glyph, co
     } else {
         icon = new QLabel(glyph, row);
         icon->setStyleSheet(QStringLiteral("color: #EEB94B; font-size: 18px;"));
+        // As wide as a sign, so every row's words start in one column.
+        icon->setFixedWidth(AdvancedFeaturesDialog::kSignSize);
     }
-    icon->setAlignment(Qt::AlignTop);
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* bold = new QLabel(title, row);
