@@ -4,6 +4,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
+#include "solo/views/panel_style.h"
 #include "solo/views/rifle_position_style.h"
 #include "solo/views/solo_dialog.h"
 
@@ -24,7 +25,8 @@ SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::
     column->setContentsMargins(20, 18, 20, 12);
     column->setSpacing(10);
     auto* title = new QHBoxLayout;
-    title->addWidget(icelandLabel(QStringLiteral("\u26A0"), 20, true, QColor(0xFF, 0x98, 0x00), this));
+    title->addWidget(signLabel(
+        shell::KitIcon::warning, 22, QColor(0xFF, 0x98, 0x00), this, QStringLiteral("skipSightingSign")));
     title->addWidget(icelandLabel(QStringLiteral("Skip Sighting?"), 20, true, Qt::white, this,
         QStringLiteral("skipSightingTitle")));
     title->addStretch();

@@ -1,3 +1,4 @@
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "solo/views/position_change_card.h"
 #include "solo/views/rifle_3p_progress_panel.h"
@@ -7,6 +8,7 @@
 #include "solo/views/start_match_button.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -162,6 +164,15 @@ private Q_SLOTS:
         auto* text = window.findChild<QLabel*>(QStringLiteral("skipSightingText"));
         QVERIFY(text);
         QCOMPARE(text->text(), QStringLiteral("Are you sure you want to skip sighting for Prone position?"));
+        // The title's warning is the kit's painted sign in orange, no picture character left.
+        auto* sign = window.findChild<QLabel*>(QStringLiteral("skipSightingSign"));
+        QVERIFY(sign != nullptr && sign->text().isEmpty());
+        QCOMPARE(sign->pixmap().toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::warning, QColor(0xFF, 0x98, 0x00), 22)
+                .pixmap(22, 22)
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(window).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(window).join(QLatin1Char('|'))));
         window.findChild<QPushButton*>(button)->click();
         QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }));
         QCOMPARE(*result, answer);
