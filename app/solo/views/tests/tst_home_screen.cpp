@@ -9,6 +9,7 @@
 #include "shell/ui/battery_indicator.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -23,6 +24,7 @@
 #include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/match_complete_card.h"
+#include "solo/views/panel_style.h"
 #include "solo/views/shot_table.h"
 #include "solo/views/solo_body_split.h"
 #include "solo/views/solo_view_hooks.h"
@@ -35,6 +37,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/painted_texts.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -81,6 +84,7 @@ private Q_SLOTS:
     void pagingInSightingKeepsHeaderShown();
     void matchCompleteCardScore_data();
     void matchCompleteCardScore();
+    void theCompletionCountdownDrawsTheKitsStar();
     void certificateOpensByItselfExceptInChallenges_data();
     void certificateOpensByItselfExceptInChallenges();
     void certificateNamesTheShooterAndTheScore_data();
@@ -317,6 +321,33 @@ void tst_HomeScreen::matchCompleteCardScore()
     QVERIFY(s.shown(QStringLiteral("matchCompleteCard")));
     QCOMPARE(card->scoreText(), text);
     QCOMPARE(card->shooterName(), QStringLiteral("Ada Marsh"));
+    // The card's star is the kit's painted sign in amber, no picture character left on the card.
+    auto* star = card->findChild<QLabel*>(QStringLiteral("matchCompleteTrophy"));
+    QVERIFY(star != nullptr && star->text().isEmpty());
+    QCOMPARE(star->pixmap().toImage(),
+        shell::kitIcon(shell::KitIcon::star, soloColours::amber, 40).pixmap(40, 40).toImage());
+    QVERIFY2(test::shownPictureCharacters(*card).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*card).join(QLatin1Char('|'))));
+}
+
+void tst_HomeScreen::theCompletionCountdownDrawsTheKitsStar()
+{
+    Screen s(MatchMode::match40);
+    s.state().phase = MatchPhase::match;
+    for (int n = 0; n < 40 && s.state().phase != MatchPhase::complete; ++n) {
+        s.controller->shotRecorder().recordShot(shotAt(0.5, -0.5, 9.6, training::ShotType::match, n % 10));
+    }
+    QVERIFY(s.controller->matchCompletion().completionCountdownVisible());
+    QVERIFY(test::waitUntil([&] { return s.shown(QStringLiteral("completionCountdownBanner")); }));
+    auto* banner = s.find(QStringLiteral("completionCountdownBanner"));
+    auto* sign = banner->findChild<QLabel*>(QStringLiteral("completionCountdownBannerSign"));
+    QVERIFY(sign != nullptr && sign->text().isEmpty());
+    QCOMPARE(sign->pixmap().toImage(),
+        shell::kitIcon(shell::KitIcon::star, soloColours::amber, 28).pixmap(28, 28).toImage());
+    QCOMPARE(banner->findChild<QLabel*>(QStringLiteral("completionCountdownBannerTitle"))->text(),
+        QStringLiteral("MATCH COMPLETE"));
+    QVERIFY2(test::shownPictureCharacters(*banner).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*banner).join(QLatin1Char('|'))));
 }
 
 void tst_HomeScreen::certificateOpensByItselfExceptInChallenges_data()
@@ -438,6 +469,13 @@ void tst_HomeScreen::criticalBatteryInFocusModeShowsHeaderAndDialog()
         QStringLiteral("Battery Critical"));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("batteryCriticalText"))->text(),
         QStringLiteral("Battery is below 5%. Please save your session or connect to power."));
+    // The title's warning is the kit's painted sign in the dialog's red.
+    auto* sign = dialog->findChild<QLabel*>(QStringLiteral("batteryCriticalSign"));
+    QVERIFY(sign != nullptr && sign->text().isEmpty());
+    QCOMPARE(sign->pixmap().toImage(),
+        shell::kitIcon(shell::KitIcon::warning, shell::palette::error, 22).pixmap(22, 22).toImage());
+    QVERIFY2(test::shownPictureCharacters(*dialog).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
 }
 
 void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
