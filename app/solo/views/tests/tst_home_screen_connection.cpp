@@ -5,6 +5,7 @@
 #include "recording_speech_engine.h"
 #include "recording_speech_recognizer.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/navigator.h"
@@ -682,6 +683,13 @@ private Q_SLOTS:
         QCOMPARE(s.find<QLabel>(QStringLiteral("competitionBannerText"))->text(),
             QStringLiteral("COMPETITION  -  Lane 5"));
         QVERIFY(!s.find<QLabel>(QStringLiteral("competitionBannerPaused"))->isVisible());
+        // The banner's shield is the kit's painted sign, no picture character left on it.
+        auto* shield = banner->findChild<QLabel*>(QStringLiteral("competitionBannerSign"));
+        QVERIFY(shield != nullptr && shield->text().isEmpty());
+        QCOMPARE(shield->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::shield, shell::palette::text, 18).pixmap(18, 18).toImage());
+        QVERIFY2(test::shownPictureCharacters(*banner).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*banner).join(QLatin1Char('|'))));
 
         // Another lane's start changes nothing here, but is acknowledged for its own lane.
         s.target.sendJson(Json {
