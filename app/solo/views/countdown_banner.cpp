@@ -16,7 +16,7 @@ namespace
 
 // The kit's painted sign: the range machine's fonts draw a star or clock character in colour or as
 // an empty box.
-constexpr int kSignSide = 28;
+constexpr int kBannerSign = 28;
 
 } // namespace
 
@@ -46,7 +46,7 @@ CountdownBanner::CountdownBanner(const QString& objectName, Inputs inputs, QWidg
     row->addLayout(texts, 1);
     row->addWidget(m_button);
     m_sign->setObjectName(objectName + QStringLiteral("Sign"));
-    m_sign->setFixedSize(kSignSide, kSignSide);
+    m_sign->setFixedSize(kBannerSign, kBannerSign);
     m_title->setObjectName(objectName + QStringLiteral("Title"));
     m_subtitle->setObjectName(objectName + QStringLiteral("Subtitle"));
     m_button->setObjectName(objectName + QStringLiteral("Button"));
@@ -62,7 +62,8 @@ void CountdownBanner::setInputs(const Inputs& inputs)
     setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1A1F27, "
                                  "stop:1 #0D1117); border: 2px solid %2; border-radius: 14px; }")
                       .arg(objectName(), cssColour(border)));
-    m_sign->setPixmap(shell::kitIcon(inputs.sign, inputs.accent, kSignSide).pixmap(kSignSide, kSignSide));
+    m_sign->setPixmap(
+        shell::kitIcon(inputs.sign, inputs.accent, kBannerSign).pixmap(kBannerSign, kBannerSign));
     m_title->setText(inputs.title);
     styleLabel(m_title, 16, 700, soloColours::text);
     QFont font = m_title->font();

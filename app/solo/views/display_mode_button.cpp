@@ -14,6 +14,7 @@ namespace
 {
 
 constexpr double kTapSlop = 6.0;
+constexpr int kModeSign = 20;
 
 } // namespace
 
@@ -33,6 +34,9 @@ DisplayModeButton::DisplayModeButton(QWidget* parent)
     row->addWidget(m_icon);
     row->addWidget(m_label);
     m_label->setObjectName(QStringLiteral("displayModeLabel"));
+    m_icon->setObjectName(QStringLiteral("displayModeSign"));
+    m_icon->setMinimumSize(kModeSign, kModeSign);
+    m_icon->setAlignment(Qt::AlignCenter);
     styleLabel(m_icon, 20, 400, soloColours::text);
     styleLabel(m_label, 13, 600, soloColours::text);
     setMode(false, false);
@@ -41,8 +45,14 @@ DisplayModeButton::DisplayModeButton(QWidget* parent)
 void DisplayModeButton::setMode(bool focusMode, bool fullscreenMode)
 {
     m_label->setText(displayModeButtonLabel(focusMode, fullscreenMode));
-    m_icon->setText(fullscreenMode ? QStringLiteral("\u2716")
-                                   : (focusMode ? QStringLiteral("\U0001F533") : QStringLiteral("\u2195")));
+    // Full and Exit show the kit's painted frame and cross: the range machine's fonts draw their
+    // picture characters in colour or as empty boxes. Focus keeps its plain up-down arrow.
+    if (fullscreenMode || focusMode) {
+        const shell::KitIcon sign = fullscreenMode ? shell::KitIcon::close : shell::KitIcon::frameSize;
+        m_icon->setPixmap(shell::kitIcon(sign, soloColours::text, kModeSign).pixmap(kModeSign, kModeSign));
+    } else {
+        m_icon->setText(QStringLiteral("\u2195"));
+    }
     adjustSize();
 }
 

@@ -115,12 +115,19 @@ private Q_SLOTS:
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
 {
     Screen s;
+    // Full and Exit lead with the kit's painted frame and cross; Focus with its plain arrow.
+    const auto sign = [&s] { return s.modeButton()->findChild<QLabel*>(QStringLiteral("displayModeSign")); };
+    const auto kitSign
+        = [](shell::KitIcon icon) { return shell::kitIcon(icon, Qt::white, 20).pixmap(20, 20).toImage(); };
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Focus"));
+    QCOMPARE(sign()->text(), QStringLiteral("\u2195"));
     s.tapModeButton();
     QVERIFY(s.state().focusMode);
     QVERIFY(s.state().shotTableCollapsed);
     QVERIFY(!s.state().fullscreenMode);
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Full"));
+    QVERIFY(sign()->text().isEmpty());
+    QCOMPARE(sign()->pixmap().toImage(), kitSign(shell::KitIcon::frameSize));
     s.ticker.advance(300);
     QCOMPARE(s.screen->headerValue(), 0.0);
     QVERIFY(s.shown(QStringLiteral("focusStrip")));
@@ -128,6 +135,10 @@ void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
     s.tapModeButton();
     QVERIFY(s.state().fullscreenMode);
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Exit"));
+    QVERIFY(sign()->text().isEmpty());
+    QCOMPARE(sign()->pixmap().toImage(), kitSign(shell::KitIcon::close));
+    QVERIFY2(test::shownPictureCharacters(*s.modeButton()).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*s.modeButton()).join(QLatin1Char('|'))));
     QVERIFY(s.shown(QStringLiteral("fullscreenPage")));
     QVERIFY(!s.shown(QStringLiteral("homePage")));
     QVERIFY(!s.shown(QStringLiteral("shotInfoPanel")));
@@ -137,6 +148,7 @@ void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
     QVERIFY(!s.state().focusMode);
     QVERIFY(!s.state().shotTableCollapsed);
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Focus"));
+    QCOMPARE(sign()->text(), QStringLiteral("\u2195"));
     s.ticker.advance(300);
     QCOMPARE(s.screen->headerValue(), 1.0);
     QVERIFY(s.shown(QStringLiteral("titleBar")));
