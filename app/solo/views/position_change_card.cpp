@@ -71,7 +71,7 @@ std::optional<RiflePosition> PositionChangeCard::positionBefore(RiflePosition po
 PositionChangeCard::PositionChangeCard(Inputs inputs, QWidget* parent)
     : QWidget(parent)
     , m_start(new QPushButton(QStringLiteral("Start Sighting"), this))
-    , m_skip(new QPushButton(QStringLiteral("\u23ED Skip Sighting"), this))
+    , m_skip(new QPushButton(QStringLiteral("Skip Sighting"), this))
 {
     setObjectName(QStringLiteral("positionChangeCard"));
     setAttribute(Qt::WA_StyledBackground);
@@ -106,6 +106,8 @@ PositionChangeCard::PositionChangeCard(Inputs inputs, QWidget* parent)
         0, Qt::AlignCenter);
 
     m_skip->setObjectName(QStringLiteral("skipSightingButton"));
+    m_skip->setIcon(shell::kitIcon(shell::KitIcon::skipNext, QColor(0x6E, 0x76, 0x81), kButtonSign));
+    m_skip->setIconSize(QSize(kButtonSign, kButtonSign));
     m_skip->setStyleSheet(iceland(15, true)
         + QStringLiteral(" color: #6E7681; background: white; border: 1px solid #8B949E; border-radius: 8px; "
                          "padding: 8px 14px;"));

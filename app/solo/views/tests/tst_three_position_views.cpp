@@ -182,6 +182,11 @@ private Q_SLOTS:
         QCOMPARE(card.startSightingButton()->icon().pixmap(QSize(18, 18)).toImage(),
             kitSign(kit::KitIcon::eye, kit::readableTextOn(colour), 18));
         QCOMPARE(card.startSightingButton()->text(), QStringLiteral("Start Sighting"));
+        QCOMPARE(card.skipSightingButton()->icon().pixmap(QSize(18, 18)).toImage(),
+            kitSign(kit::KitIcon::skipNext, QColor(0x6E, 0x76, 0x81), 18));
+        QCOMPARE(card.skipSightingButton()->text(), QStringLiteral("Skip Sighting"));
+        QVERIFY2(tarvex::test::shownPictureCharacters(card).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(card).join(QLatin1Char('|'))));
         for (const QColor& face : { orange, green }) {
             QVERIFY(kit::contrastRatio(kit::readableTextOn(face), face) >= 4.5);
         }
