@@ -15,6 +15,7 @@ namespace
 
 constexpr double kTapSlop = 6.0;
 constexpr int kModeSign = 20;
+constexpr int kModeRadius = 18;
 
 } // namespace
 
@@ -27,7 +28,11 @@ DisplayModeButton::DisplayModeButton(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("#displayModeButton { background: rgba(13, 17, 23, 230); "
-                                 "border: 1px solid rgba(255, 255, 255, 90); border-radius: 18px; }"));
+                                 "border: 1px solid rgba(255, 255, 255, 90); border-radius: %1px; }")
+                      .arg(kModeRadius));
+    // A style sheet radius above half the height is dropped: the pill would be drawn square. The
+    // painted signs are shorter than the characters' line was.
+    setMinimumHeight(2 * kModeRadius);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 14, 6);
     row->setSpacing(6);
