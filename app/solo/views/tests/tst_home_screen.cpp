@@ -645,11 +645,14 @@ void tst_HomeScreen::exitDialogFillsOnlyExit()
 void tst_HomeScreen::compactWindowDropsButtonLabels()
 {
     Screen s(MatchMode::match60, QSize(1000, 599));
+    // The caption under the button's painted sign.
     auto* system = s.find<QPushButton>(QStringLiteral("systemButton"));
-    QVERIFY(!system->text().contains(QStringLiteral("System")));
+    auto* caption = system->findChild<QLabel*>(QStringLiteral("systemCaption"));
+    QVERIFY(caption && caption->text() == QStringLiteral("System"));
+    QVERIFY(!caption->isVisibleTo(system));
     s.navigator->resize(1000, 600);
     QTest::qWait(0);
-    QVERIFY(system->text().contains(QStringLiteral("System")));
+    QVERIFY(caption->isVisibleTo(system));
 }
 
 void tst_HomeScreen::layoutAndReferencePictures_data()
@@ -676,7 +679,7 @@ void tst_HomeScreen::layoutAndReferencePictures()
     for (const char* name : { "focusStrip", "fullscreenPage", "competitionBanner", "finalsBanner" }) {
         QVERIFY2(!s.shown(QString::fromLatin1(name)), name);
     }
-    QVERIFY(s.find<QPushButton>(QStringLiteral("systemButton"))->text().contains(QStringLiteral("System")));
+    QVERIFY(s.find<QLabel>(QStringLiteral("systemCaption"))->isVisibleTo(s.navigator.get()));
     QVERIFY(s.find<QPushButton>(QStringLiteral("trainingButton"))->isVisibleTo(s.navigator.get()));
 
     const QRect target = s.find(QStringLiteral("targetPanel"))->geometry();
