@@ -224,6 +224,16 @@ private Q_SLOTS:
             tarvex::shell::kitIcon(tarvex::shell::KitIcon::warning, QColor(0xFF, 0x98, 0x00), 22)
                 .pixmap(22, 22)
                 .toImage());
+        // So is the note's information sign, in the note's ink on its pale blue.
+        auto* infoSign = window.findChild<QLabel*>(QStringLiteral("skipSightingInfoSign"));
+        QVERIFY(infoSign != nullptr && infoSign->text().isEmpty());
+        const QColor infoInk
+            = tarvex::shell::readableInkOn(QColor(0x1F, 0x6F, 0xEB), QColor(0xDD, 0xF4, 0xFF));
+        QVERIFY(tarvex::shell::contrastRatio(infoInk, QColor(0xDD, 0xF4, 0xFF)) >= 4.5);
+        QCOMPARE(infoSign->pixmap().toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::info, infoInk, 16).pixmap(16, 16).toImage());
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("skipSightingInfo"))->text(),
+            QStringLiteral("Match shots will start immediately. Timer is still running!"));
         QVERIFY2(tarvex::test::shownPictureCharacters(window).isEmpty(),
             qPrintable(tarvex::test::shownPictureCharacters(window).join(QLatin1Char('|'))));
         window.findChild<QPushButton*>(button)->click();
