@@ -360,7 +360,7 @@ void HomeScreen::connectController()
     m_dialogs = new HomeScreenDialogs(m_controller, this);
     ShotRecorder& recorder = m_controller.shotRecorder();
     connect(&recorder, &ShotRecorder::seriesPagerMoveRequested, this,
-        [this](int page, bool) { m_modes->movePagers(page); });
+        [this](int page, bool animate) { m_modes->movePagers(page, animate); });
     connect(&recorder, &ShotRecorder::focusModeRequested, this, [this] { m_modes->enterFocusMode(); });
     connect(&recorder, &ShotRecorder::fullscreenShotCardRequested, this,
         [this](const training::Shot&) { m_modes->showFullscreenShotCard(); });

@@ -429,7 +429,7 @@ private Q_SLOTS:
         const QStringList rows = rowTexts(dialog);
         QVERIFY2(
             rows.contains(QStringLiteral("\u2197 Streak: 1/1 \u2192 Amateur")), qPrintable(rows.join('|')));
-        QVERIFY2(rows.contains(QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with target ~500")),
+        QVERIFY2(rows.contains(QStringLiteral("Amateur UNLOCKED! 3 wins with target ~500")),
             qPrintable(rows.join('|')));
         QCOMPARE(h.sql(QStringLiteral("SELECT currentStage, currentStreak FROM catch_me_progress")),
             QStringLiteral("amateur|0"));
@@ -525,7 +525,7 @@ private Q_SLOTS:
         QVERIFY(h.shootToTheEnd(screen));
         QVERIFY(tarvex::test::waitUntil([&] { return h.resultDialog() != nullptr; }, 5000));
         QCOMPARE(h.resultDialog()->content().title, QStringLiteral("NOT RECORDED"));
-        QVERIFY(rowTexts(*h.resultDialog()).contains(QStringLiteral("\u23F8 Streak unchanged at 0.")));
+        QVERIFY(rowTexts(*h.resultDialog()).contains(QStringLiteral("Streak unchanged at 0.")));
         QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM tx_trainer_certificates")), QStringLiteral("0"));
     }
 };

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void placeholderShotsAreNeitherDrawnNorCounted();
     void theFirstMatchShotHidesTheBarsOnce();
     void theLastShotCardStaysWhileItIsDragged();
+    void aMatchShotSlidesThePagesASightingShotJumps();
 };
 
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
@@ -989,6 +990,47 @@ void tst_HomeScreen::placeholderShotsAreNeitherDrawnNorCounted()
     s.controller->requestUpdate();
     QTest::qWait(0);
     QVERIFY(facePicture() != without);
+}
+
+// The pages follow the shots: a match shot slides the next series' page in over 300 ms, eased, and
+// the screen's own move holds off page events until it has come to rest; a sighting shot jumps.
+void tst_HomeScreen::aMatchShotSlidesThePagesASightingShotJumps()
+{
+    Screen s;
+    QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+    s.state().showSightingShots = true;
+    s.state().phase = MatchPhase::sighting;
+    s.screen->refresh();
+    target::TargetPageController* pager = s.screen->displayModes().seriesPager();
+    QVERIFY(pager);
+    s.target.sendShot(1.0, 1.0);
+    QVERIFY(test::waitUntil([&] { return s.state().series.first().sightingShots.size() == 1; }));
+    QCOMPARE(pager->currentPage(), 0);
+    QVERIFY(!pager->isSliding());
+
+    s.state().phase = MatchPhase::match;
+    s.target.sendShot(0.5, 0.5);
+    QVERIFY(test::waitUntil([&] { return s.controller->shotRecorder().matchShotCount() == 1; }));
+    QCOMPARE(pager->currentPage(), 1);
+    QVERIFY(pager->isSliding());
+    QVERIFY(s.screen->displayModes().programmaticPageChange());
+    auto* display = s.screen->findChild<target::TargetDisplay*>();
+    QVERIFY(display);
+    s.ticker.advance(150);
+    // Halfway through the eased slide both pages share the pager, a pager's width apart, each half
+    // way across.
+    QVERIFY(display->page(0)->isVisible());
+    QVERIFY(display->page(1)->isVisible());
+    const int width = display->page(1)->parentWidget()->width();
+    QVERIFY2(std::abs(display->page(1)->x() - display->page(0)->x() - width) <= 1,
+        qPrintable(QStringLiteral("%1 / %2").arg(display->page(0)->x()).arg(display->page(1)->x())));
+    s.ticker.advance(200);
+    QVERIFY(!pager->isSliding());
+    QVERIFY(!s.screen->displayModes().programmaticPageChange());
+    QVERIFY(!display->page(0)->isVisible());
+    QVERIFY(display->page(1)->isVisible());
+    QCOMPARE(
+        display->page(1)->x(), (display->page(1)->parentWidget()->width() - display->page(1)->width()) / 2);
 }
 
 TARVEX_TEST_MAIN(tst_HomeScreen)
