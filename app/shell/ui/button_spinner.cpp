@@ -53,7 +53,11 @@ bool ButtonSpinner::isRunning() const
 void ButtonSpinner::draw(double turn)
 {
     if (m_button) {
-        m_button->setIcon(QIcon(ProgressSpinner::picture(m_look, turn, m_button->devicePixelRatioF())));
+        // The ring keeps its colour on a closed button too: the icon's own greyed copy would fade it.
+        const QPixmap frame = ProgressSpinner::picture(m_look, turn, m_button->devicePixelRatioF());
+        QIcon icon(frame);
+        icon.addPixmap(frame, QIcon::Disabled);
+        m_button->setIcon(icon);
     }
 }
 
