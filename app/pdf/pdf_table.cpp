@@ -157,10 +157,11 @@ private:
         return m_data->options.columnAlignments.value(static_cast<int>(c), m_data->options.cellAlignment);
     }
 
-    PdfElementPtr padded(PdfElementPtr content, const PdfAlignment& alignment, double minHeight) const
+    PdfElementPtr padded(PdfElementPtr content, const PdfAlignment& alignment, double minHeight,
+        const std::optional<PdfEdgeInsets>& padding = std::nullopt) const
     {
         PdfBoxStyle style;
-        style.padding = m_data->options.cellPadding;
+        style.padding = padding.value_or(m_data->options.cellPadding);
         style.alignment = alignment;
         style.minHeight = minHeight;
         style.expand = true;
@@ -185,7 +186,8 @@ private:
             ? m_data->headers[static_cast<qsizetype>(c)]
             : QString();
         const double minHeight = m_data->options.headerHeight.value_or(m_data->options.cellHeight);
-        return padded(pdfText(text, m_data->headerStyle, textAlignFor(alignment)), alignment, minHeight);
+        return padded(pdfText(text, m_data->headerStyle, textAlignFor(alignment)), alignment, minHeight,
+            m_data->options.headerPadding);
     }
 
     PdfElementPtr cellElement(std::size_t r, std::size_t c) const

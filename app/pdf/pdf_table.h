@@ -35,6 +35,8 @@ struct PdfTableOptions {
     PdfAlignment cellAlignment = PdfAlignment::topLeft();
     QHash<int, PdfAlignment> columnAlignments;
     PdfEdgeInsets cellPadding = PdfEdgeInsets::all(5.0);
+    // The header row's own inner margin; the cells' when absent.
+    std::optional<PdfEdgeInsets> headerPadding;
     // Column index, cell value and the row's number from 1.
     std::function<std::optional<PdfCellDecoration>(int column, const PdfCell& cell, int row)> cellDecoration;
     std::function<std::optional<PdfTextStyle>(int column, const PdfCell& cell, int row)> cellTextStyle;

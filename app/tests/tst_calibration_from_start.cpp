@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QToolButton>
 
+#include "tests/support/picture_characters.h"
 #include "tests/support/popped_menu.h"
 #include "tests/support/test_registry.h"
 
@@ -53,6 +54,23 @@ class TstCalibrationFromStart : public QObject
     {
         CalibrationFaceView* view = wizard->findChild<CalibrationFaceView*>(QStringLiteral("calibrationFace"));
         return view != nullptr && view->isVisible() ? view : nullptr;
+    }
+
+    // The kit's sign drawn before a wizard line, as the line's sign label shows it; none when the
+    // line has no sign or it is not shown.
+    static QImage shownSign(QWidget* root, const QString& name)
+    {
+        for (QLabel* label : root->findChildren<QLabel*>(name + QStringLiteral("Sign"))) {
+            if (label->isVisible() && label->text().isEmpty()) {
+                return label->pixmap().toImage();
+            }
+        }
+        return {};
+    }
+
+    static QImage kitSign(shell::KitIcon sign, const QColor& ink)
+    {
+        return shell::kitIcon(sign, ink, 16).pixmap(16, 16).toImage();
     }
 
     static QString shownText(QWidget* root, const QString& name)
@@ -133,6 +151,15 @@ private Q_SLOTS:
         }
         QCOMPARE(shownText(wizard, QStringLiteral("calibrationShotHeading")), QStringLiteral("All 9 shots received!"));
         QVERIFY(shownText(wizard, QStringLiteral("calibrationShotRow1")).contains(QStringLiteral("1. Top-Left: (")));
+        // A received shot's tick is the kit's painted sign in its phase's colour: green for the
+        // sensor shots, purple for the white-ring ones.
+        QVERIFY(shownText(wizard, QStringLiteral("calibrationShotRow1")).startsWith(QStringLiteral("1. ")));
+        QCOMPARE(shownSign(wizard, QStringLiteral("calibrationShotRow1")),
+            kitSign(shell::KitIcon::check, QColor(0x2E, 0x7D, 0x32)));
+        QCOMPARE(shownSign(wizard, QStringLiteral("calibrationShotRow6")),
+            kitSign(shell::KitIcon::check, QColor(0x7B, 0x1F, 0xA2)));
+        QVERIFY2(test::shownPictureCharacters(*wizard).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*wizard).join(QLatin1Char('|'))));
         // A tenth shot changes nothing.
         report(app, { 5, 5 });
         test::spinFor(150);
@@ -163,6 +190,16 @@ private Q_SLOTS:
         QVERIFY(pressShown(app.shown(), QStringLiteral("calibrationConfirmDialogConfirm")));
         QVERIFY(waitUntil([&] { return wizard->step() == 3; }));
         QVERIFY(shownText(wizard, QStringLiteral("calibrationSensorMessage")).contains(QStringLiteral("Global bias detected")));
+        // The sensor verdict leads with the kit's painted warning (sensor by sensor) or tick, in its
+        // box's colour; the adjusted Doppler keeps its plain arrows.
+        const bool perSensor = wizard->capture().result()->sensorSpecific;
+        QCOMPARE(shownSign(wizard, QStringLiteral("calibrationSensorMessage")),
+            perSensor ? kitSign(shell::KitIcon::warning, QColor(0xEF, 0x6C, 0x00))
+                      : kitSign(shell::KitIcon::check, QColor(0x2E, 0x7D, 0x32)));
+        QVERIFY(shownText(wizard, QStringLiteral("calibrationDopplerMessage"))
+                    .startsWith(QStringLiteral("\u21C5 ")));
+        QVERIFY2(test::shownPictureCharacters(*wizard).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*wizard).join(QLatin1Char('|'))));
 
         app.target.clearReceived();
         QPointer<CalibrationWizard> alive(wizard);
@@ -221,6 +258,11 @@ private Q_SLOTS:
         // The preparation's tuning sign is large and the bar's title stands over the body text.
         const QFontInfo body(
             wizard->findChild<QLabel*>(QStringLiteral("calibrationRequirementConnected"))->font());
+        // The connected target's tick is the kit's painted sign in the wizard's ink.
+        QCOMPARE(shownText(wizard, QStringLiteral("calibrationRequirementConnected")),
+            QStringLiteral("Target connected"));
+        QCOMPARE(shownSign(wizard, QStringLiteral("calibrationRequirementConnected")),
+            kitSign(shell::KitIcon::check, wizard->palette().color(QPalette::WindowText)));
         // The sign is the kit's painted gear in the wizard's ink, not a text glyph.
         const QLabel* signLabel = wizard->findChild<QLabel*>(QStringLiteral("calibrationWizardIcon"));
         QVERIFY(signLabel->text().isEmpty());

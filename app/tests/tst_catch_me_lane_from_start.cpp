@@ -32,6 +32,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
@@ -43,6 +44,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/window_contrast.h"
@@ -313,7 +315,13 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return (panel = lane.statusPanel()) != nullptr; }));
         QCOMPARE(panel->parentWidget()->objectName(), QStringLiteral("sessionControlsBar"));
         QCOMPARE(panel->stageText(), QStringLiteral("Beginner"));
-        QVERIFY2(panel->streakText().endsWith(QStringLiteral("0/1")), qPrintable(panel->streakText()));
+        QCOMPARE(panel->streakText(), QStringLiteral("0/1"));
+        // The streak's flame is the kit's painted sign; the bar's panel holds no picture character.
+        auto* flame = panel->findChild<QLabel*>(QStringLiteral("solo_catch_me_streak_flame"));
+        QVERIFY(flame != nullptr && flame->isVisible() && !flame->pixmap().isNull());
+        QCOMPARE(flame->property("kitSign").toInt(), int(shell::KitIcon::flame));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*panel).join(QLatin1Char('|'))));
         QVERIFY(panel->readout());
         const double target = adapter->service().activeSession()->targetScore;
         QCOMPARE(panel->readout()->statusText(),
@@ -381,6 +389,12 @@ private Q_SLOTS:
         QCOMPARE(set->scoreText(),
             run.formatScore(run.allVirtualTotal()) + QStringLiteral(" / ") + run.formatScore(target));
         QCOMPARE(set->catchUpText(), QStringLiteral("%1 shots to catch up").arg(60 - ghosts));
+        // Its flag is the kit's painted sign on the orange disc, no picture character left.
+        auto* flag = set->findChild<QLabel*>(QStringLiteral("solo_catch_me_challenge_flag_sign"));
+        QVERIFY(flag != nullptr && flag->isVisible() && !flag->pixmap().isNull());
+        QCOMPARE(flag->property("kitSign").toInt(), int(shell::KitIcon::flag));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*set).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*set).join(QLatin1Char('|'))));
         QVERIFY(
             !laneCatchMeChild<QWidget>(lane.app.window, QStringLiteral("solo_catch_me_playback_overlay")));
 

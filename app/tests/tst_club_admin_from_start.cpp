@@ -34,6 +34,7 @@
 #include "storage/storage_settings.h"
 #include "tests/support/clear_text.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -66,6 +67,18 @@ namespace
 
 // The attempt guard's clock, moved by the test instead of waiting.
 qint64 g_guardNow = 0;
+
+// Whether the button of that name, once shown, draws the kit's sign in that ink at the rows' size
+// and holds no text.
+bool drawsRowSign(ClubApp& run, const QString& name, shell::KitIcon sign, const QColor& ink)
+{
+    constexpr int size = 18;
+    QAbstractButton* button = nullptr;
+    test::waitUntil([&] { return (button = run.shownChild<QAbstractButton>(name)) != nullptr; }, 10000);
+    return button != nullptr && button->text().isEmpty()
+        && button->icon().pixmap(size, size).toImage()
+        == shell::kitIcon(sign, ink, size).pixmap(size, size).toImage();
+}
 
 // The club admin screen of the players hub's "Club" tab, from the start screen.
 clubs::ClubAdminScreen* openClubTab(ClubApp& run)
@@ -575,7 +588,10 @@ private Q_SLOTS:
         }
         QVERIFY(run.click(QStringLiteral("codeDialogDone")));
 
-        // Renamed behind the gate; the re-stamp counts the members that lost the name.
+        // Renamed behind the gate; the re-stamp counts the members that lost the name. The rename
+        // is the kit's painted pencil.
+        QVERIFY(drawsRowSign(
+            run, QStringLiteral("clubAdminRename"), shell::KitIcon::pencil, QColor(0xF0, 0xF6, 0xFC)));
         QVERIFY(run.click(QStringLiteral("clubAdminRename")));
         QVERIFY(run.click(QStringLiteral("adminGatePin")));
         QVERIFY(typePin(run, QStringLiteral("4812")));
@@ -1267,8 +1283,13 @@ private Q_SLOTS:
         QVERIFY(!test::showsInClear(exportedText, QStringLiteral("2468")));
         run.messenger()->hideCurrent();
 
-        // The PENDING tab answers the requests.
+        // The PENDING tab answers the requests, with the kit's green tick and red cross.
         screen->showTab(clubs::ClubAdminScreen::pendingTab);
+        QVERIFY(drawsRowSign(run, QStringLiteral("pendingApprove_") + approved, shell::KitIcon::check,
+            QColor(0x43, 0xA0, 0x47)));
+        QVERIFY(drawsRowSign(run, QStringLiteral("pendingDecline_") + approved, shell::KitIcon::close,
+            QColor(0xE5, 0x39, 0x35)));
+        QCOMPARE(test::shownPictureCharacters(*screen), QStringList());
         const struct {
             QString button, request, status, profile, membership;
         } answers[] = {
@@ -1332,7 +1353,10 @@ private Q_SLOTS:
         QVERIFY(typePin(run, QStringLiteral("2580")));
         QVERIFY(test::waitUntil([&] { return coachDoor->chosenCoach().has_value(); }));
         QCOMPARE(coachDoor->athleteNames(), QStringList({ QStringLiteral("Ana"), QStringLiteral("Bo") }));
-        // "Cancel" keeps the link.
+        // "Cancel" keeps the link. The drop is the kit's painted cross.
+        QVERIFY(drawsRowSign(
+            run, QStringLiteral("coachDrop_") + ana, shell::KitIcon::close, QColor(0xF0, 0xF6, 0xFC)));
+        QCOMPARE(test::shownPictureCharacters(*coachDoor), QStringList());
         QVERIFY(run.click(QStringLiteral("coachDrop_") + ana));
         QVERIFY(run.click(QStringLiteral("dropAthleteDialogOption0")));
         QTest::qWait(300);
@@ -1359,6 +1383,8 @@ private Q_SLOTS:
         shownHub(run)->tabBar()->setCurrentIndex(players::PlayersHubScreen::clubTab);
         screen->showTab(clubs::ClubAdminScreen::coachesTab);
         before = screen->loadsDone();
+        QVERIFY(drawsRowSign(run, QStringLiteral("coachRemove_") + kim->profileId, shell::KitIcon::close,
+            QColor(0xF0, 0xF6, 0xFC)));
         QVERIFY(run.click(QStringLiteral("coachRemove_") + kim->profileId));
         QCOMPARE(run.text(QStringLiteral("adminGateTitle")), QStringLiteral("Confirm: Remove coach Kim"));
         QVERIFY(run.click(QStringLiteral("adminGatePin")));
@@ -1548,6 +1574,9 @@ private Q_SLOTS:
         const QString firstSession = bo + QStringLiteral("_") + late.id;
         const QString secondSession = bo + QStringLiteral("_") + early.id;
         run.cloud.refusedDocument = copy + QStringLiteral("/sessions/") + secondSession;
+        QVERIFY(drawsRowSign(
+            run, QStringLiteral("clubAdminSync"), shell::KitIcon::cloud, QColor(0xF0, 0xF6, 0xFC)));
+        QCOMPARE(test::shownPictureCharacters(*screen), QStringList());
         QVERIFY(run.click(QStringLiteral("clubAdminSync")));
         QVERIFY(run.waitForCloudQuiet());
         QVERIFY(docs.contains(copy + QStringLiteral("/sessions/") + firstSession));

@@ -519,10 +519,12 @@ private Q_SLOTS:
         }));
         auto* logo = form->findChild<QPushButton*>(QStringLiteral("logoBox"));
         QVERIFY(tarvex::test::waitUntil([&] { return logo->isVisible(); }));
-        QCOMPARE(logo->text(), QStringLiteral("\U0001F4F7\nAdd Logo"));
+        // The words under the kit's painted camera.
+        QCOMPARE(logo->findChild<QLabel*>(QStringLiteral("addLogoText"))->text(), QStringLiteral("Add Logo"));
+        QVERIFY(!logo->findChild<QLabel*>(QStringLiteral("addLogoSign"))->pixmap().isNull());
         QStringList logoFaults;
         for (const tarvex::test::LayoutFault& fault : tarvex::test::layoutFaults(window)) {
-            if (fault.widget == logo) {
+            if (fault.widget == logo || logo->isAncestorOf(fault.widget)) {
                 logoFaults << fault.detail;
             }
         }
@@ -701,7 +703,8 @@ private Q_SLOTS:
         };
         auto* start = detail->findChild<QPushButton*>(QStringLiteral("startButton"));
         QVERIFY(start != nullptr);
-        QCOMPARE(start->text(), QStringLiteral("\u2714 ALL RELAYS COMPLETED"));
+        QCOMPARE(start->text(), QStringLiteral("ALL RELAYS COMPLETED"));
+        QVERIFY(!start->icon().isNull());
         QVERIFY(!start->isEnabled());
         QCOMPARE(steps(), (QStringList { "done", "done", "current", "later" }));
         auto* complete = detail->findChild<QPushButton*>(QStringLiteral("completeCompetition"));

@@ -154,7 +154,7 @@ private Q_SLOTS:
             sheetRows.sort();
             QCOMPARE(sheetRows, expectedSheet);
             // The best of the guest's sessions by their stored totals (the 3P match's 560).
-            QCOMPARE(cardBest, QStringLiteral("★ Best Score: 560.0"));
+            QCOMPARE(cardBest, QStringLiteral("Best Score: 560.0"));
             if (start < 2) {
                 trainer.restart();
                 continue;

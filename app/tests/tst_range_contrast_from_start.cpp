@@ -149,14 +149,14 @@ private Q_SLOTS:
         found << lowContrastOn(app, QStringLiteral("day planner"));
         // The bar's controls are icons only: each is read as a graphic, at 3 : 1 on the bar, and
         // told from the others by its drawing alone (a sign filled whole in one colour is a square
-        // like every other).
+        // like every other). The slots' removes, one a row, are one control drawn alike.
         QList<std::pair<QImage, QString>> drawings;
         for (QToolButton* action : planner->findChildren<QToolButton*>()) {
             if (action->isVisible() && action->toolButtonStyle() == Qt::ToolButtonIconOnly
                 && !action->icon().isNull()) {
                 const QImage drawing = action->icon().pixmap(QSize(24, 24)).toImage();
                 for (const auto& [seen, name] : std::as_const(drawings)) {
-                    if (seen == drawing) {
+                    if (seen == drawing && name != action->objectName()) {
                         found << QStringLiteral("day planner: %1 draws as %2 does")
                                      .arg(action->objectName(), name);
                     }

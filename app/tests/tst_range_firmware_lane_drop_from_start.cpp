@@ -6,11 +6,13 @@
 #include "range/firmware/ui/range_firmware_update_screen.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "shell/service_locator.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/progress_spinner.h"
 #include "target/firmware/firmware_assets.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QAbstractButton>
@@ -133,10 +135,31 @@ private Q_SLOTS:
         QVERIFY2(test::waitUntil([&] { return headline().startsWith(QStringLiteral("Finished")); }, 150000),
             qPrintable(headline()));
         QCOMPARE(headline(), QStringLiteral("Finished \u2014 1 updated"));
-        // Back and done: the row's icon is a check and the lane no longer away.
+        // Back and done: the row's icon is the kit's green check and the lane no longer away.
         // The rows are laid out again after the headline: the check is there once they are.
-        QVERIFY2(test::waitUntil([&] { return shown(QStringLiteral("rangeOtaIcon_0")) == QStringLiteral("\u2713"); }),
-            qPrintable(shown(QStringLiteral("rangeOtaIcon_0"))));
+        const auto shownSign = [&](const QString& name) -> QLabel* {
+            for (QLabel* label : screen->findChildren<QLabel*>(name)) {
+                if (label->isVisible() && label->property("sign").isValid()) {
+                    return label;
+                }
+            }
+            return nullptr;
+        };
+        QLabel* check = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            check = shownSign(QStringLiteral("rangeOtaIcon_0"));
+            return check != nullptr && check->property("sign").toInt() == int(shell::KitIcon::check);
+        }));
+        QVERIFY(check->text().isEmpty());
+        const int side = check->pixmap().height();
+        QVERIFY(side > 0);
+        QCOMPARE(check->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(shell::KitIcon::check, QColor(0x4A, 0xDE, 0x80), side)
+                .pixmap(side, side)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
         QVERIFY(shown(QStringLiteral("rangeOtaLinkLost_0")).isEmpty());
         QCOMPARE(lane->otaImage(), image);
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("rangeOtaElapsed"))

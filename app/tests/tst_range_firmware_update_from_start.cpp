@@ -6,10 +6,15 @@
 #include "range/firmware/ui/range_firmware_update_screen.h"
 #include "range/lanes/ui/range_lane_screen_registration.h"
 #include "shell/service_locator.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "target/firmware/firmware_assets.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QAction>
@@ -64,6 +69,46 @@ private Q_SLOTS:
         range::firmware::RangeFirmwareUpdateScreen* screen = nullptr;
         QVERIFY(test::waitUntil(
             [&] { return (screen = qobject_cast<range::firmware::RangeFirmwareUpdateScreen*>(nav->top())) != nullptr; }));
+        // A lane whose target is of the training line, which this screen cannot update, shows the
+        // kit's red no-entry sign where an update's chip stands; its own chip is back with its target.
+        {
+            range::LaneManager& lanes = range::runningControllerService()->lanes();
+            const target::DeviceInfoPtr before = lanes.getLane(8)->deviceInfo;
+            QVERIFY(before != nullptr);
+            auto training = std::make_shared<target::DeviceInfo>(*before);
+            training->mac.reset();
+            training->motorSpeed = 50.0;
+            const auto give = [&lanes](target::DeviceInfoPtr info) {
+                lanes.updateLane(8, [info](const range::LaneState& state) {
+                    range::LaneChanges changes;
+                    changes.deviceInfo = info;
+                    return state.with(changes);
+                });
+            };
+            const auto chip = [&]() -> QLabel* {
+                for (QLabel* label : screen->findChildren<QLabel*>(QStringLiteral("rangeOtaChip_8"))) {
+                    if (label->isVisibleTo(screen)) {
+                        return label;
+                    }
+                }
+                return nullptr;
+            };
+            give(training);
+            QVERIFY(test::waitUntil([&] { return chip() != nullptr && chip()->property("sign").isValid(); }));
+            QCOMPARE(chip()->property("sign").toInt(), int(shell::KitIcon::error));
+            QVERIFY(chip()->text().isEmpty());
+            QCOMPARE(chip()->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                shell::kitIcon(shell::KitIcon::error,
+                    shell::readableInkOn(QColor(0xF8, 0x71, 0x71), shell::palette::background), 18)
+                    .pixmap(18, 18)
+                    .toImage()
+                    .convertToFormat(QImage::Format_ARGB32));
+            QVERIFY2(test::shownPictureCharacters(*screen).isEmpty(),
+                qPrintable(test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
+            give(before);
+            QVERIFY(
+                test::waitUntil([&] { return chip() != nullptr && !chip()->property("sign").isValid(); }));
+        }
         auto* source = screen->findChild<QLabel*>(QStringLiteral("rangeOtaImageSource"));
         QVERIFY(source->text().startsWith(QStringLiteral("Bundled in app \u2014 ")));
         auto* start = screen->findChild<QPushButton*>(QStringLiteral("rangeOtaStart"));
@@ -172,6 +217,26 @@ private Q_SLOTS:
                   .pixelSize());
         QCOMPARE(confirm->findChild<QLabel*>(QStringLiteral("rangeOtaConfirmBody"))->text(),
             QStringLiteral("This takes about 6:00 \u2014 roughly 6 minutes each, one target at a time."));
+        // Each point of the question leads with the kit's check in the dialog's text colour.
+        {
+            const QList<QLabel*> points
+                = confirm->findChildren<QLabel*>(QStringLiteral("rangeOtaConfirmPoint"));
+            const QList<QLabel*> ticks
+                = confirm->findChildren<QLabel*>(QStringLiteral("rangeOtaConfirmPointSign"));
+            QCOMPARE(points.size(), 3);
+            QCOMPARE(ticks.size(), 3);
+            QCOMPARE(points.first()->text(), QStringLiteral("Keep all targets powered on"));
+            for (QLabel* tick : ticks) {
+                QCOMPARE(tick->property("sign").toInt(), int(shell::KitIcon::check));
+                QCOMPARE(tick->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+                    shell::kitIcon(shell::KitIcon::check, shell::appDialogColours::onSurface, 16)
+                        .pixmap(16, 16)
+                        .toImage()
+                        .convertToFormat(QImage::Format_ARGB32));
+            }
+            QVERIFY2(test::shownPictureCharacters(*confirm).isEmpty(),
+                qPrintable(test::shownPictureCharacters(*confirm).join(QLatin1Char('|'))));
+        }
         // The question stands on the window's dimming backdrop, its text on its own surface.
         shell::ModalOverlay* backdrop = nullptr;
         for (QWidget* up = confirm->parentWidget(); up != nullptr && backdrop == nullptr; up = up->parentWidget()) {

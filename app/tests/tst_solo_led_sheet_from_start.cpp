@@ -1,6 +1,9 @@
 #include "bundled_glyphs.h"
 #include "solo_target_setup_app.h"
 
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
+
 #include <QAbstractButton>
 #include <QFontInfo>
 #include <QLabel>
@@ -197,6 +200,54 @@ private Q_SLOTS:
     }
 
     void eachSheetStandsOnItsOwnSurface_data() { everySheetDrawsItsGlyphsFromABundledFace_data(); }
+
+    // Each sheet's signs are the kit's painted ones, drawn in the ink of the words beside them: the
+    // range machine's fonts draw picture characters in colour or as empty boxes.
+    void eachSheetsSignsAreTheKits_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<QString>("signName");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("LED") << QStringLiteral("ledButton") << QStringLiteral("soloLedSheet")
+                             << QStringLiteral("ledSheetSign") << int(shell::KitIcon::sun);
+        QTest::newRow("Paper") << QStringLiteral("paperButton") << QStringLiteral("paperControlsDialog")
+                               << QStringLiteral("paperControlsSign") << int(shell::KitIcon::page);
+        QTest::newRow("Training") << QStringLiteral("trainingButton")
+                                  << QStringLiteral("trainingControlsScreen")
+                                  << QStringLiteral("trainingControlsClose") << int(shell::KitIcon::close);
+    }
+
+    void eachSheetsSignsAreTheKits()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, sheet);
+        QFETCH(QString, signName);
+        QFETCH(int, sign);
+        SoloTrainerApp app;
+        solo::HomeScreen* screen = app.startConnectedPractice();
+        QVERIFY(screen != nullptr);
+        QVERIFY(app.clickWhenShown(button));
+        QWidget* content = test::shownOverlayContent(app.shown(), sheet);
+        QVERIFY(content != nullptr);
+        test::spinFor(100);
+        QVERIFY2(test::shownPictureCharacters(*content).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*content).join(QLatin1Char('|'))));
+        QWidget* drawn = content->findChild<QWidget*>(signName);
+        QVERIFY(drawn != nullptr && drawn->isVisible());
+        if (auto* label = qobject_cast<QLabel*>(drawn)) {
+            QVERIFY(label->text().isEmpty());
+            const QColor ink = label->palette().color(QPalette::WindowText);
+            QCOMPARE(label->pixmap().toImage(),
+                shell::kitIcon(shell::KitIcon(sign), ink, 24).pixmap(24, 24).toImage());
+        } else {
+            auto* close = qobject_cast<QAbstractButton*>(drawn);
+            QVERIFY(close != nullptr && close->text().isEmpty());
+            const QColor ink = close->palette().color(QPalette::ButtonText);
+            QCOMPARE(close->icon().pixmap(QSize(18, 18)).toImage(),
+                shell::kitIcon(shell::KitIcon(sign), ink, 18).pixmap(18, 18).toImage());
+        }
+    }
 
     // The sheet's own surface lies under its title and controls, not the dimmed face behind it.
     void eachSheetStandsOnItsOwnSurface()

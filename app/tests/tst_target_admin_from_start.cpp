@@ -1,6 +1,7 @@
 #include "target_maintenance_app.h"
 
 #include "platform/app_logger.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 #include "solo/views/solo_maintenance_tools.h"
@@ -236,6 +237,25 @@ private Q_SLOTS:
 
         // Cancelling the final confirmation sends nothing.
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminFactoryReset")));
+        {
+            // The prompt's warning leads with the kit's painted warning sign in its red.
+            QLabel* warning = nullptr;
+            QVERIFY(waitUntil([&] {
+                warning = app.shown().findChild<QLabel*>(QStringLiteral("adminAuthenticationWarning"));
+                return warning != nullptr && warning->isVisible();
+            }));
+            QCOMPARE(warning->text(),
+                QStringLiteral("WARNING: This will reset all target settings to factory defaults!"));
+            auto* sign = warning->parentWidget()->findChild<QLabel*>(
+                QStringLiteral("adminAuthenticationWarningSign"));
+            QVERIFY(sign != nullptr && sign->isVisible() && sign->text().isEmpty());
+            const QColor ink
+                = shell::readableInkOn(QColor(0xEF, 0x44, 0x44), shell::appDialogColours::background);
+            QCOMPARE(sign->pixmap().toImage(),
+                shell::kitIcon(shell::KitIcon::warning, ink, 18).pixmap(18, 18).toImage());
+            QVERIFY2(test::shownPictureCharacters(*warning->parentWidget()).isEmpty(),
+                qPrintable(test::shownPictureCharacters(*warning->parentWidget()).join(QLatin1Char('|'))));
+        }
         QVERIFY(enterPassword(app.shown(), password));
         QVERIFY(pressShown(app.shown(), QStringLiteral("factoryResetFinalCancel")));
         QVERIFY(pressShown(app.shown(), QStringLiteral("adminFactoryReset")));

@@ -36,6 +36,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
@@ -50,6 +51,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/window_contrast.h"
@@ -309,8 +311,14 @@ private Q_SLOTS:
         QVERIFY(counts);
         QVERIFY(tarvex::test::waitUntil([&] { return counts->green() == 3; }));
         QCOMPARE(counts->red(), 0);
-        QCOMPARE(txLaneChild<modes::StreakCounter>(*panel, QStringLiteral("solo_tx_trainer_streak"))->text(),
-            QStringLiteral("🔥 0/1"));
+        auto* streak = txLaneChild<modes::StreakCounter>(*panel, QStringLiteral("solo_tx_trainer_streak"));
+        QCOMPARE(streak->text(), QStringLiteral("0/1"));
+        // Its flame is the kit's painted sign; the panel holds no picture character.
+        auto* flame = streak->findChild<QLabel*>(QStringLiteral("streak_counter_flame"));
+        QVERIFY(flame != nullptr && flame->isVisible() && !flame->pixmap().isNull());
+        QCOMPARE(flame->property("kitSign").toInt(), int(shell::KitIcon::flame));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*panel).join(QLatin1Char('|'))));
         QVERIFY(f.fire(20.0, 0.0));
         QVERIFY(tarvex::test::waitUntil([&] { return run->outcome().value().has_value(); }, 10000));
         const modes::SoloTxTrainerOutcome outcome

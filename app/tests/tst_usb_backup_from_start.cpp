@@ -330,15 +330,15 @@ private Q_SLOTS:
         const int lineSize = usbDrawnSize(screen, QStringLiteral("resumeSubtitle"));
         QVERIFY2(titleSize > lineSize,
             qPrintable(QStringLiteral("%1 px over %2 px").arg(titleSize).arg(lineSize)));
-        QVERIFY2(usbDrawnSize(screen, QStringLiteral("usbIcon")) >= 2 * lineSize,
-            qPrintable(QStringLiteral("sign %1 px").arg(usbDrawnSize(screen, QStringLiteral("usbIcon")))));
+        const int signSize = screen->findChild<QLabel*>(QStringLiteral("usbIcon"))->pixmap().height();
+        QVERIFY2(signSize >= 2 * lineSize, qPrintable(QStringLiteral("sign %1 px").arg(signSize)));
         QStringList cards;
         for (int i = 0; i < 4; ++i) {
             if (auto* card = screen->findChild<QPushButton*>(QStringLiteral("backupCard_%1").arg(i))) {
                 cards << card->text().section(QLatin1Char('\n'), 0, 0);
             }
         }
-        QCOMPARE(cards, QStringList({ "\U0001F3C6 Cup new", "\U0001F3C6 Cup mid", "\U0001F3C6 Cup none" }));
+        QCOMPARE(cards, QStringList({ "Cup new", "Cup mid", "Cup none" }));
         // SKIP, the way out, is outlined on the page under the filled cards.
         // (A page drawn again keeps its old buttons until they are deleted.)
         const auto shown = [&](const QString& name) -> QPushButton* {

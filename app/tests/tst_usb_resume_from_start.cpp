@@ -10,6 +10,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/door_chooser.h"
 #include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 
 #include <QAction>
 #include <QDir>
@@ -20,6 +21,7 @@
 #include <QToolButton>
 
 #include "competition_list_from_start.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
@@ -117,6 +119,24 @@ QString resumeLabel(QWidget* screen, const QString& name)
         }
     }
     return {};
+}
+
+// Whether the shown label of that name paints the kit's sign in ink (as it reads on the screen's
+// near-black page), side pixels square.
+bool resumeSignIs(QWidget* screen, const QString& name, KitIcon sign, const QColor& ink, int side)
+{
+    for (QLabel* label : screen->findChildren<QLabel*>(name)) {
+        if (label->isVisibleTo(screen)) {
+            const QColor shown = readableInkOn(ink, QColor(0x12, 0x12, 0x12));
+            return label->property("sign").toInt() == int(sign) && label->text().isEmpty()
+                && label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32)
+                == kitIcon(sign, shown, side)
+                       .pixmap(side, side)
+                       .toImage()
+                       .convertToFormat(QImage::Format_ARGB32);
+        }
+    }
+    return false;
 }
 
 // Restore from USB on the list: the resume screen it opens, in its details view.
@@ -432,6 +452,26 @@ private Q_SLOTS:
         QVERIFY(screen != nullptr);
         QVERIFY(tarvex::test::waitUntil([&] { return screen->existsLocally(); }));
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("existsWarning")) != nullptr);
+        // The page's disk and the warning beside the local copy's line are the kit's painted signs.
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return resumeLabel(screen, QStringLiteral("existsWarning"))
+                .startsWith(QStringLiteral("This competition exists on this device\n"));
+        }));
+        QVERIFY(resumeSignIs(screen, QStringLiteral("usbIcon"), KitIcon::save, Qt::white, 56));
+        // RESUME COMPETITION leads with the kit's play sign in the ink of its words on the orange face.
+        QPushButton* resume = resumeShownButton(screen, QStringLiteral("resumeButton"));
+        QVERIFY(resume != nullptr);
+        QCOMPARE(resume->text(), QStringLiteral("RESUME COMPETITION"));
+        QCOMPARE(resume->property("sign").toInt(), int(KitIcon::play));
+        QCOMPARE(resume->icon().pixmap(18, 18).toImage().convertToFormat(QImage::Format_ARGB32),
+            kitIcon(KitIcon::play, readableTextOn(palette::primary), 18)
+                .pixmap(18, 18)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(resumeSignIs(
+            screen, QStringLiteral("existsWarningSign"), KitIcon::warning, QColor(0xFF, 0x98, 0x00), 20));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
         const QString before = app.dump();
 
         screen->findChild<QPushButton*>(QStringLiteral("resumeButton"))->click();
@@ -539,6 +579,22 @@ private Q_SLOTS:
         range::usb_backup::UsbResumeScreen* screen = resumeScreenFromList(app.nav(), list);
         QVERIFY(screen != nullptr);
         QVERIFY(screen->showsList());
+        // Each backup's card leads with the kit's trophy in the ink of its words on the orange face.
+        int trophies = 0;
+        for (QPushButton* card : screen->findChildren<QPushButton*>()) {
+            if (card->objectName().startsWith(QStringLiteral("backupCard_")) && card->isVisibleTo(screen)) {
+                QCOMPARE(card->property("sign").toInt(), int(KitIcon::trophy));
+                QCOMPARE(card->icon().pixmap(24, 24).toImage().convertToFormat(QImage::Format_ARGB32),
+                    kitIcon(KitIcon::trophy, readableTextOn(palette::primary), 24)
+                        .pixmap(24, 24)
+                        .toImage()
+                        .convertToFormat(QImage::Format_ARGB32));
+                ++trophies;
+            }
+        }
+        QCOMPARE(trophies, 2);
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
         for (QPushButton* card : screen->findChildren<QPushButton*>()) {
             if (card->objectName().startsWith(QStringLiteral("backupCard_"))
                 && card->text().contains(QStringLiteral("Elsewhere Open"))) {
@@ -554,6 +610,13 @@ private Q_SLOTS:
             QStringLiteral("Failed to import competition from USB"));
         QVERIFY(screen->findChild<QPushButton*>(QStringLiteral("retryButton")) != nullptr);
         QVERIFY(!screen->findChild<QLabel*>(QStringLiteral("step_importing"))->property("done").toBool());
+        // The failure's cross is the kit's, in red; no step is ticked, each shows its ring.
+        QVERIFY(resumeSignIs(
+            screen, QStringLiteral("progressIcon"), KitIcon::close, QColor(0xE5, 0x39, 0x35), 56));
+        QCOMPARE(resumeLabel(screen, QStringLiteral("step_importing")), QStringLiteral("Import Data"));
+        QCOMPARE(resumeLabel(screen, QStringLiteral("stepSign_importing")), QStringLiteral("\u25CB"));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
         QCOMPARE(app.dump(), before);
         QCOMPARE(app.sql(QStringLiteral("SELECT COUNT(*) FROM competitions")), QStringLiteral("1"));
         // BACK leaves the screen.

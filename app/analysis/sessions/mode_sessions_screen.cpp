@@ -216,6 +216,14 @@ QWidget* ModeSessionsScreen::buildCard(const training::Session& session, QWidget
     card->setFrameShape(QFrame::StyledPanel);
     auto* layout = new QVBoxLayout(card);
     auto* top = new QHBoxLayout;
+    // The card's state leads it as the kit's painted tick or play sign: the fonts drew the tick
+    // character in colour or as an empty box.
+    auto* state = new QLabel(card);
+    state->setObjectName(QStringLiteral("cardStateSign"));
+    state->setPixmap(
+        modeSign(completed ? shell::KitIcon::check : shell::KitIcon::play, shell::palette::text, 16)
+            .pixmap(16, 16));
+    top->addWidget(state, 0, Qt::AlignTop);
     auto* headline = new QLabel(modeSessionHeadline(m_player.name, session), card);
     headline->setObjectName(QStringLiteral("cardHeadline"));
     headline->setWordWrap(true);

@@ -138,7 +138,11 @@ PracticeSessionsScreen::PracticeSessionsScreen(std::shared_ptr<training::Session
         filterLayout->addWidget(m_chips[chip]);
         m_chipClears[chip] = new QToolButton(filters);
         m_chipClears[chip]->setObjectName(QString::fromLatin1(kChipNames[chip]) + QStringLiteral("Clear"));
-        m_chipClears[chip]->setText(QStringLiteral("\u2715"));
+        // The kit's painted cross: the fonts drew the multiplication-cross character in colour or as a box.
+        m_chipClears[chip]->setIcon(
+            shell::kitIcon(shell::KitIcon::close, shell::palette::text, kChipClearSignSize));
+        m_chipClears[chip]->setIconSize(QSize(kChipClearSignSize, kChipClearSignSize));
+        m_chipClears[chip]->setToolTip(QStringLiteral("Clear"));
         m_chipClears[chip]->setAutoRaise(true);
         filterLayout->addWidget(m_chipClears[chip]);
         connect(m_chipClears[chip], &QToolButton::clicked, this, [this, chip] { clearFilter(chip); });

@@ -43,6 +43,7 @@ class PracticeSessionsScreen : public QWidget
     Q_OBJECT
 
 public:
+    static constexpr int kChipClearSignSize = 16;
     // Reads through the registered session and player repositories.
     // Without the repositories the screen lists nothing and names no player. The date pickers and
     // the share sheet are the actions' (none: the desktop's own).

@@ -37,8 +37,7 @@ QString modeSessionHeadline(const QString& playerName, const training::Session& 
 {
     const QString bullet = QStringLiteral(" \u2022 ");
     return playerName + bullet + training::matchModeTitle(session.matchType) + bullet
-        + modeSessionScoreText(session) + QStringLiteral(" pts ")
-        + (isCompletedSession(session) ? QStringLiteral("\u2713") : QStringLiteral("\u25B6")) + bullet
+        + modeSessionScoreText(session) + QStringLiteral(" pts") + bullet
         + sessionCardDateText(session.startTime);
 }
 

@@ -19,7 +19,7 @@ namespace tarvex::analysis
 QString modeSessionScoreText(const training::Session& session);
 // "05 Mar 2024, 09:07"
 QString sessionCardDateText(const QDateTime& start);
-// Name, mode, score, completion mark and date, joined by " • ".
+// Name, mode, score and date, joined by " • "; the card shows the completion as a painted sign.
 QString modeSessionHeadline(const QString& playerName, const training::Session& session);
 bool isCompletedSession(const training::Session& session);
 // The mode's total shots minus those the session has left.

@@ -465,7 +465,7 @@ QString customPeriodChipLabel(AnalysisPeriod period, const std::optional<shell::
             .arg(range->end.month())
             .arg(range->end.day());
     }
-    return QStringLiteral("📅 ") + periodLabel(AnalysisPeriod::custom);
+    return periodLabel(AnalysisPeriod::custom);
 }
 
 void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std::optional<shell::DateRange>& range,
@@ -480,7 +480,8 @@ void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std
         periods << periodLabel(shown);
     }
     periods << customPeriodChipLabel(period, range);
-    column->addWidget(new AnalysisChipRow(QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(period),
+    auto* periodBar = new AnalysisChipRow(
+        QStringLiteral("analysisPeriodBar"), periods, static_cast<int>(period),
         [periodChosen, rangeChosen, range, actions](int index) {
             const auto chosen = static_cast<AnalysisPeriod>(index);
             if (chosen != AnalysisPeriod::custom) {
@@ -495,7 +496,18 @@ void addAnalysisFilterBars(QVBoxLayout* column, AnalysisPeriod period, const std
                 periodChosen(AnalysisPeriod::custom);
             }
         },
-        parent));
+        parent);
+    // Until a range is chosen the custom chip leads with the kit's painted calendar, in the chip's
+    // words' colour: the fonts drew the calendar character in colour or as an empty box.
+    if (QPushButton* custom = periodBar->chip(static_cast<int>(AnalysisPeriod::custom));
+        custom != nullptr && !(period == AnalysisPeriod::custom && range)) {
+        const QColor ink = period == AnalysisPeriod::custom ? shell::readableTextOn(QColor(0x2F, 0x81, 0xF7))
+                                                            : shell::darkPalette.text;
+        custom->setIcon(shell::kitIcon(shell::KitIcon::calendar, ink, kPeriodChipSignSize));
+        custom->setIconSize(QSize(kPeriodChipSignSize, kPeriodChipSignSize));
+        custom->setMinimumWidth(custom->sizeHint().width());
+    }
+    column->addWidget(periodBar);
     QStringList modes;
     for (int i = 0; i <= static_cast<int>(AnalysisModeFilter::practice); ++i) {
         modes << modeFilterLabel(static_cast<AnalysisModeFilter>(i));

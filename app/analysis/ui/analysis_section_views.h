@@ -72,8 +72,10 @@ QToolButton* analysisBarButton(const QString& name, const QString& text, const Q
 // Hands back the export button, which the screen shows or enables once there is something to export.
 QToolButton* addAnalysisBarActions(const AnalysisPage& page, const QString& prefix, const QString& exportTip,
     std::function<void()> refresh, std::function<void()> exportReport);
-// The custom chip's text: "📅 Custom", or the chosen range as "3/4 - 3/21" while it is the period.
+// The custom chip's text: "Custom" beside the kit's calendar, or the chosen range as "3/4 - 3/21"
+// while it is the period.
 QString customPeriodChipLabel(AnalysisPeriod period, const std::optional<shell::DateRange>& range);
+inline constexpr int kPeriodChipSignSize = 16;
 // The period bar and the mode bar; a chip's tap reports its value, also when it is already chosen. The
 // custom chip opens the range picker (1 January 2020 to today): a confirmed range is reported first,
 // then the custom period; cancelling reports nothing. The picker is the actions' (none: the desktop's own).

@@ -51,9 +51,9 @@ QString sessionBadgeText(const SessionAnalysis& session)
 {
     switch (session.status) {
     case AnalysisSessionStatus::completed:
-        return QStringLiteral("✓ Complete");
+        return QStringLiteral("Complete");
     case AnalysisSessionStatus::unfinished:
-        return QStringLiteral("⚠ %1/%2").arg(session.shotsFired).arg(session.expectedShots);
+        return QStringLiteral("%1/%2").arg(session.shotsFired).arg(session.expectedShots);
     case AnalysisSessionStatus::practice: {
         const auto counted = std::count_if(session.series.cbegin(), session.series.cend(),
             [](const SeriesAnalysis& series) { return !series.sightingOnly; });
@@ -61,6 +61,19 @@ QString sessionBadgeText(const SessionAnalysis& session)
     }
     }
     return {};
+}
+
+std::optional<shell::KitIcon> sessionBadgeSign(const SessionAnalysis& session)
+{
+    switch (session.status) {
+    case AnalysisSessionStatus::completed:
+        return shell::KitIcon::check;
+    case AnalysisSessionStatus::unfinished:
+        return shell::KitIcon::warning;
+    case AnalysisSessionStatus::practice:
+        return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 QString sessionScoreText(const SessionAnalysis& session, bool decimalScoring)
@@ -88,7 +101,8 @@ AnalysisSessionRow::AnalysisSessionRow(
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("QPushButton { background: %1; border: 1px solid %2; border-radius: 10px; }")
                       .arg(shell::darkPalette.cardBackground.name(), shell::darkPalette.cardBorder.name()));
-    const QString colour = statusColour(session.status).name();
+    const QColor status = statusColour(session.status);
+    const QString colour = status.name();
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(10);
@@ -100,7 +114,21 @@ AnalysisSessionRow::AnalysisSessionRow(
     lines->addWidget(rowLabel(sessionModeLabel(session.matchType), QStringLiteral("rowMode"),
         shell::darkPalette.mutedText.name(), false, this));
     row->addLayout(lines, 1);
-    row->addWidget(rowLabel(m_badge, QStringLiteral("rowBadge"), colour, false, this));
+    // The badge's tick or warning is the kit's painted sign: the fonts drew those characters in
+    // their own colours or as empty boxes.
+    auto* badge = new QHBoxLayout;
+    badge->setSpacing(4);
+    if (const std::optional<shell::KitIcon> sign = sessionBadgeSign(session)) {
+        auto* shownSign = new QLabel(this);
+        shownSign->setObjectName(QStringLiteral("rowBadgeSign"));
+        shownSign->setAttribute(Qt::WA_TransparentForMouseEvents);
+        shownSign->setStyleSheet(QStringLiteral("background: transparent;"));
+        shownSign->setPixmap(
+            shell::kitIcon(*sign, status, kBadgeSignSize).pixmap(kBadgeSignSize, kBadgeSignSize));
+        badge->addWidget(shownSign);
+    }
+    badge->addWidget(rowLabel(m_badge, QStringLiteral("rowBadge"), colour, false, this));
+    row->addLayout(badge);
     auto* score = rowLabel(m_score, QStringLiteral("rowScore"), shell::darkPalette.text.name(), true, this);
     score->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_scoreColumn = score;

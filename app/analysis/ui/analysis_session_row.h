@@ -1,12 +1,14 @@
 #pragma once
 
 #include "analysis/session_analysis.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QPushButton>
 
 class QWidget;
 
 #include <functional>
+#include <optional>
 
 namespace tarvex::analysis
 {
@@ -24,6 +26,8 @@ public:
     QString scoreText() const { return m_score; }
     QString badgeText() const { return m_badge; }
 
+    static constexpr int kBadgeSignSize = 14;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -37,8 +41,11 @@ private:
     QString m_badge;
 };
 
-// "✓ Complete", "⚠ 59/60" or "○ 6 series".
+// "Complete", "59/60" or "○ 6 series".
 QString sessionBadgeText(const SessionAnalysis& session);
+// The kit's sign the badge leads with in its status colour: a tick for a completed session, a
+// warning for an unfinished one, none for practice (its ring is a text character the fonts draw).
+std::optional<shell::KitIcon> sessionBadgeSign(const SessionAnalysis& session);
 // The competition total (one decimal or none) or, for practice, "Best: " and the best series.
 QString sessionScoreText(const SessionAnalysis& session, bool decimalScoring);
 

@@ -19,10 +19,14 @@ class MicrophoneLiveIndicator : public QLabel
 public:
     explicit MicrophoneLiveIndicator(SpeechRecognizer& recogniser, QWidget* parent = nullptr);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
     void follow(bool listening);
 
     QPointer<SpeechRecognizer> m_recogniser;
+    QLabel* m_sign;
 };
 
 } // namespace tarvex::audio::ui

@@ -139,6 +139,8 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     , m_service(service)
     , m_inputs(std::move(inputs))
     , m_button(new HoldButton(this))
+    , m_spinner(new shell::ButtonSpinner(m_button,
+          shell::ProgressSpinner::Look { .size = kSpinnerSize, .colour = Qt::white, .stroke = 1.0 }))
     , m_connectedRow(new QWidget(m_button))
     , m_focusLabel(new QLabel(m_connectedRow))
     , m_eyeLabel(new QLabel(m_connectedRow))
@@ -171,12 +173,6 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
     m_pulse.setDuration(3000);
     m_pulse.setLoopCount(-1);
     m_pulse.setEasingCurve(QEasingCurve::Linear);
-    m_spin.setStartValue(0.0);
-    m_spin.setEndValue(1.0);
-    m_spin.setDuration(int(shell::ProgressSpinner::kTurnMs));
-    m_spin.setLoopCount(-1);
-    connect(&m_spin, &QVariantAnimation::valueChanged, this,
-        [this](const QVariant& turn) { drawSpinner(turn.toDouble()); });
     m_button->setIconSize(QSize(kSpinnerSize, kSpinnerSize));
     // The pulse fades the button through an opacity effect: its style sheet is set once per state.
     auto* fade = new QGraphicsOpacityEffect(m_button);
@@ -210,7 +206,6 @@ HeadbandPanel::HeadbandPanel(VelorinBandService& service, HeadbandPanelInputs in
 
 HeadbandPanel::~HeadbandPanel()
 {
-    m_spin.stop();
     m_pulse.stop();
 }
 
@@ -260,7 +255,12 @@ void HeadbandPanel::buildConnectedRow(const QFont& font)
 
 bool HeadbandPanel::isShowingSpinner() const
 {
-    return m_spin.state() == QAbstractAnimation::Running && !m_button->icon().isNull();
+    return m_spinner->isRunning() && !m_button->icon().isNull();
+}
+
+QColor HeadbandPanel::spinnerColour() const
+{
+    return m_spinner->colour();
 }
 
 void HeadbandPanel::rebuild()
@@ -296,24 +296,12 @@ void HeadbandPanel::rebuild()
 
 void HeadbandPanel::showSpinner(bool shown, const QColor& colour)
 {
-    if (!shown) {
-        m_spin.stop();
-        m_button->setIcon(QIcon());
-        return;
+    // Scanning's white may pass straight to reconnecting's black: the ring takes the label's colour.
+    if (shown) {
+        m_spinner->start(colour);
+    } else {
+        m_spinner->stop();
     }
-    m_spinColour = colour;
-    // Drawn at once in the state's label colour (scanning's white may pass
-    // straight to reconnecting's black), then turned by the animation.
-    drawSpinner(m_spin.state() == QAbstractAnimation::Running ? m_spin.currentValue().toDouble() : 0.0);
-    if (m_spin.state() != QAbstractAnimation::Running) {
-        m_spin.start();
-    }
-}
-
-void HeadbandPanel::drawSpinner(double turn)
-{
-    const shell::ProgressSpinner::Look look { .size = kSpinnerSize, .colour = m_spinColour, .stroke = 1.0 };
-    m_button->setIcon(QIcon(shell::ProgressSpinner::picture(look, turn, devicePixelRatioF())));
 }
 
 void HeadbandPanel::refreshConnectedView()

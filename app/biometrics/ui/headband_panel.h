@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/button_spinner.h"
+
 #include <QColor>
 #include <QCoroTask>
 #include <QPushButton>
@@ -71,7 +73,7 @@ public:
     QString statusLabel() const;
     // The small turning indicator beside a pulsing label, in the label's colour.
     bool isShowingSpinner() const;
-    QColor spinnerColour() const { return m_spinColour; }
+    QColor spinnerColour() const;
     QMenu* menu() const { return m_menu; }
 
 protected:
@@ -85,17 +87,15 @@ private:
     void updateCaption();
     void buildConnectedRow(const QFont& font);
     void showSpinner(bool shown, const QColor& colour);
-    void drawSpinner(double turn);
 
     VelorinBandService& m_service;
     HeadbandPanelInputs m_inputs;
     QVariantAnimation m_pulse;
     // The opacity the pulse breathes down to.
     double m_pulseLow = 0.8;
-    // Turns the small progress indicator drawn as the status button's icon while pulsing.
-    QVariantAnimation m_spin;
-    QColor m_spinColour;
     HoldButton* m_button;
+    // The small progress indicator drawn as the status button's icon while pulsing.
+    shell::ButtonSpinner* m_spinner;
     // The connected view: focus, a painted eye and the blink count, inside the button.
     QWidget* m_connectedRow;
     QLabel* m_focusLabel;

@@ -209,21 +209,6 @@ ChampSimKind champSimKind(const ChampSimCompetition& competition)
     return ChampSimKind::other;
 }
 
-QString champSimKindSymbol(const ChampSimCompetition& competition)
-{
-    switch (champSimKind(competition)) {
-    case ChampSimKind::olympic:
-        return QStringLiteral("🏆");
-    case ChampSimKind::championship:
-        return QStringLiteral("🏅");
-    case ChampSimKind::junior:
-        return QStringLiteral("🎓");
-    case ChampSimKind::other:
-        break;
-    }
-    return QStringLiteral("⚑");
-}
-
 QList<std::pair<QString, QList<ChampSimCompetition>>> groupCompetitionsByTierLabel(
     const QList<ChampSimCompetition>& competitions)
 {

@@ -73,9 +73,6 @@ QString champSimCompetitionYear(const ChampSimCompetition& competition);
 // else any other.
 enum class ChampSimKind { olympic, championship, junior, other };
 ChampSimKind champSimKind(const ChampSimCompetition& competition);
-// A trophy for an Olympic competition, a medal for a championship or a World event, a cap for a
-// junior one, else a flag.
-QString champSimKindSymbol(const ChampSimCompetition& competition);
 // The picker's sections: by tier label in the order each label first occurs, newest date first inside.
 QList<std::pair<QString, QList<ChampSimCompetition>>> groupCompetitionsByTierLabel(
     const QList<ChampSimCompetition>& competitions);

@@ -1,5 +1,6 @@
 #include "modes/solo_finals_screen_controller.h"
 #include "modes/tests/solo_screen_home.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
@@ -10,6 +11,9 @@
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
+
+#include <QPushButton>
 
 #include <QTest>
 
@@ -87,6 +91,29 @@ private Q_SLOTS:
         QVERIFY(engine.isCompleted());
         QVERIFY(tarvex::test::waitUntil(
             [&] { return screen->controller().state.phase == training::MatchPhase::complete; }, 3000));
+    }
+
+    // The sighting's Skip Phase leads with the kit's painted skip sign and ends the sighting.
+    void theSightingsSkipButtonDrawsTheKitsSign()
+    {
+        SoloScreenHome h;
+        solo::HomeScreen* screen = h.startFinal();
+        QVERIFY(screen);
+        SoloFinalsScreenController* finals = finalsOf(screen);
+        QVERIFY(finals);
+        QCOMPARE(finals->engine().phase(), modes::SoloFinalsPhase::sighting);
+        auto* skip = screen->findChild<QPushButton*>(QStringLiteral("finalsSkipButton"));
+        QVERIFY(skip != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return skip->isVisibleTo(screen); }));
+        QCOMPARE(skip->text(), QStringLiteral("Skip Phase"));
+        QCOMPARE(skip->icon().pixmap(QSize(18, 18)).toImage(),
+            shell::kitIcon(shell::KitIcon::skipNext, Qt::white, 18).pixmap(18, 18).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*skip->parentWidget()).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*skip->parentWidget()).join(QLatin1Char('|'))));
+        skip->click();
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return finals->engine().phase() != modes::SoloFinalsPhase::sighting; }));
+        QVERIFY(tarvex::test::waitUntil([&] { return !skip->isVisibleTo(screen); }));
     }
 
     // The final's range calls stand over the target as the controller gives them: nothing in the

@@ -2,10 +2,13 @@
 
 #include "modes/challenges/catch_me/solo_catch_me.h"
 #include "modes/ui/catch_me_lane_colours.h"
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
+#include "shell/readable_ink.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/readable_text.h"
 #include "solo/views/panel_style.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -25,11 +28,22 @@ CatchMeChallengeSetOverlay::CatchMeChallengeSetOverlay(SoloCatchMe& run, QWidget
     outer->addWidget(m_card, 0, Qt::AlignCenter);
     auto* column = new QVBoxLayout(m_card);
     column->setSpacing(12);
-    QLabel* flag = solo::styledLabel(QStringLiteral("\u2691"), 36, 700, kCatchMeLaneOrange, m_card,
-        QStringLiteral("solo_catch_me_challenge_flag"));
+    // The kit's painted flag on its orange disc: the range machine's fonts draw the flag character
+    // in colour or as an empty box.
+    auto* flag = new QWidget(m_card);
+    flag->setObjectName(QStringLiteral("solo_catch_me_challenge_flag"));
+    flag->setAttribute(Qt::WA_StyledBackground, true);
     flag->setFixedSize(72, 72);
+    const QColor disc(255, 107, 53, 46);
     flag->setStyleSheet(
-        flag->styleSheet() + QStringLiteral(" background: rgba(255, 107, 53, 46); border-radius: 36px;"));
+        QStringLiteral("#solo_catch_me_challenge_flag { background: %1; border-radius: 36px; }")
+            .arg(disc.name(QColor::HexArgb)));
+    auto* centre = new QHBoxLayout(flag);
+    centre->setContentsMargins(0, 0, 0, 0);
+    QLabel* sign = historical::LaneChooserFrame::addSign(nullptr, shell::KitIcon::flag, 40,
+        shell::readableInkOn(kCatchMeLaneOrange, shell::shownFace(disc, QColor(Qt::black))));
+    sign->setObjectName(QStringLiteral("solo_catch_me_challenge_flag_sign"));
+    centre->addWidget(sign, 0, Qt::AlignCenter);
     QLabel* title = solo::styledLabel(QStringLiteral("Challenge Set!"), 24, 800, kCatchMeLaneNearWhite,
         m_card, QStringLiteral("solo_catch_me_challenge_title"));
     m_score = solo::styledLabel(
@@ -43,7 +57,6 @@ CatchMeChallengeSetOverlay::CatchMeChallengeSetOverlay(SoloCatchMe& run, QWidget
         QStringLiteral("QPushButton { background: #3FB950; color: %1; font-weight: 800; "
                        "font-size: 18px; border: none; border-radius: 10px; padding: 12px 48px; }")
             .arg(shell::readableTextOn(shell::palette::success).name()));
-    flag->setAlignment(Qt::AlignCenter);
     column->addWidget(flag, 0, Qt::AlignHCenter);
     for (QLabel* label : { title, m_score, m_catchUp }) {
         label->setAlignment(Qt::AlignCenter);

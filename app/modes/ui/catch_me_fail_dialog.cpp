@@ -9,8 +9,9 @@ CatchMeFailDialog::Content CatchMeFailDialog::contentFor(const SoloCatchMeOutcom
     showCombined(content, outcome);
     if (outcome.gameOver) {
         content.rows.insert(2,
-            ResultIconRow(QStringLiteral("\u26D4"), QColor(0xF8, 0x51, 0x49),
-                QStringLiteral("Game Over: Mathematically eliminated after %1 shots").arg(outcome.totalShots)));
+            ResultIconRow(shell::KitIcon::error, QColor(0xF8, 0x51, 0x49),
+                QStringLiteral("Game Over: Mathematically eliminated after %1 shots")
+                    .arg(outcome.totalShots)));
     }
     return content;
 }

@@ -1,6 +1,8 @@
 #include "modes/ui/catch_me_result_dialog.h"
 
 #include "modes/ui/challenge_result_dialog.h"
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
+#include "shell/readable_ink.h"
 
 #include "solo/views/panel_style.h"
 
@@ -43,11 +45,11 @@ QString comebackQuote(CatchMeStage stage)
 CatchMeResultDialog::Content CatchMeResultDialog::failContent(int streakBefore, const CatchMeSession& run)
 {
     const QColor red = solo::soloColours::red;
-    return { QStringLiteral("\u2716"), QStringLiteral("NOT THIS TIME"), red,
+    return { shell::KitIcon::close, QStringLiteral("NOT THIS TIME"), red,
         { { QStringLiteral("Target score was too far ahead!"), {}, solo::soloColours::text },
             { QStringLiteral("Combined:"), combinedText(run), red, true },
-            { QStringLiteral("\u21BB Streak Reset: %1 \u2192 0").arg(streakBefore), {}, solo::soloColours::orange,
-                true },
+            { QStringLiteral("\u21BB Streak Reset: %1 \u2192 0").arg(streakBefore), {},
+                solo::soloColours::orange, true },
             { QStringLiteral("Every attempt makes you stronger. Try again!"), {}, kGrey, false, true } } };
 }
 
@@ -63,17 +65,20 @@ CatchMeResultDialog::Content CatchMeResultDialog::successContent(CatchMeStage st
     const int streakGoal = champion ? 10 : requiredStreakFor(stage);
     const std::optional<CatchMeStage> next = nextStageAfter(stage);
     const QString nextLabel = champion || !next ? QStringLiteral("Olympic") : stageDisplayName(*next);
-    Content content { champion ? QStringLiteral("\u2728") : QStringLiteral("\U0001F3C6"), title, accent,
+    Content content { champion ? shell::KitIcon::stars : shell::KitIcon::trophy, title, accent,
         { { QStringLiteral("Combined score beat the target!"), {}, solo::soloColours::text },
             { QStringLiteral("Combined:"), combinedText(run), solo::soloColours::green, true },
-            { QStringLiteral("\u2197 Streak: %1/%2 \u2192 %3").arg(streakShown).arg(streakGoal).arg(nextLabel), {},
-                solo::soloColours::blue, true } } };
+            { QStringLiteral("\u2197 Streak: %1/%2 \u2192 %3")
+                    .arg(streakShown)
+                    .arg(streakGoal)
+                    .arg(nextLabel),
+                {}, solo::soloColours::blue, true } } };
     if (cleared && next) {
-        content.rows.append({ QStringLiteral("\U0001F513 %1 UNLOCKED! %2 wins with target ~%3")
+        content.rows.append({ QStringLiteral("%1 UNLOCKED! %2 wins with target ~%3")
                                   .arg(stageDisplayName(*next))
                                   .arg(requiredStreakFor(*next))
                                   .arg(QString::number(catchMeBaseTarget(event, *next), 'f', 0)),
-            {}, solo::soloColours::amber, true });
+            {}, solo::soloColours::amber, true, false, shell::KitIcon::unlock });
     }
     content.rows.append({ comebackQuote(stage), {}, kGrey, false, true });
     return content;
@@ -82,14 +87,15 @@ CatchMeResultDialog::Content CatchMeResultDialog::successContent(CatchMeStage st
 CatchMeResultDialog::Content CatchMeResultDialog::notRecordedContent(int streakBefore)
 {
     const QColor orange = solo::soloColours::orange;
-    return { QStringLiteral("\U0001F4BE"), QStringLiteral("NOT RECORDED"), orange,
+    return { shell::KitIcon::save, QStringLiteral("NOT RECORDED"), orange,
         { { QStringLiteral("This chase could not be saved, so it does not count either way."), {},
               solo::soloColours::text },
-            { QStringLiteral("\u2139 Your shots and your session are saved as normal."), {}, solo::soloColours::blue,
-                true },
-            { QStringLiteral("\u23F8 Streak unchanged at %1.").arg(streakBefore), {}, orange, true },
-            { QStringLiteral("Nothing wrong with your shooting. Check your storage and chase it again."), {}, kGrey,
-                false, true } } };
+            { QStringLiteral("\u2139 Your shots and your session are saved as normal."), {},
+                solo::soloColours::blue, true },
+            { QStringLiteral("Streak unchanged at %1.").arg(streakBefore), {}, orange, true, false,
+                shell::KitIcon::pause },
+            { QStringLiteral("Nothing wrong with your shooting. Check your storage and chase it again."), {},
+                kGrey, false, true } } };
 }
 
 CatchMeResultDialog::CatchMeResultDialog(const Content& content, std::function<void()> leave, QWidget* parent)
@@ -100,7 +106,10 @@ CatchMeResultDialog::CatchMeResultDialog(const Content& content, std::function<v
     auto* column = new QVBoxLayout(this);
     column->setSpacing(12);
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(solo::styledLabel(content.icon, 36, 400, content.accent, this));
+    QLabel* sign = historical::LaneChooserFrame::addSign(
+        nullptr, content.sign, 40, shell::readableInkOn(content.accent, solo::soloColours::surface));
+    sign->setObjectName(QStringLiteral("catchMeResultSign"));
+    titleRow->addWidget(sign);
     titleRow->addWidget(
         solo::styledLabel(content.title, 24, 800, content.accent, this, QStringLiteral("catchMeResultTitle")), 1);
     column->addLayout(titleRow);
@@ -114,7 +123,19 @@ CatchMeResultDialog::CatchMeResultDialog(const Content& content, std::function<v
             if (row.italic) {
                 label->setAlignment(Qt::AlignCenter);
             }
-            column->addWidget(label);
+            if (!row.sign) {
+                column->addWidget(label);
+                continue;
+            }
+            auto* holder = new QWidget(this);
+            auto* pair = new QHBoxLayout(holder);
+            pair->setContentsMargins(0, 0, 0, 0);
+            QLabel* mark = historical::LaneChooserFrame::addSign(
+                nullptr, *row.sign, 20, shell::readableInkOn(row.colour, solo::soloColours::surface));
+            mark->setObjectName(name + QStringLiteral("Sign"));
+            pair->addWidget(mark, 0, Qt::AlignTop);
+            pair->addWidget(label, 1);
+            column->addWidget(holder);
             continue;
         }
         auto* box = new QWidget(this);

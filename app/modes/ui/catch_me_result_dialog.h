@@ -2,6 +2,7 @@
 
 #include "modes/challenges/catch_me/catch_me_progress.h"
 #include "modes/challenges/catch_me/catch_me_session.h"
+#include "shell/ui/icon_kit.h"
 #include "training/event_type.h"
 
 #include <QColor>
@@ -10,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 namespace tarvex::modes
 {
@@ -27,9 +29,13 @@ public:
         QColor colour;
         bool boxed = false;
         bool italic = false;
+        // The kit's painted sign before the text, in the row's colour; none for a plain line.
+        std::optional<shell::KitIcon> sign {};
     };
+    // The title's sign is the kit's painted one: the range machine's fonts draw the picture
+    // characters in colour or as empty boxes.
     struct Content {
-        QString icon;
+        shell::KitIcon sign;
         QString title;
         QColor accent;
         QList<Row> rows;

@@ -36,6 +36,9 @@ public:
 private:
     SoloCatchMe& m_run;
     QLabel* m_stage;
+    // The streak's badge: the kit's painted flame, then "current/needed".
+    QWidget* m_streakBadge;
+    QLabel* m_flame;
     QLabel* m_streak;
     CatchMeReadout* m_readout;
 };

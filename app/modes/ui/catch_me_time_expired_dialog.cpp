@@ -10,7 +10,7 @@ CatchMeTimeExpiredDialog::Content CatchMeTimeExpiredDialog::contentFor(const Sol
     const QColor text(0xF0, 0xF6, 0xFC);
     const int fired = outcome.shotsFired;
     const int limit = outcome.shotLimit > 0 ? outcome.shotLimit : CatchMeSession::kShotsPerRun;
-    return { QStringLiteral("\u23F1"), QStringLiteral("Time Expired"), text,
+    return { shell::KitIcon::timer, QStringLiteral("Time Expired"), text,
         { { QStringLiteral("Session Failed"), {}, red },
             { QStringLiteral("Timer expired with unfired shots:"), {}, grey },
             { QStringLiteral("\u2022 Shots on target: %1/%2 (including %3 ghost shots)")

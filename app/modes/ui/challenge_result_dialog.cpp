@@ -1,7 +1,9 @@
 #include "modes/ui/challenge_result_dialog.h"
 
 #include "modes/academy/ui/solo_certificate_screen.h"
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 #include "platform/signal_wait.h"
+#include "shell/readable_ink.h"
 #include "shell/ui/home_icon.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
@@ -24,6 +26,14 @@ namespace
 
 const QColor kResultHintGrey(0x8B, 0x94, 0x9E);
 const QColor kResultLabelText(0xF0, 0xF6, 0xFC);
+const QColor kResultFace(0x16, 0x1B, 0x22);
+
+QColor resultTintFace(const QColor& colour)
+{
+    QColor tint = colour;
+    tint.setAlpha(40);
+    return shell::shownFace(tint, kResultFace);
+}
 
 QString resultTint(const QColor& colour)
 {
@@ -48,6 +58,12 @@ ChallengeResultDialog::ResultIconRow::ResultIconRow(
 {
 }
 
+ChallengeResultDialog::ResultIconRow::ResultIconRow(
+    shell::KitIcon sign, const QColor& tint, const QString& line)
+    : Row { line, {}, tint, true, false, sign }
+{
+}
+
 ChallengeResultDialog::ResultHintLine::ResultHintLine(const QString& line)
     : Row { line, {}, kResultHintGrey, false, true }
 {
@@ -63,8 +79,9 @@ ChallengeResultDialog::ChallengeResultDialog(
     setStyleSheet(QStringLiteral("QDialog { background: #161B22; }"));
     auto* column = new QVBoxLayout(this);
     auto* titleRow = new QHBoxLayout;
-    auto* icon = new QLabel(m_content.icon, this);
-    icon->setStyleSheet(QStringLiteral("color: %1; font-size: 28px;").arg(m_content.accent.name()));
+    QLabel* icon = historical::LaneChooserFrame::addSign(
+        nullptr, m_content.sign, 32, shell::readableInkOn(m_content.accent, kResultFace));
+    icon->setObjectName(keyPrefix + QStringLiteral("_dialog_sign"));
     titleRow->addWidget(icon);
     auto* title = new QLabel(m_content.title, this);
     title->setObjectName(keyPrefix + QStringLiteral("_dialog_title"));
@@ -110,7 +127,31 @@ ChallengeResultDialog::ChallengeResultDialog(
         } else {
             line->setStyleSheet(QStringLiteral("color: %1; font-size: 14px;").arg(row.colour.name()));
         }
-        lines->addWidget(line);
+        if (!row.sign) {
+            lines->addWidget(line);
+            continue;
+        }
+        // A signed line: the sign and the words side by side in the row's tinted box, if it has one.
+        auto* holder = new QFrame(body);
+        holder->setObjectName(keyPrefix + QStringLiteral("_dialog_signed_row"));
+        auto* pair = new QHBoxLayout(holder);
+        pair->setContentsMargins(0, 0, 0, 0);
+        QColor face = kResultFace;
+        if (row.boxed && !row.italic) {
+            holder->setStyleSheet(QStringLiteral("QFrame#%1 { padding: 4px; %2 }")
+                                      .arg(holder->objectName(), resultTint(row.colour)));
+            line->setStyleSheet(QStringLiteral(
+                "color: %1; font-size: 14px; font-weight: 600; border: none; background: transparent;")
+                                    .arg(row.colour.name()));
+            pair->setContentsMargins(6, 4, 6, 4);
+            face = resultTintFace(row.colour);
+        }
+        QLabel* mark = historical::LaneChooserFrame::addSign(
+            nullptr, *row.sign, 18, shell::readableInkOn(row.colour, face));
+        mark->setObjectName(keyPrefix + QStringLiteral("_dialog_row_sign"));
+        pair->addWidget(mark, 0, Qt::AlignTop);
+        pair->addWidget(line, 1);
+        lines->addWidget(holder);
     }
     lines->addStretch(1);
     scroll->setWidget(body);

@@ -39,7 +39,10 @@ public:
         ResultValueRow(const QString& label, const QString& valueText, const QColor& tint);
     };
     struct ResultIconRow : Row {
+        // A mark of the text faces (an arrow) before the line.
         ResultIconRow(const QString& icon, const QColor& tint, const QString& line);
+        // The kit's painted sign before the line.
+        ResultIconRow(shell::KitIcon sign, const QColor& tint, const QString& line);
     };
     struct ResultHintLine : Row {
         explicit ResultHintLine(const QString& line);

@@ -7,8 +7,9 @@ class QLabel;
 namespace tarvex::modes
 {
 
-// A stage challenge's streak as "current/needed" with a flame; the same view serves the lane
-// panels and the solo screen's challenge strip.
+// A stage challenge's streak as "current/needed" after the kit's painted flame (the range
+// machine's fonts draw the flame character in colour or as an empty box); the same view serves the
+// lane panels and the solo screen's challenge strip.
 class StreakCounter : public QWidget
 {
     Q_OBJECT
@@ -22,6 +23,7 @@ public:
     QString text() const;
 
 private:
+    QLabel* m_flame = nullptr;
     QLabel* m_label = nullptr;
 };
 

@@ -3,6 +3,7 @@
 #include "modes/challenges/challenge_ladder.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/ui/challenge_result_dialog.h"
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,6 +14,8 @@ namespace tarvex::modes
 TxChallengerProgressBadge::TxChallengerProgressBadge(QWidget* parent)
     : QWidget(parent)
     , m_stage(new QLabel(this))
+    , m_flame(
+          historical::LaneChooserFrame::addSign(nullptr, shell::KitIcon::flame, 16, QColor(0x8B, 0x94, 0x9E)))
     , m_streak(new QLabel(this))
 {
     setObjectName(QStringLiteral("txChallengerProgressBadge"));
@@ -22,10 +25,14 @@ TxChallengerProgressBadge::TxChallengerProgressBadge(QWidget* parent)
         "0.6); border-radius: 8px; }"));
     m_stage->setObjectName(QStringLiteral("txChallengerBadgeStage"));
     m_streak->setObjectName(QStringLiteral("txChallengerBadgeStreak"));
+    // The streak's flame is the kit's painted one: the range machine's fonts draw the flame
+    // character in colour or as an empty box.
+    m_flame->setObjectName(QStringLiteral("txChallengerBadgeFlame"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(8);
     row->addWidget(m_stage);
+    row->addWidget(m_flame);
     row->addWidget(m_streak);
     row->addStretch(1);
     setVisible(false);
@@ -57,9 +64,10 @@ void TxChallengerProgressBadge::setProgress(const std::optional<TXTrainerProgres
     const int required
         = progress->currentStage == TXTrainerStage::champion ? 10 : challengeRequiredWins(progress->currentStage);
     m_streakLit = progress->currentStreak >= 1;
-    m_streak->setText(QStringLiteral("\U0001F525 %1/%2").arg(progress->currentStreak).arg(required));
-    m_streak->setStyleSheet(
-        QStringLiteral("color: %1; font-weight: bold;").arg(m_streakLit ? QStringLiteral("#FF9800") : QStringLiteral("#8B949E")));
+    m_streak->setText(QStringLiteral("%1/%2").arg(progress->currentStreak).arg(required));
+    const QColor ink = m_streakLit ? QColor(0xFF, 0x98, 0x00) : QColor(0x8B, 0x94, 0x9E);
+    m_streak->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(ink.name()));
+    m_flame->setPixmap(shell::kitIcon(shell::KitIcon::flame, ink, 16).pixmap(16, 16));
 }
 
 QString TxChallengerProgressBadge::stageText() const

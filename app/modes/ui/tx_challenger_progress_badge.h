@@ -31,6 +31,7 @@ public:
 
 private:
     QLabel* m_stage;
+    QLabel* m_flame;
     QLabel* m_streak;
     bool m_streakLit = false;
 };

@@ -14,12 +14,13 @@ ChallengeResultDialog::Content TxSpreadDesktopDialog::contentFor(const SoloTxSpr
     }
     // A run whose shot or end could not be stored may have ended anywhere: nothing here claims how.
     const QColor orange(0xFF, 0x6B, 0x35);
-    return { QStringLiteral("\U0001F4BE"), QStringLiteral("NOT RECORDED"), orange,
+    return { shell::KitIcon::save, QStringLiteral("NOT RECORDED"), orange,
         { { QStringLiteral("This run could not be saved, so it does not count either way."), {},
               QColor(0xF0, 0xF6, 0xFC) },
-            { QStringLiteral("\u2139 Your shots and your session are saved as normal."), {}, QColor(0x58, 0xA6, 0xFF),
-                true },
-            { QStringLiteral("\u23F8 Streak unchanged at %1.").arg(outcome.streakBefore), {}, orange, true },
+            { QStringLiteral("\u2139 Your shots and your session are saved as normal."), {},
+                QColor(0x58, 0xA6, 0xFF), true },
+            { QStringLiteral("Streak unchanged at %1.").arg(outcome.streakBefore), {}, orange, true, false,
+                shell::KitIcon::pause },
             { QStringLiteral("Nothing wrong with your grouping. Check your storage and shoot it again."), {},
                 QColor(0x8B, 0x94, 0x9E), false, true } } };
 }

@@ -64,7 +64,7 @@ ChallengeResultDialog::Content TxSpreadResultDialog::contentFor(const SoloTxSpre
     const QString streakReset = QStringLiteral("\u21BB Streak Reset: %1 \u2192 0").arg(outcome.streakBefore);
     switch (outcome.kind) {
     case SoloTxSpreadOutcomeKind::spreadExceeded:
-        return { QStringLiteral("\u2716"), QStringLiteral("GAME OVER"), kSpreadRed,
+        return { shell::KitIcon::close, QStringLiteral("GAME OVER"), kSpreadRed,
             { { QStringLiteral("Spread exceeded threshold at Series %1, Shot %2")
                       .arg(outcome.failedSeriesIndex.value_or(0) + 1)
                       .arg(outcome.failedAtShot.value_or(0)),
@@ -77,7 +77,7 @@ ChallengeResultDialog::Content TxSpreadResultDialog::contentFor(const SoloTxSpre
                 { spreadAdviceLine(outcome.shotsProcessed.value_or(0)), {}, kSpreadGrey, false, true } } };
     case SoloTxSpreadOutcomeKind::timerExpired: {
         const int total = outcome.totalShots.value_or(TXSpreadSession::kShotsPerRun);
-        return { QStringLiteral("\u23F1"), QStringLiteral("Time Expired"), kSpreadText,
+        return { shell::KitIcon::timer, QStringLiteral("Time Expired"), kSpreadText,
             { { QStringLiteral("Session Failed"), {}, kSpreadRed },
                 { QStringLiteral("Timer expired with unfired shots:"), {}, kSpreadGrey },
                 { QStringLiteral("\u2022 Shots fired: %1/%2").arg(outcome.shotsFired).arg(total), {},
@@ -96,7 +96,7 @@ ChallengeResultDialog::Content TxSpreadResultDialog::contentFor(const SoloTxSpre
         const std::optional<TXSpreadStage> next = challengeNextStage(outcome.stage);
         const QString target
             = champion || !next ? QStringLiteral("Olympic Grouper") : challengeStageLabel(*next);
-        Content content { champion ? QStringLiteral("\u2605") : QStringLiteral("\u2714"),
+        Content content { champion ? shell::KitIcon::star : shell::KitIcon::check,
             outcome.stageCompleted
                 ? QStringLiteral("LEVEL COMPLETE!")
                 : (champion ? QStringLiteral("CHAMPION WIN!") : QStringLiteral("MATCH PASSED!")),
@@ -107,25 +107,25 @@ ChallengeResultDialog::Content TxSpreadResultDialog::contentFor(const SoloTxSpre
                     {}, kSpreadBlue, true } } };
         if (outcome.stageCompleted && next) {
             content.rows.append(
-                { QStringLiteral("\U0001F513 %1 UNLOCKED! %2 wins with \u2264%3mm")
+                { QStringLiteral("%1 UNLOCKED! %2 wins with \u2264%3mm")
                         .arg(challengeStageLabel(*next))
                         .arg(challengeRequiredWins(*next))
                         .arg(challengeMeasureText(spreadThresholdTable(outcome.eventType, *next))),
-                    {}, kSpreadAmber, true });
+                    {}, kSpreadAmber, true, false, shell::KitIcon::unlock });
         }
         content.rows.append({ spreadStageQuote(outcome.stage), {}, kSpreadGrey, false, true });
         return content;
     }
     case SoloTxSpreadOutcomeKind::notRecorded:
-        return { QStringLiteral("\U0001F4BE"), QStringLiteral("NOT RECORDED"), kSpreadOrange,
+        return { shell::KitIcon::save, QStringLiteral("NOT RECORDED"), kSpreadOrange,
             { { QStringLiteral("All 60 shots stayed inside %1, but your progression could not be saved.")
                       .arg(threshold),
                   {}, kSpreadText },
                 { QStringLiteral("\u2139 Your shots and your session are saved as normal."), {},
                     kSpreadBlue },
-                { QStringLiteral("\u23F8 Streak unchanged at %1 \u2014 this run does not count either way.")
+                { QStringLiteral("Streak unchanged at %1 \u2014 this run does not count either way.")
                         .arg(outcome.streakBefore),
-                    {}, kSpreadOrange },
+                    {}, kSpreadOrange, false, false, shell::KitIcon::pause },
                 { QStringLiteral("Nothing wrong with your grouping. Check your storage and shoot it again."),
                     {}, kSpreadGrey, false, true } } };
     }

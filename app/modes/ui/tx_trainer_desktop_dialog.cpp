@@ -33,6 +33,11 @@ QString challengerFailureHint(int failedShot, int shotCount)
     return trainerAdviceLine(failedShot < 1 ? 2 : failedShot, shotCount);
 }
 
+shell::KitIcon challengerFailureSign(int failedShot)
+{
+    return trainerAdviceSign(failedShot < 1 ? 2 : failedShot);
+}
+
 QString TxTrainerDesktopDialog::buttonTextFor(SoloTxTrainerOutcomeKind kind)
 {
     return kind == SoloTxTrainerOutcomeKind::timerExpired ? QStringLiteral("Return to Academy")
@@ -48,16 +53,18 @@ ChallengeResultDialog::Content TxTrainerDesktopDialog::contentFor(
     case SoloTxTrainerOutcomeKind::shotFailed: {
         const int shot = outcome.totalShots.value_or(0);
         const QString stage = view.selectedStage ? challengeStageLabel(*view.selectedStage) : QString();
-        return { QStringLiteral("\u2716"), QStringLiteral("GAME OVER"), kDesktopTrainerRed,
+        return { shell::KitIcon::close, QStringLiteral("GAME OVER"), kDesktopTrainerRed,
             { { QStringLiteral("Shot #%1 failed to meet %2 requirement").arg(shot).arg(stage), {},
                   kDesktopTrainerText },
-                { QStringLiteral("Your Shot:"), outcome.score ? oneDecimal(*outcome.score) : QStringLiteral("-"),
-                    kDesktopTrainerRed },
+                { QStringLiteral("Your Shot:"),
+                    outcome.score ? oneDecimal(*outcome.score) : QStringLiteral("-"), kDesktopTrainerRed },
                 { QStringLiteral("Required:"),
-                    outcome.threshold ? QStringLiteral("\u2265") + oneDecimal(*outcome.threshold) : QStringLiteral("-"),
+                    outcome.threshold ? QStringLiteral("\u2265") + oneDecimal(*outcome.threshold)
+                                      : QStringLiteral("-"),
                     kDesktopTrainerGreen },
                 { streakReset, {}, kDesktopTrainerOrange, true },
-                { challengerFailureHint(shot, shotCount), {}, kDesktopTrainerGrey, false, true } } };
+                { challengerFailureHint(shot, shotCount), {}, kDesktopTrainerGrey, false, true,
+                    challengerFailureSign(shot) } } };
     }
     case SoloTxTrainerOutcomeKind::timerExpired: {
         SoloTxTrainerOutcome expired = outcome;
@@ -83,11 +90,11 @@ ChallengeResultDialog::Content TxTrainerDesktopDialog::contentFor(
         const std::optional<TXTrainerStage> next = challengeNextStage(outcome.stage);
         if (outcome.stageCleared && next && content.rows.size() > 4) {
             // The desktop names the unlocked stage as it is written elsewhere, not in capitals.
-            content.rows[3] = { QStringLiteral("\U0001F513 %1 UNLOCKED! %2 wins with \u2265%3")
+            content.rows[3] = { QStringLiteral("%1 UNLOCKED! %2 wins with \u2265%3")
                                     .arg(challengeStageLabel(*next))
                                     .arg(challengeRequiredWins(*next))
                                     .arg(oneDecimal(shotMinimumFor(outcome.eventType, *next))),
-                {}, kDesktopTrainerAmber, true };
+                {}, kDesktopTrainerAmber, true, false, shell::KitIcon::unlock };
         }
         return content;
     }
@@ -97,13 +104,13 @@ ChallengeResultDialog::Content TxTrainerDesktopDialog::contentFor(
         break;
     }
     // Storage failed somewhere in the run, which may have ended early: nothing here claims how it went.
-    return { QStringLiteral("\U0001F4BE"), QStringLiteral("NOT RECORDED"), kDesktopTrainerOrange,
+    return { shell::KitIcon::save, QStringLiteral("NOT RECORDED"), kDesktopTrainerOrange,
         { { QStringLiteral("This run could not be saved, so it does not count either way."), {},
               kDesktopTrainerText },
-            { QStringLiteral("\u2139 Your shots and your session are saved as normal."), {}, kDesktopTrainerBlue,
-                true },
-            { QStringLiteral("\u23F8 Streak unchanged at %1.").arg(outcome.streakBefore), {}, kDesktopTrainerOrange,
-                true },
+            { QStringLiteral("\u2139 Your shots and your session are saved as normal."), {},
+                kDesktopTrainerBlue, true },
+            { QStringLiteral("Streak unchanged at %1.").arg(outcome.streakBefore), {}, kDesktopTrainerOrange,
+                true, false, shell::KitIcon::pause },
             { QStringLiteral("Nothing wrong with your shooting. Check your storage and shoot it again."), {},
                 kDesktopTrainerGrey, false, true } } };
 }

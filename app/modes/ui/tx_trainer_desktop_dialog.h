@@ -11,6 +11,8 @@ namespace tarvex::modes
 // The last line of a desktop VE Divodavodo game over, by the failing shot's number and the shot
 // count; a run that never started (shot 0) counts as an early failure.
 QString challengerFailureHint(int failedShot, int shotCount);
+// The kit's sign before that hint.
+shell::KitIcon challengerFailureSign(int failedShot);
 
 // What the desktop dialogs take from the shooting screen beside the run's end.
 struct TxTrainerDesktopView {

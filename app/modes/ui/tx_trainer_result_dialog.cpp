@@ -42,18 +42,32 @@ QString wholeText(double value)
 QString trainerAdviceLine(int failedShot, int expected)
 {
     if (failedShot <= 1) {
-        return QStringLiteral("First shot failed - Stay focused from the start! 🎯");
+        return QStringLiteral("First shot failed - Stay focused from the start!");
     }
     if (failedShot < 10) {
-        return QStringLiteral("Failed early - Focus on your fundamentals! 💪");
+        return QStringLiteral("Failed early - Focus on your fundamentals!");
     }
     if (failedShot < 30) {
-        return QStringLiteral("Good start! Keep building consistency! 🔥");
+        return QStringLiteral("Good start! Keep building consistency!");
     }
     if (failedShot < 50) {
-        return QStringLiteral("So close! You had %1 perfect shots! 🌟").arg(failedShot - 1);
+        return QStringLiteral("So close! You had %1 perfect shots!").arg(failedShot - 1);
     }
-    return QStringLiteral("Almost there! %1/%2 perfect - Don't give up! ⭐").arg(failedShot - 1).arg(expected);
+    return QStringLiteral("Almost there! %1/%2 perfect - Don't give up!").arg(failedShot - 1).arg(expected);
+}
+
+shell::KitIcon trainerAdviceSign(int failedShot)
+{
+    if (failedShot <= 1) {
+        return shell::KitIcon::targetCross;
+    }
+    if (failedShot < 10) {
+        return shell::KitIcon::dumbbell;
+    }
+    if (failedShot < 30) {
+        return shell::KitIcon::flame;
+    }
+    return failedShot < 50 ? shell::KitIcon::stars : shell::KitIcon::star;
 }
 
 QString TxTrainerResultDialog::keyFor(SoloTxTrainerOutcomeKind kind)
@@ -81,7 +95,8 @@ ChallengeResultDialog::Content TxTrainerResultDialog::contentFor(const SoloTxTra
     switch (outcome.kind) {
     case SoloTxTrainerOutcomeKind::shotFailed: {
         const int shot = outcome.totalShots.value_or(0);
-        return { QStringLiteral("\u2716"), QStringLiteral("GAME OVER"), kTrainerRed,
+        return {
+            shell::KitIcon::close, QStringLiteral("GAME OVER"), kTrainerRed,
             { { QStringLiteral("Shot #%1 failed to meet %2 requirement").arg(shot).arg(stage), {},
                   kTrainerText },
                 { QStringLiteral("Your Shot:"),
@@ -92,14 +107,15 @@ ChallengeResultDialog::Content TxTrainerResultDialog::contentFor(const SoloTxTra
                                       : QStringLiteral("-"),
                     kTrainerGreen },
                 { streakReset, {}, kTrainerOrange, true },
-                { trainerAdviceLine(shot, limit), {}, kTrainerGrey, false, true } } };
+                { trainerAdviceLine(shot, limit), {}, kTrainerGrey, false, true, trainerAdviceSign(shot) } }
+        };
     }
     case SoloTxTrainerOutcomeKind::championTotalFail: {
         const bool decimal = outcome.criteria && outcome.criteria->decimalScoring;
         const QString total = decimal
             ? QString::number(outcome.decimalTotal.value_or(0.0), 'f', 1) + QStringLiteral("/654.0")
             : wholeText(outcome.integerTotal.value_or(0.0)) + QStringLiteral("/600");
-        return { QStringLiteral("\u2198"), QStringLiteral("TOTAL TOO LOW"), kTrainerRed,
+        return { shell::KitIcon::trendingDown, QStringLiteral("TOTAL TOO LOW"), kTrainerRed,
             { { QStringLiteral(
                     "All 60 shots met the per-shot minimum, but total score fell short of Champion "
                     "requirement."),
@@ -117,14 +133,15 @@ ChallengeResultDialog::Content TxTrainerResultDialog::contentFor(const SoloTxTra
                     {}, kTrainerGrey, false, true } } };
     }
     case SoloTxTrainerOutcomeKind::timerExpired:
-        return { QStringLiteral("\u23F1"), QStringLiteral("Time Expired"), kTrainerText,
+        return { shell::KitIcon::timer, QStringLiteral("Time Expired"), kTrainerText,
             { { QStringLiteral("Session Failed"), {}, kTrainerRed },
                 { QStringLiteral("Timer expired with unfired shots:"), {}, kTrainerGrey },
                 { QStringLiteral("\u2022 Shots fired: %1/%2").arg(outcome.shotsFired).arg(limit), {},
                     kTrainerText },
                 { QStringLiteral("\u2022 Unfired shots: %1").arg(limit - outcome.shotsFired), {},
                     kTrainerText },
-                { QStringLiteral("\u26A0 Your streak has been reset to 0"), {}, kTrainerOrange, true },
+                { QStringLiteral("Your streak has been reset to 0"), {}, kTrainerOrange, true, false,
+                    shell::KitIcon::warning },
                 { QStringLiteral("You must complete all shots within the time limit."), {}, kTrainerText,
                     false, true } } };
     case SoloTxTrainerOutcomeKind::win: {
@@ -137,7 +154,7 @@ ChallengeResultDialog::Content TxTrainerResultDialog::contentFor(const SoloTxTra
         const QString score = outcome.eventType == training::EventType::airRifle10m
             ? QString::number(outcome.decimalTotal.value_or(0.0), 'f', 1) + QStringLiteral("/654.0")
             : wholeText(outcome.integerTotal.value_or(0.0)) + QStringLiteral("/600");
-        Content content { champion ? QStringLiteral("\u2605") : QStringLiteral("\u2714"),
+        Content content { champion ? shell::KitIcon::star : shell::KitIcon::check,
             outcome.stageCleared
                 ? QStringLiteral("LEVEL COMPLETE!")
                 : (champion ? QStringLiteral("CHAMPION WIN!") : QStringLiteral("PERFECT MATCH!")),
@@ -149,26 +166,26 @@ ChallengeResultDialog::Content TxTrainerResultDialog::contentFor(const SoloTxTra
                 { QStringLiteral("\u2197 Streak: %1/%2 \u2192 %3").arg(shownStreak).arg(required).arg(target),
                     {}, kTrainerBlue, true } } };
         if (outcome.stageCleared && next) {
-            content.rows.append({ QStringLiteral("\U0001F513 %1 UNLOCKED! %2 wins with \u2265%3")
+            content.rows.append({ QStringLiteral("%1 UNLOCKED! %2 wins with \u2265%3")
                                       .arg(challengeStageLabel(*next).toUpper())
                                       .arg(challengeRequiredWins(*next))
                                       .arg(QString::number(shotMinimumFor(outcome.eventType, *next), 'f', 1)),
-                {}, kTrainerAmber, true });
+                {}, kTrainerAmber, true, false, shell::KitIcon::unlock });
         }
         content.rows.append({ trainerStageQuote(outcome.stage), {}, kTrainerGrey, false, true });
         return content;
     }
     case SoloTxTrainerOutcomeKind::notRecorded:
-        return { QStringLiteral("\U0001F4BE"), QStringLiteral("NOT RECORDED"), kTrainerOrange,
+        return { shell::KitIcon::save, QStringLiteral("NOT RECORDED"), kTrainerOrange,
             { { QStringLiteral(
                     "All 60 shots met the %1 requirement, but your progression could not be saved.")
                       .arg(stage),
                   {}, kTrainerText },
                 { QStringLiteral("\u2139 Your shots and your session are saved as normal."), {},
                     kTrainerBlue },
-                { QStringLiteral("\u23F8 Streak unchanged at %1 \u2014 this run does not count either way.")
+                { QStringLiteral("Streak unchanged at %1 \u2014 this run does not count either way.")
                         .arg(outcome.streakBefore),
-                    {}, kTrainerOrange },
+                    {}, kTrainerOrange, false, false, shell::KitIcon::pause },
                 { QStringLiteral("Nothing wrong with your shooting. Check your storage and shoot it again."),
                     {}, kTrainerGrey, false, true } } };
     }

@@ -8,6 +8,8 @@ namespace tarvex::modes
 
 // The advice under a VE Divodavodo game over, by the failed shot's number and the shots expected.
 QString trainerAdviceLine(int failedShot, int expected);
+// The kit's painted sign the line leads with: a target, a dumbbell, a flame, stars, a star.
+shell::KitIcon trainerAdviceSign(int failedShot);
 
 // The result of one VE Divodavodo run: GAME OVER, TOTAL TOO LOW, Time Expired, the pass or NOT
 // RECORDED.

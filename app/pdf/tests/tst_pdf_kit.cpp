@@ -593,6 +593,31 @@ private Q_SLOTS:
         QCOMPARE(a->font, QStringLiteral("Helvetica"));
     }
 
+    void theHeaderRowTakesItsOwnInnerMargin()
+    {
+        // Four points more above and below the titles than the cells' five: the titles move four
+        // points down, the rows eight, and the rows keep their own spacing.
+        const auto place = [](std::optional<PdfEdgeInsets> header) {
+            PdfTableOptions options;
+            options.headerPadding = header;
+            const auto table = buildPdfTable({ QStringLiteral("H0") },
+                { { QStringLiteral("a") }, { QStringLiteral("b") } }, kBody, kBold, Qt::black, options);
+            PdfBoxStyle frame;
+            frame.width = 200.0;
+            return PdfProbe::read(onePage(pdfBox(table, frame)));
+        };
+        const PdfProbe plain = place(std::nullopt);
+        const PdfProbe deeper = place(PdfEdgeInsets::symmetric(5.0, 9.0));
+        const auto y = [](const PdfProbe& probe, const char* text) {
+            return probe.find(0, QString::fromLatin1(text))->y;
+        };
+        QCOMPARE(qRound(std::abs(y(deeper, "H0") - y(plain, "H0")) * 10), 40);
+        QCOMPARE(qRound(std::abs(y(deeper, "a") - y(plain, "a")) * 10), 80);
+        QCOMPARE(qRound(std::abs(y(deeper, "b") - y(deeper, "a")) * 10),
+            qRound(std::abs(y(plain, "b") - y(plain, "a")) * 10));
+        QCOMPARE(qRound(deeper.find(0, QStringLiteral("a"))->x * 10), qRound(plain.find(0, QStringLiteral("a"))->x * 10));
+    }
+
     void savesIntoDownloadsUnderAFreeName_data()
     {
         QTest::addColumn<QStringList>("existing");

@@ -151,7 +151,8 @@ void AddPlayerScreen::buildForm(QVBoxLayout* form)
     dob->setStyleSheet(QStringLiteral("#addPlayerDob { background: #EEF0F3; border-radius: 10px; }"));
     auto* dobLine = new QHBoxLayout(dob);
     dobLine->setContentsMargins(12, 10, 12, 10);
-    dobLine->addWidget(new QLabel(QStringLiteral("\U0001F4C5"), dob));
+    dobLine->addWidget(playerSignLabel(shell::KitIcon::calendar, QColor(0x5F, 0x63, 0x68),
+        kPlayerFieldSignSize, QStringLiteral("addPlayerDobSign"), dob));
     m_dobText = new QLabel(dob);
     m_dobText->setObjectName(QStringLiteral("addPlayerDobText"));
     dobLine->addWidget(m_dobText, 1);

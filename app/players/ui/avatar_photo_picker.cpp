@@ -3,10 +3,13 @@
 #include "players/player_data_actions.h"
 #include "players/ui/avatar_chooser_dialog.h"
 #include "players/ui/picture_source_sheet.h"
-#include "shell/avatar_asset.h"
-#include "shell/system_actions.h"
-#include "shell/bundled_pictures.h"
 #include "players/ui/player_avatar.h"
+#include "players/ui/player_dialog_frame.h"
+#include "shell/avatar_asset.h"
+#include "shell/bundled_pictures.h"
+#include "shell/system_actions.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QImageReader>
@@ -103,9 +106,13 @@ AvatarPhotoPicker::AvatarPhotoPicker(Options options, QWidget* parent)
     column->setContentsMargins(0, side, 0, 0);
     column->setSpacing(4);
     if (m_options.label) {
-        m_labelButton = new QPushButton(QStringLiteral("\u263A ") + *m_options.label, this);
+        m_labelButton = new QPushButton(*m_options.label, this);
         m_labelButton->setObjectName(QStringLiteral("avatarPhotoPickerLabel"));
         m_labelButton->setFlat(true);
+        // The kit's smile in the dialogs' gold of text buttons, the caption beside it.
+        m_labelButton->setIcon(
+            shell::kitIcon(shell::KitIcon::smile, shell::appDialogColours::textButton, kPlayerFieldSignSize));
+        m_labelButton->setIconSize(QSize(kPlayerFieldSignSize, kPlayerFieldSignSize));
         column->addWidget(m_labelButton, 0, Qt::AlignHCenter);
         QPointer<AvatarPhotoPicker> self(this);
         connect(m_labelButton, &QPushButton::clicked, this, [self] {

@@ -2,6 +2,7 @@
 
 #include "players/player_data_actions.h"
 #include "players/player_form_rules.h"
+#include "players/ui/player_dialog_frame.h"
 #include "shell/system_actions.h"
 
 #include <QHBoxLayout>
@@ -41,8 +42,9 @@ DateOfBirthField::DateOfBirthField(const std::optional<QDate>& initial, Changed 
     setStyleSheet(QStringLiteral("#dateOfBirthField { background: #EEF0F3; border-radius: 10px; }"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 8, 12, 8);
-    auto* icon = new QLabel(QStringLiteral("\U0001F4C5"), this);
-    row->addWidget(icon);
+    // The kit's calendar in the caption's grey: the fonts drew the calendar character in colour or as a box.
+    row->addWidget(playerSignLabel(shell::KitIcon::calendar, QColor(0x5F, 0x63, 0x68), kPlayerFieldSignSize,
+        QStringLiteral("dateOfBirthSign"), this));
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
     auto* label = new QLabel(QStringLiteral("Date of Birth"), this);

@@ -3,6 +3,7 @@
 #include "platform/error_text.h"
 #include "players/player_labels.h"
 #include "players/ui/player_avatar.h"
+#include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_screen_bar.h"
 #include "players/ui/profile_services.h"
 #include "shell/service_locator.h"
@@ -29,6 +30,9 @@ namespace
 {
 
 const QColor kMergeNoticeColour { 0x32, 0x32, 0x32 };
+// The screen's grey for its quiet texts, the ink of the PIN field's signs too.
+const QColor kMergeMutedInk { 0x6B, 0x72, 0x80 };
+constexpr int kMergeFieldSignSize = 22;
 
 QLabel* mergeLabel(const QString& text, const QString& name, const QString& style, QWidget* parent)
 {
@@ -350,9 +354,9 @@ QWidget* MergeProfilesScreen::selectPage()
     }
     if (m_candidates.isEmpty()) {
         column->addStretch();
-        addCentredLabel(column,
-            mergeLabel(QStringLiteral("\U0001F465"), QStringLiteral("mergeNoneIcon"),
-                QStringLiteral("font-size: 40px; color: #9CA3AF;"), page));
+        column->addWidget(playerSignLabel(shell::KitIcon::groups, QColor(0x9C, 0xA3, 0xAF), 48,
+                              QStringLiteral("mergeNoneIcon"), page),
+            0, Qt::AlignHCenter);
         addCentredLabel(column,
             mergeLabel(QStringLiteral("No other players to merge with"), QStringLiteral("mergeNone"),
                 QStringLiteral("color: #6B7280; font-size: 15px;"), page));
@@ -422,14 +426,18 @@ QWidget* MergeProfilesScreen::pinPage()
     column->addWidget(mergeLabel(QStringLiteral("Enter this player's PIN to authorize the merge"),
         QStringLiteral("pinPrompt"), {}, page));
     auto* field = new QHBoxLayout;
-    field->addWidget(new QLabel(QStringLiteral("\U0001F512"), page));
+    field->addWidget(playerSignLabel(
+        shell::KitIcon::lock, kMergeMutedInk, kMergeFieldSignSize, QStringLiteral("mergePinLock"), page));
     m_pin->setParent(page);
     m_pin->setEchoMode(m_hidePin ? QLineEdit::Password : QLineEdit::Normal);
     m_pin->show();
     field->addWidget(m_pin, 1);
     auto* eye = new QToolButton(page);
     eye->setObjectName(QStringLiteral("mergePinEye"));
-    eye->setText(m_hidePin ? QStringLiteral("\U0001F441") : QStringLiteral("\u2298"));
+    eye->setIcon(shell::kitIcon(
+        m_hidePin ? shell::KitIcon::eye : shell::KitIcon::eyeOff, kMergeMutedInk, kMergeFieldSignSize));
+    eye->setIconSize(QSize(kMergeFieldSignSize, kMergeFieldSignSize));
+    eye->setToolTip(m_hidePin ? QStringLiteral("Show PIN") : QStringLiteral("Hide PIN"));
     field->addWidget(eye);
     column->addLayout(field);
     auto* error
@@ -551,9 +559,9 @@ QWidget* MergeProfilesScreen::donePage()
     page->setObjectName(QStringLiteral("mergeDonePage"));
     auto* column = new QVBoxLayout(page);
     column->addStretch();
-    addCentredLabel(column,
-        mergeLabel(QStringLiteral("\u2714"), QStringLiteral("mergeDoneIcon"),
-            QStringLiteral("color: #2E7D32; font-size: 48px;"), page));
+    column->addWidget(playerSignLabel(shell::KitIcon::check, QColor(0x2E, 0x7D, 0x32), 56,
+                          QStringLiteral("mergeDoneIcon"), page),
+        0, Qt::AlignHCenter);
     addCentredLabel(column,
         mergeLabel(QStringLiteral("Merge Complete"), QStringLiteral("mergeDoneTitle"),
             QStringLiteral("font-weight: 700; font-size: 20px;"), page));

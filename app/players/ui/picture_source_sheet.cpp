@@ -1,5 +1,7 @@
 #include "players/ui/picture_source_sheet.h"
 
+#include "players/ui/player_dialog_frame.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/themed_bottom_sheet.h"
 
@@ -24,8 +26,11 @@ PictureSourceSheet::PictureSourceSheet(shell::ModalOverlay* overlay, QWidget* pa
     column->setSpacing(0);
     QPointer<shell::ModalOverlay> where(overlay);
     const auto addRow
-        = [&](const QString& name, const QString& icon, const QString& text, const QString& answer) {
-              auto* row = new QPushButton(icon + QStringLiteral("  ") + text, this);
+        = [&](const QString& name, shell::KitIcon sign, const QString& text, const QString& answer) {
+              // The kit's painted sign in the rows' ink beside the caption.
+              auto* row = new QPushButton(
+                  shell::kitIcon(sign, QColor(0x1F, 0x23, 0x28), kPlayerFieldSignSize), text, this);
+              row->setIconSize(QSize(kPlayerFieldSignSize, kPlayerFieldSignSize));
               row->setObjectName(name);
               row->setCursor(Qt::PointingHandCursor);
               column->addWidget(row);
@@ -35,9 +40,9 @@ PictureSourceSheet::PictureSourceSheet(shell::ModalOverlay* overlay, QWidget* pa
                   }
               });
           };
-    addRow(QStringLiteral("pictureSourceAvatar"), QStringLiteral("\u263A"), QStringLiteral("Choose avatar"),
+    addRow(QStringLiteral("pictureSourceAvatar"), shell::KitIcon::smile, QStringLiteral("Choose avatar"),
         QStringLiteral("avatar"));
-    addRow(QStringLiteral("pictureSourcePhoto"), QStringLiteral("\U0001F5BC"), QStringLiteral("Choose photo"),
+    addRow(QStringLiteral("pictureSourcePhoto"), shell::KitIcon::camera, QStringLiteral("Choose photo"),
         QStringLiteral("photo"));
 }
 

@@ -53,12 +53,19 @@ PlayerCard::PlayerCard(const Player& player, bool selectionMode, bool selected, 
     auto* category = new QLabel(eventFullName(player), this);
     category->setObjectName(QStringLiteral("playerCardCategory"));
     category->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::textMuted.name()));
-    auto* best = new QLabel(QStringLiteral("★ ") + bestScoreText(player.bestScore), this);
+    // The kit's gold star before the best score: the fonts drew the star character in colour or as a box.
+    const QColor gold(0xF2, 0xC9, 0x4C);
+    auto* bestLine = new QHBoxLayout;
+    bestLine->setSpacing(4);
+    bestLine->addWidget(playerSignLabel(
+        shell::KitIcon::star, gold, kBestSignSize, QStringLiteral("playerCardBestSign"), this));
+    auto* best = new QLabel(bestScoreText(player.bestScore), this);
     best->setObjectName(QStringLiteral("playerCardBest"));
-    best->setStyleSheet(QStringLiteral("color: #F2C94C;"));
+    best->setStyleSheet(QStringLiteral("color: %1;").arg(gold.name()));
+    bestLine->addWidget(best, 1);
     texts->addWidget(name);
     texts->addWidget(category);
-    texts->addWidget(best);
+    texts->addLayout(bestLine);
     layout->addLayout(texts, 1);
 
     if (!selectionMode) {

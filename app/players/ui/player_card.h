@@ -23,6 +23,7 @@ public:
 
     // "Best Score: " with one decimal.
     static QString bestScoreText(double best);
+    static constexpr int kBestSignSize = 16;
 
 Q_SIGNALS:
     void tapped();

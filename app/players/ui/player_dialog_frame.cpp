@@ -31,6 +31,16 @@ QLabel* playerLabel(const QString& text, const QString& objectName, const QStrin
     return label;
 }
 
+QLabel* playerSignLabel(
+    shell::KitIcon sign, const QColor& ink, int side, const QString& objectName, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setFixedSize(side, side);
+    label->setPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side));
+    return label;
+}
+
 QProgressBar* playerBusyRing(const QString& objectName, QWidget* parent)
 {
     auto* ring = new QProgressBar(parent);

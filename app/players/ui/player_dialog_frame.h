@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QString>
@@ -8,6 +9,7 @@
 
 #include <functional>
 
+class QColor;
 class QHBoxLayout;
 class QIcon;
 class QLabel;
@@ -28,6 +30,12 @@ shell::ModalOverlay* openPlayerDialog(QWidget* context, const shell::ModalBuilde
 void focusContentOnOpen(shell::ModalOverlay* overlay);
 // A label with its object name and style.
 QLabel* playerLabel(const QString& text, const QString& objectName, const QString& style, QWidget* parent);
+// A label showing the kit's painted sign in ink, side pixels square, with its object name: the
+// fonts draw the picture characters in their own colours or as empty boxes.
+QLabel* playerSignLabel(
+    shell::KitIcon sign, const QColor& ink, int side, const QString& objectName, QWidget* parent);
+// The side of a form field's leading sign (the date of birth's calendar) and of a row's sign.
+inline constexpr int kPlayerFieldSignSize = 20;
 // The indeterminate busy indicator of the player screens.
 QProgressBar* playerBusyRing(const QString& objectName, QWidget* parent);
 

@@ -190,8 +190,8 @@ PlayerManagementScreen::PlayerManagementScreen(PlayerScreenServices services, QW
     error->setObjectName(QStringLiteral("playerListError"));
     auto* errorLayout = new QVBoxLayout(error);
     errorLayout->addStretch(1);
-    auto* errorIcon = new QLabel(QStringLiteral("⚠"), error);
-    errorIcon->setStyleSheet(QStringLiteral("color: %1; font-size: 48px;").arg(shell::palette::error.name()));
+    QLabel* errorIcon = playerSignLabel(
+        shell::KitIcon::warning, shell::palette::error, 56, QStringLiteral("playerListErrorSign"), error);
     errorLayout->addWidget(errorIcon, 0, Qt::AlignCenter);
     auto* errorTitle = new QLabel(QStringLiteral("Error loading players"), error);
     errorTitle->setObjectName(QStringLiteral("playerListErrorTitle"));

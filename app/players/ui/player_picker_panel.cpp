@@ -39,9 +39,12 @@ QString pickerGenderText(const Player& player)
     return player.isMale ? QStringLiteral("M") : QStringLiteral("W");
 }
 
-// A sheet row: title, subtitle and the action it runs.
+// The panel's light words' colour, the ink of its painted signs.
+const QColor kPickerInk(0xF0, 0xF6, 0xFC);
+
+// A sheet row: the kit's sign, title, subtitle and the action it runs.
 QPushButton* pickerSheetRow(
-    const QString& glyph, const QString& title, const QString& subtitle, const QString& name, QWidget* parent)
+    shell::KitIcon sign, const QString& title, const QString& subtitle, const QString& name, QWidget* parent)
 {
     auto* row = new QPushButton(parent);
     row->setObjectName(name);
@@ -49,7 +52,8 @@ QPushButton* pickerSheetRow(
     row->setCursor(Qt::PointingHandCursor);
     auto* line = new QHBoxLayout(row);
     line->setContentsMargins(12, 8, 12, 8);
-    line->addWidget(playerLabel(glyph, QString(), QStringLiteral("font-size: 20px;"), row));
+    line->addWidget(playerSignLabel(
+        sign, kPickerInk, PlayerPickerPanel::kSheetSignSize, name + QStringLiteral("Sign"), row));
     auto* texts = new QVBoxLayout;
     texts->addWidget(
         playerLabel(title, name + QStringLiteral("Title"), QStringLiteral("font-weight: 600;"), row));
@@ -119,7 +123,8 @@ PlayerPickerPanel::PlayerPickerPanel(QWidget* anchor, int distance, Callbacks ca
     column->setContentsMargins(12, 10, 12, 10);
 
     auto* header = new QHBoxLayout;
-    header->addWidget(playerLabel(QStringLiteral("\U0001F465"), QString(), QString(), m_panel));
+    header->addWidget(playerSignLabel(
+        shell::KitIcon::groups, kPickerInk, kHeaderSignSize, QStringLiteral("pickerTitleSign"), m_panel));
     header->addWidget(playerLabel(QStringLiteral("PLAYERS"), QStringLiteral("pickerTitle"),
         QStringLiteral("font-weight: 700;"), m_panel));
     header->addWidget(
@@ -231,9 +236,9 @@ void PlayerPickerPanel::render()
     if (m_loading) {
         rows->addWidget(playerBusyRing(QStringLiteral("pickerLoading"), list));
     } else if (m_all.isEmpty()) {
-        rows->addWidget(
-            playerLabel(QStringLiteral("\U0001F6B7"), QString(), QStringLiteral("font-size: 32px;"), list), 0,
-            Qt::AlignHCenter);
+        rows->addWidget(playerSignLabel(shell::KitIcon::person, QColor(0x8B, 0x94, 0x9E), kEmptySignSize,
+                            QStringLiteral("pickerEmptySign"), list),
+            0, Qt::AlignHCenter);
         rows->addWidget(playerLabel(QStringLiteral("No players for ") + QString::number(m_distance)
                                 + QStringLiteral("m events"),
                             QStringLiteral("pickerEmpty"), QStringLiteral("font-weight: 600;"), list),
@@ -354,13 +359,13 @@ void PlayerPickerPanel::openPlayerSheet(const Player& player)
     column->setContentsMargins(16, 16, 16, 16);
     QHBoxLayout* header = playerSessionsHeader(player, 48, QStringLiteral("pickerSheet"), sheet);
     column->addLayout(header);
-    QPushButton* assign = pickerSheetRow(QStringLiteral("\U0001F517"), QStringLiteral("Assign to Lane"),
+    QPushButton* assign = pickerSheetRow(shell::KitIcon::link, QStringLiteral("Assign to Lane"),
         QStringLiteral("Connect this player to a target"), QStringLiteral("pickerAssign"), sheet);
     column->addWidget(assign);
     const QString sessions = player.totalSessions < 1 ? QStringLiteral("No sessions yet")
                                                       : QString::number(player.totalSessions)
             + QStringLiteral(" saved sessions \u2022 Avg: ") + QString::number(player.averageScore, 'f', 1);
-    QPushButton* view = pickerSheetRow(QStringLiteral("\u23F2"), QStringLiteral("View Sessions"), sessions,
+    QPushButton* view = pickerSheetRow(shell::KitIcon::history, QStringLiteral("View Sessions"), sessions,
         QStringLiteral("pickerViewSessions"), sheet);
     column->addWidget(view);
     overlay->setContent(sheet);

@@ -43,6 +43,10 @@ public:
         std::function<void()> onAddNew {};
     };
 
+    static constexpr int kHeaderSignSize = 18;
+    static constexpr int kEmptySignSize = 40;
+    static constexpr int kSheetSignSize = 22;
+
     // Covers the window of anchor; the panel hangs under the anchor. Without an anchor, window
     // must be given and the panel sits at its top-left corner.
     PlayerPickerPanel(QWidget* anchor, int distance, Callbacks callbacks,

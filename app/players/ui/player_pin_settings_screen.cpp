@@ -1,10 +1,11 @@
 #include "players/ui/player_pin_settings_screen.h"
 
 #include "platform/preference_store.h"
+#include "players/player_preference_lookups.h"
+#include "players/ui/player_dialog_frame.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/shell_icon.h"
-#include "players/player_preference_lookups.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -102,9 +103,19 @@ PlayerPinSettingsScreen::PlayerPinSettingsScreen(std::shared_ptr<PreferenceStore
     m_switch = new QCheckBox(QStringLiteral("Require PIN for Match Entry"), column);
     m_switch->setObjectName(QStringLiteral("requirePinSwitch"));
     switchCard->addWidget(m_switch);
-    switchCard->addWidget(greyLine(QStringLiteral("When disabled, players can start matches without PIN verification\n"
-                                                  "⚠️ Edit/Delete/Training operations always require PIN"),
-        column, QStringLiteral("requirePinSubtitle")));
+    switchCard->addWidget(
+        greyLine(QStringLiteral("When disabled, players can start matches without PIN verification"), column,
+            QStringLiteral("requirePinSubtitle")));
+    // The kit's painted warning before the rule the switch leaves alone.
+    auto* alwaysLine = new QHBoxLayout;
+    alwaysLine->setSpacing(6);
+    alwaysLine->addWidget(playerSignLabel(shell::KitIcon::warning, shell::palette::textMuted,
+                              kWarningSignSize, QStringLiteral("requirePinWarningSign"), column),
+        0, Qt::AlignTop);
+    alwaysLine->addWidget(greyLine(QStringLiteral("Edit/Delete/Training operations always require PIN"),
+                              column, QStringLiteral("requirePinWarning")),
+        1);
+    switchCard->addLayout(alwaysLine);
     connect(m_switch, &QCheckBox::toggled, this, [this](bool on) { setRequirePin(on); });
 
     layout->addWidget(pinHeading(QStringLiteral("Security Information"), column));

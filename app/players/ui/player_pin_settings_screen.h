@@ -27,6 +27,7 @@ public:
 
     bool requirePin() const { return m_requirePin; }
     bool isLoading() const { return m_loading; }
+    static constexpr int kWarningSignSize = 18;
     QCheckBox* pinSwitch() const { return m_switch; }
 
 protected:

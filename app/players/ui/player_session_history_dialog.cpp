@@ -5,6 +5,7 @@
 #include "players/ui/player_profile_texts.h"
 #include "players/ui/player_view_services.h"
 #include "players/ui/profile_session_history.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/modal_overlay.h"
 #include "training/match_span.h"
 #include "training/session_repository.h"
@@ -139,9 +140,9 @@ void PlayerSessionHistoryDialog::render()
         column->addStretch(1);
     } else if (m_sessions.isEmpty()) {
         column->addStretch(1);
-        column->addWidget(
-            playerLabel(QStringLiteral("\u23F2"), QString(), QStringLiteral("font-size: 40px;"), page), 0,
-            Qt::AlignHCenter);
+        column->addWidget(playerSignLabel(shell::KitIcon::history, shell::appDialogColours::onSurface,
+                              kEmptySignSize, QStringLiteral("historyEmptySign"), page),
+            0, Qt::AlignHCenter);
         column->addWidget(playerLabel(QStringLiteral("No sessions yet"), QStringLiteral("historyEmpty"),
                               QStringLiteral("font-size: 16px; font-weight: 600;"), page),
             0, Qt::AlignHCenter);

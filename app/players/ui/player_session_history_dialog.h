@@ -51,6 +51,7 @@ public:
     PlayerSessionHistoryDialog(QWidget* opener, shell::ModalOverlay* overlay, Player player,
         std::shared_ptr<training::SessionRepository> sessions,
         std::shared_ptr<const ui::MatchReportPages> reports, QWidget* parent = nullptr);
+    static constexpr int kEmptySignSize = 48;
     // Opens the dialog over the window of opener.
     static shell::ModalOverlay* open(QWidget* opener, Player player,
         std::shared_ptr<training::SessionRepository> sessions,

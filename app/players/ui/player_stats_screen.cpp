@@ -63,11 +63,16 @@ public:
             picture = players::ui::playerAvatar(player, side, this);
         }
         picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-        auto* badge = new QLabel(QStringLiteral("\U0001F4F7"), this);
+        // The kit's camera in white on the dark disc: the fonts drew the camera character in colour.
+        auto* badge = new QLabel(this);
         badge->setObjectName(QStringLiteral("profileCameraBadge"));
         badge->setAlignment(Qt::AlignCenter);
         const int badgeSide = std::max(22, size / 4);
         badge->setFixedSize(badgeSide, badgeSide);
+        const int signSide = badgeSide * 2 / 3;
+        badge->setProperty("signSide", signSide);
+        badge->setPixmap(
+            shell::kitIcon(shell::KitIcon::camera, Qt::white, signSide).pixmap(signSide, signSide));
         badge->setStyleSheet(
             QStringLiteral("background: #21262D; color: white; border-radius: %1px;").arg(badgeSide / 2));
         badge->move(size - badgeSide, size - badgeSide);
@@ -362,9 +367,10 @@ QWidget* PlayerStatsScreen::buildStats()
 {
     QWidget* card = profileCard(QStringLiteral("profileStats"), nullptr);
     auto* column = new QVBoxLayout(card);
-    auto* title = new QLabel(QStringLiteral("\U0001F4CA  Player Stats"), card);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
-    column->addWidget(title);
+    auto* heading = new QHBoxLayout;
+    addProfileCardHeading(heading, shell::KitIcon::chart, QStringLiteral("Player Stats"),
+        QStringLiteral("playerStatsHeading"), QStringLiteral("playerStatsSign"), card);
+    column->addLayout(heading);
     auto* divider = new QFrame(card);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);

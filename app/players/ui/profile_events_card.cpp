@@ -76,9 +76,8 @@ ProfileEventsCard::ProfileEventsCard(const Player& player, ProfileServices servi
     setStyleSheet(QStringLiteral("#profileEventsCard { background: white; border-radius: 12px; }"));
     auto* column = new QVBoxLayout(this);
     auto* header = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("\u26BD  Events"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
-    header->addWidget(title, 1);
+    addProfileCardHeading(header, shell::KitIcon::ball, QStringLiteral("Events"),
+        QStringLiteral("eventsHeading"), QStringLiteral("eventsSign"), this);
     auto* add = new QPushButton(QStringLiteral("+ Add"), this);
     add->setObjectName(QStringLiteral("addEventButton"));
     add->setFlat(true);

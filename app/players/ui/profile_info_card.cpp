@@ -8,6 +8,7 @@
 #include "players/ui/date_of_birth_field.h"
 #include "players/ui/player_profile_texts.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QButtonGroup>
@@ -94,9 +95,10 @@ ProfileInfoCard::ProfileInfoCard(const Player& player, ProfileServices services,
     setAttribute(Qt::WA_StyledBackground);
     setStyleSheet(QStringLiteral("#profileInfoCard { background: white; border-radius: 12px; }"));
     auto* column = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("\U0001F464  Personal Info"), this);
-    title->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
-    column->addWidget(title);
+    auto* heading = new QHBoxLayout;
+    addProfileCardHeading(heading, shell::KitIcon::person, QStringLiteral("Personal Info"),
+        QStringLiteral("personalInfoHeading"), QStringLiteral("personalInfoSign"), this);
+    column->addLayout(heading);
     auto* divider = new QFrame(this);
     divider->setFrameShape(QFrame::HLine);
     column->addWidget(divider);
@@ -116,9 +118,13 @@ ProfileInfoCard::ProfileInfoCard(const Player& player, ProfileServices services,
     for (const auto& [label, value] : rows) {
         addProfileInfoRow(column, label, value, QStringLiteral("info_") + label, this);
     }
-    auto* edit = new QPushButton(QStringLiteral("\u270E  Edit Profile Info"), this);
+    auto* edit = new QPushButton(QStringLiteral("Edit Profile Info"), this);
     edit->setObjectName(QStringLiteral("editProfileInfoButton"));
     edit->setFlat(true);
+    // The kit's pencil in the flat button's own colour, the theme's primary.
+    edit->setIcon(
+        shell::kitIcon(shell::KitIcon::pencil, shell::appLightScheme().primary, kProfileHeadingSignSize));
+    edit->setIconSize(QSize(kProfileHeadingSignSize, kProfileHeadingSignSize));
     column->addWidget(edit, 0, Qt::AlignLeft);
     QPointer<ProfileInfoCard> self(this);
     connect(edit, &QPushButton::clicked, this, [self] {

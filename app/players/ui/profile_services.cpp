@@ -4,6 +4,7 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/system_actions.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/session_repository.h"
@@ -44,6 +45,22 @@ QLabel* addProfileInfoRow(QVBoxLayout* column, const QString& label, const QStri
     row->addWidget(shown);
     column->addLayout(row);
     return shown;
+}
+
+QLabel* addProfileCardHeading(QHBoxLayout* row, shell::KitIcon sign, const QString& title,
+    const QString& name, const QString& signName, QWidget* parent)
+{
+    row->setSpacing(8);
+    auto* shownSign = new QLabel(parent);
+    shownSign->setObjectName(signName);
+    const int side = kProfileHeadingSignSize;
+    shownSign->setPixmap(shell::kitIcon(sign, shell::appLightScheme().onSurface, side).pixmap(side, side));
+    auto* heading = new QLabel(title, parent);
+    heading->setObjectName(name);
+    heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
+    row->addWidget(shownSign);
+    row->addWidget(heading, 1);
+    return heading;
 }
 
 QPushButton* addProfileDialogButtons(QVBoxLayout* column, shell::ModalOverlay* overlay,

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "players/player_repository.h"
+#include "shell/ui/icon_kit.h"
 #include "storage/database_helper.h"
 #include "training/session.h"
 
@@ -12,6 +13,7 @@
 #include <functional>
 #include <memory>
 
+class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
@@ -50,6 +52,12 @@ struct ProfileServices {
 // One line of a card: the label on the left, the value in bold on the right; the value's label.
 QLabel* addProfileInfoRow(QVBoxLayout* column, const QString& label, const QString& value,
     const QString& valueName, QWidget* parent);
+// A card's heading on the row: the kit's painted sign in the light screens' words' colour, then the
+// bold title, each with its object name; the title's label. The fonts drew the picture characters
+// the headings led with in colour or as empty boxes.
+QLabel* addProfileCardHeading(QHBoxLayout* row, shell::KitIcon sign, const QString& title,
+    const QString& name, const QString& signName, QWidget* parent);
+inline constexpr int kProfileHeadingSignSize = 18;
 // The right-aligned "Cancel" (dismisses the overlay) and action buttons of a dialog; the action button.
 QPushButton* addProfileDialogButtons(QVBoxLayout* column, shell::ModalOverlay* overlay,
     const QString& cancelName, const QString& actionName, const QString& actionText, QWidget* parent);

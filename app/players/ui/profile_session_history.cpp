@@ -2,6 +2,7 @@
 
 #include "players/ui/match_report_slot.h"
 #include "players/ui/player_profile_texts.h"
+#include "players/ui/profile_services.h"
 #include "shell/readable_ink.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
@@ -39,19 +40,9 @@ ProfileSessionHistory::ProfileSessionHistory(const SessionsByMode& sessions, con
     setObjectName(QStringLiteral("profileSessionHistory"));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    // The kit's clock beside the heading: the fonts drew the timer character as a colour picture.
     auto* headingRow = new QHBoxLayout;
-    headingRow->setSpacing(8);
-    auto* heading = new QLabel(QStringLiteral("Recent Sessions"), this);
-    heading->setObjectName(QStringLiteral("recentSessionsHeading"));
-    heading->setStyleSheet(QStringLiteral("font-weight: 700; font-size: 16px;"));
-    auto* headingSign = new QLabel(this);
-    headingSign->setObjectName(QStringLiteral("recentSessionsSign"));
-    headingSign->setPixmap(
-        shell::kitIcon(shell::KitIcon::history, heading->palette().color(QPalette::WindowText), kBadgeSignSize)
-            .pixmap(kBadgeSignSize, kBadgeSignSize));
-    headingRow->addWidget(headingSign);
-    headingRow->addWidget(heading, 1);
+    addProfileCardHeading(headingRow, shell::KitIcon::history, QStringLiteral("Recent Sessions"),
+        QStringLiteral("recentSessionsHeading"), QStringLiteral("recentSessionsSign"), this);
     column->addLayout(headingRow);
     if (sessions.isEmpty()) {
         auto* none = new QLabel(QStringLiteral("No sessions found"), this);

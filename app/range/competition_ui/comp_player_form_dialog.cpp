@@ -603,11 +603,20 @@ void CompPlayerFormDialog::rebuildRegistrations()
                   .arg(event.matchNumber.value_or(QStringLiteral("—")), competition::eventTypeShortCode(event.eventType),
                       event.gender == competition::Gender::men ? QStringLiteral("M") : QStringLiteral("W"),
                       competition::categoryShortLabel(event.participantCategory), competition::ruleSetLabel(event.ruleSet));
-        auto* row = makeLabel(QStringLiteral("registration_") + event.id,
-            (registered ? QStringLiteral("\u2714 ") : QStringLiteral("\u25CB ")) + text,
-            m_registrationSection, 0, false,
-            registered ? QColor(0x4C, 0xAF, 0x50) : QColor(0x8B, 0x94, 0x9E));
-        row->setProperty("registered", registered);
+        const QColor ink = registered ? QColor(0x4C, 0xAF, 0x50) : QColor(0x8B, 0x94, 0x9E);
+        auto* row = new QWidget(m_registrationSection);
+        row->setObjectName(QStringLiteral("registrationRow"));
+        auto* line = new QHBoxLayout(row);
+        line->setContentsMargins(0, 0, 0, 0);
+        // A registered event leads with the kit's painted check: the range machine's fonts draw the
+        // check character in colour or as an empty box. An open one keeps its plain ring.
+        line->addWidget(registered
+                ? makeSignLabel(QStringLiteral("registrationMark"), shell::KitIcon::check, row, 16, ink)
+                : makeLabel(
+                    QStringLiteral("registrationMark"), QStringLiteral("\u25CB"), row, 0, false, ink));
+        auto* words = makeLabel(QStringLiteral("registration_") + event.id, text, row, 0, false, ink);
+        words->setProperty("registered", registered);
+        line->addWidget(words, 1);
         m_registrationRows->addWidget(row);
     }
 }

@@ -47,14 +47,16 @@ QString plural(int n, const QString& word)
 struct StepText {
     competition::CompetitionStatus status;
     const char* label;
-    const char* icon;
+    shell::KitIcon sign;
 };
 
+// The kit's painted signs: the range machine's fonts draw the gear, person and trophy characters in
+// colour or as empty boxes.
 constexpr std::array<StepText, 4> kSteps { {
-    { competition::CompetitionStatus::created, "Setup", "\u2699" },
-    { competition::CompetitionStatus::registration, "Registration", "\U0001F464" },
-    { competition::CompetitionStatus::active, "Relay Setup", "\u25A6" },
-    { competition::CompetitionStatus::completed, "Completed", "\U0001F3C6" },
+    { competition::CompetitionStatus::created, "Setup", shell::KitIcon::gear },
+    { competition::CompetitionStatus::registration, "Registration", shell::KitIcon::person },
+    { competition::CompetitionStatus::active, "Relay Setup", shell::KitIcon::table },
+    { competition::CompetitionStatus::completed, "Completed", shell::KitIcon::trophy },
 } };
 
 } // namespace
@@ -268,15 +270,17 @@ QWidget* CompetitionDetailScreen::headerCard(QWidget* parent)
         row->addWidget(logo);
     }
     auto* lines = new QVBoxLayout;
+    // The kit's painted pin, calendar and page: the range machine's fonts draw those characters in
+    // colour or as empty boxes.
     if (m_competition.venue && !m_competition.venue->isEmpty()) {
-        lines->addWidget(makeLabel(
-            QStringLiteral("headerVenue"), QStringLiteral("\U0001F4CD ") + *m_competition.venue, card));
+        lines->addWidget(
+            makeSignedLine(QStringLiteral("headerVenue"), shell::KitIcon::pin, *m_competition.venue, card));
     }
-    lines->addWidget(makeLabel(QStringLiteral("headerDate"),
-        QStringLiteral("\U0001F4C5 ") + formatDayMonthYear(m_competition.startDate), card));
+    lines->addWidget(makeSignedLine(QStringLiteral("headerDate"), shell::KitIcon::calendar,
+        formatDayMonthYear(m_competition.startDate), card));
     if (m_competition.notes && !m_competition.notes->isEmpty()) {
-        lines->addWidget(makeLabel(
-            QStringLiteral("headerNotes"), QStringLiteral("\U0001F4DD ") + *m_competition.notes, card));
+        lines->addWidget(
+            makeSignedLine(QStringLiteral("headerNotes"), shell::KitIcon::page, *m_competition.notes, card));
     }
     lines->addWidget(makeLabel(
         QStringLiteral("headerEvents"), plural(int(m_events.size()), QStringLiteral("event")), card));
@@ -352,9 +356,18 @@ QWidget* CompetitionDetailScreen::startButton(QWidget* parent)
     const bool allDone = total > 0 && done >= total;
     QPushButton* button = nullptr;
     if (allDone) {
-        button = makeButton(QStringLiteral("startButton"), QStringLiteral("\u2714 ALL RELAYS COMPLETED"),
-            parent, QColor(0x42, 0x42, 0x42));
+        button = makeButton(QStringLiteral("startButton"), QStringLiteral("ALL RELAYS COMPLETED"), parent,
+            QColor(0x42, 0x42, 0x42));
         button->setEnabled(false);
+        // The kit's painted check in the closed button's words' ink: the check character drew in
+        // colour or as an empty box, and the toolkit's own greying of an icon fades it below reading.
+        const QColor ink = shell::disabledTextOn(shell::palette::border);
+        const QPixmap check = shell::kitIcon(shell::KitIcon::check, ink, 18).pixmap(18, 18);
+        QIcon sign;
+        sign.addPixmap(check, QIcon::Normal);
+        sign.addPixmap(check, QIcon::Disabled);
+        button->setIcon(sign);
+        button->setIconSize(QSize(18, 18));
     } else {
         const QString text
             = total > 0 ? QStringLiteral("START — Relay %1").arg(done + 1) : QStringLiteral("START SHOOTING");
@@ -408,14 +421,15 @@ QWidget* CompetitionDetailScreen::statusSteps(QWidget* parent)
         // coloured picture, and on the former white haze it read at 2.7 : 1.
         const bool later = !done && !isCurrent;
         const QColor circle = done ? kGreen : isCurrent ? kOrange : shell::palette::border;
-        auto* icon = makeLabel(QStringLiteral("stepIcon"),
-            done ? QStringLiteral("\u2714") : QString::fromUtf8(kSteps[i].icon), step);
+        const QColor ink = later ? QColor(0xC9, 0xD1, 0xD9) : shell::readableTextOn(circle);
+        auto* icon = makeSignLabel(
+            QStringLiteral("stepIcon"), done ? shell::KitIcon::check : kSteps[i].sign, step, 20, ink);
         icon->setAlignment(Qt::AlignCenter);
         icon->setFixedSize(36, 36);
         icon->setStyleSheet(
             QStringLiteral("QLabel { background: %1; border: 1px solid %2; border-radius: 18px; color: %3; }")
                 .arg(circle.name(QColor::HexArgb), later ? shell::palette::textFaint.name() : circle.name(),
-                    later ? QStringLiteral("#C9D1D9") : shell::readableTextOn(circle).name()));
+                    ink.name()));
         v->addWidget(icon, 0, Qt::AlignCenter);
         v->addWidget(makeLabel(QStringLiteral("stepLabel"), QString::fromUtf8(kSteps[i].label), step, 11,
                          isCurrent, isCurrent ? kOrange : (done ? QColor(Qt::white) : kGrey)),
@@ -460,7 +474,10 @@ QWidget* CompetitionDetailScreen::statusActions(QWidget* parent)
     }
     case competition::CompetitionStatus::registration: {
         auto* close = makeButton(QStringLiteral("closeRegistration"),
-            QStringLiteral("\U0001F512 Close Registration & Set Up Relays"), actions, kGreen);
+            QStringLiteral("Close Registration & Set Up Relays"), actions, kGreen);
+        // The kit's painted lock in the ink of the button's words on its green.
+        close->setIcon(shell::kitIcon(shell::KitIcon::lock, shell::readableTextOn(kGreen), 18));
+        close->setIconSize(QSize(18, 18));
         connect(close, &QPushButton::clicked, this, [this] { closeRegistration(); });
         column->addWidget(close);
         break;
@@ -499,8 +516,8 @@ QCoro::Task<> CompetitionDetailScreen::fillCreatedLine(QPointer<QWidget> line)
         delete item->widget();
         delete item;
     }
-    layout->addWidget(makeLabel(QStringLiteral("eventsConfigured"),
-        QStringLiteral("\U0001F4C5 %1 events configured").arg(events.size()), line));
+    layout->addWidget(makeSignedLine(QStringLiteral("eventsConfigured"), shell::KitIcon::calendar,
+        QStringLiteral("%1 events configured").arg(events.size()), line));
     auto* edit = makeButton(QStringLiteral("editEvents"), QStringLiteral("Edit"), line);
     edit->setFlat(true);
     connect(edit, &QPushButton::clicked, this, [this] { openEventSetup(); });
@@ -533,7 +550,7 @@ QWidget* CompetitionDetailScreen::eventsSection(QWidget* parent)
         empty->setObjectName(QStringLiteral("noEventsCard"));
         empty->setFrameShape(QFrame::StyledPanel);
         auto* v = new QVBoxLayout(empty);
-        v->addWidget(makeLabel(QStringLiteral("noEventsIcon"), QStringLiteral("\u26BD"), empty, 32), 0,
+        v->addWidget(makeSignLabel(QStringLiteral("noEventsIcon"), shell::KitIcon::ball, empty, 32), 0,
             Qt::AlignCenter);
         v->addWidget(makeLabel(QStringLiteral("noEventsText"), QStringLiteral("No events added yet"), empty),
             0, Qt::AlignCenter);

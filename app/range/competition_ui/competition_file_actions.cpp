@@ -58,8 +58,10 @@ void showImportSummary(QWidget* screen, const competition::EntryImportResult& re
             return okDialog(
                 overlay, QStringLiteral("importSummaryDialog"), [&](QVBoxLayout* layout, QWidget* content) {
                     auto* title = new QHBoxLayout;
-                    title->addWidget(makeLabel(QStringLiteral("checkIcon"), QStringLiteral("\u2714"), content,
-                        16, true, QColor(0x4C, 0xAF, 0x50)));
+                    // The kit's painted check: the range machine's fonts draw the check character in
+                    // colour or as an empty box.
+                    title->addWidget(makeSignLabel(QStringLiteral("checkIcon"), shell::KitIcon::check,
+                        content, 22, QColor(0x4C, 0xAF, 0x50)));
                     title->addWidget(makeLabel(QStringLiteral("dialogTitle"),
                                          QStringLiteral("Import Complete"), content, 16, true),
                         1);

@@ -6,7 +6,10 @@
 #include "platform/paths.h"
 #include "range/competition_ui/event_setup_wizard.h"
 #include "shell/system_actions.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 
 #include "platform/debug_log.h"
 #include <QCheckBox>
@@ -197,6 +200,30 @@ CompetitionFormScreen::CompetitionFormScreen(
     m_logoBox->setFixedSize(100, 100);
     // The buttons' usual side padding leaves "Add Logo" too little of the 100 px square.
     m_logoBox->setStyleSheet(QStringLiteral("QPushButton { padding: 4px; }"));
+    m_logoBox->setToolTip(QStringLiteral("Add Logo"));
+    // The kit's painted camera over the words, in their ink on the button's orange: the range
+    // machine's fonts draw the camera character in colour or as an empty box, and beside the words
+    // it leaves them too little of the square.
+    m_addLogoFace = new QWidget(m_logoBox);
+    m_addLogoFace->setObjectName(QStringLiteral("addLogoFace"));
+    m_addLogoFace->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // On the button's face: the theme gives every widget the page's dark ground.
+    m_addLogoFace->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* face = new QVBoxLayout(m_addLogoFace);
+    face->setContentsMargins(0, 0, 0, 0);
+    face->setSpacing(2);
+    const QColor ink = shell::readableTextOn(shell::palette::primary);
+    face->addStretch(1);
+    face->addWidget(
+        makeSignLabel(QStringLiteral("addLogoSign"), shell::KitIcon::camera, m_addLogoFace, 24, ink), 0,
+        Qt::AlignCenter);
+    face->addWidget(
+        makeLabel(QStringLiteral("addLogoText"), QStringLiteral("Add Logo"), m_addLogoFace, 16, true, ink), 0,
+        Qt::AlignCenter);
+    face->addStretch(1);
+    auto* over = new QVBoxLayout(m_logoBox);
+    over->setContentsMargins(4, 4, 4, 4);
+    over->addWidget(m_addLogoFace);
     connect(m_logoBox, &QPushButton::clicked, this, [this] { pickCompetitionLogo(); });
     column->addWidget(m_logoBox, 0, Qt::AlignCenter);
     m_removeLogo = makeButton(QStringLiteral("removeLogo"), QStringLiteral("Remove Logo"), form);
@@ -224,10 +251,12 @@ CompetitionFormScreen::CompetitionFormScreen(
 
     column->addWidget(makeLabel(QStringLiteral("startLabel"), QStringLiteral("Start Date *"), form));
     m_startBox = makeButton(QStringLiteral("startDateBox"), QString(), form);
+    m_startBox->setIconSize(QSize(18, 18));
     connect(m_startBox, &QPushButton::clicked, this, [this] { pickCompetitionDate(true); });
     column->addWidget(m_startBox);
     column->addWidget(makeLabel(QStringLiteral("endLabel"), QStringLiteral("End Date (Optional)"), form));
     m_endBox = makeButton(QStringLiteral("endDateBox"), QString(), form);
+    m_endBox->setIconSize(QSize(18, 18));
     connect(m_endBox, &QPushButton::clicked, this, [this] { pickCompetitionDate(false); });
     column->addWidget(m_endBox);
 
@@ -430,21 +459,26 @@ void CompetitionFormScreen::setSaving(bool saving)
 
 void CompetitionFormScreen::refreshDates()
 {
-    m_startBox->setText(formatDayMonthYear(m_start) + QStringLiteral("  \U0001F4C5"));
-    m_endBox->setText(m_end ? formatDayMonthYear(*m_end) + QStringLiteral("  \U0001F4C5")
-                            : QStringLiteral("Same day (tap to set end date)"));
+    // A set date leads with the kit's painted calendar in the words' ink on the button's orange: the
+    // range machine's fonts draw the calendar character in colour or as an empty box.
+    const QIcon calendar
+        = shell::kitIcon(shell::KitIcon::calendar, shell::readableTextOn(shell::palette::primary), 18);
+    m_startBox->setText(formatDayMonthYear(m_start));
+    m_startBox->setIcon(calendar);
+    m_endBox->setText(m_end ? formatDayMonthYear(*m_end) : QStringLiteral("Same day (tap to set end date)"));
+    m_endBox->setIcon(m_end ? calendar : QIcon());
 }
 
 void CompetitionFormScreen::refreshLogo()
 {
-    if (m_logo && QFileInfo::exists(*m_logo)) {
-        m_logoBox->setText(QString());
+    const bool shown = m_logo && QFileInfo::exists(*m_logo);
+    if (shown) {
         m_logoBox->setIcon(QIcon(QPixmap(*m_logo)));
         m_logoBox->setIconSize(QSize(96, 96));
     } else {
         m_logoBox->setIcon(QIcon());
-        m_logoBox->setText(QStringLiteral("\U0001F4F7\nAdd Logo"));
     }
+    m_addLogoFace->setVisible(!shown);
     m_removeLogo->setVisible(m_logo.has_value());
 }
 

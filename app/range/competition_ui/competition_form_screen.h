@@ -90,6 +90,8 @@ private:
     QPushButton* m_save;
     QProgressBar* m_savingIndicator;
     QPushButton* m_logoBox;
+    // The empty square's kit camera over its words, while no logo is chosen.
+    QWidget* m_addLogoFace;
     QPushButton* m_removeLogo;
     QLineEdit* m_name;
     QLabel* m_nameError;

@@ -477,12 +477,14 @@ QWidget* CompetitionListScreen::cardFor(const competition::Competition& competit
     head->addWidget(makeLabel(QStringLiteral("cardName"), competition.name, card, 0, true), 1);
     head->addWidget(statusChip(competition.status, card));
     column->addLayout(head);
+    // The kit's painted pin and calendar: the range machine's fonts draw those characters in colour
+    // or as empty boxes.
     if (competition.venue && !competition.venue->isEmpty()) {
         column->addWidget(
-            makeLabel(QStringLiteral("cardVenue"), QStringLiteral("\U0001F4CD ") + *competition.venue, card));
+            makeSignedLine(QStringLiteral("cardVenue"), shell::KitIcon::pin, *competition.venue, card));
     }
-    column->addWidget(makeLabel(QStringLiteral("cardDate"),
-        QStringLiteral("\U0001F4C5 ") + formatDayMonthYear(competition.startDate), card));
+    column->addWidget(makeSignedLine(QStringLiteral("cardDate"), shell::KitIcon::calendar,
+        formatDayMonthYear(competition.startDate), card));
     row->addLayout(column, 1);
     return card;
 }

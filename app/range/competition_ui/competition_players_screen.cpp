@@ -93,9 +93,11 @@ CompetitionPlayersScreen::CompetitionPlayersScreen(
     connect(m_search, &QLineEdit::textChanged, this, [this] { rebuild(); });
     body->addWidget(m_search);
     auto* banner = new QHBoxLayout;
+    m_bannerSign = makeSignLabel(QStringLiteral("registrationSign"), shell::KitIcon::lock, m_body, 18);
     m_bannerText = makeLabel(QStringLiteral("registrationBanner"), QString(), m_body, 0, true);
     m_bannerNote = makeLabel(QStringLiteral("registrationNote"),
         QStringLiteral("(emergency entry available)"), m_body, 11, false, QColor(0x6E, 0x76, 0x81));
+    banner->addWidget(m_bannerSign);
     banner->addWidget(m_bannerText);
     banner->addWidget(m_bannerNote);
     banner->addStretch(1);
@@ -205,7 +207,7 @@ void CompetitionPlayersScreen::rebuild()
     const QList<competition::CompPlayer> visible = visiblePlayers();
     m_bar->setTitle(m_selectionMode ? QStringLiteral("%1 selected").arg(m_selected.size())
                                     : QStringLiteral("Players - ") + m_competition.name);
-    m_closeSelection->setText(m_selectionMode ? QStringLiteral("\u2715") : QStringLiteral("\u2190"));
+    m_bar->showBackAsClose(m_selectionMode);
     const bool hasPlayers = !m_players.isEmpty();
     m_selectButton->setVisible(!m_selectionMode && hasPlayers);
     m_exportButton->setVisible(!m_selectionMode && hasPlayers);
@@ -224,9 +226,12 @@ void CompetitionPlayersScreen::rebuild()
         return;
     }
     const bool open = m_competition.status == competition::CompetitionStatus::registration;
-    m_bannerText->setText(open ? QStringLiteral("\U0001F513 Registration OPEN")
-                               : QStringLiteral("\U0001F512 Registration CLOSED"));
-    m_bannerText->setStyleSheet(open ? QStringLiteral("color: #4CAF50;") : QStringLiteral("color: #8B949E;"));
+    // The kit's painted open or shut lock in the banner's colour: the range machine's fonts draw the
+    // lock characters in colour or as empty boxes.
+    const QColor bannerInk = open ? QColor(0x4C, 0xAF, 0x50) : QColor(0x8B, 0x94, 0x9E);
+    showSign(m_bannerSign, open ? shell::KitIcon::unlock : shell::KitIcon::lock, 18, bannerInk);
+    m_bannerText->setText(open ? QStringLiteral("Registration OPEN") : QStringLiteral("Registration CLOSED"));
+    m_bannerText->setStyleSheet(QStringLiteral("color: %1;").arg(bannerInk.name().toUpper()));
     m_bannerNote->setVisible(!open);
     m_countLine->setText(playersText(int(visible.size())));
     const auto men
@@ -274,9 +279,11 @@ QWidget* CompetitionPlayersScreen::playerCard(const competition::CompPlayer& pla
         connect(box, &QCheckBox::clicked, this, [this, id = player.id] { toggleSelected(id); });
         row->addWidget(box);
     } else {
-        auto* avatar = makeLabel(QStringLiteral("avatar"),
-            player.bibNumber ? QString::number(*player.bibNumber) : QStringLiteral("\U0001F464"), card, 0,
-            true);
+        // Without a bib the circle holds the kit's painted person: the range machine's fonts draw the
+        // person character in colour or as an empty box.
+        QLabel* avatar = player.bibNumber
+            ? makeLabel(QStringLiteral("avatar"), QString::number(*player.bibNumber), card, 0, true)
+            : makeSignLabel(QStringLiteral("avatar"), shell::KitIcon::person, card, 22, QColor(Qt::white));
         avatar->setFixedSize(40, 40);
         avatar->setAlignment(Qt::AlignCenter);
         avatar->setStyleSheet(

@@ -68,6 +68,7 @@ private:
     QProgressBar* m_spinner;
     QWidget* m_body;
     QLineEdit* m_search;
+    QLabel* m_bannerSign;
     QLabel* m_bannerText;
     QLabel* m_bannerNote;
     QLabel* m_countLine;

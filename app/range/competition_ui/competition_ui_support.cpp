@@ -19,6 +19,8 @@
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLayout>
@@ -215,6 +217,17 @@ void CompetitionTitleBar::setTitle(const QString& title)
     m_title->setFullText(title);
 }
 
+void CompetitionTitleBar::showBackAsClose(bool close)
+{
+    m_back->setText(close ? QString() : QStringLiteral("\u2190"));
+    if (close) {
+        setActionIcon(m_back, shell::KitIcon::close);
+        m_back->setIconSize(QSize(24, 24));
+    } else {
+        m_back->setIcon(QIcon());
+    }
+}
+
 QString CompetitionTitleBar::title() const
 {
     return m_title->fullText();
@@ -343,10 +356,30 @@ QLabel* makeSignLabel(
 {
     auto* label = new QLabel(parent);
     label->setObjectName(objectName);
-    const QColor shown = ink.isValid() ? ink : parent->palette().color(QPalette::PlaceholderText);
+    showSign(label, icon, side, ink);
+    return label;
+}
+
+QWidget* makeSignedLine(const QString& objectName, shell::KitIcon icon, const QString& text, QWidget* parent)
+{
+    auto* line = new QWidget(parent);
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    QLabel* words = makeLabel(objectName, text, line);
+    const int side = std::max(14, words->fontMetrics().height());
+    row->addWidget(
+        makeSignLabel(objectName + QStringLiteral("Sign"), icon, line, side, shell::palette::text));
+    row->addWidget(words, 1);
+    return line;
+}
+
+void showSign(QLabel* label, shell::KitIcon icon, int side, const QColor& ink)
+{
+    const QColor shown
+        = ink.isValid() ? ink : label->parentWidget()->palette().color(QPalette::PlaceholderText);
     label->setPixmap(shell::kitIcon(icon, shown, side).pixmap(side, side));
     label->setProperty("sign", static_cast<int>(icon));
-    return label;
 }
 
 QPushButton* makeButton(const QString& objectName, const QString& text, QWidget* parent, const QColor& colour)

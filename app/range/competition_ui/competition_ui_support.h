@@ -141,6 +141,9 @@ public:
     void setTitle(const QString& title);
     QString title() const;
     QToolButton* backButton() const { return m_back; }
+    // The back button as the way out of a selection: the kit's painted close in the bar's ink (the
+    // range machine's fonts draw the cross character in colour or as an empty box), else its arrow.
+    void showBackAsClose(bool close);
     // Adds an action at the right end; the button takes the object name.
     QToolButton* addAction(const QString& objectName, const QString& text, const QString& toolTip);
     // The same with a kit icon in place of a text, in the bar's text colour unless given an ink of
@@ -200,6 +203,11 @@ QPushButton* makeButton(
 // colour or as empty boxes.
 QLabel* makeSignLabel(
     const QString& objectName, shell::KitIcon icon, QWidget* parent, int side, const QColor& ink = {});
+// A line of words led by the kit's sign in the theme's text colour (a card's venue, its date): the
+// words' label takes the object name, the sign's the same name with "Sign" after it.
+QWidget* makeSignedLine(const QString& objectName, shell::KitIcon icon, const QString& text, QWidget* parent);
+// Draws the kit's sign anew on such a label, for one whose sign follows a state.
+void showSign(QLabel* label, shell::KitIcon icon, int side, const QColor& ink = {});
 // A small flat button showing a kit icon in ink (a card's edit, its red delete); its tooltip names it.
 QPushButton* makeIconButton(const QString& objectName, shell::KitIcon icon, const QString& toolTip,
     QWidget* parent, const QColor& ink);

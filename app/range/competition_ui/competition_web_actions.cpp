@@ -3,6 +3,8 @@
 #include "platform/debug_log.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QFrame>
@@ -232,7 +234,10 @@ QWidget* liveScoreboardCard(
     card->setObjectName(QStringLiteral("liveScoreboardCard"));
     card->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(card);
-    row->addWidget(makeLabel(QStringLiteral("liveScoreboardIcon"), QStringLiteral("\U0001F310"), card, 18));
+    // The kit's painted globe and copy signs: the range machine's fonts draw the globe and
+    // clipboard characters in colour or as empty boxes.
+    row->addWidget(makeSignLabel(
+        QStringLiteral("liveScoreboardIcon"), shell::KitIcon::globe, card, 24, shell::palette::text));
     auto* lines = new QVBoxLayout;
     lines->addWidget(
         makeLabel(QStringLiteral("liveScoreboardTitle"), QStringLiteral("Live Scoreboard"), card, 0, true));
@@ -245,8 +250,8 @@ QWidget* liveScoreboardCard(
     QPointer<QWidget> owner(parent);
     auto* copy = new QToolButton(card);
     copy->setObjectName(QStringLiteral("copyLiveLink"));
-    // The clipboard sign: the bundled faces have no copy sign of their own.
-    copy->setText(QStringLiteral("\U0001F4CB"));
+    copy->setIcon(shell::kitIcon(shell::KitIcon::copy, shell::palette::text, 20));
+    copy->setIconSize(QSize(20, 20));
     copy->setToolTip(QStringLiteral("Copy link"));
     QObject::connect(copy, &QToolButton::clicked, card, [actions, link, owner] {
         if (actions) {

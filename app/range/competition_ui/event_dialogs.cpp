@@ -4,7 +4,9 @@
 #include "range/competition_ui/competition_ui_support.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/flow_row_layout.h"
+#include "shell/ui/readable_text.h"
 #include "training/stored_names.h"
 
 #include <QCheckBox>
@@ -51,8 +53,9 @@ void markChips(QWidget* root, const QString& prefix, const std::function<bool(E)
     }
 }
 
-// A row where more than one chip may be chosen: a chosen chip also carries a check mark, so that
-// it reads as ticked and not as the one choice of the row.
+// A row where more than one chip may be chosen: a chosen chip also carries the kit's painted check,
+// in the words' ink on the chosen chip's orange, so that it reads as ticked and not as the one choice
+// of the row (the range machine's fonts draw the check character in colour or as an empty box).
 template <typename E>
 void markTickedChips(QWidget* root, const QString& prefix, const std::function<QString(E)>& label,
     const std::function<bool(E)>& selected)
@@ -60,8 +63,11 @@ void markTickedChips(QWidget* root, const QString& prefix, const std::function<Q
     markChips<E>(root, prefix, selected);
     for (const E value : training::allValues<E>()) {
         if (auto* chip = root->findChild<QPushButton*>(prefix + training::valueName(value))) {
-            chip->setText(shell::literalButtonText(
-                (selected(value) ? QStringLiteral("\u2713 ") : QString()) + label(value)));
+            chip->setText(shell::literalButtonText(label(value)));
+            chip->setIconSize(QSize(16, 16));
+            chip->setIcon(selected(value) ? shell::kitIcon(
+                              shell::KitIcon::check, shell::readableTextOn(shell::palette::primary), 16)
+                                          : QIcon());
         }
     }
 }

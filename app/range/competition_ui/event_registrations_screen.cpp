@@ -223,11 +223,10 @@ void EventRegistrationsScreen::rebuild()
     const QList<competition::CompPlayer> visible = visiblePlayers();
     if (m_selectionMode) {
         m_bar->setTitle(QStringLiteral("%1 selected").arg(m_selected.size()));
-        m_bar->backButton()->setText(QStringLiteral("\u2715"));
     } else {
         m_bar->setTitle(eventLabel());
-        m_bar->backButton()->setText(QStringLiteral("\u2190"));
     }
+    m_bar->showBackAsClose(m_selectionMode);
     m_subtitle->setVisible(!m_selectionMode);
     m_selectButton->setVisible(!m_selectionMode && !m_players.isEmpty());
     m_addButton->setVisible(!m_selectionMode);

@@ -63,8 +63,10 @@ MatchResultsSheet::MatchResultsSheet(competition::CompEvent event, competition::
     layout->addLayout(badge);
     const QColor statusColour = onSheet(m_isFinal ? QColor(0x4C, 0xAF, 0x50) : QColor(Qt::gray));
     auto* status = new QHBoxLayout;
-    status->addWidget(makeLabel(QStringLiteral("statusIcon"),
-        m_isFinal ? QStringLiteral("\u2714") : QStringLiteral("\U0001F552"), this, 0, false,
+    // The kit's painted check or clock: the range machine's fonts draw those characters in colour or
+    // as empty boxes.
+    status->addWidget(makeSignLabel(QStringLiteral("statusIcon"),
+        m_isFinal ? shell::KitIcon::check : shell::KitIcon::history, this, 16,
         m_isFinal ? statusColour : onSheet(QColor(0x21, 0x96, 0xF3))));
     status->addWidget(makeLabel(QStringLiteral("statusLine"),
         m_totalRelays < 1
@@ -208,12 +210,13 @@ void MatchResultsSheet::rebuild()
                                     .arg(tint.name(QColor::HexArgb)));
         }
         auto* layout = new QHBoxLayout(line);
-        QString rank = dnf ? QString() : QString::number(place);
+        const QColor rankInk = podium ? onSheet(podiumColour(place)) : QColor();
         if (podium) {
-            rank = QStringLiteral("\U0001F3C6 ") + rank;
+            layout->addWidget(
+                makeSignLabel(QStringLiteral("rankSign"), shell::KitIcon::trophy, line, 16, rankInk));
         }
-        layout->addWidget(makeLabel(QStringLiteral("rankCell"), rank, line, 0, !dnf && place <= 3,
-            podium ? onSheet(podiumColour(place)) : QColor()));
+        layout->addWidget(makeLabel(QStringLiteral("rankCell"), dnf ? QString() : QString::number(place),
+            line, 0, !dnf && place <= 3, rankInk));
         QString bib = QStringLiteral("--");
         if (competition::rowHas(row, "bibNumber")) {
             bib = QString::number(qint64(competition::rowNumber(row, "bibNumber")));

@@ -25,8 +25,11 @@ QCoro::Task<std::optional<competition::CompetitionTemplate>> chooseCompetitionTe
                 = new TapCard([overlay, value] { overlay->close(QVariant::fromValue(int(value))); }, content);
             card->setObjectName(QStringLiteral("template_") + competition::templateName(value));
             auto* line = new QHBoxLayout(card);
-            line->addWidget(
-                makeLabel(QStringLiteral("copyIcon"), QStringLiteral("\U0001F4CB"), card, 20), 0, Qt::AlignTop);
+            // The kit's painted copy sign in the dialog's tile gold: the range machine's fonts draw the
+            // clipboard character in colour or as an empty box.
+            line->addWidget(makeSignLabel(QStringLiteral("copyIcon"), shell::KitIcon::copy, card, 24,
+                                shell::appDialogColours::tileIcon),
+                0, Qt::AlignTop);
             auto* texts = new QVBoxLayout;
             texts->addWidget(makeLabel(QStringLiteral("templateTitle"), row.title, card, 0, true));
             QLabel* sub = makeLabel(

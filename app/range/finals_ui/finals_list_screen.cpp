@@ -18,6 +18,8 @@
 #include "range/finals_ui/finals_setup_screen.h"
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_screens.h"
 
@@ -100,7 +102,7 @@ QString finalStatusLine(const std::optional<finals::Final>& final)
     }
     QString line = QStringLiteral("Status: ") + finals::storedName(final->status);
     if (final->isLocked) {
-        line += QStringLiteral("  ·  \U0001F512 Locked");
+        line += QStringLiteral("  ·  Locked");
     }
     return line;
 }
@@ -174,12 +176,21 @@ QWidget* FinalsListScreen::makeCard(training::EventType event)
     card->setFrameShape(QFrame::StyledPanel);
     auto* row = new QHBoxLayout(card);
     const bool pistol = event == training::EventType::airPistol10m;
-    row->addWidget(range::contest::makeLabel(QStringLiteral("cardIcon"),
-        pistol ? QStringLiteral("\U0001F52B") : QStringLiteral("\U0001F3AF"), card, 22));
+    // The kit's painted pistol or target, and a locked final's painted lock: the range machine's
+    // fonts draw those characters in colour or as empty boxes.
+    row->addWidget(range::contest::makeSignLabel(QStringLiteral("cardIcon"),
+        pistol ? shell::KitIcon::pistol : shell::KitIcon::targetCross, card, 28, shell::palette::text));
     auto* texts = new QVBoxLayout;
     texts->addWidget(range::contest::makeLabel(
         QStringLiteral("cardTitle"), eventLabel(event) + QStringLiteral(" Final"), card, 15, true));
-    texts->addWidget(range::contest::makeLabel(QStringLiteral("cardStatus"), finalStatusLine(final), card));
+    auto* statusRow = new QHBoxLayout;
+    if (final && final->isLocked) {
+        statusRow->addWidget(range::contest::makeSignLabel(
+            QStringLiteral("cardLockSign"), shell::KitIcon::lock, card, 16, shell::palette::textMuted));
+    }
+    statusRow->addWidget(
+        range::contest::makeLabel(QStringLiteral("cardStatus"), finalStatusLine(final), card), 1);
+    texts->addLayout(statusRow);
     row->addLayout(texts, 1);
     if (!final) {
         QPushButton* createButton

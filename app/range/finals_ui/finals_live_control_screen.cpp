@@ -35,10 +35,13 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/range_use_chooser.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QDateTime>
@@ -68,6 +71,29 @@ constexpr int kTvColumnWidth = 300;
 constexpr int kLaneColumnWidth = 320;
 constexpr int kTvCardGap = 8;
 const QString kConnectFirst = QStringLiteral("Connect targets first");
+constexpr int kToolSignSide = 20;
+
+// A bar button's kit sign in ink, and in the theme's disabled words' colour while the button is
+// closed: the range machine's fonts draw the picture characters in colour or as empty boxes, and
+// the toolkit's own greying of an icon fades it below reading. Drawn again only when it changes,
+// for the redraws of every second.
+void paintToolSign(QToolButton* button, shell::KitIcon sign, const QColor& ink)
+{
+    const QString key = QStringLiteral("%1 %2").arg(static_cast<int>(sign)).arg(ink.name());
+    if (button->property("signKey").toString() == key) {
+        return;
+    }
+    button->setProperty("signKey", key);
+    button->setProperty("sign", static_cast<int>(sign));
+    button->setProperty("signInk", ink);
+    QIcon icon;
+    icon.addPixmap(
+        shell::kitIcon(sign, ink, kToolSignSide).pixmap(kToolSignSide, kToolSignSide), QIcon::Normal);
+    icon.addPixmap(shell::kitIcon(sign, shell::disabledTextOn(shell::palette::background), kToolSignSide)
+                       .pixmap(kToolSignSide, kToolSignSide),
+        QIcon::Disabled);
+    button->setIcon(icon);
+}
 
 void finalsLine(const QString& text)
 {
@@ -221,11 +247,13 @@ bool FinalsLiveControlScreen::isShown() const
 }
 
 QToolButton* FinalsLiveControlScreen::tool(
-    const char* name, const QString& icon, std::function<void()> action)
+    const char* name, shell::KitIcon sign, std::function<void()> action)
 {
     auto* button = new QToolButton(m_bar);
     button->setObjectName(QString::fromLatin1(name));
-    button->setText(icon);
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    button->setIconSize(QSize(kToolSignSide, kToolSignSide));
+    paintToolSign(button, sign, shell::palette::text);
     connect(button, &QToolButton::clicked, this, std::move(action));
     m_bar->addWidget(button);
     return button;
@@ -250,11 +278,11 @@ void FinalsLiveControlScreen::buildTitleBar()
     m_load = new range::ServerLoadGauge(m_bar);
     m_load->setObjectName(QStringLiteral("serverLoad"));
     m_bar->addWidget(m_load);
-    m_targetTools << tool("testLed", QStringLiteral("\U0001F4A1"), [this] { runTest(true); });
+    m_targetTools << tool("testLed", shell::KitIcon::lightbulb, [this] { runTest(true); });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("Test LED"));
-    m_targetTools << tool("testPaper", QStringLiteral("\U0001F9FE"), [this] { runTest(false); });
+    m_targetTools << tool("testPaper", shell::KitIcon::page, [this] { runTest(false); });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("Test Paper"));
-    m_targetTools << tool("motorSettings", QStringLiteral("\u2699"), [this] {
+    m_targetTools << tool("motorSettings", shell::KitIcon::gear, [this] {
         const FinalsToolLanes lanes = toolLanes();
         const std::optional<range::LaneState> state
             = lanes.toolLane ? m_services.controller->lanes().getLane(*lanes.toolLane) : std::nullopt;
@@ -263,7 +291,7 @@ void FinalsLiveControlScreen::buildTitleBar()
         }
     });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("Motor Settings"));
-    m_targetTools << tool("ledBrightness", QStringLiteral("\u2600"), [this] {
+    m_targetTools << tool("ledBrightness", shell::KitIcon::sun, [this] {
         const FinalsToolLanes lanes = toolLanes();
         const std::optional<range::LaneState> state
             = lanes.toolLane ? m_services.controller->lanes().getLane(*lanes.toolLane) : std::nullopt;
@@ -275,18 +303,19 @@ void FinalsLiveControlScreen::buildTitleBar()
         }
     });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("LED Brightness"));
-    m_targetTools << tool("shotSync", QStringLiteral("\u21BB"), [this] { manualSync(); });
+    m_targetTools << tool("shotSync", shell::KitIcon::refresh, [this] { manualSync(); });
     m_targetTools.last()->setProperty("enabledTip", QStringLiteral("Sync shots with targets"));
-    m_addTime = tool("addTime", QStringLiteral("\u23F1+"), [this] { addTime(); });
-    m_zoom = tool("zoomSwitch", QStringLiteral("\U0001F50D"), [this] { flipZoom(); });
+    m_addTime = tool("addTime", shell::KitIcon::timer, [this] { addTime(); });
+    m_addTime->setText(QStringLiteral("+"));
+    m_zoom = tool("zoomSwitch", shell::KitIcon::search, [this] { flipZoom(); });
     m_ld = new LdStandingsSwitch(shell::finalsLdStandingsEnabled(), m_bar);
     m_bar->addWidget(m_ld);
     connect(m_ld, &LdStandingsSwitch::flipped, this, &FinalsLiveControlScreen::flipLdStandings);
-    m_confirm = tool("perWindowConfirm", QStringLiteral("\u2611"), [this] { flipPerWindowConfirm(); });
+    m_confirm = tool("perWindowConfirm", shell::KitIcon::checkBox, [this] { flipPerWindowConfirm(); });
     // The tablet and TV icons, not their names, so that the bar fits a 1280-pixel window.
     m_laneDisplaysButton
-        = tool("laneDisplaysButton", QStringLiteral("\U0001F4F1"), [this] { toggleLaneDisplaysPanel(); });
-    m_tvButton = tool("tvDisplaysButton", QStringLiteral("\U0001F4FA"), [this] { toggleTvPanel(); });
+        = tool("laneDisplaysButton", shell::KitIcon::phone, [this] { toggleLaneDisplaysPanel(); });
+    m_tvButton = tool("tvDisplaysButton", shell::KitIcon::tv, [this] { toggleTvPanel(); });
     m_opsButton = new range::OpsButton(
         controller->opsLog(), [this] { toggleOperationsPanel(); }, m_bar);
     m_opsButton->setObjectName(QStringLiteral("opsButton"));
@@ -350,6 +379,9 @@ void FinalsLiveControlScreen::redrawStatus()
         each->setEnabled(!connected.isEmpty());
         each->setToolTip(connected.isEmpty() ? kConnectFirst : each->property("enabledTip").toString());
     }
+    // The signs are painted in the colour each button's words take.
+    const QColor off(0x8B, 0x94, 0x9E);
+    const QColor on(0x3F, 0xB9, 0x50);
     const bool canAdd = m_services.session && windowOpenForTime(*m_services.session);
     m_addTime->setEnabled(canAdd);
     m_addTime->setToolTip(
@@ -357,20 +389,24 @@ void FinalsLiveControlScreen::redrawStatus()
     m_zoom->setToolTip(
         m_autoZoom ? QStringLiteral("Auto Zoom (tap for 1.0x)") : QStringLiteral("Manual Zoom (1.0x)"));
     restyle(m_zoom, m_autoZoom ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
-    m_confirm->setText(m_perWindowConfirm ? QStringLiteral("\u2611") : QStringLiteral("\u2610"));
+    paintToolSign(m_zoom, shell::KitIcon::search, m_autoZoom ? on : off);
+    paintToolSign(m_confirm, m_perWindowConfirm ? shell::KitIcon::checkBox : shell::KitIcon::checkBoxEmpty,
+        m_perWindowConfirm ? on : off);
     m_confirm->setToolTip(m_perWindowConfirm ? QStringLiteral("Per-window confirm: ON")
                                              : QStringLiteral("Per-window confirm: OFF"));
     restyle(m_confirm,
         m_perWindowConfirm ? QStringLiteral("color: #3FB950;") : QStringLiteral("color: #8B949E;"));
+    // The count beside the sign, the sign and the count in orange while the panel is open.
     const auto badged
-        = [](QToolButton* button, const QString& icon, const QString& name, int count, bool open) {
-              button->setText(count > 0 ? QStringLiteral("%1 %2").arg(icon).arg(count) : icon);
+        = [](QToolButton* button, shell::KitIcon sign, const QString& name, int count, bool open) {
+              button->setText(count > 0 ? QString::number(count) : QString());
               button->setToolTip(name);
               restyle(button, open ? QStringLiteral("color: #FF9800;") : QString());
+              paintToolSign(button, sign, open ? QColor(0xFF, 0x98, 0x00) : shell::palette::text);
           };
-    badged(m_laneDisplaysButton, QStringLiteral("\U0001F4F1"), QStringLiteral("Lane Displays"), displays,
+    badged(m_laneDisplaysButton, shell::KitIcon::phone, QStringLiteral("Lane Displays"), displays,
         laneDisplaysPanelOpen());
-    badged(m_tvButton, QStringLiteral("\U0001F4FA"), QStringLiteral("TV Displays"), tvs, tvPanelOpen());
+    badged(m_tvButton, shell::KitIcon::tv, QStringLiteral("TV Displays"), tvs, tvPanelOpen());
 }
 
 QList<QWidget*> FinalsLiveControlScreen::sidePanels() const
@@ -432,7 +468,9 @@ void FinalsLiveControlScreen::toggleLaneDisplaysPanel()
             title->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
             auto* close = new QToolButton(m_laneColumn);
             close->setObjectName(QStringLiteral("closeLaneDisplays"));
-            close->setText(QStringLiteral("\u2715"));
+            close->setIcon(shell::kitIcon(shell::KitIcon::close, QColor(Qt::white), kToolSignSide));
+            close->setIconSize(QSize(kToolSignSide, kToolSignSide));
+            close->setToolTip(QStringLiteral("Close"));
             connect(close, &QToolButton::clicked, this, closeLater);
             head->addWidget(title, 1);
             head->addWidget(close);

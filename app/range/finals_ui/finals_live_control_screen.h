@@ -113,7 +113,7 @@ private:
     void buildTitleBar();
     void redraw();
     void redrawStatus();
-    QToolButton* tool(const char* name, const QString& icon, std::function<void()> action);
+    QToolButton* tool(const char* name, shell::KitIcon sign, std::function<void()> action);
     QList<int> connectedLanes() const;
     // The lanes of the finalists' targets that are connected (all connected lanes without finalists).
     FinalsToolLanes toolLanes() const;

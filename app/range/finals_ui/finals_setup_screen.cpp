@@ -3,7 +3,10 @@
 #include "competition/finals/finals_live_payload.h"
 #include "competition/finals/finals_repository.h"
 #include "range/finals_ui/finals_screens.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -172,10 +175,14 @@ void AddNrFinalistSheet::refilter()
     for (const competition::CompPlayer& p : shown) {
         const bool picked = m_picked == p.id;
         const QString details = joinedDetails({ bibText(p.bibNumber), p.club.value_or(QString()) });
-        auto* item = new QListWidgetItem((picked ? QStringLiteral("\u2713 ") : QString()) + p.name
-                + (details.isEmpty() ? QString() : QLatin1Char('\n') + details),
-            m_list);
+        auto* item = new QListWidgetItem(
+            p.name + (details.isEmpty() ? QString() : QLatin1Char('\n') + details), m_list);
         item->setData(Qt::UserRole, p.id);
+        // The picked shooter carries the kit's painted check: the range machine's fonts draw the
+        // check character in colour or as an empty box.
+        if (picked) {
+            item->setIcon(shell::kitIcon(shell::KitIcon::check, shell::palette::text, 18));
+        }
     }
     m_noMatch->setVisible(m_busy->isHidden() && shown.isEmpty());
 }
@@ -225,8 +232,8 @@ void AddNrFinalistSheet::addFreeText()
 // --- the setup screen ---
 
 FinalsSetupScreen::FinalsSetupScreen(std::shared_ptr<competition::CompetitionRepository> competitions,
-    std::shared_ptr<finals::FinalsRepository> finals, competition::Competition competition, training::EventType event,
-    std::optional<finals::Final> existing, QWidget* parent)
+    std::shared_ptr<finals::FinalsRepository> finals, competition::Competition competition,
+    training::EventType event, std::optional<finals::Final> existing, QWidget* parent)
     : range::contest::CompetitionResultScreen(parent)
     , m_competitions(std::move(competitions))
     , m_finals(std::move(finals))
@@ -239,7 +246,7 @@ FinalsSetupScreen::FinalsSetupScreen(std::shared_ptr<competition::CompetitionRep
     , m_empty(makeLabel(QStringLiteral("noQualifiers"),
           QStringLiteral("No ISSF qualifiers found.\nAdd NR (paper) finalists to start."), m_body))
     , m_rows(new QListWidget(m_body))
-    , m_confirm(makeButton(QStringLiteral("confirmButton"), QStringLiteral("\u2713 Confirm Top 8"), m_body))
+    , m_confirm(makeButton(QStringLiteral("confirmButton"), QStringLiteral("Confirm Top 8"), m_body))
 {
     setObjectName(QStringLiteral("finalsSetupScreen"));
     auto* bar = new range::contest::CompetitionTitleBar(
@@ -322,7 +329,10 @@ void FinalsSetupScreen::rebuild()
         row->setObjectName(QStringLiteral("finalistRow"));
         auto* line = new QHBoxLayout(row);
         line->setContentsMargins(6, 2, 6, 2);
-        line->addWidget(makeLabel(QStringLiteral("dragHandle"), QStringLiteral("\u2630"), row));
+        // The kit's painted three bars, in the row's quiet ink: the range machine's fonts draw the
+        // trigram character in colour or as an empty box.
+        line->addWidget(range::contest::makeSignLabel(
+            QStringLiteral("dragHandle"), shell::KitIcon::menu, row, 18, shell::palette::textMuted));
         line->addWidget(
             makeLabel(QStringLiteral("rankBadge"), QString::number(entry.startRank), row, 0, true));
         auto* texts = new QVBoxLayout;
@@ -366,8 +376,21 @@ void FinalsSetupScreen::setSaving(bool saving)
     m_saving = saving;
     m_addNr->setEnabled(!saving);
     m_confirm->setEnabled(!saving);
-    m_confirm->setText(
-        saving ? QStringLiteral("\u23F3 Confirm Top 8") : QStringLiteral("\u2713 Confirm Top 8"));
+    // The kit's painted check, or its hourglass while the final is stored and the button is closed,
+    // each in the ink of the words on the face the button then shows.
+    const int side = 18;
+    QIcon sign;
+    if (saving) {
+        const QPixmap hourglass
+            = shell::kitIcon(shell::KitIcon::hourglass, shell::disabledTextOn(shell::palette::border), side)
+                  .pixmap(side, side);
+        sign.addPixmap(hourglass, QIcon::Normal);
+        sign.addPixmap(hourglass, QIcon::Disabled);
+    } else {
+        sign = shell::kitIcon(shell::KitIcon::check, shell::readableTextOn(shell::palette::primary), side);
+    }
+    m_confirm->setIcon(sign);
+    m_confirm->setIconSize(QSize(side, side));
 }
 
 void FinalsSetupScreen::moveEntry(int from, int to)

@@ -3,6 +3,7 @@
 #include "shell/advanced_features_service.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -14,17 +15,41 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace tarvex::shell
 {
 
 namespace
 {
 
-const QString kCheckGlyph = QStringLiteral("\u2714");
-const QString kWarningGlyph = QStringLiteral("\u26A0");
+// The kit's painted sign in ink, side pixels square, named: the fonts drew the picture characters
+// the dialog's lines led with in their own colours or as empty boxes.
+QLabel* signLabel(KitIcon sign, const QColor& ink, const QString& name, QWidget* parent)
+{
+    const int side = AdvancedFeaturesDialog::kSignSize;
+    auto* label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setFixedSize(side, side);
+    label->setPixmap(kitIcon(sign, ink, side).pixmap(side, side));
+    return label;
+}
 
-QWidget* box(const QString& name, const QColor& colour, const QString& glyph, const QStringList& lines,
-    QWidget* parent)
+// A bold heading after its sign.
+QHBoxLayout* signedHeading(KitIcon sign, const QString& text, const QString& name, QWidget* parent)
+{
+    auto* row = new QHBoxLayout;
+    row->setSpacing(8);
+    row->addWidget(signLabel(sign, appDialogColours::tileIcon, name + QStringLiteral("Sign"), parent));
+    auto* heading = new QLabel(text, parent);
+    heading->setObjectName(name);
+    heading->setStyleSheet(QStringLiteral("font-weight: 700;"));
+    row->addWidget(heading, 1);
+    return row;
+}
+
+QWidget* box(
+    const QString& name, const QColor& colour, KitIcon sign, const QStringList& lines, QWidget* parent)
 {
     auto* frame = new QWidget(parent);
     frame->setObjectName(name);
@@ -40,9 +65,7 @@ QWidget* box(const QString& name, const QColor& colour, const QString& glyph, co
     auto* layout = new QHBoxLayout(frame);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(10);
-    auto* icon = new QLabel(glyph, frame);
-    icon->setStyleSheet(QStringLiteral("color: %1; font-size: 18px;").arg(colour.name()));
-    icon->setAlignment(Qt::AlignTop);
+    QLabel* icon = signLabel(sign, colour, name + QStringLiteral("Sign"), frame);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     for (const QString& line : lines) {
@@ -50,20 +73,29 @@ QWidget* box(const QString& name, const QColor& colour, const QString& glyph, co
         label->setWordWrap(true);
         texts->addWidget(label);
     }
-    layout->addWidget(icon);
+    layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addLayout(texts, 1);
     return frame;
 }
 
-QWidget* featureRow(const QString& glyph, const QString& title, const QString& description, QWidget* parent)
+// A feature: the kit's sign in gold where it has one, else a text character the faces draw.
+QWidget* featureRow(const std::optional<KitIcon>& sign, const QString& glyph, const QString& title,
+    const QString& description, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 4, 0, 4);
     layout->setSpacing(12);
-    auto* icon = new QLabel(glyph, row);
-    icon->setStyleSheet(QStringLiteral("color: #EEB94B; font-size: 18px;"));
-    icon->setAlignment(Qt::AlignTop);
+    QLabel* icon = nullptr;
+    if (sign) {
+        icon = signLabel(*sign, appDialogColours::tileIcon, QStringLiteral("advancedFeatureSign"), row);
+    } else {
+        icon = new QLabel(glyph, row);
+        icon->setStyleSheet(QStringLiteral("color: #EEB94B; font-size: 18px;"));
+        // As wide as a sign, so every row's words start in one column.
+        icon->setFixedWidth(AdvancedFeaturesDialog::kSignSize);
+    }
+    icon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     auto* bold = new QLabel(title, row);
@@ -73,19 +105,36 @@ QWidget* featureRow(const QString& glyph, const QString& title, const QString& d
     text->setProperty("muted", true);
     texts->addWidget(bold);
     texts->addWidget(text);
-    layout->addWidget(icon);
+    layout->addWidget(icon, 0, Qt::AlignTop);
     layout->addLayout(texts, 1);
     return row;
 }
 
-void showMessage(QWidget* screen, const QString& text, const QColor& colour, int durationMs,
-    const QString& icon = {}, const QString& action = {})
+void showMessage(QWidget* screen, const QString& text, const QColor& colour, int durationMs)
 {
     if (screen == nullptr) {
         return;
     }
     if (SnackBarMessenger* messenger = SnackBarMessenger::of(screen)) {
-        messenger->showSnackBar(text, colour, durationMs, icon, action);
+        messenger->showSnackBar(text, colour, durationMs);
+    }
+}
+
+// A message led by the kit's sign, painted in the ink the bar's words take on its colour.
+void showSignedMessage(QWidget* screen, const QString& text, const QColor& colour, int durationMs,
+    KitIcon sign, const QString& action = {})
+{
+    if (screen == nullptr) {
+        return;
+    }
+    if (SnackBarMessenger* messenger = SnackBarMessenger::of(screen)) {
+        messenger->showSnackBarWithPicture(
+            text, colour, durationMs,
+            [sign](const QColor& ink) {
+                const int side = AdvancedFeaturesDialog::kMessageSignSize;
+                return kitIcon(sign, ink, side).pixmap(side, side);
+            },
+            action);
     }
 }
 
@@ -106,8 +155,8 @@ AdvancedFeaturesDialog::AdvancedFeaturesDialog(
     outer->setSpacing(16);
 
     auto* titleRow = new QHBoxLayout;
-    auto* bulb = new QLabel(QStringLiteral("\U0001F4A1"), this);
-    bulb->setStyleSheet(QStringLiteral("font-size: 22px;"));
+    QLabel* bulb = signLabel(
+        KitIcon::lightbulb, appDialogColours::tileIcon, QStringLiteral("advancedTitleSign"), this);
     auto* title = new QLabel(tr("Advanced Features Unlocked"), this);
     title->setObjectName(QStringLiteral("advancedTitle"));
     title->setProperty("role", QStringLiteral("title"));
@@ -124,29 +173,28 @@ AdvancedFeaturesDialog::AdvancedFeaturesDialog(
     layout->setContentsMargins(0, 0, 8, 0);
     layout->setSpacing(12);
 
-    layout->addWidget(box(QStringLiteral("advancedDiscovered"), palette::success, kCheckGlyph,
+    layout->addWidget(box(QStringLiteral("advancedDiscovered"), palette::success, KitIcon::check,
         { QStringLiteral("You've discovered the hardware troubleshooting tools!") }, body));
 
-    auto* unlocked = new QLabel(QStringLiteral("🎯 UNLOCKED FEATURES:"), body);
-    unlocked->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    layout->addWidget(unlocked);
-    layout->addWidget(featureRow(QStringLiteral("\u21B6"), QStringLiteral("Shot Correction System"),
-        QStringLiteral("Undo shots affected by electrical surges and hardware anomalies"), body));
-    layout->addWidget(featureRow(QStringLiteral("\U0001F4CA"), QStringLiteral("Advanced Analytics"),
+    layout->addLayout(signedHeading(KitIcon::targetCross, QStringLiteral("UNLOCKED FEATURES:"),
+        QStringLiteral("advancedUnlockedHeading"), body));
+    layout->addWidget(
+        featureRow(std::nullopt, QStringLiteral("\u21B6"), QStringLiteral("Shot Correction System"),
+            QStringLiteral("Undo shots affected by electrical surges and hardware anomalies"), body));
+    layout->addWidget(featureRow(KitIcon::chart, QString(), QStringLiteral("Advanced Analytics"),
         QStringLiteral("Hardware health monitoring and anomaly detection insights"), body));
-    layout->addWidget(featureRow(QStringLiteral("\U0001F41E"), QStringLiteral("Diagnostic Tools"),
+    layout->addWidget(featureRow(KitIcon::tools, QString(), QStringLiteral("Diagnostic Tools"),
         QStringLiteral("Troubleshooting utilities for target systems"), body));
 
-    layout->addWidget(box(QStringLiteral("advancedNotice"), palette::error, kWarningGlyph,
-        { QStringLiteral("⚠️ IMPORTANT NOTICE"), QStringLiteral("• FOR TRAINING & TROUBLESHOOTING ONLY"),
+    layout->addWidget(box(QStringLiteral("advancedNotice"), palette::error, KitIcon::warning,
+        { QStringLiteral("IMPORTANT NOTICE"), QStringLiteral("• FOR TRAINING & TROUBLESHOOTING ONLY"),
             QStringLiteral("• NOT for official ISSF competitions"),
             QStringLiteral("• Full audit trail maintained"), QStringLiteral("• Coach notifications enabled"),
             QStringLiteral("• Can be disabled at any time") },
         body));
 
-    auto* when = new QLabel(QStringLiteral("💡 WHEN TO USE:"), body);
-    when->setStyleSheet(QStringLiteral("font-weight: 700;"));
-    layout->addWidget(when);
+    layout->addLayout(signedHeading(
+        KitIcon::lightbulb, QStringLiteral("WHEN TO USE:"), QStringLiteral("advancedWhenHeading"), body));
     auto* whenText
         = new QLabel(QStringLiteral("Enable this if you're experiencing frequent incorrect scores due to "
                                     "electrical grounding issues at your shooting range."),
@@ -154,7 +202,7 @@ AdvancedFeaturesDialog::AdvancedFeaturesDialog(
     whenText->setWordWrap(true);
     layout->addWidget(whenText);
 
-    layout->addWidget(box(QStringLiteral("advancedInfo"), palette::secondary, QStringLiteral("\u2139"),
+    layout->addWidget(box(QStringLiteral("advancedInfo"), palette::secondary, KitIcon::info,
         { QStringLiteral("These features help address electrical surge issues but should not replace proper "
                          "hardware maintenance and grounding.") },
         body));
@@ -177,8 +225,7 @@ AdvancedFeaturesDialog::AdvancedFeaturesDialog(
     auto* enableLayout = new QHBoxLayout(m_enable);
     enableLayout->setContentsMargins(16, 6, 16, 6);
     enableLayout->setSpacing(8);
-    m_enableIcon = new QLabel(kCheckGlyph, m_enable);
-    m_enableIcon->setObjectName(QStringLiteral("advancedEnableIcon"));
+    m_enableIcon = signLabel(KitIcon::check, kEnableInk, QStringLiteral("advancedEnableIcon"), m_enable);
     m_progress = new QProgressBar(m_enable);
     m_progress->setObjectName(QStringLiteral("advancedEnableProgress"));
     m_progress->setRange(0, 0);
@@ -190,9 +237,9 @@ AdvancedFeaturesDialog::AdvancedFeaturesDialog(
     for (QLabel* label : { m_enableIcon, m_enableText }) {
         // Dark on the gold; while the unlock runs the button is greyed, and its words with it.
         label->setStyleSheet(
-            QStringLiteral("QLabel { background: transparent; color: #1F1300; font-weight: 600; }"
+            QStringLiteral("QLabel { background: transparent; color: %2; font-weight: 600; }"
                            " QLabel:disabled { color: %1; }")
-                .arg(disabledTextOn(appDialogScheme().surfaceVariant).name()));
+                .arg(disabledTextOn(appDialogScheme().surfaceVariant).name(), kEnableInk.name()));
         label->setAttribute(Qt::WA_TransparentForMouseEvents, true);
     }
     m_progress->setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -244,8 +291,9 @@ QCoro::Task<void> AdvancedFeaturesDialog::enable()
         if (m_overlay) {
             m_overlay->close(true);
         }
-        showMessage(screen, QStringLiteral("✅ Advanced features unlocked!\nCheck Settings for new options."),
-            palette::success, 4000, kCheckGlyph, QStringLiteral("SETTINGS"));
+        showSignedMessage(screen,
+            QStringLiteral("✅ Advanced features unlocked!\nCheck Settings for new options."),
+            palette::success, 4000, KitIcon::check, QStringLiteral("SETTINGS"));
         co_return;
     } else {
         showMessage(screen, QStringLiteral("❌ Failed to unlock advanced features"), palette::error, 4000);
@@ -276,15 +324,15 @@ QCoro::Task<void> onUnlockHoldCompleted(QWidget* screen, AdvancedFeaturesService
         if (!shown) {
             co_return;
         }
-        showMessage(shown,
+        showSignedMessage(shown,
             QStringLiteral("Too many unlock attempts. ") + QString::number(remaining)
                 + QStringLiteral(" attempt") + (remaining == 1 ? QString() : QStringLiteral("s"))
                 + QStringLiteral(" remaining. Try again later."),
-            palette::error, 4000, kWarningGlyph);
+            palette::error, 4000, KitIcon::warning);
         co_return;
     }
-    showMessage(
-        shown, QStringLiteral("✅ Advanced features already unlocked"), palette::success, 2000, kCheckGlyph);
+    showSignedMessage(shown, QStringLiteral("✅ Advanced features already unlocked"), palette::success, 2000,
+        KitIcon::check);
 }
 
 } // namespace tarvex::shell

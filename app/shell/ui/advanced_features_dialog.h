@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +27,11 @@ public:
         ModalOverlay* overlay, AdvancedFeaturesService& service, QWidget* screen, QWidget* parent = nullptr);
 
     bool isBusy() const { return m_busy; }
+
+    static constexpr int kSignSize = 20;
+    static constexpr int kMessageSignSize = 18;
+    // The enable button's dark words on its gold, the ink of its tick too.
+    static inline const QColor kEnableInk { 0x1F, 0x13, 0x00 };
 
 private:
     QCoro::Task<void> enable();

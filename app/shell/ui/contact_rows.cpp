@@ -14,9 +14,6 @@ namespace tarvex::shell
 namespace
 {
 
-const QString kPhoneGlyph = QStringLiteral("\u260E");
-const QString kEmailGlyph = QStringLiteral("\u2709");
-const QString kWebGlyph = QStringLiteral("\U0001F310");
 const QString kOpenGlyph = QStringLiteral("\u2197");
 
 } // namespace
@@ -32,10 +29,10 @@ ContactRows::ContactRows(
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
     for (int i = 0; i < 3; ++i) {
-        addRow(i, QStringLiteral("phone"), kPhoneGlyph, m_contact.phones.at(i));
+        addRow(i, QStringLiteral("phone"), KitIcon::telephone, m_contact.phones.at(i));
     }
-    addRow(3, QStringLiteral("email"), kEmailGlyph, m_contact.email);
-    addRow(4, QStringLiteral("web"), kWebGlyph, m_contact.website);
+    addRow(3, QStringLiteral("email"), KitIcon::mail, m_contact.email);
+    addRow(4, QStringLiteral("web"), KitIcon::globe, m_contact.website);
     if (!hasAnyContact(m_contact)) {
         auto* none = new QLabel(noContactDetailsText(), this);
         none->setObjectName(QStringLiteral("contactRowsNone"));
@@ -45,7 +42,7 @@ ContactRows::ContactRows(
     }
 }
 
-void ContactRows::addRow(int index, const QString& kind, const QString& glyph, const QString& text)
+void ContactRows::addRow(int index, const QString& kind, KitIcon sign, const QString& text)
 {
     // A way the build did not set is left out: its row would lead nowhere.
     if (text.trimmed().isEmpty()) {
@@ -63,8 +60,11 @@ void ContactRows::addRow(int index, const QString& kind, const QString& glyph, c
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(12, 10, 12, 10);
     layout->setSpacing(12);
-    auto* icon = new QLabel(glyph, row);
+    // The kit's painted sign: the fonts drew the telephone, envelope and globe characters in colour
+    // or as empty boxes.
+    auto* icon = new QLabel(row);
     icon->setObjectName(QStringLiteral("contactRowIcon"));
+    icon->setPixmap(kitIcon(sign, kInk, kSignSize).pixmap(kSignSize, kSignSize));
     auto* label = new QLabel(text, row);
     label->setObjectName(QStringLiteral("contactRowText"));
     auto* open = new QLabel(kOpenGlyph, row);

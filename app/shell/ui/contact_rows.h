@@ -1,6 +1,9 @@
 #pragma once
 
 #include "shell/support_contact.h"
+#include "shell/ui/icon_kit.h"
+
+#include <QColor>
 
 #include <QWidget>
 
@@ -20,12 +23,15 @@ class ContactRows : public QWidget
 
 public:
     static constexpr int kRowCount = 5;
+    static constexpr int kSignSize = 18;
+    // The rows' words' colour, the ink of their painted signs too.
+    static inline const QColor kInk { 0xE6, 0xED, 0xF3 };
 
     ContactRows(
         std::shared_ptr<SystemActions> actions, const SupportContact& contact, QWidget* parent = nullptr);
 
 private:
-    void addRow(int index, const QString& kind, const QString& glyph, const QString& text);
+    void addRow(int index, const QString& kind, KitIcon sign, const QString& text);
     void activate(int index);
 
     std::shared_ptr<SystemActions> m_actions;

@@ -212,6 +212,11 @@ QCoro::Task<void> HelpGuideScreen::requestVersion()
     rebuild();
 }
 
+QColor HelpGuideScreen::licensesInk()
+{
+    return appLightScheme().onPrimary;
+}
+
 void HelpGuideScreen::buildCards()
 {
     for (const HelpTopic& topic : helpTopics(m_versionText, m_contact)) {
@@ -220,7 +225,10 @@ void HelpGuideScreen::buildCards()
             card = new HelpTopicCard(
                 topic, HelpTopicCard::Content::extraOnly, new ContactRows(m_actions, m_contact));
         } else if (topic.title == helpTopicTitle::openSourceLicenses) {
-            auto* button = new QPushButton(QStringLiteral("\U0001F4D6  ") + tr("View Licenses"));
+            auto* button = new QPushButton(tr("View Licenses"));
+            // The kit's book in the button's words' colour beside the caption.
+            button->setIcon(kitIcon(KitIcon::book, licensesInk(), kLicensesSignSize));
+            button->setIconSize(QSize(kLicensesSignSize, kLicensesSignSize));
             button->setObjectName(QStringLiteral("viewLicensesButton"));
             connect(button, &QPushButton::clicked, this, [this] { LicensePage::open(this, m_versionText); });
             card = new HelpTopicCard(topic, HelpTopicCard::Content::bodyAndExtra, button);

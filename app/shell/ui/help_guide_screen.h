@@ -33,6 +33,10 @@ public:
     static constexpr const char* kUnknownVersion = "unknown";
     // The search field's clear sign.
     static constexpr int kClearSignSize = 18;
+    static constexpr int kLicensesSignSize = 18;
+    // The View Licenses button's words' colour (the light theme's words on its primary; the screen
+    // lets the card's dark face through the button), the ink of its book.
+    static QColor licensesInk();
 
     explicit HelpGuideScreen(std::shared_ptr<SystemActions> actions = nullptr,
         const SupportContact& contact = SupportContact::fromBuild(), QWidget* parent = nullptr);

@@ -1,5 +1,7 @@
 #include "shell/ui/help_topic_card.h"
 
+#include "shell/ui/icon_kit.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -23,125 +25,139 @@ QString rgba(const QColor& colour, int alpha)
 
 } // namespace
 
-// Only characters the bundled faces (text faces and the colour emoji face) draw; any other
-// would show as an empty box.
-QString HelpTopicCard::glyph(HelpIcon icon)
+// The kit's painted sign of an icon: the fonts drew the picture characters these stood for in their
+// own colours or as empty boxes. The few without a sign keep a text character the faces draw.
+std::optional<KitIcon> HelpTopicCard::sign(HelpIcon icon)
 {
     switch (icon) {
     case HelpIcon::person:
-        return QStringLiteral("\U0001F464");
+        return KitIcon::person;
     case HelpIcon::play:
-        return QStringLiteral("\u25B6");
+        return KitIcon::play;
     case HelpIcon::target:
     case HelpIcon::crosshair:
-        return QStringLiteral("\u25CE");
+    case HelpIcon::spread:
+    case HelpIcon::calibrate:
+        return KitIcon::targetCross;
     case HelpIcon::lock:
-        return QStringLiteral("\U0001F512");
+        return KitIcon::lock;
+    case HelpIcon::fullscreen:
+        return KitIcon::frameSize;
+    case HelpIcon::zoom:
+    case HelpIcon::search:
+        return KitIcon::search;
+    case HelpIcon::timer:
+    case HelpIcon::timing:
+        return KitIcon::timer;
+    case HelpIcon::toggle:
+        return KitIcon::compareArrows;
+    case HelpIcon::info:
+    case HelpIcon::about:
+        return KitIcon::info;
+    case HelpIcon::event:
+        return KitIcon::calendar;
+    case HelpIcon::practice:
+        return KitIcon::refresh;
+    case HelpIcon::trophy:
+        return KitIcon::trophy;
+    case HelpIcon::settings:
+        return KitIcon::gear;
+    case HelpIcon::brightness:
+        return KitIcon::sun;
+    case HelpIcon::paper:
+    case HelpIcon::certificate:
+    case HelpIcon::pdf:
+        return KitIcon::page;
+    case HelpIcon::speaker:
+        return KitIcon::speaker;
+    case HelpIcon::followThrough:
+        return KitIcon::arrowRight;
+    case HelpIcon::rhythm:
+        return KitIcon::timeline;
+    case HelpIcon::stamina:
+        return KitIcon::dumbbell;
+    case HelpIcon::school:
+        return KitIcon::schoolCap;
+    case HelpIcon::challenge:
+        return KitIcon::swords;
+    case HelpIcon::catchUp:
+        return KitIcon::skipNext;
+    case HelpIcon::shadow:
+        return KitIcon::groups;
+    case HelpIcon::ranking:
+    case HelpIcon::chart:
+        return KitIcon::chart;
+    case HelpIcon::tour:
+        return KitIcon::map;
+    case HelpIcon::trend:
+        return KitIcon::trendingUp;
+    case HelpIcon::fatigue:
+        return KitIcon::trendingDown;
+    case HelpIcon::history:
+        return KitIcon::history;
+    case HelpIcon::headband:
+        return KitIcon::psychology;
+    case HelpIcon::focus:
+        return KitIcon::eye;
+    case HelpIcon::specs:
+        return KitIcon::checklist;
+    case HelpIcon::update:
+        return KitIcon::arrowUp;
+    case HelpIcon::modeSelect:
+        return KitIcon::menu;
+    case HelpIcon::wifi:
+        return KitIcon::wifi;
+    case HelpIcon::lan:
+        return KitIcon::globe;
+    case HelpIcon::linkOff:
+        return KitIcon::warning;
+    case HelpIcon::bluetooth:
+        return KitIcon::accessPoint;
+    case HelpIcon::support:
+        return KitIcon::headset;
+    case HelpIcon::privacy:
+        return KitIcon::shield;
+    case HelpIcon::license:
+        return KitIcon::book;
+    case HelpIcon::layout:
+    case HelpIcon::grid:
+    case HelpIcon::review:
+    case HelpIcon::compare:
+    case HelpIcon::range:
+    case HelpIcon::scoreOff:
+    case HelpIcon::hidden:
+    case HelpIcon::version:
+    case HelpIcon::trademark:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// Only characters the bundled text faces draw; an icon with a kit sign has none.
+QString HelpTopicCard::glyph(HelpIcon icon)
+{
+    switch (icon) {
     case HelpIcon::layout:
         return QStringLiteral("\u25A4");
     case HelpIcon::grid:
         return QStringLiteral("\u25A6");
-    case HelpIcon::fullscreen:
-        return QStringLiteral("\U0001F533");
-    case HelpIcon::zoom:
-    case HelpIcon::search:
-        return QStringLiteral("\U0001F50D");
-    case HelpIcon::timer:
-    case HelpIcon::timing:
-        return QStringLiteral("\u23F1");
-    case HelpIcon::toggle:
-        return QStringLiteral("\u21C4");
-    case HelpIcon::info:
-    case HelpIcon::about:
-        return QStringLiteral("\u2139");
-    case HelpIcon::event:
-        return QStringLiteral("\U0001F4C5");
-    case HelpIcon::practice:
-        return QStringLiteral("\u267B");
-    case HelpIcon::trophy:
-        return QStringLiteral("\U0001F3C6");
-    case HelpIcon::settings:
-        return QStringLiteral("\u2699");
-    case HelpIcon::brightness:
-        return QStringLiteral("\u2600");
-    case HelpIcon::paper:
-        return QStringLiteral("\U0001F4C4");
     case HelpIcon::review:
         return QStringLiteral("\u21BA");
-    case HelpIcon::speaker:
-        return QStringLiteral("\U0001F50A");
-    case HelpIcon::followThrough:
-        return QStringLiteral("\u27A0");
-    case HelpIcon::rhythm:
-        return QStringLiteral("\u2669");
-    case HelpIcon::stamina:
-        return QStringLiteral("\U0001F4AA");
-    case HelpIcon::school:
-        return QStringLiteral("\U0001F393");
-    case HelpIcon::challenge:
-        return QStringLiteral("\u2694");
-    case HelpIcon::spread:
-        return QStringLiteral("\u25CE");
-    case HelpIcon::catchUp:
-        return QStringLiteral("\u23E9");
-    case HelpIcon::certificate:
-        return QStringLiteral("\U0001F4DC");
-    case HelpIcon::shadow:
-        return QStringLiteral("\U0001F465");
-    case HelpIcon::ranking:
-        return QStringLiteral("\U0001F4CA");
-    case HelpIcon::tour:
-        return QStringLiteral("\U0001F9ED");
-    case HelpIcon::trend:
-        return QStringLiteral("\U0001F4C8");
-    case HelpIcon::fatigue:
-        return QStringLiteral("\U0001F4C9");
     case HelpIcon::compare:
         return QStringLiteral("\u2194");
-    case HelpIcon::pdf:
-        return QStringLiteral("\U0001F4C4");
-    case HelpIcon::history:
-        return QStringLiteral("\U0001F552");
-    case HelpIcon::headband:
-        return QStringLiteral("\U0001F9E0");
-    case HelpIcon::focus:
-        return QStringLiteral("\U0001F441");
-    case HelpIcon::chart:
-        return QStringLiteral("\U0001F4CA");
-    case HelpIcon::specs:
-        return QStringLiteral("\U0001F4CB");
-    case HelpIcon::calibrate:
-        return QStringLiteral("\U0001F3AF");
-    case HelpIcon::update:
-        return QStringLiteral("\u21E7");
-    case HelpIcon::modeSelect:
-        return QStringLiteral("\u2630");
-    case HelpIcon::wifi:
-        return QStringLiteral("\U0001F4F6");
     case HelpIcon::range:
         return QStringLiteral("\u2261");
-    case HelpIcon::lan:
-        return QStringLiteral("\U0001F310");
-    case HelpIcon::linkOff:
-        return QStringLiteral("\u26A0");
     case HelpIcon::scoreOff:
         return QStringLiteral("\u2298");
-    case HelpIcon::bluetooth:
-        return QStringLiteral("\U0001F4E1");
     case HelpIcon::hidden:
         return QStringLiteral("\u25CC");
-    case HelpIcon::support:
-        return QStringLiteral("\U0001F3A7");
     case HelpIcon::version:
         return QStringLiteral("#");
     case HelpIcon::trademark:
         return QStringLiteral("\u2122");
-    case HelpIcon::privacy:
-        return QStringLiteral("\U0001F6E1");
-    case HelpIcon::license:
-        return QStringLiteral("\U0001F4D6");
+    default:
+        return sign(icon) ? QString() : QStringLiteral("\u2022");
     }
-    return QStringLiteral("\u2022");
 }
 
 HelpTopicCard::HelpTopicCard(const HelpTopic& topic, Content content, QWidget* extra, QWidget* parent)
@@ -257,7 +273,13 @@ void HelpTopicCard::mouseReleaseEvent(QMouseEvent* event)
 void HelpTopicCard::refresh()
 {
     const QColor accent = helpCategoryAccent(m_topic.category);
-    m_icon->setText(glyph(m_topic.icon));
+    if (const std::optional<KitIcon> painted = sign(m_topic.icon)) {
+        m_icon->setText(QString());
+        m_icon->setPixmap(kitIcon(*painted, accent, kSignSize).pixmap(kSignSize, kSignSize));
+    } else {
+        m_icon->setPixmap(QPixmap());
+        m_icon->setText(glyph(m_topic.icon));
+    }
     m_title->setText(m_topic.title);
     m_category->setText(m_topic.category);
     m_subtitle->setText(m_topic.subtitle);

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "shell/help_topics.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QWidget>
+
+#include <optional>
 
 class QLabel;
 class QFrame;
@@ -30,8 +33,11 @@ public:
     bool isExpanded() const { return m_expanded; }
     void setExpanded(bool expanded);
 
-    // The glyph drawn for an icon.
+    // The kit's sign painted for an icon in its category's colour, where it has one.
+    static std::optional<KitIcon> sign(HelpIcon icon);
+    // The text character shown for an icon without a sign; empty for one with a sign.
     static QString glyph(HelpIcon icon);
+    static constexpr int kSignSize = 22;
 
 Q_SIGNALS:
     void expandedChanged(bool expanded);

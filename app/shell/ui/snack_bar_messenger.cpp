@@ -130,9 +130,9 @@ void SnackBarMessenger::showSnackBar(const QString& text, const QColor& backgrou
 }
 
 void SnackBarMessenger::showSnackBarWithPicture(const QString& text, const QColor& background, int durationMs,
-    const std::function<QPixmap(const QColor& ink)>& picture)
+    const std::function<QPixmap(const QColor& ink)>& picture, const QString& actionLabel)
 {
-    present(text, background, durationMs, {}, picture, {});
+    present(text, background, durationMs, {}, picture, actionLabel);
 }
 
 void SnackBarMessenger::present(const QString& text, const QColor& background, int durationMs,

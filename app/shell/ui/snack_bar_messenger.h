@@ -32,7 +32,7 @@ public:
     // The same with a drawn icon before the text, made in the ink the bar's text takes on its
     // background (white where white reads, else the dark ink).
     void showSnackBarWithPicture(const QString& text, const QColor& background, int durationMs,
-        const std::function<QPixmap(const QColor& ink)>& picture);
+        const std::function<QPixmap(const QColor& ink)>& picture, const QString& actionLabel = {});
     void hideCurrent();
 
     bool isShowing() const;

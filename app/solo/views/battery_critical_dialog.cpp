@@ -20,7 +20,8 @@ BatteryCriticalDialog::BatteryCriticalDialog(shell::ModalOverlay* overlay, QWidg
     column->setContentsMargins(20, 18, 20, 12);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(styledLabel(QStringLiteral("\u26A0"), 20, 400, soloColours::red, this));
+    titleRow->addWidget(signLabel(
+        shell::KitIcon::warning, 22, soloColours::red, this, QStringLiteral("batteryCriticalSign")));
     titleRow->addWidget(styledLabel(
         QStringLiteral("Battery Critical"), 18, 700, Qt::white, this, QStringLiteral("batteryCriticalTitle")));
     titleRow->addStretch();

@@ -23,11 +23,14 @@ ChallengeSetOverlay::ChallengeSetOverlay(Inputs inputs, QWidget* parent)
     column->setAlignment(Qt::AlignCenter);
     column->setSpacing(12);
 
-    QLabel* flag = styledLabel(QStringLiteral("\u2691"), 40, 400, soloColours::orange, this);
+    // The kit's painted flag in its orange ring: the range machine's fonts draw a flag character in
+    // colour or as an empty box.
+    auto* flag = new QLabel(this);
+    flag->setObjectName(QStringLiteral("challengeSetSign"));
+    flag->setPixmap(shell::kitIcon(shell::KitIcon::flag, soloColours::orange, 44).pixmap(44, 44));
     flag->setAlignment(Qt::AlignCenter);
     flag->setFixedSize(80, 80);
-    flag->setStyleSheet(
-        flag->styleSheet() + QStringLiteral(" background: rgba(255, 152, 0, 40); border-radius: 40px;"));
+    flag->setStyleSheet(QStringLiteral("background: rgba(255, 152, 0, 40); border-radius: 40px;"));
     column->addWidget(flag, 0, Qt::AlignHCenter);
 
     const double virtualTotal

@@ -27,11 +27,14 @@ const QColor kGrey(0x6E, 0x76, 0x81);
 // The choices travel through the overlay's value: -1 home, -2 match selection, else the mode.
 constexpr int kHomeValue = -1;
 constexpr int kSelectionValue = -2;
+constexpr int kTileSign = 22;
 
 QPushButton* tile(
-    const QString& icon, const QString& label, const QColor& colour, const QString& name, QWidget* parent)
+    shell::KitIcon sign, const QString& label, const QColor& colour, const QString& name, QWidget* parent)
 {
-    auto* button = new QPushButton(icon + QLatin1Char('\n') + label, parent);
+    auto* button = new QPushButton(label, parent);
+    button->setIcon(shell::kitIcon(sign, Qt::white, kTileSign));
+    button->setIconSize(QSize(kTileSign, kTileSign));
     button->setObjectName(name);
     button->setProperty("label", label);
     button->setCursor(Qt::PointingHandCursor);
@@ -45,21 +48,19 @@ QPushButton* tile(
 
 } // namespace
 
-QString modeTileIcon(MatchMode mode)
+shell::KitIcon modeTileSign(MatchMode mode)
 {
     switch (mode) {
-    case MatchMode::practice:
-        return QStringLiteral("\u25CE");
     case MatchMode::match40:
-        return QStringLiteral("\U0001F3C5");
+        return shell::KitIcon::medal;
     case MatchMode::match60:
-        return QStringLiteral("\U0001F3C6");
+        return shell::KitIcon::trophy;
     case MatchMode::finals:
-        return QStringLiteral("\u2605\u2605");
+        return shell::KitIcon::star;
     case MatchMode::txAcademy:
-        return QStringLiteral("\U0001F393");
+        return shell::KitIcon::schoolCap;
     default:
-        return QStringLiteral("\u25CE");
+        return shell::KitIcon::targetCross;
     }
 }
 
@@ -82,7 +83,8 @@ ChangeMatchModeDialog::ChangeMatchModeDialog(
     column->setSpacing(10);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    titleRow->addWidget(styledLabel(QStringLiteral("\U0001F3AF"), 20, 400, soloColours::blue, this));
+    titleRow->addWidget(signLabel(
+        shell::KitIcon::targetCross, 22, soloColours::blue, this, QStringLiteral("changeMatchModeSign")));
     titleRow->addWidget(styledLabel(QStringLiteral("Change Match Mode"), 18, 700, Qt::white, this,
         QStringLiteral("changeMatchModeTitle")));
     titleRow->addStretch();
@@ -94,7 +96,7 @@ ChangeMatchModeDialog::ChangeMatchModeDialog(
     tiles->setSpacing(8);
     for (int i = 0; i < offered.size(); ++i) {
         const MatchMode mode = offered[i];
-        auto* button = tile(modeTileIcon(mode), modeTileLabel(mode),
+        auto* button = tile(modeTileSign(mode), modeTileLabel(mode),
             mode == MatchMode::txAcademy ? kGold : soloColours::blue,
             QStringLiteral("modeTile_") + training::valueName(mode), this);
         connect(button, &QPushButton::clicked, this, closeWith(static_cast<int>(mode)));
@@ -104,9 +106,9 @@ ChangeMatchModeDialog::ChangeMatchModeDialog(
 
     auto* leaveRow = new QHBoxLayout;
     leaveRow->setSpacing(8);
-    auto* home = tile(QStringLiteral("\u2302"), QStringLiteral("Home"), soloColours::green,
+    auto* home = tile(shell::KitIcon::house, QStringLiteral("Home"), soloColours::green,
         QStringLiteral("modeChangeHome"), this);
-    auto* selection = tile(QStringLiteral("\u25A6"), QStringLiteral("Match selection"), kGrey,
+    auto* selection = tile(shell::KitIcon::table, QStringLiteral("Match selection"), kGrey,
         QStringLiteral("modeChangeMatchSelection"), this);
     connect(home, &QPushButton::clicked, this, closeWith(kHomeValue));
     connect(selection, &QPushButton::clicked, this, closeWith(kSelectionValue));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
 #include "training/match_mode.h"
 
 #include <QList>
@@ -25,8 +26,8 @@ struct ModeChangeChoice {
     bool operator==(const ModeChangeChoice&) const = default;
 };
 
-// The symbol of an offered mode's tile.
-QString modeTileIcon(training::MatchMode mode);
+// The kit's sign on an offered mode's tile.
+shell::KitIcon modeTileSign(training::MatchMode mode);
 
 // The content of the "Change Match Mode" dialog: the running mode, one tile per offered mode,
 // Home, Match selection, the note and Cancel.

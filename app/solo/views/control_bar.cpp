@@ -6,6 +6,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QVBoxLayout>
 
 namespace tarvex::solo
 {
@@ -22,9 +23,12 @@ QWidget* verticalDivider(QWidget* parent)
     return line;
 }
 
-const QString kToolButton = QStringLiteral(
-    "QPushButton { background: transparent; color: white; border: none; font-size: %1px; padding: 2px 6px; } "
-    "QPushButton:hover { background: rgba(255, 255, 255, 20); border-radius: 8px; }");
+const QString kToolButton
+    = QStringLiteral("QPushButton { background: transparent; color: white; border: none; padding: 2px 6px; } "
+                     "QPushButton:hover { background: rgba(255, 255, 255, 20); border-radius: 8px; }");
+// A button's sign over its caption, or alone and larger in a compact window.
+constexpr int kBarSign = 16;
+constexpr int kCompactBarSign = 20;
 
 } // namespace
 
@@ -47,13 +51,14 @@ ControlBar::ControlBar(QWidget* parent)
     middle->setObjectName(QStringLiteral("controlButtons"));
     auto* buttons = new QHBoxLayout(middle);
     buttons->setContentsMargins(0, 0, 0, 0);
-    for (const auto& [icon, label] :
-        QList<std::pair<QString, QString>> { { QStringLiteral("\u2699"), QStringLiteral("System") },
-            { QStringLiteral("\u2600"), QStringLiteral("LED") },
-            { QStringLiteral("\u25A4"), QStringLiteral("Paper") },
-            { QStringLiteral("\u25CE"), QStringLiteral("Training") },
-            { QStringLiteral("\u2630"), QStringLiteral("Review") } }) {
-        QPushButton* button = toolbarButton(icon, label);
+    // The kit's painted signs: the range machine's fonts draw the gear, sun and menu characters in
+    // colour or as empty boxes.
+    for (const auto& [sign, label] :
+        QList<std::pair<shell::KitIcon, QString>> { { shell::KitIcon::gear, QStringLiteral("System") },
+            { shell::KitIcon::sun, QStringLiteral("LED") }, { shell::KitIcon::page, QStringLiteral("Paper") },
+            { shell::KitIcon::targetCross, QStringLiteral("Training") },
+            { shell::KitIcon::menu, QStringLiteral("Review") } }) {
+        QPushButton* button = toolbarButton(sign, label);
         buttons->addStretch();
         buttons->addWidget(button);
         m_buttons.append(button);
@@ -89,25 +94,48 @@ void ControlBar::setHeadbandPanel(QWidget* panel)
     m_headband->layout()->addWidget(panel);
 }
 
-QPushButton* ControlBar::toolbarButton(const QString& icon, const QString& label)
+QPushButton* ControlBar::toolbarButton(shell::KitIcon sign, const QString& label)
 {
     auto* button = new QPushButton(this);
-    button->setObjectName(label.toLower() + QStringLiteral("Button"));
-    // Not "icon": that is the button's own QIcon property, which a text does not survive.
-    button->setProperty("sign", icon);
+    const QString name = label.toLower();
+    button->setObjectName(name + QStringLiteral("Button"));
+    // Not "icon": that is the button's own QIcon property.
+    button->setProperty("sign", static_cast<int>(sign));
     button->setProperty("caption", label);
+    button->setAccessibleName(label);
     button->setCursor(Qt::PointingHandCursor);
+    // The sign over the caption: a button's own icon sits beside its text, which five buttons do
+    // not fit side by side.
+    auto* column = new QVBoxLayout(button);
+    column->setContentsMargins(6, 1, 6, 1);
+    column->setSpacing(0);
+    auto* drawn = new QLabel(button);
+    drawn->setObjectName(name + QStringLiteral("Sign"));
+    drawn->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* caption = new QLabel(label, button);
+    caption->setObjectName(name + QStringLiteral("Caption"));
+    caption->setAttribute(Qt::WA_TransparentForMouseEvents);
+    caption->setStyleSheet(QStringLiteral("color: white; background: transparent; font-size: 12px;"));
+    column->addWidget(drawn, 0, Qt::AlignHCenter);
+    column->addWidget(caption, 0, Qt::AlignHCenter);
     return button;
 }
 
 void ControlBar::setInputs(const Inputs& inputs)
 {
+    const int side = inputs.compact ? kCompactBarSign : kBarSign;
     for (QPushButton* button : m_buttons) {
-        const QString icon = button->property("sign").toString();
+        const auto sign = static_cast<shell::KitIcon>(button->property("sign").toInt());
         const QString label = button->property("caption").toString();
-        button->setText(inputs.compact ? icon : icon + QLatin1Char('\n') + label);
+        const QString name = label.toLower();
+        button->findChild<QLabel*>(name + QStringLiteral("Sign"))
+            ->setPixmap(shell::kitIcon(sign, Qt::white, side).pixmap(side, side));
+        button->findChild<QLabel*>(name + QStringLiteral("Caption"))->setVisible(!inputs.compact);
         button->setToolTip(label);
-        button->setStyleSheet(kToolButton.arg(inputs.compact ? 16 : 12));
+        button->setStyleSheet(kToolButton);
+        // A button sizes itself by its own text, which it has none of: its sign and caption ask.
+        button->layout()->invalidate();
+        button->setMinimumSize(button->layout()->sizeHint());
     }
     m_buttons[3]->setVisible(inputs.showTraining);
     QString link

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
 #include "shell/voice_preferences.h"
 
 #include <QWidget>
@@ -56,7 +57,7 @@ Q_SIGNALS:
     void connectionPressed();
 
 private:
-    QPushButton* toolbarButton(const QString& icon, const QString& label);
+    QPushButton* toolbarButton(shell::KitIcon sign, const QString& label);
 
     ZoomSpeakerBlock* m_zoom;
     QList<QPushButton*> m_buttons;

@@ -11,9 +11,18 @@
 namespace tarvex::solo
 {
 
+namespace
+{
+
+// The kit's painted sign: the range machine's fonts draw a star or clock character in colour or as
+// an empty box.
+constexpr int kBannerSign = 28;
+
+} // namespace
+
 CountdownBanner::CountdownBanner(const QString& objectName, Inputs inputs, QWidget* parent)
     : QWidget(parent)
-    , m_icon(new QLabel(this))
+    , m_sign(new QLabel(this))
     , m_title(new QLabel(this))
     , m_subtitle(new QLabel(this))
     , m_button(new QPushButton(this))
@@ -29,13 +38,15 @@ CountdownBanner::CountdownBanner(const QString& objectName, Inputs inputs, QWidg
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(16, 10, 16, 10);
     row->setSpacing(12);
-    row->addWidget(m_icon);
+    row->addWidget(m_sign);
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
     row->addWidget(m_button);
+    m_sign->setObjectName(objectName + QStringLiteral("Sign"));
+    m_sign->setFixedSize(kBannerSign, kBannerSign);
     m_title->setObjectName(objectName + QStringLiteral("Title"));
     m_subtitle->setObjectName(objectName + QStringLiteral("Subtitle"));
     m_button->setObjectName(objectName + QStringLiteral("Button"));
@@ -51,8 +62,8 @@ void CountdownBanner::setInputs(const Inputs& inputs)
     setStyleSheet(QStringLiteral("#%1 { background: qlineargradient(x1:0, y1:0, x2:1, y2:0, stop:0 #1A1F27, "
                                  "stop:1 #0D1117); border: 2px solid %2; border-radius: 14px; }")
                       .arg(objectName(), cssColour(border)));
-    m_icon->setText(inputs.icon);
-    styleLabel(m_icon, 26, 400, inputs.accent);
+    m_sign->setPixmap(
+        shell::kitIcon(inputs.sign, inputs.accent, kBannerSign).pixmap(kBannerSign, kBannerSign));
     m_title->setText(inputs.title);
     styleLabel(m_title, 16, 700, soloColours::text);
     QFont font = m_title->font();

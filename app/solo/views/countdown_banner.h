@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 #include <QWidget>
 
@@ -17,7 +19,7 @@ class CountdownBanner : public QWidget
 
 public:
     struct Inputs {
-        QString icon;
+        shell::KitIcon sign = shell::KitIcon::timer;
         QString title;
         QString subtitle;
         QString buttonText;
@@ -37,7 +39,7 @@ Q_SIGNALS:
     void buttonPressed();
 
 private:
-    QLabel* m_icon;
+    QLabel* m_sign;
     QLabel* m_title;
     QLabel* m_subtitle;
     QPushButton* m_button;

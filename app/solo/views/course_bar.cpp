@@ -61,7 +61,7 @@ CourseBar::CourseBar(Course25mFlow& flow, QWidget* parent)
     : QWidget(parent)
     , m_flow(flow)
     , m_chip(new CourseStatusChip(this))
-    , m_clockIcon(new QLabel(QStringLiteral("⏱"), this))
+    , m_clockIcon(new QLabel(this))
     , m_clock(new QLabel(this))
     , m_series(new QLabel(this))
     , m_shots(new QLabel(this))
@@ -75,7 +75,10 @@ CourseBar::CourseBar(Course25mFlow& flow, QWidget* parent)
     m_start->setObjectName(QStringLiteral("courseStartButton"));
     m_stop->setObjectName(QStringLiteral("courseStopButton"));
     m_stop->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
-    m_clockIcon->setStyleSheet(QStringLiteral("color: white;"));
+    // The kit's painted stopwatch: the range machine's fonts draw a watch character in colour or as
+    // an empty box.
+    m_clockIcon->setObjectName(QStringLiteral("courseClockSign"));
+    m_clockIcon->setPixmap(shell::kitIcon(shell::KitIcon::timer, Qt::white, 20).pixmap(20, 20));
 
     // Two lines: the status and the series' actions do not fit side by side in the side column.
     auto* lines = new QVBoxLayout(this);

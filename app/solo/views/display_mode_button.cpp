@@ -14,6 +14,8 @@ namespace
 {
 
 constexpr double kTapSlop = 6.0;
+constexpr int kModeSign = 20;
+constexpr int kModeRadius = 18;
 
 } // namespace
 
@@ -26,13 +28,20 @@ DisplayModeButton::DisplayModeButton(QWidget* parent)
     setAttribute(Qt::WA_StyledBackground);
     setCursor(Qt::PointingHandCursor);
     setStyleSheet(QStringLiteral("#displayModeButton { background: rgba(13, 17, 23, 230); "
-                                 "border: 1px solid rgba(255, 255, 255, 90); border-radius: 18px; }"));
+                                 "border: 1px solid rgba(255, 255, 255, 90); border-radius: %1px; }")
+                      .arg(kModeRadius));
+    // A style sheet radius above half the height is dropped: the pill would be drawn square. The
+    // painted signs are shorter than the characters' line was.
+    setMinimumHeight(2 * kModeRadius);
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(12, 6, 14, 6);
     row->setSpacing(6);
     row->addWidget(m_icon);
     row->addWidget(m_label);
     m_label->setObjectName(QStringLiteral("displayModeLabel"));
+    m_icon->setObjectName(QStringLiteral("displayModeSign"));
+    m_icon->setMinimumSize(kModeSign, kModeSign);
+    m_icon->setAlignment(Qt::AlignCenter);
     styleLabel(m_icon, 20, 400, soloColours::text);
     styleLabel(m_label, 13, 600, soloColours::text);
     setMode(false, false);
@@ -41,8 +50,14 @@ DisplayModeButton::DisplayModeButton(QWidget* parent)
 void DisplayModeButton::setMode(bool focusMode, bool fullscreenMode)
 {
     m_label->setText(displayModeButtonLabel(focusMode, fullscreenMode));
-    m_icon->setText(fullscreenMode ? QStringLiteral("\u2716")
-                                   : (focusMode ? QStringLiteral("\U0001F533") : QStringLiteral("\u2195")));
+    // Full and Exit show the kit's painted frame and cross: the range machine's fonts draw their
+    // picture characters in colour or as empty boxes. Focus keeps its plain up-down arrow.
+    if (fullscreenMode || focusMode) {
+        const shell::KitIcon sign = fullscreenMode ? shell::KitIcon::close : shell::KitIcon::frameSize;
+        m_icon->setPixmap(shell::kitIcon(sign, soloColours::text, kModeSign).pixmap(kModeSign, kModeSign));
+    } else {
+        m_icon->setText(QStringLiteral("\u2195"));
+    }
     adjustSize();
 }
 

@@ -71,8 +71,21 @@ void DisplayModes::initSeriesPageController()
             .arg(page)
             .arg(state.currentSeriesIndex + 1)
             .arg(anySightingShots(state.series) ? QStringLiteral("true") : QStringLiteral("false")));
-    m_seriesPager = new target::TargetPageController(this);
-    m_seriesPager->jumpToPage(page);
+    m_seriesPager = makePager(page);
+}
+
+target::TargetPageController* DisplayModes::makePager(int page)
+{
+    auto* pager = new target::TargetPageController(this);
+    pager->jumpToPage(page);
+    connect(pager, &target::TargetPageController::slideFinished, this, &DisplayModes::settlePagers);
+    return pager;
+}
+
+void DisplayModes::settlePagers()
+{
+    m_programmatic = (m_seriesPager && m_seriesPager->isSliding())
+        || (m_fullscreenPager && m_fullscreenPager->isSliding());
 }
 
 void DisplayModes::rebuildSeriesPageController()
@@ -82,6 +95,7 @@ void DisplayModes::rebuildSeriesPageController()
         m_seriesPager->deleteLater();
     }
     initSeriesPageController();
+    settlePagers();
 }
 
 void DisplayModes::cycleDisplayMode(QSizeF window)
@@ -114,8 +128,8 @@ void DisplayModes::enterFullscreen(QSizeF window)
     if (m_fullscreenPager) {
         m_fullscreenPager->deleteLater();
     }
-    m_fullscreenPager = new target::TargetPageController(this);
-    m_fullscreenPager->jumpToPage(page);
+    m_fullscreenPager = makePager(page);
+    settlePagers();
     state.fullscreenMode = true;
     m_match.requestUpdate();
     resetFullscreenShotCard(window);
@@ -217,15 +231,20 @@ void DisplayModes::syncSeriesFromFullscreen(int index)
     m_match.requestUpdate();
 }
 
-void DisplayModes::movePagers(int page)
+void DisplayModes::movePagers(int page, bool animate)
 {
     m_programmatic = true;
     for (target::TargetPageController* pager : { m_seriesPager.data(), m_fullscreenPager.data() }) {
-        if (pager) {
+        if (!pager) {
+            continue;
+        }
+        if (animate) {
+            pager->slideToPage(page);
+        } else {
             pager->jumpToPage(page);
         }
     }
-    m_programmatic = false;
+    settlePagers();
 }
 
 void DisplayModes::showFullscreenShotCard()

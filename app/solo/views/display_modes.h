@@ -58,8 +58,9 @@ public:
     void refocusAfterSeriesChange();
     // The fullscreen pager's page change, as a series index.
     void syncSeriesFromFullscreen(int index);
-    // Moves both pagers for the screen itself; their page events are ignored meanwhile.
-    void movePagers(int page);
+    // Moves both pagers for the screen itself, sliding the pages across when animate is set (a
+    // jump otherwise); their page events are ignored until the move has ended.
+    void movePagers(int page, bool animate = false);
 
     target::TargetPageController* seriesPager() const;
     target::TargetPageController* fullscreenPager() const;
@@ -84,6 +85,9 @@ Q_SIGNALS:
 
 private:
     void initSeriesPageController();
+    target::TargetPageController* makePager(int page);
+    // The screen's own move has ended once neither pager is still sliding.
+    void settlePagers();
     void rebuildSeriesPageController();
     void resetFullscreenShotCard(QSizeF window);
     void runHeader(double target);

@@ -44,6 +44,7 @@
 #include "solo/views/focus_strip.h"
 #include "solo/views/fullscreen_page.h"
 #include "solo/views/fullscreen_shot_card.h"
+#include "solo/views/panel_style.h"
 #include "solo/views/shot_info_geometry.h"
 #include "solo/views/shot_info_panel.h"
 #include "solo/views/solo_body_split.h"
@@ -173,7 +174,8 @@ void HomeScreen::buildPage()
     m_competitionBanner->setVisible(false);
     auto* bannerRow = new QHBoxLayout(m_competitionBanner);
     bannerRow->setContentsMargins(12, 4, 12, 4);
-    bannerRow->addWidget(new QLabel(QStringLiteral("\U0001F6E1\uFE0F"), m_competitionBanner));
+    bannerRow->addWidget(signLabel(shell::KitIcon::shield, 18, shell::palette::text, m_competitionBanner,
+        QStringLiteral("competitionBannerSign")));
     m_competitionBannerText = new QLabel(m_competitionBanner);
     m_competitionBannerText->setObjectName(QStringLiteral("competitionBannerText"));
     bannerRow->addWidget(m_competitionBannerText, 1);
@@ -358,7 +360,7 @@ void HomeScreen::connectController()
     m_dialogs = new HomeScreenDialogs(m_controller, this);
     ShotRecorder& recorder = m_controller.shotRecorder();
     connect(&recorder, &ShotRecorder::seriesPagerMoveRequested, this,
-        [this](int page, bool) { m_modes->movePagers(page); });
+        [this](int page, bool animate) { m_modes->movePagers(page, animate); });
     connect(&recorder, &ShotRecorder::focusModeRequested, this, [this] { m_modes->enterFocusMode(); });
     connect(&recorder, &ShotRecorder::fullscreenShotCardRequested, this,
         [this](const training::Shot&) { m_modes->showFullscreenShotCard(); });

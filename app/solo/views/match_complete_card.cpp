@@ -44,12 +44,14 @@ MatchCompleteCard::MatchCompleteCard(const std::optional<QString>& playerName, c
     column->setSpacing(12);
     column->setAlignment(Qt::AlignHCenter);
 
-    QLabel* trophy
-        = styledLabel(QStringLiteral("\u2605"), 40, 400, soloColours::amber, card, "matchCompleteTrophy");
+    // The kit's painted star in its ring: the range machine's fonts draw a star character in colour
+    // or as an empty box.
+    auto* trophy = new QLabel(card);
+    trophy->setObjectName(QStringLiteral("matchCompleteTrophy"));
+    trophy->setPixmap(shell::kitIcon(shell::KitIcon::star, soloColours::amber, 40).pixmap(40, 40));
     trophy->setAlignment(Qt::AlignCenter);
     trophy->setFixedSize(72, 72);
-    trophy->setStyleSheet(
-        trophy->styleSheet() + QStringLiteral(" background: rgba(255, 255, 255, 38); border-radius: 36px;"));
+    trophy->setStyleSheet(QStringLiteral("background: rgba(255, 255, 255, 38); border-radius: 36px;"));
     column->addWidget(trophy, 0, Qt::AlignHCenter);
 
     auto* title = new QLabel(QStringLiteral("MATCH COMPLETE!"), card);

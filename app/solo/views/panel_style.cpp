@@ -74,4 +74,16 @@ QLabel* styledLabel(const QString& text, double pixelSize, int weight, const QCo
     return label;
 }
 
+QLabel* signLabel(
+    shell::KitIcon sign, int side, const QColor& colour, QWidget* parent, const QString& objectName)
+{
+    auto* label = new QLabel(parent);
+    if (!objectName.isEmpty()) {
+        label->setObjectName(objectName);
+    }
+    label->setPixmap(shell::kitIcon(sign, colour, side).pixmap(side, side));
+    label->setFixedSize(side, side);
+    return label;
+}
+
 } // namespace tarvex::solo

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 #include <QString>
@@ -33,6 +34,10 @@ inline const QColor amber { 0xFF, 0xC1, 0x07 };
 QLabel* styledLabel(const QString& text, double pixelSize, int weight, const QColor& colour, QWidget* parent,
     const QString& objectName = {});
 void styleLabel(QLabel* label, double pixelSize, int weight, const QColor& colour, bool italic = false);
+// A label showing the kit's painted sign, side pixels square, in colour: the range machine's fonts
+// draw picture characters in the colour face's own colours or as empty boxes.
+QLabel* signLabel(
+    shell::KitIcon sign, int side, const QColor& colour, QWidget* parent, const QString& objectName = {});
 // A zoom slider that reads on the dark panels: a light track, the part up to the handle and the
 // handle in blue. The style's own drew a dark handle on a dark track, hard to find.
 void styleZoomSlider(QSlider* slider);

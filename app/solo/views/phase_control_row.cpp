@@ -3,8 +3,10 @@
 #include "audio/remote_switch_controller.h"
 #include "audio/ui/microphone_live_indicator.h"
 #include "shell/responsive_metrics.h"
-#include "solo/screen/home_screen_controller.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "solo/screen/course_25m_flow.h"
+#include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/views/course_bar.h"
 #include "solo/views/timer_controls.h"
@@ -125,7 +127,11 @@ void PhaseControlRow::refresh()
     m_voiceMenu->setVisible(skipShown);
     const audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
     const bool voiceOn = remote ? remote->voiceSwitchEnabled() : state.voiceSwitchEnabled;
-    m_voiceEntry->setText(voiceOn ? QStringLiteral("🎤 Voice switch ON") : QStringLiteral("🔇 Voice switch OFF"));
+    // The kit's painted microphone or muted speaker beside the words: the range machine's fonts draw
+    // their picture characters in colour or as empty boxes.
+    m_voiceEntry->setText(voiceOn ? QStringLiteral("Voice switch ON") : QStringLiteral("Voice switch OFF"));
+    m_voiceEntry->setIcon(shell::kitIcon(
+        voiceOn ? shell::KitIcon::microphone : shell::KitIcon::speakerOff, shell::palette::text));
     m_voiceDot->setVisible(voiceOn);
     m_voiceDot->move(m_voiceMenu->width() - 4 - m_voiceDot->width(), 4);
     setVisible(true);

@@ -2,6 +2,7 @@
 
 #include "shell/ui/readable_text.h"
 
+#include "solo/views/panel_style.h"
 #include "solo/views/rifle_position_style.h"
 
 #include <QHBoxLayout>
@@ -18,6 +19,9 @@ namespace
 {
 
 constexpr int kBadgeRadius = 10;
+constexpr int kBadgeSign = 16;
+constexpr int kChangeSign = 30;
+constexpr int kButtonSign = 18;
 
 QString iceland(int pixelSize, bool bold)
 {
@@ -26,16 +30,27 @@ QString iceland(int pixelSize, bool bold)
         .arg(bold ? 700 : 400);
 }
 
-QLabel* badge(const QString& text, const QColor& colour, QWidget* parent, const QString& name)
+// The kit's painted sign and the words on the badge's face, both in the ink that reads there (white
+// read at 2.2 : 1 on the orange and 2.5 : 1 on the green): the range machine's fonts draw a watch or
+// tick character in colour or as an empty box.
+QWidget* badge(
+    shell::KitIcon sign, const QString& text, const QColor& colour, QWidget* parent, const QString& name)
 {
-    QLabel* label = icelandLabel(text, 13, true, Qt::white, parent, name);
-    label->setStyleSheet(label->styleSheet()
-        + QStringLiteral(" background: %1; border-radius: %2px; padding: 3px 10px;")
-              .arg(colour.name())
-              .arg(kBadgeRadius));
+    auto* face = new QWidget(parent);
+    face->setObjectName(name);
+    face->setAttribute(Qt::WA_StyledBackground);
+    face->setStyleSheet(QStringLiteral("#%1 { background: %2; border-radius: %3px; }")
+                            .arg(name, colour.name())
+                            .arg(kBadgeRadius));
     // A style sheet radius above half the height is dropped: the badge would be drawn square.
-    label->setMinimumHeight(2 * kBadgeRadius);
-    return label;
+    face->setMinimumHeight(2 * kBadgeRadius);
+    const QColor ink = shell::readableTextOn(colour);
+    auto* row = new QHBoxLayout(face);
+    row->setContentsMargins(10, 3, 10, 3);
+    row->setSpacing(6);
+    row->addWidget(signLabel(sign, kBadgeSign, ink, face, name + QStringLiteral("Sign")));
+    row->addWidget(icelandLabel(text, 13, true, ink, face, name + QStringLiteral("Text")));
+    return face;
 }
 
 } // namespace
@@ -55,8 +70,8 @@ std::optional<RiflePosition> PositionChangeCard::positionBefore(RiflePosition po
 
 PositionChangeCard::PositionChangeCard(Inputs inputs, QWidget* parent)
     : QWidget(parent)
-    , m_start(new QPushButton(QStringLiteral("\U0001F441 Start Sighting"), this))
-    , m_skip(new QPushButton(QStringLiteral("\u23ED Skip Sighting"), this))
+    , m_start(new QPushButton(QStringLiteral("Start Sighting"), this))
+    , m_skip(new QPushButton(QStringLiteral("Skip Sighting"), this))
 {
     setObjectName(QStringLiteral("positionChangeCard"));
     setAttribute(Qt::WA_StyledBackground);
@@ -66,28 +81,39 @@ PositionChangeCard::PositionChangeCard(Inputs inputs, QWidget* parent)
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(24, 20, 24, 18);
     column->setSpacing(10);
-    column->addWidget(badge(QStringLiteral("\u23F1 Timer is running!"), QColor(0xFF, 0x98, 0x00), this,
-                          QStringLiteral("timerRunningBadge")),
+    column->addWidget(badge(shell::KitIcon::timer, QStringLiteral("Timer is running!"),
+                          QColor(0xFF, 0x98, 0x00), this, QStringLiteral("timerRunningBadge")),
         0, Qt::AlignCenter);
     if (inputs.completedPosition) {
-        column->addWidget(badge(QStringLiteral("\u2713 %1: %2 shots completed")
-                                    .arg(riflePositionWord(*inputs.completedPosition))
-                                    .arg(inputs.completedShots),
+        column->addWidget(badge(shell::KitIcon::check,
+                              QStringLiteral("%1: %2 shots completed")
+                                  .arg(riflePositionWord(*inputs.completedPosition))
+                                  .arg(inputs.completedShots),
                               QColor(0x3F, 0xB9, 0x50), this, QStringLiteral("completedBadge")),
             0, Qt::AlignCenter);
     }
-    column->addWidget(icelandLabel(QStringLiteral("\u21C4 Change to ") + riflePositionWord(inputs.newPosition), 28,
-                          true, colour, this, QStringLiteral("changeToLabel")),
-        0, Qt::AlignCenter);
+    // The kit's swap arrows before the words, in the new position's colour.
+    auto* changeTo = new QHBoxLayout;
+    changeTo->setSpacing(8);
+    changeTo->addWidget(
+        signLabel(shell::KitIcon::compareArrows, kChangeSign, colour, this, QStringLiteral("changeToSign")));
+    changeTo->addWidget(icelandLabel(QStringLiteral("Change to ") + riflePositionWord(inputs.newPosition), 28,
+        true, colour, this, QStringLiteral("changeToLabel")));
+    column->addLayout(changeTo);
+    column->setAlignment(changeTo, Qt::AlignCenter);
     column->addWidget(icelandLabel(QStringLiteral("Sighting Phase"), 16, false, QColor(0x6E, 0x76, 0x81), this,
                           QStringLiteral("sightingPhaseLabel")),
         0, Qt::AlignCenter);
 
     m_skip->setObjectName(QStringLiteral("skipSightingButton"));
+    m_skip->setIcon(shell::kitIcon(shell::KitIcon::skipNext, QColor(0x6E, 0x76, 0x81), kButtonSign));
+    m_skip->setIconSize(QSize(kButtonSign, kButtonSign));
     m_skip->setStyleSheet(iceland(15, true)
         + QStringLiteral(" color: #6E7681; background: white; border: 1px solid #8B949E; border-radius: 8px; "
                          "padding: 8px 14px;"));
     m_start->setObjectName(QStringLiteral("startSightingButton"));
+    m_start->setIcon(shell::kitIcon(shell::KitIcon::eye, shell::readableTextOn(colour), kButtonSign));
+    m_start->setIconSize(QSize(kButtonSign, kButtonSign));
     m_start->setStyleSheet(iceland(15, true)
         + QStringLiteral(" color: %2; background: %1; border: none; border-radius: 8px; padding: 8px 14px;")
               .arg(colour.name(), shell::readableTextOn(colour).name()));

@@ -5,6 +5,7 @@
 #include "solo/views/rifle_position_style.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -27,6 +28,7 @@ constexpr int kBarHeight = 6;
 // The letters and counts stand as tall as 14 and 12 pixel text: the digital face draws its figures
 // and capitals at under half its size.
 constexpr int kLetterPixels = 14;
+constexpr int kDoneSign = 14;
 constexpr int kCountPixels = 12;
 
 } // namespace
@@ -67,17 +69,30 @@ Rifle3PProgressPanel::Rifle3PProgressPanel(const Inputs& inputs, QWidget* parent
     column->setContentsMargins(10, 8, 10, 8);
     column->setSpacing(4);
     auto* grid = new QGridLayout;
+    m_grid = grid;
     grid->setVerticalSpacing(kBarHeight + 6);
     for (int i = 0; i < 3; ++i) {
         QLabel* letter = icelandLabel({}, shell::digitalFiguresPixels(kLetterPixels), false, kProgressGrey,
             this, QStringLiteral("progressLetter%1").arg(i));
         QLabel* count = icelandLabel({}, shell::digitalFiguresPixels(kCountPixels), false, kProgressGrey,
             this, QStringLiteral("progressCount%1").arg(i));
-        letter->setAlignment(Qt::AlignCenter);
+        // A finished position's tick: the kit's painted sign beside its letter, as the range
+        // machine's fonts draw a tick character in colour or as an empty box.
+        auto* done = new QLabel(this);
+        done->setObjectName(QStringLiteral("progressDone%1").arg(i));
+        done->setFixedSize(kDoneSign, kDoneSign);
+        done->hide();
+        auto* head = new QHBoxLayout;
+        head->setSpacing(3);
+        head->addStretch();
+        head->addWidget(letter);
+        head->addWidget(done);
+        head->addStretch();
         count->setAlignment(Qt::AlignCenter);
-        grid->addWidget(letter, 0, i);
+        grid->addLayout(head, 0, i);
         grid->addWidget(count, 1, i);
         m_letters.append(letter);
+        m_done.append(done);
         m_counts.append(count);
     }
     column->addLayout(grid);
@@ -95,7 +110,10 @@ void Rifle3PProgressPanel::setInputs(const Inputs& inputs)
         const Column& c = m_columns[i];
         const RiflePosition position = kProgressOrder[i];
         const QColor letterColour = c.active ? riflePositionColour(position) : kProgressGrey;
-        m_letters[i]->setText(riflePositionLetter(position) + (c.done ? QStringLiteral(" \u2713") : QString()));
+        m_letters[i]->setText(riflePositionLetter(position));
+        m_done[i]->setPixmap(
+            shell::kitIcon(shell::KitIcon::check, letterColour, kDoneSign).pixmap(kDoneSign, kDoneSign));
+        m_done[i]->setVisible(c.done);
         m_letters[i]->setStyleSheet(
             QStringLiteral("font-family: \"Iceland\"; font-size: %1px; font-weight: %2; "
                            "color: %3; background: transparent;")
@@ -135,8 +153,8 @@ void Rifle3PProgressPanel::paintEvent(QPaintEvent*)
     painter.drawRoundedRect(QRectF(rect()), 10, 10);
     const int n = std::max(1, m_inputs.targetShotsPerPosition);
     for (int i = 0; i < 3 && i < m_columns.size(); ++i) {
-        const QLabel* letter = m_letters[i];
-        const QRect cell = letter->geometry();
+        // Under the letter's whole cell, its tick beside it.
+        const QRect cell = m_grid->cellRect(0, i);
         const QRectF track(cell.left() + 4, cell.bottom() + 3, std::max(0, cell.width() - 8), kBarHeight);
         painter.setBrush(kProgressTrack);
         painter.drawRoundedRect(track, 3, 3);

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QWidget>
 
+class QGridLayout;
 class QLabel;
 
 namespace tarvex::solo
@@ -47,6 +48,8 @@ private:
     Inputs m_inputs;
     QList<Column> m_columns;
     QList<QLabel*> m_letters;
+    QList<QLabel*> m_done;
+    QGridLayout* m_grid = nullptr;
     QList<QLabel*> m_counts;
     QLabel* m_total;
 };

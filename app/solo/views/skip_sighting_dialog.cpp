@@ -4,6 +4,7 @@
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
+#include "solo/views/panel_style.h"
 #include "solo/views/rifle_position_style.h"
 #include "solo/views/solo_dialog.h"
 
@@ -24,7 +25,8 @@ SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::
     column->setContentsMargins(20, 18, 20, 12);
     column->setSpacing(10);
     auto* title = new QHBoxLayout;
-    title->addWidget(icelandLabel(QStringLiteral("\u26A0"), 20, true, QColor(0xFF, 0x98, 0x00), this));
+    title->addWidget(signLabel(
+        shell::KitIcon::warning, 22, QColor(0xFF, 0x98, 0x00), this, QStringLiteral("skipSightingSign")));
     title->addWidget(icelandLabel(QStringLiteral("Skip Sighting?"), 20, true, Qt::white, this,
         QStringLiteral("skipSightingTitle")));
     title->addStretch();
@@ -34,13 +36,25 @@ SkipSightingDialog::SkipSightingDialog(training::RiflePosition position, shell::
         15, false, QColor(0xE5, 0xE7, 0xEB), this, QStringLiteral("skipSightingText"));
     body->setWordWrap(true);
     column->addWidget(body);
-    QLabel* info
-        = icelandLabel(QStringLiteral("\u2139 Match shots will start immediately. Timer is still running!"),
-            13, false, shell::readableInkOn(QColor(0x1F, 0x6F, 0xEB), QColor(0xDD, 0xF4, 0xFF)), this,
-            QStringLiteral("skipSightingInfo"));
-    info->setStyleSheet(info->styleSheet() + QStringLiteral(" background: #DDF4FF; border-radius: 8px; padding: 8px;"));
+    // The kit's painted information sign before the words, both in the ink that reads on the pale
+    // blue: the range machine's fonts draw the information character in colour or as an empty box.
+    const QColor infoInk = shell::readableInkOn(QColor(0x1F, 0x6F, 0xEB), QColor(0xDD, 0xF4, 0xFF));
+    auto* infoFace = new QWidget(this);
+    infoFace->setObjectName(QStringLiteral("skipSightingInfoFace"));
+    infoFace->setAttribute(Qt::WA_StyledBackground);
+    infoFace->setStyleSheet(
+        QStringLiteral("#skipSightingInfoFace { background: #DDF4FF; border-radius: 8px; }"));
+    auto* infoRow = new QHBoxLayout(infoFace);
+    infoRow->setContentsMargins(8, 8, 8, 8);
+    infoRow->setSpacing(6);
+    infoRow->addWidget(
+        signLabel(shell::KitIcon::info, 16, infoInk, infoFace, QStringLiteral("skipSightingInfoSign")), 0,
+        Qt::AlignTop);
+    QLabel* info = icelandLabel(QStringLiteral("Match shots will start immediately. Timer is still running!"),
+        13, false, infoInk, infoFace, QStringLiteral("skipSightingInfo"));
     info->setWordWrap(true);
-    column->addWidget(info);
+    infoRow->addWidget(info, 1);
+    column->addWidget(infoFace);
 
     auto* actions = new QHBoxLayout;
     actions->addStretch();

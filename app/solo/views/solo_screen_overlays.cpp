@@ -77,13 +77,13 @@ void SoloScreenOverlays::refresh()
     };
     banner(m_completionBanner, completion.completionCountdownVisible(),
         QStringLiteral("completionCountdownBanner"),
-        { QStringLiteral("\u2605"), QStringLiteral("MATCH COMPLETE"),
+        { shell::KitIcon::star, QStringLiteral("MATCH COMPLETE"),
             completionCountdownText(completion.completionCountdownSeconds()),
             QStringLiteral("VIEW RESULTS NOW"), soloColours::amber, 0.6 },
         [this] { m_controller.matchCompletion().finishCompletionCountdown(); });
     audio::RemoteSwitchController* remote = m_controller.remoteSwitch();
     banner(m_recordBanner, remote && remote->remoteArmed(), QStringLiteral("recordCountdownBanner"),
-        { QStringLiteral("\u25F7"), recordCountdownText(remote ? remote->remoteCountdown() : 0),
+        { shell::KitIcon::timer, recordCountdownText(remote ? remote->remoteCountdown() : 0),
             QStringLiteral("Fire a sighting shot to cancel"), QStringLiteral("NOW"), soloColours::orange,
             0.7 },
         [this] {

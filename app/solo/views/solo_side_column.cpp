@@ -35,6 +35,13 @@
 namespace tarvex::solo
 {
 
+namespace
+{
+
+constexpr int kSkipSign = 18;
+
+} // namespace
+
 SoloSideColumn::SoloSideColumn(HomeScreenController& controller, shell::FrameTicker* ticker, QWidget* parent)
     : QWidget(parent)
     , m_controller(controller)
@@ -207,6 +214,7 @@ void SoloSideColumn::refreshRifle3PRow()
 void SoloSideColumn::refreshFinalsSkip()
 {
     std::optional<QString> text;
+    QIcon sign;
     if (training::isFinalsMode(m_controller.mode())) {
         if (m_controller.state.isRifle3PFinals) {
             const SoloRifle3PFinalsController* finals = m_controller.rifle3PFinalsController();
@@ -215,9 +223,14 @@ void SoloSideColumn::refreshFinalsSkip()
             }
         } else if (const SoloFinalsController* finals = m_controller.finalsController();
                    finals && finals->phase() == FinalsPhase::sighting) {
-            text = QStringLiteral("⏭ Skip Phase");
+            // The kit's painted skip sign: the range machine's fonts draw the media key character in
+            // colour or as an empty box.
+            text = QStringLiteral("Skip Phase");
+            sign = shell::kitIcon(shell::KitIcon::skipNext, Qt::white, kSkipSign);
         }
     }
+    m_finalsSkip->setIcon(sign);
+    m_finalsSkip->setIconSize(QSize(kSkipSign, kSkipSign));
     m_finalsSkip->setText(text.value_or(QString()));
     m_finalsSkip->setVisible(text.has_value());
 }

@@ -28,7 +28,8 @@ StageCompleteDialog::StageCompleteDialog(
     column->setSpacing(10);
 
     auto* titleRow = new QHBoxLayout;
-    auto* flag = styledLabel(QStringLiteral("⚑"), 18, 700, soloColours::green, this);
+    auto* flag
+        = signLabel(shell::KitIcon::flag, 20, soloColours::green, this, QStringLiteral("stageCompleteSign"));
     titleRow->addWidget(flag);
     titleRow->addWidget(styledLabel(target::stageLabel25m(ended) + QStringLiteral(" Stage Complete"), 18, 700,
                             Qt::white, this, QStringLiteral("stageCompleteTitle")),

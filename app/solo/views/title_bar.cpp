@@ -23,6 +23,7 @@ namespace
 {
 
 constexpr qint64 kPulseCycleMs = 12000;
+constexpr int kFramedSign = 14;
 
 // A disabled one keeps words that read on its faint face (white at 30 % read at 2.5 : 1 there).
 QString framedStyle()
@@ -56,14 +57,14 @@ TitleBar::TitleBar(shell::BatteryService* battery, shell::BatteryIndicator::Warn
     shell::FrameTicker* ticker, QWidget* parent, TitleBarLink link)
     : QWidget(parent)
     , m_ticker(ticker ? ticker : new shell::RealTimeTicker(this))
-    , m_mode(framedButton(QStringLiteral("\u2630"), QStringLiteral("Mode"), QStringLiteral("modeButton")))
+    , m_mode(framedButton(QStringLiteral("Mode"), QStringLiteral("modeButton"), shell::KitIcon::menu))
     , m_logo(new QPushButton(this))
     , m_connection(new target::ConnectionStatusBar(
           link.handler, link.password, std::move(link.applySettings), {}, this))
-    , m_help(framedButton(QStringLiteral("?"), QStringLiteral("Help"), QStringLiteral("helpButton")))
+    , m_help(framedButton(QStringLiteral("Help"), QStringLiteral("helpButton")))
     , m_clock(new QLabel(this))
     , m_battery(new shell::BatteryIndicator(battery, std::move(warnings), m_ticker, this))
-    , m_exit(framedButton(QStringLiteral("\u2715"), QString(), QStringLiteral("exitButton")))
+    , m_exit(framedButton(QString(), QStringLiteral("exitButton"), shell::KitIcon::close))
 {
     setObjectName(QStringLiteral("titleBar"));
     setAttribute(Qt::WA_StyledBackground);
@@ -120,13 +121,25 @@ TitleBar::TitleBar(shell::BatteryService* battery, shell::BatteryIndicator::Warn
     pulse();
 }
 
-QPushButton* TitleBar::framedButton(const QString& icon, const QString& caption, const QString& name)
+QPushButton* TitleBar::framedButton(
+    const QString& caption, const QString& name, std::optional<shell::KitIcon> sign)
 {
-    auto* button = new QPushButton(caption.isEmpty() ? icon : icon + QLatin1Char(' ') + caption, this);
+    auto* button = new QPushButton(caption, this);
     button->setObjectName(name);
     button->setProperty("caption", caption);
-    // Not "icon": that is the button's own QIcon property, which a text does not survive.
-    button->setProperty("sign", icon);
+    if (sign) {
+        // The kit's painted sign before the caption: the range machine's fonts draw the menu and
+        // cross characters in colour or as empty boxes. Greyed with the words while disabled.
+        const QColor greyed
+            = shell::disabledTextOn(shell::shownFace(QColor(255, 255, 255, 26), shell::palette::background));
+        QIcon icon;
+        icon.addPixmap(
+            shell::kitIcon(*sign, Qt::white, kFramedSign).pixmap(kFramedSign, kFramedSign), QIcon::Normal);
+        icon.addPixmap(
+            shell::kitIcon(*sign, greyed, kFramedSign).pixmap(kFramedSign, kFramedSign), QIcon::Disabled);
+        button->setIcon(icon);
+        button->setIconSize(QSize(kFramedSign, kFramedSign));
+    }
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(framedStyle());
     return button;
@@ -135,8 +148,7 @@ QPushButton* TitleBar::framedButton(const QString& icon, const QString& caption,
 void TitleBar::setInputs(const Inputs& inputs)
 {
     m_mode->setEnabled(!inputs.competitionActive);
-    m_help->setText(inputs.compact ? m_help->property("sign").toString()
-                                   : m_help->property("sign").toString() + QStringLiteral(" Help"));
+    m_help->setText(inputs.compact ? QStringLiteral("?") : QStringLiteral("? Help"));
     m_connection->setInputs(inputs.link);
     m_logoBaseSize = inputs.compact ? 16.0 : 22.0;
     m_logoScale = 0.0;

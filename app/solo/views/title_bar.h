@@ -1,6 +1,7 @@
 #pragma once
 
 #include "shell/ui/battery_indicator.h"
+#include "shell/ui/icon_kit.h"
 #include "target/network_mode.h"
 #include "target/ui/connection/connection_status_bar.h"
 
@@ -66,7 +67,9 @@ Q_SIGNALS:
     void exitPressed();
 
 private:
-    QPushButton* framedButton(const QString& icon, const QString& caption, const QString& name);
+    // A framed button with its caption and, when given, the kit's sign before it.
+    QPushButton* framedButton(
+        const QString& caption, const QString& name, std::optional<shell::KitIcon> sign = std::nullopt);
     void refreshClock();
     void pulse();
 

@@ -126,7 +126,8 @@ ZeroScoreDialog::ZeroScoreDialog(
     column->setSpacing(10);
 
     auto* title = new QHBoxLayout;
-    title->addWidget(styledLabel(QStringLiteral("\u26A0"), 20, 700, kZeroAmber, this));
+    title->addWidget(
+        signLabel(shell::KitIcon::warning, 22, kZeroAmber, this, QStringLiteral("zeroScoreSign")));
     title->addWidget(
         styledLabel(QStringLiteral("ZERO SCORE \u2014 Shot ") + QString::number(details.shotNumber), 18, 800,
             Qt::white, this, QStringLiteral("zeroScoreTitle")));
@@ -159,9 +160,16 @@ ZeroScoreDialog::ZeroScoreDialog(
     sensors->addWidget(new SensorReadingTile(QStringLiteral("S"), details.south, body));
     sensors->addWidget(new SensorReadingTile(QStringLiteral("W"), details.west, body));
     content->addLayout(sensors);
-    content->addWidget(styledLabel(QStringLiteral("\U0001F9FE Paper: ")
+    const QColor paperInk(0xE5, 0xE7, 0xEB);
+    auto* paper = new QHBoxLayout;
+    paper->setSpacing(6);
+    paper->addWidget(
+        signLabel(shell::KitIcon::page, 16, paperInk, body, QStringLiteral("zeroScorePaperSign")));
+    paper->addWidget(styledLabel(QStringLiteral("Paper: ")
             + (details.paper ? paperSettingText(*details.paper) : QStringLiteral("\u2014")),
-        13, 500, QColor(0xE5, 0xE7, 0xEB), body, QStringLiteral("zeroScorePaper")));
+        13, 500, paperInk, body, QStringLiteral("zeroScorePaper")));
+    paper->addStretch();
+    content->addLayout(paper);
     auto* hint
         = styledLabel(QStringLiteral("A 0.0 can be caused by a loose EARTHING connection or a wrong PAPER "
                                      "SETTING \u2014 check both before deciding."),

@@ -33,6 +33,7 @@ namespace
 
 constexpr int kHandleWidth = 24;
 constexpr int kPanelAnimationMs = 200;
+constexpr int kPageSlideMs = 300;
 // Up and back, 1200 ms each way.
 constexpr int kPulseCycleMs = 2400;
 constexpr int kZoomReportDelayMs = 50;
@@ -58,6 +59,7 @@ TargetDisplay::TargetDisplay(Inputs inputs, shell::FrameTicker* ticker, QWidget*
     , m_pager(new QWidget(this))
     , m_panelAnimation(new shell::AnimatedValue(
           m_ticker, kPanelAnimationMs, shell::curves::easeInOut, m_inputs.panelCollapsed ? 0.0 : 1.0, this))
+    , m_slide(new shell::AnimatedValue(m_ticker, kPageSlideMs, shell::curves::easeInOut, 1.0, this))
 {
     setObjectName(QStringLiteral("targetDisplay"));
     m_panel->setObjectName(QStringLiteral("shotTablePanel"));
@@ -85,11 +87,8 @@ TargetDisplay::TargetDisplay(Inputs inputs, shell::FrameTicker* ticker, QWidget*
     headerRow->addStretch();
 
     connect(m_panelAnimation, &shell::AnimatedValue::valueChanged, this, [this] { layoutPanel(); });
-    if (m_inputs.pageController) {
-        m_inputs.pageController->attach();
-        connect(
-            m_inputs.pageController, &TargetPageController::pageChanged, this, &TargetDisplay::onPageChanged);
-    }
+    connect(m_slide, &shell::AnimatedValue::valueChanged, this, &TargetDisplay::onSlideMoved);
+    followPager(m_inputs.pageController);
     if (m_inputs.opponentShotsBySeries) {
         startPulse();
     }
@@ -100,7 +99,48 @@ TargetDisplay::~TargetDisplay()
 {
     if (m_inputs.pageController) {
         m_inputs.pageController->detach();
+        // A slide this display ran must not hold its owner's move open.
+        if (isSlidingPages()) {
+            m_inputs.pageController->finishSlide();
+        }
     }
+}
+
+void TargetDisplay::followPager(TargetPageController* pager)
+{
+    if (!pager) {
+        return;
+    }
+    pager->attach();
+    connect(pager, &TargetPageController::pageChanged, this, &TargetDisplay::onPageChanged);
+    connect(pager, &TargetPageController::slideStarted, this, &TargetDisplay::onSlideStarted);
+}
+
+bool TargetDisplay::isSlidingPages() const
+{
+    return m_slideFrom >= 0;
+}
+
+void TargetDisplay::onSlideStarted(int from, int to)
+{
+    m_slideFrom = from;
+    m_slideTo = to;
+    m_slide->jumpTo(0.0);
+    m_slide->setTarget(1.0);
+}
+
+void TargetDisplay::onSlideMoved()
+{
+    if (m_slide->value() >= 1.0 && isSlidingPages()) {
+        m_slideFrom = -1;
+        m_slideTo = -1;
+        layoutPages();
+        if (m_inputs.pageController) {
+            m_inputs.pageController->finishSlide();
+        }
+        return;
+    }
+    layoutPages();
 }
 
 void TargetDisplay::setInputs(Inputs inputs)
@@ -111,12 +151,14 @@ void TargetDisplay::setInputs(Inputs inputs)
         if (m_inputs.pageController) {
             m_inputs.pageController->detach();
             disconnect(m_inputs.pageController, nullptr, this, nullptr);
+            if (isSlidingPages()) {
+                m_inputs.pageController->finishSlide();
+            }
         }
-        if (inputs.pageController) {
-            inputs.pageController->attach();
-            connect(inputs.pageController, &TargetPageController::pageChanged, this,
-                &TargetDisplay::onPageChanged);
-        }
+        m_slideFrom = -1;
+        m_slideTo = -1;
+        m_slide->jumpTo(1.0);
+        followPager(inputs.pageController);
     }
     m_inputs = std::move(inputs);
     if (m_inputs.zoom != previousZoom) {
@@ -315,7 +357,9 @@ void TargetDisplay::rebuildPages()
         connect(view, &TargetPageView::doubleTapped, this, &TargetDisplay::doubleTap);
         connect(view, &TargetPageView::swiped, this, [this](int direction) {
             const int target = currentPageIndex() + direction;
-            if (m_inputs.pageController && target >= 0 && target < pageCount()) {
+            // A swipe while the owner's slide runs would move the pages under its move.
+            if (m_inputs.pageController && !m_inputs.pageController->isSliding() && target >= 0
+                && target < pageCount()) {
                 m_inputs.pageController->jumpToPage(target);
             }
         });
@@ -406,10 +450,23 @@ void TargetDisplay::layoutPages()
     const int available = std::min(m_pager->width(), m_pager->height());
     const int side = available > 0 ? available : qRound(m_inputs.fallbackSize);
     const int current = std::clamp(currentPageIndex(), 0, std::max(0, pageCount() - 1));
+    const int x = (m_pager->width() - side) / 2;
+    const bool sliding = isSlidingPages() && m_slideFrom != current && m_slideFrom < m_pages.size();
+    // The arriving page comes in from the side the pager moves towards, the page left goes out
+    // on the other, a pager's width apart.
+    const double progress = std::clamp(m_slide->value(), 0.0, 1.0);
+    const int direction = current > m_slideFrom ? 1 : -1;
+    const int width = m_pager->width();
     for (int i = 0; i < m_pages.size(); ++i) {
         TargetPageView* view = m_pages[i];
-        view->setGeometry((m_pager->width() - side) / 2, 0, side, side);
-        view->setVisible(i == current);
+        int offset = 0;
+        if (sliding && i == current) {
+            offset = qRound(direction * (1.0 - progress) * width);
+        } else if (sliding && i == m_slideFrom) {
+            offset = qRound(-direction * progress * width);
+        }
+        view->setGeometry(x + offset, 0, side, side);
+        view->setVisible(i == current || (sliding && i == m_slideFrom));
     }
 }
 
@@ -450,6 +507,12 @@ void TargetDisplay::resizeEvent(QResizeEvent* event)
 
 void TargetDisplay::onPageChanged(int page)
 {
+    // A jump, or a move to another page than the slide's, ends the slide where it stands.
+    if (isSlidingPages() && page != m_slideTo) {
+        m_slideFrom = -1;
+        m_slideTo = -1;
+        m_slide->jumpTo(1.0);
+    }
     layoutPages();
     if (m_hasSightingPage && page == 0) {
         logLine(QStringLiteral("Viewing sighting page, not changing series index"));

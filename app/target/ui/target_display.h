@@ -114,6 +114,10 @@ private:
     void layoutPages();
     void layoutPanel();
     void onPageChanged(int page);
+    void followPager(TargetPageController* pager);
+    void onSlideStarted(int from, int to);
+    void onSlideMoved();
+    bool isSlidingPages() const;
     void setDisplayedZoom(double zoom);
     void startPulse();
     double emphasis() const;
@@ -158,6 +162,11 @@ private:
     };
     std::vector<std::optional<PageSource>> m_pageSources;
     shell::AnimatedValue* m_panelAnimation;
+    // An owner's animated page move: the page left behind and the one arriving share the pager,
+    // offset by the slide's progress, until it comes to rest.
+    shell::AnimatedValue* m_slide;
+    int m_slideFrom = -1;
+    int m_slideTo = -1;
     shell::AnimationClock* m_pulse = nullptr;
     QPointF m_handlePressAt;
     qint64 m_handlePressMs = 0;

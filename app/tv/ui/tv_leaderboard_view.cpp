@@ -192,10 +192,11 @@ TvLeaderboardView::TvLeaderboardView(Inputs inputs, TvAutoScrollTiming timing, Q
     m_waiting = new QWidget(m_body);
     auto* waitColumn = new QVBoxLayout(m_waiting);
     waitColumn->setAlignment(Qt::AlignCenter);
-    auto* glass = tvLabel(QStringLiteral("⌛"), tvFaded(Qt::white, tv_shades::faintest),
-        tvTextFont(m.largeIconSize() * 3), {}, m_waiting);
-    glass->setAlignment(Qt::AlignCenter);
-    waitColumn->addWidget(glass);
+    // The kit's painted hourglass: the TV's fonts draw the hourglass character in colour or as an
+    // empty box.
+    auto* glass = tvSignLabel(shell::KitIcon::hourglass, tvFaded(Qt::white, tv_shades::faintest),
+        static_cast<int>(m.largeIconSize() * 3), QStringLiteral("tv_wait_sign"), m_waiting);
+    waitColumn->addWidget(glass, 0, Qt::AlignHCenter);
     m_waitFirst = tvLabel(QString(), Qt::white, tvTextFont(m.titleFontSize(), QFont::DemiBold),
         QStringLiteral("tv_wait_first"), m_waiting);
     m_waitSecond = tvLabel(QString(), tvFaded(Qt::white, tv_shades::muted), tvTextFont(m.bodyFontSize()),

@@ -133,7 +133,7 @@ TvReconnectOverlay::TvReconnectOverlay(TvWsClient* client, std::function<void()>
                           tvFaded(Qt::white, tv_shades::faintest), tvTextFont(m.captionFontSize()), {}, card),
         0, Qt::AlignHCenter);
     m_mainMenu = tvFlatButton(
-        QStringLiteral("⌂  Back to Main Menu"), tvFaded(Qt::white, tv_shades::dim),
+        QStringLiteral("Back to Main Menu"), tvFaded(Qt::white, tv_shades::dim),
         [this] {
             if (m_action) {
                 const auto action = m_action;
@@ -141,6 +141,11 @@ TvReconnectOverlay::TvReconnectOverlay(TvWsClient* client, std::function<void()>
             }
         },
         QStringLiteral("tv_back_to_main_menu"), card);
+    // The kit's painted house before the words: the TV's fonts drew the house character thin or as
+    // an empty box.
+    const int houseSide = static_cast<int>(m.bodyFontSize());
+    m_mainMenu->setIcon(shell::kitIcon(shell::KitIcon::house, tvFaded(Qt::white, tv_shades::dim), houseSide));
+    m_mainMenu->setIconSize(QSize(houseSide, houseSide));
     column->addWidget(m_mainMenu, 0, Qt::AlignHCenter);
     outer->addWidget(card);
     covered->installEventFilter(this);

@@ -168,15 +168,21 @@ TvViewChooser::TvViewChooser(Inputs inputs, QWidget* parent)
             }
         },
         QStringLiteral("tv_back_to_setup"), this));
-    actions->addWidget(tvFlatButton(
-        QStringLiteral("⌂ Back to Main Menu"), tvFaded(Qt::white, 0.7),
+    auto* mainMenu = tvFlatButton(
+        QStringLiteral("Back to Main Menu"), tvFaded(Qt::white, 0.7),
         [this] {
             if (m_inputs.leaveTvRole) {
                 const auto leave = m_inputs.leaveTvRole;
                 leave();
             }
         },
-        QStringLiteral("tv_chooser_main_menu"), this));
+        QStringLiteral("tv_chooser_main_menu"), this);
+    // The kit's painted house before the words: the TV's fonts drew the house character thin or
+    // as an empty box.
+    const int houseSide = static_cast<int>(m.bodyFontSize());
+    mainMenu->setIcon(shell::kitIcon(shell::KitIcon::house, tvFaded(Qt::white, 0.7), houseSide));
+    mainMenu->setIconSize(QSize(houseSide, houseSide));
+    actions->addWidget(mainMenu);
     actions->addStretch(1);
     column->addLayout(actions);
     column->addStretch(1);

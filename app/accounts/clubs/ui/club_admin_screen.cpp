@@ -91,6 +91,9 @@ QLabel* rowLine(const QString& text, const QString& name, QWidget* parent)
 // The flat buttons' light ink, for the painted signs of the rows.
 const QColor kRowInk(0xF0, 0xF6, 0xFC);
 constexpr int kRowSignSize = 18;
+// A request's approve and decline keep their green and red, now as the ink of the painted signs.
+const QColor kApproveInk(0x43, 0xA0, 0x47);
+const QColor kDeclineInk(0xE5, 0x39, 0x35);
 
 QPushButton* rowButton(const QString& text, const QString& name, QWidget* parent)
 {
@@ -314,14 +317,17 @@ void ClubAdminScreen::rebuild()
     bar->addWidget(m_title, 1);
     auto* rename = new QToolButton(m_body);
     rename->setObjectName(QStringLiteral("clubAdminRename"));
-    rename->setText(QStringLiteral("✎"));
+    // The kit's painted signs: the fonts drew the pencil and cloud characters in colour or as boxes.
+    rename->setIcon(shell::kitIcon(shell::KitIcon::pencil, kRowInk, kRowSignSize));
+    rename->setIconSize(QSize(kRowSignSize, kRowSignSize));
     rename->setToolTip(QStringLiteral("Rename club"));
     connect(rename, &QToolButton::clicked, this, [this] { renameClub(); });
     bar->addWidget(rename);
     if (m_services.hasCloudSync && m_services.hasCloudSync()) {
         auto* push = new QToolButton(m_body);
         push->setObjectName(QStringLiteral("clubAdminSync"));
-        push->setText(QStringLiteral("☁"));
+        push->setIcon(shell::kitIcon(shell::KitIcon::cloud, kRowInk, kRowSignSize));
+        push->setIconSize(QSize(kRowSignSize, kRowSignSize));
         push->setToolTip(QStringLiteral("Sync club to cloud"));
         connect(push, &QToolButton::clicked, this, [this] { syncToCloud(); });
         bar->addWidget(push);
@@ -435,7 +441,8 @@ QWidget* ClubAdminScreen::coachesPage()
             [this, coach](bool on) { m_coachFlows->changeHeadCoach(coach, on); });
         texts->addWidget(head);
         row->addLayout(texts, 1);
-        auto* remove = rowButton(QStringLiteral("✖"), QStringLiteral("coachRemove_") + coach.profileId, card);
+        auto* remove = rowButton(QString(), QStringLiteral("coachRemove_") + coach.profileId, card);
+        remove->setIcon(shell::kitIcon(shell::KitIcon::close, kRowInk, kRowSignSize));
         remove->setToolTip(QStringLiteral("Remove coach"));
         connect(remove, &QPushButton::clicked, this, [this, coach] { m_coachFlows->removeCoach(coach); });
         row->addWidget(remove);
@@ -458,10 +465,12 @@ QWidget* ClubAdminScreen::pendingPage()
         row->addWidget(rowLine(QStringLiteral("Join request — ") + nameOf(request.profileId),
                            QStringLiteral("pendingRequestText"), card),
             1);
-        auto* approve = rowButton(QStringLiteral("✔"), QStringLiteral("pendingApprove_") + request.id, card);
-        approve->setStyleSheet(QStringLiteral("color: #43A047;"));
-        auto* decline = rowButton(QStringLiteral("✖"), QStringLiteral("pendingDecline_") + request.id, card);
-        decline->setStyleSheet(QStringLiteral("color: #E53935;"));
+        auto* approve = rowButton(QString(), QStringLiteral("pendingApprove_") + request.id, card);
+        approve->setIcon(shell::kitIcon(shell::KitIcon::check, kApproveInk, kRowSignSize));
+        approve->setToolTip(QStringLiteral("Approve"));
+        auto* decline = rowButton(QString(), QStringLiteral("pendingDecline_") + request.id, card);
+        decline->setIcon(shell::kitIcon(shell::KitIcon::close, kDeclineInk, kRowSignSize));
+        decline->setToolTip(QStringLiteral("Decline"));
         connect(approve, &QPushButton::clicked, this, [this, id = request.id] { answerRequest(id, true); });
         connect(decline, &QPushButton::clicked, this, [this, id = request.id] { answerRequest(id, false); });
         row->addWidget(approve);

@@ -220,7 +220,8 @@ void CoachWorkspaceScreen::rebuild()
         connect(open, &QPushButton::clicked, this, [this, athlete] { openAthlete(athlete); });
         row->addWidget(open, 1);
         if (m_linkedIds.contains(athlete.id)) {
-            auto* drop = coachDoorButton(QStringLiteral("✖"), QStringLiteral("coachDrop_") + athlete.id, card);
+            auto* drop = coachDoorButton(QString(), QStringLiteral("coachDrop_") + athlete.id, card);
+            drop->setIcon(shell::kitIcon(shell::KitIcon::close, QColor(0xF0, 0xF6, 0xFC), 18));
             drop->setToolTip(QStringLiteral("Remove from my athletes"));
             drop->setFlat(true);
             connect(drop, &QPushButton::clicked, this, [this, athlete] { dropAthlete(athlete); });

@@ -7,6 +7,7 @@
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/solo_screen_route.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "training/session_shot_counts.h"
 
 #include <QAbstractButton>
@@ -148,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(f.cardText(screen, practice, QStringLiteral("cardTimeLeft")), QStringLiteral("01:05:09"));
         QCOMPARE(f.cardText(screen, practice, QStringLiteral("cardScore")), QStringLiteral("Score: 95"));
         QCOMPARE(f.cardText(screen, practice, QStringLiteral("cardHeadline")),
-            QStringLiteral("Meera \u2022 Practice \u2022 95 pts \u25B6 \u2022 05 Mar 2024, 09:07"));
+            QStringLiteral("Meera \u2022 Practice \u2022 95 pts \u2022 05 Mar 2024, 09:07"));
         auto* bar = f.card(screen, practice)->findChild<QProgressBar*>(QStringLiteral("cardProgress"));
         // A running bar without a value.
         QCOMPARE(bar->maximum(), 0);
@@ -172,6 +173,7 @@ private Q_SLOTS:
         QTest::newRow("resume session") << "resumeSession" << int(KitIcon::play) << palette::text << 20;
         QTest::newRow("shots") << "cardShotsSign" << int(KitIcon::targetCross) << palette::textMuted << 16;
         QTest::newRow("time left") << "cardTimeLeftSign" << int(KitIcon::timer) << palette::textMuted << 16;
+        QTest::newRow("in progress") << "cardStateSign" << int(KitIcon::play) << palette::text << 16;
     }
 
     // The bar's, the card's and the row's signs are the ones named for them, drawn by the program
@@ -227,6 +229,19 @@ private Q_SLOTS:
         QVERIFY(inProgress->findChild<QWidget*>(QStringLiteral("sessionCard_") + odd.id));
         QVERIFY(completed->findChild<QWidget*>(QStringLiteral("sessionCard_") + done.id));
         QVERIFY(!f.card(screen, done)->findChild<QLabel*>(QStringLiteral("cardTimeLeft")));
+        // A completed card leads with the kit's tick, an unfinished one with its play sign; the
+        // headline holds no mark of its own.
+        for (const auto& [session, sign] :
+            { std::pair { done, shell::KitIcon::check }, std::pair { odd, shell::KitIcon::play } }) {
+            QCOMPARE(f.card(screen, session)
+                         ->findChild<QLabel*>(QStringLiteral("cardStateSign"))
+                         ->pixmap()
+                         .toImage(),
+                shell::kitIcon(sign, shell::palette::text, 16).pixmap(16, 16).toImage());
+            QVERIFY(f.cardText(screen, session, QStringLiteral("cardHeadline"))
+                        .contains(QStringLiteral(" pts \u2022 ")));
+            QCOMPARE(tarvex::test::shownPictureCharacters(*f.card(screen, session)), QStringList());
+        }
         // Newest first within a tab.
         QList<QWidget*> cards;
         for (QWidget* w : inProgress->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {

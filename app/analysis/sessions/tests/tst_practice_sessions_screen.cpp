@@ -16,6 +16,7 @@
 
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
@@ -198,6 +199,14 @@ private Q_SLOTS:
             tarvex::test::waitUntil([&] { return !screen->isLoading() && f.listedIds(screen) == wanted; }));
         QCOMPARE(screen->findChild<QPushButton*>(filter + QStringLiteral("Chip"))->text(), chip);
         QVERIFY(screen->findChild<QWidget*>(QStringLiteral("clearFilters"))->isVisible());
+        // The set chip's clear is the kit's painted cross, and no shown text holds a picture character.
+        auto* chipClear = screen->findChild<QToolButton*>(filter + QStringLiteral("ChipClear"));
+        QVERIFY(chipClear && chipClear->isVisible());
+        QVERIFY(chipClear->text().isEmpty());
+        const int side = PracticeSessionsScreen::kChipClearSignSize;
+        QCOMPARE(chipClear->icon().pixmap(side, side).toImage(),
+            shell::kitIcon(shell::KitIcon::close, shell::palette::text, side).pixmap(side, side).toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*screen), QStringList());
         if (filter == QLatin1String("minScore")) {
             QCOMPARE(screen->filters().minScore, std::optional(540.4));
         }

@@ -2,6 +2,7 @@
 #include "analysis/analysis_service.h"
 #include "analysis/tests/scripted_biometrics.h"
 #include "analysis/ui/analysis_section_views.h"
+#include "analysis/ui/analysis_session_row.h"
 #include "analysis/ui/analysis_summary_tile.h"
 #include "analysis/ui/analysis_target_stack.h"
 #include "analysis/ui/biometrics_section_view.h"
@@ -316,7 +317,15 @@ private Q_SLOTS:
         QCOMPARE(screen.sessions().size(), 2);
         auto* custom = screen.findChild<QPushButton*>(QStringLiteral("analysisPeriodBarChip3"));
         QVERIFY(custom);
-        QCOMPARE(custom->text(), QStringLiteral("📅 Custom"));
+        QCOMPARE(custom->text(), QStringLiteral("Custom"));
+        // The kit's painted calendar leads the chip in its words' colour.
+        QCOMPARE(custom->icon().pixmap(kPeriodChipSignSize, kPeriodChipSignSize).toImage(),
+            shell::kitIcon(shell::KitIcon::calendar, shell::darkPalette.text, kPeriodChipSignSize)
+                .pixmap(kPeriodChipSignSize, kPeriodChipSignSize)
+                .toImage());
+        QCOMPARE(
+            test::shownPictureCharacters(*screen.findChild<QWidget*>(QStringLiteral("analysisPeriodBar"))),
+            QStringList());
         QTest::mouseClick(custom, Qt::LeftButton);
         QCOMPARE(actions->dateRangeRequests.size(), 1);
         QCOMPARE(actions->dateRangeRequests.first().first, QDate(2020, 1, 1));
@@ -338,6 +347,7 @@ private Q_SLOTS:
         QCOMPARE(screen.sessions().size(), 1);
         QCOMPARE(screen.sessions().first().sessionId, recent.id);
         custom = screen.findChild<QPushButton*>(QStringLiteral("analysisPeriodBarChip3"));
+        QVERIFY(custom->icon().isNull());
         QCOMPARE(custom->text(),
             QStringLiteral("%1/%2 - %3/%4").arg(range.start.month()).arg(range.start.day()).arg(today.month()).arg(today.day()));
         // The picker opens again on the chosen range.
@@ -728,6 +738,50 @@ private Q_SLOTS:
             analysis_test::kitSign(shell::KitIcon::arrowDown, QColor(0xF8, 0x51, 0x49)));
         QCOMPARE(halfSign("Change"),
             analysis_test::kitSign(shell::KitIcon::trendingDown, QColor(0xF8, 0x51, 0x49)));
+    }
+
+    void sessionRowBadgesPaintTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("complete") << int(AnalysisSessionStatus::completed) << QStringLiteral("Complete")
+                                  << int(shell::KitIcon::check) << QColor(0x3F, 0xB9, 0x50);
+        QTest::newRow("unfinished") << int(AnalysisSessionStatus::unfinished) << QStringLiteral("59/60")
+                                    << int(shell::KitIcon::warning) << QColor(0xD2, 0x99, 0x22);
+        QTest::newRow("practice") << int(AnalysisSessionStatus::practice) << QStringLiteral("○ 1 series")
+                                  << -1 << QColor();
+    }
+
+    // A session row's badge leads with the kit's tick or warning in the status colour, its words
+    // beside it; a practice badge keeps its ring. No shown text holds a picture character.
+    void sessionRowBadgesPaintTheKitsSigns()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, badge);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        SessionAnalysis session;
+        session.sessionId = QStringLiteral("s1");
+        session.startTime = QDateTime(QDate(2026, 3, 1), QTime(10, 0));
+        session.status = AnalysisSessionStatus(status);
+        session.expectedShots = 60;
+        session.shotsFired = 59;
+        SeriesAnalysis series;
+        session.series = { series };
+        AnalysisSessionRow row(session, false, {});
+        QCOMPARE(row.findChild<QLabel*>(QStringLiteral("rowBadge"))->text(), badge);
+        auto* shownSign = row.findChild<QLabel*>(QStringLiteral("rowBadgeSign"));
+        if (sign < 0) {
+            QVERIFY(shownSign == nullptr);
+        } else {
+            QVERIFY(shownSign);
+            const int side = AnalysisSessionRow::kBadgeSignSize;
+            QCOMPARE(shownSign->pixmap().toImage(),
+                shell::kitIcon(shell::KitIcon(sign), ink, side).pixmap(side, side).toImage());
+        }
+        QCOMPARE(test::shownPictureCharacters(row), QStringList());
     }
 
     void summaryTilesPaintTheirSigns_data()

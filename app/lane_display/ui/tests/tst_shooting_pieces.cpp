@@ -744,7 +744,7 @@ private Q_SLOTS:
         QCOMPARE(overlay->findChild<QLabel*>(QStringLiteral("zeroScorePosition"))->text(),
             QStringLiteral("Score: 0.0    x: 1.50 mm   y: -2.25 mm"));
         QCOMPARE(overlay->findChild<QLabel*>(QStringLiteral("zeroScorePaper"))->text(),
-            QStringLiteral("\U0001F9FE Paper: \u2014"));
+            QStringLiteral("Paper: \u2014"));
         auto* north
             = overlay->findChild<tarvex::solo::SensorReadingTile*>(QStringLiteral("sensorReadingTile_N"));
         QVERIFY(north->isDead());

@@ -232,6 +232,8 @@ pdf::PdfElementPtr finalTable(const TxFinalsPdfRecord& record, FieldPdfFlow flow
     }
     pdf::PdfTableOptions options;
     options.cellPadding = pdf::PdfEdgeInsets::all(2.0);
+    // The titles stand a point deeper in their row than the figures below them.
+    options.headerPadding = pdf::PdfEdgeInsets::symmetric(2.0, 3.0);
     options.gridColour = kFinalRule;
     options.gridWidth = 0.5;
     options.cellAlignment = pdf::PdfAlignment::topLeft();

@@ -41,6 +41,10 @@ QString competitionLine(const Json& race)
         + textOf(race, "competitionCity") + QStringLiteral("  ·  ") + textOf(race, "competitionDate");
 }
 
+// The medals of the last two stages.
+const QColor kSheetBronze(0xCD, 0x7F, 0x32);
+const QColor kSheetGold(0xFF, 0xD5, 0x4F);
+
 } // namespace
 
 ShadowFinalsHistoryScreen::ShadowFinalsHistoryScreen(
@@ -139,12 +143,6 @@ QString ShadowFinalsHistoryScreen::sheetStageLabel(int stageIndex)
     if (stageIndex <= 1) {
         return mode_records::stageLabel(stageIndex);
     }
-    if (stageIndex == 7) {
-        return QStringLiteral("S8 🥉");
-    }
-    if (stageIndex == 8) {
-        return QStringLiteral("S9 🥇");
-    }
     return QStringLiteral("S") + QString::number(stageIndex + 1);
 }
 
@@ -167,7 +165,9 @@ void ShadowFinalsHistoryScreen::rebuild()
         return;
     }
     if (m_all.isEmpty()) {
-        m_body->addWidget(historyLabel(QStringLiteral("🏆")), 0, Qt::AlignCenter);
+        m_body->addWidget(
+            historySign(shell::KitIcon::trophy, kHistoryAmber, 48, QStringLiteral("shadowHistoryEmptySign")),
+            0, Qt::AlignCenter);
         m_body->addWidget(historyLabel(QStringLiteral("No Rizuro Vorize matches yet"),
                               QStringLiteral("shadowHistoryEmpty"), QStringLiteral("font-weight: bold;")),
             0, Qt::AlignCenter);
@@ -183,8 +183,9 @@ void ShadowFinalsHistoryScreen::rebuild()
     auto* card = new QFrame;
     card->setObjectName(QStringLiteral("shadowHistoryRecord"));
     auto* cardColumn = new QVBoxLayout(card);
-    cardColumn->addWidget(
-        historyLabel(QStringLiteral("🏆 Track Record"), {}, QStringLiteral("font-weight: bold;")));
+    cardColumn->addWidget(signedLine(
+        historySign(shell::KitIcon::trophy, kHistoryAmber, 20, QStringLiteral("shadowHistoryRecordSign")),
+        historyLabel(QStringLiteral("Track Record"), {}, QStringLiteral("font-weight: bold;"))));
     auto* figures = new QHBoxLayout;
     const int total = integerOf(m_stats, "total");
     const QString winRate = total == 0
@@ -207,15 +208,18 @@ void ShadowFinalsHistoryScreen::rebuild()
     }
     cardColumn->addLayout(figures);
     if (const Json best = training::member(m_stats, "bestWin"); best.is_object()) {
-        cardColumn->addWidget(historyLabel(QStringLiteral("🏅 Best win: vs ") + textOf(best, "opponentName")
-                + QStringLiteral(" by ") + rounded(std::abs(numberOf(best, "margin")), 1),
-            QStringLiteral("shadowHistoryBestWin"), colour(kHistoryGreen)));
+        cardColumn->addWidget(signedLine(
+            historySign(shell::KitIcon::medal, kHistoryGreen, 18, QStringLiteral("shadowHistoryBestWinSign")),
+            historyLabel(QStringLiteral("Best win: vs ") + textOf(best, "opponentName")
+                    + QStringLiteral(" by ") + rounded(std::abs(numberOf(best, "margin")), 1),
+                QStringLiteral("shadowHistoryBestWin"), colour(kHistoryGreen))));
     }
     if (const Json closest = training::member(m_stats, "closestLoss"); closest.is_object()) {
-        cardColumn->addWidget(
-            historyLabel(QStringLiteral("⚡ Closest loss: vs ") + textOf(closest, "opponentName")
+        cardColumn->addWidget(signedLine(historySign(shell::KitIcon::lightning, kHistoryRed, 18,
+                                             QStringLiteral("shadowHistoryClosestLossSign")),
+            historyLabel(QStringLiteral("Closest loss: vs ") + textOf(closest, "opponentName")
                     + QStringLiteral(" by ") + rounded(std::abs(numberOf(closest, "margin")), 1),
-                QStringLiteral("shadowHistoryClosestLoss"), colour(kHistoryRed)));
+                QStringLiteral("shadowHistoryClosestLoss"), colour(kHistoryRed))));
     }
     m_body->addWidget(card);
 
@@ -381,7 +385,21 @@ QWidget* ShadowFinalsHistoryScreen::raceSheet(const Json& race)
         for (const mode_records::ShadowFinalsStageResult& stage : *stages) {
             const bool userWon = stage.userScore - stage.opponentScore > 0.05;
             const bool opponentWon = stage.opponentScore - stage.userScore > 0.05;
-            grid->addWidget(historyLabel(sheetStageLabel(stage.stageIndex)), row, 0);
+            QLabel* stageName = historyLabel(sheetStageLabel(stage.stageIndex));
+            // The bronze and the gold medal stages carry their medal.
+            if (stage.stageIndex == 7 || stage.stageIndex == 8) {
+                const QColor medal = stage.stageIndex == 7 ? kSheetBronze : kSheetGold;
+                auto* cell = new QWidget;
+                auto* pair = new QHBoxLayout(cell);
+                pair->setContentsMargins(0, 0, 0, 0);
+                pair->addWidget(stageName);
+                pair->addWidget(
+                    historySign(shell::KitIcon::medal, medal, 16, QStringLiteral("shadowHistoryStageMedal")));
+                pair->addStretch(1);
+                grid->addWidget(cell, row, 0);
+            } else {
+                grid->addWidget(stageName, row, 0);
+            }
             grid->addWidget(historyLabel(rounded(stage.userScore, 1), {},
                                 userWon ? colour(kHistoryGreen, true) : colour(kHistoryGrey)),
                 row, 1);

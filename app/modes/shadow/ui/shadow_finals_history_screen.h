@@ -46,7 +46,7 @@ public:
     // The race's stage sheet over the page.
     void openRace(int visibleIndex);
 
-    // "Series 1", "Series 2", "S3".."S7", "S8 🥉", "S9 🥇".
+    // "Series 1", "Series 2", "S3".."S9"; the sheet draws the bronze and gold medals beside S8 and S9.
     static QString sheetStageLabel(int stageIndex);
 
 private:

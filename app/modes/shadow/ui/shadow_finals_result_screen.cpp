@@ -5,6 +5,7 @@
 #include "modes/records/documents/shadow_finals_pdf.h"
 #include "modes/shadow/ui/shadow_record_parts.h"
 #include "shell/font_families.h"
+#include "shell/readable_ink.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
@@ -120,9 +121,9 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, Sh
                        "stop:1 #1E1E1E); }")
             .arg(QColor(outcome.red(), outcome.green(), outcome.blue(), 60).name(QColor::HexArgb)));
     auto* bannerColumn = new QVBoxLayout(banner);
-    const QString icon = r.isTied ? QStringLiteral("🤝")
-        : r.isWin                 ? QStringLiteral("🏆")
-                                  : QStringLiteral("🏁");
+    const shell::KitIcon sign = r.isTied ? shell::KitIcon::handshake
+        : r.isWin                        ? shell::KitIcon::trophy
+                                         : shell::KitIcon::flag;
     const QString verdict = r.isTied ? QStringLiteral("TIED!")
         : r.isWin                    ? QStringLiteral("YOU WIN!")
                                      : QStringLiteral("YOU LOSE");
@@ -132,7 +133,11 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, Sh
         outcome.blue() + (255 - outcome.blue()) / 5);
     auto* verdictLabel = label(verdict, QStringLiteral("shadowResultVerdict"),
         colourStyle(verdictColour, true) + QStringLiteral(" font-size: 28px; letter-spacing: 4px;"));
-    bannerColumn->addWidget(label(icon, {}, colourStyle(outcome)), 0, Qt::AlignHCenter);
+    // The verdict's sign as it reads at the banner's left, where the outcome's tint is strongest.
+    bannerColumn->addWidget(historySign(sign, outcome, 48, QStringLiteral("shadowResultVerdictSign"),
+                                shell::shownFace(QColor(outcome.red(), outcome.green(), outcome.blue(), 60),
+                                    QColor(0x1E, 0x1E, 0x1E))),
+        0, Qt::AlignHCenter);
     bannerColumn->addWidget(verdictLabel, 0, Qt::AlignHCenter);
     if (lane) {
         bannerColumn->addWidget(label(r.title), 0, Qt::AlignHCenter);
@@ -176,9 +181,11 @@ ShadowFinalsResultScreen::ShadowFinalsResultScreen(ShadowFinalsResult result, Sh
     }
     centre->addWidget(badge, 0, Qt::AlignHCenter);
     auto* opponent = new QVBoxLayout;
-    opponent->addWidget(
-        label(QStringLiteral("🏆 ") + r.opponent.name, QStringLiteral("shadowResultOpponentName")), 0,
-        Qt::AlignHCenter);
+    // The gold medalist's cup, the kit's painted one, before the name.
+    opponent->addWidget(signedLine(historySign(shell::KitIcon::trophy, kHistoryAmber, 18,
+                                       QStringLiteral("shadowResultOpponentSign")),
+                            label(r.opponent.name, QStringLiteral("shadowResultOpponentName"))),
+        0, Qt::AlignHCenter);
     opponent->addWidget(label(lane ? r.opponent.nation + QStringLiteral("  ·  GOLD") : r.opponent.nation), 0,
         Qt::AlignHCenter);
     opponent->addWidget(score(label(one(r.opponentTotal), QStringLiteral("shadowResultOpponentTotal"),

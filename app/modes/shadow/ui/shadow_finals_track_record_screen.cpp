@@ -175,8 +175,8 @@ void ShadowFinalsTrackRecordScreen::rebuild()
 {
     lane_display::dropLayoutContent(m_body);
     if (m_loading) {
-        m_body->addWidget(historyLabel(QStringLiteral("⏳"),
-                              QStringLiteral("solo_shadow_finals_history_spinner"), colour(kHistoryAmber)),
+        m_body->addWidget(historySign(shell::KitIcon::hourglass, kHistoryAmber, 40,
+                              QStringLiteral("solo_shadow_finals_history_spinner")),
             1, Qt::AlignCenter);
         return;
     }
@@ -185,7 +185,8 @@ void ShadowFinalsTrackRecordScreen::rebuild()
     card->setObjectName(QStringLiteral("solo_shadow_finals_history_record"));
     auto* cardColumn = new QVBoxLayout(card);
     auto* heading = new QHBoxLayout;
-    heading->addWidget(historyLabel(QStringLiteral("🏆"), {}, colour(kHistoryAmber)));
+    heading->addWidget(historySign(shell::KitIcon::trophy, kHistoryAmber, 22,
+        QStringLiteral("solo_shadow_finals_history_heading_sign")));
     auto* name = historyLabel(m_displayName.isEmpty() ? QStringLiteral("Track record")
                                                       : m_displayName + QStringLiteral(" · track record"),
         QStringLiteral("solo_shadow_finals_history_heading"), QStringLiteral("font-weight: bold;"));
@@ -309,10 +310,10 @@ void ShadowFinalsTrackRecordScreen::rebuild()
             QStringLiteral("QPushButton { border: 1px solid %1; border-radius: 8px; }").arg(tint.name()));
         auto* line = new QHBoxLayout(row);
         const Outcome outcome = outcomeOf(race);
-        line->addWidget(historyLabel(outcome == Outcome::tie ? QStringLiteral("🤝")
-                : outcome == Outcome::win                    ? QStringLiteral("🏆")
-                                                             : QStringLiteral("🏁"),
-            {}, colour(tint)));
+        line->addWidget(historySign(outcome == Outcome::tie ? shell::KitIcon::handshake
+                : outcome == Outcome::win                   ? shell::KitIcon::trophy
+                                                            : shell::KitIcon::flag,
+            tint, 22, QStringLiteral("solo_shadow_finals_row_sign")));
         auto* middle = new QVBoxLayout;
         auto* who = historyLabel(opponentOf(race), QStringLiteral("solo_shadow_finals_row_name"),
             QStringLiteral("font-weight: bold;"));

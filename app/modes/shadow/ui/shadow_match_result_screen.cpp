@@ -2,9 +2,10 @@
 
 #include "modes/shadow/ui/shadow_record_parts.h"
 
-#include "platform/app_logger.h"
 #include "modes/records/documents/mode_result_pdf_parts.h"
 #include "modes/records/documents/shadow_match_pdf.h"
+#include "platform/app_logger.h"
+#include "shell/readable_ink.h"
 #include "shell/responsive_metrics.h"
 #include "shell/system_actions.h"
 #include "shell/ui/navigator.h"
@@ -102,9 +103,16 @@ ShadowMatchResultScreen::ShadowMatchResultScreen(ShadowMatchResult result, Shado
                               .arg(QColor(verdictColour.red(), verdictColour.green(), verdictColour.blue(), 60)
                                        .name(QColor::HexArgb)));
     auto* bannerColumn = new QVBoxLayout(banner);
-    const QString icon = r.isTied ? QStringLiteral("🤝") : r.userWon ? QStringLiteral("🏆") : QStringLiteral("🏁");
+    const shell::KitIcon sign = r.isTied ? shell::KitIcon::handshake
+        : r.userWon                      ? shell::KitIcon::trophy
+                                         : shell::KitIcon::flag;
     const QString title = r.isTied ? QStringLiteral("TIED!") : r.userWon ? QStringLiteral("YOU WIN!") : QStringLiteral("YOU LOSE");
-    bannerColumn->addWidget(historyLabel(icon, {}, colour(verdictColour)), 0, Qt::AlignHCenter);
+    // The verdict's sign as it reads on the top of the banner, where the outcome's tint is strongest.
+    bannerColumn->addWidget(
+        historySign(sign, verdictColour, 48, QStringLiteral("shadowMatchVerdictSign"),
+            shell::shownFace(QColor(verdictColour.red(), verdictColour.green(), verdictColour.blue(), 60),
+                QColor(0x12, 0x12, 0x12))),
+        0, Qt::AlignHCenter);
     bannerColumn->addWidget(historyLabel(title, QStringLiteral("shadowMatchVerdict"),
                                 colour(verdictColour, true) + QStringLiteral(" font-size: 28px;")),
         0, Qt::AlignHCenter);

@@ -1,9 +1,13 @@
 #include "modes/shadow/ui/shadow_record_parts.h"
 
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 #include "players/shadow_finals_tally.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "training/record_values.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 
@@ -77,6 +81,25 @@ void closeIfOnTop(QWidget* page)
     if (shell::Navigator* navigator = shell::Navigator::of(page); navigator && navigator->top() == page) {
         navigator->pop();
     }
+}
+
+QLabel* historySign(
+    shell::KitIcon sign, const QColor& colour, int side, const QString& key, const QColor& face)
+{
+    QLabel* label = historical::LaneChooserFrame::addSign(nullptr, sign, side,
+        shell::readableInkOn(colour, face.isValid() ? face : shell::palette::background));
+    label->setObjectName(key.isEmpty() ? QStringLiteral("shadowHistorySign") : key);
+    return label;
+}
+
+QWidget* signedLine(QLabel* sign, QLabel* text)
+{
+    auto* line = new QWidget;
+    auto* row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(sign);
+    row->addWidget(text, 1);
+    return line;
 }
 
 } // namespace tarvex::shadow

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/json.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 #include <QString>
@@ -33,6 +34,13 @@ Outcome outcomeOf(const Json& race);
 QColor colourOf(Outcome outcome);
 
 QLabel* historyLabel(const QString& text, const QString& key = {}, const QString& style = {});
+// The kit's painted sign in the colour as it reads on face (the page's when none is given), side
+// pixels square, named key: the range machine's fonts draw the picture characters in colour or as
+// empty boxes.
+QLabel* historySign(
+    shell::KitIcon sign, const QColor& colour, int side, const QString& key = {}, const QColor& face = {});
+// A line led by a sign: the sign, then its words, held together.
+QWidget* signedLine(QLabel* sign, QLabel* text);
 QString colour(const QColor& c, bool bold = false);
 // The page's button with the label, none without one.
 QPushButton* buttonLabelled(const QWidget& page, const QString& text);

@@ -1,5 +1,7 @@
 #include "modes/ui/historical/gold_medalist_picker.h"
 
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +22,8 @@ QString medalistRowStyle(bool selected)
                     : QStringLiteral("QFrame#medalistRow { background: #1A1A1A; border-radius: 8px; }");
 }
 
+const QColor kMedalGold(0xFF, 0xD5, 0x4F);
+
 bool sameFinalist(const HistoricalFinalist& a, const HistoricalFinalist& b)
 {
     return a.name == b.name && a.date == b.date && a.competition == b.competition && a.city == b.city;
@@ -33,7 +37,11 @@ GoldMedalistPicker::GoldMedalistPicker(GoldMedalistPickerInputs inputs, shell::M
     , m_list(m_inputs.entries)
 {
     auto* titleRow = new QHBoxLayout;
-    titleRow->addWidget(pickerLabel(QStringLiteral("🏆"), m_sizes.title, QStringLiteral("#FFD54F"), this));
+    // The kit's painted cup, close and stars: the range machine's fonts draw the picture characters
+    // in colour or as empty boxes.
+    QLabel* cup = LaneChooserFrame::addSign(nullptr, shell::KitIcon::trophy, m_sizes.title + 4, kMedalGold);
+    cup->setObjectName(QStringLiteral("medalist_picker_trophy"));
+    titleRow->addWidget(cup);
     titleRow->addWidget(pickerLabel(
         QStringLiteral("Select Gold Medalist"), m_sizes.title, QStringLiteral("white"), this, true));
     titleRow->addStretch(1);
@@ -55,7 +63,7 @@ GoldMedalistPicker::GoldMedalistPicker(GoldMedalistPickerInputs inputs, shell::M
     if (m_inputs.generation == PickerGeneration::desktop) {
         clear = new QToolButton(this);
         clear->setObjectName(QStringLiteral("medalist_picker_clear"));
-        clear->setText(QStringLiteral("✕"));
+        setCloseSign(clear);
         clear->hide();
         searchRow->addWidget(clear);
         connect(clear, &QToolButton::clicked, this, [this] { m_search->clear(); });
@@ -140,7 +148,9 @@ QWidget* GoldMedalistPicker::makeRow(const HistoricalFinalist& entry)
     auto* rowColumn = new QVBoxLayout(frame);
     rowColumn->setContentsMargins(10, 6, 6, 6);
     auto* line = new QHBoxLayout;
-    line->addWidget(pickerLabel(QStringLiteral("🏆"), m_sizes.row, QStringLiteral("#FFD54F"), frame));
+    QLabel* cup = LaneChooserFrame::addSign(nullptr, shell::KitIcon::trophy, m_sizes.row + 4, kMedalGold);
+    cup->setObjectName(QStringLiteral("medalist_row_trophy"));
+    line->addWidget(cup);
     auto* name = pickerLabel(QString(), m_sizes.row, QStringLiteral("white"), frame, true);
     name->setObjectName(QStringLiteral("medalist_row_name"));
     name->setText(name->fontMetrics().elidedText(entry.name, Qt::ElideRight, 240));
@@ -154,7 +164,7 @@ QWidget* GoldMedalistPicker::makeRow(const HistoricalFinalist& entry)
         auto* star = new QToolButton(frame);
         const bool favorite = m_inputs.favoriteNames->contains(entry.name);
         star->setObjectName(QStringLiteral("medalist_row_star"));
-        star->setText(favorite ? QStringLiteral("★") : QStringLiteral("☆"));
+        setFavoriteSign(star, favorite);
         star->setProperty("favorite", favorite);
         line->addWidget(star);
         connect(star, &QToolButton::clicked, this, [this, name = entry.name] { toggleFavorite(name); });

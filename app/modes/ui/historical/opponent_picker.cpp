@@ -48,7 +48,7 @@ OpponentPicker::OpponentPicker(OpponentPickerInputs inputs, shell::ModalOverlay*
     searchRow->addWidget(m_search, 1);
     m_clear = new QToolButton(this);
     m_clear->setObjectName(QStringLiteral("opponent_picker_clear"));
-    m_clear->setText(QStringLiteral("✕"));
+    setCloseSign(m_clear);
     m_clear->hide();
     searchRow->addWidget(m_clear);
     column()->addLayout(searchRow);
@@ -135,7 +135,7 @@ QWidget* OpponentPicker::makeRow(const OpponentBrowserList::Row& row)
     auto* star = new QToolButton(frame);
     const bool favorite = m_inputs.favoriteNames->contains(entry.name);
     star->setObjectName(QStringLiteral("opponent_row_star"));
-    star->setText(favorite ? QStringLiteral("★") : QStringLiteral("☆"));
+    setFavoriteSign(star, favorite);
     star->setProperty("favorite", favorite);
     line->addWidget(star);
     connect(star, &QToolButton::clicked, this, [this, name = entry.name] { toggleFavorite(name); });

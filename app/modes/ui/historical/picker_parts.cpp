@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <cmath>
 
@@ -47,6 +48,27 @@ void addSearchSign(QLineEdit* field)
 {
     field->addAction(shell::kitIcon(shell::KitIcon::search, QColor(0x9E, 0x9E, 0x9E), 18),
         QLineEdit::LeadingPosition);
+}
+
+void setCloseSign(QToolButton* button)
+{
+    button->setIcon(shell::kitIcon(shell::KitIcon::close, QColor(0x9E, 0x9E, 0x9E), 18));
+    button->setIconSize(QSize(18, 18));
+    button->setToolTip(QStringLiteral("Clear"));
+    button->setAccessibleName(QStringLiteral("Clear"));
+}
+
+void setFavoriteSign(QToolButton* button, bool favorite)
+{
+    button->setIcon(favorite ? shell::kitIcon(shell::KitIcon::star, QColor(0xFF, 0xD5, 0x4F), 18)
+                             : shell::kitIcon(shell::KitIcon::starOutline, QColor(0x9E, 0x9E, 0x9E), 18));
+    button->setIconSize(QSize(18, 18));
+    button->setProperty(
+        "kitSign", static_cast<int>(favorite ? shell::KitIcon::star : shell::KitIcon::starOutline));
+    const QString name
+        = favorite ? QStringLiteral("Remove from Favorites") : QStringLiteral("Add to Favorites");
+    button->setToolTip(name);
+    button->setAccessibleName(name);
 }
 
 } // namespace tarvex::historical

@@ -4,6 +4,7 @@
 
 class QLabel;
 class QLineEdit;
+class QToolButton;
 class QWidget;
 
 namespace tarvex::historical
@@ -31,5 +32,10 @@ QLabel* pickerLabel(
 // A search field of the sheets: its hint, a magnifier at its start.
 QLineEdit* pickerSearchField(const QString& hint, int pixelSize, QWidget* parent);
 void addSearchSign(QLineEdit* field);
+// The search's clear: the kit's painted cross in the sheets' grey, named by its tooltip.
+void setCloseSign(QToolButton* button);
+// A row's favourite: the kit's filled gold star when kept, its grey outline when not; the range
+// machine's fonts draw the star characters in colour or as empty boxes.
+void setFavoriteSign(QToolButton* button, bool favorite);
 
 } // namespace tarvex::historical

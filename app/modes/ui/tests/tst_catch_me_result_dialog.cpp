@@ -1,5 +1,9 @@
 #include "modes/ui/catch_me_result_dialog.h"
 
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
+
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -58,7 +62,7 @@ private Q_SLOTS:
             << EventType::airPistol10m << CatchMeStage::beginner << 0 << true << 487.9 << 500.0
             << QStringList { QStringLiteral("LEVEL COMPLETE!"), QStringLiteral("Combined: 487 / 500"),
                    QStringLiteral("\u2197 Streak: 1/1 \u2192 Amateur"),
-                   QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with target ~500"),
+                   QStringLiteral("Amateur UNLOCKED! 3 wins with target ~500"),
                    QStringLiteral("The comeback is always stronger than the setback.") }
             << QString();
         QTest::newRow("amateur win not clearing")
@@ -68,7 +72,7 @@ private Q_SLOTS:
         QTest::newRow("pro cleared, air rifle, one decimal")
             << EventType::airRifle10m << CatchMeStage::pro << 0 << true << 600.4 << 608.0
             << QStringList { QStringLiteral("Combined: 600.4 / 608.0"),
-                   QStringLiteral("\U0001F513 Champion UNLOCKED! 10 wins with target ~627") }
+                   QStringLiteral("Champion UNLOCKED! 10 wins with target ~627") }
             << QString();
         QTest::newRow("champion win never clears")
             << EventType::airRifle10m << CatchMeStage::champion << 4 << false << 630.0 << 627.0
@@ -77,7 +81,7 @@ private Q_SLOTS:
             << QStringLiteral("UNLOCKED");
         QTest::newRow("25 m event targets 470")
             << EventType::sportsPistol25m << CatchMeStage::beginner << 0 << true << 480.0 << 475.0
-            << QStringList { QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with target ~470") } << QString();
+            << QStringList { QStringLiteral("Amateur UNLOCKED! 3 wins with target ~470") } << QString();
     }
     void successTellsTheStageStreakAndUnlock()
     {
@@ -119,6 +123,59 @@ private Q_SLOTS:
         QVERIFY(lines.contains(QStringLiteral("Combined: 540 / 560")));
     }
 
+    void theTitleAndTheLinesDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QList<int>>("rowSigns");
+        QTest::newRow("not caught") << 0 << int(shell::KitIcon::close) << QList<int> {};
+        QTest::newRow("a stage cleared")
+            << 1 << int(shell::KitIcon::trophy) << QList<int> { int(shell::KitIcon::unlock) };
+        QTest::newRow("a champion win") << 2 << int(shell::KitIcon::stars) << QList<int> {};
+        QTest::newRow("not recorded")
+            << 3 << int(shell::KitIcon::save) << QList<int> { int(shell::KitIcon::pause) };
+    }
+    // The title's sign and a signed line's are the kit's painted ones, in the line's order: the
+    // range machine's fonts drew the picture characters in colour or as empty boxes.
+    void theTitleAndTheLinesDrawTheKitsSigns()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, sign);
+        QFETCH(QList<int>, rowSigns);
+        const EventType event = EventType::airPistol10m;
+        const modes::CatchMeProgress after = modes::newCatchMeProgress(event, QStringLiteral("p1"));
+        CatchMeResultDialog::Content content;
+        switch (kind) {
+        case 0:
+            content = CatchMeResultDialog::failContent(2, runOf(event, CatchMeStage::pro, 540.0, 560.0));
+            break;
+        case 1:
+            content = CatchMeResultDialog::successContent(CatchMeStage::beginner, after,
+                runOf(event, CatchMeStage::beginner, 505.0, 500.0), true, event);
+            break;
+        case 2:
+            content = CatchMeResultDialog::successContent(CatchMeStage::champion, after,
+                runOf(event, CatchMeStage::champion, 630.0, 627.0), false, event);
+            break;
+        default:
+            content = CatchMeResultDialog::notRecordedContent(3);
+        }
+        CatchMeResultDialog dialog(content, {});
+        auto* title = dialog.findChild<QLabel*>(QStringLiteral("catchMeResultSign"));
+        QVERIFY(title != nullptr && !title->pixmap().isNull());
+        QCOMPARE(title->property("kitSign").toInt(), sign);
+        QList<int> shown;
+        for (int index = 0; index < content.rows.size(); ++index) {
+            if (auto* mark = dialog.findChild<QLabel*>(QStringLiteral("catchMeResultRow%1Sign").arg(index))) {
+                QVERIFY(!mark->pixmap().isNull());
+                shown << mark->property("kitSign").toInt();
+            }
+        }
+        QCOMPARE(shown, rowSigns);
+        const QStringList left = tarvex::test::shownPictureCharacters(dialog);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('|'))));
+    }
+
     // The one way out is the button; the dialog calls back once per press.
     void theButtonLeaves()
     {
@@ -131,7 +188,7 @@ private Q_SLOTS:
         QVERIFY(!back->icon().isNull());
         QTest::mouseClick(back, Qt::LeftButton);
         QCOMPARE(left, 1);
-        QVERIFY(texts(dialog.content()).contains(QStringLiteral("\u23F8 Streak unchanged at 3.")));
+        QVERIFY(texts(dialog.content()).contains(QStringLiteral("Streak unchanged at 3.")));
     }
 };
 

@@ -8,6 +8,7 @@
 #include "modes/ui/catch_me_tracker_card.h"
 #include "players/ui/match_report_slot.h"
 #include "players/ui/player_pages.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
@@ -16,6 +17,7 @@
 #include "solo/views/home_screen.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/window_contrast.h"
 #include "training/session_timing_preset.h"
 
@@ -249,6 +251,17 @@ private Q_SLOTS:
             [&] { return h.startButton(screen) && h.startButton(screen)->isVisible(); }));
         const QStringList set = lowIn(QStringLiteral("challengeSetOverlay"));
         QVERIFY2(set.isEmpty(), qPrintable(set.join(QLatin1Char('\n'))));
+        // Its flag is the kit's painted sign in orange, no picture character left.
+        QWidget* overlay = shownNamed(QStringLiteral("challengeSetOverlay"));
+        QVERIFY(overlay != nullptr);
+        auto* flag = overlay->findChild<QLabel*>(QStringLiteral("challengeSetSign"));
+        QVERIFY(flag != nullptr && flag->text().isEmpty());
+        QCOMPARE(flag->pixmap().toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::flag, QColor(0xFF, 0x98, 0x00), 44)
+                .pixmap(44, 44)
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*overlay).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*overlay).join(QLatin1Char('|'))));
     }
 
     // The clock holds while the ghost fires; each ghost burns 50 to 70 s, target shots are dropped
@@ -416,7 +429,7 @@ private Q_SLOTS:
         const QStringList rows = rowTexts(dialog);
         QVERIFY2(
             rows.contains(QStringLiteral("\u2197 Streak: 1/1 \u2192 Amateur")), qPrintable(rows.join('|')));
-        QVERIFY2(rows.contains(QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with target ~500")),
+        QVERIFY2(rows.contains(QStringLiteral("Amateur UNLOCKED! 3 wins with target ~500")),
             qPrintable(rows.join('|')));
         QCOMPARE(h.sql(QStringLiteral("SELECT currentStage, currentStreak FROM catch_me_progress")),
             QStringLiteral("amateur|0"));
@@ -512,7 +525,7 @@ private Q_SLOTS:
         QVERIFY(h.shootToTheEnd(screen));
         QVERIFY(tarvex::test::waitUntil([&] { return h.resultDialog() != nullptr; }, 5000));
         QCOMPARE(h.resultDialog()->content().title, QStringLiteral("NOT RECORDED"));
-        QVERIFY(rowTexts(*h.resultDialog()).contains(QStringLiteral("\u23F8 Streak unchanged at 0.")));
+        QVERIFY(rowTexts(*h.resultDialog()).contains(QStringLiteral("Streak unchanged at 0.")));
         QCOMPARE(h.sql(QStringLiteral("SELECT count(*) FROM tx_trainer_certificates")), QStringLiteral("0"));
     }
 };

@@ -16,6 +16,7 @@
 #include "shell/service_locator.h"
 #include "shell/service_lookup.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 #include "solo/screen/home_screen_controller.h"
@@ -33,6 +34,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/file_type.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "training/session_timing_preset.h"
 
 #include <QCoroTimer>
@@ -368,7 +370,7 @@ private Q_SLOTS:
         const QStringList lines = dialog->shownLines();
         QVERIFY2(
             lines.contains(QStringLiteral("\u2197 Streak: 1/1 \u2192 Amateur")), qPrintable(lines.join('|')));
-        QVERIFY2(lines.contains(QStringLiteral("\U0001F513 Amateur UNLOCKED! 3 wins with \u226445mm")),
+        QVERIFY2(lines.contains(QStringLiteral("Amateur UNLOCKED! 3 wins with \u226445mm")),
             qPrintable(lines.join('|')));
         QVERIFY(!c.matchCompletion().completionCardVisible());
         QCOMPARE(h.sql(QStringLiteral("SELECT isSuccess, totalShots, seriesPassed FROM tx_spread_sessions")),
@@ -439,7 +441,7 @@ private Q_SLOTS:
         QVERIFY(badge);
         QVERIFY(badge->isVisible());
         QCOMPARE(badge->stageText(), QStringLiteral("BEGINNER"));
-        QCOMPARE(badge->streakText(), QStringLiteral("\U0001F525 0/1"));
+        QCOMPARE(badge->streakText(), QStringLiteral("0/1"));
         QVERIFY(c.modeHooks().engines().scoreTrainerShot);
         QVERIFY(c.modeHooks().engines().scoreTrainerShot(
             QStringLiteral("beginner"), EventType::airPistol10m, 7.0));
@@ -582,7 +584,7 @@ private Q_SLOTS:
             const QStringList lines = h.dialog<modes::TxTrainerDesktopDialog>()->shownLines();
             QVERIFY2(lines.contains(QStringLiteral("Required:  \u22658.0")), qPrintable(lines.join('|')));
             QVERIFY2(lines.contains(QStringLiteral("Shot #0 failed to meet  requirement")), qPrintable(lines.join('|')));
-            QVERIFY2(lines.contains(QStringLiteral("Failed early - Focus on your fundamentals! \U0001F4AA")),
+            QVERIFY2(lines.contains(QStringLiteral("Failed early - Focus on your fundamentals!")),
                 qPrintable(lines.join('|')));
         }
     }
@@ -601,6 +603,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("title");
         QTest::addColumn<QStringList>("lines");
         QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("sign");
         using K = modes::SoloTxTrainerOutcomeKind;
         using S = modes::TXTrainerStage;
         const auto k = [](K kind) { return static_cast<int>(kind); };
@@ -610,40 +613,41 @@ private Q_SLOTS:
         QTest::newRow("pro pass completing the stage")
             << k(K::win) << st(S::pro) << rifle << true << 0 << 60 << true << 640.2 << st(S::pro)
             << "LEVEL COMPLETE!"
-            << QStringList { "All 60 shots met Pro requirement (\u226510.0)", "\u2197 Streak: 5/5 \u2192 Champion",
-                   "\U0001F513 Champion UNLOCKED! 10 wins with \u226510.0" }
-            << "Back to Academy";
+            << QStringList { "All 60 shots met Pro requirement (\u226510.0)",
+                   "\u2197 Streak: 5/5 \u2192 Champion", "Champion UNLOCKED! 10 wins with \u226510.0" }
+            << "Back to Academy" << int(shell::KitIcon::check);
         QTest::newRow("first beginner pass in decimals")
             << k(K::win) << st(S::beginner) << pistol << true << 1 << 60 << true << 571.3 << st(S::beginner)
             << "LEVEL COMPLETE!"
             << QStringList { "Score:  571.3/654.0", "\u2197 Streak: 1/1 \u2192 Amateur",
-                   "\U0001F513 Amateur UNLOCKED! 3 wins with \u22658.0" }
-            << "Back to Academy";
+                   "Amateur UNLOCKED! 3 wins with \u22658.0" }
+            << "Back to Academy" << int(shell::KitIcon::check);
         QTest::newRow("pass in whole scoring over 40 shots")
             << k(K::win) << st(S::amateur) << pistol << false << 2 << 40 << false << 371.0 << st(S::amateur)
-            << "PERFECT MATCH!"
-            << QStringList { "Score:  371/400", "\u2197 Streak: 2/3 \u2192 Pro" } << "Back to Academy";
+            << "PERFECT MATCH!" << QStringList { "Score:  371/400", "\u2197 Streak: 2/3 \u2192 Pro" }
+            << "Back to Academy" << int(shell::KitIcon::check);
         QTest::newRow("champion pass below the certificate")
             << k(K::win) << st(S::champion) << rifle << false << 7 << 60 << true << 640.0 << st(S::champion)
-            << "CHAMPION WIN!" << QStringList { "\u2197 Streak: 7/10 \u2192 Olympic" } << "Back to Academy";
+            << "CHAMPION WIN!" << QStringList { "\u2197 Streak: 7/10 \u2192 Olympic" } << "Back to Academy"
+            << int(shell::KitIcon::star);
         QTest::newRow("game over without a known stage")
             << k(K::shotFailed) << st(S::beginner) << pistol << false << 0 << 60 << true << 0.0 << -1
             << "GAME OVER"
             << QStringList { "Shot #0 failed to meet  requirement", "\u21BB Streak Reset: 0 \u2192 0",
-                   "Failed early - Focus on your fundamentals! \U0001F4AA" }
-            << "Back to Academy";
+                   "Failed early - Focus on your fundamentals!" }
+            << "Back to Academy" << int(shell::KitIcon::close);
         QTest::newRow("time expired at 58 of 60")
-            << k(K::timerExpired) << st(S::amateur) << pistol << false << 2 << 60 << true << 0.0 << st(S::amateur)
-            << "Time Expired"
+            << k(K::timerExpired) << st(S::amateur) << pistol << false << 2 << 60 << true << 0.0
+            << st(S::amateur) << "Time Expired"
             << QStringList { "\u2022 Shots fired: 58/60", "\u2022 Unfired shots: 2",
-                   "\u26A0 Your streak has been reset to 0" }
-            << "Return to Academy";
+                   "Your streak has been reset to 0" }
+            << "Return to Academy" << int(shell::KitIcon::timer);
         QTest::newRow("storage failed")
             << k(K::notRecorded) << st(S::pro) << pistol << false << 4 << 60 << true << 0.0 << st(S::pro)
             << "NOT RECORDED"
             << QStringList { "This run could not be saved, so it does not count either way.",
-                   "\u23F8 Streak unchanged at 4." }
-            << "Back to Academy";
+                   "Streak unchanged at 4." }
+            << "Back to Academy" << int(shell::KitIcon::save);
     }
     void desktopTrainerTexts()
     {
@@ -659,6 +663,7 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QStringList, lines);
         QFETCH(QString, button);
+        QFETCH(int, sign);
         modes::SoloTxTrainerOutcome outcome;
         outcome.kind = static_cast<modes::SoloTxTrainerOutcomeKind>(kind);
         outcome.stage = static_cast<modes::TXTrainerStage>(stage);
@@ -693,24 +698,46 @@ private Q_SLOTS:
             QVERIFY(!shown.join('|').contains(QStringLiteral("All 60")));
         }
         QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("solo_tx_trainer_dialog_close"))->text(), button);
+        // The title's and the lines' signs are the kit's painted ones: no picture character is left
+        // for the range machine's fonts to draw in colour or as an empty box.
+        auto* titleSign = dialog.findChild<QLabel*>(QStringLiteral("solo_tx_trainer_dialog_sign"));
+        QVERIFY(titleSign != nullptr && !titleSign->pixmap().isNull());
+        QCOMPARE(titleSign->property("kitSign").toInt(), sign);
+        for (QLabel* mark : dialog.findChildren<QLabel*>(QStringLiteral("solo_tx_trainer_dialog_row_sign"))) {
+            QVERIFY(!mark->pixmap().isNull());
+        }
+        const QStringList left = tarvex::test::shownPictureCharacters(dialog);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('|'))));
     }
 
     void challengerFailureHint_data()
     {
         QTest::addColumn<int>("shot");
         QTest::addColumn<QString>("hint");
-        QTest::newRow("never started") << 0 << QStringLiteral("Failed early - Focus on your fundamentals! \U0001F4AA");
-        QTest::newRow("first") << 1 << QStringLiteral("First shot failed - Stay focused from the start! \U0001F3AF");
-        QTest::newRow("9") << 9 << QStringLiteral("Failed early - Focus on your fundamentals! \U0001F4AA");
-        QTest::newRow("10") << 10 << QStringLiteral("Good start! Keep building consistency! \U0001F525");
-        QTest::newRow("35") << 35 << QStringLiteral("So close! You had 34 perfect shots! \U0001F31F");
-        QTest::newRow("55") << 55 << QStringLiteral("Almost there! 54/60 perfect - Don't give up! \u2B50");
+        QTest::addColumn<int>("sign");
+        using shell::KitIcon;
+        QTest::newRow("never started")
+            << 0 << QStringLiteral("Failed early - Focus on your fundamentals!") << int(KitIcon::dumbbell);
+        QTest::newRow("first") << 1 << QStringLiteral("First shot failed - Stay focused from the start!")
+                               << int(KitIcon::targetCross);
+        QTest::newRow("9") << 9 << QStringLiteral("Failed early - Focus on your fundamentals!")
+                           << int(KitIcon::dumbbell);
+        QTest::newRow("10") << 10 << QStringLiteral("Good start! Keep building consistency!")
+                            << int(KitIcon::flame);
+        QTest::newRow("35") << 35 << QStringLiteral("So close! You had 34 perfect shots!")
+                            << int(KitIcon::stars);
+        QTest::newRow("55") << 55 << QStringLiteral("Almost there! 54/60 perfect - Don't give up!")
+                            << int(KitIcon::star);
     }
+    // The hint's words, and the kit's painted sign the line leads with in place of the picture
+    // character it ended with.
     void challengerFailureHint()
     {
         QFETCH(int, shot);
         QFETCH(QString, hint);
+        QFETCH(int, sign);
         QCOMPARE(modes::challengerFailureHint(shot, 60), hint);
+        QCOMPARE(int(modes::challengerFailureSign(shot)), sign);
     }
 
     void progressBadge_data()
@@ -721,11 +748,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("streakText");
         QTest::addColumn<bool>("lit");
         QTest::newRow("pro, no streak") << static_cast<int>(modes::TXTrainerStage::pro) << 0 << "PRO"
-                                        << "\U0001F525 0/5" << false;
+                                        << "0/5" << false;
         QTest::newRow("pro, streak 2") << static_cast<int>(modes::TXTrainerStage::pro) << 2 << "PRO"
-                                       << "\U0001F525 2/5" << true;
-        QTest::newRow("champion past ten") << static_cast<int>(modes::TXTrainerStage::champion) << 13
-                                           << "CHAMPION" << "\U0001F525 13/10" << true;
+                                       << "2/5" << true;
+        QTest::newRow("champion past ten")
+            << static_cast<int>(modes::TXTrainerStage::champion) << 13 << "CHAMPION"
+            << "13/10" << true;
     }
     void progressBadge()
     {
@@ -744,6 +772,15 @@ private Q_SLOTS:
         QCOMPARE(badge.stageText(), stageText);
         QCOMPARE(badge.streakText(), streakText);
         QCOMPARE(badge.streakLit(), lit);
+        // The flame before the streak is the kit's painted one, in the streak's colour.
+        auto* flame = badge.findChild<QLabel*>(QStringLiteral("txChallengerBadgeFlame"));
+        QVERIFY(flame != nullptr && flame->isVisibleTo(&badge));
+        QCOMPARE(flame->pixmap().toImage(),
+            shell::kitIcon(
+                shell::KitIcon::flame, lit ? QColor(0xFF, 0x98, 0x00) : QColor(0x8B, 0x94, 0x9E), 16)
+                .pixmap(16, 16)
+                .toImage());
+        QVERIFY(tarvex::test::shownPictureCharacters(badge).isEmpty());
         badge.setProgress(std::nullopt);
         QVERIFY(badge.isHidden());
     }
@@ -759,10 +796,21 @@ private Q_SLOTS:
         QCOMPARE(dialog.content().title, QStringLiteral("NOT RECORDED"));
         const QStringList shown = dialog.shownLines();
         QVERIFY(shown.contains(QStringLiteral("This run could not be saved, so it does not count either way.")));
-        QVERIFY(shown.contains(QStringLiteral("\u23F8 Streak unchanged at 3.")));
+        QVERIFY(shown.contains(QStringLiteral("Streak unchanged at 3.")));
         QVERIFY(!shown.join('|').contains(QStringLiteral("All 60")));
         QCOMPARE(dialog.findChild<QPushButton*>(QStringLiteral("solo_tx_spread_dialog_close"))->text(),
             QStringLiteral("Back to Academy"));
+        // The floppy and the pause are the kit's painted signs.
+        QCOMPARE(dialog.findChild<QLabel*>(QStringLiteral("solo_tx_spread_dialog_sign"))
+                     ->property("kitSign")
+                     .toInt(),
+            int(shell::KitIcon::save));
+        QList<int> signs;
+        for (QLabel* mark : dialog.findChildren<QLabel*>(QStringLiteral("solo_tx_spread_dialog_row_sign"))) {
+            signs << mark->property("kitSign").toInt();
+        }
+        QCOMPARE(signs, QList<int> { int(shell::KitIcon::pause) });
+        QVERIFY(tarvex::test::shownPictureCharacters(dialog).isEmpty());
     }
     // A tenth champion DI Vedevu win in a row opens the Olympic certificate full screen: no next
     // challenge, its picture shared from the temporary folder and removed, and its review opening

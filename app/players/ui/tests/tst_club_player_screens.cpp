@@ -5,6 +5,7 @@
 #include "players/player_transfer_service.h"
 #include "players/ui/add_player_screen.h"
 #include "players/ui/pin_prompt_dialog.h"
+#include "players/ui/player_dialog_frame.h"
 #include "players/ui/player_profile_screen.h"
 #include "players/ui/player_screen_bar.h"
 #include "shell/ui/dark_theme.h"
@@ -176,6 +177,12 @@ private Q_SLOTS:
         QCOMPARE(textOf(screen, QStringLiteral("screenTitle")), QStringLiteral("Add Player"));
         QCOMPARE(in<QLineEdit>(screen, QStringLiteral("addPlayerCountry"))->text(), QStringLiteral("India"));
         QCOMPARE(textOf(screen, QStringLiteral("addPlayerDobText")), QStringLiteral("Select date of birth"));
+        // The date row leads with the kit's painted calendar in the caption's grey.
+        QCOMPARE(in<QLabel>(screen, QStringLiteral("addPlayerDobSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::calendar, QColor(0x5F, 0x63, 0x68), kPlayerFieldSignSize)
+                .pixmap(kPlayerFieldSignSize, kPlayerFieldSignSize)
+                .toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*screen), QStringList());
         QVERIFY(!in<QCheckBox>(screen, QStringLiteral("addPlayerAddToClub"))->isVisibleTo(screen));
         typeInto(screen, QStringLiteral("addPlayerName"), QStringLiteral("   "));
         clickSave(screen);

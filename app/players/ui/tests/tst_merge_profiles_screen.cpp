@@ -2,8 +2,10 @@
 #include "profile_home_fixture.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 
 #include <QLineEdit>
+#include <QToolButton>
 
 #include <stdexcept>
 
@@ -87,6 +89,14 @@ QStringList cutTexts(QWidget& window, MergeProfilesScreen* screen)
     return cut;
 }
 
+// Whether the screen's label of that name shows the kit's sign in ink, side pixels square.
+bool showsSign(QWidget* screen, const QString& name, shell::KitIcon sign, const QColor& ink, int side)
+{
+    auto* label = screen->findChild<QLabel*>(name);
+    return label != nullptr && label->text().isEmpty()
+        && label->pixmap().toImage() == shell::kitIcon(sign, ink, side).pixmap(side, side).toImage();
+}
+
 QString mergeText(QWidget* screen, const QString& name)
 {
     auto* label = screen->findChild<QLabel*>(name);
@@ -113,6 +123,10 @@ private Q_SLOTS:
         QCOMPARE(
             mergeText(merge, QStringLiteral("mergeNone")), QStringLiteral("No other players to merge with"));
         QCOMPARE(mergeText(merge, QStringLiteral("screenTitle")), QStringLiteral("Merge Profiles"));
+        // The empty list's sign is the kit's painted group, not the fonts' picture character.
+        QVERIFY(showsSign(
+            merge, QStringLiteral("mergeNoneIcon"), shell::KitIcon::groups, QColor(0x9C, 0xA3, 0xAF), 48));
+        QCOMPARE(tarvex::test::shownPictureCharacters(*merge), QStringList());
         // Back without a result leaves the profile as it was.
         merge->findChild<QAbstractButton*>(QStringLiteral("screenBack"))->click();
         QVERIFY(tarvex::test::waitUntil([&] { return f.nav->top() == profile; }));
@@ -135,6 +149,27 @@ private Q_SLOTS:
             merge->findChild<QPushButton*>(QStringLiteral("mergeCandidate%1").arg(index)), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return merge->step() == MergeStep::verifyPin; }));
         auto* pin = merge->findChild<QLineEdit*>(QStringLiteral("mergePin"));
+        QCOMPARE(pin->echoMode(), QLineEdit::Password);
+        // The field's lock and its show/hide eye are the kit's painted signs; the eye turns to the
+        // struck-out eye while the PIN shows, and back.
+        const QColor muted(0x6B, 0x72, 0x80);
+        QVERIFY(showsSign(merge, QStringLiteral("mergePinLock"), shell::KitIcon::lock, muted, 22));
+        for (const auto& [sign, echo] : { std::pair { shell::KitIcon::eye, QLineEdit::Password },
+                 std::pair { shell::KitIcon::eyeOff, QLineEdit::Normal },
+                 std::pair { shell::KitIcon::eye, QLineEdit::Password } }) {
+            auto* eye = merge->findChild<QToolButton*>(QStringLiteral("mergePinEye"));
+            QVERIFY(eye);
+            QCOMPARE(merge->findChild<QLineEdit*>(QStringLiteral("mergePin"))->echoMode(), echo);
+            QVERIFY(eye->text().isEmpty());
+            QCOMPARE(eye->icon().pixmap(22, 22).toImage(),
+                shell::kitIcon(sign, muted, 22).pixmap(22, 22).toImage());
+            QCOMPARE(tarvex::test::shownPictureCharacters(*merge), QStringList());
+            eye->click();
+        }
+        pin = merge->findChild<QLineEdit*>(QStringLiteral("mergePin"));
+        QCOMPARE(pin->echoMode(), QLineEdit::Normal);
+        merge->findChild<QToolButton*>(QStringLiteral("mergePinEye"))->click();
+        pin = merge->findChild<QLineEdit*>(QStringLiteral("mergePin"));
         QCOMPARE(pin->echoMode(), QLineEdit::Password);
         // The chosen player's wrapped name and category read whole above the field.
         tarvex::test::spinFor(50);
@@ -177,6 +212,9 @@ private Q_SLOTS:
         QCOMPARE(mergeText(merge, QStringLiteral("mergeDoneTitle")), QStringLiteral("Merge Complete"));
         QCOMPARE(mergeText(merge, QStringLiteral("mergeDoneText")),
             QStringLiteral("Mira's data has been merged into Kira's profile."));
+        QVERIFY(showsSign(
+            merge, QStringLiteral("mergeDoneIcon"), shell::KitIcon::check, QColor(0x2E, 0x7D, 0x32), 56));
+        QCOMPARE(tarvex::test::shownPictureCharacters(*merge), QStringList());
         tarvex::test::spinFor(50);
         QVERIFY2(cutTexts(f.window, merge).isEmpty(),
             qPrintable(cutTexts(f.window, merge).join(QLatin1Char('\n'))));

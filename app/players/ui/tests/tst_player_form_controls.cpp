@@ -8,6 +8,10 @@
 #include "players/ui/event_chip.h"
 #include "players/ui/event_selection_sheet.h"
 #include "players/ui/merge_profiles_screen.h"
+#include "players/ui/player_dialog_frame.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 
 #include <QFile>
 #include <QImage>
@@ -188,6 +192,13 @@ private Q_SLOTS:
         QCOMPARE(changes, QList<QDate> { picked });
         QCOMPARE(field->findChild<QLabel*>(QStringLiteral("dateOfBirthValue"))->text(),
             QStringLiteral("09/07/1995 (Age: %1)").arg(ageInYears(picked)));
+        // The field leads with the kit's painted calendar, not a picture character.
+        const int side = kPlayerFieldSignSize;
+        QCOMPARE(field->findChild<QLabel*>(QStringLiteral("dateOfBirthSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::calendar, QColor(0x5F, 0x63, 0x68), side)
+                .pixmap(side, side)
+                .toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*field), QStringList());
         // The next pick opens on the chosen date.
         QTest::mouseClick(field, Qt::LeftButton);
         QCOMPARE(f.actions->dateRequests.last().initial, picked);
@@ -280,6 +291,14 @@ private Q_SLOTS:
                                         .actions = f.actions },
                 f.nav->top());
         picker->show();
+        // The caption keeps its words beside the kit's painted smile.
+        const int side = kPlayerFieldSignSize;
+        QCOMPARE(picker->labelButton()->text(), QStringLiteral("Change Avatar / Photo"));
+        QCOMPARE(picker->labelButton()->icon().pixmap(side, side).toImage(),
+            shell::kitIcon(shell::KitIcon::smile, shell::appDialogColours::textButton, side)
+                .pixmap(side, side)
+                .toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*picker), QStringList());
         picker->labelButton()->click();
         QCOMPARE(f.overlay(), nullptr);
         QCOMPARE(photos.size(), 1);
@@ -305,6 +324,19 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [&] { return f.inOverlay(QStringLiteral("pictureSourceAvatar")) != nullptr; }));
         QVERIFY(f.inOverlay(QStringLiteral("pictureSourcePhoto")));
+        // The sheet's rows show the kit's smile and camera beside their captions.
+        for (const auto& [name, text, sign] : { std::tuple { QStringLiteral("pictureSourceAvatar"),
+                                                    QStringLiteral("Choose avatar"), shell::KitIcon::smile },
+                 std::tuple { QStringLiteral("pictureSourcePhoto"), QStringLiteral("Choose photo"),
+                     shell::KitIcon::camera } }) {
+            auto* row = f.inOverlay<QPushButton>(name);
+            QVERIFY(row);
+            QCOMPARE(row->text(), text);
+            const int side = kPlayerFieldSignSize;
+            QCOMPARE(row->icon().pixmap(side, side).toImage(),
+                shell::kitIcon(sign, QColor(0x1F, 0x23, 0x28), side).pixmap(side, side).toImage());
+        }
+        QCOMPARE(tarvex::test::shownPictureCharacters(*f.overlay()), QStringList());
         QVERIFY(f.clickInOverlay(QStringLiteral("pictureSourceAvatar")));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return f.inOverlay<AvatarChooserDialog>(QStringLiteral("avatarChooser")) != nullptr; }));

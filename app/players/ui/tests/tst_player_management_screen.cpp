@@ -7,9 +7,11 @@
 #include "players/ui/player_pin_settings_screen.h"
 #include "players/ui/tests/players_ui_fixture.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "storage/built_in_players.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_paths.h"
 
@@ -198,6 +200,12 @@ private Q_SLOTS:
         QCOMPARE(screen->loadState().errorMessage.value_or(QString()),
             QStringLiteral("Failed to load players: disk gone"));
         QVERIFY(screen->loadState().players.isEmpty());
+        // The failure leads with the kit's painted warning in the error red, not a picture character.
+        auto* sign = screen->findChild<QLabel*>(QStringLiteral("playerListErrorSign"));
+        QVERIFY(sign && sign->isVisible());
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::warning, shell::palette::error, 56).pixmap(56, 56).toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*screen), QStringList());
         *fail = false;
         QVERIFY(clickShown(screen, QStringLiteral("playerListRetry")));
         QVERIFY(tarvex::test::waitUntil([screen] { return screen->loadState().players.size() == 1; }));
@@ -523,6 +531,16 @@ private Q_SLOTS:
         QVERIFY(settings != nullptr);
         QVERIFY(tarvex::test::waitUntil([settings] { return !settings->isLoading(); }));
         QVERIFY(settings->pinSwitch()->isChecked());
+        QCOMPARE(settings->findChild<QLabel*>(QStringLiteral("requirePinSubtitle"))->text(),
+            QStringLiteral("When disabled, players can start matches without PIN verification"));
+        QCOMPARE(settings->findChild<QLabel*>(QStringLiteral("requirePinWarning"))->text(),
+            QStringLiteral("Edit/Delete/Training operations always require PIN"));
+        const int side = PlayerPinSettingsScreen::kWarningSignSize;
+        QCOMPARE(settings->findChild<QLabel*>(QStringLiteral("requirePinWarningSign"))->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::warning, shell::palette::textMuted, side)
+                .pixmap(side, side)
+                .toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*settings), QStringList());
         QCOMPARE(settings->findChild<QLabel*>(QStringLiteral("pinRuleAlways"))->text(),
             QStringLiteral("• Edit and Delete operations ALWAYS require PIN verification"));
         QCOMPARE(settings->findChild<QLabel*>(QStringLiteral("pinRuleExport"))->text(),
@@ -567,6 +585,28 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+    }
+
+    // A card's best score leads with the kit's gold star; the score's own line holds no picture
+    // character, and no shown text of the list does.
+    void theCardsBestScoreLeadsWithTheKitsStar()
+    {
+        PlayersUiHome h;
+        const Player ana = h.addPlayer(QStringLiteral("Ana"), QStringLiteral("1234"));
+        PlayerManagementScreen* screen = h.openList(10);
+        PlayerCard* card = h.cardOf(screen, ana.id);
+        QVERIFY(card);
+        auto* best = card->findChild<QLabel*>(QStringLiteral("playerCardBest"));
+        QVERIFY(best && best->isVisible());
+        QCOMPARE(best->text(), PlayerCard::bestScoreText(ana.bestScore));
+        auto* star = card->findChild<QLabel*>(QStringLiteral("playerCardBestSign"));
+        QVERIFY(star && star->isVisible());
+        const int side = PlayerCard::kBestSignSize;
+        QCOMPARE(star->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::star, QColor(0xF2, 0xC9, 0x4C), side)
+                .pixmap(side, side)
+                .toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*screen), QStringList());
     }
 
     void listOfThreePlayersLooksAsCommitted()

@@ -469,6 +469,89 @@ private Q_SLOTS:
         QCOMPARE(tarvex::test::shownPictureCharacters(*history), QStringList());
     }
 
+    void theCardHeadingsDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("signName");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("personal info")
+            << QStringLiteral("profileInfoCard") << QStringLiteral("personalInfoHeading")
+            << QStringLiteral("personalInfoSign") << QStringLiteral("Personal Info")
+            << int(shell::KitIcon::person);
+        QTest::newRow("events") << QStringLiteral("profileEventsCard") << QStringLiteral("eventsHeading")
+                                << QStringLiteral("eventsSign") << QStringLiteral("Events")
+                                << int(shell::KitIcon::ball);
+        QTest::newRow("player stats")
+            << QStringLiteral("profileStats") << QStringLiteral("playerStatsHeading")
+            << QStringLiteral("playerStatsSign") << QStringLiteral("Player Stats")
+            << int(shell::KitIcon::chart);
+        QTest::newRow("recent sessions")
+            << QStringLiteral("profileSessionHistory") << QStringLiteral("recentSessionsHeading")
+            << QStringLiteral("recentSessionsSign") << QStringLiteral("Recent Sessions")
+            << int(shell::KitIcon::history);
+    }
+
+    // Each card's heading leads with the kit's painted sign in the light screen's words' colour, also
+    // under the dark program, and its title holds no picture character; the info card's edit is the
+    // kit's pencil beside its caption.
+    void theCardHeadingsDrawTheKitsSigns()
+    {
+        QFETCH(QString, card);
+        QFETCH(QString, heading);
+        QFETCH(QString, signName);
+        QFETCH(QString, title);
+        QFETCH(int, sign);
+        const QPalette programPalette = qApp->palette();
+        QPalette dark = programPalette;
+        dark.setColor(QPalette::Window, shell::palette::background);
+        dark.setColor(QPalette::WindowText, shell::palette::text);
+        qApp->setPalette(dark);
+        const auto restore = qScopeGuard([&] { qApp->setPalette(programPalette); });
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Ines"), EventType::airRifle10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* shown = profile->findChild<QWidget*>(card);
+        QVERIFY(shown);
+        QCOMPARE(profileLabel(shown, heading), title);
+        auto* headingSign = shown->findChild<QLabel*>(signName);
+        QVERIFY(headingSign);
+        QVERIFY(headingSign->isVisibleTo(profile));
+        const int size = kProfileHeadingSignSize;
+        QCOMPARE(headingSign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon(sign), shell::appLightScheme().onSurface, size)
+                .pixmap(size, size)
+                .toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*shown), QStringList());
+        auto* edit = profile->findChild<QPushButton*>(QStringLiteral("editProfileInfoButton"));
+        QVERIFY(edit);
+        QCOMPARE(edit->text(), QStringLiteral("Edit Profile Info"));
+        QCOMPARE(edit->icon().pixmap(size, size).toImage(),
+            shell::kitIcon(shell::KitIcon::pencil, shell::appLightScheme().primary, size)
+                .pixmap(size, size)
+                .toImage());
+    }
+
+    // The picture's camera badge is the kit's camera in white on its dark disc, and no shown text of
+    // the profile holds a picture character.
+    void theCameraBadgeIsTheKitsCamera()
+    {
+        ProfileHomeFixture f;
+        const Player player = f.store(profileShooter(QStringLiteral("Omar"), EventType::airPistol10m));
+        PlayerStatsScreen* profile = f.viewProfile(player);
+        QVERIFY(profile);
+        auto* badge = profile->findChild<QLabel*>(QStringLiteral("profileCameraBadge"));
+        QVERIFY(badge && badge->isVisibleTo(profile));
+        QVERIFY(badge->text().isEmpty());
+        const int side = badge->property("signSide").toInt();
+        QVERIFY(side > 0 && side < badge->width());
+        QCOMPARE(badge->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::camera, Qt::white, side).pixmap(side, side).toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*profile), QStringList());
+    }
+
     void theBarsActionsDrawTheKitsSigns_data()
     {
         QTest::addColumn<QString>("button");

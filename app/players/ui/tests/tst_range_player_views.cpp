@@ -15,9 +15,12 @@
 #include <QScopeGuard>
 #include <QToolButton>
 
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -27,6 +30,14 @@ using training::EventType;
 
 namespace
 {
+
+// Whether the widget's label of that name shows the kit's sign in ink, side pixels square, and no text.
+bool pickerShowsSign(QWidget* within, const QString& name, shell::KitIcon sign, const QColor& ink, int side)
+{
+    auto* label = within->findChild<QLabel*>(name);
+    return label != nullptr && label->text().isEmpty()
+        && label->pixmap().toImage() == shell::kitIcon(sign, ink, side).pixmap(side, side).toImage();
+}
 
 // A stored shooter of the event whose last activity lies the given minutes back.
 Player rangeShooter(
@@ -164,6 +175,12 @@ private Q_SLOTS:
         PlayerPickerPanel* panel = openPicker(f, 50, calls);
         QCOMPARE(labelIn(panel, QStringLiteral("pickerEmpty")), QStringLiteral("No players for 50m events"));
         QVERIFY(!panel->findChild<QPushButton*>(QStringLiteral("pickerShowAll")));
+        // The title's group and the empty list's person are the kit's painted signs.
+        QVERIFY(pickerShowsSign(panel, QStringLiteral("pickerTitleSign"), shell::KitIcon::groups,
+            QColor(0xF0, 0xF6, 0xFC), PlayerPickerPanel::kHeaderSignSize));
+        QVERIFY(pickerShowsSign(panel, QStringLiteral("pickerEmptySign"), shell::KitIcon::person,
+            QColor(0x8B, 0x94, 0x9E), PlayerPickerPanel::kEmptySignSize));
+        QCOMPARE(tarvex::test::shownPictureCharacters(*panel), QStringList());
         QTest::mouseClick(panel->findChild<QPushButton*>(QStringLiteral("pickerAddNew")), Qt::LeftButton);
         QCOMPARE(calls.addNew, 1);
         QTest::mouseClick(panel->findChild<QToolButton*>(QStringLiteral("pickerClose")), Qt::LeftButton);
@@ -235,6 +252,13 @@ private Q_SLOTS:
         QVERIFY(f.overlay());
         QCOMPARE(labelIn(f.overlay(), QStringLiteral("pickerViewSessionsSubtitle")),
             QStringLiteral("No sessions yet"));
+        // The sheet's rows lead with the kit's link and clock, not picture characters.
+        const QColor ink(0xF0, 0xF6, 0xFC);
+        QVERIFY(pickerShowsSign(f.overlay(), QStringLiteral("pickerAssignSign"), shell::KitIcon::link, ink,
+            PlayerPickerPanel::kSheetSignSize));
+        QVERIFY(pickerShowsSign(f.overlay(), QStringLiteral("pickerViewSessionsSign"),
+            shell::KitIcon::history, ink, PlayerPickerPanel::kSheetSignSize));
+        QCOMPARE(tarvex::test::shownPictureCharacters(*f.overlay()), QStringList());
         QVERIFY(f.clickInOverlay(QStringLiteral("pickerViewSessions")));
         QCOMPARE(calls.viewed, QStringList { fresh.id });
         QVERIFY(tarvex::test::waitUntil([&] { return f.overlay() == nullptr; }));
@@ -568,6 +592,15 @@ private Q_SLOTS:
         auto* dialog = overlay->findChild<PlayerSessionHistoryDialog*>();
         QVERIFY(tarvex::test::waitUntil([&] { return !dialog->isLoading(); }));
         QCOMPARE(labelIn(dialog, QStringLiteral("historyEmpty")), QStringLiteral("No sessions yet"));
+        // The empty list's clock is the kit's painted one, in the dialog's words' colour.
+        auto* sign = dialog->findChild<QLabel*>(QStringLiteral("historyEmptySign"));
+        QVERIFY(sign && sign->isVisible());
+        const int side = PlayerSessionHistoryDialog::kEmptySignSize;
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::history, shell::appDialogColours::onSurface, side)
+                .pixmap(side, side)
+                .toImage());
+        QCOMPARE(tarvex::test::shownPictureCharacters(*dialog), QStringList());
         QVERIFY(f.clickInOverlay(QStringLiteral("historyClose")));
         QVERIFY(tarvex::test::waitUntil([&] { return overlay.isNull() || overlay->isFinished(); }));
     }

@@ -4,7 +4,11 @@
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "range/competition_ui/event_dialogs.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QLabel>
@@ -114,7 +118,7 @@ private Q_SLOTS:
                                      << "START — Relay 2" << true;
         QTest::newRow("four of four") << 4 << 4 << "4/4"
                                       << "done"
-                                      << "\u2714 ALL RELAYS COMPLETED" << false;
+                                      << "ALL RELAYS COMPLETED" << false;
     }
 
     void relayFiguresAndTheStartButton()
@@ -136,6 +140,16 @@ private Q_SLOTS:
         QCOMPARE(labelIn(screen, QStringLiteral("statCard_relays"), QStringLiteral("statCaption")), caption);
         QCOMPARE(button(screen, QStringLiteral("startButton"))->text(), start);
         QCOMPARE(button(screen, QStringLiteral("startButton"))->isEnabled(), startEnabled);
+        // Once every relay is done, the closed button leads with the kit's painted check, in the
+        // words' ink on the closed face rather than the toolkit's faded copy of it.
+        const QIcon sign = button(screen, QStringLiteral("startButton"))->icon();
+        QCOMPARE(sign.isNull(), startEnabled);
+        if (!startEnabled) {
+            QCOMPARE(sign.pixmap(QSize(18, 18), QIcon::Disabled).toImage(),
+                shell::kitIcon(shell::KitIcon::check, shell::disabledTextOn(shell::palette::border), 18)
+                    .pixmap(QSize(18, 18))
+                    .toImage());
+        }
         QCOMPARE(labelIn(screen, QStringLiteral("statCard_results"), QStringLiteral("statValue")),
             QString::number(completed));
     }
@@ -201,10 +215,57 @@ private Q_SLOTS:
             QStringLiteral("1 event"));
         QVERIFY(tarvex::test::waitUntil([&] {
             return labelIn(screen, QStringLiteral("createdLine"), QStringLiteral("eventsConfigured"))
-                == QStringLiteral("\U0001F4C5 1 events configured");
+                == QStringLiteral("1 events configured");
         }));
+        QCOMPARE(screen->findChild<QWidget*>(QStringLiteral("createdLine"))
+                     ->findChild<QLabel*>(QStringLiteral("eventsConfiguredSign"))
+                     ->property("sign")
+                     .toInt(),
+            int(shell::KitIcon::calendar));
         QCOMPARE(screen->findChild<QPushButton*>(QStringLiteral("registrationLink"))->text(),
             QStringLiteral("0 players registered"));
+    }
+
+    // The header's venue, date and notes lead with the kit's painted pin, calendar and page; the
+    // empty events card shows its painted ball and Close Registration its painted lock in the words'
+    // ink on its green. No label or button of the screen shows a picture character.
+    void theHubsLinesAndActionsDrawTheKitsSigns()
+    {
+        CompetitionUiFixture f;
+        Competition c
+            = newCompetition(QStringLiteral("Spring Open"), QDateTime(QDate(2026, 3, 1), QTime(9, 0)));
+        c.id = QStringLiteral("c1");
+        c.status = CompetitionStatus::registration;
+        c.venue = QStringLiteral("Range Hall");
+        c.notes = QStringLiteral("Bring ear defenders");
+        f.db->insert(QStringLiteral("competitions"), competitionToMap(c));
+        CompetitionDetailScreen* screen = openDetail(f, c);
+        QWidget* header = screen->findChild<QWidget*>(QStringLiteral("headerCard"));
+        QVERIFY(header != nullptr);
+        const QList<std::tuple<QString, QString, shell::KitIcon>> lines {
+            { QStringLiteral("headerVenue"), QStringLiteral("Range Hall"), shell::KitIcon::pin },
+            { QStringLiteral("headerDate"), QStringLiteral("1/3/2026"), shell::KitIcon::calendar },
+            { QStringLiteral("headerNotes"), QStringLiteral("Bring ear defenders"), shell::KitIcon::page },
+        };
+        for (const auto& [name, words, sign] : lines) {
+            QCOMPARE(labelIn(screen, QStringLiteral("headerCard"), name), words);
+            auto* painted = header->findChild<QLabel*>(name + QStringLiteral("Sign"));
+            QVERIFY2(painted != nullptr && painted->text().isEmpty() && !painted->pixmap().isNull(),
+                qPrintable(name));
+            QCOMPARE(painted->property("sign").toInt(), int(sign));
+        }
+        auto* empty = screen->findChild<QLabel*>(QStringLiteral("noEventsIcon"));
+        QVERIFY(empty != nullptr && empty->text().isEmpty() && !empty->pixmap().isNull());
+        QCOMPARE(empty->property("sign").toInt(), int(shell::KitIcon::ball));
+        QPushButton* close = button(screen, QStringLiteral("closeRegistration"));
+        QVERIFY(close != nullptr);
+        QCOMPARE(close->text(), QStringLiteral("Close Registration && Set Up Relays"));
+        const QColor ink = shell::readableTextOn(QColor(0x4C, 0xAF, 0x50));
+        QVERIFY(shell::contrastRatio(ink, QColor(0x4C, 0xAF, 0x50)) >= 4.5);
+        QCOMPARE(close->icon().pixmap(QSize(18, 18)).toImage(),
+            shell::kitIcon(shell::KitIcon::lock, ink, 18).pixmap(QSize(18, 18)).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
     }
 
     void statusStepsFollowTheStatus_data()
@@ -212,10 +273,20 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QStringList>("states");
         QTest::addColumn<bool>("startButton");
-        QTest::newRow("created") << 0 << QStringList { "current", "later", "later", "later" } << false;
-        QTest::newRow("registration") << 1 << QStringList { "done", "current", "later", "later" } << true;
-        QTest::newRow("active") << 2 << QStringList { "done", "done", "current", "later" } << true;
-        QTest::newRow("completed") << 3 << QStringList { "done", "done", "done", "current" } << false;
+        // The steps' circles: the kit's painted check once done, else the step's own sign.
+        QTest::addColumn<QList<int>>("signs");
+        const int check = int(shell::KitIcon::check);
+        const int trophy = int(shell::KitIcon::trophy);
+        QTest::newRow("created") << 0 << QStringList { "current", "later", "later", "later" } << false
+                                 << QList<int> { int(shell::KitIcon::gear), int(shell::KitIcon::person),
+                                        int(shell::KitIcon::table), trophy };
+        QTest::newRow("registration")
+            << 1 << QStringList { "done", "current", "later", "later" } << true
+            << QList<int> { check, int(shell::KitIcon::person), int(shell::KitIcon::table), trophy };
+        QTest::newRow("active") << 2 << QStringList { "done", "done", "current", "later" } << true
+                                << QList<int> { check, check, int(shell::KitIcon::table), trophy };
+        QTest::newRow("completed") << 3 << QStringList { "done", "done", "done", "current" } << false
+                                   << QList<int> { check, check, check, trophy };
     }
 
     void statusStepsFollowTheStatus()
@@ -223,6 +294,7 @@ private Q_SLOTS:
         QFETCH(int, status);
         QFETCH(QStringList, states);
         QFETCH(bool, startButton);
+        QFETCH(QList<int>, signs);
         CompetitionUiFixture f;
         const Competition c = storedCompetition(f, static_cast<CompetitionStatus>(status));
         f.event(c.id, training::EventType::airRifle10m);
@@ -232,6 +304,15 @@ private Q_SLOTS:
             shown << screen->findChild<QWidget*>(QString::fromLatin1(name))->property("stepState").toString();
         }
         QCOMPARE(shown, states);
+        QList<int> drawn;
+        for (QLabel* icon : screen->findChild<QWidget*>(QStringLiteral("statusSteps"))
+                                ->findChildren<QLabel*>(QStringLiteral("stepIcon"))) {
+            QVERIFY(icon->text().isEmpty() && !icon->pixmap().isNull());
+            drawn << icon->property("sign").toInt();
+        }
+        QCOMPARE(drawn, signs);
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
         QCOMPARE(button(screen, QStringLiteral("startButton")) != nullptr, startButton);
         const bool editable = status <= 1;
         QCOMPARE(button(screen, QStringLiteral("editEvent")) != nullptr, editable);
@@ -389,21 +470,22 @@ private Q_SLOTS:
         QCOMPARE(f.publisher->calls.size(), 3);
     }
 
-    // Genders and categories are ticked, more than one at a time: a chosen chip carries a check
-    // mark, and the last one chosen keeps it when tapped.
+    // Genders and categories are ticked, more than one at a time: a chosen chip carries the kit's
+    // painted check (shown here as "[check]"), and the last one chosen keeps it when tapped.
     void theAddDialogTicksChosenGendersAndCategories_data()
     {
         QTest::addColumn<QString>("tap");
         QTest::addColumn<QStringList>("shown");
         QTest::newRow("as opened") << QString()
-                                   << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "Junior" };
+                                   << QStringList { "[check] Men", "Women", "[check] Senior", "Junior" };
         QTest::newRow("women added") << "gender_women"
-                                     << QStringList { "\u2713 Men", "\u2713 Women", "\u2713 Senior",
+                                     << QStringList { "[check] Men", "[check] Women", "[check] Senior",
                                             "Junior" };
         QTest::newRow("the only gender kept")
-            << "gender_men" << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "Junior" };
+            << "gender_men" << QStringList { "[check] Men", "Women", "[check] Senior", "Junior" };
         QTest::newRow("junior added")
-            << "category_junior" << QStringList { "\u2713 Men", "Women", "\u2713 Senior", "\u2713 Junior" };
+            << "category_junior"
+            << QStringList { "[check] Men", "Women", "[check] Senior", "[check] Junior" };
     }
 
     void theAddDialogTicksChosenGendersAndCategories()
@@ -418,11 +500,23 @@ private Q_SLOTS:
         if (!tap.isEmpty()) {
             click(dialog->findChild<QPushButton*>(tap));
         }
+        // The check is painted in the words' ink on the chosen chip's orange, where it reads at 4.5 : 1.
+        const QColor ink = shell::readableTextOn(shell::palette::primary);
+        QVERIFY(shell::contrastRatio(ink, shell::palette::primary) >= 4.5);
+        const QImage check = shell::kitIcon(shell::KitIcon::check, ink, 16).pixmap(QSize(16, 16)).toImage();
         QStringList texts;
         for (const char* name : { "gender_men", "gender_women", "category_open", "category_junior" }) {
-            texts << dialog->findChild<QPushButton*>(QString::fromLatin1(name))->text();
+            auto* chip = dialog->findChild<QPushButton*>(QString::fromLatin1(name));
+            const bool ticked = !chip->icon().isNull();
+            if (ticked) {
+                QCOMPARE(chip->icon().pixmap(QSize(16, 16)).toImage(), check);
+                QVERIFY(chip->isChecked());
+            }
+            texts << (ticked ? QStringLiteral("[check] ") : QString()) + chip->text();
         }
         QCOMPARE(texts, shown);
+        QVERIFY2(tarvex::test::shownPictureCharacters(*dialog).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
     }
 
     void addDialogLeavesOutExistingCombinationsAndLocksSixtyUnderNr()

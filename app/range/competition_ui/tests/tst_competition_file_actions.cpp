@@ -1,9 +1,11 @@
 #include "competition/exchange/competition_file.h"
 #include "competition/exchange/competition_file_service.h"
+#include "competition_ui_fixture.h"
 #include "range/competition_ui/competition_detail_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
-#include "competition_ui_fixture.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/app_window.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QAction>
@@ -220,6 +222,14 @@ private Q_SLOTS:
         QCOMPARE(rows,
             QStringList({ "template_statePreChampionship2026", "template_demo45", "template_open200",
                 "template_openRealEntries" }));
+        // Every card leads with the kit's painted copy sign.
+        for (auto* card : overlay->findChildren<TapCard*>()) {
+            auto* sign = card->findChild<QLabel*>(QStringLiteral("copyIcon"));
+            QVERIFY(sign != nullptr && sign->text().isEmpty() && !sign->pixmap().isNull());
+            QCOMPARE(sign->property("sign").toInt(), int(shell::KitIcon::copy));
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*overlay).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*overlay).join(QLatin1Char('|'))));
         QWidget* target = overlay->findChild<QWidget*>(row);
         QVERIFY(target != nullptr);
         if (auto* button = qobject_cast<QPushButton*>(target)) {

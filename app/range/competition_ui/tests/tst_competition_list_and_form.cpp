@@ -4,6 +4,11 @@
 #include "range/competition_ui/competition_form_screen.h"
 #include "range/competition_ui/competition_list_screen.h"
 #include "range/competition_ui/event_setup_wizard.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
+#include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QCheckBox>
@@ -92,6 +97,7 @@ private Q_SLOTS:
     {
         CompetitionUiFixture f;
         Competition older = f.competition(QStringLiteral("older"));
+        f.db->execute(QStringLiteral("UPDATE competitions SET venue = 'Range Hall' WHERE id = 'older'"));
         Competition newer
             = newCompetition(QStringLiteral("Autumn Cup"), QDateTime(QDate(2026, 6, 8), QTime(9, 0)));
         newer.id = QStringLiteral("newer");
@@ -113,8 +119,19 @@ private Q_SLOTS:
                     .contains(QStringLiteral("#4caf50")));
         QVERIFY(card->findChild<QLabel*>(QStringLiteral("competitionLogo")) == nullptr);
         QVERIFY(card->findChild<QLabel*>(QStringLiteral("cardVenue")) == nullptr);
-        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("cardDate"))->text(),
-            QStringLiteral("\U0001F4C5 8/6/2026"));
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("cardDate"))->text(), QStringLiteral("8/6/2026"));
+        // The date leads with the kit's painted calendar, the other card's venue with its pin.
+        auto* calendar = card->findChild<QLabel*>(QStringLiteral("cardDateSign"));
+        QVERIFY(calendar != nullptr && calendar->text().isEmpty() && !calendar->pixmap().isNull());
+        QCOMPARE(calendar->property("sign").toInt(), int(shell::KitIcon::calendar));
+        QWidget* olderCard = list->findChild<QWidget*>(QStringLiteral("competitionCard_") + older.id);
+        QVERIFY(olderCard != nullptr);
+        QCOMPARE(
+            olderCard->findChild<QLabel*>(QStringLiteral("cardVenue"))->text(), QStringLiteral("Range Hall"));
+        QCOMPARE(olderCard->findChild<QLabel*>(QStringLiteral("cardVenueSign"))->property("sign").toInt(),
+            int(shell::KitIcon::pin));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*list).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*list).join(QLatin1Char('|'))));
         (void)older;
     }
 
@@ -212,6 +229,51 @@ private Q_SLOTS:
         QCOMPARE(f.nav->top(), form);
         QCOMPARE(f.sql(QStringLiteral("SELECT COUNT(*) FROM competitions")), QStringLiteral("0"));
         QVERIFY(f.publisher->calls.isEmpty());
+    }
+
+    // The set dates lead with the kit's painted calendar and the empty logo square with its camera,
+    // each in the words' ink on the buttons' orange; an end date not set has no sign.
+    void theFormsDatesAndLogoDrawTheKitsSigns()
+    {
+        CompetitionUiFixture f;
+        CompetitionFormScreen* form = openBlankForm(f);
+        QVERIFY(form != nullptr);
+        const QColor ink = shell::readableTextOn(shell::palette::primary);
+        const auto drawn = [&](const char* name, int side) {
+            return form->findChild<QPushButton*>(QString::fromLatin1(name))
+                ->icon()
+                .pixmap(QSize(side, side))
+                .toImage();
+        };
+        const auto kit = [&](shell::KitIcon sign, int side) {
+            return shell::kitIcon(sign, ink, side).pixmap(QSize(side, side)).toImage();
+        };
+        auto* start = form->findChild<QPushButton*>(QStringLiteral("startDateBox"));
+        auto* end = form->findChild<QPushButton*>(QStringLiteral("endDateBox"));
+        auto* logo = form->findChild<QPushButton*>(QStringLiteral("logoBox"));
+        QCOMPARE(start->text(), formatDayMonthYear(QDateTime(QDate::currentDate(), QTime(0, 0))));
+        QCOMPARE(drawn("startDateBox", 18), kit(shell::KitIcon::calendar, 18));
+        QCOMPARE(end->text(), QStringLiteral("Same day (tap to set end date)"));
+        QVERIFY(end->icon().isNull());
+        // The empty logo square: the painted camera over the words, both in the words' ink.
+        QVERIFY(logo->findChild<QWidget*>(QStringLiteral("addLogoFace"))->isVisible());
+        QCOMPARE(logo->findChild<QLabel*>(QStringLiteral("addLogoText"))->text(), QStringLiteral("Add Logo"));
+        auto* camera = logo->findChild<QLabel*>(QStringLiteral("addLogoSign"));
+        QCOMPARE(camera->property("sign").toInt(), int(shell::KitIcon::camera));
+        QCOMPARE(camera->pixmap().toImage(), kit(shell::KitIcon::camera, 24));
+        // As the window draws it, on the square's orange and not on the page's dark ground.
+        const QRect square(logo->mapTo(&f.window, QPoint(0, 0)), logo->size());
+        const QImage drawnSquare = f.window.grab(square).toImage();
+        QCOMPARE(tarvex::test::faceOf(tarvex::test::pictureColoursWithin(drawnSquare, drawnSquare.rect())),
+            shell::palette::primary);
+        const double contrast = tarvex::test::pictureContrastWithin(drawnSquare, drawnSquare.rect());
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
+        f.actions->dateAnswers = { QDate::currentDate().addDays(1) };
+        click(end);
+        QCOMPARE(end->text(), formatDayMonthYear(QDateTime(QDate::currentDate().addDays(1), QTime(0, 0))));
+        QCOMPARE(drawn("endDateBox", 18), kit(shell::KitIcon::calendar, 18));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*form).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*form).join(QLatin1Char('|'))));
     }
 
     void endDateOnTheStartDayIsAccepted()
@@ -317,6 +379,9 @@ private Q_SLOTS:
         QVERIFY(copy.completeBaseName().mid(5).toLongLong() >= before);
         QVERIFY(copy.isFile());
         QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("removeLogo"))->isHidden());
+        // The chosen logo fills the square in place of the painted camera and its words.
+        QVERIFY(form->findChild<QWidget*>(QStringLiteral("addLogoFace"))->isHidden());
+        QVERIFY(!form->findChild<QPushButton*>(QStringLiteral("logoBox"))->icon().isNull());
         // Picking nothing keeps the logo.
         click(form->findChild<QPushButton*>(QStringLiteral("logoBox")));
         QCOMPARE(form->logoPath(), std::optional<QString>(copy.filePath()));

@@ -2,8 +2,11 @@
 #include "range/competition_ui/comp_player_form_dialog.h"
 #include "range/competition_ui/competition_players_screen.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
+#include "training/stored_names.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -143,8 +146,55 @@ private Q_SLOTS:
         auto* emptyIcon = screen->findChild<QWidget*>(QStringLiteral("emptyState"))
                               ->findChild<QLabel*>(QStringLiteral("emptyIcon"));
         QVERIFY(emptyIcon != nullptr && emptyIcon->text().isEmpty() && !emptyIcon->pixmap().isNull());
-        QCOMPARE(text(screen, QStringLiteral("registrationBanner")),
-            QStringLiteral("\U0001F512 Registration CLOSED"));
+        QCOMPARE(text(screen, QStringLiteral("registrationBanner")), QStringLiteral("Registration CLOSED"));
+    }
+
+    // The registration banner leads with the kit's painted open or shut lock in its colour, and a
+    // player without a bib shows the kit's painted person in the avatar's circle.
+    void theBannerAndTheAvatarsAreTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("banner");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QColor>("ink");
+        QTest::newRow("open") << int(CompetitionStatus::registration) << "Registration OPEN"
+                              << int(shell::KitIcon::unlock) << QColor(0x4C, 0xAF, 0x50);
+        QTest::newRow("closed") << int(CompetitionStatus::active) << "Registration CLOSED"
+                                << int(shell::KitIcon::lock) << QColor(0x8B, 0x94, 0x9E);
+    }
+
+    void theBannerAndTheAvatarsAreTheKitsSigns()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, banner);
+        QFETCH(int, sign);
+        QFETCH(QColor, ink);
+        CompetitionUiFixture f;
+        const CompPlayer numbered = entrant(f, QStringLiteral("Asha"), 7, 1990);
+        const CompPlayer unnumbered = entrant(f, QStringLiteral("Mira"), std::nullopt, 1990, false);
+        Competition c = stored(f);
+        c.status = static_cast<CompetitionStatus>(status);
+        f.db->execute(QStringLiteral("UPDATE competitions SET status = ?"),
+            { training::valueName(c.status).toStdString() });
+        auto* screen = new CompetitionPlayersScreen(f.services(), c);
+        f.nav->push(new QWidget);
+        f.nav->push(screen);
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen->isLoading(); }));
+        QCOMPARE(text(screen, QStringLiteral("registrationBanner")), banner);
+        auto* lock = screen->findChild<QLabel*>(QStringLiteral("registrationSign"));
+        QVERIFY(lock != nullptr && lock->isVisible() && lock->text().isEmpty());
+        QCOMPARE(lock->property("sign").toInt(), sign);
+        QCOMPARE(lock->pixmap().toImage(),
+            shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 18).pixmap(18, 18).toImage());
+        const auto avatar = [&](const CompPlayer& p) {
+            return screen->findChild<QWidget*>(QStringLiteral("playerCard_") + p.id)
+                ->findChild<QLabel*>(QStringLiteral("avatar"));
+        };
+        QCOMPARE(avatar(numbered)->text(), QStringLiteral("7"));
+        QVERIFY(avatar(unnumbered)->text().isEmpty() && !avatar(unnumbered)->pixmap().isNull());
+        QCOMPARE(avatar(unnumbered)->property("sign").toInt(), int(shell::KitIcon::person));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
     }
 
     void bulkDeleteOfOnePlayerLeavesNoTraceOfIt()
@@ -410,11 +460,26 @@ private Q_SLOTS:
         QVERIFY(form != nullptr);
         QCOMPARE(form->registeredEventIds().size(), 2);
         QCOMPARE(text(form, QStringLiteral("registrationsCount")), QStringLiteral("2 events"));
-        QCOMPARE(text(form, QStringLiteral("registration_") + rifle.id),
-            QStringLiteral("\u2714 101 AR 10m M Sr ISSF"));
+        QCOMPARE(
+            text(form, QStringLiteral("registration_") + rifle.id), QStringLiteral("101 AR 10m M Sr ISSF"));
+        // A registered event's line leads with the kit's painted check, an open one with its ring.
+        const auto mark = [&](const CompEvent& event) {
+            auto* words = form->findChild<QLabel*>(QStringLiteral("registration_") + event.id);
+            return words == nullptr
+                ? nullptr
+                : words->parentWidget()->findChild<QLabel*>(QStringLiteral("registrationMark"));
+        };
+        QVERIFY(mark(rifle) != nullptr && mark(rifle)->text().isEmpty() && !mark(rifle)->pixmap().isNull());
+        QCOMPARE(mark(rifle)->property("sign").toInt(), int(shell::KitIcon::check));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*form).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*form).join(QLatin1Char('|'))));
         click(form->findChild<QPushButton*>(QStringLiteral("eventType_airRifle10m")));
         QVERIFY(tarvex::test::waitUntil(
             [&] { return !form->isSyncing() && form->registeredEventIds().size() == 1; }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return mark(rifle) != nullptr && mark(rifle)->pixmap().isNull(); }));
+        QCOMPARE(mark(rifle)->text(), QStringLiteral("\u25CB"));
+        QCOMPARE(mark(pistol)->property("sign").toInt(), int(shell::KitIcon::check));
         QCOMPARE(f.sql(QStringLiteral("SELECT compEventId FROM comp_registrations")), pistol.id);
         click(f.dialogButton(QStringLiteral("cancelButton")));
         tarvex::test::spinFor(50);

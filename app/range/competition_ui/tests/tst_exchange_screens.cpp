@@ -18,6 +18,7 @@
 #include "shell/ui/role_screens.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QAction>
@@ -331,7 +332,15 @@ private Q_SLOTS:
         tapWidget(w.shown<QPushButton>(QStringLiteral("chip_Youth")));
         QCOMPARE(sheet->categoryFilter(), QStringLiteral("Youth"));
         QCOMPARE(w.shown<QLabel>(QStringLiteral("countLine"))->text(), QStringLiteral("2 shooters (Youth)"));
-        QTRY_COMPARE(w.texts(sheet, QStringLiteral("rankCell")), (QStringList { "", "\U0001F3C6 1" }));
+        QTRY_COMPARE(w.texts(sheet, QStringLiteral("rankCell")), (QStringList { "", "1" }));
+        // The winner's cup and the final's check are the kit's painted signs.
+        QCOMPARE(sheet->findChildren<QLabel*>(QStringLiteral("rankSign")).size(), 1);
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("rankSign"))->property("sign").toInt(),
+            int(shell::KitIcon::trophy));
+        QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("statusIcon"))->property("sign").toInt(),
+            int(shell::KitIcon::check));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*sheet).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*sheet).join(QLatin1Char('|'))));
         // The chosen chip alone is filled: on the light sheet every chip was, and the filter could not
         // be told.
         const auto face = [&](const QString& name) {
@@ -342,6 +351,49 @@ private Q_SLOTS:
         };
         QTRY_VERIFY(face(QStringLiteral("chip_Youth")) != face(QStringLiteral("chip_All")));
         QCOMPARE(face(QStringLiteral("chip_All")), face(QStringLiteral("chip_Senior")));
+    }
+
+    void theResultsSheetDrawsTheKitsSigns_data()
+    {
+        QTest::addColumn<bool>("isFinal");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("cups");
+        QTest::newRow("final") << true << int(shell::KitIcon::check) << 3;
+        QTest::newRow("under way") << false << int(shell::KitIcon::history) << 0;
+    }
+
+    // The status line leads with a painted check once the match is final, a painted clock while
+    // relays are still to come, and only a final's podium carries the painted cup; the range
+    // machine's fonts drew those characters in colour or as empty boxes.
+    void theResultsSheetDrawsTheKitsSigns()
+    {
+        QFETCH(bool, isFinal);
+        QFETCH(int, status);
+        QFETCH(int, cups);
+        ExchangeWindow w;
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("7"));
+        const Relay r = w.relay(w.group(w.c.id), 1, RelayStatus::completed);
+        for (int lane = 1; lane <= 4; ++lane) {
+            const CompPlayer p = w.player(w.c.id, QStringLiteral("P%1").arg(lane), lane);
+            w.registration(rifle, p);
+            w.fired(r, p, lane, AssignmentStatus::completed, 600 - lane, 610 - lane);
+        }
+        MatchResultsSheet sheet(rifle, w.c, w.services().repository, 2, isFinal ? 2 : 1, isFinal);
+        sheet.resize(520, 640);
+        sheet.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return !sheet.isLoading(); }));
+        QCOMPARE(w.texts(&sheet, QStringLiteral("rankCell")), (QStringList { "1", "2", "3", "4" }));
+        auto* icon = sheet.findChild<QLabel*>(QStringLiteral("statusIcon"));
+        QVERIFY(icon != nullptr && icon->text().isEmpty() && !icon->pixmap().isNull());
+        QCOMPARE(icon->property("sign").toInt(), status);
+        const QList<QLabel*> cupSigns = sheet.findChildren<QLabel*>(QStringLiteral("rankSign"));
+        QCOMPARE(cupSigns.size(), cups);
+        for (QLabel* cup : cupSigns) {
+            QCOMPARE(cup->property("sign").toInt(), int(shell::KitIcon::trophy));
+            QVERIFY(!cup->pixmap().isNull());
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(sheet).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(sheet).join(QLatin1Char('|'))));
     }
 
     void pdfDialogStartsWithEverythingChosen()
@@ -538,6 +590,20 @@ private Q_SLOTS:
         QCOMPARE(w.dialogText(QStringLiteral("value_registrations")), QStringLiteral("4"));
         QCOMPARE(w.dialogText(QStringLiteral("unmatched")), QStringLiteral("999"));
         QCOMPARE(w.publisher->calls.count(QStringLiteral("pushAllPlayers:c1")), 1);
+        // The summary's title leads with the kit's painted check, in the green that reads on the
+        // dialog's dark face.
+        QWidget* summary = nullptr;
+        for (auto* overlay : w.window.findChildren<shell::ModalOverlay*>()) {
+            if (!overlay->isFinished() && summary == nullptr) {
+                summary = overlay->findChild<QWidget*>(QStringLiteral("importSummaryDialog"));
+            }
+        }
+        QVERIFY(summary != nullptr);
+        auto* check = summary->findChild<QLabel*>(QStringLiteral("checkIcon"));
+        QVERIFY(check != nullptr && check->text().isEmpty() && !check->pixmap().isNull());
+        QCOMPARE(check->property("sign").toInt(), int(shell::KitIcon::check));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*summary).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*summary).join(QLatin1Char('|'))));
 
         w.actions->openFilesAnswers << QStringList { exchangeDataFile(QStringLiteral("bad_latin1.csv")) };
         click(w.dialogButton(QStringLiteral("okButton")));
@@ -691,6 +757,56 @@ private Q_SLOTS:
             const double contrast = tarvex::test::pictureContrastWithin(drawn, drawn.rect());
             QVERIFY2(contrast >= 3.0, qPrintable(name + QStringLiteral(": ") + QString::number(contrast)));
         }
+    }
+
+    // While players are picked, the bar's back button closes the picking with the kit's painted cross
+    // in the bar's ink; once closed it is the back arrow again.
+    void aSelectionClosesThroughThePaintedCross_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("players") << "players";
+        QTest::newRow("registrations") << "registrations";
+    }
+
+    void aSelectionClosesThroughThePaintedCross()
+    {
+        QFETCH(QString, where);
+        ExchangeWindow w;
+        const CompEvent rifle = w.numbered(training::EventType::airRifle10m, QStringLiteral("101"));
+        w.registration(rifle, w.player(w.c.id, QStringLiteral("Already In"), 5));
+        auto* hub = w.openHub();
+        QWidget* screen = nullptr;
+        if (where == QStringLiteral("players")) {
+            hub->tapStatCard(QStringLiteral("PLAYERS"));
+            screen = w.topAs<CompetitionPlayersScreen>();
+        } else {
+            click(hub->findChild<QWidget*>(QStringLiteral("eventCard_") + rifle.id)
+                      ->findChild<QPushButton*>(QStringLiteral("registrationLink")));
+            screen = w.topAs<EventRegistrationsScreen>();
+        }
+        QVERIFY(screen != nullptr);
+        auto* bar = screen->findChild<CompetitionTitleBar*>();
+        QVERIFY(bar != nullptr);
+        QToolButton* select = nullptr;
+        QVERIFY(tarvex::test::waitUntil([&] {
+            select = screen->findChild<QToolButton*>(QStringLiteral("selectPlayers"));
+            return select != nullptr && select->isVisible();
+        }));
+        QToolButton* back = bar->backButton();
+        QCOMPARE(back->text(), QStringLiteral("\u2190"));
+        click(select);
+        QVERIFY(tarvex::test::waitUntil([&] { return back->text().isEmpty(); }));
+        QCOMPARE(back->icon().pixmap(QSize(24, 24)).toImage(),
+            shell::kitIcon(shell::KitIcon::close, bar->palette().color(QPalette::WindowText), 24)
+                .pixmap(QSize(24, 24))
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*bar).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*bar).join(QLatin1Char('|'))));
+        click(back);
+        QVERIFY(tarvex::test::waitUntil([&] { return back->text() == QStringLiteral("\u2190"); }));
+        QVERIFY(back->icon().isNull());
+        QVERIFY(select->isVisible());
+        QCOMPARE(w.topAs<QWidget>(), screen);
     }
 
     // A card's own actions are signs too: the event card's edit and its red delete on the hub, a

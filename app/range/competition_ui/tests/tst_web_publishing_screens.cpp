@@ -1,9 +1,11 @@
 #include "competition/publishing/competition_cloud_sync.h"
 #include "competition/publishing/firebase_push_service.h"
-#include "range/competition_ui/competition_detail_screen.h"
-#include "range/competition_ui/competition_list_screen.h"
 #include "competition_ui_fixture.h"
 #include "platform/preference_store.h"
+#include "range/competition_ui/competition_detail_screen.h"
+#include "range/competition_ui/competition_list_screen.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QAction>
 #include <QLabel>
@@ -13,6 +15,7 @@
 
 #include "tests/support/fake_realtime_database.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -251,7 +254,20 @@ private Q_SLOTS:
         auto* link = screen->findChild<QLabel*>(QStringLiteral("liveScoreboardLink"));
         QVERIFY(link != nullptr);
         QCOMPARE(link->text(), QStringLiteral("https://live.example.org/?comp=c1"));
-        QTest::mouseClick(screen->findChild<QToolButton*>(QStringLiteral("copyLiveLink")), Qt::LeftButton);
+        // The card's globe and its copy are the kit's painted signs in the theme's text colour.
+        auto* card = screen->findChild<QWidget*>(QStringLiteral("liveScoreboardCard"));
+        auto* globe = card->findChild<QLabel*>(QStringLiteral("liveScoreboardIcon"));
+        QVERIFY(globe->text().isEmpty() && !globe->pixmap().isNull());
+        QCOMPARE(globe->property("sign").toInt(), int(tarvex::shell::KitIcon::globe));
+        auto* copy = screen->findChild<QToolButton*>(QStringLiteral("copyLiveLink"));
+        QVERIFY(copy->text().isEmpty());
+        QCOMPARE(copy->icon().pixmap(QSize(20, 20)).toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::copy, tarvex::shell::palette::text, 20)
+                .pixmap(QSize(20, 20))
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*card).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*card).join(QLatin1Char('|'))));
+        QTest::mouseClick(copy, Qt::LeftButton);
         QCOMPARE(
             rig.f.actions->clipboard, QStringList { QStringLiteral("https://live.example.org/?comp=c1") });
         QVERIFY(rig.f.waitForSnack(QStringLiteral("Live link copied to clipboard")));

@@ -1,6 +1,8 @@
 #include "range/dashboard/ui/dashboard_app_bar.h"
 
+#include "range/dashboard/ui/count_badge.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "shell/ui/button_spinner.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 
@@ -428,6 +430,33 @@ QWidget* DashboardAppBar::make(AppBarControl control)
     return nullptr;
 }
 
+void DashboardAppBar::showScanRing(QToolButton* scan, bool scanning, bool signedWord)
+{
+    auto* ring = scan->findChild<shell::ButtonSpinner*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!ring) {
+        ring = new shell::ButtonSpinner(scan,
+            shell::ProgressSpinner::Look { .size = kBarIconSize, .colour = kBarIconColour, .stroke = 2.0 });
+    }
+    if (scanning) {
+        if (!ring->isRunning()) {
+            scan->setProperty("idleStyle", int(scan->toolButtonStyle()));
+        }
+        scan->setIconSize(QSize(kBarIconSize, kBarIconSize));
+        scan->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        // The control is closed while it scans: the ring turns in the closed words' ink.
+        ring->start(shell::disabledTextOn(shell::palette::card));
+        return;
+    }
+    if (!ring->isRunning()) {
+        return;
+    }
+    ring->stop();
+    scan->setToolButtonStyle(Qt::ToolButtonStyle(scan->property("idleStyle").toInt()));
+    if (signedWord) {
+        scan->setIcon(barSign(shell::KitIcon::search));
+    }
+}
+
 void DashboardAppBar::update(const AppBarView& view)
 {
     const bool practice = !view.facts.competition;
@@ -438,34 +467,20 @@ void DashboardAppBar::update(const AppBarView& view)
     if (QToolButton* players = tool(AppBarControl::players)) {
         players->setChecked(view.playersHighlighted);
     }
+    // The word or the sign of the display controls, with their count in a badge at the corner.
     if (QToolButton* displays = tool(AppBarControl::laneDisplays)) {
         displays->setChecked(view.laneDisplaysHighlighted);
-        if (isWide(view.facts.width)) {
-            displays->setText(view.facts.laneDisplayCount > 0
-                    ? QStringLiteral("Displays (%1)").arg(view.facts.laneDisplayCount)
-                    : QStringLiteral("Displays"));
-        } else {
-            // A count beside the sign, shown when there is one.
-            displays->setText(
-                view.facts.laneDisplayCount > 0 ? QString::number(view.facts.laneDisplayCount) : QString());
-            displays->setToolButtonStyle(
-                view.facts.laneDisplayCount > 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-        }
+        CountBadge::of(displays, QStringLiteral("laneDisplaysBadge"))->setCount(view.facts.laneDisplayCount);
     }
     if (QToolButton* tvs = tool(AppBarControl::tvDisplays)) {
         tvs->setChecked(view.tvHighlighted);
-        if (isWide(view.facts.width)) {
-            tvs->setText(
-                view.tvCount > 0 ? QStringLiteral("TV (%1)").arg(view.tvCount) : QStringLiteral("TV"));
-        } else {
-            tvs->setText(view.tvCount > 0 ? QString::number(view.tvCount) : QString());
-            tvs->setToolButtonStyle(view.tvCount > 0 ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonIconOnly);
-        }
+        CountBadge::of(tvs, QStringLiteral("tvDisplaysBadge"))->setCount(view.tvCount);
     }
     if (QToolButton* scan = tool(AppBarControl::scan)) {
         scan->setEnabled(!view.scanning);
         if (isWide(view.facts.width)) {
             scan->setText(view.scanning ? QStringLiteral("SCANNING...") : QStringLiteral("SCAN"));
+            showScanRing(scan, view.scanning, view.facts.width == WidthClass::full);
         }
     }
     if (QToolButton* settings = tool(AppBarControl::settings)) {

@@ -81,6 +81,8 @@ private:
     void fitControls();
     QWidget* make(AppBarControl control);
     QToolButton* button(AppBarControl control, const QString& wideText, const QString& tip);
+    // "SCANNING..." turns its ring where the sign or nothing stood; the sign comes back after.
+    void showScanRing(QToolButton* scan, bool scanning, bool signedWord);
 
     AppBarActions m_actions;
     AppBarView m_view;

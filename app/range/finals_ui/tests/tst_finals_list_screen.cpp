@@ -1,5 +1,6 @@
 #include "range/finals_ui/finals_list_screen.h"
 #include "range/finals_ui/finals_screens.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -12,6 +13,7 @@
 #include <QToolButton>
 
 #include "finals_screen_rig.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -154,11 +156,10 @@ private Q_SLOTS:
         QTest::newRow("complete") << int(FinalsStatus::complete) << false << "Status: complete"
                                   << QStringList { "pdf", "detailed_pdf", "lock", "delete" };
         QTest::newRow("complete locked")
-            << int(FinalsStatus::complete) << true << QStringLiteral("Status: complete  ·  \U0001F512 Locked")
+            << int(FinalsStatus::complete) << true << QStringLiteral("Status: complete  ·  Locked")
             << QStringList { "pdf", "detailed_pdf", "unlock" };
-        QTest::newRow("aborted locked")
-            << int(FinalsStatus::aborted) << true << QStringLiteral("Status: aborted  ·  \U0001F512 Locked")
-            << QStringList {};
+        QTest::newRow("aborted locked") << int(FinalsStatus::aborted) << true
+                                        << QStringLiteral("Status: aborted  ·  Locked") << QStringList {};
     }
 
     void cardsShowTheStatusAndTheMenu()
@@ -174,6 +175,21 @@ private Q_SLOTS:
         QCOMPARE(
             cardLabel(screen, "airRifle10m", "cardTitle")->text(), QStringLiteral("10m Air Rifle Final"));
         QCOMPARE(cardLabel(screen, "airRifle10m", "cardStatus")->text(), line);
+        // A locked final's line leads with the kit's painted lock; each card leads with the kit's
+        // painted target or pistol, and no card shows a picture character.
+        QLabel* lockSign = cardLabel(screen, "airRifle10m", "cardLockSign");
+        QCOMPARE(lockSign != nullptr, locked);
+        if (locked) {
+            QVERIFY(lockSign->text().isEmpty() && !lockSign->pixmap().isNull());
+            QCOMPARE(lockSign->property("sign").toInt(), int(shell::KitIcon::lock));
+        }
+        QCOMPARE(cardLabel(screen, "airRifle10m", "cardIcon")->property("sign").toInt(),
+            int(shell::KitIcon::targetCross));
+        QCOMPARE(cardLabel(screen, "airPistol10m", "cardIcon")->property("sign").toInt(),
+            int(shell::KitIcon::pistol));
+        QVERIFY(!cardLabel(screen, "airPistol10m", "cardIcon")->pixmap().isNull());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
         QCOMPARE(cardMenu(screen, "airRifle10m"), menu);
         QCOMPARE(
             cardLabel(screen, "airPistol10m", "cardTitle")->text(), QStringLiteral("10m Air Pistol Final"));
@@ -293,11 +309,15 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil(
             [this] { return m_screens->snackText() == QStringLiteral("Final locked \U0001F512"); }));
         QCOMPARE(cardLabel(screen, "airRifle10m", "cardStatus")->text(),
-            QStringLiteral("Status: complete  ·  \U0001F512 Locked"));
+            QStringLiteral("Status: complete  ·  Locked"));
+        QVERIFY(cardLabel(screen, "airRifle10m", "cardLockSign") != nullptr);
         QCOMPARE(cardMenu(screen, "airRifle10m"), (QStringList { "pdf", "detailed_pdf", "unlock" }));
         cardMenuAction(screen, "airRifle10m", "unlock")->trigger();
         QVERIFY(tarvex::test::waitUntil([this] { return m_screens->snackText() == QStringLiteral("Final unlocked"); }));
         QCOMPARE(cardMenu(screen, "airRifle10m"), (QStringList { "pdf", "detailed_pdf", "lock", "delete" }));
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return cardLabel(screen, "airRifle10m", "cardLockSign") == nullptr; }));
+        QCOMPARE(cardLabel(screen, "airRifle10m", "cardStatus")->text(), QStringLiteral("Status: complete"));
     }
 
     void deletingTheLoadedFinalClosesItInTheSessionFirst()

@@ -11,9 +11,12 @@
 #include "range/setup/ui/range_led_dialog.h"
 #include "shell/app_settings_repository.h"
 #include "shell/process_state.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/range_use_chooser.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QAbstractButton>
@@ -27,6 +30,7 @@
 #include "finals_ui_test_types.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "tests/support/overlay_lookup.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -153,6 +157,56 @@ private Q_SLOTS:
         QVERIFY(item(screen, "testLed")->isEnabled());
         QCOMPARE(item(screen, "testLed")->toolTip(), QStringLiteral("Test LED"));
         QCOMPARE(item(screen, "shotSync")->toolTip(), QStringLiteral("Sync shots with targets"));
+    }
+
+    // The bar's buttons are the kit's painted signs: the target tools in the theme's words while a
+    // lane is connected and in the disabled words' colour while they are closed, never the toolkit's
+    // faded copy; no button of the bar shows a picture character.
+    void theBarsSignsAreTheKits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("sign");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("needsLane");
+        QTest::newRow("test LED") << "testLed" << int(shell::KitIcon::lightbulb) << "" << true;
+        QTest::newRow("test paper") << "testPaper" << int(shell::KitIcon::page) << "" << true;
+        QTest::newRow("motor settings") << "motorSettings" << int(shell::KitIcon::gear) << "" << true;
+        QTest::newRow("LED brightness") << "ledBrightness" << int(shell::KitIcon::sun) << "" << true;
+        QTest::newRow("shot sync") << "shotSync" << int(shell::KitIcon::refresh) << "" << true;
+        QTest::newRow("add time") << "addTime" << int(shell::KitIcon::timer) << "+" << false;
+        QTest::newRow("lane displays") << "laneDisplaysButton" << int(shell::KitIcon::phone) << "" << false;
+        QTest::newRow("TV displays") << "tvDisplaysButton" << int(shell::KitIcon::tv) << "" << false;
+    }
+
+    void theBarsSignsAreTheKits()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, sign);
+        QFETCH(QString, text);
+        QFETCH(bool, needsLane);
+        FinalsLiveControlScreen* screen = open();
+        QToolButton* button = item(screen, name.toLatin1().constData());
+        QVERIFY(button != nullptr);
+        const auto drawn
+            = [button](QIcon::Mode mode) { return button->icon().pixmap(QSize(20, 20), mode).toImage(); };
+        const auto kit = [sign](const QColor& ink) {
+            return shell::kitIcon(static_cast<shell::KitIcon>(sign), ink, 20).pixmap(QSize(20, 20)).toImage();
+        };
+        QCOMPARE(button->text(), text);
+        QCOMPARE(button->property("sign").toInt(), sign);
+        const QColor closed = shell::disabledTextOn(shell::palette::background);
+        QVERIFY(shell::contrastRatio(closed, shell::palette::background) >= 4.5);
+        QCOMPARE(drawn(QIcon::Disabled), kit(closed));
+        if (needsLane) {
+            QVERIFY(!button->isEnabled());
+            connectLanes({ 12 });
+            QVERIFY(tarvex::test::waitUntil([&] { return button->isEnabled(); }));
+        }
+        QCOMPARE(drawn(QIcon::Normal), kit(shell::palette::text));
+        // The operations button is the range dashboard's own part.
+        const QStringList left
+            = tarvex::test::shownPictureCharacters(*screen->titleBar(), item(screen, "opsButton"));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('|'))));
     }
 
     void addTimeNeedsAnOpenWindowOrTheExpiryDecision()
@@ -406,13 +460,31 @@ private Q_SLOTS:
         FinalsLiveControlScreen* screen = open();
         QVERIFY(screen->perWindowConfirm());
         QVERIFY(screen->console()->laneTargets()->autoZoom());
+        // Each switch is the kit's painted sign in its state's colour: green while on, grey while off,
+        // and the confirm switch a ticked or an empty box.
+        const auto signOf = [&](const char* name) {
+            QToolButton* button = item(screen, name);
+            return std::pair { button->property("sign").toInt(),
+                button->property("signInk").value<QColor>() };
+        };
+        const QColor on(0x3F, 0xB9, 0x50);
+        const QColor off(0x8B, 0x94, 0x9E);
+        QCOMPARE(signOf("zoomSwitch"), std::pair(int(shell::KitIcon::search), on));
+        QCOMPARE(signOf("perWindowConfirm"), std::pair(int(shell::KitIcon::checkBox), on));
+        QCOMPARE(item(screen, "perWindowConfirm")->icon().pixmap(QSize(20, 20)).toImage(),
+            shell::kitIcon(shell::KitIcon::checkBox, on, 20).pixmap(QSize(20, 20)).toImage());
         QTest::mouseClick(item(screen, "zoomSwitch"), Qt::LeftButton);
         QVERIFY(!screen->console()->laneTargets()->autoZoom());
         QCOMPARE(item(screen, "zoomSwitch")->toolTip(), QStringLiteral("Manual Zoom (1.0x)"));
+        QCOMPARE(signOf("zoomSwitch"), std::pair(int(shell::KitIcon::search), off));
 
         QTest::mouseClick(item(screen, "perWindowConfirm"), Qt::LeftButton);
         QVERIFY(!m_screens->rig->service->confirmGateEnabled());
         QCOMPARE(item(screen, "perWindowConfirm")->toolTip(), QStringLiteral("Per-window confirm: OFF"));
+        QCOMPARE(signOf("perWindowConfirm"), std::pair(int(shell::KitIcon::checkBoxEmpty), off));
+        QCOMPARE(item(screen, "perWindowConfirm")->icon().pixmap(QSize(20, 20)).toImage(),
+            shell::kitIcon(shell::KitIcon::checkBoxEmpty, off, 20).pixmap(QSize(20, 20)).toImage());
+        QVERIFY(item(screen, "perWindowConfirm")->text().isEmpty());
 
         auto* ld = screen->titleBar()->findChild<LdStandingsSwitch*>();
         QVERIFY(ld->isOn());
@@ -461,8 +533,15 @@ private Q_SLOTS:
         QVERIFY(screen->findChild<ChampionHoldCard*>());
         QVERIFY(screen->findChild<QLabel*>(QStringLiteral("laneDisplaysNotReady")));
         QCOMPARE(item(screen, "tvDisplaysButton")->styleSheet(), QStringLiteral("color: #FF9800;"));
-        QTest::mouseClick(
-            screen->findChild<QToolButton*>(QStringLiteral("closeLaneDisplays")), Qt::LeftButton);
+        // An open panel's button paints its sign in the same orange; the panel closes by the kit's cross.
+        QCOMPARE(
+            item(screen, "tvDisplaysButton")->property("signInk").value<QColor>(), QColor(0xFF, 0x98, 0x00));
+        auto* close = screen->findChild<QToolButton*>(QStringLiteral("closeLaneDisplays"));
+        QVERIFY(close->text().isEmpty() && !close->icon().isNull());
+        const QStringList left
+            = tarvex::test::shownPictureCharacters(*screen->titleBar(), item(screen, "opsButton"));
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('|'))));
+        QTest::mouseClick(close, Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return !screen->laneDisplaysPanelOpen(); }));
         QVERIFY(screen->tvPanelOpen() && screen->operationsPanelOpen());
     }

@@ -1,7 +1,10 @@
 #include "competition/finals/finals_repository.h"
 #include "range/finals_ui/finals_setup_screen.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QLabel>
@@ -13,6 +16,7 @@
 
 #include "competition/tests/competition_fixture.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -216,6 +220,40 @@ private Q_SLOTS:
         QCOMPARE(rig.rows(screen), (QStringList { "1 Q2 L2", "2 Q3 L3", "3 Q1 L1" }));
     }
 
+    // The confirm button leads with the kit's painted check in the words' ink on its orange, and
+    // has it again once a refused save opens it again; the rows' handles are the kit's three bars,
+    // and no row or button shows a picture character.
+    void theSetupScreensSignsAreTheKits()
+    {
+        SetupRig rig;
+        rig.addQualifiers(3);
+        FinalsSetupScreen* screen = rig.open();
+        QVERIFY(screen);
+        auto* confirm = screen->findChild<QPushButton*>(QStringLiteral("confirmButton"));
+        const QColor ink = shell::readableTextOn(shell::palette::primary);
+        QVERIFY(shell::contrastRatio(ink, shell::palette::primary) >= 4.5);
+        const QImage check = shell::kitIcon(shell::KitIcon::check, ink, 18).pixmap(QSize(18, 18)).toImage();
+        QCOMPARE(confirm->text(), QStringLiteral("Confirm Top 8"));
+        QCOMPARE(confirm->icon().pixmap(QSize(18, 18)).toImage(), check);
+        // Each finalist's row is held by the kit's painted three bars.
+        const QList<QLabel*> handles = screen->findChildren<QLabel*>(QStringLiteral("dragHandle"));
+        QCOMPARE(handles.size(), 3);
+        for (QLabel* handle : handles) {
+            QVERIFY(handle->text().isEmpty() && !handle->pixmap().isNull());
+            QCOMPARE(handle->property("sign").toInt(), int(shell::KitIcon::menu));
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
+        rig.db->execute(QStringLiteral("CREATE TEMP TRIGGER refuse_final BEFORE INSERT ON finals "
+                                       "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return rig.snackText().startsWith(QStringLiteral("Failed to confirm: ")); }));
+        QVERIFY(!screen->isSaving() && confirm->isEnabled());
+        QCOMPARE(confirm->icon().pixmap(QSize(18, 18)).toImage(), check);
+        QCOMPARE(rig.count(QStringLiteral("finals")), 0);
+    }
+
     void confirmWritesPlayersFinalAndEntriesTogether()
     {
         SetupRig rig;
@@ -330,6 +368,29 @@ private Q_SLOTS:
         QTest::mouseClick(sheet->findChild<QPushButton*>(QStringLiteral("addRegistered")), Qt::LeftButton);
         QCOMPARE(sheet->findChild<QLabel*>(QStringLiteral("sheetError"))->text(),
             QStringLiteral("Pick a shooter."));
+        // A picked shooter carries the kit's painted check, the others none; no name gains a mark.
+        if (!listed.isEmpty()) {
+            const QString pickedName = list->item(0)->text().section(QLatin1Char('\n'), 0, 0);
+            QTest::mouseClick(
+                list->viewport(), Qt::LeftButton, {}, list->visualItemRect(list->item(0)).center());
+            QStringList ticked;
+            QStringList shownNames;
+            for (int i = 0; i < list->count(); ++i) {
+                QListWidgetItem* item = list->item(i);
+                shownNames << item->text().section(QLatin1Char('\n'), 0, 0);
+                QVERIFY(!tarvex::test::holdsPictureCharacter(item->text()));
+                if (!item->icon().isNull()) {
+                    QCOMPARE(item->icon().pixmap(QSize(18, 18)).toImage(),
+                        shell::kitIcon(shell::KitIcon::check, shell::palette::text, 18)
+                            .pixmap(QSize(18, 18))
+                            .toImage());
+                    ticked << item->text().section(QLatin1Char('\n'), 0, 0);
+                }
+            }
+            QCOMPARE(ticked, QStringList { pickedName });
+            shownNames.sort();
+            QCOMPARE(shownNames, listed);
+        }
     }
 };
 

@@ -6,6 +6,7 @@
 #include "range/controller/target_links.h"
 #include "range/firmware/range_ota_batch.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/progress_spinner.h"
@@ -30,6 +31,7 @@
 #include <QCoroTask>
 
 #include <cmath>
+#include <optional>
 
 namespace tarvex::range::firmware
 {
@@ -75,10 +77,11 @@ QColor statusChipColour(FirmwareStatus status)
     return kOtaGrey;
 }
 
-// The status icon of a target's row and the colour of its row: waiting, under way, done or failed
-// tell apart at a glance.
+// The status sign of a target's row and the colour of its row: waiting, under way, done or failed
+// tell apart at a glance. The signs are the kit's painted ones: the range machine's fonts draw the
+// hourglass, check and cross characters in colour or as empty boxes.
 struct OtaStatusLook {
-    QString icon;
+    std::optional<shell::KitIcon> sign;
     QColor colour;
 };
 
@@ -86,19 +89,29 @@ OtaStatusLook otaStatusLook(OtaTargetStatus status)
 {
     switch (status) {
     case OtaTargetStatus::waiting:
-        return { QStringLiteral("\u231B"), kOtaGrey };
+        return { shell::KitIcon::hourglass, kOtaGrey };
     case OtaTargetStatus::starting:
     case OtaTargetStatus::sending:
     case OtaTargetStatus::verifying:
         // Drawn as a spinner, not a sign.
-        return { QString(), kOtaBlue };
+        return { std::nullopt, kOtaBlue };
     case OtaTargetStatus::complete:
     case OtaTargetStatus::rebooting:
-        return { QStringLiteral("\u2713"), kOtaGreen };
+        return { shell::KitIcon::check, kOtaGreen };
     case OtaTargetStatus::failed:
-        return { QStringLiteral("\u2716"), kOtaRed };
+        return { shell::KitIcon::close, kOtaRed };
     }
-    return { QString(), kOtaGrey };
+    return { std::nullopt, kOtaGrey };
+}
+
+// A label painting the kit's sign, side pixels square, in ink.
+QLabel* signLabel(shell::KitIcon sign, const QColor& ink, int side, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side));
+    label->setFixedSize(side, side);
+    label->setProperty("sign", static_cast<int>(sign));
+    return label;
 }
 
 QPushButton* namedButton(const QString& text, const QString& name, QWidget* parent)
@@ -333,7 +346,17 @@ void RangeFirmwareUpdateScreen::startRangeFirmwareUpdate()
             for (const char* point :
                 { "Keep all targets powered on", "Leave this screen open \u2014 don't close the app",
                     "The screen stays awake during the update" }) {
-                textLine(column, dialog, QStringLiteral("\u2714 ") + QString::fromUtf8(point));
+                auto* line = new QHBoxLayout;
+                line->setSpacing(8);
+                QLabel* tick
+                    = signLabel(shell::KitIcon::check, shell::appDialogColours::onSurface, 16, dialog);
+                tick->setObjectName(QStringLiteral("rangeOtaConfirmPointSign"));
+                line->addWidget(tick, 0, Qt::AlignTop);
+                auto* words = new QLabel(QString::fromUtf8(point), dialog);
+                words->setObjectName(QStringLiteral("rangeOtaConfirmPoint"));
+                words->setWordWrap(true);
+                line->addWidget(words, 1);
+                column->addLayout(line);
             }
             auto* buttons = new QHBoxLayout;
             QPushButton* cancel
@@ -483,8 +506,11 @@ void RangeFirmwareUpdateScreen::buildTargetList(QVBoxLayout* column)
             row->addWidget(new QLabel(subtitle, m_body), 1);
             const FirmwareStatus status = target::firmware::firmwareStatusOf(
                 lane.deviceInfo ? lane.deviceInfo->firmwareVersion() : std::nullopt, m_imageVersion);
-            auto* chip = new QLabel(
-                kind == FirmwareLine::pro ? statusChipText(status) : QStringLiteral("\u26D4"), m_body);
+            // A line this screen cannot update shows the kit's no-entry sign in red.
+            QLabel* chip = kind == FirmwareLine::pro
+                ? new QLabel(statusChipText(status), m_body)
+                : signLabel(shell::KitIcon::error, shell::readableInkOn(kOtaRed, shell::palette::background),
+                    18, m_body);
             chip->setObjectName(QStringLiteral("rangeOtaChip_%1").arg(lane.lane));
             if (kind == FirmwareLine::pro) {
                 // A chip, outlined in the status's colour, so the status reads apart from the row.
@@ -581,9 +607,9 @@ void RangeFirmwareUpdateScreen::buildProgress(QVBoxLayout* column)
             row->addWidget(spinner);
             spinner->show();
         } else {
-            auto* icon = new QLabel(look.icon, m_body);
+            const int side = QFontMetrics(font()).height();
+            auto* icon = look.sign ? signLabel(*look.sign, look.colour, side, m_body) : new QLabel(m_body);
             icon->setObjectName(QStringLiteral("rangeOtaIcon_%1").arg(card));
-            icon->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(look.colour.name()));
             row->addWidget(icon);
         }
         auto* text = new QLabel(target.label + QStringLiteral(" \u2014 ") + target.statusText(), m_body);

@@ -11,6 +11,7 @@
 #include "shell/controller_pin.h"
 #include "shell/controller_session.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
@@ -115,8 +116,31 @@ RangeTypeCard::RangeTypeCard(
         layout->addWidget(more);
     }
     layout->addStretch(1);
-    m_selected = rangeCardLabel(QStringLiteral("✓ Selected"), 11, true, accent(type), this);
-    m_selected->setObjectName(QStringLiteral("rangeTypeSelected"));
+    // The kit's painted check before the word, in the accent as it reads on the chosen card's tint:
+    // the range machine's fonts draw the check character in colour or as an empty box.
+    m_selected = new QWidget(this);
+    m_selected->setObjectName(QStringLiteral("rangeTypeSelectedRow"));
+    m_selected->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The row lies on the card's tint: the theme's sheet would give a bare widget the page's face.
+    m_selected->setStyleSheet(QStringLiteral("background: transparent;"));
+    auto* selectedLine = new QHBoxLayout(m_selected);
+    selectedLine->setContentsMargins(0, 0, 0, 0);
+    selectedLine->setSpacing(6);
+    QColor tint = accent(type);
+    tint.setAlpha(40);
+    const QColor checkInk
+        = shell::readableInkOn(accent(type), shell::shownFace(tint, shell::palette::background));
+    auto* check = new QLabel(m_selected);
+    check->setObjectName(QStringLiteral("rangeTypeSelectedSign"));
+    check->setPixmap(shell::kitIcon(shell::KitIcon::check, checkInk, 16).pixmap(16, 16));
+    check->setProperty("sign", static_cast<int>(shell::KitIcon::check));
+    check->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* selected = rangeCardLabel(QStringLiteral("Selected"), 11, true, accent(type), m_selected);
+    selected->setObjectName(QStringLiteral("rangeTypeSelected"));
+    selectedLine->addStretch(1);
+    selectedLine->addWidget(check);
+    selectedLine->addWidget(selected);
+    selectedLine->addStretch(1);
     m_selected->setVisible(false);
     layout->addWidget(m_selected);
 }

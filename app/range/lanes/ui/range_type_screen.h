@@ -54,7 +54,8 @@ private:
     bool m_chosen = false;
     bool m_pressed = false;
     QList<QLabel*> m_eventLabels;
-    QLabel* m_selected;
+    // The chosen card's kit check and its "Selected", shown together.
+    QWidget* m_selected;
 };
 
 // The first step into range operations: which range this controller manages, then the controller

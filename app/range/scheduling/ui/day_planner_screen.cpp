@@ -6,6 +6,7 @@
 #include "competition/competition_repository.h"
 #include "platform/error_text.h"
 #include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/competition_ui/relay_results_share.h"
 #include "range/scheduling/ui/dashboard_relay_pages.h"
 #include "range/scheduling/ui/relay_list_screen.h"
@@ -166,7 +167,11 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
     QFrame* card = plannerCard(QStringLiteral("dayCard%1").arg(day.dayNumber), m_board);
     auto* layout = new QVBoxLayout(card);
     auto* header = new QHBoxLayout;
-    auto* heading = new QLabel(QStringLiteral("\U0001F4C5 Day %1  %2  %3 relays")
+    // The kit's painted calendar leads the day: the range machine's fonts draw the calendar character
+    // in colour or as an empty box.
+    header->addWidget(makeSignLabel(
+        QStringLiteral("dayHeadingSign"), shell::KitIcon::calendar, card, 16, shell::palette::text));
+    auto* heading = new QLabel(QStringLiteral("Day %1  %2  %3 relays")
                                    .arg(day.dayNumber)
                                    .arg(plannerDayLabel(day.date))
                                    .arg(day.slotList.size()),
@@ -241,7 +246,11 @@ QWidget* DayPlannerScreen::dayCard(int dayIndex)
         rowLayout->addWidget(time);
         auto* remove = new QToolButton(row);
         remove->setObjectName(QStringLiteral("removeSlot"));
-        remove->setText(QStringLiteral("\u2715"));
+        remove->setToolTip(QStringLiteral("Remove slot"));
+        // The kit's painted cross: the range machine's fonts draw the cross character in colour or
+        // as an empty box.
+        remove->setIcon(shell::kitIcon(shell::KitIcon::close, shell::palette::textMuted, 16));
+        remove->setProperty("sign", static_cast<int>(shell::KitIcon::close));
         remove->setAutoRaise(true);
         connect(
             remove, &QToolButton::clicked, this, [this, dayIndex, s] { m_planner->removeSlot(dayIndex, s); });
@@ -266,13 +275,18 @@ QWidget* DayPlannerScreen::coverageCard()
     const bool covered = std::none_of(uncovered.cbegin(), uncovered.cend(), [](int n) { return n > 0; });
     QFrame* card = plannerCard(QStringLiteral("coverageCard"), m_board);
     auto* layout = new QVBoxLayout(card);
+    // The kit's painted check or warning in the header's colour leads it.
+    const QColor headerInk = covered ? shell::palette::success : kPlannerOrange;
+    auto* headerLine = new QHBoxLayout;
+    headerLine->setSpacing(6);
+    headerLine->addWidget(makeSignLabel(QStringLiteral("coverageHeaderSign"),
+        covered ? shell::KitIcon::check : shell::KitIcon::warning, card, 16, headerInk));
     auto* header = new QLabel(
-        covered ? QStringLiteral("\u2714 All Players Covered") : QStringLiteral("\u26A0 Unscheduled Players"),
-        card);
+        covered ? QStringLiteral("All Players Covered") : QStringLiteral("Unscheduled Players"), card);
     header->setObjectName(QStringLiteral("coverageHeader"));
-    header->setStyleSheet(
-        QStringLiteral("color: %1;").arg((covered ? shell::palette::success : kPlannerOrange).name()));
-    layout->addWidget(header);
+    header->setStyleSheet(QStringLiteral("color: %1;").arg(headerInk.name()));
+    headerLine->addWidget(header, 1);
+    layout->addLayout(headerLine);
     for (const competition::RelayGroup& group : m_planner->relayGroups()) {
         if (!uncovered.contains(group.id)) {
             continue;

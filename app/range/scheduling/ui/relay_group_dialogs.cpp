@@ -302,8 +302,8 @@ QCoro::Task<std::optional<DistributeBy>> askShufflePlayers(QWidget* context)
     auto chosen = std::make_shared<DistributeBy>(DistributeBy::district);
     shell::ModalBuilder builder = [chosen](shell::ModalOverlay* overlay) {
         QVBoxLayout* layout = nullptr;
-        QWidget* content = scheduleDialogContent(
-            QStringLiteral("shufflePlayersDialog"), QStringLiteral("\U0001F500 Shuffle Players"), layout);
+        QWidget* content = scheduleDialogContent(QStringLiteral("shufflePlayersDialog"),
+            QStringLiteral("Shuffle Players"), layout, shell::KitIcon::shuffle);
         layout->addWidget(relayDialogLabel(
             QStringLiteral(
                 "Redistribute players across pending relays so no clustering from the same district/club."),
@@ -322,9 +322,9 @@ QCoro::Task<std::optional<DistributeBy>> askShufflePlayers(QWidget* context)
             QObject::connect(choice, &QRadioButton::clicked, content, [chosen, way = way] { *chosen = way; });
             layout->addWidget(choice);
         }
-        const ScheduleDialogButtons buttons
-            = scheduleDialogButtons(layout, QStringLiteral("Cancel"), QStringLiteral("cancelButton"),
-                QStringLiteral("\U0001F500 SHUFFLE"), QStringLiteral("shuffleButton"));
+        const ScheduleDialogButtons buttons = scheduleDialogButtons(layout, QStringLiteral("Cancel"),
+            QStringLiteral("cancelButton"), QStringLiteral("SHUFFLE"), QStringLiteral("shuffleButton"));
+        showScheduleTextButtonSign(buttons.second, shell::KitIcon::shuffle);
         QObject::connect(buttons.first, &QPushButton::clicked, overlay, [overlay] { overlay->dismiss(); });
         QObject::connect(buttons.second, &QPushButton::clicked, overlay, [overlay] { overlay->close(true); });
         return content;

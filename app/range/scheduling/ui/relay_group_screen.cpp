@@ -6,6 +6,7 @@
 #include "competition/competition_repository.h"
 #include "platform/error_text.h"
 #include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/competition_ui/relay_results_share.h"
 #include "range/scheduling/ui/relay_group_dialogs.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
@@ -240,9 +241,9 @@ QWidget* RelayGroupScreen::emptyState()
     auto* box = new QWidget(m_column);
     box->setObjectName(QStringLiteral("emptyState"));
     auto* layout = new QVBoxLayout(box);
-    QLabel* icon = groupLabel(QStringLiteral("\u23F1"), QStringLiteral("emptyIcon"), box);
-    icon->setStyleSheet(QStringLiteral("font-size: 56px;"));
-    layout->addWidget(icon, 0, Qt::AlignCenter);
+    layout->addWidget(
+        makeSignLabel(QStringLiteral("emptyIcon"), shell::KitIcon::timer, box, 56, shell::palette::textMuted),
+        0, Qt::AlignCenter);
     layout->addWidget(groupLabel(QStringLiteral("No relays created yet"), QStringLiteral("emptyTitle"), box),
         0, Qt::AlignCenter);
     const training::EventType type
@@ -254,8 +255,11 @@ QWidget* RelayGroupScreen::emptyState()
         QStringLiteral("emptyLine"), box);
     line->setStyleSheet(QStringLiteral("color: %1;").arg(shell::palette::textMuted.name()));
     layout->addWidget(line, 0, Qt::AlignCenter);
-    auto* create = new QPushButton(QStringLiteral("\U0001FA84 Auto-Create Relays"), box);
+    auto* create = new QPushButton(QStringLiteral("Auto-Create Relays"), box);
     create->setObjectName(QStringLiteral("autoCreateButton"));
+    // The kit's stars on the theme's orange face, in the ink of the words there or the closed grey.
+    showScheduleButtonSign(create, shell::KitIcon::stars, shell::readableTextOn(shell::palette::primary),
+        shell::disabledTextOn(shell::palette::border));
     create->setEnabled(!m_board->players().isEmpty());
     connect(create, &QPushButton::clicked, this, [this] { autoAssignPlayers(); });
     layout->addWidget(create, 0, Qt::AlignCenter);
@@ -353,11 +357,15 @@ QWidget* RelayGroupScreen::startButton(const competition::Relay& relay, QWidget*
         return nullptr;
     }
     const bool active = relay.status == competition::RelayStatus::active;
-    auto* button
-        = new QPushButton(active ? QStringLiteral("\u23EF RESUME") : QStringLiteral("\u25B6 START"), parent);
+    auto* button = new QPushButton(active ? QStringLiteral("RESUME") : QStringLiteral("START"), parent);
     button->setObjectName(active ? QStringLiteral("resumeButton") : QStringLiteral("startButton"));
-    // The state's colour on the card, outlined: on the theme's orange face green read at 1.6 : 1.
-    const QString colour = (active ? kGroupOrange : shell::palette::success).name();
+    // The state's colour on the card, outlined: on the theme's orange face green read at 1.6 : 1. The
+    // kit's play sign in the same colour leads both.
+    const QColor ink = active ? kGroupOrange : shell::palette::success;
+    const QString colour = ink.name();
+    button->setIcon(shell::kitIcon(shell::KitIcon::play, ink, 16));
+    button->setIconSize(QSize(16, 16));
+    button->setProperty("sign", static_cast<int>(shell::KitIcon::play));
     button->setStyleSheet(
         QStringLiteral("QPushButton { background: transparent; color: %1; border: 1px solid %1; }").arg(colour));
     if (!active && m_board->assignmentsOf(relay.id).isEmpty()) {
@@ -411,12 +419,10 @@ QWidget* RelayGroupScreen::relayCard(const competition::Relay& relay)
     }
     texts->addLayout(titleLine);
     auto* subtitleLine = new QHBoxLayout;
-    const QString icon = relay.status == competition::RelayStatus::completed ? QStringLiteral("\u2714")
-        : relay.status == competition::RelayStatus::active                   ? QStringLiteral("\u25B6")
-                                                                : QStringLiteral("\u23F0");
-    QLabel* statusIcon = groupLabel(icon, QStringLiteral("relayStatusIcon"), card);
-    statusIcon->setStyleSheet(QStringLiteral("color: %1;").arg(status.name()));
-    subtitleLine->addWidget(statusIcon);
+    const shell::KitIcon icon = relay.status == competition::RelayStatus::completed ? shell::KitIcon::check
+        : relay.status == competition::RelayStatus::active                          ? shell::KitIcon::play
+                                                                                    : shell::KitIcon::timer;
+    subtitleLine->addWidget(makeSignLabel(QStringLiteral("relayStatusIcon"), icon, card, 14, status));
     QLabel* subtitle = groupLabel(
         relaySubtitle(relay, static_cast<int>(lanes.size())), QStringLiteral("relaySubtitle"), card);
     subtitle->setStyleSheet(QStringLiteral("color: %1;").arg(kGroupGrey.name()));
@@ -431,20 +437,29 @@ QWidget* RelayGroupScreen::relayCard(const competition::Relay& relay)
     menuButton->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(menuButton);
     menu->setObjectName(QStringLiteral("relayMenu"));
-    const QList<std::pair<QString, QString>> entries { { QStringLiteral("day"),
-                                                           QStringLiteral("\U0001F4C5 Change day") },
-        { QStringLiteral("time"), QStringLiteral("\U0001F552 Set time") },
-        { QStringLiteral("add_player"), QStringLiteral("\u2795 Add player") }, { QString(), QString() },
-        { QStringLiteral("assigned_players"), QStringLiteral("\u2630 Assigned Players PDF") },
-        { QStringLiteral("relay_summary"), QStringLiteral("\U0001F4CA Relay Summary PDF") },
-        { QStringLiteral("scoresheets"), QStringLiteral("\u2611 Sign Sheets (Safety Record)") } };
-    for (const auto& [key, label] : entries) {
+    // Each entry shows the kit's painted sign: the range machine's fonts draw the calendar, clock,
+    // plus, list, chart and ticked box characters in colour or as empty boxes.
+    struct MenuEntry {
+        QString key;
+        QString label;
+        shell::KitIcon sign = shell::KitIcon::plus;
+    };
+    const QList<MenuEntry> entries { { QStringLiteral("day"), QStringLiteral("Change day"),
+                                         shell::KitIcon::calendar },
+        { QStringLiteral("time"), QStringLiteral("Set time"), shell::KitIcon::history },
+        { QStringLiteral("add_player"), QStringLiteral("Add player"), shell::KitIcon::plus }, {},
+        { QStringLiteral("assigned_players"), QStringLiteral("Assigned Players PDF"), shell::KitIcon::menu },
+        { QStringLiteral("relay_summary"), QStringLiteral("Relay Summary PDF"), shell::KitIcon::chart },
+        { QStringLiteral("scoresheets"), QStringLiteral("Sign Sheets (Safety Record)"),
+            shell::KitIcon::checkBox } };
+    for (const auto& [key, label, sign] : entries) {
         if (key.isEmpty()) {
             menu->addSeparator();
             continue;
         }
-        QAction* action = menu->addAction(label);
+        QAction* action = menu->addAction(shell::kitIcon(sign, shell::palette::text, 18), label);
         action->setObjectName(key);
+        action->setProperty("sign", static_cast<int>(sign));
         connect(
             action, &QAction::triggered, this, [this, relay, key = key] { onRelayMenuSelected(relay, key); });
     }
@@ -465,8 +480,10 @@ QWidget* RelayGroupScreen::relayCard(const competition::Relay& relay)
     if (lanes.isEmpty()) {
         bodyLayout->addWidget(
             groupLabel(QStringLiteral("No players assigned"), QStringLiteral("noPlayersAssigned"), body));
-        auto* add = new QPushButton(QStringLiteral("\U0001F464+ Add Player"), body);
+        auto* add = new QPushButton(QStringLiteral("Add Player"), body);
         add->setObjectName(QStringLiteral("addPlayerButton"));
+        showScheduleButtonSign(add, shell::KitIcon::personAdd, shell::readableTextOn(shell::palette::primary),
+            shell::disabledTextOn(shell::palette::border));
         connect(add, &QPushButton::clicked, this, [this, relay] { addPlayerToRelay(relay); });
         bodyLayout->addWidget(add, 0, Qt::AlignLeft);
     } else {

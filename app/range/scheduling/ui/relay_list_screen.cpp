@@ -2,6 +2,7 @@
 
 #include "competition/competition_repository.h"
 #include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/competition_ui/event_chip.h"
 #include "range/scheduling/ui/relay_editor_screen.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
@@ -16,6 +17,8 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -44,6 +47,39 @@ QPushButton* listButton(const QString& text, const QString& name, const QColor& 
     button->setFlat(true);
     button->setStyleSheet(listColour(colour));
     return button;
+}
+
+// A card's action with the kit's sign in the caption's colour before its caption: the range
+// machine's fonts draw the pencil and lock characters in colour or as empty boxes, and the play
+// sign stands beside them drawn the same way.
+QPushButton* listSignButton(
+    shell::KitIcon sign, const QString& text, const QString& name, const QColor& colour, QWidget* parent)
+{
+    QPushButton* button = listButton(text, name, colour, parent);
+    button->setIcon(shell::kitIcon(sign, colour, 16));
+    button->setIconSize(QSize(16, 16));
+    button->setProperty("sign", static_cast<int>(sign));
+    return button;
+}
+
+// The live relay's red dot, painted: the red circle character is a colour picture on the range
+// machine's fonts.
+QLabel* liveDot(QWidget* parent)
+{
+    constexpr int side = 10;
+    QPixmap dot(side, side);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(shell::palette::error);
+    painter.drawEllipse(QRectF(0, 0, side, side));
+    painter.end();
+    auto* label = new QLabel(parent);
+    label->setObjectName(QStringLiteral("relayStatusSign"));
+    label->setPixmap(dot);
+    label->setProperty("dot", shell::palette::error);
+    return label;
 }
 
 } // namespace
@@ -195,10 +231,8 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
     name->setStyleSheet(QStringLiteral("font-weight: bold;"));
     top->addWidget(name);
     if (row.isLocked) {
-        auto* lock = new QLabel(QStringLiteral("\U0001F512"), card);
-        lock->setObjectName(QStringLiteral("lockIcon"));
-        lock->setStyleSheet(listColour(shell::palette::success));
-        top->addWidget(lock);
+        top->addWidget(makeSignLabel(
+            QStringLiteral("lockIcon"), shell::KitIcon::lock, card, 16, shell::palette::success));
     }
     for (const training::EventType weapon : row.weapons) {
         top->addWidget(new EventChip(weapon, card));
@@ -207,11 +241,14 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
     QString statusText = QStringLiteral("PENDING");
     QColor statusColour = shell::palette::textMuted;
     if (row.status == competition::RelayStatus::completed) {
-        statusText = QStringLiteral("\u2705 DONE");
+        statusText = QStringLiteral("DONE");
         statusColour = kListBlue;
+        top->addWidget(
+            makeSignLabel(QStringLiteral("relayStatusSign"), shell::KitIcon::check, card, 16, statusColour));
     } else if (row.status == competition::RelayStatus::active) {
-        statusText = QStringLiteral("\U0001F534 LIVE");
+        statusText = QStringLiteral("LIVE");
         statusColour = shell::palette::success;
+        top->addWidget(liveDot(card));
     }
     auto* status = new QLabel(statusText, card);
     status->setObjectName(QStringLiteral("relayStatus"));
@@ -252,12 +289,12 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
         connect(unlock, &QPushButton::clicked, this, [this, row] { toggleRelayLock(row, false); });
         actions->addWidget(unlock);
     } else if (row.status == competition::RelayStatus::pending) {
-        QPushButton* start = listButton(
-            QStringLiteral("\u25B6 Start"), QStringLiteral("startButton"), shell::palette::success, card);
+        QPushButton* start = listSignButton(shell::KitIcon::play, QStringLiteral("Start"),
+            QStringLiteral("startButton"), shell::palette::success, card);
         connect(start, &QPushButton::clicked, this, [this, row] { openRelayRun(row); });
         actions->addWidget(start);
-        QPushButton* edit
-            = listButton(QStringLiteral("\u270E Edit"), QStringLiteral("editButton"), kListBlue, card);
+        QPushButton* edit = listSignButton(
+            shell::KitIcon::pencil, QStringLiteral("Edit"), QStringLiteral("editButton"), kListBlue, card);
         connect(edit, &QPushButton::clicked, this, [this, row] { openRelayEditor(row); });
         actions->addWidget(edit);
         deleteButton();
@@ -268,8 +305,8 @@ QWidget* RelayListScreen::relayCard(const RelayListRow& row)
         actions->addWidget(live);
         actions->addStretch(1);
     } else {
-        QPushButton* lock = listButton(
-            QStringLiteral("\U0001F512 Lock"), QStringLiteral("lockButton"), shell::palette::success, card);
+        QPushButton* lock = listSignButton(shell::KitIcon::lock, QStringLiteral("Lock"),
+            QStringLiteral("lockButton"), shell::palette::success, card);
         connect(lock, &QPushButton::clicked, this, [this, row] { toggleRelayLock(row, true); });
         actions->addWidget(lock);
         deleteButton();

@@ -4,6 +4,7 @@
 #include "competition/competition_labels.h"
 #include "competition/competition_repository.h"
 #include "range/competition_ui/competition_screens.h"
+#include "range/competition_ui/competition_ui_support.h"
 #include "range/scheduling/ui/relay_group_screen.h"
 #include "range/scheduling/ui/schedule_dialogs.h"
 #include "shell/ui/button_text.h"
@@ -135,11 +136,18 @@ QWidget* RelaySetupScreen::totalsCard()
     }
     layout->addLayout(figures);
     if (m_setup->totalUnassigned() > 0) {
+        // The kit's painted warning in the line's amber: the range machine's fonts draw the warning
+        // character in colour or as an empty box.
+        auto* line = new QHBoxLayout;
+        line->setSpacing(6);
+        line->addWidget(makeSignLabel(
+            QStringLiteral("unassignedWarningSign"), shell::KitIcon::warning, card, 16, kSetupAmber));
         QLabel* warning = setupLabel(
-            QStringLiteral("\u26A0 %1 players not yet assigned to relays").arg(m_setup->totalUnassigned()),
+            QStringLiteral("%1 players not yet assigned to relays").arg(m_setup->totalUnassigned()),
             QStringLiteral("unassignedWarning"), card);
         warning->setStyleSheet(colourStyle(kSetupAmber));
-        layout->addWidget(warning);
+        line->addWidget(warning, 1);
+        layout->addLayout(line);
     }
     return card;
 }
@@ -151,8 +159,13 @@ QWidget* RelaySetupScreen::readyCard()
     card->setStyleSheet(
         QStringLiteral("QFrame#readyCard { border: 1px solid %1; }").arg(shell::palette::success.name()));
     auto* layout = new QVBoxLayout(card);
-    layout->addWidget(
-        setupLabel(QStringLiteral("\u25B6 Ready to Shoot"), QStringLiteral("readyTitle"), card));
+    // The kit's play sign in the card's green leads its title, as it leads every start.
+    auto* title = new QHBoxLayout;
+    title->setSpacing(6);
+    title->addWidget(makeSignLabel(
+        QStringLiteral("readyTitleSign"), shell::KitIcon::play, card, 16, shell::palette::success));
+    title->addWidget(setupLabel(QStringLiteral("Ready to Shoot"), QStringLiteral("readyTitle"), card), 1);
+    layout->addLayout(title);
     QLabel* line = setupLabel(QStringLiteral("%1 relays · %2 players assigned")
                                   .arg(m_setup->totalRelays())
                                   .arg(m_setup->totalAssigned()),
@@ -186,10 +199,10 @@ QWidget* RelaySetupScreen::groupCard(const competition::RelayGroup& group)
     }
     auto* layout = new QVBoxLayout(card);
     auto* top = new QHBoxLayout;
-    QLabel* badge = setupLabel(
-        done ? QStringLiteral("\u2714") : QStringLiteral("\u25A6"), QStringLiteral("groupBadge"), card);
-    badge->setStyleSheet(colourStyle(done ? shell::palette::success : kSetupBlue));
-    top->addWidget(badge);
+    // A finished group's badge is the kit's green check, one still to shoot its blue table.
+    top->addWidget(
+        makeSignLabel(QStringLiteral("groupBadge"), done ? shell::KitIcon::check : shell::KitIcon::table,
+            card, 20, done ? shell::palette::success : kSetupBlue));
     auto* texts = new QVBoxLayout;
     texts->addWidget(setupLabel(competition::relayGroupDisplayName(group), QStringLiteral("groupTitle"), card));
     texts->addWidget(

@@ -3,6 +3,7 @@
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/button_text.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/own_font.h"
@@ -88,13 +89,47 @@ void ScheduleTappableFrame::mouseReleaseEvent(QMouseEvent* event)
     QFrame::mouseReleaseEvent(event);
 }
 
-QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout)
+QHBoxLayout* scheduleDialogHeading(const QString& title, std::optional<shell::KitIcon> sign, QWidget* content)
+{
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    if (sign) {
+        auto* mark = new QLabel(content);
+        mark->setObjectName(QStringLiteral("dialogTitleSign"));
+        mark->setPixmap(shell::kitIcon(*sign, shell::appDialogColours::primary, 22).pixmap(22, 22));
+        mark->setProperty("sign", static_cast<int>(*sign));
+        heading->addWidget(mark);
+    }
+    heading->addWidget(scheduleDialogTitle(title, content), 1);
+    return heading;
+}
+
+void showScheduleButtonSign(
+    QPushButton* button, shell::KitIcon sign, const QColor& ink, const QColor& closedInk)
+{
+    const int side = 18;
+    QIcon icon;
+    icon.addPixmap(shell::kitIcon(sign, ink, side).pixmap(side, side), QIcon::Normal);
+    icon.addPixmap(shell::kitIcon(sign, closedInk, side).pixmap(side, side), QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(side, side));
+    button->setProperty("sign", static_cast<int>(sign));
+}
+
+void showScheduleTextButtonSign(QPushButton* button, shell::KitIcon sign)
+{
+    showScheduleButtonSign(
+        button, sign, shell::appDialogColours::textButton, shell::appDialogColours::onSurfaceVariant);
+}
+
+QWidget* scheduleDialogContent(
+    const QString& name, const QString& title, QVBoxLayout*& layout, std::optional<shell::KitIcon> sign)
 {
     auto* content = new QWidget;
     content->setObjectName(name);
     layout = new QVBoxLayout(content);
     layout->setContentsMargins(24, 24, 24, 16);
-    layout->addWidget(scheduleDialogTitle(title, content));
+    layout->addLayout(scheduleDialogHeading(title, sign, content));
     return content;
 }
 
@@ -220,7 +255,8 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
         content->setFixedWidth(420);
         auto* layout = new QVBoxLayout(content);
         layout->setContentsMargins(24, 24, 24, 16);
-        layout->addWidget(scheduleDialogTitle(QStringLiteral("\u26A1 Quick Schedule"), content));
+        layout->addLayout(
+            scheduleDialogHeading(QStringLiteral("Quick Schedule"), shell::KitIcon::lightning, content));
         auto* summary = new QLabel(QStringLiteral("%1 days, %2 event groups, %3 players")
                                        .arg(dayCount)
                                        .arg(groups.size())
@@ -270,9 +306,14 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
         (settings.continuousNumbering ? continuous : perDayChip)->setChecked(true);
         numbering->addStretch(1);
         layout->addLayout(numbering);
-        auto* preview = new QPushButton(QStringLiteral("\U0001F441 PREVIEW"), content);
+        auto* preview = new QPushButton(QStringLiteral("PREVIEW"), content);
         preview->setObjectName(QStringLiteral("previewButton"));
         preview->setProperty("outlined", true);
+        // A filled button on the dialog's gold face: the eye in its words' ink as it reads there.
+        const shell::ColorScheme scheme = shell::appDialogScheme();
+        showScheduleButtonSign(preview, shell::KitIcon::eye,
+            shell::readableInkOn(scheme.onPrimary, scheme.primary),
+            shell::disabledTextOn(scheme.surfaceVariant));
         layout->addWidget(preview);
         auto* box = new QLabel(content);
         box->setObjectName(QStringLiteral("previewBox"));
@@ -284,8 +325,9 @@ QCoro::Task<std::optional<SchedulePlan>> askQuickSchedule(QWidget* context, cons
         buttons->addStretch(1);
         auto* cancel
             = scheduleDialogButton(QStringLiteral("Cancel"), QStringLiteral("cancelButton"), content);
-        auto* generate = scheduleDialogButton(
-            QStringLiteral("\u26A1 GENERATE"), QStringLiteral("generateButton"), content);
+        auto* generate
+            = scheduleDialogButton(QStringLiteral("GENERATE"), QStringLiteral("generateButton"), content);
+        showScheduleTextButtonSign(generate, shell::KitIcon::lightning);
         generate->setEnabled(false);
         buttons->addWidget(cancel);
         buttons->addWidget(generate);

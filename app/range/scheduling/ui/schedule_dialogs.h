@@ -2,7 +2,9 @@
 
 #include "range/scheduling/day_planner.h"
 #include "range/scheduling/schedule_planner.h"
+#include "shell/ui/icon_kit.h"
 
+#include <QColor>
 #include <QCoroTask>
 #include <QFrame>
 #include <QString>
@@ -32,7 +34,19 @@ protected:
 };
 
 // A dialog's content: the named widget with its margins and title; layout is set to its column.
-QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout);
+// With a sign, the kit's sign in the dialog's gold (dialogTitleSign) leads the title.
+QWidget* scheduleDialogContent(const QString& name, const QString& title, QVBoxLayout*& layout,
+    std::optional<shell::KitIcon> sign = std::nullopt);
+// The dialog's title, led by the kit's sign in the dialog's gold when one is given.
+QHBoxLayout* scheduleDialogHeading(
+    const QString& title, std::optional<shell::KitIcon> sign, QWidget* content);
+// The kit's sign on a button, 18 pixels square, in ink and, while the button is closed, in
+// closedInk: the range machine's fonts draw picture characters in colour or as empty boxes.
+void showScheduleButtonSign(
+    QPushButton* button, shell::KitIcon sign, const QColor& ink, const QColor& closedInk);
+// The kit's sign on one of the dialog's flat text buttons, in the gold of its words and their grey
+// while it is closed: the range machine's fonts draw picture characters in colour or as empty boxes.
+void showScheduleTextButtonSign(QPushButton* button, shell::KitIcon sign);
 struct ScheduleDialogButtons {
     QPushButton* first = nullptr;
     QPushButton* second = nullptr;

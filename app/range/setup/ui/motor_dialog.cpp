@@ -7,6 +7,9 @@
 #include "range/controller/lane_manager.h"
 #include "range/controller/target_links.h"
 #include "range/setup/ui/apply_scope_chooser.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/device_info.h"
 #include "target/setup/hardware_commands.h"
@@ -53,6 +56,24 @@ QList<int> ascending(const QSet<int>& lanes)
     return sorted;
 }
 
+// The kit's sign on a button left on the theme's orange face, in the ink of its words there and in
+// the grey of a closed button's: the range machine's fonts draw the check and hourglass characters
+// in colour or as empty boxes.
+void showButtonSign(QPushButton* button, shell::KitIcon sign)
+{
+    const int side = 18;
+    QIcon icon;
+    icon.addPixmap(
+        shell::kitIcon(sign, shell::readableTextOn(shell::palette::primary), side).pixmap(side, side),
+        QIcon::Normal);
+    icon.addPixmap(
+        shell::kitIcon(sign, shell::disabledTextOn(shell::palette::border), side).pixmap(side, side),
+        QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(side, side));
+    button->setProperty("sign", static_cast<int>(sign));
+}
+
 } // namespace
 
 MotorDialog::MotorDialog(ControllerService& controller, LaneManager& lanes, int lane, QWidget* parent)
@@ -85,12 +106,22 @@ void MotorDialog::buildScreen()
 {
     auto* layout = new QVBoxLayout(this);
     const std::optional<LaneState> state = m_lanes.getLane(m_lane);
-    auto* title = new QLabel(QStringLiteral("\u2699 Motor Settings \u2014 ")
+    // The kit's painted gear leads the title: the range machine's fonts draw the gear character in
+    // colour or as an empty box.
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto* gear = new QLabel(this);
+    gear->setObjectName(QStringLiteral("motorDialogSign"));
+    gear->setPixmap(shell::kitIcon(shell::KitIcon::gear, shell::palette::text, 20).pixmap(20, 20));
+    gear->setProperty("sign", static_cast<int>(shell::KitIcon::gear));
+    heading->addWidget(gear);
+    auto* title = new QLabel(QStringLiteral("Motor Settings \u2014 ")
             + (state ? shooterLabel(*state) : QStringLiteral("Lane %1").arg(m_lane)),
         this);
     title->setObjectName(QStringLiteral("motorDialogTitle"));
     title->setProperty("role", QStringLiteral("headlineSmall"));
-    layout->addWidget(title);
+    heading->addWidget(title, 1);
+    layout->addLayout(heading);
 
     layout->addWidget(new QLabel(QStringLiteral("Event Preset"), this));
     auto* presets = new QHBoxLayout;
@@ -158,8 +189,9 @@ void MotorDialog::buildScreen()
     layout->addWidget(m_scopeChooser);
 
     auto* actions = new QHBoxLayout;
-    auto* test = new QPushButton(QStringLiteral("\u25B6 TEST"), this);
+    auto* test = new QPushButton(QStringLiteral("TEST"), this);
     test->setObjectName(QStringLiteral("motorTest"));
+    showButtonSign(test, shell::KitIcon::play);
     connect(test, &QPushButton::clicked, this, &MotorDialog::sendPaperTest);
     auto* cancel = new QPushButton(QStringLiteral("CANCEL"), this);
     cancel->setObjectName(QStringLiteral("motorCancel"));
@@ -196,10 +228,12 @@ void MotorDialog::refresh()
     m_ecoSlider->setVisible(m_paperEco > 0);
     m_ecoLabel->setVisible(m_paperEco > 0);
     const ApplyScope scope = m_scopeChooser->scope();
-    m_apply->setText(m_applying             ? QStringLiteral("\u23F3")
-            : scope == ApplyScope::single   ? QStringLiteral("\u2713 APPLY")
-            : scope == ApplyScope::selected ? QStringLiteral("\u2713 APPLY TO SELECTED")
-                                            : QStringLiteral("\u2713 APPLY TO ALL"));
+    m_apply->setText(m_applying             ? QString()
+            : scope == ApplyScope::single   ? QStringLiteral("APPLY")
+            : scope == ApplyScope::selected ? QStringLiteral("APPLY TO SELECTED")
+                                            : QStringLiteral("APPLY TO ALL"));
+    // Its check, or its hourglass while the settings go out.
+    showButtonSign(m_apply, m_applying ? shell::KitIcon::hourglass : shell::KitIcon::check);
     m_apply->setEnabled(!m_applying && !m_scopeChooser->emptySelection());
 }
 

@@ -1,9 +1,12 @@
 #include "range/setup/ui/range_led_dialog.h"
 
 #include "range/setup/ui/apply_scope_chooser.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "target/setup/hardware_commands.h"
 #include "target/setup/ui/led_level_panel.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -33,10 +36,20 @@ RangeLedDialog::RangeLedDialog(Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("rangeLedDialog"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("\u2600 LED Brightness"), this);
+    // The kit's painted sun leads the title: the range machine's fonts draw the sun character in
+    // colour or as an empty box.
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    auto* sun = new QLabel(this);
+    sun->setObjectName(QStringLiteral("rangeLedSign"));
+    sun->setPixmap(shell::kitIcon(shell::KitIcon::sun, shell::palette::text, 20).pixmap(20, 20));
+    sun->setProperty("sign", static_cast<int>(shell::KitIcon::sun));
+    heading->addWidget(sun);
+    auto* title = new QLabel(QStringLiteral("LED Brightness"), this);
     title->setObjectName(QStringLiteral("rangeLedTitle"));
     title->setProperty("role", QStringLiteral("headlineSmall"));
-    layout->addWidget(title);
+    heading->addWidget(title, 1);
+    layout->addLayout(heading);
     layout->addWidget(m_levels);
     connect(m_levels, &target::LedLevelPanel::levelApplied, this, &RangeLedDialog::applyLevel);
     m_scopeChooser = new ApplyScopeChooser(m_inputs.lanes, m_inputs.scope,

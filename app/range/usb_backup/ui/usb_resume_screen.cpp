@@ -3,6 +3,7 @@
 
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
 
@@ -19,11 +20,30 @@ namespace tarvex::range::usb_backup
 namespace
 {
 
+const QColor kResumeGreen(0x4C, 0xAF, 0x50);
+const QColor kResumeOrange(0xFF, 0x98, 0x00);
+const QColor kResumeRed(0xE5, 0x39, 0x35);
+const QColor kResumeGrey(0x75, 0x75, 0x75);
+const QColor kResumePage(0x12, 0x12, 0x12);
+
 QPushButton* resumeButton(const QString& objectName, const QString& text, QWidget* parent)
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(objectName);
     return button;
+}
+
+// A label showing the kit's sign, side pixels square, in an ink that reads on the screen's page: the
+// range machine's fonts draw the disk, trophy, warning, check and cross characters in colour or as
+// empty boxes.
+QLabel* resumeSign(
+    const QString& objectName, shell::KitIcon sign, const QColor& ink, int side, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setPixmap(shell::kitIcon(sign, shell::readableInkOn(ink, kResumePage), side).pixmap(side, side));
+    label->setProperty("sign", static_cast<int>(sign));
+    return label;
 }
 
 } // namespace
@@ -40,7 +60,7 @@ UsbResumeScreen::UsbResumeScreen(CompetitionBackup backup, std::optional<QList<C
     setObjectName(QStringLiteral("usbResumeScreen"));
     setAutoFillBackground(true);
     QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x12, 0x12, 0x12));
+    dark.setColor(QPalette::Window, kResumePage);
     dark.setColor(QPalette::WindowText, Qt::white);
     setPalette(dark);
     rebuild();
@@ -92,7 +112,7 @@ void UsbResumeScreen::rebuild()
 void UsbResumeScreen::buildList()
 {
     auto* layout = new QVBoxLayout(m_page);
-    layout->addWidget(usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), m_page, 40), 0,
+    layout->addWidget(resumeSign(QStringLiteral("usbIcon"), shell::KitIcon::save, Qt::white, 56, m_page), 0,
         Qt::AlignHCenter);
     layout->addWidget(usbBackupLabel(QStringLiteral("resumeTitle"),
         QStringLiteral("%1 Competition Backups Found").arg(m_backups->size()), m_page, 18, true));
@@ -100,14 +120,19 @@ void UsbResumeScreen::buildList()
         QStringLiteral("resumeSubtitle"), QStringLiteral("Select a competition to resume"), m_page));
     int index = 0;
     for (const CompetitionBackup& backup : *m_backups) {
+        // The kit's trophy, in the ink of the card's words on the theme's orange face, leads the card.
         auto* card = resumeButton(QStringLiteral("backupCard_%1").arg(index++),
-            QStringLiteral("\U0001F3C6 ") + backup.competitionName + QLatin1Char('\n')
+            backup.competitionName + QLatin1Char('\n')
                 + QStringLiteral("%1 shots • %2 lanes • %3")
                       .arg(backup.totalShots)
                       .arg(backup.laneCount)
                       .arg(formatBackupAge(backup.lastSync))
                 + QStringLiteral("  \u203A"),
             m_page);
+        card->setIcon(
+            shell::kitIcon(shell::KitIcon::trophy, shell::readableTextOn(shell::palette::primary), 24));
+        card->setIconSize(QSize(24, 24));
+        card->setProperty("sign", static_cast<int>(shell::KitIcon::trophy));
         connect(card, &QPushButton::clicked, this, [this, backup] { select(backup); });
         layout->addWidget(card);
     }
@@ -125,7 +150,7 @@ void UsbResumeScreen::buildList()
 void UsbResumeScreen::buildDetails()
 {
     auto* layout = new QVBoxLayout(m_page);
-    layout->addWidget(usbBackupLabel(QStringLiteral("usbIcon"), QStringLiteral("\U0001F4BE"), m_page, 40), 0,
+    layout->addWidget(resumeSign(QStringLiteral("usbIcon"), shell::KitIcon::save, Qt::white, 56, m_page), 0,
         Qt::AlignHCenter);
     layout->addWidget(usbBackupLabel(
         QStringLiteral("resumeTitle"), QStringLiteral("Competition Backup Found"), m_page, 18, true));
@@ -156,11 +181,19 @@ void UsbResumeScreen::buildDetails()
     }
     layout->addWidget(panel);
     if (m_existsLocally) {
-        layout->addWidget(usbBackupLabel(QStringLiteral("existsWarning"),
-            QStringLiteral("\u26A0 This competition exists on this device\nBackup data will replace local "
-                           "copy. IDs must "
-                           "match for target reconnection."),
-            m_page));
+        auto* warning = new QHBoxLayout;
+        warning->setSpacing(8);
+        warning->addWidget(resumeSign(QStringLiteral("existsWarningSign"), shell::KitIcon::warning,
+                               kResumeOrange, 20, m_page),
+            0, Qt::AlignTop);
+        warning->addWidget(
+            usbBackupLabel(QStringLiteral("existsWarning"),
+                QStringLiteral("This competition exists on this device\nBackup data will replace "
+                               "local copy. IDs must "
+                               "match for target reconnection."),
+                m_page),
+            1);
+        layout->addLayout(warning);
     }
     auto* buttons = new QHBoxLayout;
     const bool fromList = m_backups && m_backups->size() >= 2;
@@ -176,8 +209,11 @@ void UsbResumeScreen::buildDetails()
             m_actions.leave();
         }
     });
-    auto* resume
-        = resumeButton(QStringLiteral("resumeButton"), QStringLiteral("\u25B6 RESUME COMPETITION"), m_page);
+    auto* resume = resumeButton(QStringLiteral("resumeButton"), QStringLiteral("RESUME COMPETITION"), m_page);
+    // The kit's play sign in the ink of the words on the theme's orange face.
+    resume->setIcon(shell::kitIcon(shell::KitIcon::play, shell::readableTextOn(shell::palette::primary), 18));
+    resume->setIconSize(QSize(18, 18));
+    resume->setProperty("sign", static_cast<int>(shell::KitIcon::play));
     connect(resume, &QPushButton::clicked, this, [this] {
         if (m_actions.resume) {
             m_actions.resume(m_selected);
@@ -207,11 +243,6 @@ void UsbResumeScreen::endProgress()
 
 namespace
 {
-
-const QColor kResumeGreen(0x4C, 0xAF, 0x50);
-const QColor kResumeOrange(0xFF, 0x98, 0x00);
-const QColor kResumeRed(0xE5, 0x39, 0x35);
-const QColor kResumeGrey(0x75, 0x75, 0x75);
 
 QString progressTitle(const std::optional<ResumeStage>& stage)
 {
@@ -292,12 +323,12 @@ void UsbResumeScreen::buildProgress()
     auto* layout = new QVBoxLayout(m_page);
     const bool failed = m_stage == ResumeStage::failed;
     const bool complete = m_stage == ResumeStage::complete;
-    QLabel* icon = failed ? usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u2716"), m_page,
-                       40, false, kResumeRed)
-        : complete        ? usbBackupLabel(
-                     QStringLiteral("progressIcon"), QStringLiteral("\u2714"), m_page, 40, false, kResumeGreen)
-                   : usbBackupLabel(QStringLiteral("progressIcon"), QStringLiteral("\u25CC"), m_page, 40,
-                       false, kResumeOrange);
+    QLabel* icon = failed
+        ? resumeSign(QStringLiteral("progressIcon"), shell::KitIcon::close, kResumeRed, 56, m_page)
+        : complete
+        ? resumeSign(QStringLiteral("progressIcon"), shell::KitIcon::check, kResumeGreen, 56, m_page)
+        : usbBackupLabel(
+            QStringLiteral("progressIcon"), QStringLiteral("\u25CC"), m_page, 40, false, kResumeOrange);
     layout->addWidget(icon, 0, Qt::AlignHCenter);
     layout->addWidget(
         usbBackupLabel(QStringLiteral("progressTitle"), progressTitle(m_stage), m_page, 18, true));
@@ -315,13 +346,22 @@ void UsbResumeScreen::buildProgress()
         const QColor colour = done ? kResumeGreen
             : current              ? kResumeOrange
                                    : shell::readableInkOn(kResumeGrey, shell::palette::background);
+        // A step done shows the kit's check over its name, one still to come a ring.
+        const QString name = resumeStageText(step).section(QLatin1Char('.'), 1);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(2);
+        QLabel* sign = done
+            ? resumeSign(QStringLiteral("stepSign_") + name, shell::KitIcon::check, colour, 16, m_page)
+            : usbBackupLabel(
+                QStringLiteral("stepSign_") + name, QStringLiteral("\u25CB"), m_page, 0, false, colour);
+        sign->setAlignment(Qt::AlignCenter);
+        column->addWidget(sign, 0, Qt::AlignHCenter);
         auto* cell
-            = usbBackupLabel(QStringLiteral("step_") + resumeStageText(step).section(QLatin1Char('.'), 1),
-                (done ? QStringLiteral("\u2714\n") : QStringLiteral("\u25CB\n")) + QLatin1String(label),
-                m_page, 0, false, colour);
+            = usbBackupLabel(QStringLiteral("step_") + name, QLatin1String(label), m_page, 0, false, colour);
         cell->setAlignment(Qt::AlignCenter);
         cell->setProperty("done", done);
-        row->addWidget(cell);
+        column->addWidget(cell);
+        row->addLayout(column);
     }
     layout->addLayout(row);
     if (failed) {

@@ -1,13 +1,17 @@
 #include "platform/preference_store.h"
 #include "shell/advanced_features_service.h"
 #include "shell/ui/advanced_features_dialog.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -24,13 +28,34 @@
 using tarvex::PreferenceStore;
 using tarvex::shell::AdvancedFeaturesDialog;
 using tarvex::shell::AdvancedFeaturesService;
+using tarvex::shell::KitIcon;
 using tarvex::shell::ModalOverlay;
+namespace appDialogColours = tarvex::shell::appDialogColours;
+namespace palette = tarvex::shell::palette;
+using tarvex::shell::kitIcon;
 using tarvex::shell::SnackBarMessenger;
 using tarvex::storage::Database;
 using tarvex::storage::DatabaseHelper;
 using tarvex::storage::StorageSettings;
 using tarvex::storage::test::run;
 using tarvex::test::waitUntil;
+
+namespace
+{
+
+// Whether the shown bar leads with the kit's sign painted in the ink its words take, no character.
+bool messengerShowsSign(SnackBarMessenger* messenger, KitIcon sign)
+{
+    auto* icon = messenger->findChild<QLabel*>(QStringLiteral("snackBarIcon"));
+    const int side = AdvancedFeaturesDialog::kMessageSignSize;
+    return icon != nullptr && icon->isVisible() && icon->text().isEmpty()
+        && icon->pixmap().toImage()
+        == kitIcon(sign, tarvex::shell::readableTextOn(messenger->background()), side)
+               .pixmap(side, side)
+               .toImage();
+}
+
+} // namespace
 
 namespace
 {
@@ -49,6 +74,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
     void holdOpensTheDialogThatOnlyButtonsClose();
+    void theDialogsSignsAreTheKits_data();
+    void theDialogsSignsAreTheKits();
     void cancelRecordsNothing();
     void enablingUnlocksAndSaysSo();
     void fourthConfirmedUnlockWithinTheHourIsRefused();
@@ -156,6 +183,46 @@ void tst_AdvancedFeaturesDialog::holdOpensTheDialogThatOnlyButtonsClose()
     QVERIFY(m_screen->findChild<AdvancedFeaturesDialog*>() != nullptr);
 }
 
+void tst_AdvancedFeaturesDialog::theDialogsSignsAreTheKits_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("sign");
+    QTest::addColumn<QColor>("ink");
+    QTest::newRow("title") << QStringLiteral("advancedTitleSign") << int(KitIcon::lightbulb)
+                           << appDialogColours::tileIcon;
+    QTest::newRow("discovered") << QStringLiteral("advancedDiscoveredSign") << int(KitIcon::check)
+                                << palette::success;
+    QTest::newRow("unlocked features") << QStringLiteral("advancedUnlockedHeadingSign")
+                                       << int(KitIcon::targetCross) << appDialogColours::tileIcon;
+    QTest::newRow("notice") << QStringLiteral("advancedNoticeSign") << int(KitIcon::warning)
+                            << palette::error;
+    QTest::newRow("when to use") << QStringLiteral("advancedWhenHeadingSign") << int(KitIcon::lightbulb)
+                                 << appDialogColours::tileIcon;
+    QTest::newRow("info") << QStringLiteral("advancedInfoSign") << int(KitIcon::info) << palette::secondary;
+    QTest::newRow("enable") << QStringLiteral("advancedEnableIcon") << int(KitIcon::check)
+                            << AdvancedFeaturesDialog::kEnableInk;
+}
+
+// The dialog's title, boxes, headings and enable button lead with the kit's painted signs in their
+// colours; no shown text of it holds a picture character.
+void tst_AdvancedFeaturesDialog::theDialogsSignsAreTheKits()
+{
+    QFETCH(QString, name);
+    QFETCH(int, sign);
+    QFETCH(QColor, ink);
+    auto service = makeService();
+    AdvancedFeaturesDialog* dialog = hold(*service);
+    QVERIFY(dialog != nullptr);
+    auto* shown = dialog->findChild<QLabel*>(name);
+    QVERIFY(shown);
+    QVERIFY(shown->text().isEmpty());
+    const int side = AdvancedFeaturesDialog::kSignSize;
+    QCOMPARE(shown->pixmap().toImage(), kitIcon(KitIcon(sign), ink, side).pixmap(side, side).toImage());
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("advancedUnlockedHeading"))->text(),
+        QStringLiteral("UNLOCKED FEATURES:"));
+    QCOMPARE(tarvex::test::shownPictureCharacters(*dialog), QStringList());
+}
+
 void tst_AdvancedFeaturesDialog::cancelRecordsNothing()
 {
     auto service = makeService();
@@ -180,6 +247,8 @@ void tst_AdvancedFeaturesDialog::enablingUnlocksAndSaysSo()
     auto* messenger = m_screen->findChild<SnackBarMessenger*>();
     QCOMPARE(messenger->durationMs(), 4000);
     QCOMPARE(messenger->currentAction(), QStringLiteral("SETTINGS"));
+    // The bar leads with the kit's painted tick in its words' colour, beside its action.
+    QVERIFY(messengerShowsSign(messenger, KitIcon::check));
     QTest::mouseClick(messenger->findChild<QPushButton*>(QStringLiteral("snackBarAction")), Qt::LeftButton);
     QVERIFY(!messenger->isShowing());
     QCOMPARE(storedAttempts(), 1);
@@ -208,6 +277,7 @@ void tst_AdvancedFeaturesDialog::fourthConfirmedUnlockWithinTheHourIsRefused()
     auto* messenger = m_screen->findChild<SnackBarMessenger*>();
     QCOMPARE(messenger->background(), tarvex::shell::palette::error);
     QCOMPARE(messenger->durationMs(), 4000);
+    QVERIFY(messengerShowsSign(messenger, KitIcon::warning));
     QCOMPARE(storedAttempts(), 3);
     QCOMPARE(activationRows(), 3);
 
@@ -226,6 +296,7 @@ void tst_AdvancedFeaturesDialog::holdWhileUnlockedSaysSo()
     auto* messenger = m_screen->findChild<SnackBarMessenger*>();
     QCOMPARE(messenger->background(), tarvex::shell::palette::success);
     QCOMPARE(messenger->durationMs(), 2000);
+    QVERIFY(messengerShowsSign(messenger, KitIcon::check));
 }
 
 void tst_AdvancedFeaturesDialog::buttonsWaitWhileTheUnlockRuns()

@@ -1,5 +1,7 @@
+#include "shell/readable_ink.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/contact_info_dialog.h"
+#include "shell/ui/contact_rows.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/help_guide_screen.h"
 #include "shell/ui/help_topic_card.h"
@@ -92,6 +94,8 @@ private Q_SLOTS:
     void searchPinListsPlayerPin();
     void theSearchBoxDrawsTheKitsSigns();
     void everyTopicIconIsDrawn();
+    void topicsPaintTheKitsSigns_data();
+    void topicsPaintTheKitsSigns();
     void whiteTextsStandOnTheDarkBackground_data();
     void whiteTextsStandOnTheDarkBackground();
     void troubleshootingChipShowsItsSevenTopics();
@@ -179,6 +183,55 @@ void tst_HelpGuideScreen::everyTopicIconIsDrawn()
         }
     }
     QVERIFY2(boxes.isEmpty(), qPrintable(boxes.join(QLatin1Char('\n'))));
+}
+
+void tst_HelpGuideScreen::topicsPaintTheKitsSigns_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("sign");
+    QTest::newRow("lock") << QStringLiteral("Player PIN") << int(KitIcon::lock);
+    QTest::newRow("calendar") << QStringLiteral("10m Events") << int(KitIcon::calendar);
+    QTest::newRow("sun") << QStringLiteral("LED Brightness") << int(KitIcon::sun);
+    QTest::newRow("speaker") << QStringLiteral("Announcements") << int(KitIcon::speaker);
+    QTest::newRow("swords") << QStringLiteral("VE Divodavodo") << int(KitIcon::swords);
+    QTest::newRow("skip") << QStringLiteral("Zirav Ov") << int(KitIcon::skipNext);
+    QTest::newRow("menu") << QStringLiteral("Mode Selection Popup") << int(KitIcon::menu);
+    QTest::newRow("shield") << QStringLiteral("Data & Privacy") << int(KitIcon::shield);
+    QTest::newRow("text character kept") << QStringLiteral("Trademark Notice") << -1;
+}
+
+// A topic's icon is the kit's sign painted in its category's colour, or, for the few without one,
+// a text character the faces draw; no card shows a picture character.
+void tst_HelpGuideScreen::topicsPaintTheKitsSigns()
+{
+    QFETCH(QString, title);
+    QFETCH(int, sign);
+    openScreen();
+    QVERIFY(waitUntil([&] { return m_screen->isVisible(); }));
+    HelpTopicCard* shown = card(title);
+    QVERIFY(shown);
+    auto* icon = shown->findChild<QLabel*>(QStringLiteral("helpTopicIcon"));
+    QVERIFY(icon);
+    const int side = HelpTopicCard::kSignSize;
+    if (sign < 0) {
+        QVERIFY(!HelpTopicCard::sign(shown->topic().icon));
+        QCOMPARE(icon->text(), QStringLiteral("\u2122"));
+    } else {
+        QCOMPARE(HelpTopicCard::sign(shown->topic().icon), std::optional(KitIcon(sign)));
+        QVERIFY(icon->text().isEmpty());
+        QCOMPARE(icon->pixmap().toImage(),
+            kitIcon(KitIcon(sign), helpCategoryAccent(shown->topic().category), side)
+                .pixmap(side, side)
+                .toImage());
+    }
+    // Every card, whatever its icon.
+    for (HelpTopicCard* each : m_screen->shownCards()) {
+        auto* eachIcon = each->findChild<QLabel*>(QStringLiteral("helpTopicIcon"));
+        QVERIFY2(HelpTopicCard::sign(each->topic().icon) ? !eachIcon->pixmap().isNull()
+                                                         : !eachIcon->text().isEmpty(),
+            qPrintable(each->topic().title));
+    }
+    QCOMPARE(tarvex::test::shownPictureCharacters(*m_screen), QStringList());
 }
 
 void tst_HelpGuideScreen::whiteTextsStandOnTheDarkBackground_data()
@@ -418,7 +471,14 @@ void tst_HelpGuideScreen::viewLicensesListsTheComponents()
     QVERIFY(licenses->findChild<QLabel*>(QStringLiteral("helpTopicBody"))->isVisible());
     auto* button = licenses->findChild<QPushButton*>(QStringLiteral("viewLicensesButton"));
     QVERIFY(button->isVisible());
-    QVERIFY(button->text().endsWith(QStringLiteral("View Licenses")));
+    QCOMPARE(button->text(), QStringLiteral("View Licenses"));
+    // The kit's painted book beside the caption, in the words' colour on the button's face.
+    const int side = HelpGuideScreen::kLicensesSignSize;
+    QCOMPARE(button->icon().pixmap(side, side).toImage(),
+        kitIcon(KitIcon::book, HelpGuideScreen::licensesInk(), side).pixmap(side, side).toImage());
+    QCOMPARE(HelpGuideScreen::licensesInk(), button->palette().color(QPalette::ButtonText));
+    QVERIFY(contrastRatio(HelpGuideScreen::licensesInk(), palette::card) >= 4.5);
+    QCOMPARE(tarvex::test::shownPictureCharacters(*licenses), QStringList());
 
     click(button);
     auto* page = qobject_cast<LicensePage*>(m_navigator->top());
@@ -471,9 +531,17 @@ void tst_HelpGuideScreen::contactInfoDialogShowsTheRowsAndCloses()
         dialog->findChild<QLabel*>(QStringLiteral("contactInfoProduct"))->text(), QStringLiteral("Tarvex"));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("contactInfoTitle"))->text(),
         QStringLiteral("Contact Information"));
+    // Each row leads with the kit's painted telephone, envelope or globe in the rows' words' colour.
+    const KitIcon signs[]
+        = { KitIcon::telephone, KitIcon::telephone, KitIcon::telephone, KitIcon::mail, KitIcon::globe };
     for (int i = 0; i < 5; ++i) {
-        QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i)) != nullptr);
+        auto* row = dialog->findChild<QPushButton*>(QStringLiteral("contactRow%1").arg(i));
+        QVERIFY(row != nullptr);
+        const int side = ContactRows::kSignSize;
+        QCOMPARE(row->findChild<QLabel*>(QStringLiteral("contactRowIcon"))->pixmap().toImage(),
+            kitIcon(signs[i], ContactRows::kInk, side).pixmap(side, side).toImage());
     }
+    QCOMPARE(tarvex::test::shownPictureCharacters(*dialog), QStringList());
     // Every text of the dialog is whole and inside the window once it has settled.
     QVERIFY(waitUntil([&] { return dialog->isVisible(); }));
     tarvex::test::spinFor(400);

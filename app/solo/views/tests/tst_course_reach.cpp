@@ -4,6 +4,7 @@
 #include "recording_speech_engine.h"
 #include "shell/player_preference_blobs.h"
 #include "shell/service_locator.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 #include "players/ui/match_mode_card.h"
 #include "players/ui/match_mode_card_panel.h"
@@ -19,12 +20,14 @@
 #include "solo/views/tests/solo_home_fixture.h"
 #include "storage/database_helper.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "training/session_store.h"
 
 #include "tests/support/test_runner.h"
 #include <QCheckBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 
@@ -85,6 +88,13 @@ private Q_SLOTS:
         QCOMPARE(courseBar->seriesText(), bar);
         QCOMPARE(courseBar->findChild<QPushButton*>(QStringLiteral("courseStartButton"))->text(),
             QStringLiteral("SIGHT"));
+        // The clock's stopwatch is the kit's painted sign, no picture character left on the bar.
+        auto* clockSign = courseBar->findChild<QLabel*>(QStringLiteral("courseClockSign"));
+        QVERIFY(clockSign != nullptr && clockSign->text().isEmpty());
+        QCOMPARE(clockSign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::timer, Qt::white, 20).pixmap(20, 20).toImage());
+        QVERIFY2(test::shownPictureCharacters(*courseBar).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*courseBar).join(QLatin1Char('|'))));
         QCOMPARE(screen->controller().state.shotsRemaining, shots);
         QCOMPARE(screen->controller().course25mFlow()->totalSeries(), series);
     }

@@ -23,6 +23,7 @@
 #include "tests/support/fake_target.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/painted_texts.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 #include "training/session_timing_preset.h"
 
@@ -336,6 +337,13 @@ private Q_SLOTS:
         QCOMPARE(textOf(&dialog, QStringLiteral("stageCompleteHint")),
             QStringLiteral("Take sighting shots on the RAPID FIRE target (larger rings) before starting."));
         QCOMPARE(textOf(&dialog, QStringLiteral("stageCompleteStart")), QStringLiteral("START 3s"));
+        // The title's flag is the kit's painted sign in green, no picture character left.
+        auto* flag = dialog.findChild<QLabel*>(QStringLiteral("stageCompleteSign"));
+        QVERIFY(flag != nullptr && flag->text().isEmpty());
+        QCOMPARE(flag->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::flag, shell::palette::success, 20).pixmap(20, 20).toImage());
+        QVERIFY2(test::shownPictureCharacters(dialog).isEmpty(),
+            qPrintable(test::shownPictureCharacters(dialog).join(QLatin1Char('|'))));
 
         StageCompleteDialog standard(nullptr, StageType25m::precision150s, StageType25m::timed20s, 180.0);
         QCOMPARE(textOf(&standard, QStringLiteral("stageCompleteHint")),

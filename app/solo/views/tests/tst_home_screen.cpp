@@ -9,6 +9,7 @@
 #include "shell/ui/battery_indicator.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
@@ -23,6 +24,7 @@
 #include "solo/views/fullscreen_shot_card.h"
 #include "solo/views/home_screen.h"
 #include "solo/views/match_complete_card.h"
+#include "solo/views/panel_style.h"
 #include "solo/views/shot_table.h"
 #include "solo/views/solo_body_split.h"
 #include "solo/views/solo_view_hooks.h"
@@ -35,6 +37,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/painted_texts.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QApplication>
@@ -81,6 +84,7 @@ private Q_SLOTS:
     void pagingInSightingKeepsHeaderShown();
     void matchCompleteCardScore_data();
     void matchCompleteCardScore();
+    void theCompletionCountdownDrawsTheKitsStar();
     void certificateOpensByItselfExceptInChallenges_data();
     void certificateOpensByItselfExceptInChallenges();
     void certificateNamesTheShooterAndTheScore_data();
@@ -106,17 +110,25 @@ private Q_SLOTS:
     void placeholderShotsAreNeitherDrawnNorCounted();
     void theFirstMatchShotHidesTheBarsOnce();
     void theLastShotCardStaysWhileItIsDragged();
+    void aMatchShotSlidesThePagesASightingShotJumps();
 };
 
 void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
 {
     Screen s;
+    // Full and Exit lead with the kit's painted frame and cross; Focus with its plain arrow.
+    const auto sign = [&s] { return s.modeButton()->findChild<QLabel*>(QStringLiteral("displayModeSign")); };
+    const auto kitSign
+        = [](shell::KitIcon icon) { return shell::kitIcon(icon, Qt::white, 20).pixmap(20, 20).toImage(); };
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Focus"));
+    QCOMPARE(sign()->text(), QStringLiteral("\u2195"));
     s.tapModeButton();
     QVERIFY(s.state().focusMode);
     QVERIFY(s.state().shotTableCollapsed);
     QVERIFY(!s.state().fullscreenMode);
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Full"));
+    QVERIFY(sign()->text().isEmpty());
+    QCOMPARE(sign()->pixmap().toImage(), kitSign(shell::KitIcon::frameSize));
     s.ticker.advance(300);
     QCOMPARE(s.screen->headerValue(), 0.0);
     QVERIFY(s.shown(QStringLiteral("focusStrip")));
@@ -124,6 +136,10 @@ void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
     s.tapModeButton();
     QVERIFY(s.state().fullscreenMode);
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Exit"));
+    QVERIFY(sign()->text().isEmpty());
+    QCOMPARE(sign()->pixmap().toImage(), kitSign(shell::KitIcon::close));
+    QVERIFY2(test::shownPictureCharacters(*s.modeButton()).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*s.modeButton()).join(QLatin1Char('|'))));
     QVERIFY(s.shown(QStringLiteral("fullscreenPage")));
     QVERIFY(!s.shown(QStringLiteral("homePage")));
     QVERIFY(!s.shown(QStringLiteral("shotInfoPanel")));
@@ -133,6 +149,7 @@ void tst_HomeScreen::threeTapsCycleFocusFullscreenNormal()
     QVERIFY(!s.state().focusMode);
     QVERIFY(!s.state().shotTableCollapsed);
     QCOMPARE(s.modeButton()->label(), QStringLiteral("Focus"));
+    QCOMPARE(sign()->text(), QStringLiteral("\u2195"));
     s.ticker.advance(300);
     QCOMPARE(s.screen->headerValue(), 1.0);
     QVERIFY(s.shown(QStringLiteral("titleBar")));
@@ -317,6 +334,33 @@ void tst_HomeScreen::matchCompleteCardScore()
     QVERIFY(s.shown(QStringLiteral("matchCompleteCard")));
     QCOMPARE(card->scoreText(), text);
     QCOMPARE(card->shooterName(), QStringLiteral("Ada Marsh"));
+    // The card's star is the kit's painted sign in amber, no picture character left on the card.
+    auto* star = card->findChild<QLabel*>(QStringLiteral("matchCompleteTrophy"));
+    QVERIFY(star != nullptr && star->text().isEmpty());
+    QCOMPARE(star->pixmap().toImage(),
+        shell::kitIcon(shell::KitIcon::star, soloColours::amber, 40).pixmap(40, 40).toImage());
+    QVERIFY2(test::shownPictureCharacters(*card).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*card).join(QLatin1Char('|'))));
+}
+
+void tst_HomeScreen::theCompletionCountdownDrawsTheKitsStar()
+{
+    Screen s(MatchMode::match40);
+    s.state().phase = MatchPhase::match;
+    for (int n = 0; n < 40 && s.state().phase != MatchPhase::complete; ++n) {
+        s.controller->shotRecorder().recordShot(shotAt(0.5, -0.5, 9.6, training::ShotType::match, n % 10));
+    }
+    QVERIFY(s.controller->matchCompletion().completionCountdownVisible());
+    QVERIFY(test::waitUntil([&] { return s.shown(QStringLiteral("completionCountdownBanner")); }));
+    auto* banner = s.find(QStringLiteral("completionCountdownBanner"));
+    auto* sign = banner->findChild<QLabel*>(QStringLiteral("completionCountdownBannerSign"));
+    QVERIFY(sign != nullptr && sign->text().isEmpty());
+    QCOMPARE(sign->pixmap().toImage(),
+        shell::kitIcon(shell::KitIcon::star, soloColours::amber, 28).pixmap(28, 28).toImage());
+    QCOMPARE(banner->findChild<QLabel*>(QStringLiteral("completionCountdownBannerTitle"))->text(),
+        QStringLiteral("MATCH COMPLETE"));
+    QVERIFY2(test::shownPictureCharacters(*banner).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*banner).join(QLatin1Char('|'))));
 }
 
 void tst_HomeScreen::certificateOpensByItselfExceptInChallenges_data()
@@ -438,6 +482,13 @@ void tst_HomeScreen::criticalBatteryInFocusModeShowsHeaderAndDialog()
         QStringLiteral("Battery Critical"));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("batteryCriticalText"))->text(),
         QStringLiteral("Battery is below 5%. Please save your session or connect to power."));
+    // The title's warning is the kit's painted sign in the dialog's red.
+    auto* sign = dialog->findChild<QLabel*>(QStringLiteral("batteryCriticalSign"));
+    QVERIFY(sign != nullptr && sign->text().isEmpty());
+    QCOMPARE(sign->pixmap().toImage(),
+        shell::kitIcon(shell::KitIcon::warning, shell::palette::error, 22).pixmap(22, 22).toImage());
+    QVERIFY2(test::shownPictureCharacters(*dialog).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
 }
 
 void tst_HomeScreen::reviewBeforeFirstShotShowsSnackBar()
@@ -595,11 +646,14 @@ void tst_HomeScreen::exitDialogFillsOnlyExit()
 void tst_HomeScreen::compactWindowDropsButtonLabels()
 {
     Screen s(MatchMode::match60, QSize(1000, 599));
+    // The caption under the button's painted sign.
     auto* system = s.find<QPushButton>(QStringLiteral("systemButton"));
-    QVERIFY(!system->text().contains(QStringLiteral("System")));
+    auto* caption = system->findChild<QLabel*>(QStringLiteral("systemCaption"));
+    QVERIFY(caption && caption->text() == QStringLiteral("System"));
+    QVERIFY(!caption->isVisibleTo(system));
     s.navigator->resize(1000, 600);
     QTest::qWait(0);
-    QVERIFY(system->text().contains(QStringLiteral("System")));
+    QVERIFY(caption->isVisibleTo(system));
 }
 
 void tst_HomeScreen::layoutAndReferencePictures_data()
@@ -626,7 +680,7 @@ void tst_HomeScreen::layoutAndReferencePictures()
     for (const char* name : { "focusStrip", "fullscreenPage", "competitionBanner", "finalsBanner" }) {
         QVERIFY2(!s.shown(QString::fromLatin1(name)), name);
     }
-    QVERIFY(s.find<QPushButton>(QStringLiteral("systemButton"))->text().contains(QStringLiteral("System")));
+    QVERIFY(s.find<QLabel>(QStringLiteral("systemCaption"))->isVisibleTo(s.navigator.get()));
     QVERIFY(s.find<QPushButton>(QStringLiteral("trainingButton"))->isVisibleTo(s.navigator.get()));
 
     const QRect target = s.find(QStringLiteral("targetPanel"))->geometry();
@@ -936,6 +990,47 @@ void tst_HomeScreen::placeholderShotsAreNeitherDrawnNorCounted()
     s.controller->requestUpdate();
     QTest::qWait(0);
     QVERIFY(facePicture() != without);
+}
+
+// The pages follow the shots: a match shot slides the next series' page in over 300 ms, eased, and
+// the screen's own move holds off page events until it has come to rest; a sighting shot jumps.
+void tst_HomeScreen::aMatchShotSlidesThePagesASightingShotJumps()
+{
+    Screen s;
+    QVERIFY(test::waitUntil([&] { return s.state().isConnected; }, 5000));
+    s.state().showSightingShots = true;
+    s.state().phase = MatchPhase::sighting;
+    s.screen->refresh();
+    target::TargetPageController* pager = s.screen->displayModes().seriesPager();
+    QVERIFY(pager);
+    s.target.sendShot(1.0, 1.0);
+    QVERIFY(test::waitUntil([&] { return s.state().series.first().sightingShots.size() == 1; }));
+    QCOMPARE(pager->currentPage(), 0);
+    QVERIFY(!pager->isSliding());
+
+    s.state().phase = MatchPhase::match;
+    s.target.sendShot(0.5, 0.5);
+    QVERIFY(test::waitUntil([&] { return s.controller->shotRecorder().matchShotCount() == 1; }));
+    QCOMPARE(pager->currentPage(), 1);
+    QVERIFY(pager->isSliding());
+    QVERIFY(s.screen->displayModes().programmaticPageChange());
+    auto* display = s.screen->findChild<target::TargetDisplay*>();
+    QVERIFY(display);
+    s.ticker.advance(150);
+    // Halfway through the eased slide both pages share the pager, a pager's width apart, each half
+    // way across.
+    QVERIFY(display->page(0)->isVisible());
+    QVERIFY(display->page(1)->isVisible());
+    const int width = display->page(1)->parentWidget()->width();
+    QVERIFY2(std::abs(display->page(1)->x() - display->page(0)->x() - width) <= 1,
+        qPrintable(QStringLiteral("%1 / %2").arg(display->page(0)->x()).arg(display->page(1)->x())));
+    s.ticker.advance(200);
+    QVERIFY(!pager->isSliding());
+    QVERIFY(!s.screen->displayModes().programmaticPageChange());
+    QVERIFY(!display->page(0)->isVisible());
+    QVERIFY(display->page(1)->isVisible());
+    QCOMPARE(
+        display->page(1)->x(), (display->page(1)->parentWidget()->width() - display->page(1)->width()) / 2);
 }
 
 TARVEX_TEST_MAIN(tst_HomeScreen)

@@ -5,6 +5,8 @@
 #include "recording_speech_engine.h"
 #include "recording_speech_recognizer.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/competition_mirror.h"
@@ -21,6 +23,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QKeyEvent>
@@ -507,6 +510,14 @@ private Q_SLOTS:
         QVERIFY(remote->remoteArmed());
         QVERIFY(
             test::waitUntil([&] { return s.shownChild<QWidget>(QStringLiteral("recordCountdownBanner")); }));
+        // The banner's stopwatch is the kit's painted sign in orange, no picture character left.
+        auto* banner = s.shownChild<QWidget>(QStringLiteral("recordCountdownBanner"));
+        auto* sign = banner->findChild<QLabel*>(QStringLiteral("recordCountdownBannerSign"));
+        QVERIFY(sign != nullptr && sign->text().isEmpty());
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::timer, QColor(0xFF, 0x98, 0x00), 28).pixmap(28, 28).toImage());
+        QVERIFY2(test::shownPictureCharacters(*banner).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*banner).join(QLatin1Char('|'))));
         // A second press records at once.
         pressKey(s, key);
         QVERIFY(test::waitUntil([&] { return s.state().phase == MatchPhase::match; }));
@@ -672,6 +683,13 @@ private Q_SLOTS:
         QCOMPARE(s.find<QLabel>(QStringLiteral("competitionBannerText"))->text(),
             QStringLiteral("COMPETITION  -  Lane 5"));
         QVERIFY(!s.find<QLabel>(QStringLiteral("competitionBannerPaused"))->isVisible());
+        // The banner's shield is the kit's painted sign, no picture character left on it.
+        auto* shield = banner->findChild<QLabel*>(QStringLiteral("competitionBannerSign"));
+        QVERIFY(shield != nullptr && shield->text().isEmpty());
+        QCOMPARE(shield->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::shield, shell::palette::text, 18).pixmap(18, 18).toImage());
+        QVERIFY2(test::shownPictureCharacters(*banner).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*banner).join(QLatin1Char('|'))));
 
         // Another lane's start changes nothing here, but is acknowledged for its own lane.
         s.target.sendJson(Json {

@@ -1,22 +1,26 @@
 #include "audio/announcement_service.h"
 #include "platform/preference_store.h"
 #include "players/player.h"
+#include "players/ui/match_selector_screen.h"
 #include "recording_speech_engine.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/contact_info_dialog.h"
 #include "shell/ui/help_guide_screen.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
-#include "players/ui/match_selector_screen.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/progress_spinner.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/shot_intake.h"
+#include "solo/views/change_match_mode_dialog.h"
 #include "solo/views/home_screen.h"
+#include "solo/views/panel_style.h"
 #include "solo/views/solo_view_hooks.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QKeyEvent>
@@ -153,6 +157,18 @@ struct DialogsScreen {
     int handled = 0;
 };
 
+// The kit's sign as a label under root draws it: side pixels square, in ink.
+QImage kitSign(shell::KitIcon sign, const QColor& ink, int side)
+{
+    return shell::kitIcon(sign, ink, side).pixmap(side, side).toImage();
+}
+
+QImage shownSign(QWidget* root, const QString& name)
+{
+    auto* label = root->findChild<QLabel*>(name);
+    return label != nullptr && label->text().isEmpty() ? label->pixmap().toImage() : QImage();
+}
+
 QStringList tileLabels(shell::ModalOverlay* overlay)
 {
     QStringList labels;
@@ -208,6 +224,16 @@ void tst_HomeScreenDialogs::zeroReviewDecidesHeldAndQueuedShots()
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("zeroScoreTitle"))->text(),
         QStringLiteral("ZERO SCORE \u2014 Shot 1"));
     QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("zeroScoreSightingTag")) == nullptr);
+    // The title's warning and the paper line's page are the kit's painted signs, the paper's words
+    // beside their sign.
+    QCOMPARE(shownSign(dialog, QStringLiteral("zeroScoreSign")),
+        kitSign(shell::KitIcon::warning, QColor(0xFF, 0xB3, 0x00), 22));
+    QCOMPARE(shownSign(dialog, QStringLiteral("zeroScorePaperSign")),
+        kitSign(shell::KitIcon::page, QColor(0xE5, 0xE7, 0xEB), 16));
+    QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("zeroScorePaper"))->text(),
+        QStringLiteral("Paper: Alder \u00B7 100 ms"));
+    QVERIFY2(test::shownPictureCharacters(*dialog).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
 
     // Shots arriving while the dialog is open are recorded at once; only the zero waits.
     s.fire(shotOf(9.5));
@@ -238,6 +264,25 @@ void tst_HomeScreenDialogs::modeDialogOffersOtherModes()
     QCOMPARE(tileLabels(dialog),
         (QStringList { QStringLiteral("Practice"), QStringLiteral("40 Shot"), QStringLiteral("Finals"),
             QStringLiteral("TX Academy") }));
+    // The title's target, each tile's and the Home and Match selection tiles' signs are the kit's.
+    QCOMPARE(shownSign(dialog, QStringLiteral("changeMatchModeSign")),
+        kitSign(shell::KitIcon::targetCross, soloColours::blue, 22));
+    const QList<std::pair<QString, shell::KitIcon>> tileSigns {
+        { QStringLiteral("modeTile_practice"), shell::KitIcon::targetCross },
+        { QStringLiteral("modeTile_match40"), shell::KitIcon::medal },
+        { QStringLiteral("modeTile_finals"), shell::KitIcon::star },
+        { QStringLiteral("modeTile_txAcademy"), shell::KitIcon::schoolCap },
+        { QStringLiteral("modeChangeHome"), shell::KitIcon::house },
+        { QStringLiteral("modeChangeMatchSelection"), shell::KitIcon::table },
+    };
+    for (const auto& [name, sign] : tileSigns) {
+        auto* tile = dialog->findChild<QPushButton*>(name);
+        QVERIFY2(tile != nullptr, qPrintable(name));
+        QCOMPARE(tile->icon().pixmap(QSize(22, 22)).toImage(), kitSign(sign, Qt::white, 22));
+    }
+    QCOMPARE(modeTileSign(MatchMode::match60), shell::KitIcon::trophy);
+    QVERIFY2(test::shownPictureCharacters(*dialog).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
     QCOMPARE(dialog->findChild<QLabel*>(QStringLiteral("modeChangeNote"))->text(),
         QStringLiteral("Your current session is saved first. Progress is preserved."));
     QVERIFY(dialog->findChild<QPushButton*>(QStringLiteral("modeChangeHome"))

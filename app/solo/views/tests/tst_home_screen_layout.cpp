@@ -5,9 +5,11 @@
 #include "target/ui/connection/connection_status_bar.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QSlider>
 #include <QTest>
@@ -30,6 +32,7 @@ private Q_SLOTS:
     void aRefreshLeavesEveryTextWhole();
     void theZoomSliderShowsItsHandle_data();
     void theZoomSliderShowsItsHandle();
+    void theTitleBarsModeAndExitDrawTheKitsSigns();
     void theControlButtonsShowTheirSigns_data();
     void theControlButtonsShowTheirSigns();
 };
@@ -285,46 +288,94 @@ void tst_HomeScreenLayout::theZoomSliderShowsItsHandle()
     QVERIFY2(blue >= 60, qPrintable(QString::number(blue)));
 }
 
+// The title bar's Mode and Exit lead with the kit's painted menu and cross: the range machine's fonts
+// drew their characters in colour or as empty boxes. Mode keeps its caption.
+void tst_HomeScreenLayout::theTitleBarsModeAndExitDrawTheKitsSigns()
+{
+    Screen s(MatchMode::practice);
+    QTest::qWait(0);
+    auto* bar = s.screen->findChild<QWidget*>(QStringLiteral("titleBar"));
+    QVERIFY(bar);
+    const auto drawn = [bar](const char* name) {
+        auto* button = bar->findChild<QPushButton*>(QLatin1String(name));
+        return button != nullptr ? button->icon().pixmap(QSize(14, 14)).toImage() : QImage();
+    };
+    const auto kitSign
+        = [](shell::KitIcon sign) { return shell::kitIcon(sign, Qt::white, 14).pixmap(14, 14).toImage(); };
+    QCOMPARE(bar->findChild<QPushButton*>(QStringLiteral("modeButton"))->text(), QStringLiteral("Mode"));
+    QCOMPARE(drawn("modeButton"), kitSign(shell::KitIcon::menu));
+    QVERIFY(bar->findChild<QPushButton*>(QStringLiteral("exitButton"))->text().isEmpty());
+    QCOMPARE(drawn("exitButton"), kitSign(shell::KitIcon::close));
+    QVERIFY2(test::shownPictureCharacters(*bar).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*bar).join(QLatin1Char('|'))));
+}
+
 void tst_HomeScreenLayout::theControlButtonsShowTheirSigns_data()
 {
     QTest::addColumn<QSize>("window");
     QTest::addColumn<QString>("button");
+    // The control bar's kit sign over its caption (none for Help, whose sign is a plain "?").
+    QTest::addColumn<int>("sign");
+    QTest::addColumn<int>("side");
+    // The caption under the sign, or Help's text.
     QTest::addColumn<QString>("text");
+    const int none = -1;
     for (const QSize size : { QSize(1280, 800), QSize(1920, 1080) }) {
         const QString at = QStringLiteral("%1x%2 ").arg(size.width()).arg(size.height());
-        QTest::newRow(qPrintable(at + QStringLiteral("System"))) << size << "systemButton"
-                                                                 << "\u2699\nSystem";
-        QTest::newRow(qPrintable(at + QStringLiteral("LED"))) << size << "ledButton"
-                                                              << "\u2600\nLED";
-        QTest::newRow(qPrintable(at + QStringLiteral("Paper"))) << size << "paperButton"
-                                                                << "\u25A4\nPaper";
-        QTest::newRow(qPrintable(at + QStringLiteral("Training"))) << size << "trainingButton"
-                                                                   << "\u25CE\nTraining";
-        QTest::newRow(qPrintable(at + QStringLiteral("Review"))) << size << "reviewButton"
-                                                                 << "\u2630\nReview";
-        QTest::newRow(qPrintable(at + QStringLiteral("Help"))) << size << "helpButton"
-                                                               << "? Help";
+        QTest::newRow(qPrintable(at + QStringLiteral("System")))
+            << size << "systemButton" << int(shell::KitIcon::gear) << 16 << "System";
+        QTest::newRow(qPrintable(at + QStringLiteral("LED")))
+            << size << "ledButton" << int(shell::KitIcon::sun) << 16 << "LED";
+        QTest::newRow(qPrintable(at + QStringLiteral("Paper")))
+            << size << "paperButton" << int(shell::KitIcon::page) << 16 << "Paper";
+        QTest::newRow(qPrintable(at + QStringLiteral("Training")))
+            << size << "trainingButton" << int(shell::KitIcon::targetCross) << 16 << "Training";
+        QTest::newRow(qPrintable(at + QStringLiteral("Review")))
+            << size << "reviewButton" << int(shell::KitIcon::menu) << 16 << "Review";
+        QTest::newRow(qPrintable(at + QStringLiteral("Help")))
+            << size << "helpButton" << none << 0 << "? Help";
     }
-    // A compact window keeps the signs alone.
-    QTest::newRow("1000x599 System") << QSize(1000, 599) << "systemButton"
-                                     << "\u2699";
-    QTest::newRow("1000x599 Help") << QSize(1000, 599) << "helpButton"
-                                   << "?";
+    // A compact window keeps the signs alone, a little larger.
+    QTest::newRow("1000x599 System") << QSize(1000, 599) << "systemButton" << int(shell::KitIcon::gear) << 20
+                                     << QString();
+    QTest::newRow("1000x599 Help") << QSize(1000, 599) << "helpButton" << none << 0 << "?";
 }
 
-// Each button of the control bar shows its sign above its caption, and Help its sign before its
-// word: the signs were kept in a property named like the button's own icon, which turned them into
+// Each button of the control bar shows the kit's painted sign above its caption (the range machine's
+// fonts drew the gear, sun and menu characters in colour or as empty boxes), and Help its sign before
+// its word: the signs were kept in a property named like the button's own icon, which turned them into
 // empty icons, so the buttons read as captions under an empty line and a compact window's Help and
 // control buttons as blank.
 void tst_HomeScreenLayout::theControlButtonsShowTheirSigns()
 {
     QFETCH(QSize, window);
     QFETCH(QString, button);
+    QFETCH(int, sign);
+    QFETCH(int, side);
     QFETCH(QString, text);
     Screen s(MatchMode::practice, window);
     QTest::qWait(0);
     auto* shown = s.screen->findChild<QPushButton*>(button);
     QVERIFY(shown && shown->isVisible());
+    QVERIFY2(test::shownPictureCharacters(*shown).isEmpty(),
+        qPrintable(test::shownPictureCharacters(*shown).join(QLatin1Char('|'))));
+    if (sign >= 0) {
+        // The kit's painted sign over the caption, both inside the button.
+        const QString name = button.chopped(6);
+        auto* drawn = shown->findChild<QLabel*>(name + QStringLiteral("Sign"));
+        auto* caption = shown->findChild<QLabel*>(name + QStringLiteral("Caption"));
+        QVERIFY(drawn && drawn->isVisible() && caption);
+        QCOMPARE(drawn->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon(sign), Qt::white, side).pixmap(side, side).toImage());
+        QCOMPARE(caption->isVisible(), !text.isEmpty());
+        if (caption->isVisible()) {
+            QCOMPARE(caption->text(), text);
+            QVERIFY(drawn->geometry().bottom() < caption->geometry().top());
+        }
+        QVERIFY(shown->rect().contains(drawn->geometry()));
+        QVERIFY(shown->rect().contains(caption->isVisible() ? caption->geometry() : drawn->geometry()));
+        return;
+    }
     QCOMPARE(shown->text(), text);
     // Both lines fit the button.
     QVERIFY2(shown->height() >= shown->fontMetrics().size(0, text).height(),

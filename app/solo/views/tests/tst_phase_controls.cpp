@@ -5,6 +5,8 @@
 #include "players/player.h"
 #include "recording_speech_engine.h"
 #include "recording_speech_recognizer.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/manual_ticker.h"
 #include "shell/ui/navigator.h"
 #include "solo/screen/home_screen_controller.h"
@@ -13,6 +15,7 @@
 #include "solo/views/timer_controls.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QAction>
@@ -315,9 +318,19 @@ private Q_SLOTS:
         QVERIFY(entry);
         QVERIFY(entry->text().endsWith(QStringLiteral("Voice switch OFF")));
         QVERIFY(!s.visible(QStringLiteral("voiceSwitchDot")));
+        // The entry's sign is the kit's painted muted speaker, then its microphone; no picture
+        // character is left in its words.
+        const auto entrySign = [entry] { return entry->icon().pixmap(QSize(24, 24)).toImage(); };
+        const auto kitSign = [](tarvex::shell::KitIcon sign) {
+            return tarvex::shell::kitIcon(sign, tarvex::shell::palette::text).pixmap(24, 24).toImage();
+        };
+        QCOMPARE(entrySign(), kitSign(tarvex::shell::KitIcon::speakerOff));
+        QCOMPARE(entry->text(), QStringLiteral("Voice switch OFF"));
 
         entry->trigger();
         QVERIFY(entry->text().endsWith(QStringLiteral("Voice switch ON")));
+        QCOMPARE(entrySign(), kitSign(tarvex::shell::KitIcon::microphone));
+        QVERIFY(!tarvex::test::holdsPictureCharacter(entry->text()));
         QVERIFY(s.controller->state.voiceSwitchEnabled);
         QVERIFY(s.preferences.getBool(QLatin1String(audio::voiceSwitchEnabledKey)));
         QVERIFY(s.visible(QStringLiteral("voiceSwitchDot")));

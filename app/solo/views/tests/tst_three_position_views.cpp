@@ -1,12 +1,16 @@
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "shell/ui/readable_text.h"
 #include "solo/views/position_change_card.h"
 #include "solo/views/rifle_3p_progress_panel.h"
 #include "solo/views/rifle_position_chip.h"
+#include "solo/views/rifle_position_style.h"
 #include "solo/views/sensor_reading_tile.h"
 #include "solo/views/skip_sighting_dialog.h"
 #include "solo/views/start_match_button.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -99,6 +103,22 @@ private Q_SLOTS:
         Rifle3PProgressPanel panel(inputs);
         QCOMPARE(panel.totalText(), totalText);
         QCOMPARE(panel.countTexts().value(0), QStringLiteral("%1/20").arg(columns[0].shots));
+        // A finished position's tick is the kit's painted sign beside its letter, in the letter's colour.
+        const QList<RiflePosition> order { RiflePosition::kneeling, RiflePosition::prone,
+            RiflePosition::standing };
+        for (int i = 0; i < 3; ++i) {
+            auto* done = panel.findChild<QLabel*>(QStringLiteral("progressDone%1").arg(i));
+            QVERIFY(done != nullptr);
+            QCOMPARE(done->isVisibleTo(&panel), columns[i].done);
+            if (columns[i].done) {
+                const QColor ink
+                    = columns[i].active ? riflePositionColour(order[i]) : QColor(0x8B, 0x94, 0x9E);
+                QCOMPARE(done->pixmap().toImage(),
+                    tarvex::shell::kitIcon(tarvex::shell::KitIcon::check, ink, 14).pixmap(14, 14).toImage());
+            }
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(panel).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(panel).join(QLatin1Char('|'))));
     }
 
     void changeCard_data()
@@ -108,11 +128,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("completed");
         QTest::addColumn<QString>("changeTo");
 
-        QTest::newRow("to kneeling") << int(RiflePosition::kneeling) << 20 << QString() << "\u21C4 Change to Kneeling";
-        QTest::newRow("standing after prone") << int(RiflePosition::standing) << 20
-                                              << "\u2713 Prone: 20 shots completed" << "\u21C4 Change to Standing";
-        QTest::newRow("30-shot match after kneeling") << int(RiflePosition::prone) << 10
-                                                      << "\u2713 Kneeling: 10 shots completed" << "\u21C4 Change to Prone";
+        QTest::newRow("to kneeling") << int(RiflePosition::kneeling) << 20 << QString()
+                                     << "Change to Kneeling";
+        QTest::newRow("standing after prone")
+            << int(RiflePosition::standing) << 20 << "Prone: 20 shots completed"
+            << "Change to Standing";
+        QTest::newRow("30-shot match after kneeling")
+            << int(RiflePosition::prone) << 10 << "Kneeling: 10 shots completed"
+            << "Change to Prone";
     }
 
     void changeCard()
@@ -127,13 +150,45 @@ private Q_SLOTS:
         PositionChangeCard card({ next, PositionChangeCard::positionBefore(next), completedShots,
             [&started] { ++started; }, [&skipped] { ++skipped; } });
         const QStringList texts = card.texts();
-        QVERIFY(texts.contains(QStringLiteral("\u23F1 Timer is running!")));
+        QVERIFY(texts.contains(QStringLiteral("Timer is running!")));
         QVERIFY(texts.contains(changeTo));
         QVERIFY(texts.contains(QStringLiteral("Sighting Phase")));
         QVERIFY(texts.contains(QStringLiteral("Shoot sighting shots to adjust, then tap \"Start Match\" when ready")));
-        QCOMPARE(card.findChild<QLabel*>(QStringLiteral("completedBadge")) != nullptr, !completed.isEmpty());
+        QCOMPARE(card.findChild<QWidget*>(QStringLiteral("completedBadge")) != nullptr, !completed.isEmpty());
         if (!completed.isEmpty()) {
             QVERIFY(texts.contains(completed));
+        }
+        // The badges' stopwatch and tick, the swap arrows and Start Sighting's eye are the kit's painted
+        // signs; a badge's sign and words in the ink that reads on its face.
+        namespace kit = tarvex::shell;
+        const auto drawn = [&card](const QString& name) {
+            auto* sign = card.findChild<QLabel*>(name);
+            return sign != nullptr && sign->text().isEmpty() ? sign->pixmap().toImage() : QImage();
+        };
+        const auto kitSign = [](kit::KitIcon sign, const QColor& ink, int side) {
+            return kit::kitIcon(sign, ink, side).pixmap(side, side).toImage();
+        };
+        const QColor orange(0xFF, 0x98, 0x00);
+        const QColor green(0x3F, 0xB9, 0x50);
+        QCOMPARE(drawn(QStringLiteral("timerRunningBadgeSign")),
+            kitSign(kit::KitIcon::timer, kit::readableTextOn(orange), 16));
+        QCOMPARE(drawn(QStringLiteral("completedBadgeSign")).isNull(), completed.isEmpty());
+        if (!completed.isEmpty()) {
+            QCOMPARE(drawn(QStringLiteral("completedBadgeSign")),
+                kitSign(kit::KitIcon::check, kit::readableTextOn(green), 16));
+        }
+        const QColor colour = riflePositionColour(next);
+        QCOMPARE(drawn(QStringLiteral("changeToSign")), kitSign(kit::KitIcon::compareArrows, colour, 30));
+        QCOMPARE(card.startSightingButton()->icon().pixmap(QSize(18, 18)).toImage(),
+            kitSign(kit::KitIcon::eye, kit::readableTextOn(colour), 18));
+        QCOMPARE(card.startSightingButton()->text(), QStringLiteral("Start Sighting"));
+        QCOMPARE(card.skipSightingButton()->icon().pixmap(QSize(18, 18)).toImage(),
+            kitSign(kit::KitIcon::skipNext, QColor(0x6E, 0x76, 0x81), 18));
+        QCOMPARE(card.skipSightingButton()->text(), QStringLiteral("Skip Sighting"));
+        QVERIFY2(tarvex::test::shownPictureCharacters(card).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(card).join(QLatin1Char('|'))));
+        for (const QColor& face : { orange, green }) {
+            QVERIFY(kit::contrastRatio(kit::readableTextOn(face), face) >= 4.5);
         }
         card.startSightingButton()->click();
         card.skipSightingButton()->click();
@@ -162,6 +217,25 @@ private Q_SLOTS:
         auto* text = window.findChild<QLabel*>(QStringLiteral("skipSightingText"));
         QVERIFY(text);
         QCOMPARE(text->text(), QStringLiteral("Are you sure you want to skip sighting for Prone position?"));
+        // The title's warning is the kit's painted sign in orange, no picture character left.
+        auto* sign = window.findChild<QLabel*>(QStringLiteral("skipSightingSign"));
+        QVERIFY(sign != nullptr && sign->text().isEmpty());
+        QCOMPARE(sign->pixmap().toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::warning, QColor(0xFF, 0x98, 0x00), 22)
+                .pixmap(22, 22)
+                .toImage());
+        // So is the note's information sign, in the note's ink on its pale blue.
+        auto* infoSign = window.findChild<QLabel*>(QStringLiteral("skipSightingInfoSign"));
+        QVERIFY(infoSign != nullptr && infoSign->text().isEmpty());
+        const QColor infoInk
+            = tarvex::shell::readableInkOn(QColor(0x1F, 0x6F, 0xEB), QColor(0xDD, 0xF4, 0xFF));
+        QVERIFY(tarvex::shell::contrastRatio(infoInk, QColor(0xDD, 0xF4, 0xFF)) >= 4.5);
+        QCOMPARE(infoSign->pixmap().toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::info, infoInk, 16).pixmap(16, 16).toImage());
+        QCOMPARE(window.findChild<QLabel*>(QStringLiteral("skipSightingInfo"))->text(),
+            QStringLiteral("Match shots will start immediately. Timer is still running!"));
+        QVERIFY2(tarvex::test::shownPictureCharacters(window).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(window).join(QLatin1Char('|'))));
         window.findChild<QPushButton*>(button)->click();
         QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }));
         QCOMPARE(*result, answer);

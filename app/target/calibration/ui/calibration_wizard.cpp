@@ -36,6 +36,7 @@ const QColor kWizardPurple(0x7B, 0x1F, 0xA2);
 // The light wizard's grey: deep enough to read at 4.5 : 1 on its face.
 const QColor kWizardGrey(0x61, 0x61, 0x61);
 constexpr int kWizardSign = 64;
+constexpr int kLineSign = 16;
 
 QString oneDecimal(double value)
 {
@@ -73,6 +74,40 @@ QLabel* addBox(
 {
     auto* label = addLabel(column, parent, text, name);
     label->setStyleSheet(QStringLiteral("border: 1px solid %1; color: %1; padding: 6px;").arg(colour.name()));
+    return label;
+}
+
+// A line led by the kit's painted sign in the line's colour (the wizard's ink when none): the range
+// machine's fonts draw the tick and warning characters in colour or as empty boxes. Boxed, the line's
+// colour borders both. The words' label is named name, its sign name + "Sign".
+QLabel* addSignedLine(QVBoxLayout* column, QWidget* parent, shell::KitIcon sign, const QString& text,
+    const QString& name, const QColor& colour = {}, bool boxed = false)
+{
+    auto* line = new QWidget(parent);
+    line->setObjectName(name + QStringLiteral("Line"));
+    auto* row = new QHBoxLayout(line);
+    const int margin = boxed ? 6 : 0;
+    row->setContentsMargins(margin, margin, margin, margin);
+    row->setSpacing(6);
+    const QColor ink = colour.isValid() ? colour : parent->palette().color(QPalette::WindowText);
+    auto* drawn = new QLabel(line);
+    drawn->setObjectName(name + QStringLiteral("Sign"));
+    drawn->setPixmap(shell::kitIcon(sign, ink, kLineSign).pixmap(kLineSign, kLineSign));
+    drawn->setFixedSize(kLineSign, kLineSign);
+    row->addWidget(drawn, 0, Qt::AlignTop);
+    auto* label = new QLabel(text, line);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    if (colour.isValid()) {
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(colour.name()));
+    }
+    row->addWidget(label, 1);
+    if (boxed) {
+        line->setAttribute(Qt::WA_StyledBackground);
+        line->setStyleSheet(
+            QStringLiteral("#%1 { border: 1px solid %2; }").arg(line->objectName(), ink.name()));
+    }
+    column->addWidget(line);
     return label;
 }
 
@@ -318,10 +353,14 @@ void CalibrationWizard::buildPreparation(QVBoxLayout* column)
     addLabel(column, parent, QStringLiteral("Target Calibration Wizard"))->setAlignment(Qt::AlignCenter);
 
     column->addWidget(console::sectionHeading(QStringLiteral("Requirements"), parent));
-    const QString checked = QStringLiteral("\u2714 ");
     const QString open = QStringLiteral("\u25CB ");
-    addLabel(column, parent, (m_inputs.targetConnected ? checked : open) + QStringLiteral("Target connected"),
-        QStringLiteral("calibrationRequirementConnected"));
+    if (m_inputs.targetConnected) {
+        addSignedLine(column, parent, shell::KitIcon::check, QStringLiteral("Target connected"),
+            QStringLiteral("calibrationRequirementConnected"));
+    } else {
+        addLabel(column, parent, open + QStringLiteral("Target connected"),
+            QStringLiteral("calibrationRequirementConnected"));
+    }
     addLabel(column, parent, open + QStringLiteral("Place a paper target on the frame"));
     addLabel(column, parent, open + QStringLiteral("Paper center aligned with frame center"));
 
@@ -436,8 +475,8 @@ void CalibrationWizard::buildShooting(QVBoxLayout* column)
         const CalibrationPlanEntry& entry = plan[static_cast<std::size_t>(index)];
         if (index < m_capture.shots().size()) {
             const CalibrationShot& shot = m_capture.shots()[index];
-            addLabel(column, parent,
-                QStringLiteral("\u2714 %1. %2: (%3, %4)")
+            addSignedLine(column, parent, shell::KitIcon::check,
+                QStringLiteral("%1. %2: (%3, %4)")
                     .arg(shot.number)
                     .arg(shot.label, oneDecimal(shot.x), oneDecimal(shot.y)),
                 QStringLiteral("calibrationShotRow%1").arg(index + 1),
@@ -597,10 +636,9 @@ void CalibrationWizard::buildResults(QVBoxLayout* column)
     column->addWidget(console::sectionHeading(QStringLiteral("Calibration Results"), parent));
     column->addWidget(console::sectionHeading(QStringLiteral("Sensor Offset"), parent));
     addErrorRows(column, parent, shots, CalibrationShotType::sensorOffset);
-    addBox(column, parent,
-        (result->sensorSpecific ? QStringLiteral("\u26A0 ") : QStringLiteral("\u2714 "))
-            + result->sensorMessage,
-        QStringLiteral("calibrationSensorMessage"), result->sensorSpecific ? kWizardOrange : kWizardGreen);
+    addSignedLine(column, parent, result->sensorSpecific ? shell::KitIcon::warning : shell::KitIcon::check,
+        result->sensorMessage, QStringLiteral("calibrationSensorMessage"),
+        result->sensorSpecific ? kWizardOrange : kWizardGreen, true);
     column->addWidget(console::sectionHeading(QStringLiteral("Sensor Corrections"), parent));
     const auto tenths = [](int value) {
         return signedText(value, 0) + QStringLiteral(" (%1 mm)").arg(oneDecimal(value / 10.0));
@@ -631,9 +669,14 @@ void CalibrationWizard::buildResults(QVBoxLayout* column)
         column->addWidget(console::sectionHeading(QStringLiteral("Doppler Calibration"), parent));
         addErrorRows(column, parent, shots, CalibrationShotType::doppler);
         const bool adjusted = std::abs(result->dopplerDelta) >= 0.5;
-        addBox(column, parent,
-            (adjusted ? QStringLiteral("\u21C5 ") : QStringLiteral("\u2714 ")) + result->dopplerMessage,
-            QStringLiteral("calibrationDopplerMessage"), adjusted ? kWizardOrange : kWizardGreen);
+        // An adjusted Doppler keeps its plain up-down arrows, which the fonts draw as text.
+        if (adjusted) {
+            addBox(column, parent, QStringLiteral("\u21C5 ") + result->dopplerMessage,
+                QStringLiteral("calibrationDopplerMessage"), kWizardOrange);
+        } else {
+            addSignedLine(column, parent, shell::KitIcon::check, result->dopplerMessage,
+                QStringLiteral("calibrationDopplerMessage"), kWizardGreen, true);
+        }
         addValueRow(column, parent, QStringLiteral("Current"), oneDecimal(result->currentDoppler), false);
         addValueRow(column, parent, QStringLiteral("New"), oneDecimal(result->newDoppler), false);
         addValueRow(column, parent, QStringLiteral("Delta"), signedText(result->dopplerDelta, 1), !adjusted);

@@ -1,9 +1,10 @@
 #include "target/console/ui/admin_authentication_dialog.h"
 
-#include "shell/ui/readable_text.h"
 #include "platform/secret_store.h"
 #include "shell/attempt_guard.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@ namespace
 {
 
 const QColor kPromptErrorColour(0xEF, 0x44, 0x44);
+constexpr int kWarningSign = 18;
 
 QCoro::Task<> checkEntry(QPointer<AdminAuthenticationDialog> dialog, QPointer<shell::ModalOverlay> overlay,
     PasswordPrompt prompt, std::shared_ptr<SecretStore> secrets, QString typed)
@@ -75,8 +77,8 @@ AdminAuthenticationDialog::AdminAuthenticationDialog(const PasswordPrompt& promp
     title->setObjectName(QStringLiteral("adminAuthenticationTitle"));
     title->setProperty("role", QStringLiteral("headlineSmall"));
     // The warning red, as dark as it takes to read on the dialog's face.
-    const QString danger = QStringLiteral("color: %1;").arg(
-        shell::readableInkOn(kPromptErrorColour, shell::appDialogColours::background).name());
+    const QColor dangerInk = shell::readableInkOn(kPromptErrorColour, shell::appDialogColours::background);
+    const QString danger = QStringLiteral("color: %1;").arg(dangerInk.name());
     if (prompt.danger) {
         title->setStyleSheet(danger);
     }
@@ -86,7 +88,22 @@ AdminAuthenticationDialog::AdminAuthenticationDialog(const PasswordPrompt& promp
         warning->setObjectName(QStringLiteral("adminAuthenticationWarning"));
         warning->setWordWrap(true);
         warning->setStyleSheet(danger + QStringLiteral(" font-weight: bold;"));
-        layout->addWidget(warning);
+        if (prompt.danger) {
+            // A dangerous action's warning leads with the kit's painted warning sign in its red: the
+            // range machine's fonts draw the warning character in colour or as an empty box.
+            auto* row = new QHBoxLayout;
+            row->setSpacing(8);
+            auto* sign = new QLabel(this);
+            sign->setObjectName(QStringLiteral("adminAuthenticationWarningSign"));
+            sign->setPixmap(shell::kitIcon(shell::KitIcon::warning, dangerInk, kWarningSign)
+                                .pixmap(kWarningSign, kWarningSign));
+            sign->setFixedSize(kWarningSign, kWarningSign);
+            row->addWidget(sign, 0, Qt::AlignTop);
+            row->addWidget(warning, 1);
+            layout->addLayout(row);
+        } else {
+            layout->addWidget(warning);
+        }
     }
     layout->addWidget(new QLabel(prompt.fieldLabel, this));
     m_field->setObjectName(QStringLiteral("adminPasswordField"));

@@ -257,7 +257,7 @@ QCoro::Task<> TargetAdminSheet::authorizeAdminAction(QString action)
     prompt.kind = MaintenancePasswordKind::targetAdmin;
     if (action == QLatin1String("factory_reset")) {
         prompt.title = QStringLiteral("Admin Authentication - Factory Reset");
-        prompt.warning = QStringLiteral("\u26A0\uFE0F WARNING: This will reset all target settings to factory defaults!");
+        prompt.warning = QStringLiteral("WARNING: This will reset all target settings to factory defaults!");
         prompt.fieldLabel = QStringLiteral("Admin Password");
         prompt.confirm = QStringLiteral("Factory Reset");
         prompt.danger = true;

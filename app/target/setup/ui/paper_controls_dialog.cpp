@@ -1,7 +1,9 @@
 #include "target/setup/ui/paper_controls_dialog.h"
 
+#include "shell/ui/icon_kit.h"
 #include "target/setup/hardware_commands.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -18,6 +20,8 @@ namespace tarvex::target
 
 namespace
 {
+
+constexpr int kPaperTitleSign = 24;
 
 constexpr int kAlderStepMs = 25;
 constexpr int kAlderMinMs = 25;
@@ -50,10 +54,21 @@ PaperControlsDialog::PaperControlsDialog(Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("paperControlsDialog"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("\U0001F9FE Paper Controls"), this);
+    // The kit's painted sign before the title, in the title's ink: the range machine's fonts draw
+    // the picture character in colour or as an empty box.
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    m_titleSign = new QLabel(this);
+    auto* sign = m_titleSign;
+    sign->setObjectName(QStringLiteral("paperControlsSign"));
+    paintTitleSign();
+    sign->setFixedSize(kPaperTitleSign, kPaperTitleSign);
+    heading->addWidget(sign);
+    auto* title = new QLabel(QStringLiteral("Paper Controls"), this);
     title->setObjectName(QStringLiteral("paperControlsTitle"));
     title->setProperty("role", QStringLiteral("headlineSmall"));
-    layout->addWidget(title);
+    heading->addWidget(title, 1);
+    layout->addLayout(heading);
 
     auto* drives = new QHBoxLayout;
     m_alder->setObjectName(QStringLiteral("paperDriveAlder"));
@@ -247,6 +262,21 @@ void PaperControlsDialog::runPaperTest()
     if (m_inputs.onLog) {
         m_inputs.onLog(QStringLiteral(">> TEST:6 (paper feed test)"));
     }
+}
+
+void PaperControlsDialog::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        paintTitleSign();
+    }
+}
+
+void PaperControlsDialog::paintTitleSign()
+{
+    m_titleSign->setPixmap(
+        shell::kitIcon(shell::KitIcon::page, palette().color(QPalette::WindowText), kPaperTitleSign)
+            .pixmap(kPaperTitleSign, kPaperTitleSign));
 }
 
 } // namespace tarvex::target

@@ -50,7 +50,12 @@ public:
 Q_SIGNALS:
     void doneClicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The title's sign in the title's ink, which the sheet takes from its theme after it is made.
+    void paintTitleSign();
     // The chosen drive's value from a slider position, and back.
     int sliderValue(int position) const;
     int sliderPosition(int value) const;
@@ -69,6 +74,7 @@ private:
     QSlider* m_slider;
     QList<QPushButton*> m_presets;
     QPushButton* m_test;
+    QLabel* m_titleSign = nullptr;
 };
 
 } // namespace tarvex::target

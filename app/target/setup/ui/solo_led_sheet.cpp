@@ -1,14 +1,24 @@
 #include "target/setup/ui/solo_led_sheet.h"
 
+#include "shell/ui/icon_kit.h"
 #include "target/setup/hardware_commands.h"
 #include "target/setup/ui/led_level_panel.h"
 
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace tarvex::target
 {
+
+namespace
+{
+
+constexpr int kLedTitleSign = 24;
+
+} // namespace
 
 SoloLedSheet::SoloLedSheet(Inputs inputs, QWidget* parent)
     : QWidget(parent)
@@ -21,10 +31,21 @@ SoloLedSheet::SoloLedSheet(Inputs inputs, QWidget* parent)
     setObjectName(QStringLiteral("soloLedSheet"));
     setAutoFillBackground(true);
     auto* layout = new QVBoxLayout(this);
-    auto* title = new QLabel(QStringLiteral("\u2600 LED Brightness"), this);
+    // The kit's painted sign before the title, in the title's ink: the range machine's fonts draw
+    // the picture character in colour or as an empty box.
+    auto* heading = new QHBoxLayout;
+    heading->setSpacing(8);
+    m_titleSign = new QLabel(this);
+    auto* sign = m_titleSign;
+    sign->setObjectName(QStringLiteral("ledSheetSign"));
+    paintTitleSign();
+    sign->setFixedSize(kLedTitleSign, kLedTitleSign);
+    heading->addWidget(sign);
+    auto* title = new QLabel(QStringLiteral("LED Brightness"), this);
     title->setObjectName(QStringLiteral("ledSheetTitle"));
     title->setProperty("role", QStringLiteral("headlineSmall"));
-    layout->addWidget(title);
+    heading->addWidget(title, 1);
+    layout->addLayout(heading);
     layout->addWidget(m_levels);
     m_levels->setControlsEnabled(m_inputs.connected);
     connect(m_levels, &LedLevelPanel::levelApplied, this, &SoloLedSheet::applyLevel);
@@ -49,6 +70,21 @@ void SoloLedSheet::applyLevel(int level)
     if (m_inputs.onLevelChosen) {
         m_inputs.onLevelChosen(level);
     }
+}
+
+void SoloLedSheet::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        paintTitleSign();
+    }
+}
+
+void SoloLedSheet::paintTitleSign()
+{
+    m_titleSign->setPixmap(
+        shell::kitIcon(shell::KitIcon::sun, palette().color(QPalette::WindowText), kLedTitleSign)
+            .pixmap(kLedTitleSign, kLedTitleSign));
 }
 
 } // namespace tarvex::target

@@ -6,6 +6,8 @@
 
 #include <functional>
 
+class QLabel;
+
 namespace tarvex::target
 {
 
@@ -35,9 +37,16 @@ public:
 Q_SIGNALS:
     void doneClicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The title's sign in the title's ink, which the sheet takes from its theme after it is made.
+    void paintTitleSign();
+
     Inputs m_inputs;
     LedLevelPanel* m_levels;
+    QLabel* m_titleSign = nullptr;
 };
 
 } // namespace tarvex::target

@@ -3,11 +3,13 @@
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "target/setup/hardware_commands.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -36,6 +38,7 @@ const QColor kStatusGreen(0x2E, 0x7D, 0x32);
 const QColor kStatusOrange(0xEF, 0x6C, 0x00);
 const QColor kStatusGrey(0x80, 0x80, 0x80);
 const QColor kStatusRed(0xC6, 0x28, 0x28);
+constexpr int kCloseSign = 18;
 
 // Initial text and the fallback when the saved preferences read a field.
 struct FieldDefault {
@@ -149,8 +152,15 @@ void TrainingControlsScreen::buildScreen()
         titles->addWidget(status);
     }
     headerRow->addLayout(titles, 1);
-    auto* close = new QPushButton(QStringLiteral("\u2716"), this);
+    // The kit's painted cross: the range machine's fonts draw the heavy cross character in colour or
+    // as an empty box.
+    auto* close = new QPushButton(this);
+    m_close = close;
     close->setObjectName(QStringLiteral("trainingControlsClose"));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setIconSize(QSize(kCloseSign, kCloseSign));
+    paintCloseSign();
     connect(close, &QPushButton::clicked, this, &TrainingControlsScreen::closeClicked);
     headerRow->addWidget(close, 0, Qt::AlignTop);
     outer->addLayout(headerRow);
@@ -654,6 +664,20 @@ void TrainingControlsScreen::saveTrainingPreferences()
                 self->m_loaded = kept;
             }
         });
+}
+
+void TrainingControlsScreen::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && m_close != nullptr) {
+        paintCloseSign();
+    }
+}
+
+void TrainingControlsScreen::paintCloseSign()
+{
+    m_close->setIcon(
+        shell::kitIcon(shell::KitIcon::close, m_close->palette().color(QPalette::ButtonText), kCloseSign));
 }
 
 } // namespace tarvex::target

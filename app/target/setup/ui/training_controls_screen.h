@@ -103,7 +103,12 @@ public:
 Q_SIGNALS:
     void closeClicked();
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    // The close's cross in the button's ink, which the sheet takes from its theme after it is made.
+    void paintCloseSign();
     void buildScreen();
     QWidget* section(const QString& title, const QString& name, QWidget* body);
     QLineEdit* addField(Field which, const QString& name, const QString& label, QWidget* parent);
@@ -133,6 +138,7 @@ private:
     QLabel* m_modeLine = nullptr;
     QCheckBox* m_wiredSwitch = nullptr;
     QScrollArea* m_scroll = nullptr;
+    QPushButton* m_close = nullptr;
 };
 
 } // namespace tarvex::target

@@ -10,9 +10,10 @@
 #include "tests/support/log_capture.h"
 #include "tests/support/test_home.h"
 
-#include <QApplication>
-#include <QTest>
 #include "tests/support/test_runner.h"
+#include <QApplication>
+#include <QSignalSpy>
+#include <QTest>
 
 using namespace tarvex::target;
 using tarvex::training::EventType;
@@ -98,6 +99,8 @@ private Q_SLOTS:
     void panelStartsWhereItsFlagSaysWithoutAnimating_data();
     void panelStartsWhereItsFlagSaysWithoutAnimating();
     void aShotRedrawsOnlyItsOwnPage();
+    void aSlideEndsAtRestOrWhereAJumpTakesIt();
+    void aSlideWithoutItsDisplayEndsAtOnce();
     void shotTablePanelTakesAShotInPlace_data();
     void shotTablePanelTakesAShotInPlace();
 
@@ -426,6 +429,56 @@ void tst_TargetDisplay::panelStartsWhereItsFlagSaysWithoutAnimating()
 
 TARVEX_TEST_MAIN(tst_TargetDisplay)
 #include "tst_target_display.moc"
+
+void tst_TargetDisplay::aSlideEndsAtRestOrWhereAJumpTakesIt()
+{
+    auto display = std::make_unique<TargetDisplay>(baseInputs(), m_ticker.get());
+    display->resize(900, 600);
+    display->show();
+    QSignalSpy finished(m_controller.get(), &TargetPageController::slideFinished);
+
+    m_controller->slideToPage(1);
+    QVERIFY(m_controller->isSliding());
+    QCOMPARE(m_seriesChanges, QList<int> { 0 });
+    m_ticker->advance(100);
+    QVERIFY(display->page(0)->isVisible() && display->page(1)->isVisible());
+    // The shooter's swipe waits for the screen's move to end.
+    Q_EMIT display->page(1)->swiped(1);
+    QCOMPARE(m_controller->currentPage(), 1);
+    m_ticker->advance(250);
+    QVERIFY(!m_controller->isSliding());
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(!display->page(0)->isVisible());
+    Q_EMIT display->page(1)->swiped(1);
+    QCOMPARE(m_controller->currentPage(), 2);
+
+    // A jump during a slide ends it where the jump goes, the page left behind hidden at once.
+    m_controller->slideToPage(3);
+    m_ticker->advance(100);
+    m_controller->jumpToPage(4);
+    QVERIFY(!m_controller->isSliding());
+    QCOMPARE(finished.size(), 2);
+    for (int page = 0; page < display->pageCount(); ++page) {
+        QCOMPARE(display->page(page)->isVisible(), page == 4);
+    }
+
+    // A display that goes during its slide does not hold the move open.
+    m_controller->slideToPage(2);
+    QVERIFY(m_controller->isSliding());
+    display.reset();
+    QVERIFY(!m_controller->isSliding());
+    QCOMPARE(finished.size(), 3);
+}
+
+void tst_TargetDisplay::aSlideWithoutItsDisplayEndsAtOnce()
+{
+    // No display shows the pages: the move is a jump, and nothing waits for it.
+    QSignalSpy started(m_controller.get(), &TargetPageController::slideStarted);
+    m_controller->slideToPage(2);
+    QCOMPARE(m_controller->currentPage(), 2);
+    QVERIFY(!m_controller->isSliding());
+    QCOMPARE(started.size(), 0);
+}
 
 void tst_TargetDisplay::aShotRedrawsOnlyItsOwnPage()
 {

@@ -13,9 +13,11 @@
 #include "range/display_link/ws_server.h"
 #include "shell/ui/bundled_fonts.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/painted_texts.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/picture_compare.h"
 #include "tests/support/test_home.h"
 #include "tests/support/window_contrast.h"
@@ -235,6 +237,18 @@ private Q_SLOTS:
         QCOMPARE(rig.view->titleText(), QStringLiteral("10m Air Rifle Men"));
         QCOMPARE(rig.view->waitingLines(),
             (QStringList { "Connecting to Controller...", "Connecting to Range Controller..." }));
+        // The waiting hourglass is the kit's painted sign, large and faint; no picture character left.
+        auto* glass = rig.view->findChild<QLabel*>(QStringLiteral("tv_wait_sign"));
+        QVERIFY(glass != nullptr && glass->isVisible() && glass->text().isEmpty());
+        const int side = glass->pixmap().width();
+        QVERIFY2(side >= 48, qPrintable(QString::number(side)));
+        QCOMPARE(glass->pixmap().toImage(),
+            tarvex::shell::kitIcon(tarvex::shell::KitIcon::hourglass,
+                tarvex::tv::tvFaded(Qt::white, tarvex::tv::tv_shades::faintest), side)
+                .pixmap(side, side)
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*rig.view).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*rig.view).join(QLatin1Char('|'))));
         TvLeaderboardView::Inputs none;
         rig.view->setInputs(none);
         QCOMPARE(rig.view->titleText(), QStringLiteral("TARVEX PRO"));

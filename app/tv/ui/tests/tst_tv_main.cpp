@@ -16,6 +16,7 @@
 #include "tv/ui/tv_link_widgets.h"
 #include "tv/ui/tv_setup_screen.h"
 #include "tv/ui/tv_top8_view.h"
+#include "tv/ui/tv_ui_kit.h"
 #include "tv/ui/tv_view_chooser.h"
 
 #include <QElapsedTimer>
@@ -286,6 +287,18 @@ private Q_SLOTS:
         QObject watcher;
         QObject::connect(&server, &tarvex::range::WsServer::changed, &watcher,
             [&] { fewest = std::min(fewest, server.tvClientCount()); });
+        {
+            // The chooser's Back to Main Menu leads with the kit's painted house in its words' ink.
+            auto* menu
+                = rig.main->viewChooser()->findChild<QPushButton*>(QStringLiteral("tv_chooser_main_menu"));
+            QVERIFY(menu != nullptr);
+            QCOMPARE(menu->text(), QStringLiteral("Back to Main Menu"));
+            const int side = menu->iconSize().width();
+            QCOMPARE(menu->icon().pixmap(QSize(side, side)).toImage(),
+                tarvex::shell::kitIcon(tarvex::shell::KitIcon::house, tvFaded(Qt::white, 0.7), side)
+                    .pixmap(side, side)
+                    .toImage());
+        }
         rig.main->viewChooser()->findChild<QPushButton*>(QStringLiteral("tv_back_to_setup"))->click();
         QCOMPARE(rig.main->state(), TvState::config);
         QVERIFY(waitUntil([&] { return fewest == 0; }));
@@ -309,6 +322,18 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return board->overlay()->showing(); }));
         QCOMPARE(board->badge()->word(), QStringLiteral("OFFLINE"));
         QVERIFY(!board->overlay()->mainMenuButton()->isHidden());
+        {
+            // Back to Main Menu leads with the kit's painted house in its words' ink.
+            QPushButton* menu = board->overlay()->mainMenuButton();
+            QCOMPARE(menu->text(), QStringLiteral("Back to Main Menu"));
+            const int side = menu->iconSize().width();
+            QVERIFY2(side >= 14, qPrintable(QString::number(side)));
+            QCOMPARE(menu->icon().pixmap(QSize(side, side)).toImage(),
+                tarvex::shell::kitIcon(
+                    tarvex::shell::KitIcon::house, tvFaded(Qt::white, tv_shades::dim), side)
+                    .pixmap(side, side)
+                    .toImage());
+        }
         // Every line of the card reads on it from across the room, the dimmer ones included.
         auto* card = board->overlay()->findChild<QWidget*>(QStringLiteral("tv_reconnect_card"));
         QVERIFY(card);

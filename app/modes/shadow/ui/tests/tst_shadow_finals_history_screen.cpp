@@ -9,6 +9,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -38,6 +39,22 @@ std::shared_ptr<storage::DatabaseHelper> held(storage::DatabaseHelper& helper)
     return std::shared_ptr<storage::DatabaseHelper>(&helper, [](storage::DatabaseHelper*) {});
 }
 
+// The kit sign of the shown, painted sign of that name; -1 when there is none.
+int shownSign(QWidget& page, const QString& name)
+{
+    for (QLabel* label : page.findChildren<QLabel*>(name)) {
+        if (label->isVisibleTo(&page) && !label->pixmap().isNull()) {
+            return label->property("kitSign").toInt();
+        }
+    }
+    return -1;
+}
+
+QString pictureCharactersOf(QWidget& page)
+{
+    return tarvex::test::shownPictureCharacters(page).join(QLatin1Char('|'));
+}
+
 bool loaded(ShadowFinalsHistoryScreen& screen)
 {
     return tarvex::test::waitUntil([&] { return !screen.isLoading(); });
@@ -59,6 +76,30 @@ private Q_SLOTS:
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryEmpty")),
             QStringLiteral("No Rizuro Vorize matches yet"));
         QVERIFY(!screen.findChild<QWidget*>(QStringLiteral("shadowHistoryRecord")));
+        // The empty page's cup is the kit's painted trophy.
+        QCOMPARE(shownSign(screen, QStringLiteral("shadowHistoryEmptySign")), int(shell::KitIcon::trophy));
+        QVERIFY2(pictureCharactersOf(screen).isEmpty(), qPrintable(pictureCharactersOf(screen)));
+    }
+
+    // The record card's heading cup, its best win's medal and its closest loss's lightning are the
+    // kit's painted signs before their words: the range machine's fonts drew the picture characters
+    // in colour or as empty boxes.
+    void theRecordCardsSignsAreTheKits()
+    {
+        ShadowStoreHome h;
+        h.addPlayer(QStringLiteral("p1"));
+        h.fileRace(QStringLiteral("p1"), QStringLiteral("s1"), -0.3);
+        h.fileRace(QStringLiteral("p1"), QStringLiteral("s2"), 0.3);
+        ShadowFinalsHistoryScreen screen(QStringLiteral("p1"), held(h.helper));
+        screen.resize(800, 600);
+        QVERIFY(loaded(screen));
+        QCOMPARE(shownSign(screen, QStringLiteral("shadowHistoryRecordSign")), int(shell::KitIcon::trophy));
+        QCOMPARE(shownSign(screen, QStringLiteral("shadowHistoryBestWinSign")), int(shell::KitIcon::medal));
+        QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryBestWin")),
+            QStringLiteral("Best win: vs Ana Berg by 0.3"));
+        QCOMPARE(shownSign(screen, QStringLiteral("shadowHistoryClosestLossSign")),
+            int(shell::KitIcon::lightning));
+        QVERIFY2(pictureCharactersOf(screen).isEmpty(), qPrintable(pictureCharactersOf(screen)));
     }
 
     void aFailedReadSaysSoInsteadOfTheEmptyPage()
@@ -127,7 +168,7 @@ private Q_SLOTS:
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryFigure_Total")), QStringLiteral("4"));
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryFigure_Win %")), QStringLiteral("25%"));
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryClosestLoss")),
-            QStringLiteral("⚡ Closest loss: vs Ana Berg by 0.3"));
+            QStringLiteral("Closest loss: vs Ana Berg by 0.3"));
         QVERIFY(screen.findChild<QPushButton*>(QStringLiteral("shadowHistoryEvent_APW")));
         QCOMPARE(shownText(screen, QStringLiteral("shadowHistoryNoMatch")),
             visible == 0 ? QStringLiteral("No matches for this filter") : QStringLiteral("<none>"));
@@ -160,11 +201,12 @@ private Q_SLOTS:
             QStringLiteral("vs Ana Berg (NOR)"));
         QCOMPARE(screen.findChild<QWidget*>(QStringLiteral("shadowHistoryStageTable")) != nullptr, table);
         if (table) {
-            QVERIFY(screen.findChild<QWidget*>(QStringLiteral("shadowHistoryStageTable"))
-                        ->findChildren<QLabel*>()
-                        .first()
-                        ->text()
-                == QStringLiteral("S8 🥉"));
+            auto* stages = screen.findChild<QWidget*>(QStringLiteral("shadowHistoryStageTable"));
+            QCOMPARE(stages->findChildren<QLabel*>().first()->text(), QStringLiteral("S8"));
+            // The bronze stage's medal is the kit's painted one after its name.
+            QCOMPARE(
+                shownSign(*stages, QStringLiteral("shadowHistoryStageMedal")), int(shell::KitIcon::medal));
+            QVERIFY2(pictureCharactersOf(*stages).isEmpty(), qPrintable(pictureCharactersOf(*stages)));
         }
     }
 

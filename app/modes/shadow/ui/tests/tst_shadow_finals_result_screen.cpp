@@ -4,9 +4,11 @@
 #include "platform/paths.h"
 #include "shell/responsive_metrics.h"
 #include "shell/ui/bundled_fonts.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QDir>
@@ -65,20 +67,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("verdict");
         QTest::addColumn<QString>("badge");
         QTest::addColumn<QString>("winner");
+        QTest::addColumn<int>("sign");
         const int lane = int(ShadowResultFlow::lane);
         const int training = int(ShadowResultFlow::training);
         QTest::newRow("lane tie") << lane << 0.04 << "TIED!"
                                   << "0.0"
-                                  << "TIE";
+                                  << "TIE" << int(shell::KitIcon::handshake);
         QTest::newRow("training tie") << training << 0.04 << "TIED!"
                                       << "0.0"
-                                      << "TIED";
+                                      << "TIED" << int(shell::KitIcon::handshake);
         QTest::newRow("lane loss") << lane << -1.3 << "YOU LOSE"
                                    << "-1.3"
-                                   << "M. Ortz";
+                                   << "M. Ortz" << int(shell::KitIcon::flag);
         QTest::newRow("training win") << training << 2.0 << "YOU WIN!"
                                       << "+2.0"
-                                      << "Tom Q.";
+                                      << "Tom Q." << int(shell::KitIcon::trophy);
     }
     void showsTheVerdictInEitherFlow()
     {
@@ -87,9 +90,21 @@ private Q_SLOTS:
         QFETCH(QString, verdict);
         QFETCH(QString, badge);
         QFETCH(QString, winner);
+        QFETCH(int, sign);
         ShadowFinalsResultScreen page(sampleShadowResult(margin, QStringLiteral("Maximilian Ortz")),
             static_cast<ShadowResultFlow>(flow));
         QCOMPARE(textOf(page, QStringLiteral("shadowResultVerdict")), verdict);
+        // The verdict's sign and the gold medalist's cup are the kit's painted ones, no picture
+        // character left for the range machine's fonts.
+        auto* verdictSign = page.findChild<QLabel*>(QStringLiteral("shadowResultVerdictSign"));
+        QVERIFY(verdictSign != nullptr && !verdictSign->pixmap().isNull());
+        QCOMPARE(verdictSign->property("kitSign").toInt(), sign);
+        auto* cup = page.findChild<QLabel*>(QStringLiteral("shadowResultOpponentSign"));
+        QVERIFY(cup != nullptr && !cup->pixmap().isNull());
+        QCOMPARE(cup->property("kitSign").toInt(), int(shell::KitIcon::trophy));
+        QCOMPARE(textOf(page, QStringLiteral("shadowResultOpponentName")), QStringLiteral("Maximilian Ortz"));
+        QVERIFY2(tarvex::test::shownPictureCharacters(page).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(page).join(QLatin1Char('|'))));
         const bool lane = flow == int(ShadowResultFlow::lane);
         QCOMPARE(textOf(page,
                      lane ? QStringLiteral("solo_shadow_finals_result_margin")

@@ -1,7 +1,9 @@
 #include "modes/shadow/tests/shadow_store_home.h"
 #include "modes/shadow/ui/shadow_finals_track_record_screen.h"
 
+#include "shell/ui/icon_kit.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -89,6 +91,35 @@ private Q_SLOTS:
         QVERIFY(!screen.findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_event_all")));
         QVERIFY(screen.findChild<QPushButton*>(QStringLiteral("solo_shadow_finals_filter_wins")));
         QCOMPARE(capture.contains(QStringLiteral("[SoloShadowFinals] history read failed: ")), broken);
+    }
+
+    // The card's cup and each race's tie, win or loss are the kit's painted signs in their colours:
+    // the range machine's fonts drew the picture characters in colour or as empty boxes.
+    void theSignsAreTheKits()
+    {
+        ShadowStoreHome h;
+        fileFourRaces(h);
+        ShadowFinalsTrackRecordScreen screen(QStringLiteral("p1"), QStringLiteral("Tom Quill"), h.shared());
+        const auto signOf = [&screen](const QString& name) {
+            const QList<QLabel*> signs = screen.findChildren<QLabel*>(name);
+            return signs.size() == 1 && !signs.first()->pixmap().isNull()
+                ? signs.first()->property("kitSign").toInt()
+                : -1;
+        };
+        QVERIFY(loaded(screen));
+        QCOMPARE(
+            signOf(QStringLiteral("solo_shadow_finals_history_heading_sign")), int(shell::KitIcon::trophy));
+        QList<int> rows;
+        for (QLabel* sign : screen.findChildren<QLabel*>(QStringLiteral("solo_shadow_finals_row_sign"))) {
+            QVERIFY(!sign->pixmap().isNull());
+            rows << sign->property("kitSign").toInt();
+        }
+        // Newest first: the loss by 1.0, the tie, the win, the loss by 0.3.
+        QCOMPARE(rows,
+            (QList<int> { int(shell::KitIcon::flag), int(shell::KitIcon::handshake),
+                int(shell::KitIcon::trophy), int(shell::KitIcon::flag) }));
+        const QStringList left = tarvex::test::shownPictureCharacters(screen);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('|'))));
     }
 
     void eachFilterReadsTheStoreWhileTheCardKeepsEveryRace_data()

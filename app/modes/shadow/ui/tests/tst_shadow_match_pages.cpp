@@ -2,6 +2,8 @@
 #include "modes/shadow/race_gap.h"
 #include "modes/shadow/ui/race_gap_bar.h"
 #include "modes/shadow/ui/shadow_match_result_screen.h"
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -35,6 +37,13 @@ mode_records::ShadowMatchResult pistolResult(double user, double opponent, int s
     result.userName = QString();
     result.eventName = QStringLiteral("10m Air Pistol");
     return result;
+}
+
+// The kit sign of the verdict's painted sign; -1 when it is missing or not painted.
+int verdictSignOf(QWidget& root)
+{
+    auto* sign = root.findChild<QLabel*>(QStringLiteral("shadowMatchVerdictSign"));
+    return sign != nullptr && !sign->pixmap().isNull() ? sign->property("kitSign").toInt() : -1;
 }
 
 QString matchLabelText(QWidget& root, const QString& name)
@@ -111,6 +120,10 @@ private Q_SLOTS:
         ShadowMatchResultScreen page(tie, lane ? ShadowResultFlow::lane : ShadowResultFlow::training,
             lane ? std::function<void()> {} : [&] { historyOpened = true; });
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchVerdict")), QStringLiteral("TIED!"));
+        // The tie's handshake is the kit's painted sign; no picture character is left.
+        QCOMPARE(verdictSignOf(page), int(shell::KitIcon::handshake));
+        QVERIFY2(tarvex::test::shownPictureCharacters(page).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(page).join(QLatin1Char('|'))));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchRaceWinner")), QStringLiteral("TIE"));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchGap")), QStringLiteral("+0"));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchUserTotal")), QStringLiteral("571-9x"));
@@ -140,6 +153,7 @@ private Q_SLOTS:
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchWinner5")), QStringLiteral("Ann L."));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchGap")), QStringLiteral("-11"));
         QCOMPARE(matchLabelText(page, QStringLiteral("shadowMatchVerdict")), QStringLiteral("YOU LOSE"));
+        QCOMPARE(verdictSignOf(page), int(shell::KitIcon::flag));
         QCOMPARE(ShadowMatchResultScreen::closingSentence(stopped),
             QStringLiteral("You lost to Ann Lee (USA) by 11 points.\nClosest the race ever got: 0 (after shot 0)."));
     }

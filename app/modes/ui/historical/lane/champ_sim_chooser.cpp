@@ -47,22 +47,6 @@ QColor champColour(const ChampSimCompetition& competition)
     return kLaneGrey;
 }
 
-// The row's leading sign: a trophy, a medal, a school cap or a score flag.
-shell::KitIcon champKindSign(const ChampSimCompetition& competition)
-{
-    switch (champSimKind(competition)) {
-    case ChampSimKind::olympic:
-        return shell::KitIcon::trophy;
-    case ChampSimKind::championship:
-        return shell::KitIcon::medal;
-    case ChampSimKind::junior:
-        return shell::KitIcon::schoolCap;
-    case ChampSimKind::other:
-        break;
-    }
-    return shell::KitIcon::flag;
-}
-
 QPushButton* filterButton(const QString& text, const QString& key, bool selected)
 {
     auto* button = new QPushButton(text);
@@ -79,6 +63,21 @@ QPushButton* filterButton(const QString& text, const QString& key, bool selected
 }
 
 } // namespace
+
+shell::KitIcon champSimKindSign(const ChampSimCompetition& competition)
+{
+    switch (champSimKind(competition)) {
+    case ChampSimKind::olympic:
+        return shell::KitIcon::trophy;
+    case ChampSimKind::championship:
+        return shell::KitIcon::medal;
+    case ChampSimKind::junior:
+        return shell::KitIcon::schoolCap;
+    case ChampSimKind::other:
+        break;
+    }
+    return shell::KitIcon::flag;
+}
 
 ChampSimChooser::ChampSimChooser(LaneChooserInputs inputs, std::function<void(ChampSimChoice)> onChosen)
     : LaneChooserFrame(std::move(inputs), QStringLiteral("Championship Simulation"), kChampSimTag,
@@ -205,7 +204,7 @@ void ChampSimChooser::build(QVBoxLayout* content)
         const QColor colour = champColour(competition);
         QPushButton* row
             = addRow(content, QStringLiteral("solo_champsim_comp_") + competition.id, colour, selected);
-        addSign(row, champKindSign(competition), 22, colour);
+        addSign(row, champSimKindSign(competition), 22, colour);
         QWidget* texts = addRowTexts(row);
         addText(texts, champSimCompetitionTitle(competition), 15, lane_display::laneSurface::text, true,
             QStringLiteral("solo_champsim_comp_title"));

@@ -38,4 +38,7 @@ private:
     std::optional<QString> m_error;
 };
 
+// A competition's leading sign: a trophy, a medal, a school cap or a score flag.
+shell::KitIcon champSimKindSign(const ChampSimCompetition& competition);
+
 } // namespace tarvex::historical

@@ -20,28 +20,15 @@ const QString kRankMeTag = QStringLiteral("[SoloRankMe]");
 
 struct RankMeStyle {
     const char* level;
-    const char* icon;
     shell::KitIcon sign;
     QColor accent;
 };
 
-const RankMeStyle kRankMeStyles[] = { { "Beginner", "🎓", shell::KitIcon::schoolCap, kLaneGreen },
-    { "Amateur", "⚽", shell::KitIcon::ball, kLaneBlue },
-    { "Pro", "🎖", shell::KitIcon::medal, kLanePurple },
-    { "Elite", "★", shell::KitIcon::star, kLaneOrange },
-    { "Champion", "🏆", shell::KitIcon::trophy, kLaneAmber } };
+const RankMeStyle kRankMeStyles[] = { { "Beginner", shell::KitIcon::schoolCap, kLaneGreen },
+    { "Amateur", shell::KitIcon::ball, kLaneBlue }, { "Pro", shell::KitIcon::medal, kLanePurple },
+    { "Elite", shell::KitIcon::star, kLaneOrange }, { "Champion", shell::KitIcon::trophy, kLaneAmber } };
 
 } // namespace
-
-QString rankMeTierIcon(const QString& level)
-{
-    for (const RankMeStyle& style : kRankMeStyles) {
-        if (level == QLatin1String(style.level)) {
-            return QString::fromUtf8(style.icon);
-        }
-    }
-    return QStringLiteral("🏁");
-}
 
 shell::KitIcon rankMeTierSign(const QString& level)
 {

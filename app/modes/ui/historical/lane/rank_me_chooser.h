@@ -36,9 +36,8 @@ private:
 
 // The accent of a difficulty level's name: the five known ones, grey for any other.
 QColor rankMeTierAccent(const QString& level);
-// The symbol of a difficulty level's name: the five known ones, a chequered flag for any other.
-QString rankMeTierIcon(const QString& level);
-// The same as the kit's painted sign: a school cap, a ball, a medal, a star, a trophy, else a flag.
+// The kit's painted sign of a difficulty level's name: a school cap, a ball, a medal, a star, a
+// trophy, else a flag.
 shell::KitIcon rankMeTierSign(const QString& level);
 
 } // namespace tarvex::historical

@@ -1,8 +1,11 @@
 #include "modes/ui/historical/lobbies/academy_lobby_frame.h"
 
 #include "modes/historical/historical_queries.h"
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 #include "modes/ui/historical/lobbies/mode_history_hooks.h"
 #include "platform/debug_log.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/not_available_page.h"
 #include "shell/ui/readable_text.h"
@@ -69,9 +72,12 @@ AcademyLobbyFrame::AcademyLobbyFrame(players::Player player, CompetitionData* da
     heading->setAlignment(Qt::AlignCenter);
     auto* history = new QToolButton;
     history->setObjectName(QStringLiteral("academyLobbyTrackRecord"));
-    history->setText(QStringLiteral("⟲"));
+    // The kit's clock of past runs in amber, as the lane's choosers show their history: the range
+    // machine's fonts drew the turning arrow character as an empty box.
+    history->setIcon(shell::kitIcon(shell::KitIcon::history, kLobbyAmber, 22));
+    history->setIconSize(QSize(22, 22));
     history->setToolTip(QStringLiteral("Track Record"));
-    history->setStyleSheet(QStringLiteral("color: %1;").arg(kLobbyAmber.name()));
+    history->setAccessibleName(QStringLiteral("Track Record"));
     connect(history, &QToolButton::clicked, this, [this] {
         if (shell::Navigator* navigator = shell::Navigator::of(this)) {
             navigator->push(lobbyHistoryPageFor(m_history, m_mode, m_player.id));
@@ -166,12 +172,17 @@ void AcademyLobbyFrame::redraw()
 }
 
 void AcademyLobbyFrame::addHeaderCard(
-    QVBoxLayout* content, const QString& symbol, const QString& name, const QString& text)
+    QVBoxLayout* content, shell::KitIcon sign, const QString& name, const QString& text)
 {
     auto* card = new QWidget;
     card->setObjectName(QStringLiteral("academyLobbyHeader"));
     auto* layout = new QVBoxLayout(card);
-    layout->addWidget(new QLabel(symbol));
+    // The kit's painted sign in the mode's colour on the page: the range machine's fonts draw the
+    // picture characters in colour or as empty boxes.
+    QLabel* mark = LaneChooserFrame::addSign(nullptr, sign, 32,
+        shell::readableInkOn(m_accent.isValid() ? m_accent : kLobbyAmber, shell::palette::background));
+    mark->setObjectName(QStringLiteral("academyLobbyHeaderSign"));
+    layout->addWidget(mark);
     auto* title = new QLabel(name);
     title->setStyleSheet(QStringLiteral("font-weight: bold;"));
     layout->addWidget(title);

@@ -2,6 +2,7 @@
 
 #include "modes/historical/competition_data.h"
 #include "players/player.h"
+#include "shell/ui/icon_kit.h"
 #include "training/match_mode.h"
 #include "training/session_timing_preset.h"
 
@@ -51,7 +52,8 @@ protected:
 
     void redraw();
     CompetitionData* data() const { return m_data; }
-    void addHeaderCard(QVBoxLayout* content, const QString& symbol, const QString& name, const QString& text);
+    // The mode's card on top: its painted sign (academyLobbyHeaderSign), its name and its pitch.
+    void addHeaderCard(QVBoxLayout* content, shell::KitIcon sign, const QString& name, const QString& text);
     void setAccent(const QColor& accent) { m_accent = accent; }
     // A lobby whose own loads follow the data keeps the spinner up until they end.
     void setLoading(bool loading) { m_loading = loading; }

@@ -2,6 +2,7 @@
 
 #include "modes/historical/chooser_loads.h"
 #include "modes/historical/historical_queries.h"
+#include "modes/ui/historical/lane/champ_sim_chooser.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 #include "platform/debug_log.h"
 #include "platform/error_text.h"
@@ -140,12 +141,12 @@ QCoro::Task<> ChampionshipSimLobbyScreen::openPicker()
     QList<ChampSimCompetition> order;
     for (const auto& [key, competitions] : groupCompetitionsByTierLabel(m_visible)) {
         for (const ChampSimCompetition& competition : competitions) {
-            CompetitionPickerEntry entry { champSimKindSymbol(competition) + QLatin1Char(' ')
-                    + champSimCompetitionTitle(competition),
+            CompetitionPickerEntry entry { champSimCompetitionTitle(competition),
                 { champSimCompetitionYear(competition) + QStringLiteral("  •  ")
                     + QString::number(fieldSize(competition)) + QStringLiteral(" competitors") },
                 { competition.name, competition.city, competition.country },
-                m_selected && m_selected->id == competition.id, key, competitionTierColour(competition) };
+                m_selected && m_selected->id == competition.id, key, competitionTierColour(competition),
+                champSimKindSign(competition) };
             entries << entry;
             order << competition;
         }
@@ -159,7 +160,7 @@ QCoro::Task<> ChampionshipSimLobbyScreen::openPicker()
 
 void ChampionshipSimLobbyScreen::build(QVBoxLayout* content)
 {
-    addHeaderCard(content, QStringLiteral("📊"), QStringLiteral("Championship Simulation"),
+    addHeaderCard(content, shell::KitIcon::chart, QStringLiteral("Championship Simulation"),
         QStringLiteral("Fire your 60-shot qualification and see exactly where you'd rank in a real ISSF "
                        "competition field. How close are you to the finals cut?"));
     auto* segments = new QWidget;
@@ -191,10 +192,15 @@ void ChampionshipSimLobbyScreen::build(QVBoxLayout* content)
     content->addWidget(categories);
 
     auto* field = new QPushButton(m_selected
-            ? QStringLiteral("Competition\n%1 %2 ▾")
-                  .arg(champSimKindSymbol(*m_selected), champSimCompetitionTitle(*m_selected))
+            ? QStringLiteral("Competition\n%1 ▾").arg(champSimCompetitionTitle(*m_selected))
             : QStringLiteral("Competition\nSelect a competition ▾"));
     field->setObjectName(QStringLiteral("championshipSimCompetition"));
+    if (m_selected) {
+        // The competition's kind as the kit's painted sign, in the words' own ink on the orange face.
+        field->setIcon(shell::kitIcon(
+            champSimKindSign(*m_selected), shell::readableTextOn(shell::palette::primary), 22));
+        field->setIconSize(QSize(22, 22));
+    }
     connect(field, &QPushButton::clicked, this, [this] { openPicker(); });
     content->addWidget(field);
 

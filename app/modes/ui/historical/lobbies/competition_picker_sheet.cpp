@@ -1,6 +1,8 @@
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
 
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 #include "modes/ui/historical/picker_parts.h"
+#include "shell/readable_ink.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/share_sheet.h"
@@ -123,17 +125,38 @@ void CompetitionPickerSheet::rebuild()
             label->setAttribute(Qt::WA_TransparentForMouseEvents);
             return label;
         };
-        texts->addWidget(rowLabel(entry.title, QStringLiteral("competitionPickerEntryTitle"),
-            QStringLiteral("color: #F0F6FC; font-weight: 600;")));
-        for (const QString& detail : entry.details) {
-            texts->addWidget(rowLabel(detail, QStringLiteral("competitionPickerEntryDetail"),
-                QStringLiteral("color: #C9D1D9; font-weight: normal;")));
+        // The kit's painted signs in the accent, as it reads on the sheet: the range machine's fonts
+        // draw the picture characters in colour or as empty boxes.
+        const QColor ink = shell::readableInkOn(accent, QColor(0x16, 0x1B, 0x22));
+        const auto withSign
+            = [row, &ink](QWidget* text, std::optional<shell::KitIcon> sign, const QString& name) {
+                  if (!sign) {
+                      return text;
+                  }
+                  auto* holder = new QWidget(row);
+                  holder->setAttribute(Qt::WA_TransparentForMouseEvents);
+                  auto* pair = new QHBoxLayout(holder);
+                  pair->setContentsMargins(0, 0, 0, 0);
+                  QLabel* mark = LaneChooserFrame::addSign(nullptr, *sign, text->fontMetrics().height(), ink);
+                  mark->setObjectName(name);
+                  pair->addWidget(mark);
+                  pair->addWidget(text, 1);
+                  return static_cast<QWidget*>(holder);
+              };
+        texts->addWidget(withSign(rowLabel(entry.title, QStringLiteral("competitionPickerEntryTitle"),
+                                      QStringLiteral("color: #F0F6FC; font-weight: 600;")),
+            entry.sign, QStringLiteral("competitionPickerEntrySign")));
+        for (qsizetype at = 0; at < entry.details.size(); ++at) {
+            texts->addWidget(
+                withSign(rowLabel(entry.details.at(at), QStringLiteral("competitionPickerEntryDetail"),
+                             QStringLiteral("color: #C9D1D9; font-weight: normal;")),
+                    entry.detailSigns.value(at), QStringLiteral("competitionPickerEntryDetailSign")));
         }
         line->addLayout(texts, 1);
         if (entry.selected) {
-            line->addWidget(rowLabel(QStringLiteral("✓"), QStringLiteral("competitionPickerEntryCheck"),
-                QStringLiteral("color: %1; font-weight: bold;")
-                    .arg(shell::readableInkOn(accent, QColor(0x16, 0x1B, 0x22)).name())));
+            QLabel* check = LaneChooserFrame::addSign(nullptr, shell::KitIcon::check, 20, ink);
+            check->setObjectName(QStringLiteral("competitionPickerEntryCheck"));
+            line->addWidget(check);
         }
         row->setMinimumHeight(line->sizeHint().height());
         QColor tint = entry.selected ? accent : QColor(Qt::white);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 #include <QStringList>
 #include <QWidget>
@@ -29,6 +31,9 @@ struct CompetitionPickerEntry {
     // Consecutive entries of one section share a heading "<section> (<shown>)"; none without one.
     QString section {};
     QColor accent {};
+    // The kit's painted signs leading the title and, by index, the detail lines; none where unset.
+    std::optional<shell::KitIcon> sign {};
+    QList<std::optional<shell::KitIcon>> detailSigns {};
 };
 
 // The lobbies' sheet of competitions: "Select Competition", a search that filters at every keystroke

@@ -1,6 +1,8 @@
 #include "modes/ui/historical/lobbies/lobby_drop_down_field.h"
 
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 #include "modes/ui/historical/lobbies/opponent_lobby_frame.h"
+#include "shell/readable_ink.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,10 +22,20 @@ QString dropDownTextStyle(const QColor& colour, const QString& more = {})
     return QStringLiteral("color: %1;%2").arg(colour.name(), more);
 }
 
+const QColor kDropDownFace(0x16, 0x1B, 0x22);
+
+QLabel* dropDownSign(shell::KitIcon sign, const QColor& colour, const QString& name)
+{
+    QLabel* label = LaneChooserFrame::addSign(nullptr, sign, 22, shell::readableInkOn(colour, kDropDownFace));
+    label->setObjectName(name);
+    return label;
+}
+
 } // namespace
 
-QPushButton* lobbyDropDownField(const QString& key, const QString& icon, const QColor& iconColour,
-    const QString& text, const QList<LobbyDropDownRow>& rows, std::function<void(const QString&)> chosen)
+QPushButton* lobbyDropDownField(const QString& key, std::optional<shell::KitIcon> sign,
+    const QColor& iconColour, const QString& text, const QList<LobbyDropDownRow>& rows,
+    std::function<void(const QString&)> chosen)
 {
     auto* field = new QPushButton;
     field->setObjectName(key);
@@ -34,7 +46,9 @@ QPushButton* lobbyDropDownField(const QString& key, const QString& icon, const Q
                                         " QPushButton#%1:hover { background: #1F2630; }")
                              .arg(key));
     auto* closed = new QHBoxLayout(field);
-    closed->addWidget(lobbyLabel(icon, key + QStringLiteral("Icon"), dropDownTextStyle(iconColour)));
+    if (sign) {
+        closed->addWidget(dropDownSign(*sign, iconColour, key + QStringLiteral("Icon")));
+    }
     closed->addWidget(lobbyLabel(text, key + QStringLiteral("Text"), dropDownTextStyle(Qt::white)), 1);
     closed->addWidget(
         lobbyLabel(QStringLiteral("▾"), key + QStringLiteral("Chevron"), dropDownTextStyle(Qt::white)));
@@ -52,8 +66,7 @@ QPushButton* lobbyDropDownField(const QString& key, const QString& icon, const Q
             QStringLiteral("QPushButton { background: #161B22; border: none; text-align: left; }"
                            " QPushButton:hover { background: #21262D; }"));
         auto* layout = new QHBoxLayout(row);
-        layout->addWidget(
-            lobbyLabel(entry.icon, key + QStringLiteral("RowIcon"), dropDownTextStyle(entry.iconColour)));
+        layout->addWidget(dropDownSign(entry.sign, entry.iconColour, key + QStringLiteral("RowIcon")));
         auto* texts = new QVBoxLayout;
         texts->addWidget(lobbyLabel(entry.name, key + QStringLiteral("RowName"),
             dropDownTextStyle(Qt::white, QStringLiteral(" font-weight: bold;"))));

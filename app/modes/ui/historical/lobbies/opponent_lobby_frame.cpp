@@ -1,5 +1,8 @@
 #include "modes/ui/historical/lobbies/opponent_lobby_frame.h"
 
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QToolButton>
@@ -29,7 +32,11 @@ QToolButton* OpponentLobbyFrame::shuffleButton(const QString& key, std::function
 {
     auto* shuffle = new QToolButton;
     shuffle->setObjectName(key);
-    shuffle->setText(QStringLiteral("⤮"));
+    // The kit's crossed arrows of a draw: the range machine's fonts have no shuffle arrow and drew an
+    // empty box.
+    shuffle->setIcon(shell::kitIcon(shell::KitIcon::shuffle, shell::palette::text, 22));
+    shuffle->setIconSize(QSize(22, 22));
+    shuffle->setAccessibleName(QStringLiteral("Random opponent"));
     shuffle->setToolTip(QStringLiteral("Random opponent"));
     connect(shuffle, &QToolButton::clicked, this, std::move(draw));
     return shuffle;

@@ -84,7 +84,7 @@ protected:
         redraw();
     }
 
-    // The "⤮" button that draws another.
+    // The button that draws another: the kit's shuffle sign.
     QToolButton* shuffleButton(const QString& key, std::function<void()> draw);
 
     const OpponentLobbyInputs& inputs() const { return m_inputs; }

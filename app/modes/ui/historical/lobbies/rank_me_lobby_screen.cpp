@@ -70,18 +70,18 @@ void RankMeLobbyScreen::build(QVBoxLayout* content)
     if (m_level) {
         setAccent(rankMeTierAccent(*m_level));
     }
-    addHeaderCard(content, QStringLiteral("🏅"), QStringLiteral("Zive Da"),
+    addHeaderCard(content, shell::KitIcon::medal, QStringLiteral("Zive Da"),
         QStringLiteral("Shoot your 60-shot qualification and see where you rank among real ISSF athletes "
                        "in your chosen difficulty tier."));
     content->addWidget(new QLabel(QStringLiteral("Difficulty Tier")));
     QList<LobbyDropDownRow> rows;
     for (const DifficultyLevel& tier : m_tiers) {
         const QColor accent = rankMeTierAccent(tier.level);
-        rows.append({ tier.level, rankMeTierIcon(tier.level), accent, tier.level,
+        rows.append({ tier.level, rankMeTierSign(tier.level), accent, tier.level,
             rankMeTierLine(tier, athletesOf(tier.level)), accent });
     }
     content->addWidget(lobbyDropDownField(QStringLiteral("rankMeLobbyTier"),
-        m_level ? rankMeTierIcon(*m_level) : QString(),
+        m_level ? std::optional(rankMeTierSign(*m_level)) : std::nullopt,
         m_level ? rankMeTierAccent(*m_level) : QColor(Qt::white),
         m_level
             ? *m_level + QStringLiteral(" (") + QString::number(m_athleteCount) + QStringLiteral(" athletes)")

@@ -2,7 +2,11 @@
 
 #include "modes/historical/chooser_loads.h"
 #include "modes/ui/historical/gold_medalist_picker.h"
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 #include "platform/error_text.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 
 #include <QFrame>
@@ -128,7 +132,7 @@ QCoro::Task<> ShadowFinalsLobbyScreen::openGoldMedalistBrowser()
 
 void ShadowFinalsLobbyScreen::build(QVBoxLayout* content)
 {
-    addHeaderCard(content, QStringLiteral("🏆"), QStringLiteral("Rizuro Vorize"),
+    addHeaderCard(content, shell::KitIcon::trophy, QStringLiteral("Rizuro Vorize"),
         QStringLiteral("Race a real ISSF gold medalist shot-by-shot under the exact finals timer. 2×5 first "
                        "stage + 7 elimination pairs. Decimal scoring. Every tenth matters."));
     // Widgets, not bare layouts: the frame's redraw removes the body's widgets.
@@ -159,8 +163,10 @@ void ShadowFinalsLobbyScreen::build(QVBoxLayout* content)
         auto* card = new QWidget;
         card->setObjectName(QStringLiteral("shadowFinalsLobbyErrorCard"));
         auto* row = new QHBoxLayout(card);
-        row->addWidget(lobbyLabel(QStringLiteral("⚠"), QStringLiteral("shadowFinalsLobbyErrorSymbol"),
-            QStringLiteral("color: %1;").arg(kShadowFinalsError.name())));
+        QLabel* warning = LaneChooserFrame::addSign(nullptr, shell::KitIcon::warning, 22,
+            shell::readableInkOn(kShadowFinalsError, shell::palette::background));
+        warning->setObjectName(QStringLiteral("shadowFinalsLobbyErrorSymbol"));
+        row->addWidget(warning);
         QLabel* text = lobbyLabel(*m_error, QStringLiteral("shadowFinalsLobbyError"));
         text->setWordWrap(true);
         row->addWidget(text, 1);
@@ -171,9 +177,13 @@ void ShadowFinalsLobbyScreen::build(QVBoxLayout* content)
     auto* actions = new QHBoxLayout(actionRow);
     actions->setContentsMargins(0, 0, 0, 0);
     auto* browse = new QPushButton(
-        QStringLiteral("👥  Browse ") + QString::number(m_medalists.size()) + QStringLiteral(" Gold Medalists"));
+        QStringLiteral("Browse ") + QString::number(m_medalists.size()) + QStringLiteral(" Gold Medalists"));
     browse->setObjectName(QStringLiteral("shadowFinalsLobbyBrowse"));
     browse->setStyleSheet(shell::primaryButtonTextStyle());
+    // The kit's group sign in the words' own ink on the orange face.
+    browse->setIcon(
+        shell::kitIcon(shell::KitIcon::groups, shell::readableTextOn(shell::palette::primary), 20));
+    browse->setIconSize(QSize(20, 20));
     connect(browse, &QPushButton::clicked, this, [this] { openGoldMedalistBrowser(); });
     actions->addWidget(browse, 1);
     actions->addWidget(shuffleButton(QStringLiteral("shadowFinalsLobbyShuffle"), [this] { pickRandomMedalist(); }));
@@ -190,8 +200,10 @@ void ShadowFinalsLobbyScreen::addMedalistCard(QVBoxLayout* content)
     card->setObjectName(QStringLiteral("shadowFinalsLobbyCard"));
     auto* column = new QVBoxLayout(card);
     auto* top = new QHBoxLayout;
-    top->addWidget(lobbyLabel(QStringLiteral("🏆"), QStringLiteral("shadowFinalsLobbyTrophy"),
-        QStringLiteral("color: %1;").arg(kShadowFinalsAccent.name())));
+    QLabel* cup = LaneChooserFrame::addSign(nullptr, shell::KitIcon::trophy, 22,
+        shell::readableInkOn(kShadowFinalsAccent, shell::palette::background));
+    cup->setObjectName(QStringLiteral("shadowFinalsLobbyTrophy"));
+    top->addWidget(cup);
     QLabel* name = lobbyLabel(QString(), QStringLiteral("shadowFinalsLobbyName"), QStringLiteral("font-weight: bold;"));
     name->setText(name->fontMetrics().elidedText(medalist.name, Qt::ElideRight, kMedalistNameWidth));
     name->setToolTip(medalist.name);

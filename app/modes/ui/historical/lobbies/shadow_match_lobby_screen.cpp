@@ -1,8 +1,13 @@
 #include "modes/ui/historical/lobbies/shadow_match_lobby_screen.h"
 
+#include "modes/ui/historical/lane/lane_chooser_frame.h"
 #include "modes/ui/historical/lobbies/lobby_drop_down_field.h"
 #include "modes/ui/historical/opponent_picker.h"
 #include "platform/error_text.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "training/solo_mode_rules.h"
 
 #include <QFontMetrics>
@@ -46,15 +51,15 @@ const ShadowLevelRow* shadowRowOf(const QString& level)
 const QList<ShadowLevelRow>& shadowLevelTable()
 {
     static const QList<ShadowLevelRow> table {
-        { QStringLiteral("Beginner"), QColor(0x4C, 0xAF, 0x50), QStringLiteral("🚶"),
+        { QStringLiteral("Beginner"), QColor(0x4C, 0xAF, 0x50), shell::KitIcon::walking,
             QStringLiteral("Club-level shooters") },
-        { QStringLiteral("Amateur"), QColor(0xFF, 0x98, 0x00), QStringLiteral("🏃"),
+        { QStringLiteral("Amateur"), QColor(0xFF, 0x98, 0x00), shell::KitIcon::running,
             QStringLiteral("National-level shooters") },
-        { QStringLiteral("Pro"), QColor(0x00, 0xBC, 0xD4), QStringLiteral("🏁"),
+        { QStringLiteral("Pro"), QColor(0x00, 0xBC, 0xD4), shell::KitIcon::flag,
             QStringLiteral("International competitors") },
-        { QStringLiteral("Elite"), QColor(0x9C, 0x27, 0xB0), QStringLiteral("🎖"),
+        { QStringLiteral("Elite"), QColor(0x9C, 0x27, 0xB0), shell::KitIcon::medal,
             QStringLiteral("World-class athletes") },
-        { QStringLiteral("Champion"), QColor(0xFF, 0xC1, 0x07), QStringLiteral("🏆"),
+        { QStringLiteral("Champion"), QColor(0xFF, 0xC1, 0x07), shell::KitIcon::trophy,
             QStringLiteral("Olympic medalists & World Champions") },
     };
     return table;
@@ -166,15 +171,16 @@ QCoro::Task<> ShadowMatchLobbyScreen::openOpponentBrowser()
 
 void ShadowMatchLobbyScreen::build(QVBoxLayout* content)
 {
-    addHeaderCard(content, QStringLiteral("👥"), QStringLiteral("Vidovu Rizod"),
+    addHeaderCard(content, shell::KitIcon::groups, QStringLiteral("Vidovu Rizod"),
         QStringLiteral("Race shot-by-shot against a real athlete from a real ISSF competition. Their shot "
                        "fires first  -  see their score, feel the pressure, then fire yours."));
     const bool errorView = m_error.has_value() && !m_selected;
     startButton()->setVisible(!errorView);
     if (errorView) {
-        content->addWidget(lobbyLabel(QStringLiteral("⚠"), QStringLiteral("shadowMatchLobbyErrorSymbol"),
-                               colourStyle(kShadowMatchError, QStringLiteral(" font-size: 48px;"))),
-            0, Qt::AlignCenter);
+        QLabel* warning = LaneChooserFrame::addSign(nullptr, shell::KitIcon::warning, 48,
+            shell::readableInkOn(kShadowMatchError, shell::palette::background));
+        warning->setObjectName(QStringLiteral("shadowMatchLobbyErrorSymbol"));
+        content->addWidget(warning, 0, Qt::AlignCenter);
         QLabel* text = lobbyLabel(*m_error, QStringLiteral("shadowMatchLobbyError"));
         text->setWordWrap(true);
         text->setAlignment(Qt::AlignCenter);
@@ -193,8 +199,12 @@ void ShadowMatchLobbyScreen::build(QVBoxLayout* content)
         if (m_selected) {
             const QString name
                 = field->fontMetrics().elidedText(m_selected->name, Qt::ElideRight, kShadowNameWidth);
-            field->setText(m_selected->nation + QStringLiteral("  ") + name + QStringLiteral("  ")
-                + m_selected->total + QStringLiteral("  👥"));
+            field->setText(
+                m_selected->nation + QStringLiteral("  ") + name + QStringLiteral("  ") + m_selected->total);
+            // The kit's group sign in the words' own ink on the orange face: the browser's sign.
+            field->setIcon(
+                shell::kitIcon(shell::KitIcon::groups, shell::readableTextOn(shell::palette::primary), 20));
+            field->setIconSize(QSize(20, 20));
         } else {
             field->setText(QStringLiteral("Tap to browse opponents"));
         }
@@ -220,10 +230,10 @@ void ShadowMatchLobbyScreen::addLevelField(QVBoxLayout* content)
         if (level.level == m_level) {
             description += QStringLiteral(" (") + count + QStringLiteral(" athletes)");
         }
-        rows.append({ level.level, level.icon, level.colour, level.level, description, kShadowMatchGrey });
+        rows.append({ level.level, level.sign, level.colour, level.level, description, kShadowMatchGrey });
     }
     content->addWidget(lobbyDropDownField(QStringLiteral("shadowMatchLobbyLevel"),
-        current != nullptr ? current->icon : QString(), shadowLevelColour(m_level),
+        current != nullptr ? std::optional(current->sign) : std::nullopt, shadowLevelColour(m_level),
         m_level + QStringLiteral(" (") + count + QLatin1Char(')'), rows,
         [this](const QString& level) { selectLevel(level); }));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/ui/historical/lobbies/opponent_lobby_frame.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 
@@ -11,7 +12,7 @@ namespace tarvex::historical
 struct ShadowLevelRow {
     QString level;
     QColor colour;
-    QString icon;
+    shell::KitIcon sign;
     QString description;
 };
 const QList<ShadowLevelRow>& shadowLevelTable();

@@ -109,10 +109,11 @@ QCoro::Task<> TxFinalsLobbyScreen::openPicker()
     for (const FinalsCompetition& competition : competitions) {
         entries << CompetitionPickerEntry { competition.title,
             { txFinalsPlace(competition),
-                QStringLiteral("🥇 %1 (%2)  -  %3")
+                QStringLiteral("%1 (%2)  -  %3")
                     .arg(competition.goldName, competition.goldNation,
                         QString::number(competition.goldTotal, 'f', 1)) },
-            { competition.title, competition.city }, m_selected && m_selected->title == competition.title };
+            { competition.title, competition.city }, m_selected && m_selected->title == competition.title, {},
+            {}, std::nullopt, { std::nullopt, shell::KitIcon::medal } };
     }
     QPointer<TxFinalsLobbyScreen> self(this);
     const std::optional<int> chosen = co_await pickCompetition(this, entries, kTxFinalsAmber);
@@ -123,7 +124,7 @@ QCoro::Task<> TxFinalsLobbyScreen::openPicker()
 
 void TxFinalsLobbyScreen::build(QVBoxLayout* content)
 {
-    addHeaderCard(content, QStringLiteral("🏆"), QStringLiteral("TX Finals"),
+    addHeaderCard(content, shell::KitIcon::trophy, QStringLiteral("TX Finals"),
         QStringLiteral(
             "Enter an ISSF Finals with 7 real finalists. Full elimination format: 2 series of 5 shots, "
             "then single-shot elimination rounds. Survive or be eliminated  -  can you win gold?"));

@@ -1,5 +1,6 @@
 #include "modes/historical/chooser_loads.h"
 #include "modes/historical/tests/historical_fixture.h"
+#include "modes/ui/historical/lane/champ_sim_chooser.h"
 #include "modes/ui/historical/lane/rank_me_chooser.h"
 #include "modes/ui/historical/lobbies/championship_sim_lobby_screen.h"
 #include "modes/ui/historical/lobbies/competition_picker_sheet.h"
@@ -9,12 +10,15 @@
 #include "modes/ui/historical/lobbies/tx_finals_lobby_screen.h"
 #include "modes/ui/historical/tests/shown_children.h"
 #include "platform/signal_wait.h"
+#include "shell/readable_ink.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/modal_overlay.h"
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/storage_settings.h"
 #include "tests/support/app_window.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 
@@ -159,6 +163,43 @@ QString shownText(QWidget* root, const QString& key)
     return found.size() == 1 ? found.first()->text() : QStringLiteral("<%1 shown>").arg(found.size());
 }
 
+// The one shown sign of that name: its kit sign, or -1 when none or more than one is shown or it
+// holds no painted picture.
+int shownSign(QWidget* root, const QString& key)
+{
+    const QList<QLabel*> found = historical::test::shownChildren<QLabel>(root, key);
+    if (found.size() != 1 || found.first()->pixmap().isNull()) {
+        return -1;
+    }
+    return found.first()->property("kitSign").toInt();
+}
+
+// The ink of a painted sign: its most opaque pixel.
+QColor signInk(QWidget* root, const QString& key)
+{
+    const QList<QLabel*> found = historical::test::shownChildren<QLabel>(root, key);
+    if (found.isEmpty()) {
+        return {};
+    }
+    const QImage image = found.first()->pixmap().toImage();
+    QColor ink;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (!ink.isValid() || pixel.alpha() > ink.alpha()) {
+                ink = pixel;
+            }
+        }
+    }
+    ink.setAlpha(255);
+    return ink;
+}
+
+QString pictureCharactersOf(QWidget& root)
+{
+    return tarvex::test::shownPictureCharacters(root).join(QLatin1Char('|'));
+}
+
 // A database of the favourites in a temporary home, and the sqlite3 view of its rows.
 struct FavouritesDatabase {
     tarvex::test::TestHome home;
@@ -269,8 +310,11 @@ private Q_SLOTS:
                                       : QStringLiteral("<%1 shown>").arg(labels.size());
         };
         QCOMPARE(closedText(QStringLiteral("rankMeLobbyTierText")), QStringLiteral("Beginner (0 athletes)"));
+        const QList<QLabel*> closedSign
+            = historical::test::shownChildren<QLabel>(screen, QStringLiteral("rankMeLobbyTierIcon"));
+        QCOMPARE(closedSign.size(), 1);
         QCOMPARE(
-            closedText(QStringLiteral("rankMeLobbyTierIcon")), rankMeTierIcon(QStringLiteral("Beginner")));
+            closedSign.first()->property("kitSign").toInt(), int(rankMeTierSign(QStringLiteral("Beginner"))));
         bool headed = false;
         for (QLabel* label : historical::test::shownChildren<QLabel>(screen, QString())) {
             headed = headed || label->text() == QStringLiteral("Difficulty Tier");
@@ -291,14 +335,16 @@ private Q_SLOTS:
         }
         auto* champion = menu->findChild<QPushButton*>(QStringLiteral("rankMeLobbyTierRow_Champion"));
         QVERIFY(champion != nullptr);
-        QCOMPARE(champion->findChild<QLabel*>(QStringLiteral("rankMeLobbyTierRowIcon"))->text(),
-            QStringLiteral("🏆"));
+        QCOMPARE(champion->findChild<QLabel*>(QStringLiteral("rankMeLobbyTierRowIcon"))
+                     ->property("kitSign")
+                     .toInt(),
+            int(shell::KitIcon::trophy));
         QCOMPARE(champion->findChild<QLabel*>(QStringLiteral("rankMeLobbyTierRowName"))->text(),
             QStringLiteral("Champion"));
         QCOMPARE(champion->findChild<QLabel*>(QStringLiteral("rankMeLobbyTierRowDescription"))->text(),
             QStringLiteral("Score: 583+  |  1 athletes"));
         // A level outside the symbol table carries the chequered flag, in grey.
-        QCOMPARE(rankMeTierIcon(QStringLiteral("Masters")), QStringLiteral("🏁"));
+        QCOMPARE(rankMeTierSign(QStringLiteral("Masters")), shell::KitIcon::flag);
         QCOMPARE(rankMeTierAccent(QStringLiteral("Masters")), rankMeTierAccent(QStringLiteral("Anything")));
         QTest::mouseClick(champion, Qt::LeftButton);
         QVERIFY(!menu->isVisible());
@@ -906,7 +952,7 @@ private Q_SLOTS:
         QVERIFY(screen.startButton()->isEnabled());
         const QList<QPushButton*> browse = historical::test::shownChildren<QPushButton>(
             &screen, QStringLiteral("shadowFinalsLobbyBrowse"));
-        QCOMPARE(browse.first()->text(), QStringLiteral("👥  Browse 3 Gold Medalists"));
+        QCOMPARE(browse.first()->text(), QStringLiteral("Browse 3 Gold Medalists"));
 
         LobbyData empty(false);
         ShadowFinalsLobbyScreen none(lobbyPlayer(training::EventType::airPistol10m, true), empty.data.get(),
@@ -923,6 +969,205 @@ private Q_SLOTS:
             QStringLiteral("No gold medalists in International for APM"));
         QCOMPARE(none.startButton()->text(), QStringLiteral("PICK A GOLD MEDALIST"));
         QVERIFY(!none.startButton()->isEnabled());
+    }
+
+    void everyLobbysSignsAreTheKits_data()
+    {
+        QTest::addColumn<QString>("lobby");
+        QTest::addColumn<bool>("withData");
+        QTest::addColumn<int>("header");
+        QTest::newRow("Zive Da") << QStringLiteral("rankMe") << true << int(shell::KitIcon::medal);
+        QTest::newRow("TX Finals") << QStringLiteral("txFinals") << true << int(shell::KitIcon::trophy);
+        QTest::newRow("Championship Simulation")
+            << QStringLiteral("championshipSim") << true << int(shell::KitIcon::chart);
+        QTest::newRow("Vidovu Rizod") << QStringLiteral("shadowMatch") << true << int(shell::KitIcon::groups);
+        QTest::newRow("Vidovu Rizod without opponents")
+            << QStringLiteral("shadowMatch") << false << int(shell::KitIcon::groups);
+        QTest::newRow("Rizuro Vorize")
+            << QStringLiteral("shadowFinals") << true << int(shell::KitIcon::trophy);
+        QTest::newRow("Rizuro Vorize without gold medalists")
+            << QStringLiteral("shadowFinals") << false << int(shell::KitIcon::trophy);
+    }
+
+    // Each lobby's header, drop-down, card, error and browse signs, and those of its competition
+    // sheet, are the kit's painted ones, reading on the dark page: the range machine's fonts drew
+    // the picture characters in colour or as empty boxes.
+    void everyLobbysSignsAreTheKits()
+    {
+        QFETCH(QString, lobby);
+        QFETCH(bool, withData);
+        QFETCH(int, header);
+        LobbyData data(withData);
+        HeldReads held;
+        if (withData) {
+            held.opponents[QStringLiteral("Beginner")]
+                = { shadowEntry(QStringLiteral("Ana"), 1), shadowEntry(QStringLiteral("Bea"), 2) };
+        }
+        const players::Player player = lobbyPlayer(training::EventType::airPistol10m, true);
+        std::unique_ptr<AcademyLobbyFrame> screen;
+        if (lobby == QLatin1String("rankMe")) {
+            screen = std::make_unique<RankMeLobbyScreen>(player, data.data.get());
+        } else if (lobby == QLatin1String("txFinals")) {
+            screen = std::make_unique<TxFinalsLobbyScreen>(player, data.data.get(), firstIndex);
+        } else if (lobby == QLatin1String("championshipSim")) {
+            screen = std::make_unique<ChampionshipSimLobbyScreen>(player, data.data.get());
+        } else if (lobby == QLatin1String("shadowMatch")) {
+            screen = std::make_unique<ShadowMatchLobbyScreen>(
+                player, data.data.get(), heldInputs(held, false, false));
+        } else {
+            screen = std::make_unique<ShadowFinalsLobbyScreen>(
+                player, data.data.get(), heldInputs(held, false, false));
+        }
+        QVERIFY(showLoaded(*screen));
+        const auto readsOnPage = [&](const QString& key, const QColor& face = shell::palette::background) {
+            const QColor ink = signInk(screen.get(), key);
+            return ink.isValid() && shell::contrastRatio(ink, face) >= 4.5;
+        };
+        QCOMPARE(shownSign(screen.get(), QStringLiteral("academyLobbyHeaderSign")), header);
+        // The title bar's track record is the kit's amber clock of past runs.
+        auto* record = screen->findChild<QToolButton*>(QStringLiteral("academyLobbyTrackRecord"));
+        QVERIFY(record != nullptr && record->text().isEmpty());
+        QCOMPARE(record->icon().pixmap(22, 22).toImage(),
+            shell::kitIcon(shell::KitIcon::history, QColor(0xFF, 0xB3, 0x00), 22).pixmap(22, 22).toImage());
+        QVERIFY(readsOnPage(QStringLiteral("academyLobbyHeaderSign")));
+        const QColor dropDownFace(0x16, 0x1B, 0x22);
+        if (lobby == QLatin1String("rankMe")) {
+            QCOMPARE(shownSign(screen.get(), QStringLiteral("rankMeLobbyTierIcon")),
+                int(rankMeTierSign(QStringLiteral("Beginner"))));
+            QVERIFY(readsOnPage(QStringLiteral("rankMeLobbyTierIcon"), dropDownFace));
+        } else if (lobby == QLatin1String("shadowMatch") && withData) {
+            QCOMPARE(shownSign(screen.get(), QStringLiteral("shadowMatchLobbyLevelIcon")),
+                int(shell::KitIcon::walking));
+            QVERIFY(readsOnPage(QStringLiteral("shadowMatchLobbyLevelIcon"), dropDownFace));
+            QList<QPushButton*> field = historical::test::shownChildren<QPushButton>(
+                screen.get(), QStringLiteral("shadowMatchLobbyOpponent"));
+            QCOMPARE(field.size(), 1);
+            QVERIFY(!field.first()->icon().isNull());
+            auto* match = qobject_cast<ShadowMatchLobbyScreen*>(screen.get());
+            QVERIFY(match->selectedOpponent().has_value());
+            QVERIFY2(field.first()->text().endsWith(QStringLiteral("  ") + match->selectedOpponent()->total),
+                qPrintable(field.first()->text()));
+            // Open, every level's row leads with its painted sign, Pro with the chequered flag.
+            field = historical::test::shownChildren<QPushButton>(
+                screen.get(), QStringLiteral("shadowMatchLobbyLevel"));
+            field.first()->click();
+            auto* menu = field.first()->findChild<QMenu*>(QStringLiteral("shadowMatchLobbyLevelMenu"));
+            QVERIFY(menu != nullptr);
+            QVERIFY(tarvex::test::waitUntil([&] { return menu->isVisible(); }));
+            QList<int> signs;
+            for (const ShadowLevelRow& level : shadowLevelTable()) {
+                auto* row = menu->findChild<QPushButton*>(
+                    QStringLiteral("shadowMatchLobbyLevelRow_") + level.level);
+                QVERIFY2(row != nullptr, qPrintable(level.level));
+                signs << row->findChild<QLabel*>(QStringLiteral("shadowMatchLobbyLevelRowIcon"))
+                             ->property("kitSign")
+                             .toInt();
+            }
+            QCOMPARE(signs,
+                (QList<int> { int(shell::KitIcon::walking), int(shell::KitIcon::running),
+                    int(shell::KitIcon::flag), int(shell::KitIcon::medal), int(shell::KitIcon::trophy) }));
+            QVERIFY2(pictureCharactersOf(*menu).isEmpty(), qPrintable(pictureCharactersOf(*menu)));
+            menu->close();
+        } else if (lobby == QLatin1String("shadowMatch")) {
+            QCOMPARE(shownSign(screen.get(), QStringLiteral("shadowMatchLobbyErrorSymbol")),
+                int(shell::KitIcon::warning));
+            QVERIFY(readsOnPage(QStringLiteral("shadowMatchLobbyErrorSymbol")));
+        } else if (lobby == QLatin1String("shadowFinals") && withData) {
+            QCOMPARE(shownSign(screen.get(), QStringLiteral("shadowFinalsLobbyTrophy")),
+                int(shell::KitIcon::trophy));
+            QVERIFY(readsOnPage(QStringLiteral("shadowFinalsLobbyTrophy")));
+            const QList<QPushButton*> browse = historical::test::shownChildren<QPushButton>(
+                screen.get(), QStringLiteral("shadowFinalsLobbyBrowse"));
+            QCOMPARE(browse.size(), 1);
+            QVERIFY(!browse.first()->icon().isNull());
+        } else if (lobby == QLatin1String("shadowFinals")) {
+            QCOMPARE(shownSign(screen.get(), QStringLiteral("shadowFinalsLobbyErrorSymbol")),
+                int(shell::KitIcon::warning));
+            QVERIFY(readsOnPage(QStringLiteral("shadowFinalsLobbyErrorSymbol")));
+        }
+        // A race's draw is the kit's shuffle sign, not a character the fonts lack.
+        if (withData && (lobby == QLatin1String("shadowMatch") || lobby == QLatin1String("shadowFinals"))) {
+            const QList<QToolButton*> shuffle = historical::test::shownChildren<QToolButton>(
+                screen.get(), lobby + QStringLiteral("LobbyShuffle"));
+            QCOMPARE(shuffle.size(), 1);
+            QVERIFY(shuffle.first()->text().isEmpty());
+            QCOMPARE(shuffle.first()->icon().pixmap(22, 22).toImage(),
+                shell::kitIcon(shell::KitIcon::shuffle, shell::palette::text, 22).pixmap(22, 22).toImage());
+        }
+        QVERIFY2(pictureCharactersOf(*screen).isEmpty(), qPrintable(pictureCharactersOf(*screen)));
+        if (lobby != QLatin1String("txFinals") && lobby != QLatin1String("championshipSim")) {
+            return;
+        }
+
+        // The competition sheet: the chosen entry's check, a simulation's kind before its title, a
+        // final's gold medal before its winner.
+        QString fieldKey = QStringLiteral("championshipSimCompetition");
+        if (auto* finals = qobject_cast<TxFinalsLobbyScreen*>(screen.get())) {
+            finals->selectFinalsTier(FinalsCompetitionTier::nationalOpen);
+            fieldKey = QStringLiteral("txFinalsLobbyCompetition");
+        }
+        const QList<QPushButton*> field
+            = historical::test::shownChildren<QPushButton>(screen.get(), fieldKey);
+        QCOMPARE(field.size(), 1);
+        if (auto* simulation = qobject_cast<ChampionshipSimLobbyScreen*>(screen.get())) {
+            QVERIFY(simulation->selectedCompetition().has_value());
+            QVERIFY(!field.first()->icon().isNull());
+            QCOMPARE(field.first()->text(),
+                QStringLiteral("Competition\n%1 ▾")
+                    .arg(champSimCompetitionTitle(*simulation->selectedCompetition())));
+        }
+        field.first()->click();
+        CompetitionPickerSheet* sheet = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (sheet = screen->window()->findChild<CompetitionPickerSheet*>()) != nullptr; }));
+        tarvex::test::spinFor(50);
+        const QList<QPushButton*> rows
+            = historical::test::shownChildren<QPushButton>(sheet, QStringLiteral("competitionPickerEntry"));
+        QVERIFY(!rows.isEmpty());
+        int checks = 0;
+        for (QPushButton* row : rows) {
+            auto* check = row->findChild<QLabel*>(QStringLiteral("competitionPickerEntryCheck"));
+            if (check != nullptr) {
+                ++checks;
+                QCOMPARE(check->property("kitSign").toInt(), int(shell::KitIcon::check));
+                QVERIFY(!check->pixmap().isNull());
+            }
+            const QList<QLabel*> titleSigns
+                = row->findChildren<QLabel*>(QStringLiteral("competitionPickerEntrySign"));
+            const QList<QLabel*> detailSigns
+                = row->findChildren<QLabel*>(QStringLiteral("competitionPickerEntryDetailSign"));
+            if (lobby == QLatin1String("championshipSim")) {
+                QCOMPARE(titleSigns.size(), 1);
+                QVERIFY(!titleSigns.first()->pixmap().isNull());
+                QVERIFY(detailSigns.isEmpty());
+            } else {
+                QVERIFY(titleSigns.isEmpty());
+                QCOMPARE(detailSigns.size(), 1);
+                QCOMPARE(detailSigns.first()->property("kitSign").toInt(), int(shell::KitIcon::medal));
+                QVERIFY(!detailSigns.first()->pixmap().isNull());
+            }
+        }
+        QCOMPARE(checks, 1);
+        if (auto* simulation = qobject_cast<ChampionshipSimLobbyScreen*>(screen.get())) {
+            const QList<ChampSimCompetition> shown = simulation->visibleCompetitions();
+            QList<int> kinds;
+            QList<int> expected;
+            for (QPushButton* row : rows) {
+                kinds << row->findChild<QLabel*>(QStringLiteral("competitionPickerEntrySign"))
+                             ->property("kitSign")
+                             .toInt();
+            }
+            for (const auto& [key, competitions] : groupCompetitionsByTierLabel(shown)) {
+                for (const ChampSimCompetition& competition : competitions) {
+                    expected << int(champSimKindSign(competition));
+                }
+            }
+            QCOMPARE(kinds, expected);
+        }
+        QVERIFY2(pictureCharactersOf(*sheet).isEmpty(), qPrintable(pictureCharactersOf(*sheet)));
+        tarvex::test::openOverlay(*screen->window())->dismiss();
+        QVERIFY(
+            tarvex::test::waitUntil([&] { return tarvex::test::openOverlay(*screen->window()) == nullptr; }));
     }
 
     // A star in either browser writes its row first and only then changes the lobby's set, which the

@@ -2,9 +2,12 @@
 #include "modes/ui/historical/opponent_picker.h"
 #include "modes/ui/historical/tests/shown_children.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
+#include "tests/support/app_window.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 
 #include <QAction>
 #include <QApplication>
@@ -320,6 +323,121 @@ private Q_SLOTS:
         QTest::mouseRelease(title, Qt::LeftButton, {}, QPoint(2, 2 + picker->height()));
         QVERIFY(tarvex::test::waitUntil([&] { return result.has_value(); }));
         QVERIFY(!result->has_value());
+    }
+
+    void theSheetsSignsAreTheKits_data()
+    {
+        QTest::addColumn<bool>("medalists");
+        QTest::newRow("gold medalists") << true;
+        QTest::newRow("opponents") << false;
+    }
+
+    // The desktop sheets' cups, favourite stars and search clear are the kit's painted signs: the
+    // range machine's fonts drew the picture characters in colour or as empty boxes. A star turns
+    // from outline to filled when its name joins the favourites.
+    void theSheetsSignsAreTheKits()
+    {
+        QFETCH(bool, medalists);
+        const auto imageOf = [](shell::KitIcon sign, const QColor& ink, int side) {
+            return shell::kitIcon(sign, ink, side).pixmap(side, side).toImage();
+        };
+        const QColor gold(0xFF, 0xD5, 0x4F);
+        const QColor grey(0x9E, 0x9E, 0x9E);
+        Sheet sheet;
+        auto favorites = std::make_shared<QSet<QString>>(QSet<QString> { QStringLiteral("Opp1") });
+        const ToggleFavorite toggle = [favorites](QString name, bool add) -> QCoro::Task<> {
+            if (add) {
+                favorites->insert(name);
+            } else {
+                favorites->remove(name);
+            }
+            co_return;
+        };
+        std::optional<std::optional<HistoricalFinalist>> medalist;
+        std::optional<std::optional<HistoricalAthleteEntry>> opponent;
+        BrowserSheet* picker = nullptr;
+        QString rowName;
+        QString starName;
+        QString clearName;
+        if (medalists) {
+            QList<HistoricalFinalist> entries;
+            for (const HistoricalAthleteEntry& athlete : pickerOpponents(2)) {
+                HistoricalFinalist finalist;
+                finalist.name = athlete.name;
+                finalist.nation = athlete.nation;
+                finalist.rank = 1;
+                finalist.totalNumeric = athlete.totalNumeric;
+                finalist.date = athlete.date;
+                entries << finalist;
+            }
+            collectPick(openGoldMedalistPicker(&sheet.window,
+                            GoldMedalistPickerInputs { entries, QStringLiteral("International"),
+                                PickerGeneration::desktop, favorites, toggle, {} }),
+                &medalist);
+            picker = sheet.waitForPicker<GoldMedalistPicker>();
+            rowName = QStringLiteral("medalistRow");
+            starName = QStringLiteral("medalist_row_star");
+            clearName = QStringLiteral("medalist_picker_clear");
+        } else {
+            collectPick(openOpponentPicker(&sheet.window,
+                            OpponentPickerInputs {
+                                pickerOpponents(2), favorites, toggle, PickerGeneration::desktop }),
+                &opponent);
+            picker = sheet.waitForPicker<OpponentPicker>();
+            rowName = QStringLiteral("opponentRow");
+            starName = QStringLiteral("opponent_row_star");
+            clearName = QStringLiteral("opponent_picker_clear");
+        }
+        QVERIFY(picker);
+        if (medalists) {
+            auto* cup = picker->findChild<QLabel*>(QStringLiteral("medalist_picker_trophy"));
+            QVERIFY(cup != nullptr && cup->isVisible());
+            QCOMPARE(cup->pixmap().toImage(), imageOf(shell::KitIcon::trophy, gold, cup->width()));
+            const QList<QLabel*> cups = shown<QLabel>(picker, QStringLiteral("medalist_row_trophy"));
+            QCOMPARE(cups.size(), 2);
+            for (QLabel* rowCup : cups) {
+                QCOMPARE(rowCup->pixmap().toImage(), imageOf(shell::KitIcon::trophy, gold, rowCup->width()));
+            }
+        }
+        // Opp1 is kept (filled gold star), Opp2 is not (grey outline).
+        const auto starOf = [&](const QString& name) -> QToolButton* {
+            for (QFrame* row : shown<QFrame>(picker, rowName)) {
+                for (QLabel* label : row->findChildren<QLabel*>()) {
+                    if (label->text() == name) {
+                        return row->findChild<QToolButton*>(starName);
+                    }
+                }
+            }
+            return nullptr;
+        };
+        QToolButton* kept = starOf(QStringLiteral("Opp1"));
+        QToolButton* other = starOf(QStringLiteral("Opp2"));
+        QVERIFY(kept != nullptr && other != nullptr);
+        QVERIFY(kept->text().isEmpty() && other->text().isEmpty());
+        QCOMPARE(kept->icon().pixmap(18, 18).toImage(), imageOf(shell::KitIcon::star, gold, 18));
+        QCOMPARE(other->icon().pixmap(18, 18).toImage(), imageOf(shell::KitIcon::starOutline, grey, 18));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*picker).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*picker).join(QLatin1Char('|'))));
+
+        other->click();
+        QVERIFY(tarvex::test::waitUntil([&] {
+            QToolButton* star = starOf(QStringLiteral("Opp2"));
+            return star != nullptr
+                && star->icon().pixmap(18, 18).toImage() == imageOf(shell::KitIcon::star, gold, 18);
+        }));
+        auto* search = picker->findChild<QLineEdit*>();
+        search->setText(QStringLiteral("Opp"));
+        auto* clear = picker->findChild<QToolButton*>(clearName);
+        QVERIFY(clear != nullptr && clear->isVisible());
+        QVERIFY(clear->text().isEmpty());
+        QCOMPARE(clear->icon().pixmap(18, 18).toImage(), imageOf(shell::KitIcon::close, grey, 18));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*picker).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*picker).join(QLatin1Char('|'))));
+        clear->click();
+        QVERIFY(search->text().isEmpty());
+        // Dismissed, the sheet answers before the test's results go.
+        tarvex::test::openOverlay(sheet.window)->dismiss();
+        QVERIFY(tarvex::test::waitUntil([&] { return medalist.has_value() || opponent.has_value(); }));
     }
 
     void goldMedalistsSortSearchAndRace()

@@ -1,4 +1,5 @@
 #include "range/dashboard/ui/dashboard_app_bar.h"
+#include "shell/ui/button_spinner.h"
 #include "shell/ui/menu_placement.h"
 
 #include <QAbstractButton>
@@ -180,6 +181,99 @@ private Q_SLOTS:
         }
         QCOMPARE(before, 0);
         QVERIFY2(after >= 10, qPrintable(QString::number(after)));
+    }
+
+    // The lane displays and TVs linked stand in a badge at their control's corner, in its own room
+    // beside the word or sign, and only while there are some.
+    void theDisplayCountsStandInBadges_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("displaysWord");
+        QTest::newRow("narrow: signs") << 850 << "";
+        QTest::newRow("wide: words") << 1280 << "Displays";
+        QTest::newRow("full width: words") << 1600 << "Displays";
+    }
+    void theDisplayCountsStandInBadges()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, displaysWord);
+        AppBarWindow w(width);
+        AppBarView view;
+        view.facts.width = widthClassFor(width);
+        view.facts.anyTargetConnected = true;
+        view.facts.laneDisplayCount = 3;
+        w.bar->show(view);
+        const auto badgeOf = [&](AppBarControl control, const char* name) -> QLabel* {
+            auto* tool = qobject_cast<QToolButton*>(w.bar->control(control));
+            return tool ? tool->findChild<QLabel*>(QString::fromLatin1(name)) : nullptr;
+        };
+        auto* displays = qobject_cast<QToolButton*>(w.bar->control(AppBarControl::laneDisplays));
+        QVERIFY(displays != nullptr);
+        QVERIFY(waitUntil([&] { return displays->isVisible(); }));
+        QLabel* badge = badgeOf(AppBarControl::laneDisplays, "laneDisplaysBadge");
+        QVERIFY(badge != nullptr && badge->isVisible());
+        QCOMPARE(badge->text(), QStringLiteral("3"));
+        if (!displaysWord.isEmpty()) {
+            QCOMPARE(displays->text(), displaysWord);
+        }
+        QVERIFY(displays->rect().contains(badge->geometry()));
+        QVERIFY2(tarvex::test::drawnContrast(*badge) >= 4.5,
+            qPrintable(QString::number(tarvex::test::drawnContrast(*badge))));
+        // The badge lies beside what the control shows, not over it: the control asks for its room.
+        QVERIFY(displays->width() >= displays->sizeHint().width());
+        QLabel* tvBadge = badgeOf(AppBarControl::tvDisplays, "tvDisplaysBadge");
+        QVERIFY(tvBadge == nullptr || !tvBadge->isVisible());
+
+        view.facts.laneDisplayCount = 0;
+        view.tvCount = 12;
+        w.bar->show(view);
+        badge = badgeOf(AppBarControl::laneDisplays, "laneDisplaysBadge");
+        QVERIFY(badge == nullptr || !badge->isVisible());
+        tvBadge = badgeOf(AppBarControl::tvDisplays, "tvDisplaysBadge");
+        QVERIFY(tvBadge != nullptr && tvBadge->isVisible());
+        QCOMPARE(tvBadge->text(), QStringLiteral("12"));
+    }
+
+    // While the scan runs its control is closed and says "SCANNING..." with a turning ring where its
+    // sign stands (or, without a sign, before the word); the scan done, it is SCAN again.
+    void scanningTurnsARingInTheScanControl_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide: the word alone") << 1280;
+        QTest::newRow("full width: sign and word") << 1600;
+    }
+    void scanningTurnsARingInTheScanControl()
+    {
+        QFETCH(int, width);
+        AppBarWindow w(width);
+        AppBarView view;
+        view.facts.width = widthClassFor(width);
+        w.bar->show(view);
+        auto scanControl = [&] { return qobject_cast<QToolButton*>(w.bar->control(AppBarControl::scan)); };
+        QVERIFY(scanControl() != nullptr);
+        const Qt::ToolButtonStyle idleStyle = scanControl()->toolButtonStyle();
+        const bool signedWord = !scanControl()->icon().isNull();
+        view.scanning = true;
+        w.bar->show(view);
+        QToolButton* scan = scanControl();
+        QVERIFY(waitUntil([&] { return scan->isVisible(); }));
+        QCOMPARE(scan->text(), QStringLiteral("SCANNING..."));
+        QVERIFY(!scan->isEnabled());
+        QCOMPARE(scan->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+        auto* ring = scan->findChild<tarvex::shell::ButtonSpinner*>();
+        QVERIFY(ring != nullptr && ring->isRunning());
+        const QImage first = scan->icon().pixmap(18, 18, QIcon::Disabled).toImage();
+        QVERIFY(waitUntil([&] { return scan->icon().pixmap(18, 18, QIcon::Disabled).toImage() != first; }));
+
+        view.scanning = false;
+        w.bar->show(view);
+        scan = scanControl();
+        QCOMPARE(scan->text(), QStringLiteral("SCAN"));
+        QVERIFY(scan->isEnabled());
+        QCOMPARE(scan->toolButtonStyle(), idleStyle);
+        QCOMPARE(!scan->icon().isNull(), signedWord);
+        ring = scan->findChild<tarvex::shell::ButtonSpinner*>();
+        QVERIFY(ring == nullptr || !ring->isRunning());
     }
 
     // At 1280 pixels the practice bar keeps its whole title: PLAYERS and SCAN are words alone there,

@@ -8,9 +8,11 @@
 #include "shell/controller_pin.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/range_use_chooser.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/role_chooser_screen.h"
 #include "shell/ui/role_screens.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -19,6 +21,7 @@
 #include "tests/support/sqlite_tool.h"
 
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 #include <QCoreApplication>
@@ -207,6 +210,53 @@ private Q_SLOTS:
             qPrintable(distance.name()));
         // Nothing is saved before Continue.
         QVERIFY(f.row().is_null());
+    }
+
+    void theChosenCardShowsTheKitsCheck_data()
+    {
+        QTest::addColumn<RangeType>("type");
+        QTest::newRow("10m") << RangeType::range10m;
+        QTest::newRow("25m") << RangeType::range25m;
+        QTest::newRow("50m") << RangeType::range50m;
+    }
+
+    void theChosenCardShowsTheKitsCheck()
+    {
+        QFETCH(RangeType, type);
+        RangeSetupFixture f;
+        f.tap(type);
+        for (RangeTypeCard* card : f.screen()->cards()) {
+            auto* sign = card->findChild<QLabel*>(QStringLiteral("rangeTypeSelectedSign"));
+            QVERIFY(sign != nullptr);
+            QCOMPARE(sign->isVisibleTo(f.screen()), card->rangeType() == type);
+        }
+        RangeTypeCard* chosen = f.card(type);
+        QVERIFY(test::waitUntil([&] { return chosen->isVisible(); }));
+        // The check is in the card's accent, as it reads on the chosen card's tint over the page.
+        QColor tint = RangeTypeCard::accent(type);
+        tint.setAlpha(40);
+        const QColor ink = shell::readableInkOn(
+            RangeTypeCard::accent(type), shell::shownFace(tint, shell::palette::background));
+        QVERIFY(shell::contrastRatio(ink, shell::shownFace(tint, shell::palette::background)) >= 4.5);
+        auto* sign = chosen->findChild<QLabel*>(QStringLiteral("rangeTypeSelectedSign"));
+        QCOMPARE(sign->property("sign").toInt(), int(shell::KitIcon::check));
+        QCOMPARE(sign->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(shell::KitIcon::check, ink, 16)
+                .pixmap(16, 16)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+        QCOMPARE(chosen->findChild<QLabel*>(QStringLiteral("rangeTypeSelected"))->text(),
+            QStringLiteral("Selected"));
+        // The check's row lies on the card's tint, with no face of its own: beside the words the
+        // card shows as it does above them.
+        auto* row = chosen->findChild<QWidget*>(QStringLiteral("rangeTypeSelectedRow"));
+        QVERIFY(row != nullptr && row->isVisible());
+        const QImage card = chosen->grab().toImage();
+        const QPoint beside = row->mapTo(chosen, QPoint(2, row->height() / 2)) * card.devicePixelRatio();
+        const QPoint above = row->mapTo(chosen, QPoint(2, -4)) * card.devicePixelRatio();
+        QCOMPARE(card.pixelColor(beside), card.pixelColor(above));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*f.screen()).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*f.screen()).join(QLatin1Char('|'))));
     }
 
     void setupDialogChecksTheFirstField_data()

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "range/scheduling/tests/scheduling_fixture.h"
-#include "range/scheduling/ui/day_planner_screen.h"
 #include "range/competition_ui/competition_screens.h"
 #include "range/dashboard/ui/competition_dashboard_pages.h"
+#include "range/scheduling/tests/scheduling_fixture.h"
+#include "range/scheduling/ui/day_planner_screen.h"
 #include "shell/service_locator.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
 #include <QMainWindow>
 
@@ -21,6 +23,18 @@
 
 namespace tarvex::range::contest::test
 {
+
+// A drawn sign as its pixels, to compare with the kit's.
+inline QImage argb(const QPixmap& pixmap)
+{
+    return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+}
+
+// The kit's sign as the screens paint it, side pixels square, in ink.
+inline QImage kitImage(shell::KitIcon sign, const QColor& ink, int side)
+{
+    return argb(shell::kitIcon(sign, ink, side).pixmap(side, side));
+}
 
 // A scheduling screen reached as the hub reaches it, through the competition screens' slot, over
 // a stand-in hub page in a shown window.

@@ -2,9 +2,12 @@
 #include "range/scheduling/ui/day_planner_screen.h"
 #include "scheduling_window.h"
 #include "shell/service_locator.h"
+#include "shell/ui/app_dialog.h"
+#include "shell/ui/color_scheme.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QComboBox>
@@ -19,6 +22,7 @@
 
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
@@ -45,6 +49,14 @@ struct PlannerWindow : SchedulingWindow {
 
     DayPlannerScreen* planner = nullptr;
 };
+
+// Whether the coverage card's header leads with the kit's sign in the header's colour.
+bool coverageSignIs(PlannerWindow& w, shell::KitIcon sign, const QColor& ink)
+{
+    const QList<QLabel*> signs = w.shown<QLabel>(QStringLiteral("coverageHeaderSign"));
+    return signs.size() == 1 && signs.first()->property("sign").toInt() == int(sign)
+        && argb(signs.first()->pixmap()) == kitImage(sign, ink, 16);
+}
 
 } // namespace
 
@@ -113,6 +125,15 @@ private Q_SLOTS:
         w.click("addDayButton");
         QVERIFY(waitUntil([&] { return w.texts("dayHeading").size() == 4; }));
         QVERIFY(w.texts("dayHeading").last().contains(QStringLiteral("Day 4  10 Mar, Mon")));
+        // Each day's heading leads with the kit's calendar, and no picture character is left on the board.
+        QVERIFY(waitUntil([&] { return w.shown<QLabel>(QStringLiteral("dayHeadingSign")).size() == 4; }));
+        for (QLabel* sign : w.shown<QLabel>(QStringLiteral("dayHeadingSign"))) {
+            QCOMPARE(sign->property("sign").toInt(), int(shell::KitIcon::calendar));
+            QCOMPARE(argb(sign->pixmap()), kitImage(shell::KitIcon::calendar, shell::palette::text, 16));
+        }
+        QCOMPARE(w.texts("dayHeading").first(), QStringLiteral("Day 1  7 Mar, Fri  0 relays"));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.planner).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.planner).join(QLatin1Char('|'))));
     }
 
     // Releasing or hiding the schedule starts the write and says what the public webapp now shows.
@@ -160,6 +181,33 @@ private Q_SLOTS:
         QCOMPARE(w.find<QLabel>("quickScheduleSummary")->text(),
             QStringLiteral("1 days, 1 event groups, 45 players"));
         QVERIFY(!w.find<QPushButton>("generateButton")->isEnabled());
+        // The title's lightning, PREVIEW's eye on the gold face and GENERATE's lightning, grey while
+        // it is closed, are the kit's painted signs.
+        {
+            QWidget* dialog = w.find<QWidget>("quickScheduleDialog");
+            QVERIFY(dialog != nullptr);
+            QCOMPARE(w.find<QLabel>("dialogTitle")->text(), QStringLiteral("Quick Schedule"));
+            QCOMPARE(argb(w.find<QLabel>("dialogTitleSign")->pixmap()),
+                kitImage(shell::KitIcon::lightning, shell::appDialogColours::primary, 22));
+            const shell::ColorScheme scheme = shell::appDialogScheme();
+            auto* preview = w.find<QPushButton>("previewButton");
+            QCOMPARE(preview->text(), QStringLiteral("PREVIEW"));
+            QCOMPARE(preview->property("sign").toInt(), int(shell::KitIcon::eye));
+            QCOMPARE(argb(preview->icon().pixmap(QSize(18, 18))),
+                kitImage(shell::KitIcon::eye, shell::readableInkOn(scheme.onPrimary, scheme.primary), 18));
+            QVERIFY(
+                shell::contrastRatio(shell::readableInkOn(scheme.onPrimary, scheme.primary), scheme.primary)
+                >= 4.5);
+            auto* generate = w.find<QPushButton>("generateButton");
+            QCOMPARE(generate->text(), QStringLiteral("GENERATE"));
+            QCOMPARE(generate->property("sign").toInt(), int(shell::KitIcon::lightning));
+            QCOMPARE(argb(generate->icon().pixmap(QSize(18, 18), QIcon::Disabled)),
+                kitImage(shell::KitIcon::lightning, shell::appDialogColours::onSurfaceVariant, 18));
+            QCOMPARE(argb(generate->icon().pixmap(QSize(18, 18))),
+                kitImage(shell::KitIcon::lightning, shell::appDialogColours::textButton, 18));
+            QVERIFY2(tarvex::test::shownPictureCharacters(*dialog).isEmpty(),
+                qPrintable(tarvex::test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
+        }
         w.find<QLineEdit>("relaysPerDayField")->setText(QStringLiteral("2"));
         w.click("previewButton");
         const QString preview = w.find<QLabel>("previewBox")->text();
@@ -199,10 +247,22 @@ private Q_SLOTS:
         choose(2, 1);
         QCOMPARE(w.texts("slotNumber"), (QStringList { "R1", "R1", "R2" }));
         QCOMPARE(w.texts("slotBadge"), (QStringList { "0/20", "0/20" }));
-        QCOMPARE(w.texts("coverageHeader"), QStringList { "\u26A0 Unscheduled Players" });
+        QCOMPARE(w.texts("coverageHeader"), QStringList { "Unscheduled Players" });
+        QVERIFY(coverageSignIs(w, shell::KitIcon::warning, QColor(0xF0, 0x88, 0x3E)));
         QVERIFY(w.texts("coverageRow").first().contains("5 need slots"));
+        // Each slot's remove is the kit's muted cross.
+        for (QToolButton* remove : w.shown<QToolButton>(QStringLiteral("removeSlot"))) {
+            QVERIFY(remove->text().isEmpty());
+            QCOMPARE(remove->property("sign").toInt(), int(shell::KitIcon::close));
+            QCOMPARE(argb(remove->icon().pixmap(16, 16)),
+                kitImage(shell::KitIcon::close, shell::palette::textMuted, 16));
+        }
+        QCOMPARE(w.shown<QToolButton>(QStringLiteral("removeSlot")).size(), 3);
         choose(1, 1);
-        QCOMPARE(w.texts("coverageHeader"), QStringList { "\u2714 All Players Covered" });
+        QCOMPARE(w.texts("coverageHeader"), QStringList { "All Players Covered" });
+        QVERIFY(coverageSignIs(w, shell::KitIcon::check, shell::palette::success));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.planner).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.planner).join(QLatin1Char('|'))));
         w.click("autoFillAction");
         QCOMPARE(w.snack(), QStringLiteral("Assigned 45 players to 3 relays"));
         QCOMPARE(w.texts("slotBadge"), (QStringList { "20/20", "20/20", "5/20" }));

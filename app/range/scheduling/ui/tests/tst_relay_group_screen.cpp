@@ -3,8 +3,12 @@
 #include "range/scheduling/ui/relay_setup_screen.h"
 #include "scheduling_window.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "tests/support/drawn_contrast.h"
+#include "tests/support/picture_characters.h"
 #include <QScopeGuard>
 
 #include <QAction>
@@ -206,6 +210,20 @@ private Q_SLOTS:
         QPushButton* create = w.find<QPushButton>("autoCreateButton");
         QCOMPARE(create->isEnabled(), players > 0);
         QCOMPARE(w.texts("emptyHint").size(), players > 0 ? 0 : 1);
+        // The empty list's timer and the creation's stars are the kit's painted signs, the stars in
+        // the ink of the button's words on its orange face, or in the closed grey.
+        auto* mark = w.find<QLabel>("emptyIcon");
+        QCOMPARE(mark->property("sign").toInt(), int(shell::KitIcon::timer));
+        QCOMPARE(argb(mark->pixmap()), kitImage(shell::KitIcon::timer, shell::palette::textMuted, 56));
+        QCOMPARE(create->text(), QStringLiteral("Auto-Create Relays"));
+        QCOMPARE(create->property("sign").toInt(), int(shell::KitIcon::stars));
+        QCOMPARE(argb(create->icon().pixmap(QSize(18, 18), players > 0 ? QIcon::Normal : QIcon::Disabled)),
+            kitImage(shell::KitIcon::stars,
+                players > 0 ? shell::readableTextOn(shell::palette::primary)
+                            : shell::disabledTextOn(shell::palette::border),
+                18));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.group).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.group).join(QLatin1Char('|'))));
         if (players == 0) {
             QVERIFY(w.click("autoAssignButton"));
             QCOMPARE(w.snack(), QStringLiteral("No players registered for this event type"));
@@ -230,6 +248,81 @@ private Q_SLOTS:
         QVERIFY(waitUntil([&] { return w.shown<QWidget>("relayCard").size() == 3; }));
         QCOMPARE(w.texts("countAssigned"), QStringList { "25" });
         QCOMPARE(f.publisher->pushedGroups.size(), 1);
+    }
+
+    void relayCardsAndTheirMenusDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("statusSign");
+        QTest::addColumn<QColor>("statusInk");
+        QTest::addColumn<QString>("startName");
+        QTest::addColumn<QString>("startText");
+        QTest::addColumn<QColor>("startInk");
+        QTest::newRow("pending") << int(RelayStatus::pending) << int(shell::KitIcon::timer)
+                                 << QColor(0x8B, 0x94, 0x9E) << "startButton"
+                                 << "START" << QColor(shell::palette::success);
+        QTest::newRow("active") << int(RelayStatus::active) << int(shell::KitIcon::play)
+                                << QColor(0xF0, 0x88, 0x3E) << "resumeButton"
+                                << "RESUME" << QColor(0xF0, 0x88, 0x3E);
+        QTest::newRow("completed") << int(RelayStatus::completed) << int(shell::KitIcon::check)
+                                   << QColor(shell::palette::success) << ""
+                                   << "" << QColor();
+    }
+
+    void relayCardsAndTheirMenusDrawTheKitsSigns()
+    {
+        QFETCH(int, status);
+        QFETCH(int, statusSign);
+        QFETCH(QColor, statusInk);
+        QFETCH(QString, startName);
+        QFETCH(QString, startText);
+        QFETCH(QColor, startInk);
+        SchedulingFixture f;
+        f.shooters(2);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        f.relay(g, 1, RelayStatus(status));
+        GroupScreenWindow w(f, groupScreenActions(f));
+        QVERIFY(waitUntil([&] { return w.card(0) != nullptr; }));
+        QWidget* card = w.card(0);
+        auto* mark = card->findChild<QLabel*>(QStringLiteral("relayStatusIcon"));
+        QVERIFY(mark != nullptr);
+        QCOMPARE(mark->property("sign").toInt(), statusSign);
+        QCOMPARE(argb(mark->pixmap()), kitImage(shell::KitIcon(statusSign), statusInk, 14));
+        // START and RESUME lead with the kit's play sign in their outline's colour.
+        auto* start = startName.isEmpty() ? nullptr : card->findChild<QPushButton*>(startName);
+        QCOMPARE(start != nullptr, !startName.isEmpty());
+        if (start != nullptr) {
+            QCOMPARE(start->text(), startText);
+            QCOMPARE(start->property("sign").toInt(), int(shell::KitIcon::play));
+            QCOMPARE(argb(start->icon().pixmap(QSize(16, 16))), kitImage(shell::KitIcon::play, startInk, 16));
+        }
+        // The card's menu entries carry the kit's signs, their words no picture character.
+        const QList<std::pair<QString, shell::KitIcon>> entries { { "day", shell::KitIcon::calendar },
+            { "time", shell::KitIcon::history }, { "add_player", shell::KitIcon::plus },
+            { "assigned_players", shell::KitIcon::menu }, { "relay_summary", shell::KitIcon::chart },
+            { "scoresheets", shell::KitIcon::checkBox } };
+        auto* menu = card->findChild<QMenu*>(QStringLiteral("relayMenu"));
+        QVERIFY(menu != nullptr);
+        for (const auto& [key, sign] : entries) {
+            auto* action = menu->findChild<QAction*>(key);
+            QVERIFY2(action != nullptr, qPrintable(key));
+            QCOMPARE(action->property("sign").toInt(), int(sign));
+            QCOMPARE(argb(action->icon().pixmap(18, 18)), kitImage(sign, shell::palette::text, 18));
+            QVERIFY2(!tarvex::test::holdsPictureCharacter(action->text()), qPrintable(action->text()));
+        }
+        QCOMPARE(
+            menu->findChild<QAction*>("scoresheets")->text(), QStringLiteral("Sign Sheets (Safety Record)"));
+        // A relay without players offers Add Player with the kit's person and plus.
+        auto* add = card->findChild<QPushButton*>(QStringLiteral("addPlayerButton"));
+        QVERIFY(add != nullptr);
+        QCOMPARE(add->text(), QStringLiteral("Add Player"));
+        QCOMPARE(add->property("sign").toInt(), int(shell::KitIcon::personAdd));
+        QCOMPARE(argb(add->icon().pixmap(QSize(18, 18))),
+            kitImage(shell::KitIcon::personAdd, shell::readableTextOn(shell::palette::primary), 18));
+        card->findChild<QToolButton*>(QStringLiteral("expandButton"))->click();
+        QVERIFY(waitUntil([&] { return add->isVisible(); }));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.group).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.group).join(QLatin1Char('|'))));
     }
 
     void timesGoThroughTheTimePicker()
@@ -466,6 +559,28 @@ private Q_SLOTS:
         QVERIFY(w.click("shuffleButton"));
         QVERIFY(w.find<QRadioButton>("distributeDistrict")->isChecked());
         w.find<QRadioButton>("distributeClub")->click();
+        // The dialog's title and its SHUFFLE are led by the kit's crossed arrows in the dialog's gold.
+        {
+            const auto argb = [](const QPixmap& pixmap) {
+                return pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+            };
+            QWidget* dialog = w.find<QWidget>("shufflePlayersDialog");
+            QCOMPARE(dialog->findChild<QLabel*>("dialogTitle")->text(), QStringLiteral("Shuffle Players"));
+            auto* sign = dialog->findChild<QLabel*>("dialogTitleSign");
+            QVERIFY(sign != nullptr);
+            QCOMPARE(sign->property("sign").toInt(), int(shell::KitIcon::shuffle));
+            QCOMPARE(argb(sign->pixmap()),
+                argb(shell::kitIcon(shell::KitIcon::shuffle, shell::appDialogColours::primary, 22)
+                         .pixmap(22, 22)));
+            auto* shuffle = dialog->findChild<QPushButton*>("shuffleButton");
+            QCOMPARE(shuffle->text(), QStringLiteral("SHUFFLE"));
+            QCOMPARE(shuffle->property("sign").toInt(), int(shell::KitIcon::shuffle));
+            QCOMPARE(argb(shuffle->icon().pixmap(QSize(18, 18))),
+                argb(shell::kitIcon(shell::KitIcon::shuffle, shell::appDialogColours::textButton, 18)
+                         .pixmap(18, 18)));
+            QVERIFY2(tarvex::test::shownPictureCharacters(*dialog).isEmpty(),
+                qPrintable(tarvex::test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
+        }
         w.find<QWidget>("shufflePlayersDialog")->findChild<QPushButton*>("shuffleButton")->click();
         QCOMPARE(w.snack(), QStringLiteral("Shuffled 4 players across pending relays"));
         QCOMPARE(f.count("player_assignments"), 4);

@@ -13,6 +13,7 @@
 #include <QToolButton>
 
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
 
@@ -187,6 +188,52 @@ private Q_SLOTS:
         QCOMPARE(f.count("relay_groups"), 1);
     }
 
+    void relaySetupCardsDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("badge");
+        QTest::addColumn<QColor>("badgeInk");
+        QTest::newRow("done") << int(RelayStatus::completed) << int(shell::KitIcon::check)
+                              << QColor(shell::palette::success);
+        QTest::newRow("to shoot") << int(RelayStatus::pending) << int(shell::KitIcon::table)
+                                  << QColor(0x58, 0xA6, 0xFF);
+    }
+
+    void relaySetupCardsDrawTheKitsSigns()
+    {
+        QFETCH(int, status);
+        QFETCH(int, badge);
+        QFETCH(QColor, badgeInk);
+        SchedulingFixture f;
+        f.shooters(2);
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        f.relay(g, 1, RelayStatus(status));
+        SetupWindow w(f);
+        const auto image
+            = [](const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); };
+        // The group's badge: a finished group's green check, one still to shoot its blue table.
+        QCOMPARE(w.shown<QLabel>("groupBadge").size(), 1);
+        QLabel* mark = w.shown<QLabel>("groupBadge").first();
+        QCOMPARE(mark->property("sign").toInt(), badge);
+        QVERIFY(mark->text().isEmpty());
+        QCOMPARE(
+            image(mark->pixmap()), image(shell::kitIcon(shell::KitIcon(badge), badgeInk, 20).pixmap(20, 20)));
+        // Both players wait for a relay: the amber warning leads the line.
+        QCOMPARE(w.texts("unassignedWarning"), QStringList { "2 players not yet assigned to relays" });
+        QCOMPARE(w.shown<QLabel>("unassignedWarningSign").size(), 1);
+        QLabel* warning = w.shown<QLabel>("unassignedWarningSign").first();
+        QCOMPARE(warning->property("sign").toInt(), int(shell::KitIcon::warning));
+        QCOMPARE(image(warning->pixmap()),
+            image(shell::kitIcon(shell::KitIcon::warning, QColor(0xF5, 0xB0, 0x41), 16).pixmap(16, 16)));
+        // The ready card's title leads with the kit's green play sign.
+        QCOMPARE(w.texts("readyTitle"), QStringList { "Ready to Shoot" });
+        QCOMPARE(w.shown<QLabel>("readyTitleSign").size(), 1);
+        QCOMPARE(image(w.shown<QLabel>("readyTitleSign").first()->pixmap()),
+            image(shell::kitIcon(shell::KitIcon::play, shell::palette::success, 16).pixmap(16, 16)));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.setup).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.setup).join(QLatin1Char('|'))));
+    }
+
     void relayCardsOfferWhatTheirStateAllows()
     {
         SchedulingFixture f;
@@ -199,7 +246,7 @@ private Q_SLOTS:
         ListWindow w(f);
         QVERIFY(w.relays);
         QCOMPARE(w.texts("relayShooters"), (QStringList { "1 shooter", "0 shooters", "0 shooters" }));
-        QCOMPARE(w.texts("relayStatus"), (QStringList { "PENDING", "\U0001F534 LIVE", "\u2705 DONE" }));
+        QCOMPARE(w.texts("relayStatus"), (QStringList { "PENDING", "LIVE", "DONE" }));
         QCOMPARE(w.actions(),
             (QStringList { "startButton editButton deleteRelayButton", "openLiveButton",
                 "lockButton deleteRelayButton" }));
@@ -213,6 +260,89 @@ private Q_SLOTS:
         w.shown<QWidget>("relayCard")[0]->findChild<QPushButton*>("editButton")->click();
         QVERIFY(waitUntil(
             [&] { return w.navigator->top()->objectName() == QStringLiteral("relayEditorScreen"); }));
+    }
+
+    void relayCardsDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<bool>("locked");
+        QTest::addColumn<QString>("statusText");
+        // The status's sign: none, the kit's blue check, or the painted red dot of a live relay.
+        QTest::addColumn<QString>("statusSign");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("buttonSign");
+        QTest::addColumn<QColor>("buttonInk");
+        QTest::newRow("pending") << int(RelayStatus::pending) << false << "PENDING"
+                                 << ""
+                                 << "editButton" << int(shell::KitIcon::pencil) << QColor(0x58, 0xA6, 0xFF);
+        QTest::newRow("live") << int(RelayStatus::active) << false << "LIVE"
+                              << "dot"
+                              << "" << -1 << QColor();
+        QTest::newRow("done") << int(RelayStatus::completed) << false << "DONE"
+                              << "check"
+                              << "lockButton" << int(shell::KitIcon::lock) << QColor(shell::palette::success);
+        QTest::newRow("locked") << int(RelayStatus::completed) << true << "DONE"
+                                << "check"
+                                << "" << -1 << QColor();
+    }
+
+    void relayCardsDrawTheKitsSigns()
+    {
+        QFETCH(int, status);
+        QFETCH(bool, locked);
+        QFETCH(QString, statusText);
+        QFETCH(QString, statusSign);
+        QFETCH(QString, button);
+        QFETCH(int, buttonSign);
+        QFETCH(QColor, buttonInk);
+        SchedulingFixture f;
+        const RelayGroup g = f.filteredGroup(QStringLiteral("Rifle"));
+        f.relay(g, 1, RelayStatus(status), locked);
+        ListWindow w(f);
+        QVERIFY(w.relays);
+        QVERIFY(waitUntil([&] { return w.shown<QWidget>("relayCard").size() == 1; }));
+        QWidget* card = w.shown<QWidget>("relayCard").first();
+        const auto image
+            = [](const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); };
+        QCOMPARE(w.texts("relayStatus"), QStringList { statusText });
+        auto* sign = card->findChild<QLabel*>(QStringLiteral("relayStatusSign"));
+        QCOMPARE(sign != nullptr, !statusSign.isEmpty());
+        if (statusSign == QLatin1String("check")) {
+            QCOMPARE(sign->property("sign").toInt(), int(shell::KitIcon::check));
+            QCOMPARE(image(sign->pixmap()),
+                image(shell::kitIcon(shell::KitIcon::check, QColor(0x58, 0xA6, 0xFF), 16).pixmap(16, 16)));
+        } else if (statusSign == QLatin1String("dot")) {
+            // A filled red disc: red at its heart, clear at its corners.
+            const QImage dot = image(sign->pixmap());
+            QVERIFY(!dot.isNull());
+            QCOMPARE(dot.pixelColor(dot.width() / 2, dot.height() / 2), QColor(shell::palette::error));
+            QCOMPARE(dot.pixelColor(0, 0).alpha(), 0);
+        }
+        // A locked relay's name carries the kit's green lock.
+        auto* lock = card->findChild<QLabel*>(QStringLiteral("lockIcon"));
+        QCOMPARE(lock != nullptr, locked);
+        if (locked) {
+            QCOMPARE(image(lock->pixmap()),
+                image(shell::kitIcon(shell::KitIcon::lock, shell::palette::success, 16).pixmap(16, 16)));
+        }
+        if (!button.isEmpty()) {
+            auto* action = card->findChild<QPushButton*>(button);
+            QVERIFY(action != nullptr);
+            QCOMPARE(action->property("sign").toInt(), buttonSign);
+            QCOMPARE(image(action->icon().pixmap(16, 16)),
+                image(shell::kitIcon(shell::KitIcon(buttonSign), buttonInk, 16).pixmap(16, 16)));
+        }
+        // A pending relay's Start leads with the kit's green play sign, as Edit with its pencil.
+        if (RelayStatus(status) == RelayStatus::pending) {
+            auto* start = card->findChild<QPushButton*>(QStringLiteral("startButton"));
+            QVERIFY(start != nullptr);
+            QCOMPARE(start->text(), QStringLiteral("Start"));
+            QCOMPARE(start->property("sign").toInt(), int(shell::KitIcon::play));
+            QCOMPARE(image(start->icon().pixmap(16, 16)),
+                image(shell::kitIcon(shell::KitIcon::play, shell::palette::success, 16).pixmap(16, 16)));
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*w.relays).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*w.relays).join(QLatin1Char('|'))));
     }
 
     void deletionNeedsAWrittenReason()

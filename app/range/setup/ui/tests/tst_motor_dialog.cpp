@@ -1,12 +1,18 @@
 #include "range/setup/ui/motor_dialog.h"
 
 #include "range/controller/tests/controller_fixture.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 
 #include "tests/support/test_runner.h"
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QSlider>
 #include <QTest>
 
@@ -106,6 +112,72 @@ private Q_SLOTS:
             QStringLiteral("Paper test FAILED for Lane 6"));
     }
 
+    void theTitleAndTheApplyButtonDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("scopeButton");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("single") << QString() << QStringLiteral("APPLY");
+        QTest::newRow("selected") << QStringLiteral("motorScopeSelected")
+                                  << QStringLiteral("APPLY TO SELECTED");
+        QTest::newRow("all") << QStringLiteral("motorScopeAll") << QStringLiteral("APPLY TO ALL");
+    }
+
+    void theTitleAndTheApplyButtonDrawTheKitsSigns()
+    {
+        QFETCH(QString, scopeButton);
+        QFETCH(QString, caption);
+        tarvex::range::test::ControllerFixture fixture;
+        tarvex::test::FakeTarget& target = fixture.addTarget(2, 52);
+        QVERIFY(fixture.registerTarget(target, QStringLiteral("Lane 02"), 2));
+        QWidget host;
+        auto* dialog = new MotorDialog(*fixture.controller, fixture.lanes, 2, &host);
+        host.show();
+        const auto image
+            = [](const QPixmap& pixmap) { return pixmap.toImage().convertToFormat(QImage::Format_ARGB32); };
+        const auto kit = [&image](shell::KitIcon sign, const QColor& ink, int side) {
+            return image(shell::kitIcon(sign, ink, side).pixmap(side, side));
+        };
+        auto* gear = dialog->findChild<QLabel*>(QStringLiteral("motorDialogSign"));
+        QVERIFY(gear != nullptr && gear->isVisible());
+        QCOMPARE(image(gear->pixmap()), kit(shell::KitIcon::gear, shell::palette::text, 20));
+        QVERIFY(dialog->findChild<QLabel*>(QStringLiteral("motorDialogTitle"))
+                    ->text()
+                    .startsWith(QStringLiteral("Motor Settings \u2014 ")));
+        if (!scopeButton.isEmpty()) {
+            dialog->findChild<QAbstractButton*>(scopeButton)->click();
+        }
+        auto* apply = dialog->findChild<QPushButton*>(QStringLiteral("motorApply"));
+        QCOMPARE(apply->text(), caption);
+        QCOMPARE(apply->property("sign").toInt(), int(shell::KitIcon::check));
+        QCOMPARE(image(apply->icon().pixmap(QSize(18, 18))),
+            kit(shell::KitIcon::check, shell::readableTextOn(shell::palette::primary), 18));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*dialog).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
+
+        // TEST beside it leads with the kit's play sign in the same ink.
+        auto* test = dialog->findChild<QPushButton*>(QStringLiteral("motorTest"));
+        QCOMPARE(test->text(), QStringLiteral("TEST"));
+        QCOMPARE(test->property("sign").toInt(), int(shell::KitIcon::play));
+        QCOMPARE(image(test->icon().pixmap(QSize(18, 18))),
+            kit(shell::KitIcon::play, shell::readableTextOn(shell::palette::primary), 18));
+        // While the settings go out the closed button shows the kit's hourglass alone, in the
+        // disabled grey.
+        bool seen = false;
+        connect(&fixture.lanes, &LaneManager::changed, this, [&] {
+            if (seen) {
+                return;
+            }
+            seen = true;
+            QVERIFY(!apply->isEnabled());
+            QVERIFY(apply->text().isEmpty());
+            QCOMPARE(apply->property("sign").toInt(), int(shell::KitIcon::hourglass));
+            QCOMPARE(image(apply->icon().pixmap(QSize(18, 18), QIcon::Disabled)),
+                kit(shell::KitIcon::hourglass, shell::disabledTextOn(shell::palette::border), 18));
+        });
+        dialog->apply();
+        QVERIFY(seen);
+    }
+
     void allLanesWithoutASocketReportsNoneAndTheTestCountsTargets()
     {
         tarvex::range::test::ControllerFixture fixture;
@@ -115,7 +187,7 @@ private Q_SLOTS:
         host.show();
         dialog->findChild<QAbstractButton*>(QStringLiteral("motorScopeAll"))->click();
         QCOMPARE(dialog->findChild<QAbstractButton*>(QStringLiteral("motorApply"))->text(),
-            QStringLiteral("\u2713 APPLY TO ALL"));
+            QStringLiteral("APPLY TO ALL"));
         dialog->sendPaperTest();
         QCOMPARE(shell::SnackBarMessenger::of(&host)->currentText(),
             QStringLiteral("Paper test sent to 0 targets"));

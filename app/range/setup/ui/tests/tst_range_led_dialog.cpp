@@ -2,8 +2,11 @@
 
 #include "range/controller/lane_manager.h"
 #include "range/setup/ui/lane_multi_select.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "target/setup/ui/led_level_panel.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 
 #include "tests/support/test_runner.h"
 #include <QLabel>
@@ -73,6 +76,23 @@ private Q_SLOTS:
         QCOMPARE(led.sent.size(), 3);
         QCOMPARE(led.sent.first().second, QStringLiteral("{\"LED_BRIGHT\":99}"));
         QVERIFY(led.dialog->findChild<QPushButton*>(QStringLiteral("ledLevelMax"))->isChecked());
+    }
+
+    void theTitleLeadsWithTheKitsSun()
+    {
+        LedDialog led(ApplyScope::single);
+        QCOMPARE(led.dialog->findChild<QLabel*>(QStringLiteral("rangeLedTitle"))->text(),
+            QStringLiteral("LED Brightness"));
+        auto* sun = led.dialog->findChild<QLabel*>(QStringLiteral("rangeLedSign"));
+        QVERIFY(sun != nullptr && sun->isVisible());
+        QCOMPARE(sun->property("sign").toInt(), int(shell::KitIcon::sun));
+        QCOMPARE(sun->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+            shell::kitIcon(shell::KitIcon::sun, shell::palette::text, 20)
+                .pixmap(20, 20)
+                .toImage()
+                .convertToFormat(QImage::Format_ARGB32));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*led.dialog).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*led.dialog).join(QLatin1Char('|'))));
     }
 
     void selectedWithNoLaneSendsNothingAndSaysSo()
