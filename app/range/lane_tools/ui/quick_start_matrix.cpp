@@ -6,6 +6,8 @@
 #include "range/lane_tools/ui/squads_screen.h"
 #include "range/lanes/range_type_events.h"
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "training/stored_names.h"
@@ -48,6 +50,16 @@ int matrixComboIndex(QComboBox* box, const QVariant& data)
     return data.isValid() ? box->findData(data) : -1;
 }
 
+// The kit's painted sign on a button, named in its "sign" property: the range machine's fonts draw
+// the people, folder, disk and cross characters in colour or as empty boxes.
+void signButton(QAbstractButton* button, shell::KitIcon sign, const QColor& ink = shell::palette::text)
+{
+    button->setIcon(shell::kitIcon(sign, ink, 18));
+    button->setIconSize(QSize(18, 18));
+    button->setProperty("sign", static_cast<int>(sign));
+    button->setAccessibleName(button->toolTip());
+}
+
 } // namespace
 
 QuickStartMatrix::QuickStartMatrix(shell::RangeType range, const QList<LaneState>& lanes,
@@ -61,9 +73,10 @@ QuickStartMatrix::QuickStartMatrix(shell::RangeType range, const QList<LaneState
     , m_title(new QLabel(m_matrixPage))
     , m_loadSquad(new QToolButton(m_matrixPage))
     , m_loadTemplate(new QToolButton(m_matrixPage))
-    , m_saveTemplate(new QPushButton(QStringLiteral("\U0001F4BE"), m_matrixPage))
+    , m_saveTemplate(new QPushButton(m_matrixPage))
     , m_body(new QStackedWidget(m_matrixPage))
     , m_rows(new QWidget)
+    , m_duplicatesSign(new QLabel(m_matrixPage))
     , m_duplicates(new QLabel(m_matrixPage))
     , m_start(new QPushButton(m_matrixPage))
 {
@@ -80,16 +93,17 @@ QuickStartMatrix::QuickStartMatrix(shell::RangeType range, const QList<LaneState
     header->addWidget(m_title, 1);
     m_loadSquad->setObjectName(QStringLiteral("matrixLoadSquad"));
     m_loadSquad->setToolTip(QStringLiteral("Load squad"));
-    m_loadSquad->setText(QStringLiteral("\U0001F465"));
+    signButton(m_loadSquad, shell::KitIcon::groups);
     m_loadSquad->setPopupMode(QToolButton::InstantPopup);
     m_loadSquad->setMenu(new QMenu(m_loadSquad));
     m_loadTemplate->setObjectName(QStringLiteral("matrixLoadTemplate"));
     m_loadTemplate->setToolTip(QStringLiteral("Load template"));
-    m_loadTemplate->setText(QStringLiteral("\U0001F4C2"));
+    signButton(m_loadTemplate, shell::KitIcon::folder);
     m_loadTemplate->setPopupMode(QToolButton::InstantPopup);
     m_loadTemplate->setMenu(new QMenu(m_loadTemplate));
     m_saveTemplate->setObjectName(QStringLiteral("matrixSaveTemplate"));
     m_saveTemplate->setToolTip(QStringLiteral("Save as template"));
+    signButton(m_saveTemplate, shell::KitIcon::save);
     header->addWidget(m_loadSquad);
     header->addWidget(m_loadTemplate);
     header->addWidget(m_saveTemplate);
@@ -118,6 +132,12 @@ QuickStartMatrix::QuickStartMatrix(shell::RangeType range, const QList<LaneState
     // The warning yields its width to the two buttons, which must stay in view.
     m_duplicates->setWordWrap(true);
     m_duplicates->setMinimumWidth(0);
+    m_duplicatesSign->setObjectName(QStringLiteral("matrixDuplicatesSign"));
+    m_duplicatesSign->setProperty("sign", static_cast<int>(shell::KitIcon::warning));
+    m_duplicatesSign->setPixmap(
+        shell::kitIcon(shell::KitIcon::warning, QColor(kMatrixWarning), 16).pixmap(16, 16));
+    m_duplicatesSign->setFixedSize(16, 16);
+    footer->addWidget(m_duplicatesSign);
     footer->addWidget(m_duplicates, 1);
     auto* cancelButton = new QPushButton(QStringLiteral("Cancel"), m_matrixPage);
     cancelButton->setObjectName(QStringLiteral("matrixCancel"));
@@ -308,9 +328,10 @@ void QuickStartMatrix::buildRows()
         for (SessionType each : kMatrixSessionTypes) {
             type->addItem(sessionTypeShortLabel(each), static_cast<int>(each));
         }
-        auto* clear = new QPushButton(QStringLiteral("\u2715"), grid);
+        auto* clear = new QPushButton(grid);
         clear->setObjectName(QStringLiteral("matrixClear_%1").arg(lane));
         clear->setToolTip(QStringLiteral("Clear row"));
+        signButton(clear, shell::KitIcon::close);
         clear->setFlat(true);
         connect(player, &QComboBox::activated, this, [this, lane, player](int index) {
             const QString id = player->itemData(index).toString();
@@ -379,9 +400,9 @@ void QuickStartMatrix::refresh()
     const QSet<QString> duplicated = m_model.duplicatedPlayerIds();
     const int d = static_cast<int>(duplicated.size());
     m_duplicates->setVisible(d >= 1);
-    m_duplicates->setText(QStringLiteral("\u26a0 %1 shooter%2 on multiple lanes")
-                              .arg(d)
-                              .arg(d > 1 ? QStringLiteral("s") : QString()));
+    m_duplicatesSign->setVisible(d >= 1);
+    m_duplicates->setText(
+        QStringLiteral("%1 shooter%2 on multiple lanes").arg(d).arg(d > 1 ? QStringLiteral("s") : QString()));
     m_body->setCurrentIndex(m_loading ? 0 : m_players.isEmpty() ? 1 : 2);
     for (int lane : m_model.laneNumbers()) {
         const QuickStartRow& row = m_model.row(lane);

@@ -2,6 +2,7 @@
 #include "range/lane_tools/practice_group_service.h"
 #include "range/lane_tools/practice_template_service.h"
 #include "range/lane_tools/ui/quick_start_matrix.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
@@ -17,6 +18,7 @@
 #include <memory>
 
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_runner.h"
@@ -169,7 +171,27 @@ private Q_SLOTS:
         }
         QCOMPARE(rig.cell(QStringLiteral("Event"), 1)->currentText(), QStringLiteral("AR 10m"));
         QCOMPARE(rig.text("matrixTitle"), QStringLiteral("\u25b6  Quick Start All \u2014 3 lanes (2 ready)"));
-        QCOMPARE(rig.text("matrixDuplicates"), QStringLiteral("\u26a0 1 shooter on multiple lanes"));
+        QCOMPARE(rig.text("matrixDuplicates"), QStringLiteral("1 shooter on multiple lanes"));
+        // The warning's sign is the kit's, beside the words; the header's and the rows' buttons are
+        // the kit's people, folder, disk and cross: the range machine's fonts drew their picture
+        // characters in colour or as empty boxes.
+        auto* warning = rig.matrix->findChild<QLabel*>(QStringLiteral("matrixDuplicatesSign"));
+        QVERIFY(warning->isVisible() && !warning->pixmap().isNull());
+        QCOMPARE(warning->property("sign").toInt(), int(shell::KitIcon::warning));
+        const QList<std::pair<QString, shell::KitIcon>> signs { { QStringLiteral("matrixLoadSquad"),
+                                                                    shell::KitIcon::groups },
+            { QStringLiteral("matrixLoadTemplate"), shell::KitIcon::folder },
+            { QStringLiteral("matrixSaveTemplate"), shell::KitIcon::save },
+            { QStringLiteral("matrixClear_1"), shell::KitIcon::close } };
+        for (const auto& [name, sign] : signs) {
+            auto* button = rig.matrix->findChild<QAbstractButton*>(name);
+            QVERIFY2(
+                button != nullptr && button->text().isEmpty() && !button->icon().isNull(), qPrintable(name));
+            QCOMPARE(button->property("sign").toInt(), int(sign));
+            QCOMPARE(button->accessibleName(), button->toolTip());
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*rig.matrix).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*rig.matrix).join(QLatin1Char('|'))));
         QVERIFY(rig.cell(QStringLiteral("Player"), 1)->property("duplicated").toBool());
         QVERIFY(rig.cell(QStringLiteral("Player"), 3)->property("duplicated").toBool());
         QCOMPARE(rig.button(QStringLiteral("matrixStart"))->text(),
@@ -215,6 +237,7 @@ private Q_SLOTS:
         QVERIFY(unmarked(1));
         QVERIFY(unmarked(2));
         QVERIFY(!rig.matrix->findChild<QLabel*>(QStringLiteral("matrixDuplicates"))->isVisible());
+        QVERIFY(!rig.matrix->findChild<QLabel*>(QStringLiteral("matrixDuplicatesSign"))->isVisible());
     }
 
     void clearRowAndTheEmptyEntryLowerTheReadyCount()
