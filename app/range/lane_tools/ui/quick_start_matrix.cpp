@@ -1,6 +1,7 @@
 #include "range/lane_tools/ui/quick_start_matrix.h"
 
 #include "platform/debug_log.h"
+#include "players/built_in_players.h"
 #include "players/player_labels.h"
 #include "players/player_repository.h"
 #include "range/lane_tools/ui/squads_screen.h"
@@ -39,6 +40,19 @@ const QColor kMatrixRed(0xF8, 0x51, 0x49);
 const QString kMatrixWarning = QStringLiteral("#D29922");
 const QList<SessionType> kMatrixSessionTypes { SessionType::unlimited, SessionType::match40,
     SessionType::match60, SessionType::finals };
+// The star of a built-in player, gold as the player cards draw it.
+const QColor kFavouriteGold(0xF2, 0xC9, 0x4C);
+
+// A built-in player leads with the kit's gold star: the fonts drew the star character as a colour
+// picture or an empty box.
+void addPlayerChoice(QComboBox* box, const QString& id, const QString& name)
+{
+    if (players::isBuiltInPlayerId(id)) {
+        box->addItem(shell::kitIcon(shell::KitIcon::star, kFavouriteGold, 14), name, id);
+    } else {
+        box->addItem(name, id);
+    }
+}
 
 QVariant matrixEventData(training::EventType event)
 {
@@ -314,7 +328,7 @@ void QuickStartMatrix::buildRows()
         player->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         player->addItem(QStringLiteral("\u2014"), QString());
         for (const players::Player& each : m_players) {
-            player->addItem(players::favouritePrefix(each.id, each.name), each.id);
+            addPlayerChoice(player, each.id, each.name);
         }
         auto* event = new QComboBox(grid);
         event->setObjectName(QStringLiteral("matrixEvent_%1").arg(lane));
@@ -413,8 +427,7 @@ void QuickStartMatrix::refresh()
             if (row.player) {
                 index = matrixComboIndex(player, row.player->id);
                 if (index < 0) {
-                    player->addItem(
-                        players::favouritePrefix(row.player->id, row.player->name), row.player->id);
+                    addPlayerChoice(player, row.player->id, row.player->name);
                     index = player->count() - 1;
                 }
             }

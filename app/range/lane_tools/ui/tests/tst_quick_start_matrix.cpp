@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "players/built_in_players.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
@@ -154,6 +155,29 @@ private Q_SLOTS:
             const QRect place(heading->mapTo(&rig.window, QPoint(0, 0)), heading->size());
             QVERIFY2(shown.contains(place) && heading->isVisible(), qPrintable(heading->text()));
         }
+    }
+
+    // A built-in player is marked with the kit's gold star beside its plain name; the others stand alone.
+    void builtInPlayersLeadWithTheKitsStar()
+    {
+        MatrixRig rig(QSize(1280, 800));
+        QVERIFY(rig.open({ 1 }));
+        QComboBox* box = rig.cell(QStringLiteral("Player"), 1);
+        QVERIFY(box != nullptr);
+        int builtIn = 0;
+        for (int i = 1; i < box->count(); ++i) {
+            const QString id = box->itemData(i).toString();
+            QVERIFY2(!tarvex::test::holdsPictureCharacter(box->itemText(i)), qPrintable(box->itemText(i)));
+            if (players::isBuiltInPlayerId(id)) {
+                ++builtIn;
+                QCOMPARE(box->itemIcon(i).pixmap(14, 14).toImage(),
+                    shell::kitIcon(shell::KitIcon::star, QColor(0xF2, 0xC9, 0x4C), 14).pixmap(14, 14).toImage());
+            } else {
+                QVERIFY2(box->itemIcon(i).isNull(), qPrintable(box->itemText(i)));
+            }
+        }
+        QVERIFY(builtIn > 0);
+        QCOMPARE(box->findText(QStringLiteral("Shooter 1")) > 0, true);
     }
 
     void rowsCountReadyAndMarkDuplicates()
