@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -43,6 +45,41 @@ QList<training::Series> seriesWithMeans(const QList<double>& means, SamplesBySer
         series.append(one);
     }
     return series;
+}
+
+// Five shots whose focus alternates between low and high.
+QList<BiometricInsight> shotCards(double low, double high)
+{
+    training::Series series;
+    for (int i = 0; i < 5; ++i) {
+        training::Shot shot;
+        shot.index = i;
+        series.shots.append(shot);
+    }
+    const FocusAtShot focus = [low, high](const training::Shot& shot) -> std::optional<double> {
+        return shot.index % 2 == 0 ? low : high;
+    };
+    return buildFocusInsights({ series }, focus, {});
+}
+
+// Every card the builders can make, from sessions that make each of them.
+QList<BiometricInsight> everyCard()
+{
+    QList<BiometricInsight> cards = buildHeartRateInsights(climb(12, 70.0, 83.0), HeartRateSummary { 100 });
+    cards << buildHeartRateInsights(climb(12, 70.0, 71.0), HeartRateSummary { 100 });
+    QList<HeartRatePoint> swinging;
+    for (int i = 0; i < 12; ++i) {
+        swinging.append({ i, 80.0 + (i % 2 == 0 ? 11.0 : -11.0) });
+    }
+    cards << buildHeartRateInsights(swinging, HeartRateSummary { 50 });
+    for (const QList<double>& means :
+        { QList<double> { 80, 80, 80, 80, 55, 55 }, QList<double> { 60, 67, 64, 66, 65 } }) {
+        SamplesBySeries samples;
+        const QList<training::Series> series = seriesWithMeans(means, samples);
+        cards << buildFocusInsights(series, {}, samples);
+    }
+    cards << shotCards(20.0, 80.0) << shotCards(50.0, 80.0) << shotCards(60.0, 80.0);
+    return cards;
 }
 
 } // namespace
@@ -151,6 +188,47 @@ private Q_SLOTS:
         const QList<BiometricInsight> cards = buildFocusInsights({ series }, all, {});
         QCOMPARE(titles(cards), QStringList { QStringLiteral("Excellent Consistency") });
         QVERIFY2(cards.first().text.contains(QStringLiteral("(±10 points)")), qPrintable(cards.first().text));
+    }
+
+    // A screen shows each card's painted sign, not its emoji (drawn in the emoji's own colours or as
+    // an empty box on the range machine); one emoji is one sign on every card.
+    void everyCardCarriesTheSignOfItsIcon_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("sign");
+        using shell::KitIcon;
+        const auto row = [](const char* title, const QString& icon, KitIcon sign) {
+            QTest::newRow(title) << QString::fromUtf8(title) << icon << int(sign);
+        };
+        row("Heart Rate Climbed", QStringLiteral("📈"), KitIcon::trendingUp);
+        row("Steady Heart Rate", QStringLiteral("❤️"), KitIcon::heart);
+        row("Variable Heart Rate", QStringLiteral("💡"), KitIcon::lightbulb);
+        row("Calm & Controlled", QStringLiteral("✅"), KitIcon::check);
+        row("Fatigue Detected", QStringLiteral("😴"), KitIcon::batteryLow);
+        row("Strong Endurance", QStringLiteral("💪"), KitIcon::dumbbell);
+        row("Series Focus Variation", QStringLiteral("📊"), KitIcon::chart);
+        row("Consistent Across Series", QStringLiteral("✅"), KitIcon::check);
+        row("Inconsistent Focus", QStringLiteral("💡"), KitIcon::lightbulb);
+        row("Moderate Focus Variance", QStringLiteral("ℹ️"), KitIcon::info);
+        row("Excellent Consistency", QStringLiteral("✅"), KitIcon::check);
+    }
+    void everyCardCarriesTheSignOfItsIcon()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, icon);
+        QFETCH(int, sign);
+        const QList<BiometricInsight> cards = everyCard();
+        const auto card = std::find_if(
+            cards.cbegin(), cards.cend(), [&](const BiometricInsight& one) { return one.title == title; });
+        QVERIFY2(card != cards.cend(), qPrintable(titles(cards).join(u',')));
+        QCOMPARE(card->icon, icon);
+        QCOMPARE(int(card->sign), sign);
+        for (const BiometricInsight& other : cards) {
+            if (other.icon == icon) {
+                QCOMPARE(int(other.sign), sign);
+            }
+        }
     }
 };
 

@@ -320,8 +320,9 @@ void VelorinAnalysisScreen::rebuildBody()
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(pad / 2);
         for (const BiometricInsight& insight : insights) {
-            rows->addWidget(new InsightTile(insight.icon, insight.title, insight.text, insightKindColour(insight.kind),
-                metrics.cardPadding(), metrics.bodyFontSize(), caption, list));
+            const QColor colour = insightKindColour(insight.kind);
+            rows->addWidget(new InsightTile(InsightTile::signPixmap(insight.sign, colour), insight.title,
+                insight.text, colour, metrics.cardPadding(), metrics.bodyFontSize(), caption, list));
         }
         return list;
     };
