@@ -522,6 +522,80 @@ private Q_SLOTS:
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
     }
 
+    // On the light report the coach's card keeps its own dark panel, and its words their accent,
+    // white and grey, each reading there, collapsed and opened alike.
+    void theFirstGenerationCoachCardKeepsItsOwnFace()
+    {
+        SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
+        QVERIFY(report);
+        QVERIFY(report->coachAnalysis().has_value());
+        // The report builds its pages anew as it settles: the card shown now.
+        const auto shownCard = [&]() -> QWidget* {
+            for (QWidget* card : report->findChildren<QWidget*>(QStringLiteral("reportCoachCard"))) {
+                if (card->isVisible()) {
+                    return card;
+                }
+            }
+            return nullptr;
+        };
+        QVERIFY(tarvex::test::waitUntil([&] { return shownCard() != nullptr; }));
+        QWidget& window = trainer.shown();
+        for (int view = 0; view < 2; ++view) {
+            QTest::qWait(50);
+            QWidget* card = shownCard();
+            QVERIFY(card);
+            const QImage picture = window.grab().toImage();
+            const double ratio = picture.devicePixelRatio();
+            auto* header = card->findChild<QWidget*>(QStringLiteral("coachCardHeader"));
+            QVERIFY(header);
+            const QPoint gap = header->mapTo(&window, QPoint(header->width() / 2, header->height() / 2));
+            QCOMPARE(picture.pixelColor(gap * ratio), QColor(0x16, 0x1B, 0x22));
+            QStringList faint;
+            int read = 0;
+            for (QLabel* label : card->findChildren<QLabel*>()) {
+                if (!label->isVisible() || label->text().isEmpty()) {
+                    continue;
+                }
+                const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+                const double contrast
+                    = textContrast(picture.copy(QRect(place.topLeft() * ratio, place.size() * ratio)));
+                ++read;
+                if (contrast < 4.5) {
+                    faint << QStringLiteral("%1 %2").arg(label->objectName()).arg(contrast, 0, 'f', 2);
+                }
+            }
+            QVERIFY(read >= 3);
+            QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+            QCOMPARE(card->findChild<QLabel*>(QStringLiteral("coachCardName"))
+                         ->palette()
+                         .color(QPalette::WindowText),
+                QColor(0x58, 0xA6, 0xFF));
+            QCOMPARE(card->findChild<QLabel*>(QStringLiteral("coachCardHeadline"))
+                         ->palette()
+                         .color(QPalette::WindowText),
+                QColor(Qt::white));
+            QCOMPARE(card->findChild<QLabel*>(QStringLiteral("coachCardBadge"))
+                         ->palette()
+                         .color(QPalette::WindowText),
+                QColor(0x58, 0xA6, 0xFF));
+            // Opened by its toggle, as the user does, when the analysis has sections to show.
+            QWidget* toggle = card->findChild<QWidget*>(QStringLiteral("coachCardToggle"));
+            if (toggle == nullptr) {
+                break;
+            }
+            QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+            QVERIFY(tarvex::test::waitUntil([&] {
+                QWidget* opened = shownCard();
+                return view == 1
+                    || (opened
+                        && !opened->findChildren<QWidget*>(QStringLiteral("coachSectionTile")).isEmpty());
+            }));
+        }
+    }
+
     void theFirstGenerationSharesPrintsAndSavesItsDocuments()
     {
         SoloTrainerApp trainer;
