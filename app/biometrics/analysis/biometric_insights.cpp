@@ -70,37 +70,30 @@ QList<BiometricInsight> buildHeartRateInsights(const QList<HeartRatePoint>& poin
     if (a > 0.0) {
         const double e = d - a;
         if (e >= 6.0) {
-            cards.append({ QStringLiteral("📈"), shell::KitIcon::trendingUp,
-                QStringLiteral("Heart Rate Climbed"),
-                QStringLiteral(
-                    "Your heart rate rose from ~%1 to ~%2 bpm across the match (+%3%) — arousal building. "
-                    "A slow exhale between shots can pull it back down.")
+            cards.append({ QStringLiteral("📈"), QStringLiteral("Heart Rate Climbed"),
+                QStringLiteral("Your heart rate rose from ~%1 to ~%2 bpm across the match (+%3%) — arousal building. "
+                               "A slow exhale between shots can pull it back down.")
                     .arg(whole(a), whole(d), whole(e / a * 100.0)),
                 BiometricInsightKind::suggestion, std::clamp((e - 6.0) / 12.0, 0.5, 0.95) });
         } else if (std::abs(e) < 4.0) {
-            cards.append(
-                { QStringLiteral("❤️"), shell::KitIcon::heart, QStringLiteral("Steady Heart Rate"),
-                    QStringLiteral("Your heart rate stayed steady through the match (~%1 → ~%2 bpm) — good "
-                                   "arousal control under load.")
-                        .arg(whole(a), whole(d)),
-                    BiometricInsightKind::positive, 0.7 });
+            cards.append({ QStringLiteral("❤️"), QStringLiteral("Steady Heart Rate"),
+                QStringLiteral("Your heart rate stayed steady through the match (~%1 → ~%2 bpm) — good arousal control under load.")
+                    .arg(whole(a), whole(d)),
+                BiometricInsightKind::positive, 0.7 });
         }
     }
     const double m = meanOrZero(bpm);
     if (summary.beatCount > 0 && m > 0.0) {
         const double s = spreadAround(bpm, m);
         if (s > 10.0) {
-            cards.append(
-                { QStringLiteral("💡"), shell::KitIcon::lightbulb, QStringLiteral("Variable Heart Rate"),
-                    QStringLiteral(
-                        "Your heart rate swung by ±%1 bpm during the match. Steadier breathing and a settled "
-                        "pre-shot routine usually calm this.")
-                        .arg(whole(s)),
-                    BiometricInsightKind::suggestion, 0.65 });
+            cards.append({ QStringLiteral("💡"), QStringLiteral("Variable Heart Rate"),
+                QStringLiteral("Your heart rate swung by ±%1 bpm during the match. Steadier breathing and a settled "
+                               "pre-shot routine usually calm this.")
+                    .arg(whole(s)),
+                BiometricInsightKind::suggestion, 0.65 });
         } else if (s < 4.0) {
-            cards.append({ QStringLiteral("✅"), shell::KitIcon::check, QStringLiteral("Calm & Controlled"),
-                QStringLiteral("Your heart rate barely moved (±%1 bpm) — a calm, controlled physiological "
-                               "state throughout.")
+            cards.append({ QStringLiteral("✅"), QStringLiteral("Calm & Controlled"),
+                QStringLiteral("Your heart rate barely moved (±%1 bpm) — a calm, controlled physiological state throughout.")
                     .arg(whole(s)),
                 BiometricInsightKind::positive, 0.75 });
         }
@@ -129,21 +122,17 @@ QList<BiometricInsight> buildFocusInsights(
             const QList<double> values = meanAt.values();
             const double e = meanOrZero(baseline) - meanOrZero(values.last(2));
             if (e > 12.0) {
-                cards.append(
-                    { QStringLiteral("😴"), shell::KitIcon::batteryLow, QStringLiteral("Fatigue Detected"),
-                        QStringLiteral("Focus fell %1 points from your series 2-4 baseline to the last 2 "
-                                       "series — consider a "
-                                       "breathing exercise between series.")
-                            .arg(whole(e)),
-                        BiometricInsightKind::warning, std::clamp((e - 12.0) / 20.0, 0.0, 1.0) });
+                cards.append({ QStringLiteral("😴"), QStringLiteral("Fatigue Detected"),
+                    QStringLiteral("Focus fell %1 points from your series 2-4 baseline to the last 2 series — consider a "
+                                   "breathing exercise between series.")
+                        .arg(whole(e)),
+                    BiometricInsightKind::warning, std::clamp((e - 12.0) / 20.0, 0.0, 1.0) });
             } else if (e < 5.0 && series.size() >= 5) {
-                cards.append(
-                    { QStringLiteral("💪"), shell::KitIcon::dumbbell, QStringLiteral("Strong Endurance"),
-                        QStringLiteral("Your focus held steady through the match — the last 2 series stayed "
-                                       "within %1 points "
-                                       "of your series 2-4 baseline.")
-                            .arg(whole(std::abs(e))),
-                        BiometricInsightKind::positive, 0.7 });
+                cards.append({ QStringLiteral("💪"), QStringLiteral("Strong Endurance"),
+                    QStringLiteral("Your focus held steady through the match — the last 2 series stayed within %1 points "
+                                   "of your series 2-4 baseline.")
+                        .arg(whole(std::abs(e))),
+                    BiometricInsightKind::positive, 0.7 });
             }
         }
     }
@@ -156,21 +145,17 @@ QList<BiometricInsight> buildFocusInsights(
         }
         const double spread = highest.value() - lowest.value();
         if (spread > 15.0) {
-            cards.append({ QStringLiteral("📊"), shell::KitIcon::chart,
-                QStringLiteral("Series Focus Variation"),
-                QStringLiteral(
-                    "Series %1 was your highest-focus series and Series %2 your lowest, a %3-point spread — "
-                    "what changed between them?")
+            cards.append({ QStringLiteral("📊"), QStringLiteral("Series Focus Variation"),
+                QStringLiteral("Series %1 was your highest-focus series and Series %2 your lowest, a %3-point spread — "
+                               "what changed between them?")
                     .arg(highest.key() + 1)
                     .arg(lowest.key() + 1)
                     .arg(whole(spread)),
                 BiometricInsightKind::suggestion, std::clamp(spread / 30.0, 0.5, 1.0) });
         } else if (spread < 8.0 && meanAt.size() >= 3) {
-            cards.append({ QStringLiteral("✅"), shell::KitIcon::check,
-                QStringLiteral("Consistent Across Series"),
-                QStringLiteral(
-                    "Your focus was remarkably consistent across all series — only %1 points between your "
-                    "highest and lowest. Great mental discipline.")
+            cards.append({ QStringLiteral("✅"), QStringLiteral("Consistent Across Series"),
+                QStringLiteral("Your focus was remarkably consistent across all series — only %1 points between your "
+                               "highest and lowest. Great mental discipline.")
                     .arg(whole(spread)),
                 BiometricInsightKind::positive, 0.7 });
         }
@@ -186,27 +171,21 @@ QList<BiometricInsight> buildFocusInsights(
     if (atShots.size() >= 5) {
         const double s = spreadAround(atShots, meanOrZero(atShots));
         if (s > 20.0) {
-            cards.append(
-                { QStringLiteral("💡"), shell::KitIcon::lightbulb, QStringLiteral("Inconsistent Focus"),
-                    QStringLiteral("Your shot-to-shot focus varied by ±%1 points — a consistent pre-shot "
-                                   "routine could reduce "
-                                   "this variation.")
-                        .arg(whole(s)),
-                    BiometricInsightKind::suggestion, 0.8 });
+            cards.append({ QStringLiteral("💡"), QStringLiteral("Inconsistent Focus"),
+                QStringLiteral("Your shot-to-shot focus varied by ±%1 points — a consistent pre-shot routine could reduce "
+                               "this variation.")
+                    .arg(whole(s)),
+                BiometricInsightKind::suggestion, 0.8 });
         } else if (s >= 10.0) {
-            cards.append(
-                { QStringLiteral("ℹ️"), shell::KitIcon::info, QStringLiteral("Moderate Focus Variance"),
-                    QStringLiteral("Your focus varied by ±%1 points between shots. This is typical but could "
-                                   "be improved with "
-                                   "mental training.")
-                        .arg(whole(s)),
-                    BiometricInsightKind::neutral, 0.6 });
+            cards.append({ QStringLiteral("ℹ️"), QStringLiteral("Moderate Focus Variance"),
+                QStringLiteral("Your focus varied by ±%1 points between shots. This is typical but could be improved with "
+                               "mental training.")
+                    .arg(whole(s)),
+                BiometricInsightKind::neutral, 0.6 });
         } else {
-            cards.append({ QStringLiteral("✅"), shell::KitIcon::check,
-                QStringLiteral("Excellent Consistency"),
-                QStringLiteral(
-                    "Your focus consistency is excellent (±%1 points) — strong mental discipline throughout "
-                    "the match.")
+            cards.append({ QStringLiteral("✅"), QStringLiteral("Excellent Consistency"),
+                QStringLiteral("Your focus consistency is excellent (±%1 points) — strong mental discipline throughout "
+                               "the match.")
                     .arg(whole(s)),
                 BiometricInsightKind::positive, 0.85 });
         }

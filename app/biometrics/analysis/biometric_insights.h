@@ -1,7 +1,6 @@
 #pragma once
 
 #include "biometrics/analysis/heart_series.h"
-#include "shell/ui/icon_kit.h"
 #include "training/series.h"
 #include "training/shot.h"
 
@@ -20,9 +19,6 @@ enum class BiometricInsightKind { positive, suggestion, warning, neutral };
 
 struct BiometricInsight {
     QString icon;
-    // The painted sign a screen shows for the icon: the range machine's fonts draw the emoji in its
-    // own colours or as an empty box.
-    shell::KitIcon sign = shell::KitIcon::info;
     QString title;
     QString text;
     BiometricInsightKind kind = BiometricInsightKind::neutral;

@@ -190,45 +190,32 @@ private Q_SLOTS:
         QVERIFY2(cards.first().text.contains(QStringLiteral("(±10 points)")), qPrintable(cards.first().text));
     }
 
-    // A screen shows each card's painted sign, not its emoji (drawn in the emoji's own colours or as
-    // an empty box on the range machine); one emoji is one sign on every card.
-    void everyCardCarriesTheSignOfItsIcon_data()
+    // Each card names its icon by one emoji, the key a screen draws the card's painted sign by.
+    void everyCardCarriesItsIcon_data()
     {
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("icon");
-        QTest::addColumn<int>("sign");
-        using shell::KitIcon;
-        const auto row = [](const char* title, const QString& icon, KitIcon sign) {
-            QTest::newRow(title) << QString::fromUtf8(title) << icon << int(sign);
-        };
-        row("Heart Rate Climbed", QStringLiteral("📈"), KitIcon::trendingUp);
-        row("Steady Heart Rate", QStringLiteral("❤️"), KitIcon::heart);
-        row("Variable Heart Rate", QStringLiteral("💡"), KitIcon::lightbulb);
-        row("Calm & Controlled", QStringLiteral("✅"), KitIcon::check);
-        row("Fatigue Detected", QStringLiteral("😴"), KitIcon::batteryLow);
-        row("Strong Endurance", QStringLiteral("💪"), KitIcon::dumbbell);
-        row("Series Focus Variation", QStringLiteral("📊"), KitIcon::chart);
-        row("Consistent Across Series", QStringLiteral("✅"), KitIcon::check);
-        row("Inconsistent Focus", QStringLiteral("💡"), KitIcon::lightbulb);
-        row("Moderate Focus Variance", QStringLiteral("ℹ️"), KitIcon::info);
-        row("Excellent Consistency", QStringLiteral("✅"), KitIcon::check);
+        QTest::newRow("climbed") << QStringLiteral("Heart Rate Climbed") << QStringLiteral("📈");
+        QTest::newRow("steady") << QStringLiteral("Steady Heart Rate") << QStringLiteral("❤️");
+        QTest::newRow("variable") << QStringLiteral("Variable Heart Rate") << QStringLiteral("💡");
+        QTest::newRow("calm") << QStringLiteral("Calm & Controlled") << QStringLiteral("✅");
+        QTest::newRow("fatigue") << QStringLiteral("Fatigue Detected") << QStringLiteral("😴");
+        QTest::newRow("endurance") << QStringLiteral("Strong Endurance") << QStringLiteral("💪");
+        QTest::newRow("variation") << QStringLiteral("Series Focus Variation") << QStringLiteral("📊");
+        QTest::newRow("consistent") << QStringLiteral("Consistent Across Series") << QStringLiteral("✅");
+        QTest::newRow("inconsistent") << QStringLiteral("Inconsistent Focus") << QStringLiteral("💡");
+        QTest::newRow("moderate") << QStringLiteral("Moderate Focus Variance") << QStringLiteral("ℹ️");
+        QTest::newRow("excellent") << QStringLiteral("Excellent Consistency") << QStringLiteral("✅");
     }
-    void everyCardCarriesTheSignOfItsIcon()
+    void everyCardCarriesItsIcon()
     {
         QFETCH(QString, title);
         QFETCH(QString, icon);
-        QFETCH(int, sign);
         const QList<BiometricInsight> cards = everyCard();
         const auto card = std::find_if(
             cards.cbegin(), cards.cend(), [&](const BiometricInsight& one) { return one.title == title; });
         QVERIFY2(card != cards.cend(), qPrintable(titles(cards).join(u',')));
         QCOMPARE(card->icon, icon);
-        QCOMPARE(int(card->sign), sign);
-        for (const BiometricInsight& other : cards) {
-            if (other.icon == icon) {
-                QCOMPARE(int(other.sign), sign);
-            }
-        }
     }
 };
 

@@ -321,7 +321,8 @@ void VelorinAnalysisScreen::rebuildBody()
         rows->setSpacing(pad / 2);
         for (const BiometricInsight& insight : insights) {
             const QColor colour = insightKindColour(insight.kind);
-            rows->addWidget(new InsightTile(InsightTile::signPixmap(insight.sign, colour), insight.title,
+            const shell::KitIcon sign = analysisIconSign(insight.icon).value_or(shell::KitIcon::info);
+            rows->addWidget(new InsightTile(InsightTile::signPixmap(sign, colour), insight.title,
                 insight.text, colour, metrics.cardPadding(), metrics.bodyFontSize(), caption, list));
         }
         return list;

@@ -244,6 +244,30 @@ private Q_SLOTS:
         }
     }
 
+    // Every emoji an insight card names is drawn as one kit sign, the same on every card.
+    void everyInsightIconIsAKitSign_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("rising chart") << QStringLiteral("📈") << int(shell::KitIcon::trendingUp);
+        QTest::newRow("heart") << QStringLiteral("❤️") << int(shell::KitIcon::heart);
+        QTest::newRow("light bulb") << QStringLiteral("💡") << int(shell::KitIcon::lightbulb);
+        QTest::newRow("check mark") << QStringLiteral("✅") << int(shell::KitIcon::check);
+        QTest::newRow("sleeping face") << QStringLiteral("😴") << int(shell::KitIcon::batteryLow);
+        QTest::newRow("flexed arm") << QStringLiteral("💪") << int(shell::KitIcon::dumbbell);
+        QTest::newRow("bar chart") << QStringLiteral("📊") << int(shell::KitIcon::chart);
+        QTest::newRow("information") << QStringLiteral("ℹ️") << int(shell::KitIcon::info);
+    }
+
+    void everyInsightIconIsAKitSign()
+    {
+        QFETCH(QString, icon);
+        QFETCH(int, sign);
+        const std::optional<shell::KitIcon> drawn = analysisIconSign(icon);
+        QVERIFY(drawn.has_value());
+        QCOMPARE(int(*drawn), sign);
+    }
+
     // The insight rows lead with the kit's painted sign in their kind's green, where the emoji of the
     // card was drawn in its own colours or as an empty box.
     void theInsightTilesLeadWithTheKitsSigns_data()
