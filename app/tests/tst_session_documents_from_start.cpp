@@ -156,6 +156,64 @@ double textContrast(const QImage& place)
     return best;
 }
 
+// The coach card the report shows now: the report builds its pages anew as it settles.
+QWidget* shownCoachCard(const match_report::MatchReportScreen& report)
+{
+    for (QWidget* card : report.findChildren<QWidget*>(QStringLiteral("reportCoachCard"))) {
+        if (card->isVisible()) {
+            return card;
+        }
+    }
+    return nullptr;
+}
+
+// What is wrong with the coach card as the window draws it: its own dark panel not under its header,
+// its name, headline or badge not in the accent and white, or a text of it reading under 4.5 : 1
+// on what lies behind it.
+QStringList coachCardFaults(QWidget& window, QWidget& card)
+{
+    QStringList faults;
+    const QImage picture = window.grab().toImage();
+    const double ratio = picture.devicePixelRatio();
+    auto* header = card.findChild<QWidget*>(QStringLiteral("coachCardHeader"));
+    if (header == nullptr) {
+        return { QStringLiteral("no header") };
+    }
+    const QColor face = picture.pixelColor(
+        header->mapTo(&window, QPoint(header->width() / 2, header->height() / 2)) * ratio);
+    if (face != QColor(0x16, 0x1B, 0x22)) {
+        faults << QStringLiteral("face ") + face.name();
+    }
+    int read = 0;
+    for (QLabel* label : card.findChildren<QLabel*>()) {
+        if (!label->isVisible() || label->text().isEmpty()) {
+            continue;
+        }
+        const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+        const double contrast
+            = textContrast(picture.copy(QRect(place.topLeft() * ratio, place.size() * ratio)));
+        ++read;
+        if (contrast < 4.5) {
+            faults << QStringLiteral("%1 %2").arg(label->objectName()).arg(contrast, 0, 'f', 2);
+        }
+    }
+    if (read < 3) {
+        faults << QStringLiteral("%1 texts").arg(read);
+    }
+    const QList<std::pair<QString, QColor>> inks { { QStringLiteral("coachCardName"),
+                                                       QColor(0x58, 0xA6, 0xFF) },
+        { QStringLiteral("coachCardHeadline"), QColor(Qt::white) },
+        { QStringLiteral("coachCardBadge"), QColor(0x58, 0xA6, 0xFF) } };
+    for (const auto& [name, ink] : inks) {
+        auto* label = card.findChild<QLabel*>(name);
+        const QColor written = label ? label->palette().color(QPalette::WindowText) : QColor();
+        if (written != ink) {
+            faults << name + QStringLiteral(" in ") + written.name();
+        }
+    }
+    return faults;
+}
+
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
@@ -240,6 +298,11 @@ private Q_SLOTS:
         QVERIFY(report->isSecondGeneration());
         const MatchReportRequest& request = report->request();
         QCOMPARE(report->shotCount(), 60);
+        // The dark report's coach card on its own panel, its words reading there.
+        QVERIFY(tarvex::test::waitUntil([&] { return shownCoachCard(*report) != nullptr; }));
+        QTest::qWait(50);
+        const QStringList coachFaults = coachCardFaults(trainer.shown(), *shownCoachCard(*report));
+        QVERIFY2(coachFaults.isEmpty(), qPrintable(coachFaults.join(QStringLiteral("; "))));
         const QString before = storedSession(request.sessionId);
         QVERIFY2(before.contains(request.sessionId) && !before.contains(QStringLiteral("<sqlite3 failed")), qPrintable(before));
 
@@ -520,6 +583,39 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(faint.isEmpty(), qPrintable(faint.join(QStringLiteral("; "))));
+    }
+
+    // On the light report the coach's card keeps its own dark panel, and its words their accent,
+    // white and grey, each reading there, collapsed and opened alike.
+    void theFirstGenerationCoachCardKeepsItsOwnFace()
+    {
+        SoloTrainerApp trainer;
+        MatchSelectorScreen* home = trainer.openSoloHome();
+        QVERIFY(home);
+        match_report::MatchReportScreen* report = tarvex::test::openStoredMatch40(trainer, *home);
+        QVERIFY(report);
+        QVERIFY(report->coachAnalysis().has_value());
+        QVERIFY(tarvex::test::waitUntil([&] { return shownCoachCard(*report) != nullptr; }));
+        QWidget& window = trainer.shown();
+        for (int view = 0; view < 2; ++view) {
+            QTest::qWait(50);
+            QWidget* card = shownCoachCard(*report);
+            QVERIFY(card);
+            const QStringList faults = coachCardFaults(window, *card);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            // Opened by its toggle, as the user does, when the analysis has sections to show.
+            QWidget* toggle = card->findChild<QWidget*>(QStringLiteral("coachCardToggle"));
+            if (toggle == nullptr) {
+                break;
+            }
+            QTest::mouseClick(toggle, Qt::LeftButton, {}, toggle->rect().center());
+            QVERIFY(tarvex::test::waitUntil([&] {
+                QWidget* opened = shownCoachCard(*report);
+                return view == 1
+                    || (opened
+                        && !opened->findChildren<QWidget*>(QStringLiteral("coachSectionTile")).isEmpty());
+            }));
+        }
     }
 
     void theFirstGenerationSharesPrintsAndSavesItsDocuments()

@@ -1,5 +1,6 @@
 #include "analysis/ui/coach_insight_card.h"
 
+#include "shell/readable_ink.h"
 #include "shell/ui/dark_palette.h"
 #include "shell/ui/icon_kit.h"
 #include "shell/ui/own_font.h"
@@ -22,6 +23,8 @@ namespace
 
 const QColor kCoachAccent(0x58, 0xA6, 0xFF);
 const QColor kCoachPanel(0x16, 0x1B, 0x22);
+// A section tile's faint light fill over the panel.
+const QColor kCoachTileFill(255, 255, 255, 8);
 constexpr int kChipLimit = 3;
 constexpr int kActionItemLimit = 3;
 constexpr int kChipSpacing = 6;
@@ -40,8 +43,12 @@ QString coachRgbaText(const QColor& colour, double alpha)
         .arg(QString::number(alpha, 'f', 2));
 }
 
+// A text of the card in its colour, as the label's own sheet: the application's sheet and a host
+// page's (the light match report writes every label in its dark ink) outweigh a palette colour. The
+// colour is taken only as far as it must be to read on the face behind it, which the card draws
+// itself wherever it is shown.
 QLabel* cardText(const QString& text, const QString& name, const QColor& colour, int pixelSize, int weight,
-    double lineHeight, QWidget* parent)
+    double lineHeight, QWidget* parent, const QColor& face = kCoachPanel)
 {
     auto* label = new QLabel(parent);
     label->setObjectName(name);
@@ -55,9 +62,7 @@ QLabel* cardText(const QString& text, const QString& name, const QColor& colour,
     font.setPixelSize(pixelSize);
     font.setWeight(static_cast<QFont::Weight>(weight));
     shell::setOwnFont(label, font);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(shell::readableInkOn(colour, face, font).name()));
     return label;
 }
 
@@ -125,7 +130,7 @@ protected:
             painter.setPen(QPen(border, 1.0));
             painter.setBrush(fill);
             painter.drawRoundedRect(box, 6, 6);
-            painter.setPen(colour);
+            painter.setPen(shell::readableInkOn(colour, shell::shownFace(fill, kCoachPanel), font()));
             painter.drawText(boxes[i].adjusted(kChipPadX, 0, -kChipPadX, 0), Qt::AlignCenter,
                 QFontMetrics(font()).elidedText(
                     m_findings[i].title, Qt::ElideRight, boxes[i].width() - 2 * kChipPadX));
@@ -177,11 +182,13 @@ CoachInsightCard::CoachInsightCard(InstantAnalysis analysis, QWidget* parent)
     , m_analysis(std::move(analysis))
 {
     setObjectName(QStringLiteral("coachInsightCard"));
-    // The rows that only lay the card out stay clear: the application's look paints plain widgets in
-    // the page's dark, a band across the card's face.
+    // The card's face follows its class, not its name: a host names the card for its own use (the
+    // match report calls it reportCoachCard), and the dark panel its texts are coloured for stays
+    // under them on the light report too. The rows that only lay the card out stay clear: the
+    // application's look paints plain widgets in the page's dark, a band across the card's face.
     setStyleSheet(QStringLiteral(
-        "QFrame#coachInsightCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
-        " QFrame#coachInsightCard .QWidget { background: transparent; }")
+        "tarvex--analysis--CoachInsightCard { background: %1; border: 1px solid %2; border-radius: 12px; }"
+        " tarvex--analysis--CoachInsightCard .QWidget { background: transparent; }")
                       .arg(kCoachPanel.name(), coachRgbaText(kCoachAccent, 0.25)));
     m_body = new QVBoxLayout(this);
     m_body->setContentsMargins(14, 12, 14, 12);
@@ -265,14 +272,15 @@ void CoachInsightCard::rebuild()
             auto* column = new QVBoxLayout(tile);
             column->setContentsMargins(10, 8, 10, 8);
             column->setSpacing(4);
+            const QColor tileFace = shell::shownFace(kCoachTileFill, kCoachPanel);
             auto* title = cardText(label.toUpper(), QStringLiteral("coachSectionTitle"), kCoachAccent, 10,
-                QFont::Bold, 1.0, tile);
+                QFont::Bold, 1.0, tile, tileFace);
             QFont titleFont = title->font();
             titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.2);
             shell::setOwnFont(title, titleFont);
             column->addWidget(title);
-            column->addWidget(
-                cardText(text, QStringLiteral("coachSectionText"), grey, 12, QFont::Normal, 1.5, tile));
+            column->addWidget(cardText(
+                text, QStringLiteral("coachSectionText"), grey, 12, QFont::Normal, 1.5, tile, tileFace));
             m_body->addWidget(tile);
         }
     }

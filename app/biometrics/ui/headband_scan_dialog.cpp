@@ -331,8 +331,10 @@ void HeadbandScanDialog::rebuildBody()
         connect(stop, &QPushButton::clicked, this, [this] { m_service.stopBandScan(); });
         buttons->addWidget(stop);
     } else {
-        auto* again = new QPushButton(QStringLiteral("↻ Scan Again"), m_body);
+        auto* again = new QPushButton(QStringLiteral("Scan Again"), m_body);
         again->setObjectName(QStringLiteral("headbandScanAgain"));
+        again->setIcon(shell::kitIcon(shell::KitIcon::refresh, shell::palette::text, 18));
+        again->setIconSize(QSize(18, 18));
         again->setEnabled(!m_connecting);
         connect(again, &QPushButton::clicked, this, [this] { m_service.startBandScan(15000); });
         buttons->addWidget(again);

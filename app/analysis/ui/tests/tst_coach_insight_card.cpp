@@ -6,7 +6,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/painted_texts.h"
 #include "tests/support/test_runner.h"
 
@@ -90,6 +92,45 @@ bool chipNear(const QColor& a, const QColor& b)
 {
     return std::abs(a.red() - b.red()) <= 3 && std::abs(a.green() - b.green()) <= 3
         && std::abs(a.blue() - b.blue()) <= 3;
+}
+
+// The colour each text of the card is written in, by its name: the name, badge, section labels,
+// arrows and toggle in the accent, the headline in white, the summary, section texts and action
+// items in grey.
+QColor cardInkOf(const QString& name)
+{
+    if (name == QLatin1String("coachCardHeadline")) {
+        return QColor(0xFF, 0xFF, 0xFF);
+    }
+    if (name == QLatin1String("coachCardSummary") || name == QLatin1String("coachSectionText")
+        || name == QLatin1String("coachActionItem")) {
+        return QColor(0x8B, 0x94, 0x9E);
+    }
+    return QColor(0x58, 0xA6, 0xFF);
+}
+
+// Every text the card shows, as "name: fault" where it is not written in its colour or does not
+// read at 4.5 : 1 on the face the window draws behind it.
+QStringList cardInkFaults(QWidget& window, CoachInsightCard& card)
+{
+    QStringList faults;
+    const QImage picture = window.grab().toImage();
+    for (QLabel* label : card.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&window) || label->text().isEmpty()) {
+            continue;
+        }
+        const QString name = label->objectName();
+        const QColor ink = label->palette().color(QPalette::WindowText);
+        if (ink.rgb() != cardInkOf(name).rgb()) {
+            faults << name + QStringLiteral(": written in ") + ink.name();
+        }
+        const QRect place(label->mapTo(&window, QPoint(0, 0)), label->size());
+        const double contrast = tarvex::test::pictureContrastWithin(picture, place);
+        if (contrast < 4.5) {
+            faults << name + QStringLiteral(": reads at ") + QString::number(contrast, 'f', 2);
+        }
+    }
+    return faults;
 }
 
 } // namespace
@@ -207,6 +248,52 @@ private Q_SLOTS:
         QVERIFY2(shown && shown->isVisible(), qPrintable(row));
         const QPoint at = shown->mapTo(&card, QPoint(int(shown->width() * across), shown->height() / 2));
         QCOMPARE(card.grab().toImage().pixelColor(at), QColor(0x16, 0x1B, 0x22));
+    }
+
+    // The card keeps its own dark face and its texts their own colours wherever it is shown and
+    // whatever its host names it: on the dark screens and on the light match report, whose sheet
+    // writes every label in its dark ink.
+    void theCardKeepsItsFaceAndInksOnAnyHost_data()
+    {
+        QTest::addColumn<QString>("hostSheet");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("the application's dark look") << QString() << QString();
+        QTest::newRow("the dark report")
+            << QStringLiteral("#host { background: #10141C; } QLabel { color: #E5E7EB; }")
+            << QStringLiteral("reportCoachCard");
+        QTest::newRow("the light report")
+            << QStringLiteral("QWidget { background-color: transparent; color: #1F2937; }"
+                              " #host { background: #F5F6F8; } QLabel { color: #1F2937; }")
+            << QStringLiteral("reportCoachCard");
+    }
+
+    void theCardKeepsItsFaceAndInksOnAnyHost()
+    {
+        QFETCH(QString, hostSheet);
+        QFETCH(QString, name);
+        QWidget host;
+        host.setObjectName(QStringLiteral("host"));
+        host.setAttribute(Qt::WA_StyledBackground);
+        host.setStyleSheet(hostSheet);
+        auto* column = new QVBoxLayout(&host);
+        auto* card = new CoachInsightCard(cardAnalysis(), &host);
+        if (!name.isEmpty()) {
+            card->setObjectName(name);
+        }
+        column->addWidget(card);
+        host.resize(460, 1000);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        for (int view = 0; view < 2; ++view) {
+            auto* header = card->findChild<QWidget*>(QStringLiteral("coachCardHeader"));
+            const QPoint gap = header->mapTo(&host, QPoint(header->width() / 2, header->height() / 2));
+            QCOMPARE(host.grab().toImage().pixelColor(gap), QColor(0x16, 0x1B, 0x22));
+            const QStringList faults = cardInkFaults(host, *card);
+            QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral("; "))));
+            // Then the same for the expanded card's section tiles and action items.
+            cardClickToggle(*card);
+            QCOMPARE(card->isExpanded(), view == 0);
+        }
     }
 
     void withoutSectionsThereIsNoToggle()

@@ -2,6 +2,8 @@
 
 #include <QTest>
 
+#include <algorithm>
+
 #include "tests/support/test_runner.h"
 
 using namespace tarvex;
@@ -43,6 +45,41 @@ QList<training::Series> seriesWithMeans(const QList<double>& means, SamplesBySer
         series.append(one);
     }
     return series;
+}
+
+// Five shots whose focus alternates between low and high.
+QList<BiometricInsight> shotCards(double low, double high)
+{
+    training::Series series;
+    for (int i = 0; i < 5; ++i) {
+        training::Shot shot;
+        shot.index = i;
+        series.shots.append(shot);
+    }
+    const FocusAtShot focus = [low, high](const training::Shot& shot) -> std::optional<double> {
+        return shot.index % 2 == 0 ? low : high;
+    };
+    return buildFocusInsights({ series }, focus, {});
+}
+
+// Every card the builders can make, from sessions that make each of them.
+QList<BiometricInsight> everyCard()
+{
+    QList<BiometricInsight> cards = buildHeartRateInsights(climb(12, 70.0, 83.0), HeartRateSummary { 100 });
+    cards << buildHeartRateInsights(climb(12, 70.0, 71.0), HeartRateSummary { 100 });
+    QList<HeartRatePoint> swinging;
+    for (int i = 0; i < 12; ++i) {
+        swinging.append({ i, 80.0 + (i % 2 == 0 ? 11.0 : -11.0) });
+    }
+    cards << buildHeartRateInsights(swinging, HeartRateSummary { 50 });
+    for (const QList<double>& means :
+        { QList<double> { 80, 80, 80, 80, 55, 55 }, QList<double> { 60, 67, 64, 66, 65 } }) {
+        SamplesBySeries samples;
+        const QList<training::Series> series = seriesWithMeans(means, samples);
+        cards << buildFocusInsights(series, {}, samples);
+    }
+    cards << shotCards(20.0, 80.0) << shotCards(50.0, 80.0) << shotCards(60.0, 80.0);
+    return cards;
 }
 
 } // namespace
@@ -151,6 +188,34 @@ private Q_SLOTS:
         const QList<BiometricInsight> cards = buildFocusInsights({ series }, all, {});
         QCOMPARE(titles(cards), QStringList { QStringLiteral("Excellent Consistency") });
         QVERIFY2(cards.first().text.contains(QStringLiteral("(±10 points)")), qPrintable(cards.first().text));
+    }
+
+    // Each card names its icon by one emoji, the key a screen draws the card's painted sign by.
+    void everyCardCarriesItsIcon_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("climbed") << QStringLiteral("Heart Rate Climbed") << QStringLiteral("📈");
+        QTest::newRow("steady") << QStringLiteral("Steady Heart Rate") << QStringLiteral("❤️");
+        QTest::newRow("variable") << QStringLiteral("Variable Heart Rate") << QStringLiteral("💡");
+        QTest::newRow("calm") << QStringLiteral("Calm & Controlled") << QStringLiteral("✅");
+        QTest::newRow("fatigue") << QStringLiteral("Fatigue Detected") << QStringLiteral("😴");
+        QTest::newRow("endurance") << QStringLiteral("Strong Endurance") << QStringLiteral("💪");
+        QTest::newRow("variation") << QStringLiteral("Series Focus Variation") << QStringLiteral("📊");
+        QTest::newRow("consistent") << QStringLiteral("Consistent Across Series") << QStringLiteral("✅");
+        QTest::newRow("inconsistent") << QStringLiteral("Inconsistent Focus") << QStringLiteral("💡");
+        QTest::newRow("moderate") << QStringLiteral("Moderate Focus Variance") << QStringLiteral("ℹ️");
+        QTest::newRow("excellent") << QStringLiteral("Excellent Consistency") << QStringLiteral("✅");
+    }
+    void everyCardCarriesItsIcon()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, icon);
+        const QList<BiometricInsight> cards = everyCard();
+        const auto card = std::find_if(
+            cards.cbegin(), cards.cend(), [&](const BiometricInsight& one) { return one.title == title; });
+        QVERIFY2(card != cards.cend(), qPrintable(titles(cards).join(u',')));
+        QCOMPARE(card->icon, icon);
     }
 };
 

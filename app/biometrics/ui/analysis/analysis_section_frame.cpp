@@ -27,6 +27,16 @@ std::optional<shell::KitIcon> analysisIconSign(const QString& icon)
         { QStringLiteral("verdict"), KitIcon::checklist },
         { QStringLiteral("chart"), KitIcon::scatterPlot },
         { QStringLiteral("touch"), KitIcon::touch },
+        // The heart and coaching insights name their icon by its emoji; each is one sign wherever
+        // it is shown (the sleeping face of fatigue is the low battery).
+        { QStringLiteral("📈"), KitIcon::trendingUp },
+        { QStringLiteral("❤️"), KitIcon::heart },
+        { QStringLiteral("💡"), KitIcon::lightbulb },
+        { QStringLiteral("✅"), KitIcon::check },
+        { QStringLiteral("😴"), KitIcon::batteryLow },
+        { QStringLiteral("💪"), KitIcon::dumbbell },
+        { QStringLiteral("📊"), KitIcon::chart },
+        { QStringLiteral("ℹ️"), KitIcon::info },
     };
     if (const auto found = signs.constFind(icon); found != signs.cend()) {
         return *found;

@@ -31,7 +31,8 @@ private:
     QVBoxLayout* m_content = nullptr;
 };
 
-// The sign drawn for one icon key of the analysis cards; none for a key it does not know.
+// The sign drawn for one icon key of the analysis cards (an insight's emoji among them); none for a
+// key it does not know.
 std::optional<shell::KitIcon> analysisIconSign(const QString& icon);
 // The key's sign painted in the colour, a square of the side; empty for an unknown key.
 QPixmap analysisIconPixmap(const QString& icon, const QColor& colour, int side);

@@ -1,5 +1,7 @@
 #include "biometrics/ui/analysis/analysis_tiles.h"
 
+#include "shell/readable_ink.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -16,6 +18,9 @@ QString rgba(const QColor& colour, int alpha)
 {
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(alpha);
 }
+
+// The face of the section cards the tiles lie on.
+const QColor kSectionFace(0x1E, 0x1E, 0x24);
 
 } // namespace
 
@@ -45,15 +50,6 @@ BiometricStatTile::BiometricStatTile(const QString& label, const QString& value,
     column->addWidget(number);
 }
 
-InsightTile::InsightTile(const QString& icon, const QString& title, const QString& text, const QColor& colour,
-    double padding, double bodyFontSize, double captionFontSize, QWidget* parent)
-    : QFrame(parent)
-{
-    auto* glyph = new QLabel(icon, this);
-    glyph->setStyleSheet(QStringLiteral("font-size: 18px; border: none; color: %1;").arg(colour.name()));
-    build(glyph, title, text, colour, padding, bodyFontSize, captionFontSize);
-}
-
 InsightTile::InsightTile(const QPixmap& sign, const QString& title, const QString& text, const QColor& colour,
     double padding, double bodyFontSize, double captionFontSize, QWidget* parent)
     : QFrame(parent)
@@ -63,6 +59,14 @@ InsightTile::InsightTile(const QPixmap& sign, const QString& title, const QStrin
     glyph->setPixmap(sign);
     glyph->setStyleSheet(QStringLiteral("border: none;"));
     build(glyph, title, text, colour, padding, bodyFontSize, captionFontSize);
+}
+
+QPixmap InsightTile::signPixmap(shell::KitIcon sign, const QColor& colour)
+{
+    QColor tint = colour;
+    tint.setAlpha(15);
+    const QColor ink = shell::readableInkOn(colour, shell::shownFace(tint, kSectionFace));
+    return shell::kitIcon(sign, ink, 18).pixmap(18, 18);
 }
 
 void InsightTile::build(QLabel* glyph, const QString& title, const QString& text, const QColor& colour,

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ui/icon_kit.h"
+
 #include <QColor>
 #include <QFrame>
 #include <QPixmap>
@@ -20,17 +22,18 @@ public:
         double bodyFontSize, double captionFontSize, QWidget* parent = nullptr);
 };
 
-// One finding in a tinted box: an emoji or icon, a bold title over its text.
+// One finding in a tinted box: a painted sign, a bold title over its text.
 class InsightTile : public QFrame
 {
     Q_OBJECT
 
 public:
-    InsightTile(const QString& icon, const QString& title, const QString& text, const QColor& colour, double padding,
-        double bodyFontSize, double captionFontSize, QWidget* parent = nullptr);
-    // The same tile led by a painted sign.
     InsightTile(const QPixmap& sign, const QString& title, const QString& text, const QColor& colour,
         double padding, double bodyFontSize, double captionFontSize, QWidget* parent = nullptr);
+
+    // The sign a tile of the colour leads with: the kit's sign at 18, in the colour taken only as far
+    // as it needs to read at 4.5 : 1 on the tile's tint over the section's face.
+    static QPixmap signPixmap(shell::KitIcon sign, const QColor& colour);
 
 private:
     void build(QLabel* glyph, const QString& title, const QString& text, const QColor& colour, double padding,

@@ -320,8 +320,10 @@ void VelorinAnalysisScreen::rebuildBody()
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(pad / 2);
         for (const BiometricInsight& insight : insights) {
-            rows->addWidget(new InsightTile(insight.icon, insight.title, insight.text, insightKindColour(insight.kind),
-                metrics.cardPadding(), metrics.bodyFontSize(), caption, list));
+            const QColor colour = insightKindColour(insight.kind);
+            const shell::KitIcon sign = analysisIconSign(insight.icon).value_or(shell::KitIcon::info);
+            rows->addWidget(new InsightTile(InsightTile::signPixmap(sign, colour), insight.title,
+                insight.text, colour, metrics.cardPadding(), metrics.bodyFontSize(), caption, list));
         }
         return list;
     };

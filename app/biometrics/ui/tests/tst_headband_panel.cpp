@@ -307,6 +307,24 @@ private Q_SLOTS:
         auto* message = rig.dialog()->findChild<QLabel*>(QStringLiteral("headbandConnectFailed"));
         QVERIFY(waitUntil([&] { return message->isVisible(); }, 3000));
         QCOMPARE(message->text(), QStringLiteral("Failed to connect to Velrin-S01"));
+        // The user can scan again: "Scan Again" leads with the kit's refresh sign, not a circle-arrow
+        // character the range machine's fonts draw as an empty box. The body is rebuilt on each
+        // change of the band, and the rows it replaced are hidden until deleted.
+        const auto shownAgain = [&]() -> QPushButton* {
+            for (QPushButton* button :
+                rig.dialog()->findChildren<QPushButton*>(QStringLiteral("headbandScanAgain"))) {
+                if (button->isVisible()) {
+                    return button;
+                }
+            }
+            return nullptr;
+        };
+        QVERIFY(waitUntil([&] { return shownAgain() != nullptr && shownAgain()->isEnabled(); }));
+        QPushButton* again = shownAgain();
+        QCOMPARE(again->text(), QStringLiteral("Scan Again"));
+        QCOMPARE(again->icon().pixmap(18, 18).toImage(),
+            shell::kitIcon(shell::KitIcon::refresh, shell::palette::text, 18).pixmap(18, 18).toImage());
+        QCOMPARE(test::shownPictureCharacters(*rig.dialog()), QStringList());
         QVERIFY(rig.button(QStringLiteral("headbandConnect_0")) != nullptr);
         QVERIFY(rig.dialog()->isVisible());
         QVERIFY(rig.calls.isEmpty());

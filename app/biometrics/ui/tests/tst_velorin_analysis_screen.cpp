@@ -14,6 +14,7 @@
 #include "storage/database.h"
 #include "storage/database_helper.h"
 #include "storage/tests/task_runner.h"
+#include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/layout_check.h"
 #include "tests/support/log_capture.h"
@@ -69,6 +70,23 @@ struct ScreenFixture {
             shot.decimalScore = 10.3;
             series.shots.append(shot);
         }
+    }
+
+    // A steady heart at 75 bpm through the recording, beats and rate rows both.
+    void writeSteadyHeart()
+    {
+        db->execute(QStringLiteral("BEGIN"));
+        for (qint64 t = kScreenStart; t <= kScreenStart + 60000; t += 800) {
+            db->execute(QStringLiteral("INSERT INTO rpeaks (session_id, timestamp, sample_time, rr_ms) "
+                                       "VALUES ('rec', ?, ?, 800)"),
+                { Json(t), Json(t) });
+        }
+        for (qint64 t = kScreenStart; t <= kScreenStart + 60000; t += 1000) {
+            db->execute(
+                QStringLiteral("INSERT INTO ecg_samples (session_id, timestamp, bpm) VALUES ('rec', ?, 75)"),
+                { Json(t) });
+        }
+        db->execute(QStringLiteral("COMMIT"));
     }
 
     VelorinAnalysisArgs args(bool withPlayer, bool headband = true)
@@ -224,6 +242,78 @@ private Q_SLOTS:
             QVERIFY(sign->text().isEmpty());
             QVERIFY(inOneColour(sign->pixmap().toImage()));
         }
+    }
+
+    // Every emoji an insight card names is drawn as one kit sign, the same on every card.
+    void everyInsightIconIsAKitSign_data()
+    {
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("rising chart") << QStringLiteral("📈") << int(shell::KitIcon::trendingUp);
+        QTest::newRow("heart") << QStringLiteral("❤️") << int(shell::KitIcon::heart);
+        QTest::newRow("light bulb") << QStringLiteral("💡") << int(shell::KitIcon::lightbulb);
+        QTest::newRow("check mark") << QStringLiteral("✅") << int(shell::KitIcon::check);
+        QTest::newRow("sleeping face") << QStringLiteral("😴") << int(shell::KitIcon::batteryLow);
+        QTest::newRow("flexed arm") << QStringLiteral("💪") << int(shell::KitIcon::dumbbell);
+        QTest::newRow("bar chart") << QStringLiteral("📊") << int(shell::KitIcon::chart);
+        QTest::newRow("information") << QStringLiteral("ℹ️") << int(shell::KitIcon::info);
+    }
+
+    void everyInsightIconIsAKitSign()
+    {
+        QFETCH(QString, icon);
+        QFETCH(int, sign);
+        const std::optional<shell::KitIcon> drawn = analysisIconSign(icon);
+        QVERIFY(drawn.has_value());
+        QCOMPARE(int(*drawn), sign);
+    }
+
+    // The insight rows lead with the kit's painted sign in their kind's green, where the emoji of the
+    // card was drawn in its own colours or as an empty box.
+    void theInsightTilesLeadWithTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("section");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<int>("sign");
+        QTest::newRow("steady heart") << QStringLiteral("Heart Insights")
+                                      << QStringLiteral("Steady Heart Rate") << int(shell::KitIcon::heart);
+        QTest::newRow("calm heart") << QStringLiteral("Heart Insights") << QStringLiteral("Calm & Controlled")
+                                    << int(shell::KitIcon::check);
+    }
+
+    void theInsightTilesLeadWithTheKitsSigns()
+    {
+        QFETCH(QString, section);
+        QFETCH(QString, title);
+        QFETCH(int, sign);
+        ScreenFixture f(0);
+        f.writeSteadyHeart();
+        VelorinAnalysisScreen screen(f.args(true));
+        screen.resize(1280, 2400);
+        screen.show();
+        QVERIFY(tarvex::test::waitUntil([&] { return !screen.isLoading(); }));
+        AnalysisSectionFrame* frame = nullptr;
+        for (auto* one : screen.findChildren<AnalysisSectionFrame*>()) {
+            frame = one->title() == section ? one : frame;
+        }
+        QVERIFY2(frame, qPrintable(screen.sectionTitles().join(u',')));
+        QWidget* tile = nullptr;
+        for (auto* one : frame->findChildren<QFrame*>(QStringLiteral("insightTile"))) {
+            tile = one->property("insightTitle").toString() == title ? one : tile;
+        }
+        QVERIFY2(tile, qPrintable(title));
+        auto* glyph = tile->findChild<QLabel*>(QStringLiteral("insightSign"));
+        QVERIFY(glyph != nullptr && glyph->isVisibleTo(&screen));
+        QVERIFY(glyph->text().isEmpty());
+        QCOMPARE(glyph->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon(sign), QColor(0x4C, 0xAF, 0x50), 18).pixmap(18, 18).toImage());
+        QCOMPARE(test::shownPictureCharacters(screen), QStringList());
+        // As drawn on the tile's tint over the section's face, the sign reads at 4.5 : 1.
+        QTest::qWait(50);
+        const QImage drawn = frame->grab().toImage();
+        const QRect at(glyph->mapTo(frame, QPoint(0, 0)), glyph->size());
+        const double contrast = test::pictureContrastWithin(drawn, at);
+        QVERIFY2(contrast >= 4.5, qPrintable(QString::number(contrast)));
     }
 
     void seriesCardsShowReviewFramesOrWhyNot_data()

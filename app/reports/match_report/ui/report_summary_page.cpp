@@ -169,17 +169,8 @@ ReportSummaryPage::ReportSummaryPage(MatchReportScreen& screen, QWidget* parent)
         column->addWidget(analysing);
     } else if (const std::optional<analysis::InstantAnalysis> coach = screen.coachAnalysis()) {
         auto* card = new analysis::CoachInsightCard(*coach, content);
+        // The card keeps its own dark face on the light report too, and its badge the accent on it.
         card->setObjectName(QStringLiteral("reportCoachCard"));
-        if (!second) {
-            // The card's badge is drawn for the dark screens; on the light report its text takes a
-            // deeper blue on the same tint.
-            if (auto* badge = card->findChild<QLabel*>(QStringLiteral("coachCardBadge"))) {
-                badge->setStyleSheet(
-                    QStringLiteral("QLabel { color: #1D4ED8; background: rgba(88, 166, 255, 38); "
-                                   "border-radius: 4px; padding: 2px 6px; font-weight: bold; "
-                                   "font-size: 10px; }"));
-            }
-        }
         column->addWidget(card);
     }
 
