@@ -2,7 +2,9 @@
 
 #include "modes/range_simulation/ui/para_sim_setup_screen.h"
 #include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
+#include "shell/ui/icon_kit.h"
 
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_simulation_para_from_start
@@ -151,7 +153,19 @@ private Q_SLOTS:
         QTest::mouseClick(shownTile(para, QStringLiteral("Visually Impaired")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !shownRows(para).isEmpty(); }));
         QCOMPARE(shownRows(para), QStringList { "para_vi_ar_f" });
-        QCOMPARE(shownTexts(para, QStringLiteral("paraFinalBadge")), QStringList { "🏆 FINAL" });
+        QCOMPARE(shownTexts(para, QStringLiteral("paraFinalBadge")), QStringList { "FINAL" });
+        // The badge's trophy is the kit's painted sign in the badge's gold, not a picture character.
+        auto* row = para->findChild<QPushButton*>(QStringLiteral("simCompetitionRow_para_vi_ar_f"));
+        auto* sign = row->findChild<QLabel*>(QStringLiteral("paraFinalBadgeSign"));
+        QVERIFY(sign != nullptr && sign->isVisible() && sign->text().isEmpty());
+        const int side = sign->pixmap().width();
+        QVERIFY(side >= 12);
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::trophy, QColor(0xFF, 0xC1, 0x07), side)
+                .pixmap(side, side)
+                .toImage());
+        QVERIFY2(shownPictureCharacters(*row).isEmpty(),
+            qPrintable(shownPictureCharacters(*row).join(QLatin1Char('|'))));
         QVERIFY(clickShown(para, QStringLiteral("simCompetitionRow_para_vi_ar_f")));
         QVERIFY(waitUntil([&] { return nav->top() != para; }));
         auto* finalsLineup = qobject_cast<simulation::TxFinalsLineupScreen*>(nav->top());

@@ -272,15 +272,9 @@ void ParaSimSetupScreen::buildCompetitions()
     headerLayout->addWidget(count);
     column->addWidget(header);
     for (const AcademyCatalogEvent& event : competitions) {
-        QLabel* badge = nullptr;
-        if (event.isFinal) {
-            badge = new QLabel(QStringLiteral("🏆 FINAL"));
-            badge->setObjectName(QStringLiteral("paraFinalBadge"));
-            badge->setStyleSheet(
-                QStringLiteral("color: %1; font-size: 11px; font-weight: bold; border: 1px solid %1; "
-                               "border-radius: 8px; padding: 2px 6px;")
-                    .arg(kParaGold.name()));
-        }
+        QWidget* badge = event.isFinal
+            ? finalBadge(QStringLiteral("paraFinalBadge"), kParaGold, true, nullptr)
+            : nullptr;
         QPushButton* row = setupCompetitionRow(event, badge, content);
         connect(row, &QPushButton::clicked, this, [this, event] { openEvent(event); });
         column->addWidget(row);

@@ -42,7 +42,10 @@ QLabel* lineupLoadError(const QString& objectName, QWidget* parent);
 void styleSetupRow(QPushButton* row, QColor border);
 // A competition row ("simCompetitionRow_" and the event id): the name, the non-empty ones of city,
 // country and date joined by " • ", and a trailing badge when given.
-QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge, QWidget* parent);
+QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QWidget* badge, QWidget* parent);
+// A final's badge: the kit's painted trophy beside "FINAL", bold in the colour, the two in a rounded
+// frame of that colour when framed. The text is named textName, the sign textName + "Sign".
+QWidget* finalBadge(const QString& textName, QColor colour, bool framed, QWidget* parent);
 // A centred empty view: an optional icon, the message and the hint.
 void buildEmptyStep(QWidget* body, const QString& objectName, const QString& message, const QString& hint,
     const QString& icon = {});
