@@ -7,9 +7,12 @@
 #include "reports/match_report/ui/report_share.h"
 #include "reports/match_report/ui/session_pdf_exports.h"
 #include "reports/session/session_documents.h"
+#include "shell/readable_ink.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -17,6 +20,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -452,6 +457,46 @@ private Q_SLOTS:
         const QString out = QString::fromUtf8(info.readAllStandardOutput());
         QVERIFY2(out.contains(QRegularExpression(QStringLiteral("\\nPages:\\s+5\\n"))), qPrintable(out));
         QVERIFY2(out.contains(QStringLiteral("841.89 x 595.28")), qPrintable(out));
+    }
+
+    // Under the application's style the share and the handset of the "Share to" entries are the
+    // kit's painted signs in the caption's ink, which reads on the entry's face, beside the bare
+    // caption: no entry holds a picture character.
+    void theShareEntriesDrawTheKitsSigns()
+    {
+        const QString previousStyle = qApp->styleSheet();
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        const auto restore = qScopeGuard([&] { qApp->setStyleSheet(previousStyle); });
+        test::TestHome home;
+        auto actions = recordingActions();
+        ShownReport report(guestRequest(1), QSize(1280, 800), actions);
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
+        QWidget* dialog = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (dialog = report.window.findChild<QWidget*>(QStringLiteral("shareTargetDialog")))
+                != nullptr
+                && dialog->isVisible();
+        }));
+        for (const auto& [value, sign, caption] :
+            { std::tuple {
+                  QStringLiteral("general"), shell::KitIcon::share, QStringLiteral("General Share") },
+                std::tuple {
+                    QStringLiteral("whatsapp"), shell::KitIcon::telephone, QStringLiteral("WhatsApp") } }) {
+            auto* entry = dialog->findChild<QPushButton*>(QStringLiteral("shareTarget_") + value);
+            QVERIFY(entry != nullptr);
+            QCOMPARE(entry->text(), caption);
+            const QColor ink = entry->palette().color(QPalette::ButtonText);
+            QVERIFY2(shell::contrastRatio(ink, entry->palette().color(QPalette::Button)) >= 4.5,
+                qPrintable(ink.name()));
+            QCOMPARE(entry->icon().pixmap(20, 20).toImage(),
+                shell::kitIcon(sign, ink, 20).pixmap(20, 20).toImage());
+        }
+        QVERIFY2(test::shownPictureCharacters(*dialog).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
+        report.window.findChild<shell::ModalOverlay*>()->close(QVariant());
+        QVERIFY(test::waitUntil([&] { return done; }));
+        QVERIFY(actions->shared.isEmpty());
     }
 
     void dismissingTheShareDialogWritesNothing()
