@@ -98,9 +98,10 @@ QList<ModuleStageCard> challengerStageCards(
             const int streak = progress->currentStreak;
             OlympicBlock block;
             block.reached = streak >= kOlympicStreak;
-            block.icon = block.reached ? QStringLiteral("\U0001F3C5") : QStringLiteral("\u2B50");
-            block.title = block.reached ? QStringLiteral("\U0001F3C6 OLYMPIC LEVEL UNLOCKED!")
+            block.sign = block.reached ? OlympicSign::medal : OlympicSign::star;
+            block.title = block.reached ? QStringLiteral("OLYMPIC LEVEL UNLOCKED!")
                                         : QStringLiteral("Olympic Level Progress");
+            block.trophyTitle = block.reached;
             block.count = QStringLiteral("%1/%2").arg(streak).arg(kOlympicStreak);
             block.fill = clampedFill(streak, kOlympicStreak);
             block.lines
@@ -125,7 +126,7 @@ QList<ModuleStageCard> spreadStageCards(
             const int streak = progress->currentStreak;
             OlympicBlock block;
             block.reached = streak >= kOlympicStreak;
-            block.icon = QStringLiteral("\U0001F3C5");
+            block.sign = OlympicSign::medal;
             block.title = QStringLiteral("Olympic Grouper Challenge");
             block.fill = clampedFill(streak, kOlympicStreak);
             block.intro = QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status");

@@ -24,11 +24,16 @@ struct PersonalBestRow {
     std::optional<QString> motivation;
 };
 
+// The sign before an Olympic block's title: a medal, or a star while the Olympic level is still
+// ahead. The view paints it.
+enum class OlympicSign { medal, star };
+
 // The VE Divodavodo Olympic block, or DI Vedevu's Olympic Grouper block.
 struct OlympicBlock {
-    // The sign before the title: a medal, or a star while the Olympic level is still ahead.
-    QString icon;
+    OlympicSign sign = OlympicSign::medal;
     QString title;
+    // A trophy leads the title: the VE Divodavodo Olympic level reached.
+    bool trophyTitle = false;
     bool reached = false;
     // "12/10" (VE Divodavodo only).
     std::optional<QString> count;

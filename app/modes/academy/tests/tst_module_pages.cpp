@@ -330,27 +330,28 @@ private Q_SLOTS:
     void olympicBlocks_data()
     {
         QTest::addColumn<int>("streak");
-        QTest::addColumn<QString>("icon");
+        QTest::addColumn<OlympicSign>("sign");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("trophyTitle");
         QTest::addColumn<QString>("count");
         QTest::addColumn<double>("fill");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("grouperLine");
         QTest::newRow("12 of 10")
-            << 12 << "\U0001F3C5" << "\U0001F3C6 OLYMPIC LEVEL UNLOCKED!"
-            << "12/10" << 1.0
+            << 12 << OlympicSign::medal << "OLYMPIC LEVEL UNLOCKED!" << true << "12/10" << 1.0
             << "You've achieved the highest level! Complete 10 more wins to earn another "
                "Olympic certificate."
             << "12 / 10 consecutive wins";
-        QTest::newRow("7 of 10") << 7 << "\u2B50" << "Olympic Level Progress"
-                                 << "7/10" << 0.7 << "3 more consecutive wins needed for Olympic Level"
+        QTest::newRow("7 of 10") << 7 << OlympicSign::star << "Olympic Level Progress" << false << "7/10"
+                                 << 0.7 << "3 more consecutive wins needed for Olympic Level"
                                  << "7 / 10 consecutive wins";
     }
     void olympicBlocks()
     {
         QFETCH(int, streak);
-        QFETCH(QString, icon);
+        QFETCH(OlympicSign, sign);
         QFETCH(QString, title);
+        QFETCH(bool, trophyTitle);
         QFETCH(QString, count);
         QFETCH(double, fill);
         QFETCH(QString, line);
@@ -364,8 +365,9 @@ private Q_SLOTS:
         const ModuleStageCard card = challengerStageCards(progress, EventType::airRifle10m, kNow).at(3);
         QCOMPARE(card.progressLine.value_or(QString()), QStringLiteral("Progress: %1/10 wins").arg(streak));
         QVERIFY(card.olympic);
-        QCOMPARE(card.olympic->icon, icon);
+        QCOMPARE(card.olympic->sign, sign);
         QCOMPARE(card.olympic->title, title);
+        QCOMPARE(card.olympic->trophyTitle, trophyTitle);
         QCOMPARE(card.olympic->count.value_or(QString()), count);
         QCOMPARE(card.olympic->fill, fill);
         QCOMPARE(card.olympic->lines, QStringList { line });
@@ -374,8 +376,9 @@ private Q_SLOTS:
                                             .at(3);
         QVERIFY(grouper.olympic);
         // A medal whatever the streak.
-        QCOMPARE(grouper.olympic->icon, QStringLiteral("\U0001F3C5"));
+        QCOMPARE(grouper.olympic->sign, OlympicSign::medal);
         QCOMPARE(grouper.olympic->title, QStringLiteral("Olympic Grouper Challenge"));
+        QVERIFY(!grouper.olympic->trophyTitle);
         // The goal above the bar, the count under it.
         QCOMPARE(grouper.olympic->intro.value_or(QString()),
             QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status"));

@@ -90,6 +90,27 @@ QColor certificateStageColour(modes::TXTrainerStage stage)
     return QColor(QStringLiteral("#22C55E"));
 }
 
+shell::KitIcon certificateSign(CertificateIcon icon)
+{
+    switch (icon) {
+    case CertificateIcon::trophy:
+        return shell::KitIcon::trophy;
+    case CertificateIcon::stars:
+        return shell::KitIcon::stars;
+    case CertificateIcon::medal:
+        return shell::KitIcon::medal;
+    case CertificateIcon::risingArrow:
+        return shell::KitIcon::trendingUp;
+    case CertificateIcon::flag:
+        return shell::KitIcon::flag;
+    case CertificateIcon::replay:
+        return shell::KitIcon::refresh;
+    case CertificateIcon::ball:
+        return shell::KitIcon::ball;
+    }
+    return shell::KitIcon::trophy;
+}
+
 CertificateCard::CertificateCard(
     const modes::TXTrainerCertificate& certificate, const std::optional<QString>& subtitle, QWidget* parent)
     : QWidget(parent)
