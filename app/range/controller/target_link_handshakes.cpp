@@ -11,6 +11,7 @@
 #include "platform/signal_wait.h"
 #include "range/controller/controller_seams.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/lost_lane_hosts.h"
 #include "range/controller/stress_counting.h"
 #include "range/controller/target_message_router.h"
 #include "range/ops/ops_log.h"
@@ -154,6 +155,22 @@ void TargetLinks::sendSyncTime(TargetSocket* socket, const QString& label)
     targetLinkLog(QStringLiteral("SYNC_TIME sent to %1: %2").arg(label).arg(t));
 }
 
+bool TargetLinks::heldOnItsOtherLink(const target::DeviceInfo& info, const QString& key) const
+{
+    const QString host = targetKeyHost(key);
+    for (const std::optional<QString>& address : { info.staIp, info.ethIp }) {
+        if (!address || address->isEmpty() || *address == QLatin1String("0.0.0.0") || *address == host) {
+            continue;
+        }
+        for (const QString& other : m_links.keys() + m_heardAdmissions.values()) {
+            if (other != key && targetKeyHost(other) == *address) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 QCoro::Task<bool> TargetLinks::registerTargetSocket(
     target::DiscoveredDevice device, std::optional<int> laneOverride, UserMessage onUserMessage)
 {
@@ -161,6 +178,15 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
     const QString key = target::hostPortLabel(device.ip, device.port);
     const QString label
         = device.name && !device.name->isEmpty() ? *device.name : target::laneLabelForIp(device.ip);
+    // A target on both links answers discovery on either. The other link of a connected lane's
+    // target is that target in use: a second connection to it would take its replies from the lane's
+    // own link, so every road that dials what a scan found (a finals screen's tick, a crash
+    // recovery, the dashboard's reconnect of missing lanes) is refused here.
+    if (!m_links.contains(key) && withoutConnectedLanesOtherLinks({ device }, m_lanes).isEmpty()) {
+        targetLinkLog(
+            QStringLiteral("%1 is a connected lane's target on its other link, not dialled").arg(key));
+        co_return false;
+    }
     // From the dial on the target is this controller's: a scan's probe would open a second
     // connection, and a target answers on the connection that asked last, so the admission's
     // ECHO or lock reply would go to the probe and the lane would fail to connect.
@@ -168,6 +194,7 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
     const auto admitted = qScopeGuard([self, key] {
         if (self && --self->m_admitting[key] <= 0) {
             self->m_admitting.remove(key);
+            self->m_heardAdmissions.remove(key);
         }
     });
     QPointer<TargetSocket> socket = new TargetSocket(m_readiness, this);
@@ -204,6 +231,16 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
             destroySocket(socket);
             co_return false;
         }
+        auto info
+            = std::make_shared<const target::DeviceInfo>(target::DeviceInfo::fromEcho(reply, device.ip));
+        // A scan hears a target on both links, and two roads may dial both at once: the link heard
+        // first keeps the target, and this one is closed before it asks for the lock.
+        if (heldOnItsOtherLink(*info, key)) {
+            targetLinkLog(QStringLiteral("%1 is a target held on its other link, closed").arg(key));
+            destroySocket(socket);
+            co_return false;
+        }
+        m_heardAdmissions.insert(key);
         if (const auto model = reply.find("MODEL"); model != reply.end()) {
             if (!model->is_number_integer() && !model->is_number_unsigned()) {
                 throw std::invalid_argument("MODEL is not an integer");
@@ -251,8 +288,6 @@ QCoro::Task<bool> TargetLinks::registerTargetSocket(
         sendSyncTime(socket, label);
         const TargetMotorSettings motor = readMotorSettings(reply);
         targetLinkLog(QStringLiteral("Motor config for %1: ").arg(label) + motorSettingsText(motor));
-        auto info
-            = std::make_shared<const target::DeviceInfo>(target::DeviceInfo::fromEcho(reply, device.ip));
         const bool existed = m_lanes.hasLane(lane);
         if (!existed) {
             m_lanes.addOrUpdateLane(lane, key);

@@ -26,6 +26,7 @@
 namespace tarvex::target
 {
 class ConnectionHealth;
+struct DeviceInfo;
 class NetworkScan;
 } // namespace tarvex::target
 
@@ -127,6 +128,10 @@ public:
         std::optional<QString> requiredMac = std::nullopt,
         std::function<void(const QString&)> streamError = {});
 
+    // Whether the target that answered on key, by the links its ECHO names, is connected or being
+    // admitted through another of its links.
+    bool heldOnItsOtherLink(const target::DeviceInfo& info, const QString& key) const;
+
     void startTimers();
     void stopTimers();
 
@@ -203,6 +208,9 @@ private:
     QHash<QString, std::shared_ptr<Link>> m_links;
     // Targets being dialled and admitted, each with the number of admissions under way.
     QHash<QString, int> m_admitting;
+    // Targets being admitted whose ECHO has been heard: the first of a target's two links to be heard
+    // holds the target, and the other link's admission stops there.
+    QSet<QString> m_heardAdmissions;
     QHash<QString, int> m_laneByTarget;
     QHash<QString, int> m_reconnectAttempts;
     // Targets with replies awaited, each with the number of waits.

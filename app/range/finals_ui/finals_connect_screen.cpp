@@ -3,6 +3,7 @@
 #include "platform/debug_log.h"
 #include "range/controller/controller_service.h"
 #include "range/controller/lane_manager.h"
+#include "range/controller/lost_lane_hosts.h"
 #include "range/controller/target_links.h"
 #include "range/registry/range_registry.h"
 #include "shell/service_locator.h"
@@ -155,7 +156,13 @@ QList<int> FinalsConnectScreen::connectedLanes() const
 
 QList<target::DiscoveredDevice> FinalsConnectScreen::devices() const
 {
-    return m_services.scan ? m_services.scan->devices() : QList<target::DiscoveredDevice>();
+    if (!m_services.scan) {
+        return {};
+    }
+    // A connected finalist's target heard on its other link is that target, not a second one to offer.
+    return m_services.controller
+        ? range::withoutConnectedLanesOtherLinks(m_services.scan->devices(), m_services.controller->lanes())
+        : m_services.scan->devices();
 }
 
 QCoro::Task<> FinalsConnectScreen::connectTarget(target::DiscoveredDevice device)
@@ -166,9 +173,10 @@ QCoro::Task<> FinalsConnectScreen::connectTarget(target::DiscoveredDevice device
         co_return;
     }
     m_connecting.insert(address);
+    const int lane = range::TargetLinks::parseLaneNumber(device);
+    m_connectingLanes.insert(lane);
     rebuild();
     const auto controller = m_services.controller;
-    const int lane = range::TargetLinks::parseLaneNumber(device);
     try {
         const bool connected = co_await controller->links().registerTargetSocket(device);
         if (self && !connected) {
@@ -181,6 +189,7 @@ QCoro::Task<> FinalsConnectScreen::connectTarget(target::DiscoveredDevice device
     }
     if (self) {
         m_connecting.remove(address);
+        m_connectingLanes.remove(lane);
         rebuild();
     }
 }
@@ -189,10 +198,11 @@ QCoro::Task<> FinalsConnectScreen::tick()
 {
     QPointer<FinalsConnectScreen> self(this);
     ++m_ticks;
-    const QList<int> connected = connectedLanes();
     for (const target::DiscoveredDevice& device : devices()) {
         const int lane = range::TargetLinks::parseLaneNumber(device);
-        if (lane < 1 || !m_finalists.contains(lane) || connected.contains(lane)) {
+        // Asked per device: a target the scan heard on both links is one lane, linked by the first.
+        if (lane < 1 || !m_finalists.contains(lane) || connectedLanes().contains(lane)
+            || m_connectingLanes.contains(lane)) {
             continue;
         }
         co_await connectTarget(device);
@@ -212,7 +222,7 @@ QCoro::Task<> FinalsConnectScreen::connectAll()
     QPointer<FinalsConnectScreen> self(this);
     for (const target::DiscoveredDevice& device : devices()) {
         const int lane = range::TargetLinks::parseLaneNumber(device);
-        if (lane < 1 || connectedLanes().contains(lane)) {
+        if (lane < 1 || connectedLanes().contains(lane) || m_connectingLanes.contains(lane)) {
             continue;
         }
         co_await connectTarget(device);

@@ -84,6 +84,8 @@ private:
     FinalsConnectServices m_services;
     QList<int> m_finalists;
     QSet<QString> m_connecting;
+    // Lanes with a dial under way: a target the scan heard on both links is dialled once at a time.
+    QSet<int> m_connectingLanes;
     int m_ticks = 0;
     QTimer m_timer;
     QVBoxLayout* m_column;

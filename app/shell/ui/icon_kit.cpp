@@ -4,6 +4,7 @@
 #include "shell/ui/icon_kit_figures.h"
 #include "shell/ui/icon_kit_gear.h"
 #include "shell/ui/icon_kit_sharing.h"
+#include "shell/ui/icon_kit_signs.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -943,6 +944,8 @@ void paintOnGrid(QPainter& p, KitIcon icon)
         paintGearIcon(p);
     } else if (icon >= KitIcon::flag && icon <= KitIcon::ball) {
         paintChooserIcon(p, icon);
+    } else if (icon >= KitIcon::pause && icon <= KitIcon::smile) {
+        paintSignIcon(p, icon);
     } else {
         paintToolIcon(p, icon);
     }

@@ -275,6 +275,71 @@ private Q_SLOTS:
             "[ControllerService] Failed to connect to 192.168.1.105: peer 192.168.1.105 is not allowed")));
     }
 
+    void aConnectedTargetsOtherLinkIsNotDialled_data()
+    {
+        QTest::addColumn<int>("otherHost");
+        QTest::newRow("station link") << 81;
+        QTest::newRow("Ethernet link") << 82;
+    }
+    void aConnectedTargetsOtherLinkIsNotDialled()
+    {
+        QFETCH(int, otherHost);
+        ControllerFixture f;
+        FakeTarget& target = f.addTarget(7, 34);
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["STA_IP"] = "127.0.0.81";
+        echo["STA_CONNECTED"] = 1;
+        echo["ETH_IP"] = "127.0.0.82";
+        echo["ETH_LINK"] = 1;
+        target.setEchoReply(echo);
+        target.setIdentity(QStringLiteral("Lane 07"), laneMacFor(7));
+        QVERIFY(f.registerTarget(target, QStringLiteral("Lane 07")));
+        // The same target heard on its other link, as a scan that found both lists it.
+        FakeTarget& otherLink = f.addTarget(7, otherHost);
+        tarvex::test::LogCapture log;
+        QVERIFY(!f.registerTarget(otherLink, QStringLiteral("Lane 07")));
+        QCOMPARE(otherLink.connectionCount(), 0);
+        QVERIFY(log.contains(QStringLiteral("on its other link, not dialled")));
+        QVERIFY(f.lanes.getLane(7)->connected);
+        QCOMPARE(f.lanes.getLane(7)->targetIp.value_or(QString()), ControllerFixture::keyOf(target));
+
+        // Once the lane has lost its target, that link is a way back to it.
+        target.refuseConnections(true);
+        target.closeClient();
+        QVERIFY(tarvex::test::waitUntil([&] { return !f.lanes.getLane(7)->connected; }));
+        QVERIFY(f.registerTarget(otherLink, QStringLiteral("Lane 07")));
+        QCOMPARE(otherLink.connectionCount(), 1);
+        QVERIFY(f.lanes.getLane(7)->connected);
+    }
+
+    void bothLinksDialledAtOnceAdmitTheTargetOnce()
+    {
+        ControllerFixture f;
+        // One target on its Ethernet link (.34) and its station link (.84), each reply naming both.
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["ETH_IP"] = "127.0.0.34";
+        echo["ETH_LINK"] = 1;
+        echo["STA_IP"] = "127.0.0.84";
+        echo["STA_CONNECTED"] = 1;
+        QList<FakeTarget*> links { &f.addTarget(7, 34), &f.addTarget(7, 84) };
+        for (FakeTarget* link : links) {
+            link->setEchoReply(echo);
+            link->setIdentity(QStringLiteral("Lane 07"), laneMacFor(7));
+        }
+        auto first = start(f.controller->links().registerTargetSocket(
+            ControllerFixture::deviceOf(*links[0], QStringLiteral("Lane 07"))));
+        auto second = start(f.controller->links().registerTargetSocket(
+            ControllerFixture::deviceOf(*links[1], QStringLiteral("Lane 07"))));
+        QVERIFY(tarvex::test::waitUntil([&] { return first->done && second->done; }, 10000));
+        QCOMPARE(int(first->value.value_or(false)) + int(second->value.value_or(false)), 1);
+        const FakeTarget* held = first->value.value_or(false) ? links[0] : links[1];
+        const FakeTarget* other = held == links[0] ? links[1] : links[0];
+        QCOMPARE(other->countReceived(QStringLiteral("{\"CTRL_LOCK\":1}")), 0);
+        QVERIFY(f.lanes.getLane(7)->connected);
+        QCOMPARE(f.lanes.getLane(7)->targetIp.value_or(QString()), ControllerFixture::keyOf(*held));
+        QCOMPARE(f.controller->links().targetKeys(), QStringList { ControllerFixture::keyOf(*held) });
+    }
+
     void aSecondRegistrationOfAKeyOnlyMarksTheLane()
     {
         ControllerFixture f;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "range/competition_ui/competition_ui_support.h"
+#include "range/controller/target_socket_io.h"
 #include "range/controller/tests/controller_fixture.h"
 #include "target/connection/tests/loopback_scan.h"
 #include "tests/support/event_loop.h"
@@ -15,6 +16,7 @@
 
 using namespace tarvex;
 using namespace tarvex::range::finals_ui;
+using tarvex::Json;
 using tarvex::test::FakeTarget;
 
 namespace
@@ -218,6 +220,46 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return *rig.closed; }));
         QVERIFY(*rig.answer);
         QCOMPARE(rig.connected().size(), 7);
+    }
+
+    // A target on both links answers the scan on each: it is linked once, shown on one card, and its
+    // other link is never dialled, so no refusal is reported for it.
+    void aTargetOnBothLinksIsOneFinalist()
+    {
+        ConnectRig rig;
+        // One target on its Ethernet link (.33) and its station link (.53), each reply naming both.
+        Json echo = FakeTarget::defaultEchoReply();
+        echo["NAME"] = "Lane 03";
+        echo["ETH_IP"] = "127.0.0.33";
+        echo["ETH_LINK"] = 1;
+        echo["STA_IP"] = "127.0.0.53";
+        echo["STA_CONNECTED"] = 1;
+        QList<FakeTarget*> links { &rig.target(3, 33), &rig.target(3, 53) };
+        for (FakeTarget* link : links) {
+            link->setEchoReply(echo);
+        }
+        rig.open({ 3 });
+        QVERIFY(tarvex::test::waitUntil([&] { return rig.connected() == QList<int> { 3 }; }, 10000));
+        QVERIFY(tarvex::test::waitUntil([&] {
+            return rig.text(QStringLiteral("finalistPanelTitle"))
+                == QStringLiteral("FINALIST LANES — 1 of 1 connected");
+        }));
+        // Further ticks and a fresh scan that hears both links again.
+        QCoro::waitFor(rig.scanHome.scan->startScan());
+        tarvex::test::spinFor(300);
+        const QString dialled = range::targetKeyHost(*rig.range->controller->lanes().getLane(3)->targetIp);
+        QList<QString> cards;
+        for (QWidget* card : rig.nav->top()->findChildren<QWidget*>()) {
+            if (card->objectName().startsWith(QStringLiteral("targetCard_")) && card->isVisible()) {
+                cards << card->objectName();
+            }
+        }
+        QCOMPARE(cards, (QList<QString> { QStringLiteral("targetCard_") + dialled }));
+        FakeTarget* other = links[0]->host() == dialled ? links[1] : links[0];
+        QCOMPARE(other->countReceived(QStringLiteral("{\"CTRL_LOCK\":1}")), 0);
+        QVERIFY2(
+            !rig.snackText().startsWith(QStringLiteral("Could not connect")), qPrintable(rig.snackText()));
+        QCOMPARE(rig.text(QStringLiteral("connectAllButton")), QStringLiteral("CONNECT ALL (0)"));
     }
 
     void aRefusedTargetIsNamedAndOfferedAgain()

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 using tarvex::shell::KitIcon;
 
@@ -152,6 +153,45 @@ tarvex::shell::LineIconGrid gridFor(Pen pen)
     return {};
 }
 
+// A sign drawn at 24 pixels, at twice the pixels as a button shows it: two pixels a grid unit.
+QImage drawnSign(KitIcon icon, const QColor& colour = Qt::black)
+{
+    return tarvex::shell::kitIcon(icon, colour, 24)
+        .pixmap(QSize(48, 48))
+        .toImage()
+        .convertToFormat(QImage::Format_ARGB32);
+}
+
+// How many separate runs of inked lines the picture has, along its columns or its rows.
+int inkedRuns(const QImage& image, Qt::Orientation along)
+{
+    const int lines = along == Qt::Horizontal ? image.width() : image.height();
+    const int across = along == Qt::Horizontal ? image.height() : image.width();
+    int runs = 0;
+    bool inRun = false;
+    for (int line = 0; line < lines; ++line) {
+        bool inked = false;
+        for (int at = 0; at < across && !inked; ++at) {
+            const QRgb pixel = along == Qt::Horizontal ? image.pixel(line, at) : image.pixel(at, line);
+            inked = qAlpha(pixel) > 0;
+        }
+        runs += inked && !inRun ? 1 : 0;
+        inRun = inked;
+    }
+    return runs;
+}
+
+int inkedPixels(const QImage& image, const QRect& area)
+{
+    int inked = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            inked += qAlpha(image.pixel(x, y)) > 0 ? 1 : 0;
+        }
+    }
+    return inked;
+}
+
 } // namespace
 
 class tst_IconKit : public QObject
@@ -166,6 +206,12 @@ private slots:
     void noTwoIconsDrawTheSameSign();
     void theCloudIsOneOutline();
     void theGearHasEightTeethRoundAHole();
+    void eachSignInksInsideItsBoxInThePaintersColour_data();
+    void eachSignInksInsideItsBoxInThePaintersColour();
+    void pauseHasTwoBarsAndMenuThreeRows();
+    void onlyTheTickedBoxIsInkedInside();
+    void theOpenLockDiffersFromTheLockOnlyInItsShackle();
+    void theOffSignsKeepTheSignTheyStrikeOut();
 };
 
 void tst_IconKit::drawsAsTheSetsDrewIt_data()
@@ -303,6 +349,129 @@ void tst_IconKit::theGearHasEightTeethRoundAHole()
         QVERIFY2(alphaAt(2.8, centre) > 128, qPrintable(QStringLiteral("hole by tooth %1").arg(tooth)));
     }
     QCOMPARE(qAlpha(drawn.pixel(48, 48)), 0);
+}
+
+void tst_IconKit::eachSignInksInsideItsBoxInThePaintersColour_data()
+{
+    QTest::addColumn<int>("icon");
+    const std::pair<KitIcon, const char*> signs[] = { { KitIcon::pause, "pause" }, { KitIcon::stop, "stop" },
+        { KitIcon::skipNext, "skipNext" }, { KitIcon::pistol, "pistol" }, { KitIcon::flame, "flame" },
+        { KitIcon::handshake, "handshake" }, { KitIcon::camera, "camera" }, { KitIcon::unlock, "unlock" },
+        { KitIcon::checkBox, "checkBox" }, { KitIcon::checkBoxEmpty, "checkBoxEmpty" },
+        { KitIcon::microphone, "microphone" }, { KitIcon::microphoneOff, "microphoneOff" },
+        { KitIcon::sun, "sun" }, { KitIcon::menu, "menu" }, { KitIcon::calendar, "calendar" },
+        { KitIcon::speaker, "speaker" }, { KitIcon::speakerOff, "speakerOff" }, { KitIcon::pin, "pin" },
+        { KitIcon::hand, "hand" }, { KitIcon::male, "male" }, { KitIcon::female, "female" },
+        { KitIcon::plug, "plug" }, { KitIcon::link, "link" }, { KitIcon::folder, "folder" },
+        { KitIcon::swords, "swords" }, { KitIcon::smile, "smile" } };
+    QCOMPARE(static_cast<int>(std::size(signs)),
+        static_cast<int>(KitIcon::smile) - static_cast<int>(KitIcon::pause) + 1);
+    for (const auto& [icon, name] : signs) {
+        QTest::newRow(name) << static_cast<int>(icon);
+    }
+}
+
+void tst_IconKit::eachSignInksInsideItsBoxInThePaintersColour()
+{
+    // A sign that draws nothing, reaches the box's edge (where a neighbour's would touch it) or fills in
+    // another colour than the one it is drawn in shows as a gap, a cut stroke or a black blot.
+    QFETCH(int, icon);
+    const QColor colour(200, 40, 10);
+    const QImage drawn = drawnSign(static_cast<KitIcon>(icon), colour);
+    QVERIFY2(inkedPixels(drawn, drawn.rect()) > 60, "hardly anything drawn");
+    QCOMPARE(inkedPixels(drawn, drawn.rect()), inkedPixels(drawn, drawn.rect().adjusted(2, 2, -2, -2)));
+    int solid = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        for (int x = 0; x < drawn.width(); ++x) {
+            const QColor pixel = drawn.pixelColor(x, y);
+            if (pixel.alpha() == 255) {
+                QCOMPARE(pixel.rgb(), colour.rgb());
+                ++solid;
+            } else if (pixel.alpha() >= 128) {
+                QVERIFY2(std::abs(pixel.red() - colour.red()) <= 3
+                        && std::abs(pixel.green() - colour.green()) <= 3
+                        && std::abs(pixel.blue() - colour.blue()) <= 3,
+                    qPrintable(QStringLiteral("%1,%2 is %3").arg(x).arg(y).arg(pixel.name())));
+            }
+        }
+    }
+    QVERIFY2(solid > 0, "no stroke drawn solid");
+}
+
+void tst_IconKit::pauseHasTwoBarsAndMenuThreeRows()
+{
+    // The bars of a pause stand apart with the middle clear; the menu's bars lie apart one over another.
+    const QImage pause = drawnSign(KitIcon::pause);
+    QCOMPARE(inkedRuns(pause, Qt::Horizontal), 2);
+    QCOMPARE(inkedPixels(pause, QRect(23, 0, 2, 48)), 0);
+    QCOMPARE(inkedRuns(pause, Qt::Vertical), 1);
+    const QImage menu = drawnSign(KitIcon::menu);
+    QCOMPARE(inkedRuns(menu, Qt::Vertical), 3);
+    QCOMPARE(inkedRuns(menu, Qt::Horizontal), 1);
+}
+
+void tst_IconKit::onlyTheTickedBoxIsInkedInside()
+{
+    // Inside the box's frame, from 6 to 18 grid units: clear when empty, the tick when ticked. The two
+    // frames are the same.
+    const QRect inside(12, 12, 24, 24);
+    const QImage empty = drawnSign(KitIcon::checkBoxEmpty);
+    const QImage ticked = drawnSign(KitIcon::checkBox);
+    QCOMPARE(inkedPixels(empty, inside), 0);
+    QVERIFY(inkedPixels(ticked, inside) > 40);
+    QVERIFY(inkedPixels(empty, empty.rect()) > 100);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            if (!inside.adjusted(-1, -1, 1, 1).contains(x, y)) {
+                QCOMPARE(qAlpha(ticked.pixel(x, y)), qAlpha(empty.pixel(x, y)));
+            }
+        }
+    }
+}
+
+void tst_IconKit::theOpenLockDiffersFromTheLockOnlyInItsShackle()
+{
+    // The two read as a pair: the same body below the shackle, and the shackle's right leg out of it,
+    // two pixels a grid unit.
+    const QImage lock = drawnSign(KitIcon::lock);
+    const QImage unlock = drawnSign(KitIcon::unlock);
+    for (int y = 23; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            QCOMPARE(qAlpha(unlock.pixel(x, y)), qAlpha(lock.pixel(x, y)));
+        }
+    }
+    QVERIFY(inkedPixels(lock, QRect(31, 15, 2, 3)) > 0);
+    QCOMPARE(inkedPixels(unlock, QRect(31, 15, 2, 3)), 0);
+    QVERIFY(inkedPixels(unlock, QRect(0, 0, 48, 18)) > 20);
+}
+
+void tst_IconKit::theOffSignsKeepTheSignTheyStrikeOut()
+{
+    // The muted microphone is the microphone with a stroke over it: all of it still inked, and the
+    // stroke's ends beyond it. The silent loudspeaker keeps the loudspeaker and trades its waves for a
+    // cross.
+    const QImage microphone = drawnSign(KitIcon::microphone);
+    const QImage microphoneOff = drawnSign(KitIcon::microphoneOff);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 48; ++x) {
+            QVERIFY2(qAlpha(microphoneOff.pixel(x, y)) >= qAlpha(microphone.pixel(x, y)),
+                qPrintable(QStringLiteral("%1,%2").arg(x).arg(y)));
+        }
+    }
+    for (const QPoint end : { QPoint(6, 6), QPoint(41, 41) }) {
+        QCOMPARE(qAlpha(microphone.pixel(end)), 0);
+        QVERIFY(qAlpha(microphoneOff.pixel(end)) > 128);
+    }
+    const QImage speaker = drawnSign(KitIcon::speaker);
+    const QImage speakerOff = drawnSign(KitIcon::speakerOff);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 27; ++x) {
+            QCOMPARE(qAlpha(speakerOff.pixel(x, y)), qAlpha(speaker.pixel(x, y)));
+        }
+    }
+    QVERIFY(qAlpha(speaker.pixel(35, 15)) > 0);
+    QCOMPARE(qAlpha(speakerOff.pixel(35, 15)), 0);
+    QVERIFY(inkedPixels(speakerOff, QRect(27, 0, 21, 48)) > 20);
 }
 
 TARVEX_TEST_MAIN(tst_IconKit)
