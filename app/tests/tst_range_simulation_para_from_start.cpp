@@ -106,6 +106,23 @@ private Q_SLOTS:
         QVERIFY(para != nullptr);
         QCOMPARE(para->title(), QStringLiteral("Para — Choose phase"));
         QCOMPARE(text(para, QStringLiteral("paraSetupTitle")), QStringLiteral("Para — Choose phase"));
+        // The phase cards show the kit's painted ticked box and trophy in their colours.
+        for (const auto& [phase, sign, colour] :
+            { std::tuple {
+                  QStringLiteral("Qualification"), shell::KitIcon::checkBox, QColor(0x42, 0x8B, 0xFF) },
+                std::tuple { QStringLiteral("Finals"), shell::KitIcon::trophy, QColor(0xFF, 0xC1, 0x07) } }) {
+            QPushButton* card = nullptr;
+            const QString name = QStringLiteral("simChoice_") + phase;
+            QVERIFY(waitUntil([&] {
+                card = para->findChild<QPushButton*>(name);
+                return card != nullptr && card->isVisible();
+            }));
+            auto* icon = card->findChild<QLabel*>(QStringLiteral("simChoiceIcon"));
+            QVERIFY(icon != nullptr && icon->text().isEmpty());
+            QCOMPARE(icon->pixmap().toImage(), shell::kitIcon(sign, colour, 44).pixmap(44, 44).toImage());
+            QVERIFY2(shownPictureCharacters(*card).isEmpty(),
+                qPrintable(shownPictureCharacters(*card).join(QLatin1Char('|'))));
+        }
         QVERIFY(clickShown(para, QStringLiteral("simChoice_Qualification")));
         QVERIFY(waitUntil([&] { return !shownClasses(para).isEmpty(); }));
         QCOMPARE(text(para, QStringLiteral("paraSetupTitle")), QStringLiteral("Para — Choose class"));

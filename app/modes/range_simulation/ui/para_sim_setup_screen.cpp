@@ -168,9 +168,9 @@ void ParaSimSetupScreen::rebuild()
         buildTwoChoiceStep(m_body, QStringLiteral("Step 1 of 3"), QStringLiteral("Qualification or finals?"),
             kParaViolet,
             { QStringLiteral("Qualification"), QStringLiteral("Full para qualification field"),
-                [this] { choosePhase(false); }, QStringLiteral("☑"), kParaBlue },
+                [this] { choosePhase(false); }, shell::KitIcon::checkBox, kParaBlue },
             { QStringLiteral("Finals"), QStringLiteral("8-finalist para elimination final"),
-                [this] { choosePhase(true); }, QStringLiteral("🏆"), kParaGold });
+                [this] { choosePhase(true); }, shell::KitIcon::trophy, kParaGold });
         break;
     case Step::paraClass:
         buildClasses();

@@ -37,10 +37,16 @@ QPushButton* setupChoiceCard(const SetupChoice& choice, QColor accent, QWidget* 
     card->setStyleSheet(QString::fromLatin1(kDarkButtonFace).arg(colour.name()));
     auto* layout = new QVBoxLayout(card);
     QList<QLabel*> labels;
-    if (!choice.icon.isEmpty()) {
-        auto* icon = new QLabel(choice.icon, card);
+    if (const auto* glyph = std::get_if<QString>(&choice.icon); glyph != nullptr && !glyph->isEmpty()) {
+        auto* icon = new QLabel(*glyph, card);
         icon->setObjectName(QStringLiteral("simChoiceIcon"));
         icon->setStyleSheet(QStringLiteral("font-size: 40px; color: %1;").arg(colour.name()));
+        labels.append(icon);
+    } else if (const auto* sign = std::get_if<shell::KitIcon>(&choice.icon)) {
+        // The sign at the glyph's size, in the card's colour.
+        auto* icon = new QLabel(card);
+        icon->setObjectName(QStringLiteral("simChoiceIcon"));
+        icon->setPixmap(shell::kitIcon(*sign, colour, 44).pixmap(44, 44));
         labels.append(icon);
     }
     auto* heading = new QLabel(choice.title, card);

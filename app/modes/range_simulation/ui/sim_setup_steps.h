@@ -1,12 +1,14 @@
 #pragma once
 
 #include "modes/range_simulation/records/academy_catalog_event.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QBoxLayout>
 #include <QColor>
 #include <QString>
 
 #include <functional>
+#include <variant>
 
 class QLabel;
 class QPushButton;
@@ -15,12 +17,16 @@ class QWidget;
 namespace tarvex::simulation
 {
 
+// A choice card's mark: none, a plain-type glyph, or the kit's sign (painted: the range machine's
+// fonts draw picture characters in colour or as empty boxes).
+using SetupChoiceMark = std::variant<std::monostate, QString, shell::KitIcon>;
+
 // One card of a two-choice step; its object name is "simChoice_" and the title.
 struct SetupChoice {
     QString title;
     QString text;
     std::function<void()> chosen;
-    QString icon = {};
+    SetupChoiceMark icon = {};
     QColor iconColour = {};
 };
 

@@ -60,9 +60,9 @@ void TxFinalsChooserScreen::buildChoiceStep(Step step, QWidget* body)
         buildTwoChoiceStep(body, QStringLiteral("Step 1 of 3"),
             QStringLiteral("Whose final do you want to race?"), kTxFinalsGold,
             { QStringLiteral("Men"), QStringLiteral("Men’s finals field"),
-                [this] { chooseGender(QStringLiteral("M")); }, QStringLiteral("♂") },
+                [this] { chooseGender(QStringLiteral("M")); }, shell::KitIcon::male },
             { QStringLiteral("Women"), QStringLiteral("Women’s finals field"),
-                [this] { chooseGender(QStringLiteral("W")); }, QStringLiteral("♀") });
+                [this] { chooseGender(QStringLiteral("W")); }, shell::KitIcon::female });
         return;
     }
     buildTwoChoiceStep(body, QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"), kTxFinalsGold,
