@@ -429,7 +429,17 @@ private Q_SLOTS:
         QCOMPARE(
             textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestDate")), QStringLiteral("Today"));
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestMotivation")),
-            QStringLiteral("\U0001F525 You're at your personal best!"));
+            QStringLiteral("You're at your personal best!"));
+        // Led by the kit's painted flame in amber; no picture character is left on the page.
+        auto* flame
+            = stageCard(page, 1)->findChild<QLabel*>(QStringLiteral("academyPersonalBestMotivationSign"));
+        QVERIFY(flame);
+        QCOMPARE(flame->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::flame, QColor(0xF5, 0xA6, 0x23), flame->pixmap().width())
+                .pixmap(flame->pixmap().width(), flame->pixmap().width())
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*page).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*page).join(QLatin1Char('|'))));
         QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
         QVERIFY(
             tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));

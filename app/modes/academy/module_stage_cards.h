@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/academy/module_page_texts.h"
 #include "modes/challenges/catch_me/catch_me_progress.h"
 #include "modes/challenges/spread_trainer/tx_spread_session.h"
 #include "modes/challenges/spread_trainer/tx_trainer_session.h"
@@ -22,6 +23,8 @@ struct PersonalBestRow {
     QString line;
     std::optional<QString> date;
     std::optional<QString> motivation;
+    // The sign leading the motivation on the VE Divodavodo page; none on the DI Vedevu page.
+    std::optional<MotivationSign> motivationSign;
 };
 
 // The sign before an Olympic block's title: a medal, or a star while the Olympic level is still

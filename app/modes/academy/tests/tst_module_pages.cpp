@@ -14,9 +14,9 @@ namespace
 
 const QDateTime kNow(QDate(2026, 6, 15), QTime(12, 0));
 
-QString motivationText(int best, int current, bool emoji)
+QString motivationText(int best, int current)
 {
-    return personalBestMotivation(best, current, emoji).value_or(QStringLiteral("<none>"));
+    return personalBestMotivation(best, current).value_or(QStringLiteral("<none>"));
 }
 
 } // namespace
@@ -251,27 +251,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("best");
         QTest::addColumn<int>("current");
-        QTest::addColumn<QString>("withEmoji");
+        QTest::addColumn<std::optional<MotivationSign>>("sign");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("at the best") << 3 << 3 << "\U0001F525 You're at your personal best!"
+        QTest::newRow("at the best") << 3 << 3 << std::optional(MotivationSign::flame)
                                      << "You're at your personal best!";
-        QTest::newRow("one short") << 5 << 4 << "\U0001F4AA One win away from tying your record!"
+        QTest::newRow("one short") << 5 << 4 << std::optional(MotivationSign::dumbbell)
                                    << "One win away from tying your record!";
-        QTest::newRow("8 of 10") << 10 << 8 << "\U0001F3AF Approaching your personal best!"
+        QTest::newRow("8 of 10") << 10 << 8 << std::optional(MotivationSign::target)
                                  << "Approaching your personal best!";
-        QTest::newRow("7 is not above 7.0") << 10 << 7 << "<none>"
-                                            << "<none>";
-        QTest::newRow("far below") << 4 << 1 << "<none>"
-                                   << "<none>";
+        QTest::newRow("7 is not above 7.0") << 10 << 7 << std::optional<MotivationSign>() << "<none>";
+        QTest::newRow("far below") << 4 << 1 << std::optional<MotivationSign>() << "<none>";
     }
     void personalBestRows()
     {
         QFETCH(int, best);
         QFETCH(int, current);
-        QFETCH(QString, withEmoji);
+        QFETCH(std::optional<MotivationSign>, sign);
         QFETCH(QString, plain);
-        QCOMPARE(motivationText(best, current, true), withEmoji);
-        QCOMPARE(motivationText(best, current, false), plain);
+        QVERIFY(personalBestMotivationSign(best, current) == sign);
+        QCOMPARE(motivationText(best, current), plain);
     }
 
     // The personal best shows on the active card only, dated by the clock, and not at all at 0.
@@ -296,7 +294,8 @@ private Q_SLOTS:
         QCOMPARE(cards.at(2).personalBest->line, QStringLiteral("Personal Best: 2/5 wins"));
         QCOMPARE(cards.at(2).personalBest->date.value_or(QString()), QStringLiteral("1 week ago"));
         QCOMPARE(cards.at(2).personalBest->motivation.value_or(QString()),
-            QStringLiteral("\U0001F525 You're at your personal best!"));
+            QStringLiteral("You're at your personal best!"));
+        QVERIFY(cards.at(2).personalBest->motivationSign == std::optional(MotivationSign::flame));
         QVERIFY(!cards.at(0).personalBest);
         progress.bestStreakDates[2].reset();
         const QList<ModuleStageCard> spread = spreadStageCards(
@@ -305,6 +304,8 @@ private Q_SLOTS:
         QVERIFY(!spread.at(2).personalBest->date);
         QCOMPARE(spread.at(2).personalBest->motivation.value_or(QString()),
             QStringLiteral("You're at your personal best!"));
+        // The DI Vedevu page leads its line with no sign.
+        QVERIFY(!spread.at(2).personalBest->motivationSign);
     }
 
     void aNewLadderHasOnlyBeginnerOpen()

@@ -122,9 +122,18 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
         best->addStretch();
         column->addLayout(best);
         if (card.personalBest->motivation) {
-            column->addWidget(
-                cardLabel(*card.personalBest->motivation, QStringLiteral("academyPersonalBestMotivation"),
-                    this, QStringLiteral("font-style: italic;")));
+            QLabel* motivation = cardLabel(*card.personalBest->motivation,
+                QStringLiteral("academyPersonalBestMotivation"), this, QStringLiteral("font-style: italic;"));
+            if (const std::optional<MotivationSign> sign = card.personalBest->motivationSign) {
+                // The flame in amber, the dumbbell and the target in the page's text ink.
+                const shell::KitIcon kit = *sign == MotivationSign::flame ? shell::KitIcon::flame
+                    : *sign == MotivationSign::dumbbell                   ? shell::KitIcon::dumbbell
+                                                                          : shell::KitIcon::targetCross;
+                column->addLayout(academySignedLine(
+                    kit, *sign == MotivationSign::flame ? kAmber : shell::palette::text, motivation));
+            } else {
+                column->addWidget(motivation);
+            }
         }
     }
     column->addWidget(cardLabel(card.description, QStringLiteral("academyStageDescription"), this));
