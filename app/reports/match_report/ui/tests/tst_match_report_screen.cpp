@@ -499,6 +499,32 @@ private Q_SLOTS:
         QVERIFY(actions->shared.isEmpty());
     }
 
+    void theShareReportActionIsTheKitsShareSign_data()
+    {
+        QTest::addColumn<int>("generation");
+        QTest::newRow("first generation") << 1;
+        QTest::newRow("second generation") << 2;
+    }
+
+    // Both generations' bars offer Share Report as the kit's painted share sign in the bar's light
+    // grey, not an arrow character.
+    void theShareReportActionIsTheKitsShareSign()
+    {
+        QFETCH(int, generation);
+        ShownReport report(guestRequest(generation), QSize(1280, 800));
+        auto* share = report.screen->findChild<QToolButton*>(QStringLiteral("reportAction_shareReport"));
+        QVERIFY(share != nullptr && share->isVisible());
+        QVERIFY(share->text().isEmpty());
+        QCOMPARE(share->toolTip(), QStringLiteral("Share Report"));
+        QCOMPARE(share->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::share, QColor(0xE5, 0xE7, 0xEB), 20).pixmap(20, 20).toImage());
+        for (QToolButton* action : report.screen->findChildren<QToolButton*>()) {
+            if (action->objectName().startsWith(QStringLiteral("reportAction_"))) {
+                QVERIFY2(!test::holdsPictureCharacter(action->text()), qPrintable(action->objectName()));
+            }
+        }
+    }
+
     void dismissingTheShareDialogWritesNothing()
     {
         test::TestHome home;
@@ -563,6 +589,11 @@ private Q_SLOTS:
         // Painted signs for the save button and the footer's web and e-mail rows, not emoji.
         QCOMPARE(save->text(), QStringLiteral("Save"));
         QVERIFY(!save->icon().isNull());
+        QCOMPARE(share->text(), QStringLiteral("Share"));
+        QCOMPARE(share->icon().pixmap(18, 18).toImage(),
+            shell::kitIcon(shell::KitIcon::share, QColor(0x0D, 0x11, 0x17), 18).pixmap(18, 18).toImage());
+        QVERIFY2(test::shownPictureCharacters(*page).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*page).join(QLatin1Char('|'))));
         for (const char* row : { "certificateWeb", "certificateMail" }) {
             auto* line = page->findChild<QWidget*>(QString::fromLatin1(row));
             QVERIFY(line != nullptr);
