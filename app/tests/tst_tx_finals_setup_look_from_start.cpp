@@ -88,6 +88,12 @@ private Q_SLOTS:
                 shell::kitIcon(shell::KitIcon::trophy, QColor(0xFF, 0xC1, 0x07), side)
                     .pixmap(side, side)
                     .toImage());
+            // The badge lies on the row's own face: no block of another colour behind it.
+            const QImage drawn = row->grab().toImage();
+            const QRect badgeBox(
+                badge->parentWidget()->mapTo(row, QPoint(0, 0)), badge->parentWidget()->size());
+            QCOMPARE(drawn.pixelColor(badgeBox.topLeft() + QPoint(1, 1)).name(),
+                drawn.pixelColor(QPoint(badgeBox.left() - 3, badgeBox.top() + 1)).name());
             QVERIFY2(tarvex::test::shownPictureCharacters(*row).isEmpty(),
                 qPrintable(tarvex::test::shownPictureCharacters(*row).join(QLatin1Char('|'))));
         }

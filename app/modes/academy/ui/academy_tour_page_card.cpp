@@ -133,6 +133,8 @@ AcademyTourPageCard::AcademyTourPageCard(Inputs inputs, QWidget* parent)
         chip->setObjectName(QStringLiteral("academyTourChipFace"));
         chip->setStyleSheet(
             QStringLiteral("#academyTourChipFace { background: #222a36; border-radius: 10px; }"));
+        // As wide as its sign and text: the header's stretch takes the rest.
+        chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         auto* chipLine = new QHBoxLayout(chip);
         chipLine->setContentsMargins(10, 2, 10, 2);
         chipLine->setSpacing(6);

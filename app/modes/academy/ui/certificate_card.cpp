@@ -236,9 +236,9 @@ void CertificateCard::build(
         // The next challenge in a box of the stage colour, led by the kit's arrow in the text's ink.
         auto* box = new QFrame(this);
         box->setObjectName(QStringLiteral("certificate_next_box"));
-        box->setStyleSheet(
-            QStringLiteral("#certificate_next_box { border: 1px solid %1; border-radius: 8px; }")
-                .arg(colour));
+        box->setStyleSheet(QStringLiteral(
+            "#certificate_next_box { background: transparent; border: 1px solid %1; border-radius: 8px; }")
+                               .arg(colour));
         auto* boxLine = new QHBoxLayout(box);
         boxLine->setContentsMargins(8, 8, 8, 8);
         boxLine->addStretch(1);

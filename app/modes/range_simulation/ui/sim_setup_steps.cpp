@@ -138,13 +138,17 @@ QWidget* finalBadge(const QString& textName, QColor colour, bool framed, QWidget
     row->setSpacing(4);
     auto* text = new QLabel(QStringLiteral("FINAL"), badge);
     text->setObjectName(textName);
+    // The row's face shows through: the theme's page colour would draw a dark block on it.
     if (framed) {
-        badge->setStyleSheet(QStringLiteral("QFrame#%1 { border: 1px solid %2; border-radius: 8px; }")
-                                 .arg(badge->objectName(), colour.name()));
+        badge->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: transparent; border: 1px solid %2; border-radius: 8px; }")
+                .arg(badge->objectName(), colour.name()));
         row->setContentsMargins(6, 2, 6, 2);
         text->setStyleSheet(
             QStringLiteral("color: %1; font-size: 11px; font-weight: bold;").arg(colour.name()));
     } else {
+        badge->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: transparent; }").arg(badge->objectName()));
         row->setContentsMargins(0, 0, 0, 0);
         text->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
     }
