@@ -75,9 +75,10 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
     const QColor colour
         = card.unlocked ? modes::challengeStageColour(static_cast<std::size_t>(card.position)) : kLockedGrey;
     auto* row = new QHBoxLayout(this);
-    // An open stage's play sign, a locked one's padlock, painted in the stage's colour.
-    auto* icon = academySignLabel(card.unlocked ? shell::KitIcon::play : shell::KitIcon::lock, colour, 26,
-        this, QStringLiteral("academyStageIcon"));
+    // An open stage's play sign in the stage's colour; a locked one's padlock in the locked name's
+    // grey, which reads on the page where the frame's grey does not.
+    auto* icon = academySignLabel(card.unlocked ? shell::KitIcon::play : shell::KitIcon::lock,
+        card.unlocked ? colour : kLockedText, 26, this, QStringLiteral("academyStageIcon"));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     row->addLayout(column, 1);

@@ -13,6 +13,7 @@
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/mode_registration.h"
+#include "shell/readable_ink.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
@@ -255,7 +256,8 @@ private Q_SLOTS:
                 = page->findChild<ModuleStageCardView*>(QStringLiteral("academyStageCard_%1").arg(position));
             QVERIFY(card != nullptr);
             const bool open = position == 0;
-            const QColor colour = open ? modes::challengeStageColour(0) : QColor(0x6E, 0x76, 0x81);
+            const QColor colour = open ? modes::challengeStageColour(0) : QColor(0x8B, 0x94, 0x9E);
+            QVERIFY(shell::contrastRatio(colour, shell::palette::background) >= 4.5);
             if (key == QLatin1String("catchMe")) {
                 QCOMPARE(signOf(card, QStringLiteral("academyStageLock")).isNull(), open);
                 QCOMPARE(labelOf(card, QStringLiteral("academyLevelTarget"))
