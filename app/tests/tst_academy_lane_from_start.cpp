@@ -19,6 +19,7 @@
 #include "shell/service_locator.h"
 #include "shell/ui/app_root.h"
 #include "shell/ui/door_chooser.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/mode_selection_screen.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/role_chooser_screen.h"
@@ -31,6 +32,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/fake_target.h"
 #include "tests/support/log_capture.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QComboBox>
@@ -181,6 +183,13 @@ private Q_SLOTS:
         QLabel* name = shownChild<QLabel>(*hub, QStringLiteral("solo_academy_athlete_name"));
         QVERIFY(name);
         QCOMPARE(name->text(), QStringLiteral("Guest"));
+        // The guest's figure before the name is the kit's painted sign, not a picture character.
+        QLabel* sign = shownChild<QLabel>(*hub, QStringLiteral("solo_academy_athlete_sign"));
+        QVERIFY(sign && sign->text().isEmpty());
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::person, QColor(0xE5, 0xE7, 0xEB), 20).pixmap(20, 20).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*hub).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*hub).join(QLatin1Char('|'))));
         for (const QString& key : kModes) {
             const QStringList expected = isTraining(key)
                 ? QStringList { QStringLiteral("READY"), QStringLiteral("NOT RECORDED") }

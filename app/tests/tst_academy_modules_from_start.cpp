@@ -23,6 +23,7 @@
 #include "reports/match_report/ui/match_report_screen.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/icon_kit.h"
 #include "solo/screen/home_screen_controller.h"
 #include "solo/screen/phase_timer.h"
 #include "solo/screen/solo_flow_timings.h"
@@ -32,6 +33,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/file_type.h"
 #include "tests/support/layout_check.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/sqlite_tool.h"
 #include "training/shot_group_stats.h"
 
@@ -314,11 +316,15 @@ private Q_SLOTS:
             textIn(stageCard(page, 1), QStringLiteral("academyPersonalBest")), QStringLiteral("<absent>"));
         QCOMPARE(
             textIn(stageCard(page, 2), QStringLiteral("academyStageChevron")), QStringLiteral("<absent>"));
+        // The criteria are ticked by the kit's painted sign beside each line, the count led by its trophy.
         QCOMPARE(textsIn(stageCard(page, 3), QStringLiteral("academyStageRequirement")),
-            (QStringList { QStringLiteral("\u2714 Every shot \u226510.0"),
-                QStringLiteral("\u2714 Total score \u2265632.0") }));
-        QCOMPARE(textIn(page, QStringLiteral("academyAchievementsCount")),
-            QStringLiteral("\U0001F3C6 1 Certificate"));
+            (QStringList {
+                QStringLiteral("Every shot \u226510.0"), QStringLiteral("Total score \u2265632.0") }));
+        QCOMPARE(
+            stageCard(page, 3)->findChildren<QLabel*>(QStringLiteral("academyStageRequirementSign")).size(),
+            2);
+        QCOMPARE(textIn(page, QStringLiteral("academyAchievementsCount")), QStringLiteral("1 Certificate"));
+        QVERIFY(page->findChild<QLabel*>(QStringLiteral("academyAchievementsCountSign")) != nullptr);
 
         // The certificate row opens the certificate full screen on top; back returns to the ladder.
         auto* row = page->findChild<QPushButton*>(QStringLiteral("academyCertificateRow"));
@@ -418,11 +424,22 @@ private Q_SLOTS:
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyStageProgress")),
             QStringLiteral("Progress: 1/3 wins"));
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBest")),
-            QStringLiteral("\U0001F3C6 Personal Best: 1/3 wins"));
+            QStringLiteral("Personal Best: 1/3 wins"));
+        QVERIFY(stageCard(page, 1)->findChild<QLabel*>(QStringLiteral("academyPersonalBestSign")) != nullptr);
         QCOMPARE(
             textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestDate")), QStringLiteral("Today"));
         QCOMPARE(textIn(stageCard(page, 1), QStringLiteral("academyPersonalBestMotivation")),
-            QStringLiteral("\U0001F525 You're at your personal best!"));
+            QStringLiteral("You're at your personal best!"));
+        // Led by the kit's painted flame in amber; no picture character is left on the page.
+        auto* flame
+            = stageCard(page, 1)->findChild<QLabel*>(QStringLiteral("academyPersonalBestMotivationSign"));
+        QVERIFY(flame);
+        QCOMPARE(flame->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::flame, QColor(0xF5, 0xA6, 0x23), flame->pixmap().width())
+                .pixmap(flame->pixmap().width(), flame->pixmap().width())
+                .toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*page).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*page).join(QLatin1Char('|'))));
         QTest::mouseClick(page->findChild<QToolButton*>(QStringLiteral("academyModuleBack")), Qt::LeftButton);
         QVERIFY(
             tarvex::test::waitUntil([&] { return qobject_cast<AcademyHubPage*>(nav->top()) != nullptr; }));
@@ -463,7 +480,11 @@ private Q_SLOTS:
         QVERIFY(stageCard(page, 3));
         if (key == QLatin1String("spread")) {
             // The Champion card's Olympic Grouper block: a medal and its title on one line.
-            QCOMPARE(textIn(stageCard(page, 3), QStringLiteral("academyOlympicIcon")), QStringLiteral("\U0001F3C5"));
+            auto* medal = stageCard(page, 3)->findChild<QLabel*>(QStringLiteral("academyOlympicIcon"));
+            QVERIFY(medal);
+            QVERIFY(medal->text().isEmpty());
+            QCOMPARE(medal->pixmap().toImage(),
+                shell::kitIcon(shell::KitIcon::medal, QColor(0xF5, 0xA6, 0x23), 22).pixmap(22, 22).toImage());
             auto* title = stageCard(page, 3)->findChild<QLabel*>(QStringLiteral("academyOlympicTitle"));
             QVERIFY(title);
             QCOMPARE(title->text(), QStringLiteral("Olympic Grouper Challenge"));
@@ -571,8 +592,11 @@ private Q_SLOTS:
 
         auto* spread = openModulePage<academy::TxSpreadPage>(nav, QStringLiteral("spread"));
         QVERIFY(spread);
-        // The header's crosshair is drawn, not an empty box.
+        // The header's crosshair is the kit's painted sign beside a title every character of which is drawn.
         QCOMPARE(undrawnSymbols(textIn(spread, QStringLiteral("academyModuleHeader"))), QStringList());
+        QVERIFY(spread->findChild<QLabel*>(QStringLiteral("academyModuleHeaderSign")) != nullptr);
+        QVERIFY2(tarvex::test::shownPictureCharacters(*spread).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*spread).join(QLatin1Char('|'))));
         QCOMPARE(textIn(spread, QStringLiteral("academySpreadStatistics")), QStringLiteral("<absent>"));
         QCOMPARE(textIn(stageCard(spread, 0), QStringLiteral("academyStageRequirement")),
             QStringLiteral("Max spread: 60mm | 6/6 series to pass"));
@@ -585,11 +609,16 @@ private Q_SLOTS:
         auto* catchMe = openModulePage<academy::CatchMePage>(nav, QStringLiteral("catchMe"));
         QVERIFY(catchMe);
         QCOMPARE(undrawnSymbols(textIn(catchMe, QStringLiteral("academyModuleHeader"))), QStringList());
+        QVERIFY(catchMe->findChild<QLabel*>(QStringLiteral("academyModuleHeaderSign")) != nullptr);
+        QVERIFY2(tarvex::test::shownPictureCharacters(*catchMe).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*catchMe).join(QLatin1Char('|'))));
         QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeStage")), QStringLiteral("Beginner"));
         QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeStreak")), QStringLiteral("0/1"));
         QCOMPARE(textIn(catchMe, QStringLiteral("academyCatchMeWinRate")), QStringLiteral("0%"));
         QCOMPARE(textIn(stageCard(catchMe, 0), QStringLiteral("academyLevelTarget")),
-            QStringLiteral("\u2691 Target: 465-475 / 60 shots"));
+            QStringLiteral("Target: 465-475 / 60 shots"));
+        QVERIFY(
+            stageCard(catchMe, 0)->findChild<QLabel*>(QStringLiteral("academyLevelTargetSign")) != nullptr);
         QCOMPARE(
             textIn(stageCard(catchMe, 0), QStringLiteral("academyStageCurrent")), QStringLiteral("CURRENT"));
         QCOMPARE(

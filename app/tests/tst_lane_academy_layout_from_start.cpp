@@ -185,6 +185,11 @@ private Q_SLOTS:
             lane.app, *lane.nav, lane_display::PracticeShooter(*lane.shooter));
         QVERIFY(hub);
         tarvex::test::spinFor(400);
+        // A saved shooter's name is led by the kit's painted padlock in the header's light grey.
+        auto* athleteSign = hub->findChild<QLabel*>(QStringLiteral("solo_academy_athlete_sign"));
+        QVERIFY(athleteSign && athleteSign->isVisible() && athleteSign->text().isEmpty());
+        QCOMPARE(athleteSign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::lock, QColor(0xE5, 0xE7, 0xEB), 20).pixmap(20, 20).toImage());
         for (const QString& key : { QStringLiteral("championshipSim"), QStringLiteral("rankMe") }) {
             QVERIFY(tarvex::test::tapAcademyCard(*hub, key));
             historical::LaneChooserFrame* chooser = readyChooser(lane.nav);

@@ -9,14 +9,15 @@
 #include "range/dashboard/ui/lane_card.h"
 #include "range/dashboard/ui/lane_displays_panel.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "range/display_link/ui/tv_displays_panel.h"
 #include "range/display_link/ws_server.h"
-#include "target/ui/connection/connection_mode_badge.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/icon_kit.h"
+#include "target/ui/connection/connection_mode_badge.h"
 #include "tests/support/lane_tablet_client.h"
 #include "tests/support/picture_characters.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/tv_test_client.h"
-#include "range/display_link/ui/tv_displays_panel.h"
 
 #include <QMenu>
 #include <QSignalSpy>
@@ -182,6 +183,10 @@ private Q_SLOTS:
         auto* soundButton = live->findChild<QToolButton*>(QStringLiteral("simShotSounds"));
         QVERIFY(soundButton != nullptr);
         QCOMPARE(soundButton->toolTip(), QStringLiteral("Shot sounds"));
+        // The kit's painted speaker, not a picture character.
+        QVERIFY(soundButton->text().isEmpty());
+        QCOMPARE(soundButton->icon().pixmap(22, 22).toImage(),
+            shell::kitIcon(shell::KitIcon::speaker, shell::palette::text, 22).pixmap(22, 22).toImage());
         soundButton->menu()->findChild<QAction*>(QStringLiteral("simShots_full"))->trigger();
         QCOMPARE(live->shotFx().level(), audio::ShotFxLevel::full);
         QVERIFY(clickWhenShown(live, QStringLiteral("simStartSighters")));

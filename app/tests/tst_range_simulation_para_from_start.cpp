@@ -2,7 +2,9 @@
 
 #include "modes/range_simulation/ui/para_sim_setup_screen.h"
 #include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
+#include "shell/ui/icon_kit.h"
 
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_runner.h"
 
 namespace tst_range_simulation_para_from_start
@@ -104,6 +106,23 @@ private Q_SLOTS:
         QVERIFY(para != nullptr);
         QCOMPARE(para->title(), QStringLiteral("Para — Choose phase"));
         QCOMPARE(text(para, QStringLiteral("paraSetupTitle")), QStringLiteral("Para — Choose phase"));
+        // The phase cards show the kit's painted ticked box and trophy in their colours.
+        for (const auto& [phase, sign, colour] :
+            { std::tuple {
+                  QStringLiteral("Qualification"), shell::KitIcon::checkBox, QColor(0x42, 0x8B, 0xFF) },
+                std::tuple { QStringLiteral("Finals"), shell::KitIcon::trophy, QColor(0xFF, 0xC1, 0x07) } }) {
+            QPushButton* card = nullptr;
+            const QString name = QStringLiteral("simChoice_") + phase;
+            QVERIFY(waitUntil([&] {
+                card = para->findChild<QPushButton*>(name);
+                return card != nullptr && card->isVisible();
+            }));
+            auto* icon = card->findChild<QLabel*>(QStringLiteral("simChoiceIcon"));
+            QVERIFY(icon != nullptr && icon->text().isEmpty());
+            QCOMPARE(icon->pixmap().toImage(), shell::kitIcon(sign, colour, 44).pixmap(44, 44).toImage());
+            QVERIFY2(shownPictureCharacters(*card).isEmpty(),
+                qPrintable(shownPictureCharacters(*card).join(QLatin1Char('|'))));
+        }
         QVERIFY(clickShown(para, QStringLiteral("simChoice_Qualification")));
         QVERIFY(waitUntil([&] { return !shownClasses(para).isEmpty(); }));
         QCOMPARE(text(para, QStringLiteral("paraSetupTitle")), QStringLiteral("Para — Choose class"));
@@ -151,7 +170,19 @@ private Q_SLOTS:
         QTest::mouseClick(shownTile(para, QStringLiteral("Visually Impaired")), Qt::LeftButton);
         QVERIFY(waitUntil([&] { return !shownRows(para).isEmpty(); }));
         QCOMPARE(shownRows(para), QStringList { "para_vi_ar_f" });
-        QCOMPARE(shownTexts(para, QStringLiteral("paraFinalBadge")), QStringList { "🏆 FINAL" });
+        QCOMPARE(shownTexts(para, QStringLiteral("paraFinalBadge")), QStringList { "FINAL" });
+        // The badge's trophy is the kit's painted sign in the badge's gold, not a picture character.
+        auto* row = para->findChild<QPushButton*>(QStringLiteral("simCompetitionRow_para_vi_ar_f"));
+        auto* sign = row->findChild<QLabel*>(QStringLiteral("paraFinalBadgeSign"));
+        QVERIFY(sign != nullptr && sign->isVisible() && sign->text().isEmpty());
+        const int side = sign->pixmap().width();
+        QVERIFY(side >= 12);
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::trophy, QColor(0xFF, 0xC1, 0x07), side)
+                .pixmap(side, side)
+                .toImage());
+        QVERIFY2(shownPictureCharacters(*row).isEmpty(),
+            qPrintable(shownPictureCharacters(*row).join(QLatin1Char('|'))));
         QVERIFY(clickShown(para, QStringLiteral("simCompetitionRow_para_vi_ar_f")));
         QVERIFY(waitUntil([&] { return nav->top() != para; }));
         auto* finalsLineup = qobject_cast<simulation::TxFinalsLineupScreen*>(nav->top());

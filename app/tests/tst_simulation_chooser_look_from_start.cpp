@@ -1,5 +1,6 @@
 #include "range_simulation_app.h"
 
+#include "shell/ui/icon_kit.h"
 #include "tests/support/test_runner.h"
 
 #include <QRegularExpression>
@@ -106,7 +107,15 @@ private Q_SLOTS:
             auto* text = card->findChild<QLabel*>(QStringLiteral("simChoiceText"));
             QVERIFY(text != nullptr);
             QVERIFY2(contrast(textColour(text), faceBehind(text)) >= 4.5, qPrintable(choice));
-            QVERIFY(card->findChild<QLabel*>(QStringLiteral("simChoiceIcon")) != nullptr);
+            // The kit's painted male and female signs in the cards' blue and pink.
+            auto* icon = card->findChild<QLabel*>(QStringLiteral("simChoiceIcon"));
+            QVERIFY(icon != nullptr && icon->text().isEmpty());
+            const bool men = choice == QLatin1String("Men");
+            QCOMPARE(icon->pixmap().toImage(),
+                shell::kitIcon(men ? shell::KitIcon::male : shell::KitIcon::female,
+                    men ? QColor(0x42, 0x8B, 0xFF) : QColor(0xF0, 0x62, 0x92), 44)
+                    .pixmap(44, 44)
+                    .toImage());
         }
         QVERIFY(clickWhenShown(setup, QStringLiteral("simChoice_Women")));
         QVERIFY(

@@ -5,6 +5,8 @@
 #include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
 #include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
 #include "range/dashboard/ui/range_status_views.h"
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 
 #include <QPointer>
 
@@ -55,9 +57,23 @@ private Q_SLOTS:
                 = face != nullptr ? face->findChild<QLabel*>(QStringLiteral("simChoiceIcon")) : nullptr;
             return icon != nullptr && icon->isVisible() ? icon->text() : QString();
         };
-        QVERIFY(waitUntil([&] { return !iconOf(QStringLiteral("Men")).isEmpty(); }));
-        QCOMPARE(iconOf(QStringLiteral("Men")), QStringLiteral("♂"));
-        QCOMPARE(iconOf(QStringLiteral("Women")), QStringLiteral("♀"));
+        // The gender cards show the kit's painted male and female signs in the screen's gold, not
+        // picture characters.
+        const auto signOf = [&](const QString& card) -> QImage {
+            auto* face = chooser->findChild<QPushButton*>(QStringLiteral("simChoice_") + card);
+            auto* icon
+                = face != nullptr ? face->findChild<QLabel*>(QStringLiteral("simChoiceIcon")) : nullptr;
+            return icon != nullptr && icon->isVisible() && icon->text().isEmpty() ? icon->pixmap().toImage()
+                                                                                  : QImage();
+        };
+        QVERIFY(waitUntil([&] { return !signOf(QStringLiteral("Men")).isNull(); }));
+        const QColor gold(0xFF, 0xC1, 0x07);
+        QCOMPARE(signOf(QStringLiteral("Men")),
+            shell::kitIcon(shell::KitIcon::male, gold, 44).pixmap(44, 44).toImage());
+        QCOMPARE(signOf(QStringLiteral("Women")),
+            shell::kitIcon(shell::KitIcon::female, gold, 44).pixmap(44, 44).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*chooser).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*chooser).join(QLatin1Char('|'))));
         QVERIFY(clickWhenShown(chooser, QStringLiteral("simChoice_Men")));
         QVERIFY(waitUntil([&] { return !iconOf(QStringLiteral("Pistol")).isEmpty(); }));
         QVERIFY(!iconOf(QStringLiteral("Rifle")).isEmpty());

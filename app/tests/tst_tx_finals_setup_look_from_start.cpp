@@ -4,6 +4,8 @@
 
 #include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
 #include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
+#include "shell/ui/icon_kit.h"
+#include "tests/support/picture_characters.h"
 
 #include <cmath>
 
@@ -72,6 +74,29 @@ private Q_SLOTS:
             auto* row = chooser->findChild<QPushButton*>(first);
             return row != nullptr && row->isVisible();
         }));
+        // Each final's row leads with the kit's painted trophy in the screen's gold beside "FINAL".
+        {
+            auto* row = chooser->findChild<QPushButton*>(first);
+            auto* badge = row->findChild<QLabel*>(QStringLiteral("txFinalsRowFinal"));
+            QVERIFY(badge != nullptr && badge->isVisible());
+            QCOMPARE(badge->text(), QStringLiteral("FINAL"));
+            auto* sign = row->findChild<QLabel*>(QStringLiteral("txFinalsRowFinalSign"));
+            QVERIFY(sign != nullptr && sign->isVisible() && sign->text().isEmpty());
+            const int side = sign->pixmap().width();
+            QVERIFY(side >= 12);
+            QCOMPARE(sign->pixmap().toImage(),
+                shell::kitIcon(shell::KitIcon::trophy, QColor(0xFF, 0xC1, 0x07), side)
+                    .pixmap(side, side)
+                    .toImage());
+            // The badge lies on the row's own face: no block of another colour behind it.
+            const QImage drawn = row->grab().toImage();
+            const QRect badgeBox(
+                badge->parentWidget()->mapTo(row, QPoint(0, 0)), badge->parentWidget()->size());
+            QCOMPARE(drawn.pixelColor(badgeBox.topLeft() + QPoint(1, 1)).name(),
+                drawn.pixelColor(QPoint(badgeBox.left() - 3, badgeBox.top() + 1)).name());
+            QVERIFY2(tarvex::test::shownPictureCharacters(*row).isEmpty(),
+                qPrintable(tarvex::test::shownPictureCharacters(*row).join(QLatin1Char('|'))));
+        }
         for (const QSize desktop : { QSize(1280, 800), QSize(1920, 1080) }) {
             app.window.resize(desktop);
             QVERIFY(waitUntil([&] { return chooser->width() > desktop.width() * 4 / 5; }));

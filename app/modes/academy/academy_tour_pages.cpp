@@ -11,14 +11,14 @@ AcademyTourSection section(const QString& heading, const QString& body, QList<QS
     return AcademyTourSection { heading, body, std::move(table) };
 }
 
-AcademyTourPage modePage(const char* key, int index, const QString& subtitle, const QString& emoji,
+AcademyTourPage modePage(const char* key, int index, const QString& subtitle, AcademyTourSign sign,
     const QString& title, const QString& tagline, const QString& button, QList<AcademyTourSection> sections)
 {
     AcademyTourPage page;
     page.key = QString::fromLatin1(key);
     page.index = index;
     page.subtitle = subtitle;
-    page.emoji = emoji;
+    page.sign = sign;
     page.title = title;
     page.tagline = tagline;
     page.sections = std::move(sections);
@@ -54,7 +54,7 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
     };
     pages << intro;
 
-    pages << modePage("challenger", 1, QStringLiteral("Pass/Fail Pressure"), QStringLiteral("🎯"),
+    pages << modePage("challenger", 1, QStringLiteral("Pass/Fail Pressure"), AcademyTourSign::target,
         QStringLiteral("VE DIVODAVODO"),
         QStringLiteral("Progress through skill levels with clearly defined criteria"),
         QStringLiteral("Open VE Divodavodo"),
@@ -78,7 +78,7 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
                     "Selection trials are pass or fail. Here every single shot carries a stake you can "
                     "measure, and clearing the Olympic level unlocks a certificate you keep.")) });
 
-    pages << modePage("spread", 2, QStringLiteral("Precision Pressure"), QStringLiteral("📐"),
+    pages << modePage("spread", 2, QStringLiteral("Precision Pressure"), AcademyTourSign::spread,
         QStringLiteral("DI VEDEVU"), QStringLiteral("Train repeatable technique through group tightness"),
         QStringLiteral("Open DI Vedevu"),
         { section(kWhatItDoes,
@@ -100,7 +100,7 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
                     "process broke. A group cannot be averaged out: every shot has to hold the same "
                     "standard, and the circle shows what the score hides.")) });
 
-    pages << modePage("catchMe", 3, QStringLiteral("Chase Pressure"), QStringLiteral("🏃"),
+    pages << modePage("catchMe", 3, QStringLiteral("Chase Pressure"), AcademyTourSign::runner,
         QStringLiteral("CATCH ME IF YOU CAN"),
         QStringLiteral("Adaptive opponent that moves the bar with every shot"),
         QStringLiteral("Open Zirav Ov"),
@@ -119,7 +119,7 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
                     "decay: in training shot 35 gets less attention than shot 5. Zirav Ov makes shot 35 "
                     "the most consequential shot of the match, until a 60-shot match feels short.")) });
 
-    pages << modePage("shadowMatch", 4, QStringLiteral("Opponent Pressure"), QStringLiteral("👥"),
+    pages << modePage("shadowMatch", 4, QStringLiteral("Opponent Pressure"), AcademyTourSign::opponents,
         QStringLiteral("VIDOVU RIZOD"), QStringLiteral("Race shot-for-shot against a real ISSF athlete"),
         QStringLiteral("Open Vidovu Rizod"),
         { section(kWhatItDoes,
@@ -145,8 +145,8 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
                     "that moment hundreds of times, until an opponent's 10.5 triggers focus instead of "
                     "panic.")) });
 
-    pages << modePage("shadowFinals", 5, QStringLiteral("Opponent Pressure (Finals)"), QStringLiteral("👥"),
-        QStringLiteral("RIZURO VORIZE"),
+    pages << modePage("shadowFinals", 5, QStringLiteral("Opponent Pressure (Finals)"),
+        AcademyTourSign::opponents, QStringLiteral("RIZURO VORIZE"),
         QStringLiteral("Race real Olympic & World Cup gold medalists in actual finals format"),
         QStringLiteral("Open Rizuro Vorize"),
         { section(kWhatItDoes,
@@ -168,7 +168,7 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
                     "A final is a different sport from a qualification. Here you can practise it as "
                     "many times as you like, without a penalty.")) });
 
-    pages << modePage("championshipSim", 6, QStringLiteral("Format Pressure"), QStringLiteral("🏆"),
+    pages << modePage("championshipSim", 6, QStringLiteral("Format Pressure"), AcademyTourSign::trophy,
         QStringLiteral("CHAMPIONSHIP SIM"),
         QStringLiteral("Pick a real ISSF event. Shoot qualification. See where you'd have placed."),
         QStringLiteral("Open Championship Sim"),
@@ -191,7 +191,7 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
                     "series score you need for the cut (98 or more). Rehearse it until it is boring, so "
                     "that the real championship is one more rehearsal.")) });
 
-    pages << modePage("rankMe", 7, QStringLiteral("Reality Pressure"), QStringLiteral("📊"),
+    pages << modePage("rankMe", 7, QStringLiteral("Reality Pressure"), AcademyTourSign::chart,
         QStringLiteral("RANK ME"),
         QStringLiteral("See where you rank against every real athlete at your skill tier"),
         QStringLiteral("Open Zive Da"),
@@ -212,7 +212,7 @@ QList<AcademyTourPage> buildPages(AcademyHost host)
             section(kWhyItWorks,
                 QStringLiteral("No opponent and no level: only your honest place in the world.")) });
 
-    pages << modePage("txFinals", 8, QStringLiteral("Elimination Pressure"), QStringLiteral("⚔️"),
+    pages << modePage("txFinals", 8, QStringLiteral("Elimination Pressure"), AcademyTourSign::swords,
         QStringLiteral("TX FINALS"),
         QStringLiteral("Survive 1v7 single-shot elimination against real ISSF finalists"),
         QStringLiteral("Open TX Finals"),

@@ -19,13 +19,16 @@ struct AcademyTourSection {
     QList<QStringList> table;
 };
 
+// The sign a mode page's chip leads with; the view paints it.
+enum class AcademyTourSign { target, spread, runner, opponents, trophy, chart, swords };
+
 // One page of the guided tour; constant data.
 struct AcademyTourPage {
     QString key;
     // 1 to 8 for the mode pages, 0 for the intro and the closing page.
     int index = 0;
     std::optional<QString> subtitle;
-    std::optional<QString> emoji;
+    std::optional<AcademyTourSign> sign;
     QString title;
     QString tagline;
     QList<AcademyTourSection> sections;

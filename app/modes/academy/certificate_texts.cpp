@@ -73,27 +73,6 @@ CertificateIcon certificateIcon(TXTrainerCertificateType type)
     return CertificateIcon::trophy;
 }
 
-QString certificateIconGlyph(CertificateIcon icon)
-{
-    switch (icon) {
-    case CertificateIcon::trophy:
-        return QStringLiteral("🏆");
-    case CertificateIcon::stars:
-        return QStringLiteral("✨");
-    case CertificateIcon::medal:
-        return QStringLiteral("🏅");
-    case CertificateIcon::risingArrow:
-        return QStringLiteral("📈");
-    case CertificateIcon::flag:
-        return QStringLiteral("🏁");
-    case CertificateIcon::replay:
-        return QStringLiteral("↻");
-    case CertificateIcon::ball:
-        return QStringLiteral("⚽");
-    }
-    return {};
-}
-
 QString certificateMessage(const TXTrainerCertificate& certificate)
 {
     switch (certificate.certificateType) {

@@ -15,8 +15,6 @@ namespace tarvex::academy
 enum class CertificateIcon { trophy, stars, medal, risingArrow, flag, replay, ball };
 
 CertificateIcon certificateIcon(modes::TXTrainerCertificateType type);
-// The icon as the one character drawn for it.
-QString certificateIconGlyph(CertificateIcon icon);
 QString certificateMessage(const modes::TXTrainerCertificate& certificate);
 QString certificateTypeLabel(modes::TXTrainerCertificateType type);
 QString certificateTitle(const modes::TXTrainerCertificate& certificate);

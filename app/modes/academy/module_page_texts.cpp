@@ -41,20 +41,33 @@ QString moduleWinRateText(int wins, int sessions)
     return QString::number(static_cast<qint64>(std::llround(rate))) + QLatin1Char('%');
 }
 
-std::optional<QString> personalBestMotivation(int best, int current, bool withEmoji)
+std::optional<MotivationSign> personalBestMotivationSign(int best, int current)
 {
-    const auto line = [withEmoji](const char* emoji, const char* text) {
-        return withEmoji ? QString::fromUtf8(emoji) + QLatin1Char(' ') + QString::fromUtf8(text)
-                         : QString::fromUtf8(text);
-    };
     if (best == current) {
-        return line("\U0001F525", "You're at your personal best!");
+        return MotivationSign::flame;
     }
     if (best == current + 1) {
-        return line("\U0001F4AA", "One win away from tying your record!");
+        return MotivationSign::dumbbell;
     }
     if (current > 0.7 * best) {
-        return line("\U0001F3AF", "Approaching your personal best!");
+        return MotivationSign::target;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> personalBestMotivation(int best, int current)
+{
+    const std::optional<MotivationSign> sign = personalBestMotivationSign(best, current);
+    if (!sign) {
+        return std::nullopt;
+    }
+    switch (*sign) {
+    case MotivationSign::flame:
+        return QStringLiteral("You're at your personal best!");
+    case MotivationSign::dumbbell:
+        return QStringLiteral("One win away from tying your record!");
+    case MotivationSign::target:
+        return QStringLiteral("Approaching your personal best!");
     }
     return std::nullopt;
 }

@@ -25,8 +25,12 @@ QString relativeDateText(const QDateTime& date, const QDateTime& now);
 QString moduleWinRateText(int wins, int sessions);
 
 // The line under the personal best: at it, one win short of tying it, or above 0.7 of it; none
-// otherwise. The VE Divodavodo page leads each with its emoji, the DI Vedevu page does not.
-std::optional<QString> personalBestMotivation(int best, int current, bool withEmoji);
+// otherwise.
+std::optional<QString> personalBestMotivation(int best, int current);
+// The sign the VE Divodavodo page leads that line with (the DI Vedevu page leads with none): a flame
+// at the best, a dumbbell one win short, the target above 0.7 of it. The view paints it.
+enum class MotivationSign { flame, dumbbell, target };
+std::optional<MotivationSign> personalBestMotivationSign(int best, int current);
 
 // "Every shot ≥8.0" below the champion stage; the champion's two criteria there.
 struct RequirementLines {

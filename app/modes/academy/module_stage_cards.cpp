@@ -39,7 +39,7 @@ double clampedFill(int streak, int of)
 
 template <typename Stage>
 std::optional<PersonalBestRow> personalBestRow(
-    const modes::ChallengeProgress<Stage>& progress, Stage stage, const QDateTime& now, bool withEmoji)
+    const modes::ChallengeProgress<Stage>& progress, Stage stage, const QDateTime& now, bool withSign)
 {
     const int best = progress.bestStreakFor(stage);
     if (best == 0) {
@@ -50,14 +50,17 @@ std::optional<PersonalBestRow> personalBestRow(
     if (const std::optional<QDateTime>& date = progress.bestStreakDates.at(static_cast<std::size_t>(stage))) {
         row.date = relativeDateText(*date, now);
     }
-    row.motivation = personalBestMotivation(best, progress.currentStreak, withEmoji);
+    row.motivation = personalBestMotivation(best, progress.currentStreak);
+    if (withSign) {
+        row.motivationSign = personalBestMotivationSign(best, progress.currentStreak);
+    }
     return row;
 }
 
 // The ladder the two stage pages share; fill adds what differs per card.
 template <typename Stage, typename Fill>
 QList<ModuleStageCard> stageCards(const std::optional<modes::ChallengeProgress<Stage>>& progress,
-    const std::array<const char*, 4>& descriptions, const QDateTime& now, bool withEmoji, Fill fill)
+    const std::array<const char*, 4>& descriptions, const QDateTime& now, bool withSign, Fill fill)
 {
     QList<ModuleStageCard> cards;
     for (int position = 0; position < 4; ++position) {
@@ -74,7 +77,7 @@ QList<ModuleStageCard> stageCards(const std::optional<modes::ChallengeProgress<S
                                     .arg(modes::challengeRequiredWins(stage));
         }
         if (card.active && card.unlocked) {
-            card.personalBest = personalBestRow(*progress, stage, now, withEmoji);
+            card.personalBest = personalBestRow(*progress, stage, now, withSign);
         }
         fill(card, stage);
         cards.append(card);
@@ -98,9 +101,10 @@ QList<ModuleStageCard> challengerStageCards(
             const int streak = progress->currentStreak;
             OlympicBlock block;
             block.reached = streak >= kOlympicStreak;
-            block.icon = block.reached ? QStringLiteral("\U0001F3C5") : QStringLiteral("\u2B50");
-            block.title = block.reached ? QStringLiteral("\U0001F3C6 OLYMPIC LEVEL UNLOCKED!")
+            block.sign = block.reached ? OlympicSign::medal : OlympicSign::star;
+            block.title = block.reached ? QStringLiteral("OLYMPIC LEVEL UNLOCKED!")
                                         : QStringLiteral("Olympic Level Progress");
+            block.trophyTitle = block.reached;
             block.count = QStringLiteral("%1/%2").arg(streak).arg(kOlympicStreak);
             block.fill = clampedFill(streak, kOlympicStreak);
             block.lines
@@ -125,7 +129,7 @@ QList<ModuleStageCard> spreadStageCards(
             const int streak = progress->currentStreak;
             OlympicBlock block;
             block.reached = streak >= kOlympicStreak;
-            block.icon = QStringLiteral("\U0001F3C5");
+            block.sign = OlympicSign::medal;
             block.title = QStringLiteral("Olympic Grouper Challenge");
             block.fill = clampedFill(streak, kOlympicStreak);
             block.intro = QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modes/academy/module_page_texts.h"
 #include "modes/challenges/catch_me/catch_me_progress.h"
 #include "modes/challenges/spread_trainer/tx_spread_session.h"
 #include "modes/challenges/spread_trainer/tx_trainer_session.h"
@@ -22,13 +23,20 @@ struct PersonalBestRow {
     QString line;
     std::optional<QString> date;
     std::optional<QString> motivation;
+    // The sign leading the motivation on the VE Divodavodo page; none on the DI Vedevu page.
+    std::optional<MotivationSign> motivationSign;
 };
+
+// The sign before an Olympic block's title: a medal, or a star while the Olympic level is still
+// ahead. The view paints it.
+enum class OlympicSign { medal, star };
 
 // The VE Divodavodo Olympic block, or DI Vedevu's Olympic Grouper block.
 struct OlympicBlock {
-    // The sign before the title: a medal, or a star while the Olympic level is still ahead.
-    QString icon;
+    OlympicSign sign = OlympicSign::medal;
     QString title;
+    // A trophy leads the title: the VE Divodavodo Olympic level reached.
+    bool trophyTitle = false;
     bool reached = false;
     // "12/10" (VE Divodavodo only).
     std::optional<QString> count;

@@ -14,9 +14,9 @@ namespace
 
 const QDateTime kNow(QDate(2026, 6, 15), QTime(12, 0));
 
-QString motivationText(int best, int current, bool emoji)
+QString motivationText(int best, int current)
 {
-    return personalBestMotivation(best, current, emoji).value_or(QStringLiteral("<none>"));
+    return personalBestMotivation(best, current).value_or(QStringLiteral("<none>"));
 }
 
 } // namespace
@@ -251,27 +251,25 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("best");
         QTest::addColumn<int>("current");
-        QTest::addColumn<QString>("withEmoji");
+        QTest::addColumn<std::optional<MotivationSign>>("sign");
         QTest::addColumn<QString>("plain");
-        QTest::newRow("at the best") << 3 << 3 << "\U0001F525 You're at your personal best!"
+        QTest::newRow("at the best") << 3 << 3 << std::optional(MotivationSign::flame)
                                      << "You're at your personal best!";
-        QTest::newRow("one short") << 5 << 4 << "\U0001F4AA One win away from tying your record!"
+        QTest::newRow("one short") << 5 << 4 << std::optional(MotivationSign::dumbbell)
                                    << "One win away from tying your record!";
-        QTest::newRow("8 of 10") << 10 << 8 << "\U0001F3AF Approaching your personal best!"
+        QTest::newRow("8 of 10") << 10 << 8 << std::optional(MotivationSign::target)
                                  << "Approaching your personal best!";
-        QTest::newRow("7 is not above 7.0") << 10 << 7 << "<none>"
-                                            << "<none>";
-        QTest::newRow("far below") << 4 << 1 << "<none>"
-                                   << "<none>";
+        QTest::newRow("7 is not above 7.0") << 10 << 7 << std::optional<MotivationSign>() << "<none>";
+        QTest::newRow("far below") << 4 << 1 << std::optional<MotivationSign>() << "<none>";
     }
     void personalBestRows()
     {
         QFETCH(int, best);
         QFETCH(int, current);
-        QFETCH(QString, withEmoji);
+        QFETCH(std::optional<MotivationSign>, sign);
         QFETCH(QString, plain);
-        QCOMPARE(motivationText(best, current, true), withEmoji);
-        QCOMPARE(motivationText(best, current, false), plain);
+        QVERIFY(personalBestMotivationSign(best, current) == sign);
+        QCOMPARE(motivationText(best, current), plain);
     }
 
     // The personal best shows on the active card only, dated by the clock, and not at all at 0.
@@ -296,7 +294,8 @@ private Q_SLOTS:
         QCOMPARE(cards.at(2).personalBest->line, QStringLiteral("Personal Best: 2/5 wins"));
         QCOMPARE(cards.at(2).personalBest->date.value_or(QString()), QStringLiteral("1 week ago"));
         QCOMPARE(cards.at(2).personalBest->motivation.value_or(QString()),
-            QStringLiteral("\U0001F525 You're at your personal best!"));
+            QStringLiteral("You're at your personal best!"));
+        QVERIFY(cards.at(2).personalBest->motivationSign == std::optional(MotivationSign::flame));
         QVERIFY(!cards.at(0).personalBest);
         progress.bestStreakDates[2].reset();
         const QList<ModuleStageCard> spread = spreadStageCards(
@@ -305,6 +304,8 @@ private Q_SLOTS:
         QVERIFY(!spread.at(2).personalBest->date);
         QCOMPARE(spread.at(2).personalBest->motivation.value_or(QString()),
             QStringLiteral("You're at your personal best!"));
+        // The DI Vedevu page leads its line with no sign.
+        QVERIFY(!spread.at(2).personalBest->motivationSign);
     }
 
     void aNewLadderHasOnlyBeginnerOpen()
@@ -330,27 +331,28 @@ private Q_SLOTS:
     void olympicBlocks_data()
     {
         QTest::addColumn<int>("streak");
-        QTest::addColumn<QString>("icon");
+        QTest::addColumn<OlympicSign>("sign");
         QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("trophyTitle");
         QTest::addColumn<QString>("count");
         QTest::addColumn<double>("fill");
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("grouperLine");
         QTest::newRow("12 of 10")
-            << 12 << "\U0001F3C5" << "\U0001F3C6 OLYMPIC LEVEL UNLOCKED!"
-            << "12/10" << 1.0
+            << 12 << OlympicSign::medal << "OLYMPIC LEVEL UNLOCKED!" << true << "12/10" << 1.0
             << "You've achieved the highest level! Complete 10 more wins to earn another "
                "Olympic certificate."
             << "12 / 10 consecutive wins";
-        QTest::newRow("7 of 10") << 7 << "\u2B50" << "Olympic Level Progress"
-                                 << "7/10" << 0.7 << "3 more consecutive wins needed for Olympic Level"
+        QTest::newRow("7 of 10") << 7 << OlympicSign::star << "Olympic Level Progress" << false << "7/10"
+                                 << 0.7 << "3 more consecutive wins needed for Olympic Level"
                                  << "7 / 10 consecutive wins";
     }
     void olympicBlocks()
     {
         QFETCH(int, streak);
-        QFETCH(QString, icon);
+        QFETCH(OlympicSign, sign);
         QFETCH(QString, title);
+        QFETCH(bool, trophyTitle);
         QFETCH(QString, count);
         QFETCH(double, fill);
         QFETCH(QString, line);
@@ -364,8 +366,9 @@ private Q_SLOTS:
         const ModuleStageCard card = challengerStageCards(progress, EventType::airRifle10m, kNow).at(3);
         QCOMPARE(card.progressLine.value_or(QString()), QStringLiteral("Progress: %1/10 wins").arg(streak));
         QVERIFY(card.olympic);
-        QCOMPARE(card.olympic->icon, icon);
+        QCOMPARE(card.olympic->sign, sign);
         QCOMPARE(card.olympic->title, title);
+        QCOMPARE(card.olympic->trophyTitle, trophyTitle);
         QCOMPARE(card.olympic->count.value_or(QString()), count);
         QCOMPARE(card.olympic->fill, fill);
         QCOMPARE(card.olympic->lines, QStringList { line });
@@ -374,8 +377,9 @@ private Q_SLOTS:
                                             .at(3);
         QVERIFY(grouper.olympic);
         // A medal whatever the streak.
-        QCOMPARE(grouper.olympic->icon, QStringLiteral("\U0001F3C5"));
+        QCOMPARE(grouper.olympic->sign, OlympicSign::medal);
         QCOMPARE(grouper.olympic->title, QStringLiteral("Olympic Grouper Challenge"));
+        QVERIFY(!grouper.olympic->trophyTitle);
         // The goal above the bar, the count under it.
         QCOMPARE(grouper.olympic->intro.value_or(QString()),
             QStringLiteral("Win 10 consecutive Champion matches to earn Olympic Grouper status"));

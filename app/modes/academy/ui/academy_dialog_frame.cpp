@@ -1,5 +1,6 @@
 #include "modes/academy/ui/academy_dialog_frame.h"
 
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 
 #include <QEvent>
@@ -27,10 +28,13 @@ AcademyDialogFrame::AcademyDialogFrame(QWidget* content, const QString& closeNam
     layout->setSpacing(4);
     auto* close = new QToolButton(m_panel);
     close->setObjectName(closeName);
-    close->setText(QStringLiteral("✕"));
+    // The kit's painted cross in the panel's light grey: the range machine's fonts draw the
+    // character in colour or as an empty box.
+    close->setIcon(shell::kitIcon(shell::KitIcon::close, QColor(0xE5, 0xE7, 0xEB), 20));
+    close->setIconSize(QSize(20, 20));
     close->setToolTip(tr("Close"));
+    close->setAccessibleName(tr("Close"));
     close->setAutoRaise(true);
-    close->setStyleSheet(QStringLiteral("color: #E5E7EB; font-size: 18px;"));
     connect(close, &QToolButton::clicked, this, [this] { Q_EMIT closeRequested(); });
     layout->addWidget(close, 0, Qt::AlignRight);
     content->setParent(m_panel);

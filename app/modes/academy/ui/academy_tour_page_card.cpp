@@ -18,6 +18,29 @@ namespace
 {
 
 const char* const kAccent = "#D29922";
+// The chip's text, readable on its face.
+const QColor kChipInk(0xE5, 0xE7, 0xEB);
+
+shell::KitIcon tourSign(AcademyTourSign sign)
+{
+    switch (sign) {
+    case AcademyTourSign::target:
+        return shell::KitIcon::targetCross;
+    case AcademyTourSign::spread:
+        return shell::KitIcon::scatterPlot;
+    case AcademyTourSign::runner:
+        return shell::KitIcon::running;
+    case AcademyTourSign::opponents:
+        return shell::KitIcon::groups;
+    case AcademyTourSign::trophy:
+        return shell::KitIcon::trophy;
+    case AcademyTourSign::chart:
+        return shell::KitIcon::chart;
+    case AcademyTourSign::swords:
+        return shell::KitIcon::swords;
+    }
+    return shell::KitIcon::targetCross;
+}
 
 // The checkbox row: a tap anywhere on it flips the value.
 class DontShowAgainRow : public QWidget
@@ -104,9 +127,26 @@ AcademyTourPageCard::AcademyTourPageCard(Inputs inputs, QWidget* parent)
             this, QStringLiteral("academyTourBadge")));
     }
     if (page.subtitle) {
-        header->addWidget(academyLabel(page.emoji.value_or(QString()) + QLatin1Char(' ') + *page.subtitle,
-            QStringLiteral("color: #E5E7EB; background: #222a36; border-radius: 10px; padding: 2px 10px;"),
-            this, QStringLiteral("academyTourChip")));
+        // The mode's kit sign beside the pressure it trains, on the chip's own face: the range
+        // machine's fonts draw picture characters in colour or as empty boxes.
+        auto* chip = new QFrame(this);
+        chip->setObjectName(QStringLiteral("academyTourChipFace"));
+        chip->setStyleSheet(
+            QStringLiteral("#academyTourChipFace { background: #222a36; border-radius: 10px; }"));
+        // As wide as its sign and text: the header's stretch takes the rest.
+        chip->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        auto* chipLine = new QHBoxLayout(chip);
+        chipLine->setContentsMargins(10, 2, 10, 2);
+        chipLine->setSpacing(6);
+        QLabel* text = academyLabel(
+            *page.subtitle, QStringLiteral("color: #E5E7EB;"), chip, QStringLiteral("academyTourChip"));
+        text->setWordWrap(false);
+        if (page.sign) {
+            chipLine->addLayout(academySignedLine(tourSign(*page.sign), kChipInk, text));
+        } else {
+            chipLine->addWidget(text);
+        }
+        header->addWidget(chip);
     }
     header->addStretch();
     column->addLayout(header);

@@ -1,5 +1,6 @@
 #include "modes/academy/ui/advanced_features_hold_gauge.h"
 
+#include "shell/ui/icon_kit.h"
 #include "solo/views/advanced_unlock_hold.h"
 
 #include <QPainter>
@@ -72,14 +73,27 @@ QString AdvancedFeaturesHoldGauge::percentText(double progress)
     return QString::number(static_cast<int>(std::floor(progress * 100.0 + 1e-9))) + QLatin1Char('%');
 }
 
+QColor AdvancedFeaturesHoldGauge::bulbColour()
+{
+    return QColor(0xFF, 0xC1, 0x07);
+}
+
+QColor AdvancedFeaturesHoldGauge::unlockColour()
+{
+    return QColor(0x00, 0xE6, 0x76);
+}
+
 void AdvancedFeaturesHoldGauge::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    paintGauge(painter, m_size, holding(), progress(), m_pulseValue);
+}
+
+void AdvancedFeaturesHoldGauge::paintGauge(
+    QPainter& painter, double edge, bool held, double value, double pulse)
+{
     painter.setRenderHint(QPainter::Antialiasing);
-    const double edge = m_size;
     const QRectF box(0, 0, edge, edge);
-    const bool held = holding();
-    const double value = progress();
     if (held && value > 0.0) {
         const double stroke = edge * 0.1;
         const QRectF ring = box.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
@@ -90,30 +104,25 @@ void AdvancedFeaturesHoldGauge::paintEvent(QPaintEvent*)
         painter.setPen(QPen(ringColour(value), stroke, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(ring, 90 * 16, -static_cast<int>(value * 360.0 * 16));
     }
-    QFont bulb = painter.font();
-    bulb.setPixelSize(static_cast<int>(edge * (0.8 + 0.05 * m_pulseValue)));
-    painter.setFont(bulb);
-    painter.setPen(Qt::white);
-    painter.drawText(box, Qt::AlignCenter, QStringLiteral("💡"));
-    const auto shadowed = [&painter](const QRectF& area, const QString& text, const QColor& colour) {
-        painter.setPen(QColor(0, 0, 0, 160));
-        painter.drawText(area.translated(1, 1), Qt::AlignCenter, text);
-        painter.setPen(colour);
-        painter.drawText(area, Qt::AlignCenter, text);
-    };
+    // The kit's bulb and padlock: the range machine's fonts draw the picture characters in colour or
+    // as empty boxes.
+    const double bulb = edge * (0.8 + 0.05 * pulse);
+    shell::paintKitIcon(painter, shell::KitIcon::lightbulb,
+        QRectF(box.center().x() - bulb / 2, box.center().y() - bulb / 2, bulb, bulb), bulbColour());
     if (held && value > 0.1) {
         QFont percent = painter.font();
         percent.setBold(true);
         percent.setPixelSize(std::max(1, static_cast<int>(edge * 0.3)));
         painter.setFont(percent);
-        shadowed(box, percentText(value), Qt::white);
+        painter.setPen(QColor(0, 0, 0, 160));
+        painter.drawText(box.translated(1, 1), Qt::AlignCenter, percentText(value));
+        painter.setPen(Qt::white);
+        painter.drawText(box, Qt::AlignCenter, percentText(value));
     }
     if (held && value > 0.9) {
-        QFont lock = painter.font();
-        lock.setPixelSize(std::max(1, static_cast<int>(edge * 0.4)));
-        painter.setFont(lock);
-        shadowed(QRectF(box.right() - edge * 0.4, box.top(), edge * 0.4, edge * 0.4), QStringLiteral("🔓"),
-            QColor(QStringLiteral("#00E676")));
+        const QRectF corner(box.right() - edge * 0.4, box.top(), edge * 0.4, edge * 0.4);
+        shell::paintKitIcon(painter, shell::KitIcon::unlock, corner.translated(1, 1), QColor(0, 0, 0, 160));
+        shell::paintKitIcon(painter, shell::KitIcon::unlock, corner, unlockColour());
     }
 }
 

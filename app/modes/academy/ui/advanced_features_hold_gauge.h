@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class QPainter;
 class QVariantAnimation;
 
 namespace tarvex::shell
@@ -39,6 +40,12 @@ public:
     static QColor ringColour(double progress);
     // "37%": the progress truncated to whole percent.
     static QString percentText(double progress);
+    // The bulb's warm yellow and the open padlock's green.
+    static QColor bulbColour();
+    static QColor unlockColour();
+    // Draws the gauge edge pixels square: the ring and the percentage while held, the pulsing bulb
+    // (pulse 0 … 1) and, past 90 %, the open padlock; the signs are the kit's, painted.
+    static void paintGauge(QPainter& painter, double edge, bool held, double value, double pulse);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

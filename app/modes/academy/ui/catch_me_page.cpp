@@ -39,7 +39,7 @@ void CatchMePage::build()
     QWidget* host = content->parentWidget();
     if (m_progress) {
         const CatchMeHeader header = catchMeHeader(*m_progress, event);
-        addHeader(content, QStringLiteral("\u26A1 Zirav Ov If You Can  PRO"), {},
+        addHeader(content, shell::KitIcon::lightning, QStringLiteral("Zirav Ov If You Can  PRO"), {},
             QStringLiteral("The app fires virtual deficit shots at match start, creating a deficit you must "
                            "overcome. Complete 60 shots and beat the target score to advance."));
         auto* boxes = new QHBoxLayout;

@@ -1,6 +1,7 @@
 #include "modes/academy/ui/certificate_card.h"
 
 #include "modes/academy/certificate_texts.h"
+#include "modes/academy/ui/academy_label.h"
 #include "shell/ui/readable_text.h"
 #include "training/event_type.h"
 
@@ -51,13 +52,24 @@ std::optional<QPixmap> certificatePhoto(const QString& path, const QColor& ring,
     return round;
 }
 
-QWidget* certificateFigure(const QString& glyph, const QString& caption, const QString& value,
-    const QString& text, QWidget* parent, const QString& name)
+// A figure's mark: the kit's sign in the text's ink, or the plain-type glyph where the kit has none.
+QLabel* certificateMark(const std::optional<shell::KitIcon>& sign, const QString& glyph, const QString& text,
+    QWidget* parent, const QString& name)
+{
+    if (sign) {
+        return academySignLabel(*sign, QColor(text), 20, parent, name);
+    }
+    return certificateLabel(glyph, QStringLiteral("font-size: 16px; color: %1;").arg(text), parent, name);
+}
+
+QWidget* certificateFigure(const std::optional<shell::KitIcon>& sign, const QString& glyph,
+    const QString& caption, const QString& value, const QString& text, QWidget* parent, const QString& name)
 {
     auto* figure = new QWidget(parent);
     auto* column = new QVBoxLayout(figure);
     column->setContentsMargins(4, 0, 4, 0);
-    column->addWidget(certificateLabel(glyph, QStringLiteral("font-size: 16px; color: %1;").arg(text), figure, {}));
+    column->addWidget(
+        certificateMark(sign, glyph, text, figure, name + QStringLiteral("Sign")), 0, Qt::AlignHCenter);
     column->addWidget(certificateLabel(
         value, QStringLiteral("font-weight: bold; font-size: 16px; color: %1;").arg(text), figure, name));
     column->addWidget(
@@ -88,6 +100,27 @@ QColor certificateStageColour(modes::TXTrainerStage stage)
         return QColor(QStringLiteral("#A855F7"));
     }
     return QColor(QStringLiteral("#22C55E"));
+}
+
+shell::KitIcon certificateSign(CertificateIcon icon)
+{
+    switch (icon) {
+    case CertificateIcon::trophy:
+        return shell::KitIcon::trophy;
+    case CertificateIcon::stars:
+        return shell::KitIcon::stars;
+    case CertificateIcon::medal:
+        return shell::KitIcon::medal;
+    case CertificateIcon::risingArrow:
+        return shell::KitIcon::trendingUp;
+    case CertificateIcon::flag:
+        return shell::KitIcon::flag;
+    case CertificateIcon::replay:
+        return shell::KitIcon::refresh;
+    case CertificateIcon::ball:
+        return shell::KitIcon::ball;
+    }
+    return shell::KitIcon::trophy;
 }
 
 CertificateCard::CertificateCard(
@@ -124,12 +157,15 @@ void CertificateCard::build(
     column->setContentsMargins(24, 20, 24, 20);
     column->setSpacing(10);
 
-    auto* badge = certificateLabel(certificateIconGlyph(certificateIcon(certificate.certificateType)),
-        QStringLiteral(
-            "font-size: 30px; color: %1; border: 3px solid %2; border-radius: 32px; min-width: 64px; "
-            "min-height: 64px; max-width: 64px; max-height: 64px;")
-            .arg(ink, colour),
+    // The type's kit sign in the stage ink inside the ring of the stage colour.
+    auto* badge = certificateLabel({},
+        QStringLiteral("border: 3px solid %1; border-radius: 32px; min-width: 64px; min-height: 64px; "
+                       "max-width: 64px; max-height: 64px;")
+            .arg(colour),
         this, QStringLiteral("certificate_badge"));
+    badge->setPixmap(
+        shell::kitIcon(certificateSign(certificateIcon(certificate.certificateType)), QColor(ink), 36)
+            .pixmap(36, 36));
     column->addWidget(badge, 0, Qt::AlignHCenter);
     column->addWidget(certificateLabel(certificateTitle(certificate),
         QStringLiteral("font-weight: bold; font-size: 20px; color: %1;").arg(text), this,
@@ -149,8 +185,8 @@ void CertificateCard::build(
 
     auto* divider = new QHBoxLayout;
     divider->addWidget(certificateRule(this, false, m_colour), 1);
-    divider->addWidget(
-        certificateLabel(QStringLiteral("★"), QStringLiteral("color: %1;").arg(ink), this, {}));
+    divider->addWidget(academySignLabel(
+        shell::KitIcon::star, QColor(ink), 16, this, QStringLiteral("certificate_divider_star")));
     divider->addWidget(certificateRule(this, false, m_colour), 1);
     column->addLayout(divider);
 
@@ -164,11 +200,10 @@ void CertificateCard::build(
             = certificatePhoto(*certificate.playerPhotoPath, m_colour, edge)) {
             photo->setPixmap(*picture);
         } else {
-            // A file that cannot be read: the person icon stands in.
-            photo->setText(QStringLiteral("👤"));
+            // A file that cannot be read: the kit's person sign in the card's text ink stands in.
+            photo->setPixmap(shell::kitIcon(shell::KitIcon::person, QColor(text), 56).pixmap(56, 56));
             photo->setProperty("personIcon", true);
-            photo->setStyleSheet(
-                QStringLiteral("font-size: 48px; border: 3px solid %1; border-radius: 48px;").arg(colour));
+            photo->setStyleSheet(QStringLiteral("border: 3px solid %1; border-radius: 48px;").arg(colour));
         }
         column->addWidget(photo, 0, Qt::AlignHCenter);
     }
@@ -182,27 +217,37 @@ void CertificateCard::build(
 
     auto* figures = new QHBoxLayout;
     figures->addWidget(
-        certificateFigure(QStringLiteral("📈"), QStringLiteral("Streak"), certificateStreakText(certificate),
-            text, this, QStringLiteral("certificate_streak")),
+        certificateFigure(shell::KitIcon::trendingUp, {}, QStringLiteral("Streak"),
+            certificateStreakText(certificate), text, this, QStringLiteral("certificate_streak")),
         1);
     figures->addWidget(certificateRule(this, true, QColor(muted)));
     figures->addWidget(
-        certificateFigure(QStringLiteral("✔"), QStringLiteral("Accuracy"),
+        certificateFigure(shell::KitIcon::check, {}, QStringLiteral("Accuracy"),
             certificateAccuracyText(certificate), text, this, QStringLiteral("certificate_accuracy")),
         1);
     figures->addWidget(certificateRule(this, true, QColor(muted)));
     figures->addWidget(
-        certificateFigure(QStringLiteral("◎"), QStringLiteral("Threshold"),
+        certificateFigure(std::nullopt, QStringLiteral("◎"), QStringLiteral("Threshold"),
             certificateThresholdText(certificate), text, this, QStringLiteral("certificate_threshold")),
         1);
     column->addLayout(figures);
 
     if (const std::optional<QString> next = nextChallengeText(certificate)) {
-        column->addWidget(certificateLabel(QStringLiteral("➜ ") + *next,
-            QStringLiteral(
-                "font-size: 13px; color: %1; border: 1px solid %2; border-radius: 8px; padding: 8px;")
-                .arg(text, colour),
-            this, QStringLiteral("certificate_next_challenge")));
+        // The next challenge in a box of the stage colour, led by the kit's arrow in the text's ink.
+        auto* box = new QFrame(this);
+        box->setObjectName(QStringLiteral("certificate_next_box"));
+        box->setStyleSheet(QStringLiteral(
+            "#certificate_next_box { background: transparent; border: 1px solid %1; border-radius: 8px; }")
+                               .arg(colour));
+        auto* boxLine = new QHBoxLayout(box);
+        boxLine->setContentsMargins(8, 8, 8, 8);
+        boxLine->addStretch(1);
+        boxLine->addWidget(academySignLabel(shell::KitIcon::arrowRight, QColor(text), 16, box,
+            QStringLiteral("certificate_next_challengeSign")));
+        boxLine->addWidget(certificateLabel(*next, QStringLiteral("font-size: 13px; color: %1;").arg(text),
+            box, QStringLiteral("certificate_next_challenge")));
+        boxLine->addStretch(1);
+        column->addWidget(box);
     }
     column->addWidget(certificateLabel(certificateAchievedText(certificate),
         QStringLiteral("font-style: italic; font-size: 12px; color: %1;").arg(muted), this,
@@ -214,12 +259,17 @@ void CertificateCard::build(
             QStringLiteral("certificate_journey_heading")));
         for (const CertificateJourneyRow& row : *journey) {
             auto* line = new QHBoxLayout;
-            line->addWidget(certificateLabel(QStringLiteral("✔"),
+            // The level's tick: the kit's check in the ink that reads on the level's colour disc.
+            const QColor disc = certificateStageColour(row.stage);
+            auto* tick = certificateLabel({},
                 QStringLiteral(
-                    "color: %2; background: %1; border-radius: 9px; min-width: 18px; max-width: 18px;")
-                    .arg(certificateStageColour(row.stage).name(),
-                        shell::readableTextOn(certificateStageColour(row.stage), cardFace()).name()),
-                this, {}));
+                    "background: %1; border-radius: 9px; min-width: 18px; max-width: 18px; min-height: 18px; "
+                    "max-height: 18px;")
+                    .arg(disc.name()),
+                this, QStringLiteral("certificate_journey_tick"));
+            tick->setPixmap(shell::kitIcon(shell::KitIcon::check, shell::readableTextOn(disc, cardFace()), 14)
+                                .pixmap(14, 14));
+            line->addWidget(tick);
             auto* name = certificateLabel(row.name, QStringLiteral("font-size: 13px; color: %1;").arg(text),
                 this, QStringLiteral("certificate_journey_row"));
             name->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "modes/academy/certificate_texts.h"
 #include "modes/challenges/trainer_certificate.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QColor>
 #include <QWidget>
@@ -12,6 +14,10 @@ namespace tarvex::academy
 
 // Beginner green, Amateur orange, Pro blue, Champion purple.
 QColor certificateStageColour(modes::TXTrainerStage stage);
+
+// The kit's sign a certificate type's icon is painted as: the range machine's fonts draw the picture
+// characters in colour or as empty boxes.
+shell::KitIcon certificateSign(CertificateIcon icon);
 
 // One challenge certificate drawn as a card. The compact layout (dark, light text) carries the
 // optional subtitle line; the full layout (light, dark text) the shooter's photo instead.

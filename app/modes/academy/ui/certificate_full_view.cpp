@@ -1,6 +1,7 @@
 #include "modes/academy/ui/certificate_full_view.h"
 
 #include "modes/academy/ui/certificate_card.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
@@ -18,11 +19,16 @@ namespace
 {
 
 QPushButton* fullViewButton(const QString& text, const QString& style, QWidget* parent, const QString& name,
-    std::function<void()> action)
+    std::function<void()> action, std::optional<shell::KitIcon> sign = std::nullopt, const QColor& ink = {})
 {
     auto* button = new QPushButton(text, parent);
     button->setObjectName(name);
     button->setStyleSheet(style);
+    if (sign) {
+        // The kit's painted sign in the caption's ink beside the caption.
+        button->setIcon(shell::kitIcon(*sign, ink, 20));
+        button->setIconSize(QSize(20, 20));
+    }
     QObject::connect(button, &QPushButton::clicked, parent, [action = std::move(action)] {
         if (action) {
             action();
@@ -46,8 +52,13 @@ FullCertificateView::FullCertificateView(const modes::TXTrainerCertificate& cert
     top->addStretch(1);
     auto* close = new QToolButton(this);
     close->setObjectName(QStringLiteral("certificate_close"));
-    close->setText(QStringLiteral("✕"));
-    close->setStyleSheet(QStringLiteral("color: white; font-size: 20px; border: none;"));
+    // The kit's painted cross in white: the range machine's fonts draw the character in colour or
+    // as an empty box.
+    close->setIcon(shell::kitIcon(shell::KitIcon::close, Qt::white, 22));
+    close->setIconSize(QSize(22, 22));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setAccessibleName(QStringLiteral("Close"));
+    close->setStyleSheet(QStringLiteral("border: none;"));
     connect(close, &QToolButton::clicked, this, [back] {
         if (back) {
             back();
@@ -65,13 +76,14 @@ FullCertificateView::FullCertificateView(const modes::TXTrainerCertificate& cert
     inner->addWidget(new CertificateCard(certificate, CertificateCard::Layout::full, body));
     const QString outlined
         = QStringLiteral("color: white; border: 1px solid white; border-radius: 8px; padding: 10px;");
-    inner->addWidget(fullViewButton(QStringLiteral("📊 Review Session"),
+    const QColor reviewInk = shell::readableTextOn(certificateStageColour(certificate.stage));
+    inner->addWidget(fullViewButton(QStringLiteral("Review Session"),
         QStringLiteral("color: %2; background: %1; border-radius: 8px; padding: 12px; font-weight: bold;")
-            .arg(colour, shell::readableTextOn(certificateStageColour(certificate.stage)).name()),
-        body, QStringLiteral("certificate_review"), std::move(review)));
+            .arg(colour, reviewInk.name()),
+        body, QStringLiteral("certificate_review"), std::move(review), shell::KitIcon::chart, reviewInk));
     auto* row = new QHBoxLayout;
-    m_share = fullViewButton(
-        QStringLiteral("⇪ Share"), outlined, body, QStringLiteral("certificate_share"), std::move(share));
+    m_share = fullViewButton(QStringLiteral("Share"), outlined, body, QStringLiteral("certificate_share"),
+        std::move(share), shell::KitIcon::share, Qt::white);
     row->addWidget(m_share, 1);
     row->addWidget(fullViewButton(QStringLiteral("← Back to Academy"), outlined, body,
                        QStringLiteral("certificate_back"), back),

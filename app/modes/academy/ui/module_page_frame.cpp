@@ -1,5 +1,6 @@
 #include "modes/academy/ui/module_page_frame.h"
 
+#include "modes/academy/ui/academy_label.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/solo_screen_route.h"
 
@@ -22,6 +23,9 @@ namespace tarvex::academy
 
 namespace
 {
+
+// The modules' headers and trophies: the Academy's amber, readable on the dark page.
+const QColor kModuleAmber(0xF5, 0xA6, 0x23);
 
 QLabel* proMark(QWidget* parent)
 {
@@ -70,9 +74,10 @@ ModulePageFrame::ModulePageFrame(const QString& title, const QString& objectName
     spinnerColumn->addStretch();
 
     auto* errorColumn = new QVBoxLayout(m_error);
-    auto* icon = new QLabel(QStringLiteral("\u26A0"), m_error);
-    icon->setStyleSheet(QStringLiteral("color: #E5534B; font-size: 48px;"));
-    icon->setAlignment(Qt::AlignCenter);
+    // The kit's painted warning sign: the range machine's fonts draw the character in colour or as
+    // an empty box.
+    QLabel* icon = academySignLabel(shell::KitIcon::warning, QColor(0xE5, 0x53, 0x4B), 56, m_error,
+        QStringLiteral("academyModuleErrorSign"));
     m_errorText->setObjectName(QStringLiteral("academyModuleError"));
     m_errorText->setAlignment(Qt::AlignCenter);
     m_errorText->setWordWrap(true);
@@ -80,7 +85,7 @@ ModulePageFrame::ModulePageFrame(const QString& title, const QString& objectName
     goBack->setObjectName(QStringLiteral("academyModuleGoBack"));
     connect(goBack, &QPushButton::clicked, this, &ModulePageFrame::closePage);
     errorColumn->addStretch();
-    errorColumn->addWidget(icon);
+    errorColumn->addWidget(icon, 0, Qt::AlignCenter);
     errorColumn->addWidget(m_errorText);
     errorColumn->addWidget(goBack, 0, Qt::AlignCenter);
     errorColumn->addStretch();
@@ -176,12 +181,19 @@ QLabel* ModulePageFrame::pageLabel(
     return label;
 }
 
-void ModulePageFrame::addHeader(
-    QVBoxLayout* content, const QString& title, const QString& tagline, const QString& intro)
+QColor ModulePageFrame::amber()
+{
+    return kModuleAmber;
+}
+
+void ModulePageFrame::addHeader(QVBoxLayout* content, shell::KitIcon sign, const QString& title,
+    const QString& tagline, const QString& intro)
 {
     QWidget* host = content->parentWidget();
-    content->addWidget(pageLabel(title, QStringLiteral("academyModuleHeader"), host,
-        QStringLiteral("font-size: 20px; font-weight: bold;")));
+    content->addLayout(academySignedLine(sign, kModuleAmber,
+        pageLabel(title, QStringLiteral("academyModuleHeader"), host,
+            QStringLiteral("font-size: 20px; font-weight: bold;")),
+        4));
     if (!tagline.isEmpty()) {
         content->addWidget(pageLabel(tagline, QStringLiteral("academyModuleTagline"), host));
     }

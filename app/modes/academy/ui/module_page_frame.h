@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modes/academy/ui/module_stage_card_view.h"
+#include "shell/ui/icon_kit.h"
 #include "training/session_timing_preset.h"
 
 #include <QLabel>
@@ -44,9 +45,12 @@ protected:
     void closePage();
     static QLabel* pageLabel(
         const QString& text, const QString& name, QWidget* parent, const QString& style = {});
-    // The icon and title line, the tagline (none when empty) and the module's explanation.
-    static void addHeader(
-        QVBoxLayout* content, const QString& title, const QString& tagline, const QString& intro);
+    // The icon and title line, the tagline (none when empty) and the module's explanation; the icon
+    // is the kit's sign in the Academy's amber.
+    static void addHeader(QVBoxLayout* content, shell::KitIcon sign, const QString& title,
+        const QString& tagline, const QString& intro);
+    // The Academy's amber: the modules' header signs and trophies, readable on the dark page.
+    static QColor amber();
     // The ladder's heading, its lead line when there is one, and one card per stage; a tap on an
     // unlocked card starts the match.
     template <typename Card>

@@ -1,6 +1,8 @@
 #include "modes/academy/ui/module_stage_card_view.h"
 
+#include "modes/academy/ui/academy_label.h"
 #include "modes/challenges/challenge_stage_colour.h"
+#include "shell/ui/dark_theme.h"
 #include "shell/ui/readable_text.h"
 
 #include <QHBoxLayout>
@@ -73,8 +75,10 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
     const QColor colour
         = card.unlocked ? modes::challengeStageColour(static_cast<std::size_t>(card.position)) : kLockedGrey;
     auto* row = new QHBoxLayout(this);
-    auto* icon = cardLabel(card.unlocked ? QStringLiteral("\u25B6") : QStringLiteral("\U0001F512"),
-        QStringLiteral("academyStageIcon"), this, colourStyle(colour, QStringLiteral("font-size: 22px;")));
+    // An open stage's play sign in the stage's colour; a locked one's padlock in the locked name's
+    // grey, which reads on the page where the frame's grey does not.
+    auto* icon = academySignLabel(card.unlocked ? shell::KitIcon::play : shell::KitIcon::lock,
+        card.unlocked ? colour : kLockedText, 26, this, QStringLiteral("academyStageIcon"));
     row->addWidget(icon, 0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     row->addLayout(column, 1);
@@ -94,8 +98,13 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
                 card.unlocked ? colourStyle(kAmber) : QString()));
     }
     for (const QString& line : card.requirementLines) {
-        column->addWidget(cardLabel(card.requirementHeading ? QStringLiteral("\u2714 ") + line : line,
-            QStringLiteral("academyStageRequirement"), this));
+        QLabel* text = cardLabel(line, QStringLiteral("academyStageRequirement"), this);
+        if (card.requirementHeading) {
+            // Each criterion under the heading ticked in the page's text ink.
+            column->addLayout(academySignedLine(shell::KitIcon::check, shell::palette::text, text));
+        } else {
+            column->addWidget(text);
+        }
     }
     if (card.progressLine) {
         column->addWidget(
@@ -103,8 +112,9 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
     }
     if (card.personalBest) {
         auto* best = new QHBoxLayout;
-        best->addWidget(cardLabel(QStringLiteral("\U0001F3C6 ") + card.personalBest->line,
-            QStringLiteral("academyPersonalBest"), this, colourStyle(kAmber)));
+        best->addLayout(academySignedLine(shell::KitIcon::trophy, kAmber,
+            cardLabel(
+                card.personalBest->line, QStringLiteral("academyPersonalBest"), this, colourStyle(kAmber))));
         if (card.personalBest->date) {
             best->addWidget(cardLabel(QStringLiteral("|"), {}, this));
             best->addWidget(cardLabel(*card.personalBest->date, QStringLiteral("academyPersonalBestDate"),
@@ -113,20 +123,35 @@ ModuleStageCardView::ModuleStageCardView(const ModuleStageCard& card, QWidget* p
         best->addStretch();
         column->addLayout(best);
         if (card.personalBest->motivation) {
-            column->addWidget(
-                cardLabel(*card.personalBest->motivation, QStringLiteral("academyPersonalBestMotivation"),
-                    this, QStringLiteral("font-style: italic;")));
+            QLabel* motivation = cardLabel(*card.personalBest->motivation,
+                QStringLiteral("academyPersonalBestMotivation"), this, QStringLiteral("font-style: italic;"));
+            if (const std::optional<MotivationSign> sign = card.personalBest->motivationSign) {
+                // The flame in amber, the dumbbell and the target in the page's text ink.
+                const shell::KitIcon kit = *sign == MotivationSign::flame ? shell::KitIcon::flame
+                    : *sign == MotivationSign::dumbbell                   ? shell::KitIcon::dumbbell
+                                                                          : shell::KitIcon::targetCross;
+                column->addLayout(academySignedLine(
+                    kit, *sign == MotivationSign::flame ? kAmber : shell::palette::text, motivation));
+            } else {
+                column->addWidget(motivation);
+            }
         }
     }
     column->addWidget(cardLabel(card.description, QStringLiteral("academyStageDescription"), this));
     if (card.olympic) {
         auto* head = new QHBoxLayout;
-        head->addWidget(cardLabel(card.olympic->icon, QStringLiteral("academyOlympicIcon"), this));
+        head->addWidget(academySignLabel(card.olympic->sign == OlympicSign::medal ? shell::KitIcon::medal
+                                                                                  : shell::KitIcon::star,
+                            kAmber, 22, this, QStringLiteral("academyOlympicIcon")),
+            0, Qt::AlignTop);
+        QLabel* olympicTitle = cardLabel(card.olympic->title, QStringLiteral("academyOlympicTitle"), this,
+            card.olympic->reached ? colourStyle(kAmber, QStringLiteral("font-weight: bold;")) : QString());
         // The title takes the row's room: wrapped beside a stretch it broke after a word or two.
-        head->addWidget(cardLabel(card.olympic->title, QStringLiteral("academyOlympicTitle"), this,
-                            card.olympic->reached ? colourStyle(kAmber, QStringLiteral("font-weight: bold;"))
-                                                  : QString()),
-            1);
+        if (card.olympic->trophyTitle) {
+            head->addLayout(academySignedLine(shell::KitIcon::trophy, kAmber, olympicTitle), 1);
+        } else {
+            head->addWidget(olympicTitle, 1);
+        }
         if (card.olympic->count) {
             head->addWidget(cardLabel(*card.olympic->count, QStringLiteral("academyOlympicCount"), this));
         }
@@ -165,13 +190,15 @@ ModuleStageCardView::ModuleStageCardView(const CatchMeLevelCard& card, QWidget* 
             colourStyle(colour, QStringLiteral("font-weight: bold;"))));
     }
     if (!card.unlocked) {
-        title->addWidget(cardLabel(QStringLiteral("\U0001F512"), QStringLiteral("academyStageLock"), this));
+        title->addWidget(academySignLabel(
+            shell::KitIcon::lock, kLockedText, 18, this, QStringLiteral("academyStageLock")));
     }
     column->addLayout(title);
-    column->addWidget(
-        cardLabel(QStringLiteral("\u2691 ") + card.target, QStringLiteral("academyLevelTarget"), this));
-    column->addWidget(cardLabel(
-        QStringLiteral("\U0001F916 ") + card.virtualShots, QStringLiteral("academyLevelVirtual"), this));
+    // The target's flag and the machine's virtual shots lead their lines in the page's text ink.
+    QLabel* target = cardLabel(card.target, QStringLiteral("academyLevelTarget"), this);
+    column->addLayout(academySignedLine(shell::KitIcon::flag, shell::palette::text, target));
+    QLabel* virtualShots = cardLabel(card.virtualShots, QStringLiteral("academyLevelVirtual"), this);
+    column->addLayout(academySignedLine(shell::KitIcon::circuitBoard, shell::palette::text, virtualShots));
     column->addWidget(
         cardLabel(QStringLiteral("\u2197 ") + card.catchUp, QStringLiteral("academyLevelCatchUp"), this));
     if (card.countLine) {

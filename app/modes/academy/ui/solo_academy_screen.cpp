@@ -363,8 +363,10 @@ void SoloAcademyScreen::rebuild()
             QStringLiteral("color: #C9CED6;"), header));
     auto* athleteRow = new QHBoxLayout;
     const bool saved = m_athlete && m_athlete->kind == AcademyAthleteKind::savedPlayer;
-    athleteRow->addWidget(academyLabel(
-        saved ? QStringLiteral("🔒") : QStringLiteral("👤"), QStringLiteral("color: #E5E7EB;"), header));
+    // A saved player's padlock, anyone else's figure: the kit's painted signs in the header's light
+    // grey, as the range machine's fonts draw picture characters in colour or as empty boxes.
+    athleteRow->addWidget(academySignLabel(saved ? shell::KitIcon::lock : shell::KitIcon::person,
+        QColor(0xE5, 0xE7, 0xEB), 20, header, QStringLiteral("solo_academy_athlete_sign")));
     athleteRow->addWidget(academyLabel(m_athlete ? m_athlete->name : QStringLiteral("No athlete selected"),
         QStringLiteral("color: #F3F4F6; font-weight: 700;"), header,
         QStringLiteral("solo_academy_athlete_name")));

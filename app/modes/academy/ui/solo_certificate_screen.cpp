@@ -3,6 +3,7 @@
 #include "modes/academy/certificate_texts.h"
 #include "modes/academy/ui/certificate_card.h"
 #include "reports/match_report/ui/academy_certificate_share.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 
 #include <QHBoxLayout>
@@ -31,8 +32,13 @@ SoloCertificateScreen::SoloCertificateScreen(
     top->addStretch(1);
     auto* closeIcon = new QToolButton(this);
     closeIcon->setObjectName(QStringLiteral("solo_tx_trainer_certificate_close"));
-    closeIcon->setText(QStringLiteral("✕"));
-    closeIcon->setStyleSheet(QStringLiteral("color: white; font-size: 20px; border: none;"));
+    // The kit's painted cross in white: the range machine's fonts draw the character in colour or
+    // as an empty box.
+    closeIcon->setIcon(shell::kitIcon(shell::KitIcon::close, Qt::white, 22));
+    closeIcon->setIconSize(QSize(22, 22));
+    closeIcon->setToolTip(QStringLiteral("Close"));
+    closeIcon->setAccessibleName(QStringLiteral("Close"));
+    closeIcon->setStyleSheet(QStringLiteral("border: none;"));
     connect(closeIcon, &QToolButton::clicked, this, &SoloCertificateScreen::close);
     top->addWidget(closeIcon);
     column->addLayout(top);
@@ -53,8 +59,13 @@ SoloCertificateScreen::SoloCertificateScreen(
     inner->addSpacing(20);
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    m_shareButton = new QPushButton(QStringLiteral("⇪ Share"), body);
+    m_shareButton = new QPushButton(QStringLiteral("Share"), body);
     m_shareButton->setObjectName(QStringLiteral("solo_tx_trainer_certificate_share"));
+    // The kit's share sign in the ink the caption takes on the button's face.
+    m_shareButton->ensurePolished();
+    m_shareButton->setIcon(
+        shell::kitIcon(shell::KitIcon::share, m_shareButton->palette().color(QPalette::ButtonText), 20));
+    m_shareButton->setIconSize(QSize(20, 20));
     connect(m_shareButton, &QPushButton::clicked, this, &SoloCertificateScreen::share);
     buttons->addWidget(m_shareButton, 1);
     auto* done = new QPushButton(QStringLiteral("← Done"), body);

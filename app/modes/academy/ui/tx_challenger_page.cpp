@@ -4,6 +4,8 @@
 #include "modes/academy/module_page_loads.h"
 #include "modes/academy/module_stage_cards.h"
 #include "modes/academy/ui/academy_certificate_screen.h"
+#include "modes/academy/ui/academy_label.h"
+#include "modes/academy/ui/certificate_card.h"
 #include "modes/challenges/challenge_stage_colour.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "players/player_timing_preset.h"
@@ -82,7 +84,7 @@ void TxChallengerPage::build()
     m_cards.clear();
     QVBoxLayout* content = beginContent();
     QWidget* host = content->parentWidget();
-    addHeader(content, QStringLiteral("\U0001F9E0 VE Divodavodo  PRO"),
+    addHeader(content, shell::KitIcon::psychology, QStringLiteral("VE Divodavodo  PRO"),
         QStringLiteral("Performance Development Training System"),
         QStringLiteral(
             "Elevate your shooting performance through progressive skill mastery. Each level builds "
@@ -94,11 +96,11 @@ void TxChallengerPage::build()
             QStringLiteral("academyAchievementsTitle"), host, QStringLiteral("font-weight: bold;")));
         heading->addStretch();
         const qsizetype n = m_certificates.size();
-        heading->addWidget(
-            pageLabel(QStringLiteral("\U0001F3C6 %1 %2")
-                          .arg(n)
-                          .arg(n == 1 ? QStringLiteral("Certificate") : QStringLiteral("Certificates")),
-                QStringLiteral("academyAchievementsCount"), host));
+        QLabel* count = pageLabel(QStringLiteral("%1 %2").arg(n).arg(n == 1 ? QStringLiteral("Certificate")
+                                                                            : QStringLiteral("Certificates")),
+            QStringLiteral("academyAchievementsCount"), host);
+        count->setWordWrap(false);
+        heading->addLayout(academySignedLine(shell::KitIcon::trophy, amber(), count));
         content->addLayout(heading);
         auto* strip = new QScrollArea(host);
         strip->setObjectName(QStringLiteral("academyAchievementsStrip"));
@@ -135,9 +137,8 @@ void TxChallengerPage::build()
             top->setSpacing(6);
             lines->addLayout(top);
             for (QLabel* label :
-                { pageLabel(certificateIconGlyph(certificateIcon(certificate.certificateType)),
-                      QStringLiteral("academyCertificateIcon"), card,
-                      tinted + QStringLiteral(" font-size: 18px;")),
+                { academySignLabel(certificateSign(certificateIcon(certificate.certificateType)), colour, 22,
+                      card, QStringLiteral("academyCertificateIcon")),
                     pageLabel(certificateStageName(certificate.stage).toUpper(),
                         QStringLiteral("academyCertificateStage"), card, tinted) }) {
                 label->setWordWrap(false);

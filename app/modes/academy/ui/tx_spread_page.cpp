@@ -2,6 +2,7 @@
 
 #include "modes/academy/module_page_loads.h"
 #include "modes/academy/module_stage_cards.h"
+#include "modes/academy/ui/academy_label.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "players/player_timing_preset.h"
 
@@ -37,16 +38,16 @@ void TxSpreadPage::build()
     const training::EventType event = players::primaryEventType(m_player);
     QVBoxLayout* content = beginContent();
     QWidget* host = content->parentWidget();
-    // The crosshair as the bundled emoji face draws it: no face the application carries has U+2316.
-    addHeader(content, QStringLiteral("\U0001F3AF DI Vedevu  PRO"),
+    addHeader(content, shell::KitIcon::targetCross, QStringLiteral("DI Vedevu  PRO"),
         QStringLiteral("Precision Consistency Development"),
         QStringLiteral(
             "Train shot-to-shot consistency on a blank target with no scoring rings. Keep your "
             "cumulative group spread below the threshold across all 60 shots. Any shot that breaks "
             "the threshold ends the match immediately."));
     if (const std::optional<SpreadStatistics> statistics = spreadStatistics(m_progress)) {
-        content->addWidget(pageLabel(QStringLiteral("\U0001F3C6 Statistics"),
-            QStringLiteral("academySpreadStatistics"), host, QStringLiteral("font-weight: bold;")));
+        content->addLayout(academySignedLine(shell::KitIcon::trophy, amber(),
+            pageLabel(QStringLiteral("Statistics"), QStringLiteral("academySpreadStatistics"), host,
+                QStringLiteral("font-weight: bold;"))));
         auto* columns = new QHBoxLayout;
         for (const auto& [value, label, name] :
             { std::tuple { statistics->matches, QStringLiteral("Total Matches"),

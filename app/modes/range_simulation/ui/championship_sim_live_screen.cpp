@@ -33,6 +33,7 @@
 #include "shell/app_settings_repository.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -321,8 +322,12 @@ void ChampionshipSimLiveScreen::buildStatusBar(QBoxLayout* outer)
     connect(m_end, &QPushButton::clicked, this, &ChampionshipSimLiveScreen::confirmEndMatch);
     auto* sounds = new QToolButton(this);
     sounds->setObjectName(QStringLiteral("simShotSounds"));
-    sounds->setText(QStringLiteral("🔊"));
+    // The kit's painted speaker in the bar's light ink: the range machine's fonts draw the picture
+    // character in colour or as an empty box.
+    sounds->setIcon(shell::kitIcon(shell::KitIcon::speaker, shell::palette::text, 22));
+    sounds->setIconSize(QSize(22, 22));
     sounds->setToolTip(QStringLiteral("Shot sounds"));
+    sounds->setAccessibleName(QStringLiteral("Shot sounds"));
     sounds->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(sounds);
     menu->setObjectName(QStringLiteral("simShotSoundsMenu"));

@@ -60,11 +60,12 @@ QString ChampionshipSimSetupScreen::title() const
 void ChampionshipSimSetupScreen::buildChoiceStep(Step step, QWidget* body)
 {
     if (step == Step::gender) {
-        buildTwoChoiceStep(body, QStringLiteral("Step 1 of 3"), QStringLiteral("Whose field do you want to race?"), kOrange,
+        buildTwoChoiceStep(body, QStringLiteral("Step 1 of 3"),
+            QStringLiteral("Whose field do you want to race?"), kOrange,
             { QStringLiteral("Men"), QStringLiteral("Men’s qualification field"),
-                [this] { chooseGender(QStringLiteral("M")); }, QStringLiteral("♂"), kBlue },
+                [this] { chooseGender(QStringLiteral("M")); }, shell::KitIcon::male, kBlue },
             { QStringLiteral("Women"), QStringLiteral("Women’s qualification field"),
-                [this] { chooseGender(QStringLiteral("W")); }, QStringLiteral("♀"), kPink });
+                [this] { chooseGender(QStringLiteral("W")); }, shell::KitIcon::female, kPink });
         return;
     }
     buildTwoChoiceStep(body, QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"), kOrange,

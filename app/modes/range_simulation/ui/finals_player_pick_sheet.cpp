@@ -3,6 +3,7 @@
 #include "modes/range_simulation/ui/sim_setup_steps.h"
 #include "players/built_in_players.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 
 #include <QBoxLayout>
@@ -26,6 +27,8 @@ namespace
 {
 
 const QColor kRowBorder(0x30, 0x36, 0x3d);
+// The row's text ink on its dark face, which its sign takes too.
+const QColor kRowInk(0xf0, 0xf6, 0xfc);
 
 } // namespace
 
@@ -92,10 +95,14 @@ void FinalsPlayerPickSheet::rebuild()
             continue;
         }
         ++shown;
-        const QString mark
-            = players::isBuiltInPlayerId(player.id) ? QStringLiteral("★ ") : QStringLiteral("👤 ");
-        auto* row = new QPushButton(mark + player.name, m_list);
+        auto* row = new QPushButton(player.name, m_list);
         row->setObjectName(m_names.row + player.id);
+        // A built-in player's star, anyone else's figure: the kit's painted signs in the row's ink, as
+        // the range machine's fonts draw picture characters in colour or as empty boxes.
+        row->setIcon(shell::kitIcon(
+            players::isBuiltInPlayerId(player.id) ? shell::KitIcon::star : shell::KitIcon::person, kRowInk,
+            20));
+        row->setIconSize(QSize(20, 20));
         // A list row on the sheet's dark face, not the application's orange action button.
         styleSetupRow(row, kRowBorder);
         m_rows->addWidget(row);

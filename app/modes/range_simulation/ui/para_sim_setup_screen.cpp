@@ -168,9 +168,9 @@ void ParaSimSetupScreen::rebuild()
         buildTwoChoiceStep(m_body, QStringLiteral("Step 1 of 3"), QStringLiteral("Qualification or finals?"),
             kParaViolet,
             { QStringLiteral("Qualification"), QStringLiteral("Full para qualification field"),
-                [this] { choosePhase(false); }, QStringLiteral("☑"), kParaBlue },
+                [this] { choosePhase(false); }, shell::KitIcon::checkBox, kParaBlue },
             { QStringLiteral("Finals"), QStringLiteral("8-finalist para elimination final"),
-                [this] { choosePhase(true); }, QStringLiteral("🏆"), kParaGold });
+                [this] { choosePhase(true); }, shell::KitIcon::trophy, kParaGold });
         break;
     case Step::paraClass:
         buildClasses();
@@ -272,15 +272,9 @@ void ParaSimSetupScreen::buildCompetitions()
     headerLayout->addWidget(count);
     column->addWidget(header);
     for (const AcademyCatalogEvent& event : competitions) {
-        QLabel* badge = nullptr;
-        if (event.isFinal) {
-            badge = new QLabel(QStringLiteral("🏆 FINAL"));
-            badge->setObjectName(QStringLiteral("paraFinalBadge"));
-            badge->setStyleSheet(
-                QStringLiteral("color: %1; font-size: 11px; font-weight: bold; border: 1px solid %1; "
-                               "border-radius: 8px; padding: 2px 6px;")
-                    .arg(kParaGold.name()));
-        }
+        QWidget* badge = event.isFinal
+            ? finalBadge(QStringLiteral("paraFinalBadge"), kParaGold, true, nullptr)
+            : nullptr;
         QPushButton* row = setupCompetitionRow(event, badge, content);
         connect(row, &QPushButton::clicked, this, [this, event] { openEvent(event); });
         column->addWidget(row);

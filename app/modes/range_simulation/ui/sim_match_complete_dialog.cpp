@@ -1,6 +1,7 @@
 #include "modes/range_simulation/ui/sim_match_complete_dialog.h"
 
 #include "shell/ui/app_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/readable_text.h"
 
 #include <QBoxLayout>
@@ -15,7 +16,7 @@ namespace
 
 const QString kTileAccent = QStringLiteral("#b388ff");
 
-QPushButton* optionTile(QWidget* parent, const QString& name, const QString& icon, const QString& title,
+QPushButton* optionTile(QWidget* parent, const QString& name, shell::KitIcon sign, const QString& title,
     const QString& subtitle, bool highlighted, bool enabled)
 {
     auto* tile = new QPushButton(parent);
@@ -33,8 +34,11 @@ QPushButton* optionTile(QWidget* parent, const QString& name, const QString& ico
     // A disabled tile says why in the disabled grey that reads on its face.
     const QString disabledInk = shell::disabledTextOn(shell::palette::background).name();
     const QString titleColour = !enabled ? disabledInk : highlighted ? kTileAccent : QStringLiteral("white");
-    auto* mark = new QLabel(icon, tile);
-    mark->setStyleSheet(QStringLiteral("color: %1; font-size: 20px;").arg(titleColour));
+    // The kit's painted sign in the title's ink: the range machine's fonts draw picture characters in
+    // colour or as empty boxes.
+    auto* mark = new QLabel(tile);
+    mark->setObjectName(name + QStringLiteral("Sign"));
+    mark->setPixmap(shell::kitIcon(sign, QColor(titleColour), 24).pixmap(24, 24));
     auto* texts = new QVBoxLayout;
     auto* heading = new QLabel(title, tile);
     heading->setObjectName(name + QStringLiteral("Title"));
@@ -80,8 +84,10 @@ QCoro::Task<AcademyMatchCompleteAction> askMatchCompleteAction(QWidget* context,
             content->setObjectName(QStringLiteral("simMatchCompleteDialog"));
             auto* layout = new QVBoxLayout(content);
             auto* heading = new QHBoxLayout;
-            auto* check = new QLabel(QStringLiteral("✔"), content);
-            check->setStyleSheet(QStringLiteral("font-size: 20px; color: #4caf50;"));
+            auto* check = new QLabel(content);
+            check->setObjectName(QStringLiteral("simMatchCompleteSign"));
+            check->setPixmap(
+                shell::kitIcon(shell::KitIcon::check, QColor(0x4c, 0xaf, 0x50), 24).pixmap(24, 24));
             auto* title = new QLabel(
                 summary.naturalEnd ? QStringLiteral("Match Complete") : QStringLiteral("Match Ended"), content);
             title->setObjectName(QStringLiteral("simMatchCompleteTitle"));
@@ -101,28 +107,30 @@ QCoro::Task<AcademyMatchCompleteAction> askMatchCompleteAction(QWidget* context,
             const bool anyReal = summary.realShooters > 0;
             const struct {
                 QString name;
-                QString icon;
+                shell::KitIcon sign;
                 QString title;
                 QString subtitle;
                 bool highlighted;
                 bool enabled;
                 AcademyMatchCompleteAction action;
             } tiles[] = {
-                { QStringLiteral("simMatchTile_both"), QStringLiteral("📚"), QStringLiteral("Generate Both"),
+                { QStringLiteral("simMatchTile_both"), shell::KitIcon::book, QStringLiteral("Generate Both"),
                     anyReal ? QStringLiteral("Leaderboard + per-player scoresheets")
                             : QStringLiteral("Leaderboard (no real players to detail)"),
                     true, true, AcademyMatchCompleteAction::both },
-                { QStringLiteral("simMatchTile_leaderboard"), QStringLiteral("🏆"), QStringLiteral("Leaderboard Only"),
+                { QStringLiteral("simMatchTile_leaderboard"), shell::KitIcon::trophy,
+                    QStringLiteral("Leaderboard Only"),
                     QStringLiteral("Single PDF — all real + ghost ranked"), false, true,
                     AcademyMatchCompleteAction::leaderboardOnly },
-                { QStringLiteral("simMatchTile_players"), QStringLiteral("👤"), QStringLiteral("Per-Player PDFs Only"),
+                { QStringLiteral("simMatchTile_players"), shell::KitIcon::person,
+                    QStringLiteral("Per-Player PDFs Only"),
                     anyReal ? QStringLiteral("One page per real player (shot plot + table)")
                             : QStringLiteral("No real players — disabled"),
                     false, anyReal, AcademyMatchCompleteAction::perPlayerOnly },
             };
             for (const auto& tile : tiles) {
                 QPushButton* button = optionTile(
-                    content, tile.name, tile.icon, tile.title, tile.subtitle, tile.highlighted, tile.enabled);
+                    content, tile.name, tile.sign, tile.title, tile.subtitle, tile.highlighted, tile.enabled);
                 const int value = static_cast<int>(tile.action);
                 QObject::connect(button, &QPushButton::clicked, overlay, [overlay, value] { overlay->close(value); });
                 layout->addWidget(button);

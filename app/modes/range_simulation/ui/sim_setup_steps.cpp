@@ -1,9 +1,12 @@
 #include "modes/range_simulation/ui/sim_setup_steps.h"
 
-#include "shell/ui/elided_lines_label.h"
 #include "modes/range_simulation/ui/simulation_page.h"
+#include "shell/ui/elided_lines_label.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QBoxLayout>
+#include <QFontInfo>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 
@@ -34,10 +37,16 @@ QPushButton* setupChoiceCard(const SetupChoice& choice, QColor accent, QWidget* 
     card->setStyleSheet(QString::fromLatin1(kDarkButtonFace).arg(colour.name()));
     auto* layout = new QVBoxLayout(card);
     QList<QLabel*> labels;
-    if (!choice.icon.isEmpty()) {
-        auto* icon = new QLabel(choice.icon, card);
+    if (const auto* glyph = std::get_if<QString>(&choice.icon); glyph != nullptr && !glyph->isEmpty()) {
+        auto* icon = new QLabel(*glyph, card);
         icon->setObjectName(QStringLiteral("simChoiceIcon"));
         icon->setStyleSheet(QStringLiteral("font-size: 40px; color: %1;").arg(colour.name()));
+        labels.append(icon);
+    } else if (const auto* sign = std::get_if<shell::KitIcon>(&choice.icon)) {
+        // The sign at the glyph's size, in the card's colour.
+        auto* icon = new QLabel(card);
+        icon->setObjectName(QStringLiteral("simChoiceIcon"));
+        icon->setPixmap(shell::kitIcon(*sign, colour, 44).pixmap(44, 44));
         labels.append(icon);
     }
     auto* heading = new QLabel(choice.title, card);
@@ -119,7 +128,43 @@ void buildTwoChoiceStep(QWidget* body, const QString& stepLine, const QString& q
     layout->addStretch(1);
 }
 
-QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge, QWidget* parent)
+QWidget* finalBadge(const QString& textName, QColor colour, bool framed, QWidget* parent)
+{
+    // The trophy is the kit's painted sign: the range machine's fonts draw the picture character in
+    // colour or as an empty box.
+    auto* badge = new QFrame(parent);
+    badge->setObjectName(textName + QStringLiteral("Chip"));
+    auto* row = new QHBoxLayout(badge);
+    row->setSpacing(4);
+    auto* text = new QLabel(QStringLiteral("FINAL"), badge);
+    text->setObjectName(textName);
+    // The row's face shows through: the theme's page colour would draw a dark block on it.
+    if (framed) {
+        badge->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: transparent; border: 1px solid %2; border-radius: 8px; }")
+                .arg(badge->objectName(), colour.name()));
+        row->setContentsMargins(6, 2, 6, 2);
+        text->setStyleSheet(
+            QStringLiteral("color: %1; font-size: 11px; font-weight: bold;").arg(colour.name()));
+    } else {
+        badge->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background: transparent; }").arg(badge->objectName()));
+        row->setContentsMargins(0, 0, 0, 0);
+        text->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(colour.name()));
+    }
+    text->ensurePolished();
+    const int side = QFontInfo(text->font()).pixelSize() + 2;
+    auto* sign = new QLabel(badge);
+    sign->setObjectName(textName + QStringLiteral("Sign"));
+    sign->setPixmap(shell::kitIcon(shell::KitIcon::trophy, colour, side).pixmap(side, side));
+    row->addWidget(sign);
+    row->addWidget(text);
+    // Taps go to the row the badge sits on.
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return badge;
+}
+
+QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QWidget* badge, QWidget* parent)
 {
     auto* row = new QPushButton(parent);
     row->setObjectName(QStringLiteral("simCompetitionRow_") + event.id);
@@ -135,7 +180,7 @@ QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge
     texts->addWidget(name);
     texts->addWidget(details);
     rowLayout->addLayout(texts, 1);
-    QList<QLabel*> labels { name, details };
+    QList<QWidget*> labels { name, details };
     if (badge != nullptr) {
         badge->setParent(row);
         rowLayout->addWidget(badge);
@@ -146,7 +191,7 @@ QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge
     chevron->setStyleSheet(QStringLiteral("font-size: 20px; color: #9aa4b2;"));
     rowLayout->addWidget(chevron);
     labels.append(chevron);
-    for (QLabel* label : labels) {
+    for (QWidget* label : labels) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     row->setMinimumHeight(64);

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "modes/range_simulation/records/academy_catalog_event.h"
+#include "shell/ui/icon_kit.h"
 
 #include <QBoxLayout>
 #include <QColor>
 #include <QString>
 
 #include <functional>
+#include <variant>
 
 class QLabel;
 class QPushButton;
@@ -15,12 +17,16 @@ class QWidget;
 namespace tarvex::simulation
 {
 
+// A choice card's mark: none, a plain-type glyph, or the kit's sign (painted: the range machine's
+// fonts draw picture characters in colour or as empty boxes).
+using SetupChoiceMark = std::variant<std::monostate, QString, shell::KitIcon>;
+
 // One card of a two-choice step; its object name is "simChoice_" and the title.
 struct SetupChoice {
     QString title;
     QString text;
     std::function<void()> chosen;
-    QString icon = {};
+    SetupChoiceMark icon = {};
     QColor iconColour = {};
 };
 
@@ -42,7 +48,10 @@ QLabel* lineupLoadError(const QString& objectName, QWidget* parent);
 void styleSetupRow(QPushButton* row, QColor border);
 // A competition row ("simCompetitionRow_" and the event id): the name, the non-empty ones of city,
 // country and date joined by " • ", and a trailing badge when given.
-QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QLabel* badge, QWidget* parent);
+QPushButton* setupCompetitionRow(const AcademyCatalogEvent& event, QWidget* badge, QWidget* parent);
+// A final's badge: the kit's painted trophy beside "FINAL", bold in the colour, the two in a rounded
+// frame of that colour when framed. The text is named textName, the sign textName + "Sign".
+QWidget* finalBadge(const QString& textName, QColor colour, bool framed, QWidget* parent);
 // A centred empty view: an optional icon, the message and the hint.
 void buildEmptyStep(QWidget* body, const QString& objectName, const QString& message, const QString& hint,
     const QString& icon = {});

@@ -60,9 +60,9 @@ void TxFinalsChooserScreen::buildChoiceStep(Step step, QWidget* body)
         buildTwoChoiceStep(body, QStringLiteral("Step 1 of 3"),
             QStringLiteral("Whose final do you want to race?"), kTxFinalsGold,
             { QStringLiteral("Men"), QStringLiteral("Men’s finals field"),
-                [this] { chooseGender(QStringLiteral("M")); }, QStringLiteral("♂") },
+                [this] { chooseGender(QStringLiteral("M")); }, shell::KitIcon::male },
             { QStringLiteral("Women"), QStringLiteral("Women’s finals field"),
-                [this] { chooseGender(QStringLiteral("W")); }, QStringLiteral("♀") });
+                [this] { chooseGender(QStringLiteral("W")); }, shell::KitIcon::female });
         return;
     }
     buildTwoChoiceStep(body, QStringLiteral("Step 2 of 3"), QStringLiteral("Pistol or rifle?"), kTxFinalsGold,
@@ -94,8 +94,7 @@ QPushButton* TxFinalsChooserScreen::eventRow(const AcademyCatalogEvent& event, Q
     row->setObjectName(QStringLiteral("txFinalsRow_") + event.id);
     row->setAccessibleName(event.competitionName);
     auto* rowLayout = new QHBoxLayout(row);
-    auto* badge = new QLabel(QStringLiteral("🏆 FINAL"), row);
-    badge->setStyleSheet(QStringLiteral("color: %1; font-weight: bold;").arg(kTxFinalsGold.name()));
+    QWidget* badge = finalBadge(QStringLiteral("txFinalsRowFinal"), kTxFinalsGold, false, row);
     auto* texts = new QVBoxLayout;
     auto* name = new QLabel(event.competitionName, row);
     name->setStyleSheet(QStringLiteral("font-size: 16px; color: white;"));
@@ -103,7 +102,7 @@ QPushButton* TxFinalsChooserScreen::eventRow(const AcademyCatalogEvent& event, Q
     details->setStyleSheet(QStringLiteral("color: #9aa4b2;"));
     texts->addWidget(name);
     texts->addWidget(details);
-    QList<QLabel*> labels { badge, name, details };
+    QList<QWidget*> labels { badge, name, details };
     if (!event.subEventName.isEmpty()) {
         auto* sub = new QLabel(event.subEventName, row);
         sub->setStyleSheet(QStringLiteral("color: #9aa4b2; font-size: 12px;"));
@@ -113,7 +112,7 @@ QPushButton* TxFinalsChooserScreen::eventRow(const AcademyCatalogEvent& event, Q
     auto* chevron = new QLabel(QStringLiteral("›"), row);
     chevron->setStyleSheet(QStringLiteral("color: #9aa4b2; font-size: 20px;"));
     labels.append(chevron);
-    for (QLabel* label : labels) {
+    for (QWidget* label : labels) {
         label->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     rowLayout->addWidget(badge);

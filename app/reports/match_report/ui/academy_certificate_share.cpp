@@ -4,6 +4,7 @@
 #include "platform/paths.h"
 #include "reports/match_report/ui/report_share.h"
 #include "shell/system_actions.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 
 #include <QCoreApplication>
@@ -71,8 +72,12 @@ QCoro::Task<> AcademyCertificateShare::shareAcademyCertificate(
         if (m_generation >= 2) {
             origin = shareOriginRect(tapped);
             if (shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(m_screen)) {
-                messenger->showSnackBar(QStringLiteral("Preparing certificate..."),
-                    QColor(QStringLiteral("#2563EB")), 2000, QStringLiteral("⟳"));
+                // Led by the kit's painted refresh sign in the bar's ink: the range machine's fonts
+                // draw the circle arrow character in colour or as an empty box.
+                messenger->showSnackBarWithPicture(QStringLiteral("Preparing certificate..."),
+                    QColor(QStringLiteral("#2563EB")), 2000, [](const QColor& ink) {
+                        return shell::kitIcon(shell::KitIcon::refresh, ink, 18).pixmap(18, 18);
+                    });
             }
             co_await QCoro::sleepFor(std::chrono::milliseconds(20));
             co_await QCoro::sleepFor(std::chrono::milliseconds(0));

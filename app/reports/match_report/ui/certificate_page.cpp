@@ -177,8 +177,10 @@ CertificatePage::CertificatePage(
     m_save->setObjectName(QStringLiteral("certificateSave"));
     // The theme's orange buttons write in dark ink; the save sign takes it.
     m_save->setIcon(shell::kitIcon(shell::KitIcon::save, QColor(0x0D, 0x11, 0x17), 18));
-    m_share = new QPushButton(QStringLiteral("⇪  Share"), this);
+    m_share = new QPushButton(QStringLiteral("Share"), this);
     m_share->setObjectName(QStringLiteral("certificateShare"));
+    // The kit's share sign in the same dark ink, not an arrow character.
+    m_share->setIcon(shell::kitIcon(shell::KitIcon::share, QColor(0x0D, 0x11, 0x17), 18));
     buttons->addStretch(1);
     buttons->addWidget(m_save);
     buttons->addStretch(1);

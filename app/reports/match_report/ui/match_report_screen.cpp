@@ -283,7 +283,7 @@ void MatchReportScreen::buildAppBar(QHBoxLayout* bar)
         QToolButton* video
             = addAction(bar, QStringLiteral("matchVideo"), QStringLiteral("Match Video"), QString());
         video->setIcon(shell::kitIcon(shell::KitIcon::film, QColor(0xE5, 0xE7, 0xEB), 20));
-        addAction(bar, QStringLiteral("shareReport"), QStringLiteral("Share Report"), QStringLiteral("⇪"));
+        addShareAction(bar);
         QToolButton* pdf = addAction(
             bar, QStringLiteral("pdfExport"), QStringLiteral("PDF / Export"), QStringLiteral("PDF"));
         pdf->setPopupMode(QToolButton::InstantPopup);
@@ -304,7 +304,7 @@ void MatchReportScreen::buildAppBar(QHBoxLayout* bar)
         pdf->setMenu(menu);
         disconnect(pdf, &QToolButton::clicked, nullptr, nullptr);
     } else {
-        addAction(bar, QStringLiteral("shareReport"), QStringLiteral("Share Report"), QStringLiteral("⇪"));
+        addShareAction(bar);
         addAction(bar, QStringLiteral("multiPagePdf"), QStringLiteral("Export Multi-Page PDF"),
             QStringLiteral("PDF"));
         addAction(bar, QStringLiteral("singlePagePdf"), QStringLiteral("Export Single-Page PDF"),
@@ -313,6 +313,16 @@ void MatchReportScreen::buildAppBar(QHBoxLayout* bar)
             QStringLiteral("◔"));
         addAction(bar, QStringLiteral("csvData"), QStringLiteral("Export CSV"), QStringLiteral("CSV"));
     }
+}
+
+QToolButton* MatchReportScreen::addShareAction(QHBoxLayout* bar)
+{
+    // The kit's painted share sign in the bar's light grey, as the film beside it: the range
+    // machine's fonts draw the upward arrow character in colour or as an empty box.
+    QToolButton* share
+        = addAction(bar, QStringLiteral("shareReport"), QStringLiteral("Share Report"), QString());
+    share->setIcon(shell::kitIcon(shell::KitIcon::share, QColor(0xE5, 0xE7, 0xEB), 20));
+    return share;
 }
 
 QToolButton* MatchReportScreen::addAction(

@@ -103,6 +103,8 @@ protected:
 
 private:
     void buildAppBar(QHBoxLayout* bar);
+    // The Share Report action, drawn with the kit's share sign.
+    QToolButton* addShareAction(QHBoxLayout* bar);
     QToolButton* addAction(
         QHBoxLayout* bar, const QString& name, const QString& tooltip, const QString& glyph);
     void runAction(const QString& name, const QString& unavailable);

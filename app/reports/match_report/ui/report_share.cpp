@@ -1,15 +1,16 @@
 #include "reports/match_report/ui/report_share.h"
 #include "platform/exported_file.h"
 
+#include "pdf/pdf_document.h"
 #include "platform/app_logger.h"
 #include "platform/paths.h"
 #include "reports/match_report/match_csv.h"
 #include "reports/match_report/report_figures.h"
 #include "reports/match_report/ui/match_report_screen.h"
-#include "pdf/pdf_document.h"
 #include "shell/system_actions.h"
 #include "shell/ui/app_dialog.h"
 #include "shell/ui/export_complete_dialog.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/snack_bar_messenger.h"
 
@@ -240,7 +241,9 @@ QCoro::Task<std::optional<QString>> shareTargetDialog(QWidget* context)
     shell::ModalOverlay* overlay = shell::openAppDialog(
         context,
         [](shell::ModalOverlay* dialog) {
-            auto* content = new QWidget;
+            // Made on the dialog's surface, so its entries take the dialog's style from the start and
+            // their signs its caption ink.
+            auto* content = new QWidget(dialog->surface());
             content->setObjectName(QStringLiteral("shareTargetDialog"));
             auto* column = new QVBoxLayout(content);
             auto* title = new QLabel(QStringLiteral("Share to"), content);
@@ -248,18 +251,30 @@ QCoro::Task<std::optional<QString>> shareTargetDialog(QWidget* context)
             bold.setBold(true);
             title->setFont(bold);
             column->addWidget(title);
-            const std::array<std::tuple<QString, QString, QString>, 5> entries { {
-                { QStringLiteral("general"), QStringLiteral("⇪"), QStringLiteral("General Share") },
-                { QStringLiteral("whatsapp"), QStringLiteral("✆"), QStringLiteral("WhatsApp") },
-                { QStringLiteral("facebook"), QStringLiteral("f"), QStringLiteral("Facebook") },
-                { QStringLiteral("instagram"), QStringLiteral("◎"), QStringLiteral("Instagram") },
-                { QStringLiteral("image"), QStringLiteral("▣"), QStringLiteral("Share as Image") },
-            } };
+            // The share and the handset are the kit's painted signs: the range machine's fonts draw
+            // their picture characters in colour or as empty boxes. The other marks are plain type.
+            const std::array<std::tuple<QString, std::optional<shell::KitIcon>, QString, QString>, 5>
+                entries { {
+                    { QStringLiteral("general"), shell::KitIcon::share, {}, QStringLiteral("General Share") },
+                    { QStringLiteral("whatsapp"), shell::KitIcon::telephone, {}, QStringLiteral("WhatsApp") },
+                    { QStringLiteral("facebook"), std::nullopt, QStringLiteral("f"),
+                        QStringLiteral("Facebook") },
+                    { QStringLiteral("instagram"), std::nullopt, QStringLiteral("◎"),
+                        QStringLiteral("Instagram") },
+                    { QStringLiteral("image"), std::nullopt, QStringLiteral("▣"),
+                        QStringLiteral("Share as Image") },
+                } };
             QPointer<shell::ModalOverlay> guard(dialog);
-            for (const auto& [entryValue, icon, label] : entries) {
+            for (const auto& [entryValue, sign, mark, label] : entries) {
                 const QString value = entryValue;
-                auto* entry = new QPushButton(icon + QStringLiteral("  ") + label, content);
+                auto* entry = new QPushButton(sign ? label : mark + QStringLiteral("  ") + label, content);
                 entry->setObjectName(QStringLiteral("shareTarget_") + value);
+                if (sign) {
+                    // In the ink the entry's caption takes on its face.
+                    entry->ensurePolished();
+                    entry->setIcon(shell::kitIcon(*sign, entry->palette().color(QPalette::ButtonText), 20));
+                    entry->setIconSize(QSize(20, 20));
+                }
                 QObject::connect(entry, &QPushButton::clicked, content, [guard, value] {
                     if (guard) {
                         guard->close(value);

@@ -1,13 +1,17 @@
 #include "modes/academy/ui/academy_certificate_screen.h"
 #include "modes/academy/ui/certificate_card.h"
 #include "modes/academy/ui/solo_certificate_screen.h"
+#include "players/ui/match_report_slot.h"
 #include "reports/match_report/ui/academy_certificate_share.h"
+#include "shell/readable_ink.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
-#include "players/ui/match_report_slot.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
+#include "shell/ui/readable_text.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 
 #include <QAbstractButton>
@@ -17,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 #include <QUuid>
 #include <QVBoxLayout>
 
@@ -47,6 +52,25 @@ TXTrainerCertificate olympicGrouper()
     certificate.threshold = 2.2;
     certificate.achievementDate = QDateTime(QDate(2026, 4, 2), QTime(10, 0));
     return certificate;
+}
+
+// A Beginner stage certificate: its next challenge and its journey's tick are shown.
+TXTrainerCertificate beginnerStage()
+{
+    TXTrainerCertificate certificate = olympicGrouper();
+    certificate.id = QStringLiteral("p1_beginner");
+    certificate.certificateType = TXTrainerCertificateType::stageCompletion;
+    certificate.stage = TXTrainerStage::beginner;
+    certificate.currentStreak = 1;
+    certificate.requiredStreak = 1;
+    certificate.journeyDates = modes::JourneyDates { certificate.achievementDate, certificate.achievementDate,
+        certificate.achievementDate, certificate.achievementDate };
+    return certificate;
+}
+
+QImage kitPicture(shell::KitIcon sign, const QColor& ink, int side)
+{
+    return shell::kitIcon(sign, ink, side).pixmap(side, side).toImage();
 }
 
 QString certificateLabel(QWidget& root, const QString& name)
@@ -126,6 +150,87 @@ private Q_SLOTS:
         auto* photo = screen->findChild<QLabel*>(QStringLiteral("certificate_photo"));
         QVERIFY(photo);
         QVERIFY(photo->property("personIcon").toBool());
+        // The stand-in is the kit's person in the light card's text ink, not a picture character.
+        QVERIFY(photo->text().isEmpty());
+        QCOMPARE(photo->pixmap().toImage(), kitPicture(shell::KitIcon::person, QColor(0x1F, 0x29, 0x37), 56));
+    }
+
+    void theCertificateScreensDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<bool>("lane");
+        QTest::newRow("the Academy's full screen") << false;
+        QTest::newRow("the lane's screen") << true;
+    }
+
+    // Both certificate screens paint every sign from the kit: the type's badge, the divider's star,
+    // the figures' rising arrow and tick, the next challenge's arrow and the journey's ticks (in an
+    // ink that reads on each level's disc), the close cross and the buttons' signs; no picture
+    // character is left on either screen.
+    void theCertificateScreensDrawTheKitsSigns()
+    {
+        QFETCH(bool, lane);
+        CertificateHost host;
+        const TXTrainerCertificate certificate = beginnerStage();
+        QWidget* screen = nullptr;
+        if (lane) {
+            screen = new SoloCertificateScreen(certificate, QStringLiteral("Asha"), host.actions);
+            host.nav->push(screen);
+        } else {
+            screen = openAcademyCertificate(*host.nav, certificate, host.actions);
+        }
+        QVERIFY(screen != nullptr);
+        QVERIFY(tarvex::test::waitUntil([&] { return screen->isVisible(); }));
+        const QColor stage = certificateStageColour(certificate.stage);
+        const QColor face = lane ? QColor(0x11, 0x18, 0x27) : QColor(Qt::white);
+        const QColor ink = shell::readableInkOn(stage, face);
+        const QColor text = lane ? QColor(0xF3, 0xF4, 0xF6) : QColor(0x1F, 0x29, 0x37);
+        auto* badge = screen->findChild<QLabel*>(QStringLiteral("certificate_badge"));
+        QVERIFY(badge != nullptr && badge->text().isEmpty());
+        QCOMPARE(badge->pixmap().toImage(),
+            kitPicture(certificateSign(certificateIcon(certificate.certificateType)), ink, 36));
+        for (const auto& [name, sign, colour, side] :
+            { std::tuple { QStringLiteral("certificate_divider_star"), shell::KitIcon::star, ink, 16 },
+                std::tuple { QStringLiteral("certificate_streakSign"), shell::KitIcon::trendingUp, text, 20 },
+                std::tuple { QStringLiteral("certificate_accuracySign"), shell::KitIcon::check, text, 20 },
+                std::tuple { QStringLiteral("certificate_next_challengeSign"), shell::KitIcon::arrowRight,
+                    text, 16 } }) {
+            auto* label = screen->findChild<QLabel*>(name);
+            QVERIFY2(label != nullptr && label->isVisible(), qPrintable(name));
+            QCOMPARE(label->pixmap().toImage(), kitPicture(sign, colour, side));
+        }
+        QVERIFY(!certificateLabel(*screen, QStringLiteral("certificate_next_challenge")).isEmpty());
+        const QList<QLabel*> ticks
+            = screen->findChildren<QLabel*>(QStringLiteral("certificate_journey_tick"));
+        QCOMPARE(ticks.size(), 4);
+        const QList<TXTrainerStage> levels { TXTrainerStage::beginner, TXTrainerStage::amateur,
+            TXTrainerStage::pro, TXTrainerStage::champion };
+        for (int i = 0; i < ticks.size(); ++i) {
+            const QColor disc = certificateStageColour(levels.at(i));
+            const QColor tickInk = shell::readableTextOn(disc, face);
+            QVERIFY2(shell::contrastRatio(tickInk, disc) >= 4.5, qPrintable(disc.name()));
+            QCOMPARE(ticks.at(i)->pixmap().toImage(), kitPicture(shell::KitIcon::check, tickInk, 14));
+        }
+        auto* close = screen->findChild<QToolButton*>(
+            lane ? QStringLiteral("solo_tx_trainer_certificate_close") : QStringLiteral("certificate_close"));
+        QVERIFY(close != nullptr && close->text().isEmpty());
+        QCOMPARE(close->icon().pixmap(22, 22).toImage(), kitPicture(shell::KitIcon::close, Qt::white, 22));
+        auto* share = screen->findChild<QPushButton*>(
+            lane ? QStringLiteral("solo_tx_trainer_certificate_share") : QStringLiteral("certificate_share"));
+        QVERIFY(share != nullptr);
+        QCOMPARE(share->text(), QStringLiteral("Share"));
+        QVERIFY(!share->icon().isNull());
+        if (!lane) {
+            auto* review = screen->findChild<QPushButton*>(QStringLiteral("certificate_review"));
+            QCOMPARE(review->text(), QStringLiteral("Review Session"));
+            const QColor reviewInk = shell::readableTextOn(stage);
+            QVERIFY(shell::contrastRatio(reviewInk, stage) >= 4.5);
+            QCOMPARE(
+                review->icon().pixmap(20, 20).toImage(), kitPicture(shell::KitIcon::chart, reviewInk, 20));
+            QCOMPARE(
+                share->icon().pixmap(20, 20).toImage(), kitPicture(shell::KitIcon::share, Qt::white, 20));
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*screen).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*screen).join(QLatin1Char('|'))));
     }
 
     // Opened from a module page there is no session: review says so for 2 s, back closes the page.

@@ -7,8 +7,10 @@
 #include "modes/academy/ui/academy_tour_page_card.h"
 #include "modes/academy/ui/tests/academy_ui_fixture.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,6 +18,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
+#include <QToolButton>
 
 #include "tests/support/test_runner.h"
 
@@ -146,6 +149,59 @@ private Q_SLOTS:
         QVERIFY(!frame->findChild<QPushButton*>(QStringLiteral("academyTourPrimary")));
         QCOMPARE(frame->panel()->width(), 1100);
         QVERIFY(stored.trainingPreferences.contains(QStringLiteral("unknownMode")));
+    }
+
+    void theTourDrawsTheKitsSigns_data()
+    {
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<shell::KitIcon>("sign");
+        QTest::newRow("VE Divodavodo") << 1 << "challenger" << shell::KitIcon::targetCross;
+        QTest::newRow("DI Vedevu") << 2 << "spread" << shell::KitIcon::scatterPlot;
+        QTest::newRow("Zirav Ov") << 3 << "catchMe" << shell::KitIcon::running;
+        QTest::newRow("shadow match") << 4 << "shadowMatch" << shell::KitIcon::groups;
+        QTest::newRow("shadow finals") << 5 << "shadowFinals" << shell::KitIcon::groups;
+        QTest::newRow("championship") << 6 << "championshipSim" << shell::KitIcon::trophy;
+        QTest::newRow("rank") << 7 << "rankMe" << shell::KitIcon::chart;
+        QTest::newRow("TX Finals") << 8 << "txFinals" << shell::KitIcon::swords;
+    }
+
+    // Each mode page's chip leads its pressure with the mode's kit sign in the chip's light grey,
+    // and the tour's close is the kit's cross: no picture character is shown on the tour.
+    void theTourDrawsTheKitsSigns()
+    {
+        QFETCH(int, position);
+        QFETCH(QString, key);
+        QFETCH(shell::KitIcon, sign);
+        AcademyHome h;
+        HubWindow w;
+        w.services->tour = h.tourSource();
+        auto* hub = new AcademyHubPage(w.services, h.player);
+        w.navigator->push(hub);
+        hub->openTour();
+        AcademyTourDialog* tour = nullptr;
+        QVERIFY(tarvex::test::waitUntil(
+            [&] { return (tour = w.navigator->top()->findChild<AcademyTourDialog*>()) != nullptr; }));
+        tour->goTo(position);
+        AcademyTourPageCard* card = tour->currentCard();
+        QVERIFY(card != nullptr);
+        QCOMPARE(card->page().key, key);
+        const QColor ink(0xE5, 0xE7, 0xEB);
+        auto* chipSign = card->findChild<QLabel*>(QStringLiteral("academyTourChipSign"));
+        QVERIFY(chipSign != nullptr && chipSign->text().isEmpty());
+        const int side = chipSign->pixmap().width();
+        QVERIFY(side >= 12);
+        QCOMPARE(chipSign->pixmap().toImage(), shell::kitIcon(sign, ink, side).pixmap(side, side).toImage());
+        QCOMPARE(card->findChild<QLabel*>(QStringLiteral("academyTourChip"))->text(), *card->page().subtitle);
+        auto* close = shown<QToolButton>(w.window, QStringLiteral("academy_tour_close"));
+        QVERIFY(close != nullptr && close->text().isEmpty());
+        QWidget* frame = close->parentWidget();
+        QCOMPARE(close->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::close, ink, 20).pixmap(20, 20).toImage());
+        QVERIFY2(tarvex::test::shownPictureCharacters(*card).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*card).join(QLatin1Char('|'))));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*frame).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*frame).join(QLatin1Char('|'))));
     }
 
     void enterWithTheBoxTickedStoresTheDismissalBeforeTheModeOpens()

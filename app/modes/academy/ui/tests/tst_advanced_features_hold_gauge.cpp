@@ -1,8 +1,13 @@
 #include "modes/academy/ui/advanced_features_hold_gauge.h"
+#include "shell/ui/icon_kit.h"
 #include "solo/views/advanced_unlock_hold.h"
 
 #include <QColor>
+#include <QImage>
+#include <QPainter>
 #include <QTest>
+
+#include <cstdlib>
 
 #include "tests/support/test_runner.h"
 
@@ -41,6 +46,72 @@ private Q_SLOTS:
         QFETCH(double, progress);
         QTEST(AdvancedFeaturesHoldGauge::ringColour(progress).name(), "colour");
         QTEST(AdvancedFeaturesHoldGauge::percentText(progress), "percent");
+    }
+
+    void theBulbAndThePadlockAreTheKitsSigns_data()
+    {
+        QTest::addColumn<double>("pulse");
+        QTest::newRow("at rest") << 0.0;
+        QTest::newRow("at the pulse's height") << 1.0;
+    }
+
+    // At rest the gauge is the kit's lightbulb alone, painted in its one warm yellow (a colour
+    // picture character would bring its own colours, an empty box another shape); near the end of a
+    // hold the kit's open padlock shows in green in the top right corner.
+    void theBulbAndThePadlockAreTheKitsSigns()
+    {
+        QFETCH(double, pulse);
+        constexpr int edge = 64;
+        const auto render = [](bool held, double value, double pulseValue) {
+            QImage image(edge, edge, QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            AdvancedFeaturesHoldGauge::paintGauge(painter, edge, held, value, pulseValue);
+            painter.end();
+            return image;
+        };
+        const QImage rest = render(false, 0.0, pulse);
+        QImage expected(edge, edge, QImage::Format_ARGB32_Premultiplied);
+        expected.fill(Qt::transparent);
+        {
+            QPainter painter(&expected);
+            painter.setRenderHint(QPainter::Antialiasing);
+            const double bulb = edge * (0.8 + 0.05 * pulse);
+            tarvex::shell::paintKitIcon(painter, tarvex::shell::KitIcon::lightbulb,
+                QRectF((edge - bulb) / 2, (edge - bulb) / 2, bulb, bulb),
+                AdvancedFeaturesHoldGauge::bulbColour());
+        }
+        QCOMPARE(rest, expected);
+        int inked = 0;
+        for (int y = 0; y < edge; ++y) {
+            for (int x = 0; x < edge; ++x) {
+                const QColor pixel = rest.pixelColor(x, y);
+                if (pixel.alpha() == 255) {
+                    ++inked;
+                    // The one ink, give or take the rounding where antialiased strokes overlap.
+                    const QColor ink = AdvancedFeaturesHoldGauge::bulbColour();
+                    QVERIFY2(std::abs(pixel.red() - ink.red()) <= 2
+                            && std::abs(pixel.green() - ink.green()) <= 2
+                            && std::abs(pixel.blue() - ink.blue()) <= 2,
+                        qPrintable(pixel.name()));
+                }
+            }
+        }
+        QVERIFY(inked > 20);
+        const QImage nearlyFull = render(true, 0.95, pulse);
+        int green = 0;
+        for (int y = 0; y < edge * 2 / 5; ++y) {
+            for (int x = edge * 3 / 5; x < edge; ++x) {
+                green += nearlyFull.pixelColor(x, y) == AdvancedFeaturesHoldGauge::unlockColour() ? 1 : 0;
+            }
+        }
+        QVERIFY(green > 10);
+        const QImage halfway = render(true, 0.5, pulse);
+        for (int y = 0; y < edge * 2 / 5; ++y) {
+            for (int x = edge * 3 / 5; x < edge; ++x) {
+                QVERIFY(halfway.pixelColor(x, y) != AdvancedFeaturesHoldGauge::unlockColour());
+            }
+        }
     }
 
     // The lift's notice: the whole seconds left of the ten, truncated; nothing at 30 % or less and

@@ -1,20 +1,26 @@
 #include "modes/academy/certificate_texts.h"
 #include "modes/academy/ui/academy_certificate_screen.h"
 #include "modes/academy/ui/catch_me_page.h"
+#include "modes/academy/ui/certificate_card.h"
 #include "modes/academy/ui/module_stage_card_view.h"
 #include "modes/academy/ui/tests/academy_ui_fixture.h"
 #include "modes/academy/ui/tx_challenger_page.h"
 #include "modes/academy/ui/tx_spread_page.h"
 #include "modes/challenges/catch_me/catch_me_desktop.h"
+#include "modes/challenges/catch_me/catch_me_service.h"
+#include "modes/challenges/challenge_stage_colour.h"
 #include "modes/challenges/spread_trainer/tx_challenge_desktop.h"
 #include "modes/challenges/spread_trainer/tx_spread_service.h"
 #include "modes/challenges/spread_trainer/tx_trainer_service.h"
 #include "modes/mode_registration.h"
+#include "shell/readable_ink.h"
 #include "shell/service_locator.h"
 #include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/navigator.h"
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/picture_characters.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -55,6 +61,18 @@ QString labelOf(QWidget* root, const QString& name)
 {
     auto* label = root ? root->findChild<QLabel*>(name) : nullptr;
     return label ? label->text() : QStringLiteral("<absent>");
+}
+
+// The picture the label of that name shows, a null one when it shows text or is absent.
+QImage signOf(QWidget* root, const QString& name)
+{
+    auto* label = root ? root->findChild<QLabel*>(name) : nullptr;
+    return label != nullptr && label->text().isEmpty() ? label->pixmap().toImage() : QImage();
+}
+
+QImage painted(shell::KitIcon sign, const QColor& ink, int side)
+{
+    return shell::kitIcon(sign, ink, side).pixmap(side, side).toImage();
 }
 
 modes::TXTrainerCertificate certificateOf(modes::TXTrainerCertificateType type, modes::TXTrainerStage stage,
@@ -117,6 +135,11 @@ private Q_SLOTS:
         QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
         QCOMPARE(page->errorText(), error);
         QVERIFY(!page->findChild<ModuleStageCardView*>());
+        // Over the error the kit's painted warning sign in red, not a warning character.
+        QCOMPARE(signOf(page, QStringLiteral("academyModuleErrorSign")),
+            painted(shell::KitIcon::warning, QColor(0xE5, 0x53, 0x4B), 56));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*page).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*page).join(QLatin1Char('|'))));
         QTest::mouseClick(
             page->findChild<QPushButton*>(QStringLiteral("academyModuleGoBack")), Qt::LeftButton);
         QVERIFY(tarvex::test::waitUntil([&] { return w.navigator->top() == w.opener; }));
@@ -145,8 +168,11 @@ private Q_SLOTS:
         w.navigator->push(page);
         QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
         QCOMPARE(page->errorText(), QString());
-        QCOMPARE(labelOf(page, QStringLiteral("academyAchievementsCount")),
-            QStringLiteral("\U0001F3C6 2 Certificates"));
+        QCOMPARE(labelOf(page, QStringLiteral("academyAchievementsCount")), QStringLiteral("2 Certificates"));
+        QVERIFY(!signOf(page, QStringLiteral("academyAchievementsCountSign")).isNull());
+        QCOMPARE(signOf(page, QStringLiteral("academyAchievementsCountSign")),
+            painted(shell::KitIcon::trophy, QColor(0xF5, 0xA6, 0x23),
+                page->findChild<QLabel*>(QStringLiteral("academyAchievementsCountSign"))->pixmap().width()));
         const QList<QPushButton*> rows
             = page->findChildren<QPushButton*>(QStringLiteral("academyCertificateRow"));
         QCOMPARE(rows.size(), 2);
@@ -161,10 +187,17 @@ private Q_SLOTS:
             }
             return texts;
         };
+        // The type icon is the kit's sign in the stage colour: the champion's stars, the beginner's ball.
+        QCOMPARE(signOf(rows.at(0), QStringLiteral("academyCertificateIcon")),
+            painted(shell::KitIcon::stars, modes::challengeStageColour(3), 22));
+        QCOMPARE(signOf(rows.at(1), QStringLiteral("academyCertificateIcon")),
+            painted(certificateSign(certificateIcon(stored.at(0).certificateType)),
+                modes::challengeStageColour(0), 22));
+        QVERIFY2(tarvex::test::shownPictureCharacters(*page).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*page).join(QLatin1Char('|'))));
         QCOMPARE(linesOf(rows.at(0)),
-            (QStringList { QStringLiteral("\u2728"), QStringLiteral("CHAMPION"),
-                QStringLiteral("DI Vedevu Champion"), QStringLiteral("DI VEDEVU: CHAMPION UNLOCKED"),
-                QStringLiteral("Apr 1, 2026  \u203A") }));
+            (QStringList { QString(), QStringLiteral("CHAMPION"), QStringLiteral("DI Vedevu Champion"),
+                QStringLiteral("DI VEDEVU: CHAMPION UNLOCKED"), QStringLiteral("Apr 1, 2026  \u203A") }));
         QCOMPARE(linesOf(rows.at(1)).mid(1, 2),
             (QStringList { QStringLiteral("BEGINNER"), certificateTypeLabel(stored.at(0).certificateType) }));
         QCOMPARE(
@@ -175,6 +208,86 @@ private Q_SLOTS:
         auto* opened = qobject_cast<AcademyCertificateScreen*>(w.navigator->top());
         QVERIFY(opened != nullptr);
         QCOMPARE(opened->certificate().id, stored.at(0).id);
+    }
+
+    void theModulePagesDrawTheKitsSigns_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<shell::KitIcon>("header");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("VE Divodavodo") << "challenger" << shell::KitIcon::psychology << "VE Divodavodo  PRO";
+        QTest::newRow("DI Vedevu") << "spread" << shell::KitIcon::targetCross << "DI Vedevu  PRO";
+        QTest::newRow("Zirav Ov") << "catchMe" << shell::KitIcon::lightning << "Zirav Ov If You Can  PRO";
+    }
+
+    // A fresh shooter's page: the header's module sign in the Academy's amber before the bare title,
+    // the open first stage's play sign and the locked stages' padlocks in their colours, the champion
+    // criteria ticked and Zirav Ov's target flag and virtual shots signed, all the kit's painted
+    // signs: no picture character is left on the page.
+    void theModulePagesDrawTheKitsSigns()
+    {
+        QFETCH(QString, key);
+        QFETCH(shell::KitIcon, header);
+        QFETCH(QString, title);
+        AcademyHome h;
+        tarvex::test::registry().registerInstance<storage::DatabaseHelper>(
+            std::shared_ptr<storage::DatabaseHelper>(&h.helper, [](storage::DatabaseHelper*) {}));
+        modes::registerModeServices(tarvex::test::registry());
+        PageWindow w;
+        ModulePageFrame* page = key == QLatin1String("challenger")
+            ? static_cast<ModulePageFrame*>(
+                new TxChallengerPage(h.player, registered<modes::TXTrainerService>(), [] { return kClock; }))
+            : key == QLatin1String("spread") ? static_cast<ModulePageFrame*>(
+                  new TxSpreadPage(h.player, registered<modes::TXSpreadService>(), [] { return kClock; }))
+                                             : new CatchMePage(h.player, registered<modes::CatchMeService>());
+        w.navigator->push(page);
+        QVERIFY(tarvex::test::waitUntil([&] { return !page->isLoading(); }));
+        QCOMPARE(page->errorText(), QString());
+        QCOMPARE(labelOf(page, QStringLiteral("academyModuleHeader")), title);
+        auto* headerSign = page->findChild<QLabel*>(QStringLiteral("academyModuleHeaderSign"));
+        QVERIFY(headerSign != nullptr && headerSign->isVisible());
+        const int side = headerSign->pixmap().width();
+        QVERIFY(side >= 20);
+        QCOMPARE(headerSign->pixmap().toImage(), painted(header, QColor(0xF5, 0xA6, 0x23), side));
+        const QList<ModuleStageCardView*> cards = page->findChildren<ModuleStageCardView*>();
+        QCOMPARE(cards.size(), 4);
+        for (int position = 0; position < 4; ++position) {
+            QWidget* card
+                = page->findChild<ModuleStageCardView*>(QStringLiteral("academyStageCard_%1").arg(position));
+            QVERIFY(card != nullptr);
+            const bool open = position == 0;
+            const QColor colour = open ? modes::challengeStageColour(0) : QColor(0x8B, 0x94, 0x9E);
+            QVERIFY(shell::contrastRatio(colour, shell::palette::background) >= 4.5);
+            if (key == QLatin1String("catchMe")) {
+                QCOMPARE(signOf(card, QStringLiteral("academyStageLock")).isNull(), open);
+                QCOMPARE(labelOf(card, QStringLiteral("academyLevelTarget"))
+                             .startsWith(QStringLiteral("Target: ")),
+                    true);
+                QVERIFY(!signOf(card, QStringLiteral("academyLevelTargetSign")).isNull());
+                QVERIFY(!signOf(card, QStringLiteral("academyLevelVirtualSign")).isNull());
+            } else {
+                QCOMPARE(signOf(card, QStringLiteral("academyStageIcon")),
+                    painted(open ? shell::KitIcon::play : shell::KitIcon::lock, colour, 26));
+            }
+        }
+        if (key == QLatin1String("catchMe")) {
+            QWidget* first = page->findChild<ModuleStageCardView*>(QStringLiteral("academyStageCard_0"));
+            const int flag
+                = first->findChild<QLabel*>(QStringLiteral("academyLevelTargetSign"))->pixmap().width();
+            QCOMPARE(signOf(first, QStringLiteral("academyLevelTargetSign")),
+                painted(shell::KitIcon::flag, shell::palette::text, flag));
+        }
+        if (key == QLatin1String("challenger")) {
+            QWidget* champion = page->findChild<ModuleStageCardView*>(QStringLiteral("academyStageCard_3"));
+            const QList<QLabel*> ticks
+                = champion->findChildren<QLabel*>(QStringLiteral("academyStageRequirementSign"));
+            QCOMPARE(ticks.size(), 2);
+            const int tick = ticks.first()->pixmap().width();
+            QCOMPARE(ticks.first()->pixmap().toImage(),
+                painted(shell::KitIcon::check, shell::palette::text, tick));
+        }
+        QVERIFY2(tarvex::test::shownPictureCharacters(*page).isEmpty(),
+            qPrintable(tarvex::test::shownPictureCharacters(*page).join(QLatin1Char('|'))));
     }
 
     void theCertificateCardsReadWhole_data()
@@ -261,6 +374,16 @@ private Q_SLOTS:
         QCOMPARE(labelOf(page, QStringLiteral("academySpreadMatches")), QStringLiteral("7"));
         QCOMPARE(labelOf(page, QStringLiteral("academySpreadWins")), QStringLiteral("3"));
         QCOMPARE(labelOf(page, QStringLiteral("academySpreadWinRate")), QStringLiteral("43%"));
+        // The statistics heading and the personal best lead with the kit's trophy in amber.
+        QCOMPARE(labelOf(page, QStringLiteral("academySpreadStatistics")), QStringLiteral("Statistics"));
+        const QColor amber(0xF5, 0xA6, 0x23);
+        for (const QString& name :
+            { QStringLiteral("academySpreadStatisticsSign"), QStringLiteral("academyPersonalBestSign") }) {
+            auto* sign = page->findChild<QLabel*>(name);
+            QVERIFY2(sign != nullptr && sign->isVisible(), qPrintable(name));
+            QCOMPARE(
+                sign->pixmap().toImage(), painted(shell::KitIcon::trophy, amber, sign->pixmap().width()));
+        }
         QWidget* beginner = page->findChild<ModuleStageCardView*>(QStringLiteral("academyStageCard_0"));
         QCOMPARE(labelOf(beginner, QStringLiteral("academyStageRequirement")),
             QStringLiteral("Max spread: 15mm | 6/6 series to pass"));

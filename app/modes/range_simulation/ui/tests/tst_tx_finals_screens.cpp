@@ -4,6 +4,7 @@
 #include "modes/range_simulation/ui/tx_finals_bracket_panel.h"
 #include "modes/range_simulation/ui/tx_finals_chooser_screen.h"
 #include "modes/range_simulation/ui/tx_finals_lineup_screen.h"
+#include "players/built_in_players.h"
 #include "shell/ui/icon_kit.h"
 #include "tests/support/picture_characters.h"
 
@@ -172,6 +173,28 @@ private Q_SLOTS:
         QVERIFY(sheet.findChild<QPushButton*>(QStringLiteral("finalsPickPlayer_c")) != nullptr);
         sheet.setSearch(QStringLiteral("zed"));
         QCOMPARE(labelText(&sheet, QStringLiteral("finalsPickPlayerNone")), QStringLiteral("No players match that search."));
+    }
+
+    // A built-in player's row leads with the kit's star, anyone else's with its figure, painted in the
+    // row's ink beside the bare name: no picture character is left on the sheet.
+    void thePlayerRowsDrawTheKitsSigns()
+    {
+        const QList<players::Player> everyone { finalsPlayer(QString(players::kGuestPlayerId),
+                                                    QStringLiteral("Guest")),
+            finalsPlayer(QStringLiteral("b"), QStringLiteral("Bea Marsh")) };
+        FinalsPlayerPickSheet sheet(everyone, {}, {}, {}, nullptr);
+        const QColor ink(0xf0, 0xf6, 0xfc);
+        for (const auto& [id, name, sign] :
+            { std::tuple { QString(players::kGuestPlayerId), QStringLiteral("Guest"), shell::KitIcon::star },
+                std::tuple { QStringLiteral("b"), QStringLiteral("Bea Marsh"), shell::KitIcon::person } }) {
+            auto* row = sheet.findChild<QPushButton*>(QStringLiteral("finalsPickPlayer_") + id);
+            QVERIFY(row != nullptr);
+            QCOMPARE(row->text(), name);
+            QCOMPARE(
+                row->icon().pixmap(20, 20).toImage(), shell::kitIcon(sign, ink, 20).pixmap(20, 20).toImage());
+        }
+        QVERIFY2(test::shownPictureCharacters(sheet).isEmpty(),
+            qPrintable(test::shownPictureCharacters(sheet).join(QLatin1Char('|'))));
     }
 
     void theTargetSheetRefusesAnAddressAnotherLaneHolds()

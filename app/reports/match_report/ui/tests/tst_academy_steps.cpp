@@ -3,6 +3,7 @@
 #include "reports/match_report/ui/academy_mode_guide.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/snack_bar_messenger.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/test_home.h"
@@ -160,6 +161,29 @@ private Q_SLOTS:
         QVERIFY(test::waitUntil([&] { return done == 2; }));
         QVERIFY(!QFile::exists(picture));
         QVERIFY(!share.isSharing());
+        QCOMPARE(actions->shared.size(), 1);
+    }
+
+    // The second generation says it prepares the picture, led by the kit's painted refresh sign in
+    // the bar's white, not a circle arrow character.
+    void thePreparingNoticeDrawsTheKitsRefreshSign()
+    {
+        test::TestHome home;
+        auto actions = std::make_shared<shell::test::RecordingSystemActions>();
+        tarvex::test::registry().registerInstance<shell::SystemActions>(actions);
+        CertificateScreen screen;
+        AcademyCertificateShare share(&screen.window, 2, actions, std::chrono::milliseconds(50));
+        bool done = false;
+        QCoro::connect(
+            share.shareAcademyCertificate(kOlympic, screen.view, screen.view), &share, [&] { done = true; });
+        shell::SnackBarMessenger* messenger = shell::SnackBarMessenger::of(&screen.window);
+        QCOMPARE(messenger->currentText(), QStringLiteral("Preparing certificate..."));
+        QCOMPARE(messenger->currentIcon(), QString());
+        auto* sign = messenger->findChild<QLabel*>(QStringLiteral("snackBarIcon"));
+        QVERIFY(sign != nullptr && !sign->isHidden());
+        QCOMPARE(sign->pixmap().toImage(),
+            shell::kitIcon(shell::KitIcon::refresh, Qt::white, 18).pixmap(18, 18).toImage());
+        QVERIFY(test::waitUntil([&] { return done; }));
         QCOMPARE(actions->shared.size(), 1);
     }
 

@@ -7,9 +7,12 @@
 #include "reports/match_report/ui/report_share.h"
 #include "reports/match_report/ui/session_pdf_exports.h"
 #include "reports/session/session_documents.h"
+#include "shell/readable_ink.h"
 #include "shell/service_locator.h"
 #include "shell/tests/recording_system_actions.h"
 #include "shell/ui/dark_palette.h"
+#include "shell/ui/dark_theme.h"
+#include "shell/ui/icon_kit.h"
 #include "shell/ui/modal_overlay.h"
 #include "shell/ui/navigator.h"
 #include "shell/ui/snack_bar_messenger.h"
@@ -17,6 +20,7 @@
 #include "tests/support/drawn_contrast.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/pdf_probe.h"
+#include "tests/support/picture_characters.h"
 #include "tests/support/test_home.h"
 #include "tests/support/test_registry.h"
 #include "tests/support/test_runner.h"
@@ -27,6 +31,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QToolButton>
 
@@ -454,6 +459,72 @@ private Q_SLOTS:
         QVERIFY2(out.contains(QStringLiteral("841.89 x 595.28")), qPrintable(out));
     }
 
+    // Under the application's style the share and the handset of the "Share to" entries are the
+    // kit's painted signs in the caption's ink, which reads on the entry's face, beside the bare
+    // caption: no entry holds a picture character.
+    void theShareEntriesDrawTheKitsSigns()
+    {
+        const QString previousStyle = qApp->styleSheet();
+        qApp->setStyleSheet(shell::darkStyleSheet());
+        const auto restore = qScopeGuard([&] { qApp->setStyleSheet(previousStyle); });
+        test::TestHome home;
+        auto actions = recordingActions();
+        ShownReport report(guestRequest(1), QSize(1280, 800), actions);
+        bool done = false;
+        QCoro::connect(shareMatchReport(report.screen), report.screen, [&] { done = true; });
+        QWidget* dialog = nullptr;
+        QVERIFY(test::waitUntil([&] {
+            return (dialog = report.window.findChild<QWidget*>(QStringLiteral("shareTargetDialog")))
+                != nullptr
+                && dialog->isVisible();
+        }));
+        for (const auto& [value, sign, caption] :
+            { std::tuple {
+                  QStringLiteral("general"), shell::KitIcon::share, QStringLiteral("General Share") },
+                std::tuple {
+                    QStringLiteral("whatsapp"), shell::KitIcon::telephone, QStringLiteral("WhatsApp") } }) {
+            auto* entry = dialog->findChild<QPushButton*>(QStringLiteral("shareTarget_") + value);
+            QVERIFY(entry != nullptr);
+            QCOMPARE(entry->text(), caption);
+            const QColor ink = entry->palette().color(QPalette::ButtonText);
+            QVERIFY2(shell::contrastRatio(ink, entry->palette().color(QPalette::Button)) >= 4.5,
+                qPrintable(ink.name()));
+            QCOMPARE(entry->icon().pixmap(20, 20).toImage(),
+                shell::kitIcon(sign, ink, 20).pixmap(20, 20).toImage());
+        }
+        QVERIFY2(test::shownPictureCharacters(*dialog).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*dialog).join(QLatin1Char('|'))));
+        report.window.findChild<shell::ModalOverlay*>()->close(QVariant());
+        QVERIFY(test::waitUntil([&] { return done; }));
+        QVERIFY(actions->shared.isEmpty());
+    }
+
+    void theShareReportActionIsTheKitsShareSign_data()
+    {
+        QTest::addColumn<int>("generation");
+        QTest::newRow("first generation") << 1;
+        QTest::newRow("second generation") << 2;
+    }
+
+    // Both generations' bars offer Share Report as the kit's painted share sign in the bar's light
+    // grey, not an arrow character.
+    void theShareReportActionIsTheKitsShareSign()
+    {
+        QFETCH(int, generation);
+        ShownReport report(guestRequest(generation), QSize(1280, 800));
+        auto* share = report.screen->findChild<QToolButton*>(QStringLiteral("reportAction_shareReport"));
+        QVERIFY(share != nullptr && share->isVisible());
+        QVERIFY(share->text().isEmpty());
+        QCOMPARE(share->toolTip(), QStringLiteral("Share Report"));
+        QCOMPARE(share->icon().pixmap(20, 20).toImage(),
+            shell::kitIcon(shell::KitIcon::share, QColor(0xE5, 0xE7, 0xEB), 20).pixmap(20, 20).toImage());
+        for (QToolButton* action : report.screen->findChildren<QToolButton*>()) {
+            if (action->objectName().startsWith(QStringLiteral("reportAction_"))) {
+                QVERIFY2(!test::holdsPictureCharacter(action->text()), qPrintable(action->objectName()));
+            }
+        }
+    }
+
     void dismissingTheShareDialogWritesNothing()
     {
         test::TestHome home;
@@ -518,6 +589,11 @@ private Q_SLOTS:
         // Painted signs for the save button and the footer's web and e-mail rows, not emoji.
         QCOMPARE(save->text(), QStringLiteral("Save"));
         QVERIFY(!save->icon().isNull());
+        QCOMPARE(share->text(), QStringLiteral("Share"));
+        QCOMPARE(share->icon().pixmap(18, 18).toImage(),
+            shell::kitIcon(shell::KitIcon::share, QColor(0x0D, 0x11, 0x17), 18).pixmap(18, 18).toImage());
+        QVERIFY2(test::shownPictureCharacters(*page).isEmpty(),
+            qPrintable(test::shownPictureCharacters(*page).join(QLatin1Char('|'))));
         for (const char* row : { "certificateWeb", "certificateMail" }) {
             auto* line = page->findChild<QWidget*>(QString::fromLatin1(row));
             QVERIFY(line != nullptr);
